@@ -1,0 +1,150 @@
+/*
+ * sx_vesk: on-device text-to-speech.
+ *
+ * A caller opens an engine from a model file (.sx) on a compute device, then
+ * turns UTF-8 text into 16-bit mono PCM at the model's sample rate: in memory
+ * with word and phoneme alignments, to a WAV file, or as a stream.
+ *
+ * Conventions of every function below:
+ *  - Functions that can fail return an sx_status_t. After a failure the
+ *    calling thread's messages are read with sx_get_error_stack(); they read
+ *    from the innermost failure outwards.
+ *  - Pointer arguments are checked in parameter order; a NULL one gives
+ *    SX_STATUS_INVALID_ARGUMENT. Out arguments are marked [out] and are
+ *    cleared before any work begins.
+ *  - Whatever the library hands out is freed with the function named in its
+ *    block. Every free/delete function accepts NULL.
+ *  - One engine is used by one thread at a time; different engines may run on
+ *    different threads at once.
+ */
+#ifndef SX_VESK_H
+#define SX_VESK_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(_WIN32)
+#define SX_API __declspec(dllexport)
+#else
+#define SX_API __attribute__((visibility("default")))
+#endif
+
+/* Status of every function that can fail. The numbers never change. */
+typedef enum sx_status_t {
+  SX_STATUS_SUCCESS = 0,          /* the call did what it says */
+  SX_STATUS_OUT_OF_MEMORY = 1,    /* an allocation failed */
+  SX_STATUS_IO_ERROR = 2,         /* a file could not be opened, read or written */
+  SX_STATUS_INVALID_ARGUMENT = 3, /* an argument, a model file or a text is not acceptable */
+  SX_STATUS_STOP_ITERATION = 4,   /* reserved; no function returns it */
+  SX_STATUS_KEY_ERROR = 5,        /* reserved; no function returns it */
+  SX_STATUS_INVALID_STATE = 6,    /* the object is not in a state that allows the call */
+  SX_STATUS_RUNTIME_ERROR = 7     /* a step failed while running (device, data, internal) */
+} sx_status_t;
+
+/* Opaque objects. */
+typedef struct sx_vesk_t sx_vesk_t;                                     /* an engine */
+typedef struct sx_vesk_stream_t sx_vesk_stream_t;                       /* an engine's stream */
+typedef struct sx_vesk_synthesize_params_t sx_vesk_synthesize_params_t; /* rate and random state */
+
+/* One phoneme of a word alignment. Times are in seconds, rounded to a
+ * millisecond. */
+typedef struct sx_vesk_phoneme_alignment_t {
+  char* phoneme;   /* symbol name, NUL-terminated UTF-8 */
+  float start_sec; /* start in seconds */
+  float end_sec;   /* end in seconds */
+} sx_vesk_phoneme_alignment_t;
+
+/* One word of the synthesised text with its phonemes. */
+typedef struct sx_vesk_word_alignment_t {
+  char* word;                             /* the word, NUL-terminated UTF-8 */
+  float start_sec;                        /* start in seconds */
+  float end_sec;                          /* end in seconds */
+  int32_t phoneme_count;                  /* number of entries in phonemes */
+  sx_vesk_phoneme_alignment_t** phonemes; /* the word's phonemes in order */
+} sx_vesk_word_alignment_t;
+
+/* ------------------------------------------------------------------------- */
+/* Library-wide                                                              */
+
+/* sx_status_to_string: the constant name of a status ("SUCCESS", ...).
+ *   status: any value.
+ * Returns a static string, or NULL for a value outside 0..7. Never freed. */
+SX_API const char* sx_status_to_string(sx_status_t status);
+
+/* sx_get_error_stack: hands the calling thread's error messages to the caller
+ * and clears them.
+ *   message_stack: [out] an array of 8 strings of 512 bytes each; the
+ *                  first `depth` are messages, innermost failure first, each
+ *                  "4075eca XXXXXXXX: text". Freed with sx_free_error_stack.
+ *   depth:         [out] number of messages (0..8).
+ * Returns SX_STATUS_SUCCESS; SX_STATUS_INVALID_STATE when this thread has
+ * recorded no message since its last hand-out, or before any call that marks
+ * the stack (array NULL, depth 0); SX_STATUS_OUT_OF_MEMORY when the messages
+ * were handed out but the replacement pool could not be allocated (the array
+ * must still be freed). */
+SX_API sx_status_t sx_get_error_stack(char*** message_stack, int32_t* depth);
+
+/* sx_free_error_stack: frees an array from sx_get_error_stack (all 8 strings
+ * and the array). NULL is ignored. */
+SX_API void sx_free_error_stack(char** message_stack);
+
+/* sx_free: frees memory that the library allocated for the caller. */
+SX_API void sx_free(void* memory);
+
+/* sx_log_enable / sx_log_disable: switch the process-wide log flag (on at
+ * load). The engine itself prints nothing. */
+SX_API void sx_log_enable(void);
+SX_API void sx_log_disable(void);
+
+/* sx_sample_rate: the library's nominal sample rate, 16000 Hz. */
+SX_API int32_t sx_sample_rate(void);
+
+/* sx_vesk_version: the library version, "2.0.0". A static string. */
+SX_API const char* sx_vesk_version(void);
+
+/* ------------------------------------------------------------------------- */
+/* Synthesis parameters                                                      */
+
+/* sx_vesk_synthesize_params_init: a new parameter record with speech rate 1.0
+ * and random state -1 (seeded from the clock).
+ *   params: [out] the record, freed with sx_vesk_synthesize_params_delete.
+ * Returns SUCCESS, INVALID_ARGUMENT (params NULL), OUT_OF_MEMORY. */
+SX_API sx_status_t sx_vesk_synthesize_params_init(sx_vesk_synthesize_params_t** params);
+
+/* sx_vesk_synthesize_params_delete: frees a parameter record. NULL ignored. */
+SX_API void sx_vesk_synthesize_params_delete(sx_vesk_synthesize_params_t* params);
+
+/* sx_vesk_synthesize_params_set_speech_rate: stores a speech rate in
+ * [0.7, 1.3] (single precision, bounds included).
+ * Returns SUCCESS or INVALID_ARGUMENT (NULL params, rate out of range or NaN);
+ * on failure the record is unchanged. */
+SX_API sx_status_t sx_vesk_synthesize_params_set_speech_rate(sx_vesk_synthesize_params_t* params,
+                                                             float speech_rate);
+
+/* sx_vesk_synthesize_params_get_speech_rate: reads the speech rate.
+ *   speech_rate: [out]
+ * Returns SUCCESS or INVALID_ARGUMENT (NULL argument). */
+SX_API sx_status_t sx_vesk_synthesize_params_get_speech_rate(const sx_vesk_synthesize_params_t* params,
+                                                             float* speech_rate);
+
+/* sx_vesk_synthesize_params_set_random_state: stores the sampler's random
+ * state, 0 or above. Returns SUCCESS or INVALID_ARGUMENT (NULL params,
+ * negative state); on failure the record is unchanged. */
+SX_API sx_status_t sx_vesk_synthesize_params_set_random_state(sx_vesk_synthesize_params_t* params,
+                                                              int64_t random_state);
+
+/* sx_vesk_synthesize_params_get_random_state: reads the random state (-1
+ * until one is set).
+ *   random_state: [out]
+ * Returns SUCCESS or INVALID_ARGUMENT (NULL argument). */
+SX_API sx_status_t sx_vesk_synthesize_params_get_random_state(const sx_vesk_synthesize_params_t* params,
+                                                              int64_t* random_state);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_VESK_H */

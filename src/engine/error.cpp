@@ -1,0 +1,249 @@
+#include "engine/error.h"
+
+#include <pthread.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <atomic>
+
+#define SX_ERROR_ENTRY(name, code, format) const sx_error_t name = {code, format};
+#include "engine/error_catalogue.inc"
+#undef SX_ERROR_ENTRY
+
+namespace {
+
+struct sx_error_entry_t {
+  const char* site;
+  int32_t line;
+  char text[SX_ERROR_MESSAGE_SIZE];
+};
+
+// One thread's stack. `thread` is written by its owner when the slot is
+// claimed (under the lock) and read without the lock by lookups; each slot's
+// other fields are only touched by the owning thread.
+struct sx_error_stack_t {
+  std::atomic<pthread_t> thread;
+  uint8_t reset;
+  int32_t count;
+  sx_error_entry_t entries[SX_ERROR_STACK_DEPTH];
+  char scratch[SX_ERROR_SCRATCH_SIZE];
+};
+
+sx_error_stack_t g_slots[SX_ERROR_STACK_SLOTS];
+pthread_mutex_t g_mutex = PTHREAD_MUTEX_INITIALIZER;
+char** g_pool = nullptr;
+bool g_release_registered = false;
+std::atomic<uint8_t> g_log_enabled{1};
+
+sx_error_stack_t* find_slot(pthread_t self) {
+  for (auto& slot : g_slots) {
+    if (slot.thread.load(std::memory_order_acquire) == self) return &slot;
+  }
+  return nullptr;
+}
+
+void clear_slot(sx_error_stack_t* slot) {
+  slot->reset = 0;
+  slot->count = 0;
+  memset(slot->entries, 0, sizeof slot->entries);
+  memset(slot->scratch, 0, sizeof slot->scratch);
+}
+
+// Releases the thread's slot when the thread ends, so that servers whose
+// threads come and go never run out of the 128 slots.
+struct sx_error_slot_holder_t {
+  bool bound = false;
+  ~sx_error_slot_holder_t() {
+    if (!bound) return;
+    pthread_mutex_lock(&g_mutex);
+    sx_error_stack_t* slot = find_slot(pthread_self());
+    if (slot != nullptr) {
+      clear_slot(slot);
+      slot->thread.store(pthread_t(), std::memory_order_release);
+    }
+    pthread_mutex_unlock(&g_mutex);
+  }
+};
+thread_local sx_error_slot_holder_t t_slot_holder;
+
+// Allocates the 8-buffer hand-out pool; NULL when memory runs out. Caller
+// holds the lock.
+char** pool_alloc_locked() {
+  char** pool = static_cast<char**>(malloc(SX_ERROR_STACK_DEPTH * sizeof(char*)));
+  if (pool == nullptr) return nullptr;
+  for (int i = 0; i < SX_ERROR_STACK_DEPTH; ++i) {
+    pool[i] = static_cast<char*>(calloc(SX_ERROR_MESSAGE_SIZE, 1));
+    if (pool[i] == nullptr) {
+      for (int j = 0; j < i; ++j) free(pool[j]);
+      free(pool);
+      return nullptr;
+    }
+  }
+  if (!g_release_registered) {
+    g_release_registered = true;
+    atexit(sx_error_messages_release);
+  }
+  return pool;
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* sx_status_to_string(sx_status_t status) {
+  static const char* const kNames[] = {"SUCCESS",          "OUT_OF_MEMORY", "IO_ERROR",
+                                       "INVALID_ARGUMENT", "STOP_ITERATION", "KEY_ERROR",
+                                       "INVALID_STATE",    "RUNTIME_ERROR"};
+  static_assert(sizeof kNames / sizeof kNames[0] == SX_STATUS_RUNTIME_ERROR + 1,
+                "one name per status");
+  const int value = static_cast<int>(status);
+  if (value < 0 || value > SX_STATUS_RUNTIME_ERROR) return nullptr;
+  return kNames[value];
+}
+
+void sx_error_stack_begin_call(void) {
+  pthread_mutex_lock(&g_mutex);
+  if (g_pool == nullptr) g_pool = pool_alloc_locked();
+  pthread_mutex_unlock(&g_mutex);
+  sx_error_stack_t* slot = find_slot(pthread_self());
+  if (slot != nullptr) slot->reset = 1;
+}
+
+void sx_error_push_va(const char* site, int32_t line, const sx_error_t* entry, va_list args) {
+  if (entry == nullptr) return;
+  const pthread_t self = pthread_self();
+  sx_error_stack_t* slot = find_slot(self);
+  if (slot == nullptr) {
+    pthread_mutex_lock(&g_mutex);
+    for (auto& candidate : g_slots) {
+      if (candidate.thread.load(std::memory_order_relaxed) == pthread_t()) {
+        clear_slot(&candidate);
+        candidate.thread.store(self, std::memory_order_release);
+        slot = &candidate;
+        break;
+      }
+    }
+    pthread_mutex_unlock(&g_mutex);
+    if (slot == nullptr) return;  // all slots taken: the message is dropped
+    t_slot_holder.bound = true;
+  }
+  if (slot->reset) clear_slot(slot);
+  if (slot->count >= SX_ERROR_STACK_DEPTH) return;  // a ninth message is lost
+
+  sx_error_entry_t* out = &slot->entries[slot->count];
+  out->site = site;
+  out->line = line;
+  const unsigned code = static_cast<unsigned>(entry->code);
+  if (entry->format != nullptr) {
+    vsnprintf(slot->scratch, sizeof slot->scratch, entry->format, args);
+    snprintf(out->text, sizeof out->text, "%s %08X: %s", SX_ERROR_BUILD_TAG, code, slot->scratch);
+    memset(slot->scratch, 0, sizeof slot->scratch);
+  } else {
+    snprintf(out->text, sizeof out->text, "%s %08X: Sorvantix Error.", SX_ERROR_BUILD_TAG, code);
+  }
+  slot->count += 1;
+}
+
+void sx_error_push(const char* site, int32_t line, const sx_error_t* entry, ...) {
+  va_list args;
+  va_start(args, entry);
+  sx_error_push_va("", 0, entry, args);
+  va_end(args);
+}
+
+void sx_error_push_at(const char* site, int32_t line, const sx_error_t* entry, ...) {
+  va_list args;
+  va_start(args, entry);
+  sx_error_push_va(site, line, entry, args);
+  va_end(args);
+}
+
+sx_status_t sx_get_error_stack(char*** message_stack, int32_t* depth) {
+  if (depth != nullptr) *depth = 0;
+  if (message_stack != nullptr) *message_stack = nullptr;
+  if (message_stack == nullptr || depth == nullptr) return SX_STATUS_INVALID_ARGUMENT;
+
+  sx_error_stack_t* slot = find_slot(pthread_self());
+  if (slot == nullptr) return SX_STATUS_INVALID_STATE;
+
+  pthread_mutex_lock(&g_mutex);
+  if (g_pool == nullptr) {
+    pthread_mutex_unlock(&g_mutex);
+    return SX_STATUS_INVALID_STATE;
+  }
+  char** pool = g_pool;
+  for (int i = 0; i < SX_ERROR_STACK_DEPTH; ++i) memset(pool[i], 0, SX_ERROR_MESSAGE_SIZE);
+  for (int i = 0; i < slot->count; ++i) {
+    memcpy(pool[i], slot->entries[i].text, SX_ERROR_MESSAGE_SIZE);
+    pool[i][SX_ERROR_MESSAGE_SIZE - 1] = '\0';
+  }
+  *depth = slot->count;
+  *message_stack = pool;
+  clear_slot(slot);
+  slot->thread.store(pthread_t(), std::memory_order_release);
+  g_pool = pool_alloc_locked();
+  const bool replaced = g_pool != nullptr;
+  pthread_mutex_unlock(&g_mutex);
+  return replaced ? SX_STATUS_SUCCESS : SX_STATUS_OUT_OF_MEMORY;
+}
+
+void sx_error_messages_free(char** messages) {
+  for (int i = 0; i < SX_ERROR_STACK_DEPTH; ++i) free(messages[i]);
+  free(messages);
+}
+
+void sx_free_error_stack(char** message_stack) {
+  if (message_stack == nullptr) return;
+  sx_error_messages_free(message_stack);
+}
+
+void sx_error_messages_release(void) {
+  pthread_mutex_lock(&g_mutex);
+  if (g_pool != nullptr) {
+    sx_error_messages_free(g_pool);
+    g_pool = nullptr;
+  }
+  pthread_mutex_unlock(&g_mutex);
+}
+
+int32_t sx_error_stack_slots_in_use(void) {
+  int32_t used = 0;
+  for (auto& slot : g_slots) {
+    if (slot.thread.load(std::memory_order_acquire) != pthread_t()) ++used;
+  }
+  return used;
+}
+
+void sx_free(void* memory) { free(memory); }
+
+void sx_log_enable(void) { g_log_enabled.store(1); }
+void sx_log_disable(void) { g_log_enabled.store(0); }
+int sx_log_enabled(void) { return g_log_enabled.load(); }
+
+void sx_log_message(int32_t unused, const char* text) {
+  if (!g_log_enabled.load() || text == nullptr) return;
+  printf("\033[31m[ERROR] %s\033[0m\n", text);
+}
+
+char* sx_vformat_alloc(const char* format, va_list args) {
+  va_list measure;
+  va_copy(measure, args);
+  const int length = vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  if (length < 0) return nullptr;
+  char* text = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
+  if (text == nullptr) return nullptr;
+  vsnprintf(text, static_cast<size_t>(length) + 1, format, args);
+  return text;
+}
+
+char* sx_format_alloc(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  char* text = sx_vformat_alloc(format, args);
+  va_end(args);
+  return text;
+}
+
+}  // extern "C"
