@@ -84,6 +84,8 @@ Bytes build_model(const ModelSpec& spec, bool allow_missing = false);
 void write_character_limit(const ModelSpec& spec, Bytes& out);
 void write_model_langinf(const ModelSpec& spec, Bytes& out);
 void write_sub_langinf(const ModelSpec& spec, Bytes& out);
+// Japanese analyser data (analyzer.cpp): the small Japanese dictionary.
+void write_analyzer_data(const ModelSpec& spec, Bytes& out);
 
 // Runs an engine writer that writes to a FILE* and appends what it wrote to
 // `out`. `write` returns true on success.
