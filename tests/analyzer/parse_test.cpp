@@ -170,6 +170,22 @@ TEST(JaViterbi, TieGoesToTheFirstNodeOfTheEndList) {
   EXPECT_EQ(ja_test::eos_of(bos)->cost, 110);
 }
 
+TEST(JaViterbi, DictionaryCharsetStepsTheText) {
+  // "\x82\xa0\x82\xa0" is two characters in code page 932 and four stray
+  // bytes in UTF-8; every character makes a one-character unknown word.
+  for (const char* charset : {"Shift_JIS", "UTF-8"}) {
+    SCOPED_TRACE(charset);
+    sx_model::AnalyzerSpec spec = plain_spec();
+    spec.charset = charset;
+    spec.unknown = {{"DEFAULT", 0, 0, 0, 10, "unk"}, {"SPACE", 0, 0, 0, 10, "unk"}};
+    spec.matrix = {0};
+    ja_test::Built b = ja_test::build(spec);
+    ASSERT_NE(b.tagger, nullptr) << MeCab::global_error;
+    const std::vector<ja_test::Morph> morphs = ja_test::chain(b.tagger->parse_to_nodes("\x82\xa0\x82\xa0"));
+    EXPECT_EQ(morphs.size(), std::string(charset) == "UTF-8" ? 4u : 2u);
+  }
+}
+
 TEST(JaViterbi, TooLongSentence) {
   sx_model::AnalyzerSpec spec = plain_spec();
   spec.left_size = 2;
