@@ -110,21 +110,39 @@ sx_status_t choose_pronunciation(const sx_phonemizer_t* ph, int32_t k, int32_t i
     append_pronunciation(ph, first, out);
     return SX_STATUS_SUCCESS;
   }
+  // Context entries, taken lazily since the walk usually stops early: k
+  // itself, the earlier tokens nearest first, then the following tokens from
+  // the last one back. Tokens without normalised text are skipped.
   const int32_t star = sx_lexicon_word_list_find(ph->word_list, "*");
-  std::vector<int32_t> context;
-  context.push_back(k);
-  for (int32_t j = i - 1; j >= 0; --j) {
-    if (tokens[j]->normalized_text != nullptr) context.push_back(context_value(ph, tokens[j]->normalized_text, star));
-  }
-  for (int32_t j = following_count - 1; j >= 0; --j) {
-    if (following[j]->normalized_text != nullptr) {
-      context.push_back(context_value(ph, following[j]->normalized_text, star));
+  int32_t earlier = i;
+  int32_t later = following_count;
+  bool first_entry = true;
+  const auto next_entry = [&](int32_t* value) {
+    if (first_entry) {
+      first_entry = false;
+      *value = k;
+      return true;
     }
-  }
+    while (earlier > 0) {
+      const char* text = tokens[--earlier]->normalized_text;
+      if (text != nullptr) {
+        *value = context_value(ph, text, star);
+        return true;
+      }
+    }
+    while (later > 0) {
+      const char* text = following[--later]->normalized_text;
+      if (text != nullptr) {
+        *value = context_value(ph, text, star);
+        return true;
+      }
+    }
+    return false;
+  };
   int32_t node = 0;
   int32_t variant = 0;
-  for (int32_t value : context) {
-    if (tree->first_child[node] < 0) break;
+  int32_t value = 0;
+  while (tree->first_child[node] >= 0 && next_entry(&value)) {
     int32_t child = find_child(tree, node, value);
     if (child < 0 && star >= 0) child = find_child(tree, node, star);
     if (child < 0) break;
