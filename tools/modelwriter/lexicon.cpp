@@ -8,6 +8,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "modelwriter/languages.h"
+#include "modelwriter/model.h"
+#include "text/kana.h"
+#include "text/phonemizer.h"
+
 namespace sx_model {
 
 namespace {
@@ -327,6 +332,40 @@ const std::vector<BuiltinLexicon>& builtin_table() {
 }
 
 }  // namespace
+
+void add_lexicon_symbols(const std::string& code, const Lexicon& lexicon, std::vector<std::string>& symbols) {
+  std::set<std::string> present(symbols.begin(), symbols.end());
+  const auto add = [&](const std::string& name) {
+    if (present.insert(name).second) symbols.push_back(name);
+  };
+  for (const std::string& name : lexicon_phonemes(lexicon)) add(name);
+  const std::vector<LanguageData>& languages = all_languages();
+  for (size_t index = 0; index < languages.size(); ++index) {
+    if (code != languages[index].code) continue;
+    int32_t count = 0;
+    const sx_phonemizer_letter_t* letters = sx_phonemizer_letter_table(static_cast<int32_t>(index), &count);
+    for (int32_t i = 0; i < count; ++i) {
+      for (const std::string& name : split_spaces(letters[i].phonemes)) add(name);
+    }
+  }
+  if (code == "ja") {
+    int32_t count = 0;
+    const char* const* names = sx_phonemizer_kana_phoneme_names(&count);
+    for (int32_t i = 0; i < count; ++i) add(names[i]);
+  }
+}
+
+void add_lexicon(ModelSpec& spec, const Lexicon& more) {
+  spec.lexicon.entries.insert(spec.lexicon.entries.end(), more.entries.begin(), more.entries.end());
+  for (LangInf* record : {&spec.langinf, &spec.sub_langinf}) {
+    if (!record->symbols) record->symbols.emplace();
+    add_lexicon_symbols(spec.language, spec.lexicon, *record->symbols);
+  }
+}
+
+void write_lexicon(const ModelSpec& spec, Bytes& out) {
+  out.append(encode_lexicon_block(spec.lexicon, spec.symbols()));
+}
 
 Lexicon builtin_lexicon(const std::string& code) {
   for (const BuiltinLexicon& entry : builtin_table()) {

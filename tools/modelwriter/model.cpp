@@ -18,7 +18,7 @@ const std::vector<Section>& model_sections() {
       {"language record", write_model_langinf, false},
       {"g2p sub-model", write_g2p_model, false},
       {"sub-model language record", write_sub_langinf, false},
-      {"lexicon", nullptr, false},
+      {"lexicon", write_lexicon, false},
       {"analyser data", nullptr, true},
   };
   return sections;
@@ -42,6 +42,8 @@ ModelSpec make_spec(const std::string& language, ModelSize size, uint64_t seed) 
   spec.langinf.name = data->name;
   spec.langinf.symbols = language_symbols(*data);
   spec.langinf.extra = extra;
+  spec.lexicon = builtin_lexicon(language);
+  add_lexicon_symbols(language, spec.lexicon, *spec.langinf.symbols);
   spec.sub_langinf = spec.langinf;
   configure_g2p_langinf(spec);
   return spec;
