@@ -301,9 +301,9 @@ struct BuiltinLexicon {
 const std::vector<BuiltinLexicon>& builtin_table() {
   static const std::vector<BuiltinLexicon> table = {
       {"en",
-       {{"A", "ə"}, {"A", "eɪ"}, {"HAVE", "h æ v"}, {"HELLO", "h ə l oʊ"}, {"IS", "ɪ z"},
-        {"READ", "ɹ i d"}, {"READ", "ɹ ɛ d"}, {"TEST", "t ɛ s t"}, {"THE", "ð ə"}, {"THE", "ð i"},
-        {"THIS", "ð ɪ s"}, {"WORLD", "w ɝ l d"}},
+       {{"A", "AH"}, {"A", "EY"}, {"HAVE", "HH AE V"}, {"HELLO", "HH AH L OW"}, {"IS", "IH Z"},
+        {"READ", "R IY D"}, {"READ", "R EH D"}, {"TEST", "T EH S T"}, {"THE", "DH AH"}, {"THE", "DH IY"},
+        {"THIS", "DH IH S"}, {"WORLD", "W ER L D"}},
        {{{}, {}, {}}}},
       {"de",
        {{"DAS", "d a s"}, {"EIN", "aɪ n"}, {"HALLO", "h a l oː"}, {"IST", "ɪ s t"}, {"TEST", "t ɛ s t"},

@@ -36,6 +36,7 @@ ModelSpec make_spec(const std::string& language, ModelSize size, uint64_t seed) 
   LangInfExtra extra;
   extra.list_a = data->alphabet;
   extra.value = 1;
+  extra.flag_a = true;  // upper-case the network's input
   extra.list_b = {data->end_mark};
 
   spec.langinf.code = language;
