@@ -24,7 +24,7 @@ TEST(LexiconWriter, ParsesLexiconText) {
   EXPECT_EQ(lex.entries[0].word, "TOMATO");
   EXPECT_EQ(lex.entries[0].phonemes, (std::vector<std::string>{"t", "ə", "m", "ɑ", "t", "oʊ"}));
   EXPECT_EQ(lex.entries[1].word, "TOMATO");
-  EXPECT_EQ(lex.entries[2].word, "ZüRICH");  // non-ASCII letters are taken as written
+  EXPECT_EQ(lex.entries[2].word, "ZÜRICH");
   EXPECT_EQ(lex.entries[2].phonemes.size(), 5u);
 }
 
@@ -37,6 +37,7 @@ TEST(LexiconWriter, BadLinesNameTheirLineNumber) {
       {"\tp\n", "lexicon line 1: empty word"},
       {"# c\n\nword\t  \n", "lexicon line 3: no phonemes"},
       {"two words\tp\n", "lexicon line 1: the word 'two words' holds a space"},
+      {"ok\tp\nbad\xff\tp\n", "lexicon line 2: the word is not valid UTF-8"},
   };
   for (const auto& c : cases) {
     sx_model::Lexicon lex;

@@ -12,6 +12,7 @@
 #include "modelwriter/model.h"
 #include "text/kana.h"
 #include "text/phonemizer.h"
+#include "text/utf8.h"
 
 namespace sx_model {
 
@@ -116,13 +117,13 @@ ValueIndexNode resolve_value_node(const ValueNode& node, const std::vector<std::
   return out;
 }
 
-// Upper-cases ASCII letters; other bytes are kept (the built-in lexicons
-// and lexicon files give non-ASCII letters in upper case already).
-std::string upper_ascii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// Upper-cases a word the way the engine's verbalisers do.
+std::string upper_word(const std::string& word, int line) {
+  std::vector<char> buffer(word.size() + 1, 0);
+  if (sx_text_upper_copy(word.c_str(), buffer.data()) != SX_STATUS_SUCCESS) {
+    throw std::runtime_error("lexicon line " + std::to_string(line) + ": the word is not valid UTF-8");
   }
-  return s;
+  return std::string(buffer.data());
 }
 
 std::vector<std::string> split_spaces(const std::string& s) {
@@ -402,7 +403,7 @@ void parse_lexicon_text(const std::string& text, Lexicon& lexicon) {
     if (word.find(' ') != std::string::npos) fail("the word '" + word + "' holds a space");
     std::vector<std::string> phonemes = split_spaces(line.substr(tab + 1));
     if (phonemes.empty()) fail("no phonemes for '" + word + "'");
-    lexicon.entries.push_back({upper_ascii(word), std::move(phonemes)});
+    lexicon.entries.push_back({upper_word(word, number), std::move(phonemes)});
   }
 }
 
