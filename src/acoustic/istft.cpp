@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "dru/fixed_point.h"
 #include "engine/numeric.h"
 
 extern "C" {
@@ -229,7 +230,7 @@ sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* s, int32_t frames
       } else {
         v = (y * 32767.0f) * ((static_cast<float>(n - 1 - l) * 0.00390625f) * gain);
       }
-      output[l] = sx_f32_to_i16_sat(v);
+      output[l] = sx_dru_f32_to_i16_sat(v);
     }
   }
 
