@@ -83,6 +83,12 @@ sx_status_t sx_dru_context_open(const char* device_string, const char* fallback,
 }
 
 sx_status_t sx_dru_context_create(sx_dru_device_kind_t kind, void* device, sx_dru_context_t** out) {
+  return sx_dru_context_create_with_hooks(kind, device, sx_dru_op_init_hooks, sx_dru_op_deinit_hooks, out);
+}
+
+sx_status_t sx_dru_context_create_with_hooks(sx_dru_device_kind_t kind, void* device,
+                                             const sx_dru_op_hooks_t* init_hooks,
+                                             const sx_dru_op_unhooks_t* deinit_hooks, sx_dru_context_t** out) {
   auto* context =
       static_cast<sx_dru_context_t*>(sx_dru_devices.alloc[kind](device, (int32_t)sizeof(sx_dru_context_t)));
   if (context == nullptr) {
@@ -94,14 +100,14 @@ sx_status_t sx_dru_context_create(sx_dru_device_kind_t kind, void* device, sx_dr
   context->device = device;
   context->refcount = 1;
   for (sx_dru_op_t op = 0; op < SX_DRU_OP_COUNT; ++op) {
-    sx_dru_op_init_fn init = sx_dru_op_init_hooks[op].init[kind];
+    sx_dru_op_init_fn init = init_hooks[op].init[kind];
     if (init == nullptr) continue;
     sx_status_t status = init(device, &context->op_state[op]);
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH(SX_ERR_OPERATOR_HOOK, "init");
       // Undo the states the earlier hooks made, latest first.
       for (sx_dru_op_t done = op; done-- > 0;) {
-        sx_dru_op_deinit_fn deinit = sx_dru_op_deinit_hooks[done].deinit[kind];
+        sx_dru_op_deinit_fn deinit = deinit_hooks[done].deinit[kind];
         if (deinit != nullptr) deinit(device, context->op_state[done]);
       }
       sx_dru_devices.free[kind](device, context);

@@ -1,22 +1,9 @@
 // Registration of the device back ends: every per-kind slot of the device
 // interface, filled explicitly. A GPU back end plugs in by defining its
 // SX_DRU_WITH_* macro and the functions named below.
+#include "dru/backends.h"
 #include "dru/cpu/cpu_device.h"
 #include "dru/dru.h"
-
-#if defined(SX_DRU_WITH_CUDA)
-#include "dru/cuda/cuda_device.h"
-#define SX_DRU_CUDA_SLOT(name) sx_dru_cuda_##name
-#else
-#define SX_DRU_CUDA_SLOT(name) nullptr
-#endif
-
-#if defined(SX_DRU_WITH_METAL)
-#include "dru/metal/metal_device.h"
-#define SX_DRU_METAL_SLOT(name) sx_dru_metal_##name
-#else
-#define SX_DRU_METAL_SLOT(name) nullptr
-#endif
 
 // Slots: CPU 0, CUDA 1, (2), (3), Metal 4, (5).
 const sx_dru_device_interface_t sx_dru_devices = {

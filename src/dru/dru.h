@@ -235,6 +235,13 @@ extern const sx_dru_op_descriptor_t sx_dru_op_descriptors[SX_DRU_OP_COUNT];
 extern const sx_dru_op_hooks_t sx_dru_op_init_hooks[SX_DRU_OP_COUNT];
 extern const sx_dru_op_unhooks_t sx_dru_op_deinit_hooks[SX_DRU_OP_COUNT];
 
+/* sx_dru_context_create with explicit hook tables (the test hook behind
+ * it). A failing init hook records entry 801 and undoes the states made so
+ * far with their deinit hooks, latest first. */
+sx_status_t sx_dru_context_create_with_hooks(sx_dru_device_kind_t kind, void* device,
+                                             const sx_dru_op_hooks_t* init_hooks,
+                                             const sx_dru_op_unhooks_t* deinit_hooks, sx_dru_context_t** out);
+
 /* Runs operator `op` with its parameter record on the context's device:
  * the device implementation when there is one and the context does not force
  * the reference, and the reference when there is none or it declines (3).

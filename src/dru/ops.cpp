@@ -2,23 +2,10 @@
 // hooks), all read from ops.inc, and the dispatch.
 #include <array>
 
+#include "dru/backends.h"
 #include "dru/cpu/cpu_device.h"
 #include "dru/dru.h"
 #include "dru/reference/reference.h"
-
-#if defined(SX_DRU_WITH_CUDA)
-#include "dru/cuda/cuda_ops.h"
-#define SX_DRU_CUDA_SLOT(name) sx_dru_cuda_##name
-#else
-#define SX_DRU_CUDA_SLOT(name) nullptr
-#endif
-
-#if defined(SX_DRU_WITH_METAL)
-#include "dru/metal/metal_ops.h"
-#define SX_DRU_METAL_SLOT(name) sx_dru_metal_##name
-#else
-#define SX_DRU_METAL_SLOT(name) nullptr
-#endif
 
 namespace {
 

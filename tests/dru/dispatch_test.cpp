@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "dru/cpu/cpu_device.h"
 #include "dru/dru.h"
 #include "dru/reference/reference.h"
+#include "engine/error.h"
+#include "support/error_stack.h"
 
 namespace {
 
@@ -78,6 +83,53 @@ TEST(Dispatch, TablesFollowTheOperatorList) {
     // Slots of kinds that no back end uses stay empty in every build.
     for (int kind : {2, 3, 5}) EXPECT_EQ(sx_dru_op_descriptors[op].device[kind], nullptr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Init hooks that give each operator the next state in order, one that
+// fails, and a deinit hook that records which states it releases.
+int states[SX_DRU_OP_COUNT];
+int states_made = 0;
+std::vector<int> released;
+
+sx_status_t init_ok(void* device, void** state) {
+  *state = &states[states_made++];
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t init_fail(void* device, void** state) { return SX_STATUS_RUNTIME_ERROR; }
+
+void deinit(void* device, void* state) { released.push_back(static_cast<int>(static_cast<int*>(state) - states)); }
+
+TEST(ContextHooks, AFailingInitHookUndoesTheEarlierOnes) {
+  sx_dru_op_hooks_t init[SX_DRU_OP_COUNT];
+  sx_dru_op_unhooks_t deinit_hooks[SX_DRU_OP_COUNT];
+  std::memset(init, 0, sizeof init);
+  std::memset(deinit_hooks, 0, sizeof deinit_hooks);
+  for (sx_dru_op_t op : {0u, 2u, 5u}) {
+    init[op].init[SX_DRU_DEVICE_CPU] = init_ok;
+    deinit_hooks[op].deinit[SX_DRU_DEVICE_CPU] = deinit;
+  }
+  init[7].init[SX_DRU_DEVICE_CPU] = init_fail;
+  deinit_hooks[7].deinit[SX_DRU_DEVICE_CPU] = deinit;  // never made, never released
+  init[9].init[SX_DRU_DEVICE_CPU] = init_ok;           // never reached
+
+  sx_dru_cpu_device_t* device = nullptr;
+  ASSERT_EQ(sx_dru_cpu_device_create(1, &device), SX_STATUS_SUCCESS);
+  sx_error_stack_begin_call();
+  sx_dru_context_t* context = nullptr;
+  EXPECT_EQ(sx_dru_context_create_with_hooks(SX_DRU_DEVICE_CPU, device, init, deinit_hooks, &context),
+            SX_STATUS_RUNTIME_ERROR);
+  EXPECT_EQ(context, nullptr);
+  EXPECT_EQ(sx_test::take_error_messages(),
+            std::vector<std::string>{sx_test::message(801, "Failed to init operator")});
+  EXPECT_EQ(states_made, 3);
+  EXPECT_EQ(released, (std::vector<int>{2, 1, 0}));  // operators 5, 2, 0
+  // The device stays with the caller.
+  sx_dru_cpu_device_destroy(device);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@
 extern "C" {
 #endif
 
-#define SX_DRU_OP(number, NAME, stem, kind) sx_status_t sx_dru_ref_##stem(sx_dru_context_t* context, const void* params);
+#define SX_DRU_OP(number, NAME, stem, kind) \
+  sx_status_t sx_dru_ref_##stem(sx_dru_context_t* context, const void* params);
 #include "dru/ops.inc"
 #undef SX_DRU_OP
 
