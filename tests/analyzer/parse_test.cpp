@@ -26,18 +26,20 @@ TEST_F(JaParse, BestPaths) {
     const char* input;
     const char* surfaces;
     const char* prons;  // ninth feature field of each word, "/"-joined
+    const char* shapes;  // per word: kind (N or U), category, length and span
     int64_t total;
   };
   const Case cases[] = {
-      {"東京都に行く", "東京都/に/行く", "トーキョート/ニ/イク", 450},
-      {"私は猫です。", "私/は/猫/です/。", "ワタシ/ワ/ネコ/デス/。", 700},
-      {"  猫", "猫", "ネコ", 300},
-      {"パソコンを読む", "パソコン/を/読む", "/オ/ヨム", 1800},
-      {"今日は雨", "今日/は/雨", "キョー/ワ/アメ", 400},
-      {"東京", "東京", "トーキョー", 100},
-      {"三百円", "三百円", "", 2000},
-      {"abc  ", "abc", "", 1000},
-      {"", "", "", 0},
+      {"東京都に行く", "東京都/に/行く", "トーキョート/ニ/イク", "N2:9/9 N6:3/3 N2:6/6", 450},
+      {"私は猫です。", "私/は/猫/です/。", "ワタシ/ワ/ネコ/デス/。", "N2:3/3 N6:3/3 N2:3/3 N6:6/6 N3:3/3", 700},
+      {"  猫", "猫", "ネコ", "N2:3/5", 300},
+      {"パソコンを読む", "パソコン/を/読む", "/オ/ヨム", "U7:12/12 N6:3/3 N2:6/6", 1800},
+      {"今日は雨", "今日/は/雨", "キョー/ワ/アメ", "N2:6/6 N6:3/3 N2:3/3", 400},
+      {"東京", "東京", "トーキョー", "N2:6/6", 100},
+      {"三百円", "三百円", "", "U8:9/9", 2000},
+      {"abc  ", "abc", "", "U5:3/3", 1000},
+      {"猫 犬", "猫/犬", "ネコ/イヌ", "N2:3/3 N2:3/4", 800},
+      {"", "", "", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -49,6 +51,12 @@ TEST_F(JaParse, BestPaths) {
     std::string prons;
     for (size_t i = 0; i < morphs.size(); ++i) prons += (i ? "/" : "") + morphs[i].pron;
     EXPECT_EQ(prons, c.prons);
+    std::string shapes;
+    for (const Morph& m : morphs) {
+      shapes += (shapes.empty() ? "" : " ") + std::string(m.kind == MECAB_NORMAL_NODE ? "N" : "U") +
+                std::to_string(m.category) + ":" + std::to_string(m.length) + "/" + std::to_string(m.span);
+    }
+    EXPECT_EQ(shapes, c.shapes);
     const mecab_node_t* eos = ja_test::eos_of(bos);
     ASSERT_NE(eos, nullptr);
     EXPECT_EQ(eos->cost, c.total);
@@ -136,7 +144,7 @@ TEST(JaLookup, DictionaryAndUnknownWords) {
 
 TEST(JaLookup, AlwaysUnknownKanji) {
   sx_model::AnalyzerSpec spec = sx_model::analyzer_ja_spec();
-  spec.categories[2].invoke = true;
+  spec.categories[2].always_unknown = true;
   LookupModel m(spec);
   EXPECT_EQ(m.lookup("東京", 0), "U6c2 U3c2 N6c2 N3c2");
 }
@@ -168,6 +176,22 @@ TEST(JaViterbi, TieGoesToTheFirstNodeOfTheEndList) {
   EXPECT_STREQ(bos->next->feature, "L1");  // 100 + 4 + 6 = 90 + 14 + 6
   EXPECT_EQ(bos->next->next->cost, 110);
   EXPECT_EQ(ja_test::eos_of(bos)->cost, 110);
+}
+
+TEST(JaViterbi, DictionaryCharsetStepsTheText) {
+  // "\x82\xa0\x82\xa0" is two characters in code page 932 and four stray
+  // bytes in UTF-8; every character makes a one-character unknown word.
+  for (const char* charset : {"Shift_JIS", "UTF-8"}) {
+    SCOPED_TRACE(charset);
+    sx_model::AnalyzerSpec spec = plain_spec();
+    spec.charset = charset;
+    spec.unknown = {{"DEFAULT", 0, 0, 0, 10, "unk"}, {"SPACE", 0, 0, 0, 10, "unk"}};
+    spec.matrix = {0};
+    ja_test::Built b = ja_test::build(spec);
+    ASSERT_NE(b.tagger, nullptr) << MeCab::global_error;
+    const std::vector<ja_test::Morph> morphs = ja_test::chain(b.tagger->parse_to_nodes("\x82\xa0\x82\xa0"));
+    EXPECT_EQ(morphs.size(), std::string(charset) == "UTF-8" ? 4u : 2u);
+  }
 }
 
 TEST(JaViterbi, TooLongSentence) {
