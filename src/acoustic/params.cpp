@@ -1,6 +1,7 @@
 #include "acoustic/params.h"
 
 #include <string.h>
+#include <sys/stat.h>
 
 #include "engine/error.h"
 
@@ -26,12 +27,11 @@ T* alloc_cleared(sx_dru_context_t* context, int64_t count = 1) {
 // Bytes between the file position and the end of the file, or -1 when the
 // stream cannot tell (a pipe); the short read then shows the problem.
 int64_t bytes_left(FILE* file) {
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
   const long here = ftell(file);
-  if (here < 0) return -1;
-  if (fseek(file, 0, SEEK_END) != 0) return -1;
-  const long end = ftell(file);
-  if (fseek(file, here, SEEK_SET) != 0 || end < here) return -1;
-  return static_cast<int64_t>(end) - here;
+  if (here < 0 || here > info.st_size) return -1;
+  return static_cast<int64_t>(info.st_size) - here;
 }
 
 // A length read from the file is refused before anything is allocated when
