@@ -1,0 +1,40 @@
+/* Word tables shared by several languages' normalisers. Each language's own
+ * word tables are parallel to these (same row, same meaning). */
+#ifndef SX_TEXT_NORMALIZERS_TABLES_H
+#define SX_TEXT_NORMALIZERS_TABLES_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Currency signs and codes; a row is the currency index of every language's
+ * currency-word tables. Matched by prefix in row order. */
+enum { SX_NORM_CURRENCY_COUNT = 53 };
+extern const char* const sx_norm_currency_signs[SX_NORM_CURRENCY_COUNT];
+
+/* Domain words (rows 0 to 75) and the web words HTTP, HTTPS, WWW, HTML
+ * (rows 76 to 79). Rows 34/37 (IR) and 35/58 (CZ) repeat; a search of rows
+ * 0 to 75 finds the first. */
+enum { SX_NORM_DOMAIN_COUNT = 80, SX_NORM_DOMAIN_SEARCH_COUNT = 76 };
+extern const char* const sx_norm_domains[SX_NORM_DOMAIN_COUNT];
+
+/* Fraction denominators "2" to "20", the tens "30" to "90", and "100",
+ * "1000", 10^6, 10^9, 10^12; the languages' fraction-word tables follow
+ * these rows. */
+enum { SX_NORM_FRACTION_DENOMINATOR_COUNT = 31 };
+extern const char* const sx_norm_fraction_denominators[SX_NORM_FRACTION_DENOMINATOR_COUNT];
+
+/* Row of `text` in `table` (rows 0 to count-1, first equal row), or -1. */
+int32_t sx_norm_table_find(const char* const* table, int32_t count, const char* text);
+
+/* Row of the first currency sign or code that begins `text`, or -1; its byte
+ * length in *length. */
+int32_t sx_norm_currency_prefix(const char* text, int32_t* length);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_TEXT_NORMALIZERS_TABLES_H */
