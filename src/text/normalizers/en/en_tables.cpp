@@ -82,7 +82,7 @@ const char* const sx_norm_en_abbreviation_words[] = {
 static_assert(SX_ROWS(sx_norm_en_abbreviations) == SX_NORM_EN_ABBREVIATION_COUNT, "rows");
 
 #define SX_EN_SYMBOL(symbol, spoken, punctuation) symbol,
-const char* const sx_norm_en_symbols[] = {
+const char* const sx_norm_en_symbol_rows[] = {
 #include "text/normalizers/en/symbol_words.inc"
 };
 #undef SX_EN_SYMBOL
@@ -96,7 +96,7 @@ const uint8_t sx_norm_en_symbol_punctuation[] = {
 #include "text/normalizers/en/symbol_words.inc"
 };
 #undef SX_EN_SYMBOL
-static_assert(SX_ROWS(sx_norm_en_symbols) == SX_NORM_EN_SYMBOL_COUNT, "rows");
+static_assert(SX_ROWS(sx_norm_en_symbol_rows) == SX_NORM_EN_SYMBOL_WORD_COUNT, "rows");
 
 #define SX_EN_UNIT(abbreviation, singular, plural) abbreviation,
 const char* const sx_norm_en_unit_abbreviation_rows[] = {
@@ -113,7 +113,7 @@ const char* const sx_norm_en_unit_words_plural[] = {
 #include "text/normalizers/en/unit_words.inc"
 };
 #undef SX_EN_UNIT
-static_assert(SX_ROWS(sx_norm_en_unit_words) == SX_NORM_EN_UNIT_COUNT, "rows");
+static_assert(SX_ROWS(sx_norm_en_unit_words) == SX_NORM_EN_UNIT_WORD_COUNT, "rows");
 
 #define SX_EN_CURRENCY(sign, major, major_plural, minor, minor_plural) major,
 const char* const sx_norm_en_currency_words[] = {

@@ -18,8 +18,8 @@ enum {
   SX_NORM_EN_ORDINAL_COUNT = 33,
   SX_NORM_EN_MONTH_COUNT = 24,
   SX_NORM_EN_ABBREVIATION_COUNT = 53,
-  SX_NORM_EN_SYMBOL_COUNT = 44,
-  SX_NORM_EN_UNIT_COUNT = 98
+  SX_NORM_EN_SYMBOL_WORD_COUNT = 44,
+  SX_NORM_EN_UNIT_WORD_COUNT = 98
 };
 
 /* Row 0 empty, then ONE to NINETEEN. */
@@ -42,13 +42,13 @@ extern const char* const sx_norm_en_abbreviations[SX_NORM_EN_ABBREVIATION_COUNT]
 extern const char* const sx_norm_en_abbreviation_words[SX_NORM_EN_ABBREVIATION_COUNT];
 /* The split-off symbols in the language's order, their words, and the flag
  * that makes a symbol punctuation. */
-extern const char* const sx_norm_en_symbols[SX_NORM_EN_SYMBOL_COUNT];
-extern const char* const sx_norm_en_symbol_words[SX_NORM_EN_SYMBOL_COUNT];
-extern const uint8_t sx_norm_en_symbol_punctuation[SX_NORM_EN_SYMBOL_COUNT];
+extern const char* const sx_norm_en_symbol_rows[SX_NORM_EN_SYMBOL_WORD_COUNT];
+extern const char* const sx_norm_en_symbol_words[SX_NORM_EN_SYMBOL_WORD_COUNT];
+extern const uint8_t sx_norm_en_symbol_punctuation[SX_NORM_EN_SYMBOL_WORD_COUNT];
 /* Parallel to the English unit abbreviations. */
-extern const char* const sx_norm_en_unit_abbreviation_rows[SX_NORM_EN_UNIT_COUNT];
-extern const char* const sx_norm_en_unit_words[SX_NORM_EN_UNIT_COUNT];
-extern const char* const sx_norm_en_unit_words_plural[SX_NORM_EN_UNIT_COUNT];
+extern const char* const sx_norm_en_unit_abbreviation_rows[SX_NORM_EN_UNIT_WORD_COUNT];
+extern const char* const sx_norm_en_unit_words[SX_NORM_EN_UNIT_WORD_COUNT];
+extern const char* const sx_norm_en_unit_words_plural[SX_NORM_EN_UNIT_WORD_COUNT];
 /* Parallel to sx_norm_currency_signs. The minor-unit words are read by other
  * languages' money rules as well. */
 extern const char* const sx_norm_en_currency_words[SX_NORM_CURRENCY_COUNT];
