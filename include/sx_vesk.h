@@ -143,6 +143,22 @@ SX_API sx_status_t sx_vesk_synthesize_params_set_random_state(sx_vesk_synthesize
 SX_API sx_status_t sx_vesk_synthesize_params_get_random_state(const sx_vesk_synthesize_params_t* params,
                                                               int64_t* random_state);
 
+/* ------------------------------------------------------------------------- */
+/* Freeing what synthesis hands out                                          */
+
+/* sx_vesk_pcm_delete: frees PCM handed out by sx_vesk_synthesize and the
+ * stream functions. NULL is ignored. */
+SX_API void sx_vesk_pcm_delete(int16_t* pcm);
+
+/* sx_vesk_word_alignments_delete: frees an alignment array with every word,
+ * its phonemes and their texts.
+ *   num_alignments: the count handed out with the array.
+ *   alignments:     the array; NULL gives SUCCESS and frees nothing.
+ * Returns SUCCESS, or INVALID_ARGUMENT for a negative count (nothing is
+ * freed). */
+SX_API sx_status_t sx_vesk_word_alignments_delete(int32_t num_alignments,
+                                                  sx_vesk_word_alignment_t** alignments);
+
 #ifdef __cplusplus
 }
 #endif
