@@ -8,6 +8,7 @@
 
 #include "support/error_stack.h"
 #include "text/normalizers/en/en_numbers.h"
+#include "text/language_tables.h"
 #include "text/normalizers/en/en_tables.h"
 
 namespace {
@@ -171,6 +172,19 @@ TEST(EnglishTables, WordsAreCleanUpperCase) {
   check(sx_norm_en_unit_words, SX_NORM_EN_UNIT_WORD_COUNT, "unit");
   check(sx_norm_en_unit_words_plural, SX_NORM_EN_UNIT_WORD_COUNT, "unit plural");
   check(sx_norm_en_abbreviation_words, SX_NORM_EN_ABBREVIATION_COUNT, "abbreviation");
+}
+
+TEST(EnglishTables, RowsFollowTheLanguageLists) {
+  // The spoken symbol and unit tables are indexed by the rows of the
+  // language's split-off symbol and unit lists.
+  ASSERT_EQ(SX_NORM_EN_SYMBOL_COUNT, SX_NORM_EN_SYMBOL_WORD_COUNT);
+  for (int32_t i = 0; i < SX_NORM_EN_SYMBOL_COUNT; ++i) {
+    EXPECT_STREQ(sx_norm_en_symbol_rows[i], sx_norm_en_symbols[i]) << i;
+  }
+  ASSERT_EQ(SX_NORM_EN_UNIT_COUNT, SX_NORM_EN_UNIT_WORD_COUNT);
+  for (int32_t i = 0; i < SX_NORM_EN_UNIT_COUNT; ++i) {
+    EXPECT_STREQ(sx_norm_en_unit_abbreviation_rows[i], sx_norm_en_unit_abbreviations[i]) << i;
+  }
 }
 
 }  // namespace

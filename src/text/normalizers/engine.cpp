@@ -183,7 +183,11 @@ sx_status_t split_token(const sx_norm_classifier_t* classifier, sx_text_token_li
     SX_PUSH_TAG("9b4af73");
     return status;
   }
-  if (pieces == NULL || pieces->count == 0) {
+  /* No pieces, or the token itself again (a lone symbol no rule types):
+   * nothing to replace. Every replacement is thus by shorter pieces, which
+   * ends the splitting. */
+  if (pieces == NULL || pieces->count == 0 ||
+      (pieces->count == 1 && strcmp(pieces->head->text, (*token)->text) == 0)) {
     sx_text_token_list_free(pieces);
     return SX_STATUS_SUCCESS;
   }

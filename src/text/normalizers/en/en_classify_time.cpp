@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "text/normalizers/buffer.h"
 #include "text/normalizers/en/en_rules.h"
 #include "text/utf8.h"
 
