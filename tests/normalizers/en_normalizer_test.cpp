@@ -40,6 +40,10 @@ TEST(EnglishNormalizer, Numbers) {
       {"3-5", "THREE TO FIVE"},
       {"3.14", "THREE POINT ONE FOUR"},
       {"500BC", "FIVE HUNDRED B C"},
+      {"500BCE", "FIVE HUNDRED B C E"},
+      {"500bc", "FIVE ZERO ZERO B C"},
+      // An untyped token with digits is not dropped: digits and letters.
+      {"$1ST", "ONE S T"},
   };
   CHECK_CASES(cases);
 }

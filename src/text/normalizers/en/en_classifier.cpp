@@ -249,9 +249,14 @@ sx_status_t sx_norm_en_rule_abbreviation(const sx_norm_classifier_t* classifier,
   if (!sx_norm_class_below(classifier, token, 5.0f) || !text_is(token, ".")) {
     return SX_STATUS_SUCCESS;
   }
+  /* Walk back to the word's start; no row is longer than 16 bytes, so a
+   * longer run ends the search early. */
   sx_text_token_t* first = token;
+  size_t walked = 1;
   while (first->prev != NULL && !text_is(first->prev, " ") && !text_is(first->prev, "\n")) {
     first = first->prev;
+    walked += strlen(first->text);
+    if (walked > 64) return SX_STATUS_SUCCESS;
   }
   while (first != token &&
          (first->type == SX_NORM_EN_SYMBOL || first->type == SX_NORM_EN_APOSTROPHE)) {

@@ -85,9 +85,33 @@ sx_status_t sx_norm_en_speak_punctuation(sx_text_token_t* token, sx_text_token_l
   return SX_STATUS_SUCCESS;
 }
 
+/* An untyped token that holds digits ("$1ST", "12$1984") is not dropped
+ * silently: its digits are read one by one and its ASCII letters spelled,
+ * other characters skipped. */
+static sx_status_t speak_untyped_digits(sx_text_token_t* token) {
+  bool any = false;
+  for (const char* p = token->text; *p != '\0' && !any; ++p) any = *p >= '0' && *p <= '9';
+  if (!any) return SX_STATUS_SUCCESS;
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  for (const char* p = token->text; *p != '\0'; ++p) {
+    char c[2] = {*p, '\0'};
+    if (*p >= '0' && *p <= '9') {
+      cardinal(&words, c, true);
+    } else if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')) {
+      if (c[0] >= 'a') c[0] = (char)(c[0] - 'a' + 'A');
+      sx_norm_buffer_word(&words, c);
+    }
+  }
+  return speak(token, &words, "6f9396a");
+}
+
 /* Rule 3: a cardinal (a denominator after a silent slash is left to the
  * fraction rule). */
 sx_status_t sx_norm_en_speak_cardinal(sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (token->type == SX_TEXT_TOKEN_TYPE_NONE && token->kind == SX_TEXT_TOKEN_KIND_WORD) {
+    return speak_untyped_digits(token);
+  }
   if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || is_silent_slash(token->prev)) {
     return SX_STATUS_SUCCESS;
   }
