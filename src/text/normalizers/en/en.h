@@ -13,6 +13,7 @@
 #include "sx_vesk.h"
 #include "text/normalizers/context.h"
 #include "text/normalizers/engine.h"
+#include "text/normalizers/tables.h"
 #include "text/token.h"
 
 #ifdef __cplusplus
@@ -38,10 +39,8 @@ sx_status_t sx_norm_en_verbalize(const sx_text_verbalizer_context_t* context,
 /* Writes the money reading of a type-24 token; other types are left alone. */
 sx_status_t sx_norm_en_money(sx_text_token_t* token);
 
-/* Numeric-date context in the English type numbering. before: the four
- * tokens before are, nearest first, types 31, 33, 31, 34. after: the four
- * tokens after are 31, 32 or 33, 31, 32 or 33. A missing token: false. */
-bool sx_norm_en_numeric_date_context(const sx_text_token_t* token, bool before);
+/* sx_norm_en_numeric_date_context and the tables other languages read are
+ * declared in ../tables.h. */
 
 #ifdef __cplusplus
 }

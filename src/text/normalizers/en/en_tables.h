@@ -17,7 +17,6 @@ enum {
   SX_NORM_EN_SCALE_COUNT = 5,
   SX_NORM_EN_ORDINAL_COUNT = 33,
   SX_NORM_EN_MONTH_COUNT = 24,
-  SX_NORM_EN_ABBREVIATION_COUNT = 53,
   SX_NORM_EN_SYMBOL_WORD_COUNT = 44,
   SX_NORM_EN_UNIT_WORD_COUNT = 98
 };
@@ -37,8 +36,7 @@ extern const char* const sx_norm_en_fraction_words_plural[SX_NORM_FRACTION_DENOM
 /* Month names as written (case-sensitive) and their spoken words. */
 extern const char* const sx_norm_en_months[SX_NORM_EN_MONTH_COUNT];
 extern const char* const sx_norm_en_month_words[SX_NORM_EN_MONTH_COUNT];
-/* Abbreviations (upper case, with ".") and their spoken words. */
-extern const char* const sx_norm_en_abbreviations[SX_NORM_EN_ABBREVIATION_COUNT];
+/* Spoken words of the abbreviations (sx_norm_en_abbreviations, tables.h). */
 extern const char* const sx_norm_en_abbreviation_words[SX_NORM_EN_ABBREVIATION_COUNT];
 /* The split-off symbols in the language's order, their words, and the flag
  * that makes a symbol punctuation. */
@@ -49,12 +47,10 @@ extern const uint8_t sx_norm_en_symbol_punctuation[SX_NORM_EN_SYMBOL_WORD_COUNT]
 extern const char* const sx_norm_en_unit_abbreviation_rows[SX_NORM_EN_UNIT_WORD_COUNT];
 extern const char* const sx_norm_en_unit_words[SX_NORM_EN_UNIT_WORD_COUNT];
 extern const char* const sx_norm_en_unit_words_plural[SX_NORM_EN_UNIT_WORD_COUNT];
-/* Parallel to sx_norm_currency_signs. The minor-unit words are read by other
- * languages' money rules as well. */
+/* Major-currency words parallel to sx_norm_currency_signs (the minor words
+ * are in tables.h). */
 extern const char* const sx_norm_en_currency_words[SX_NORM_CURRENCY_COUNT];
 extern const char* const sx_norm_en_currency_words_plural[SX_NORM_CURRENCY_COUNT];
-extern const char* const sx_norm_en_minor_currency_words[SX_NORM_CURRENCY_COUNT];
-extern const char* const sx_norm_en_minor_currency_words_plural[SX_NORM_CURRENCY_COUNT];
 
 #ifdef __cplusplus
 }
