@@ -5,8 +5,8 @@
 #include <string.h>
 
 #include "engine/error.h"
-#include "text/normalizers/buffer.h"
 #include "text/language.h"
+#include "text/normalizers/buffer.h"
 #include "text/normalizers/en/en_rules.h"
 #include "text/normalizers/en/en_tables.h"
 #include "text/normalizers/pending_textcore.h"

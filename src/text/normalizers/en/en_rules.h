@@ -69,8 +69,8 @@ sx_text_token_t* after(const sx_text_token_t* token);
 sx_status_t upper_copy(const char* text, char** out);
 /* Suffix test of an ordinal: ST/ND/RD/TH fits the digits before it. */
 bool ordinal_suffix_fits(const char* digits, size_t n, const char* suffix);
-/* Whether an upper-cased text is digits plus a fitting suffix (`negative`:
- * "-" first); the digits in [*first, *first + *n). */
+/* Whether an upper-cased text is at most fifteen digits and a fitting
+ * suffix (`negative`: "-" first). */
 bool is_ordinal_text(const char* upper, bool negative);
 /* Whether the token ends a group of a number written with commas. */
 bool at_group_end(const sx_text_token_t* token);
