@@ -75,6 +75,7 @@ const sx_norm_language_t kLanguage = {
     1, kSpelled, -1, 0, -1,
     kinds, kLetter,
     {"1111111", "2222222", "3333333", "4444444"},
+    nullptr, nullptr, false,
 };
 
 class RuleEngine : public ::testing::Test {

@@ -161,24 +161,35 @@ sx_status_t split_token(const sx_norm_classifier_t* classifier, sx_text_token_li
                         sx_text_token_t** token, bool* replaced) {
   const sx_norm_language_t* settings = classifier->settings;
   *replaced = false;
-  SplitScan scan;
-  sx_status_t status = scan_for_split(settings, (*token)->text, &scan);
-  if (status != SX_STATUS_SUCCESS) return status;
-  char separator;
+  char separator = 0;
   int split_symbols = 0;
-  if (scan.symbol) {
-    separator = ' ';
-    split_symbols = 1;
-  } else if (scan.dash) {
-    separator = '-';
-  } else if (scan.tilde && settings->split_on_tilde) {
-    separator = '~';
+  char* text_to_cut = NULL;
+  sx_status_t status;
+  if (settings->split_choice != NULL) {
+    status = settings->split_choice(classifier, *token, &separator, &split_symbols, &text_to_cut);
+    if (status != SX_STATUS_SUCCESS) return status;
   } else {
+    SplitScan scan;
+    status = scan_for_split(settings, (*token)->text, &scan);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (scan.symbol) {
+      separator = ' ';
+      split_symbols = 1;
+    } else if (scan.dash) {
+      separator = '-';
+    } else if (scan.tilde && settings->split_on_tilde) {
+      separator = '~';
+    }
+  }
+  if (separator == 0) {
+    free(text_to_cut);
     return SX_STATUS_SUCCESS;
   }
   sx_text_token_list_t* pieces = NULL;
-  status = sx_text_tokenizer_tokenize(classifier->context->tokenizer, (*token)->text, separator, 0,
-                                      0, split_symbols, 0, &pieces);
+  status = sx_text_tokenizer_tokenize(classifier->context->tokenizer,
+                                      text_to_cut != NULL ? text_to_cut : (*token)->text,
+                                      separator, 0, 0, split_symbols, 0, &pieces);
+  free(text_to_cut);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("9b4af73");
     return status;
@@ -286,6 +297,10 @@ sx_status_t spell_tokens(const sx_norm_language_t* settings, sx_text_token_list_
       }
       token->type = token->text[0] >= '0' && token->text[0] <= '9' ? settings->spelled_digit_type
                                                                     : settings->spelled_letter_type;
+      if (settings->spelled_piece != NULL) {
+        sx_status_t status = settings->spelled_piece(token);
+        if (status != SX_STATUS_SUCCESS) return status;
+      }
       token = token->next;
       if (last) break;
     }
@@ -326,7 +341,8 @@ sx_status_t sx_norm_classify(const sx_norm_language_t* settings,
     token = token->next;
     ++position;
   }
-  sx_status_t status = join_apostrophes(settings, list);
+  sx_status_t status =
+      settings->no_apostrophe_join ? SX_STATUS_SUCCESS : join_apostrophes(settings, list);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("1f77f01");
     SX_PUSH_TAG(tags->join);

@@ -11,7 +11,16 @@
  * special types, the split, join, spelling and kind-pass choices and the
  * propagation tags. A language plugs in by defining one settings record in
  * its folder (src/text/normalizers/<lang>/) and calling sx_norm_classify and
- * sx_norm_verbalize with it; see en/en_settings.cpp. */
+ * sx_norm_verbalize with it. To add a language:
+ *   1. number its types (see en/en_types.h) and give one class per type;
+ *   2. write its classifier and verbaliser rules, two arrays indexed by rule
+ *      id (rules 0 and 1 are sx_norm_rule_word / sx_norm_rule_custom and
+ *      sx_norm_speak_word / sx_norm_speak_custom);
+ *   3. fill a sx_norm_language_t (en/en_classifier.cpp holds the English
+ *      one) and define the language's entries on top of sx_norm_classify
+ *      and sx_norm_verbalize;
+ *   4. call the entries from the front end's classifier and verbaliser
+ *      dispatch. */
 #ifndef SX_TEXT_NORMALIZERS_ENGINE_H
 #define SX_TEXT_NORMALIZERS_ENGINE_H
 
@@ -57,6 +66,17 @@ typedef enum sx_norm_symbol_scan_t {
   SX_NORM_SYMBOL_SCAN_AT_POSITION = 0, /* the text from each character on: long symbols count */
   SX_NORM_SYMBOL_SCAN_CHARACTER = 1    /* each character alone: one-character symbols only */
 } sx_norm_symbol_scan_t;
+
+/* A language's own choice of how to cut an unclassified token (the split
+ * step): sets *separator (0: do not cut) and *split_symbols, and may hand a
+ * changed copy of the text to cut in *text_to_cut (the caller frees it;
+ * NULL: cut the token's own text). */
+typedef sx_status_t (*sx_norm_split_choice_t)(const sx_norm_classifier_t* classifier,
+                                              const sx_text_token_t* token, char* separator,
+                                              int* split_symbols, char** text_to_cut);
+
+/* A language's extra work on each spelled piece after it got its type. */
+typedef sx_status_t (*sx_norm_spelled_piece_t)(sx_text_token_t* piece);
 
 /* Propagation tags of the classifier entry's steps. */
 typedef struct sx_norm_entry_tags_t {
@@ -104,6 +124,11 @@ struct sx_norm_language_t {
   int32_t kind_spelling_type;
 
   sx_norm_entry_tags_t tags;
+
+  /* Optional language hooks (NULL: the common behaviour above). */
+  sx_norm_split_choice_t split_choice;   /* replaces the symbol / "-" / "~" scan */
+  sx_norm_spelled_piece_t spelled_piece; /* runs on every spelled piece */
+  bool no_apostrophe_join;               /* the language joins no apostrophes */
 };
 
 /* Class of a token's current type; types outside the table count as

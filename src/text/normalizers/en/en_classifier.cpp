@@ -441,6 +441,9 @@ const sx_norm_language_t sx_norm_en_settings = {
     sx_text_token_list_set_kinds_en_pt,
     SX_NORM_EN_SPELLED_LETTER,
     {"43e5014", "efe4703", "ec76302", "4168116"},
+    NULL, /* the common split scan */
+    NULL,
+    false,
 };
 
 sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,
