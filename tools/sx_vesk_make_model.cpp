@@ -9,6 +9,7 @@
 #include <string>
 
 #include "modelwriter/languages.h"
+#include "modelwriter/lexicon.h"
 #include "modelwriter/model.h"
 
 namespace {
@@ -32,6 +33,10 @@ void print_help(FILE* out) {
                "  --size SIZE      tiny (default; small and fast, for tests) or bench\n"
                "                   (shapes of a realistic model, for benchmarks)\n"
                "  --seed N         seed of the generated weights, 0 or more (default 1)\n"
+               "  --lexicon FILE   add the words of FILE to the lexicon: one entry a line,\n"
+               "                   the word, a tab, then its phonemes separated by spaces\n"
+               "                   (a word may have several lines; '#' starts a comment\n"
+               "                   line); every phoneme named joins the symbol inventory\n"
                "  --partial        write only the sections that have writers; the file\n"
                "                   is then not a loadable model\n"
                "  --help           show this help and exit\n"
@@ -71,6 +76,7 @@ int main(int argc, char** argv) {
   std::string output;
   std::string size_name = "tiny";
   std::string seed_text = "1";
+  std::string lexicon_path;
   bool partial = false;
 
   for (int i = 1; i < argc; ++i) {
@@ -96,6 +102,7 @@ int main(int argc, char** argv) {
     else if (arg == "--output") target = &output;
     else if (arg == "--size") target = &size_name;
     else if (arg == "--seed") target = &seed_text;
+    else if (arg == "--lexicon") target = &lexicon_path;
     else if (arg.rfind("-", 0) == 0) usage_error("unknown option '" + arg + "'");
     else usage_error("unexpected argument '" + arg + "'");
     if (!has_value) {
@@ -121,7 +128,12 @@ int main(int argc, char** argv) {
 
   sx_model::Bytes model;
   try {
-    const sx_model::ModelSpec spec = sx_model::make_spec(language, size, seed);
+    sx_model::ModelSpec spec = sx_model::make_spec(language, size, seed);
+    if (!lexicon_path.empty()) {
+      sx_model::Lexicon words;
+      sx_model::read_lexicon_file(lexicon_path, words);
+      sx_model::add_lexicon(spec, words);
+    }
     model = sx_model::build_model(spec, partial);
   } catch (const std::exception& e) {
     fail(std::string("cannot make the model: ") + e.what() + (partial ? "" : " (see --help; --partial writes the others)"));

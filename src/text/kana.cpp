@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -58,15 +59,6 @@ bool is_silent(uint32_t cp) {
   }
 }
 
-// Length of the character that `lead` begins, 0 when it begins none.
-int utf8_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 0;
-}
-
 // Index of the first row whose key begins with text[0..bytes), -1 if none.
 // Every prefix of a key is a key listed earlier, so when a row is found its
 // key is exactly the candidate.
@@ -97,7 +89,6 @@ sx_status_t sx_phonemizer_kana_to_phonemes(const char* text, int32_t* count, con
   SX_CHECK_ARG_NOT_NULL(count, "count");
   *count = 0;
   const size_t length = strlen(text);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   int32_t written = 0;
   size_t p = 0;
   while (p < length) {
@@ -108,15 +99,11 @@ sx_status_t sx_phonemizer_kana_to_phonemes(const char* text, int32_t* count, con
     for (;;) {
       const size_t q = p + matched;
       if (q >= length) break;
-      const int len = utf8_length(bytes[q]);
+      // A character cut short by the end counts as beginning none.
+      const int32_t len = sx_text_utf8_char_length(text + q);
       if (len == 0) return lead_error();
       if (len != 3) return kana_error();
-      if (length - q < 3 || (bytes[q + 1] & 0xC0) != 0x80 || (bytes[q + 2] & 0xC0) != 0x80) {
-        return lead_error();
-      }
-      const uint32_t cp = static_cast<uint32_t>(bytes[q] & 0x0F) << 12 |
-                          static_cast<uint32_t>(bytes[q + 1] & 0x3F) << 6 |
-                          static_cast<uint32_t>(bytes[q + 2] & 0x3F);
+      const uint32_t cp = sx_text_utf8_decode(text + q, 3);
       if (is_silent(cp)) {
         if (match < 0) {
           p += 3;

@@ -15,7 +15,10 @@
 extern "C" {
 #endif
 
-typedef enum sx_text_language_t {
+/* Language index (int32): every per-language switch dispatches on it. It is
+ * a plain integer so that an index from outside can be tested safely. */
+typedef int32_t sx_text_language_t;
+enum {
   SX_TEXT_LANGUAGE_EN = 0,
   SX_TEXT_LANGUAGE_DE = 1,
   SX_TEXT_LANGUAGE_FR = 2,
@@ -23,10 +26,9 @@ typedef enum sx_text_language_t {
   SX_TEXT_LANGUAGE_IT = 4,
   SX_TEXT_LANGUAGE_PT = 5,
   SX_TEXT_LANGUAGE_KO = 6,
-  SX_TEXT_LANGUAGE_JA = 7
-} sx_text_language_t;
-
-enum { SX_TEXT_LANGUAGE_COUNT = 8 };
+  SX_TEXT_LANGUAGE_JA = 7,
+  SX_TEXT_LANGUAGE_COUNT = 8
+};
 
 /* Language index from a language record's code: exactly two characters and
  * a NUL ("en" .. "ja"). `code` points at the record's 3-byte code field;

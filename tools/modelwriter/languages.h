@@ -15,7 +15,8 @@ struct LanguageData {
   std::vector<std::string> marks;
   // Phoneme names.
   std::vector<std::string> phonemes;
-  // Lower-case letters the grapheme-to-phoneme network reads.
+  // Upper-case letters the grapheme-to-phoneme network reads (its input is
+  // upper-cased first).
   std::vector<std::string> alphabet;
   // The mark appended at the end of a sentence when a model asks for it.
   const char* end_mark;

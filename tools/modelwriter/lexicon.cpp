@@ -8,6 +8,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "modelwriter/languages.h"
+#include "modelwriter/model.h"
+#include "text/kana.h"
+#include "text/phonemizer.h"
+#include "text/utf8.h"
+
 namespace sx_model {
 
 namespace {
@@ -111,13 +117,13 @@ ValueIndexNode resolve_value_node(const ValueNode& node, const std::vector<std::
   return out;
 }
 
-// Upper-cases ASCII letters; other bytes are kept (the built-in lexicons
-// and lexicon files give non-ASCII letters in upper case already).
-std::string upper_ascii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// Upper-cases a word the way the engine's verbalisers do.
+std::string upper_word(const std::string& word, int line) {
+  std::vector<char> buffer(word.size() + 1, 0);
+  if (sx_text_upper_copy(word.c_str(), buffer.data()) != SX_STATUS_SUCCESS) {
+    throw std::runtime_error("lexicon line " + std::to_string(line) + ": the word is not valid UTF-8");
   }
-  return s;
+  return std::string(buffer.data());
 }
 
 std::vector<std::string> split_spaces(const std::string& s) {
@@ -296,9 +302,9 @@ struct BuiltinLexicon {
 const std::vector<BuiltinLexicon>& builtin_table() {
   static const std::vector<BuiltinLexicon> table = {
       {"en",
-       {{"A", "ə"}, {"A", "eɪ"}, {"HAVE", "h æ v"}, {"HELLO", "h ə l oʊ"}, {"IS", "ɪ z"},
-        {"READ", "ɹ i d"}, {"READ", "ɹ ɛ d"}, {"TEST", "t ɛ s t"}, {"THE", "ð ə"}, {"THE", "ð i"},
-        {"THIS", "ð ɪ s"}, {"WORLD", "w ɝ l d"}},
+       {{"A", "AH"}, {"A", "EY"}, {"HAVE", "HH AE V"}, {"HELLO", "HH AH L OW"}, {"IS", "IH Z"},
+        {"READ", "R IY D"}, {"READ", "R EH D"}, {"TEST", "T EH S T"}, {"THE", "DH AH"}, {"THE", "DH IY"},
+        {"THIS", "DH IH S"}, {"WORLD", "W ER L D"}},
        {{{}, {}, {}}}},
       {"de",
        {{"DAS", "d a s"}, {"EIN", "aɪ n"}, {"HALLO", "h a l oː"}, {"IST", "ɪ s t"}, {"TEST", "t ɛ s t"},
@@ -327,6 +333,40 @@ const std::vector<BuiltinLexicon>& builtin_table() {
 }
 
 }  // namespace
+
+void add_lexicon_symbols(const std::string& code, const Lexicon& lexicon, std::vector<std::string>& symbols) {
+  std::set<std::string> present(symbols.begin(), symbols.end());
+  const auto add = [&](const std::string& name) {
+    if (present.insert(name).second) symbols.push_back(name);
+  };
+  for (const std::string& name : lexicon_phonemes(lexicon)) add(name);
+  const std::vector<LanguageData>& languages = all_languages();
+  for (size_t index = 0; index < languages.size(); ++index) {
+    if (code != languages[index].code) continue;
+    int32_t count = 0;
+    const sx_phonemizer_letter_t* letters = sx_phonemizer_letter_table(static_cast<int32_t>(index), &count);
+    for (int32_t i = 0; i < count; ++i) {
+      for (const std::string& name : split_spaces(letters[i].phonemes)) add(name);
+    }
+  }
+  if (code == "ja") {
+    int32_t count = 0;
+    const char* const* names = sx_phonemizer_kana_phoneme_names(&count);
+    for (int32_t i = 0; i < count; ++i) add(names[i]);
+  }
+}
+
+void add_lexicon(ModelSpec& spec, const Lexicon& more) {
+  spec.lexicon.entries.insert(spec.lexicon.entries.end(), more.entries.begin(), more.entries.end());
+  for (LangInf* record : {&spec.langinf, &spec.sub_langinf}) {
+    if (!record->symbols) record->symbols.emplace();
+    add_lexicon_symbols(spec.language, spec.lexicon, *record->symbols);
+  }
+}
+
+void write_lexicon(const ModelSpec& spec, Bytes& out) {
+  out.append(encode_lexicon_block(spec.lexicon, spec.symbols()));
+}
 
 Lexicon builtin_lexicon(const std::string& code) {
   for (const BuiltinLexicon& entry : builtin_table()) {
@@ -363,7 +403,7 @@ void parse_lexicon_text(const std::string& text, Lexicon& lexicon) {
     if (word.find(' ') != std::string::npos) fail("the word '" + word + "' holds a space");
     std::vector<std::string> phonemes = split_spaces(line.substr(tab + 1));
     if (phonemes.empty()) fail("no phonemes for '" + word + "'");
-    lexicon.entries.push_back({upper_ascii(word), std::move(phonemes)});
+    lexicon.entries.push_back({upper_word(word, number), std::move(phonemes)});
   }
 }
 

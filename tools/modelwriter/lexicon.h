@@ -19,6 +19,8 @@
 
 namespace sx_model {
 
+struct ModelSpec;
+
 // One pronunciation of a word: upper-case word, phoneme names.
 struct LexiconEntry {
   std::string word;
@@ -95,6 +97,15 @@ std::vector<std::string> lexicon_words(const Lexicon& lexicon);
 
 // Phoneme names used by the lexicon, in order of first use.
 std::vector<std::string> lexicon_phonemes(const Lexicon& lexicon);
+
+// Appends to `symbols` every name a model of language `code` needs for
+// `lexicon` and for the language's spelling table (and, for Japanese, the
+// kana phoneme names) that is not there yet, in order of first use.
+void add_lexicon_symbols(const std::string& code, const Lexicon& lexicon, std::vector<std::string>& symbols);
+
+// Adds the entries of `more` to the spec's lexicon and their phonemes to the
+// symbols of both language records (which must stay equal).
+void add_lexicon(ModelSpec& spec, const Lexicon& more);
 
 // The small built-in lexicon of a language code. Throws std::runtime_error
 // for an unknown code.

@@ -17,7 +17,7 @@ const std::vector<Section>& model_sections() {
       {"language record", write_model_langinf, false},
       {"g2p sub-model", nullptr, false},
       {"sub-model language record", write_sub_langinf, false},
-      {"lexicon", nullptr, false},
+      {"lexicon", write_lexicon, false},
       {"analyser data", nullptr, true},
   };
   return sections;
@@ -35,12 +35,15 @@ ModelSpec make_spec(const std::string& language, ModelSize size, uint64_t seed) 
   LangInfExtra extra;
   extra.list_a = data->alphabet;
   extra.value = 1;
+  extra.flag_a = true;  // upper-case the network's input
   extra.list_b = {data->end_mark};
 
   spec.langinf.code = language;
   spec.langinf.name = data->name;
   spec.langinf.symbols = language_symbols(*data);
   spec.langinf.extra = extra;
+  spec.lexicon = builtin_lexicon(language);
+  add_lexicon_symbols(language, spec.lexicon, *spec.langinf.symbols);
   spec.sub_langinf = spec.langinf;
   return spec;
 }

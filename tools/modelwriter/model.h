@@ -22,6 +22,7 @@
 
 #include "modelwriter/bytes.h"
 #include "modelwriter/langinf.h"
+#include "modelwriter/lexicon.h"
 
 namespace sx_model {
 
@@ -49,6 +50,10 @@ struct ModelSpec {
   // The sub-model's language record: the same code and symbols, and the
   // grapheme-to-phoneme network's configuration in its extra block.
   LangInf sub_langinf;
+
+  // Words and pronunciations of the lexicon block; its phonemes and the
+  // language's spelling phonemes are part of the symbols.
+  Lexicon lexicon;
 
   const std::vector<std::string>& symbols() const { return *langinf.symbols; }
 };
@@ -84,6 +89,8 @@ Bytes build_model(const ModelSpec& spec, bool allow_missing = false);
 void write_character_limit(const ModelSpec& spec, Bytes& out);
 void write_model_langinf(const ModelSpec& spec, Bytes& out);
 void write_sub_langinf(const ModelSpec& spec, Bytes& out);
+// lexicon.cpp: the lexicon block of spec.lexicon.
+void write_lexicon(const ModelSpec& spec, Bytes& out);
 
 // Runs an engine writer that writes to a FILE* and appends what it wrote to
 // `out`. `write` returns true on success.
