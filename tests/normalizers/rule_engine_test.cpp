@@ -100,7 +100,9 @@ class RuleEngine : public ::testing::Test {
     sx_text_token_list_t* list = nullptr;
     EXPECT_EQ(sx_text_tokenizer_tokenize(&tokenizer_, text, ' ', 1, 0, 0, 1, &list),
               SX_STATUS_SUCCESS);
-    if (list == nullptr) EXPECT_EQ(sx_text_token_list_create(&list), SX_STATUS_SUCCESS);
+    if (list == nullptr) {
+      EXPECT_EQ(sx_text_token_list_create(&list), SX_STATUS_SUCCESS);
+    }
     for (sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
       if (strcmp(t->text, " ") == 0) t->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
     }

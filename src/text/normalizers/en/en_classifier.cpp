@@ -9,7 +9,9 @@
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/en/en_rules.h"
 #include "text/normalizers/en/en_tables.h"
-#include "text/normalizers/pending_textcore.h"
+#include "text/char_trie.h"
+#include "text/normalizer_helpers.h"
+#include "text/tokenizer.h"
 #include "text/strings.h"
 #include "text/utf8.h"
 

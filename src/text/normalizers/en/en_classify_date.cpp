@@ -5,7 +5,9 @@
 #include "engine/error.h"
 #include "text/normalizers/en/en_rules.h"
 #include "text/normalizers/en/en_tables.h"
-#include "text/normalizers/pending_textcore.h"
+#include "text/char_trie.h"
+#include "text/normalizer_helpers.h"
+#include "text/tokenizer.h"
 #include "text/strings.h"
 
 using namespace sx_en;
