@@ -23,19 +23,23 @@ void one_character(const char* p, int32_t n, char out[5]) {
   memcpy(out, p, (size_t)n);
 }
 
-}  // namespace
-
-sx_status_t sx_text_token_mark_word(const sx_vesk_langinf_t* langinf, sx_text_token_t* token) {
-  sx_text_language_t language = 0;
-  sx_status_t status = language_of(langinf, &language);
-  if (status != SX_STATUS_SUCCESS) return status;
-  for (const char* p = token->text; *p != '\0';) {
+/* Whether every character of `text` is a word character of the language.
+ * `*out_bad` is set, and the walk ends, at a byte that begins no character.
+ * A failing lookup pushes "fcefb1b" and returns its status. */
+sx_status_t all_word_characters(sx_text_language_t language, const char* text, int* out_all,
+                                int* out_bad) {
+  *out_all = 0;
+  *out_bad = 0;
+  for (const char* p = text; *p != '\0';) {
     const int32_t n = sx_text_utf8_char_length(p);
-    if (n == 0) return SX_STATUS_SUCCESS;
+    if (n == 0) {
+      *out_bad = 1;
+      return SX_STATUS_SUCCESS;
+    }
     char character[5];
     one_character(p, n, character);
     int word = 0;
-    status = sx_text_is_word_character(language, character, &word);
+    sx_status_t status = sx_text_is_word_character(language, character, &word);
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("fcefb1b");
       return status;
@@ -43,6 +47,21 @@ sx_status_t sx_text_token_mark_word(const sx_vesk_langinf_t* langinf, sx_text_to
     if (!word) return SX_STATUS_SUCCESS;
     p += n;
   }
+  *out_all = 1;
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t sx_text_token_mark_word(const sx_vesk_langinf_t* langinf, sx_text_token_t* token) {
+  sx_text_language_t language = 0;
+  sx_status_t status = language_of(langinf, &language);
+  if (status != SX_STATUS_SUCCESS) return status;
+  int all = 0;
+  int bad = 0;
+  status = all_word_characters(language, token->text, &all, &bad);
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (!all) return SX_STATUS_SUCCESS;
   token->type = SX_TEXT_TOKEN_TYPE_WORD;
   return SX_STATUS_SUCCESS;
 }
@@ -54,25 +73,15 @@ sx_status_t sx_text_is_capitalized(const sx_vesk_langinf_t* langinf, const char*
   sx_status_t status = language_of(langinf, &language);
   if (status != SX_STATUS_SUCCESS) return status;
   if (text[0] == '\0') return SX_STATUS_SUCCESS;
-  for (const char* p = text; *p != '\0';) {
-    const int32_t n = sx_text_utf8_char_length(p);
-    if (n == 0) {
-      SX_PUSH_TAG("88ddee3");
-      SX_PUSH_TAG("9af8ee9");
-      return SX_STATUS_INVALID_ARGUMENT;
-    }
-    char character[5];
-    one_character(p, n, character);
-    int word = 0;
-    status = sx_text_is_word_character(language, character, &word);
-    if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("fcefb1b");
-      SX_PUSH_TAG("9af8ee9");
-      return status;
-    }
-    if (!word) return SX_STATUS_SUCCESS;
-    p += n;
+  int all = 0;
+  int bad = 0;
+  status = all_word_characters(language, text, &all, &bad);
+  if (status != SX_STATUS_SUCCESS || bad) {
+    if (bad) SX_PUSH_TAG("88ddee3");
+    SX_PUSH_TAG("9af8ee9");
+    return status != SX_STATUS_SUCCESS ? status : SX_STATUS_INVALID_ARGUMENT;
   }
+  if (!all) return SX_STATUS_SUCCESS;
   const int32_t n = sx_text_utf8_char_length(text);
   char first[5];
   one_character(text, n, first);

@@ -128,6 +128,32 @@ const char* typography_replacement(uint32_t cp) {
   }
 }
 
+/* Replacement of a Unicode space U+2000-U+200A, or NULL to copy. */
+const char* space_replacement(uint32_t cp) { return cp >= 0x2000 && cp <= 0x200A ? " " : NULL; }
+
+/* Two-pass writer that replaces each character for which `replace` gives a
+ * string and copies the others. */
+sx_status_t map_characters(const char* text, char* buffer, int32_t* out_length, int measure,
+                           const char* (*replace)(uint32_t)) {
+  int32_t length = 0;
+  for (const char* p = text; *p != '\0';) {
+    const int32_t n = sx_text_utf8_char_length(p);
+    if (n == 0) {
+      SX_PUSH_TAG("88ddee3");
+      return SX_STATUS_INVALID_ARGUMENT;
+    }
+    const char* replacement = replace(sx_text_utf8_decode(p, n));
+    const char* piece = replacement != NULL ? replacement : p;
+    const int32_t piece_length = replacement != NULL ? (int32_t)strlen(replacement) : n;
+    if (!measure) memcpy(buffer + length, piece, (size_t)piece_length);
+    length += piece_length;
+    p += n;
+  }
+  if (!measure) buffer[length] = '\0';
+  *out_length = length;
+  return SX_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 sx_status_t sx_text_upper_char(const char* c, char* out, int32_t* out_length) {
@@ -187,24 +213,7 @@ sx_status_t sx_text_upper_copy(const char* text, char* buffer) {
 
 sx_status_t sx_text_normalize_typography(const char* text, char* buffer, int32_t* out_length,
                                          int measure) {
-  int32_t length = 0;
-  const char* p = text;
-  while (*p != '\0') {
-    int32_t n = sx_text_utf8_char_length(p);
-    if (n == 0) {
-      SX_PUSH_TAG("88ddee3");
-      return SX_STATUS_INVALID_ARGUMENT;
-    }
-    const char* replacement = typography_replacement(sx_text_utf8_decode(p, n));
-    const char* piece = replacement != NULL ? replacement : p;
-    int32_t piece_length = replacement != NULL ? (int32_t)strlen(replacement) : n;
-    if (!measure) memcpy(buffer + length, piece, (size_t)piece_length);
-    length += piece_length;
-    p += n;
-  }
-  if (!measure) buffer[length] = '\0';
-  *out_length = length;
-  return SX_STATUS_SUCCESS;
+  return map_characters(text, buffer, out_length, measure, typography_replacement);
 }
 
 sx_status_t sx_text_normalize_typography_alloc(const char* text, char** out_text) {
@@ -232,27 +241,7 @@ sx_status_t sx_text_normalize_typography_alloc(const char* text, char** out_text
 
 sx_status_t sx_text_normalize_spaces(const char* text, char* buffer, int32_t* out_length,
                                      int measure) {
-  int32_t length = 0;
-  const char* p = text;
-  while (*p != '\0') {
-    int32_t n = sx_text_utf8_char_length(p);
-    if (n == 0) {
-      SX_PUSH_TAG("88ddee3");
-      return SX_STATUS_INVALID_ARGUMENT;
-    }
-    uint32_t cp = sx_text_utf8_decode(p, n);
-    if (n == 3 && cp >= 0x2000 && cp <= 0x200A) {
-      if (!measure) buffer[length] = ' ';
-      length += 1;
-    } else {
-      if (!measure) memcpy(buffer + length, p, (size_t)n);
-      length += n;
-    }
-    p += n;
-  }
-  if (!measure) buffer[length] = '\0';
-  *out_length = length;
-  return SX_STATUS_SUCCESS;
+  return map_characters(text, buffer, out_length, measure, space_replacement);
 }
 
 sx_status_t sx_text_fullwidth_to_ascii(const char* text, char** out_text) {

@@ -1,5 +1,7 @@
 #include "modelwriter/analyzer.h"
 
+#include "modelwriter/model.h"
+
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
@@ -339,6 +341,10 @@ AnalyzerSpec analyzer_ja_spec() {
   set(2, 0, 300);   // particle at the sentence end
   set(1, 1, 200);   // noun after noun
   return spec;
+}
+
+void write_analyzer_data(const ModelSpec& spec, Bytes& out) {
+  out.append(analyzer_data(analyzer_ja_spec()));
 }
 
 }  // namespace sx_model

@@ -18,7 +18,7 @@ const std::vector<Section>& model_sections() {
       {"g2p sub-model", nullptr, false},
       {"sub-model language record", write_sub_langinf, false},
       {"lexicon", write_lexicon, false},
-      {"analyser data", nullptr, true},
+      {"analyser data", write_analyzer_data, true},
   };
   return sections;
 }

@@ -91,6 +91,8 @@ void write_model_langinf(const ModelSpec& spec, Bytes& out);
 void write_sub_langinf(const ModelSpec& spec, Bytes& out);
 // lexicon.cpp: the lexicon block of spec.lexicon.
 void write_lexicon(const ModelSpec& spec, Bytes& out);
+// Japanese analyser data (analyzer.cpp): the small Japanese dictionary.
+void write_analyzer_data(const ModelSpec& spec, Bytes& out);
 
 // Runs an engine writer that writes to a FILE* and appends what it wrote to
 // `out`. `write` returns true on success.
