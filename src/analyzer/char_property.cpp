@@ -8,8 +8,8 @@ namespace {
 
 #include "analyzer/charset_table.inc"
 
-CharInfo to_info(uint32_t word) {
-  CharInfo info;
+CharClassInfo to_info(uint32_t word) {
+  CharClassInfo info;
   std::memcpy(&info, &word, sizeof info);
   return info;
 }
@@ -105,8 +105,8 @@ int charset_code_of(const char* name) {
 }
 
 void CharProperty::close() {
-  clist_.clear();
-  map_ = nullptr;
+  names_.clear();
+  table_ = nullptr;
   image_.release();
 }
 
@@ -124,37 +124,37 @@ bool CharProperty::open(DataCursor* cursor) {
   }
   const uint32_t* map = reinterpret_cast<const uint32_t*>(image + 4 + CategoryNameSize * n);
   for (size_t c = 0; c < CharTableEntries; ++c) {
-    if (to_info(map[c]).default_type >= n) return false;
+    if (to_info(map[c]).default_category >= n) return false;
   }
-  for (uint64_t i = 0; i < n; ++i) clist_.push_back(image + 4 + CategoryNameSize * i);
-  map_ = map;
+  for (uint64_t i = 0; i < n; ++i) names_.push_back(image + 4 + CategoryNameSize * i);
+  table_ = map;
   return true;
 }
 
 size_t CharProperty::name_length(size_t i) const {
-  return std::strlen(clist_[i]);  // terminated within its field (checked at open)
+  return std::strlen(names_[i]);  // terminated within its field (checked at open)
 }
 
-CharInfo CharProperty::char_info(size_t code) const {
+CharClassInfo CharProperty::char_info(size_t code) const {
   // The table has no entry for U+FFFF; it is classified like code 0.
-  return to_info(map_[code < CharTableEntries ? code : 0]);
+  return to_info(table_[code < CharTableEntries ? code : 0]);
 }
 
-CharInfo CharProperty::char_info(const char* begin, const char* end, size_t* mblen) const {
+CharClassInfo CharProperty::char_info(const char* begin, const char* end, size_t* mblen) const {
   const uint32_t code = decode_char(charset_, begin, end, mblen);
   return char_info(code);
 }
 
-const char* CharProperty::skip_same_kind(const char* begin, const char* end, CharInfo start,
-                                         CharInfo* last, size_t* mblen, size_t* count) const {
+const char* CharProperty::skip_same_kind(const char* begin, const char* end, CharClassInfo start,
+                                         CharClassInfo* last, size_t* mblen, size_t* count) const {
   const char* p = begin;
-  CharInfo previous = start;
+  CharClassInfo previous = start;
   *last = to_info(0);
   *mblen = 0;
   *count = 0;
   while (p < end) {
     *last = char_info(p, end, mblen);
-    if (!last->isKindOf(previous)) break;
+    if (!last->shares_category(previous)) break;
     p += *mblen;
     previous = *last;
     ++*count;

@@ -12,16 +12,16 @@
 namespace MeCab {
 
 // One code point's class word.
-struct CharInfo {
-  unsigned int type : 18;          // set of categories (bit i = category i)
-  unsigned int default_type : 8;   // category of unknown words starting here
-  unsigned int length : 4;         // unknown words of 1..length characters
-  unsigned int group : 1;          // group a run of same-kind characters
-  unsigned int invoke : 1;         // make unknown words even after dictionary hits
+struct CharClassInfo {
+  unsigned int category_set : 18;     // set of categories (bit i = category i)
+  unsigned int default_category : 8;  // category of unknown words starting here
+  unsigned int length : 4;            // unknown words of 1..length characters
+  unsigned int group : 1;             // group a run of same-kind characters
+  unsigned int always_unknown : 1;    // unknown words even where dictionary words start
 
-  bool isKindOf(CharInfo c) const { return (type & c.type) != 0; }
+  bool shares_category(CharClassInfo other) const { return (category_set & other.category_set) != 0; }
 };
-static_assert(sizeof(CharInfo) == 4, "class word is 32 bits");
+static_assert(sizeof(CharClassInfo) == 4, "class word is 32 bits");
 
 enum { EUC_JP = 0, CP932 = 1, UTF8 = 2, UTF16 = 3, UTF16LE = 4, UTF16BE = 5, ASCII = 6 };
 
@@ -54,8 +54,8 @@ class CharProperty {
   bool open(DataCursor* cursor);
   void close();
 
-  size_t size() const { return clist_.size(); }
-  const char* name(size_t i) const { return clist_[i]; }
+  size_t size() const { return names_.size(); }
+  const char* name(size_t i) const { return names_[i]; }
   size_t name_length(size_t i) const;
 
   void set_charset(int code) { charset_ = code; }
@@ -63,19 +63,19 @@ class CharProperty {
 
   // Class word and byte length (>= 1) of the character at `begin`; `end`
   // bounds the bytes read and must lie after `begin`.
-  CharInfo char_info(const char* begin, const char* end, size_t* mblen) const;
-  CharInfo char_info(size_t code) const;
+  CharClassInfo char_info(const char* begin, const char* end, size_t* mblen) const;
+  CharClassInfo char_info(size_t code) const;
 
   // Steps over characters that share a category with the one before them
   // (the first with `start`). Returns the stop position; `last` and `mblen`
   // are the last character decoded (zero when none), `count` the characters
   // passed.
-  const char* skip_same_kind(const char* begin, const char* end, CharInfo start, CharInfo* last,
+  const char* skip_same_kind(const char* begin, const char* end, CharClassInfo start, CharClassInfo* last,
                              size_t* mblen, size_t* count) const;
 
  private:
-  std::vector<const char*> clist_;
-  const uint32_t* map_ = nullptr;
+  std::vector<const char*> names_;
+  const uint32_t* table_ = nullptr;
   int charset_ = UTF8;
   std::string what_;
   ImageCopy image_;

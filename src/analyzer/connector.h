@@ -26,10 +26,10 @@ class Connector {
   uint16_t right_size() const { return rsize_; }
   const char* what() const { return what_.c_str(); }
 
-  // The caller keeps rcAttr < left size and lcAttr < right size (token
+  // The caller keeps right_context < left size and left_context < right size (token
   // contexts are checked against them when the analyser is built).
-  int matrix_cost(uint16_t rcAttr, uint16_t lcAttr) const {
-    return matrix_[rcAttr + static_cast<uint32_t>(lsize_) * lcAttr];
+  int matrix_cost(uint16_t right_context, uint16_t left_context) const {
+    return matrix_[right_context + static_cast<uint32_t>(lsize_) * left_context];
   }
   int connection_cost(const mecab_node_t* lNode, const mecab_node_t* rNode) const {
     return matrix_cost(lNode->right_context, rNode->left_context) + rNode->word_cost;

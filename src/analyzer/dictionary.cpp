@@ -9,7 +9,7 @@ bool Dictionary::open(DataCursor* cursor) {
   feature_ = nullptr;
   charset_ = nullptr;
   token_count_ = 0;
-  da_.set_array(nullptr, 0);
+  trie_.set_array(nullptr, 0);
   if (!image_.read(cursor)) return false;
   const char* image = image_.data();
   const uint64_t length = image_.size();
@@ -18,7 +18,7 @@ bool Dictionary::open(DataCursor* cursor) {
   version_ = load_u32(image + 4);
   if (version_ != DictionaryVersion) return false;
   type_ = load_u32(image + 8);
-  lexsize_ = load_u32(image + 12);
+  entry_count_ = load_u32(image + 12);
   lsize_ = load_u32(image + 16);
   rsize_ = load_u32(image + 20);
   const uint64_t array_size = load_u32(image + 24);
@@ -40,9 +40,9 @@ bool Dictionary::open(DataCursor* cursor) {
 
   // Every token's context ids and feature text.
   if (token_count > 0 && (feature_size == 0 || features[feature_size - 1] != '\0')) return false;
-  const Token* token = reinterpret_cast<const Token*>(tokens);
+  const DictionaryToken* token = reinterpret_cast<const DictionaryToken*>(tokens);
   for (size_t i = 0; i < token_count; ++i) {
-    if (token[i].rcAttr >= lsize_ || token[i].lcAttr >= rsize_ ||
+    if (token[i].right_context >= lsize_ || token[i].left_context >= rsize_ ||
         token[i].feature >= feature_size) {
       return false;
     }
@@ -61,7 +61,7 @@ bool Dictionary::open(DataCursor* cursor) {
   token_ = token;
   feature_ = features;
   token_count_ = token_count;
-  da_.set_array(unit, unit_count);
+  trie_.set_array(unit, unit_count);
   return true;
 }
 

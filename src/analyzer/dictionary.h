@@ -22,15 +22,15 @@ enum {
 };
 
 // One token record, as stored in the image.
-struct Token {
-  uint16_t lcAttr;   // left context id
-  uint16_t rcAttr;   // right context id
-  uint16_t posid;
-  int16_t wcost;
+struct DictionaryToken {
+  uint16_t left_context;   // left context id
+  uint16_t right_context;   // right context id
+  uint16_t pos_id;
+  int16_t word_cost;
   uint32_t feature;  // byte offset into the feature area
-  uint32_t compound;
+  uint32_t unused;
 };
-static_assert(sizeof(Token) == DictionaryTokenSize, "token record is 16 bytes");
+static_assert(sizeof(DictionaryToken) == DictionaryTokenSize, "token record is 16 bytes");
 
 namespace Darts {
 
@@ -42,34 +42,33 @@ template <typename T> struct Length {
 // child for byte c at unit b + c + 1 (check == b) and its terminal at unit b
 // (check == b, base == -value - 1). Every unit index is checked against the
 // unit count, so a damaged array can only give "not found".
-template <typename node_type_, typename node_u_type_, typename array_type_,
-          typename array_u_type_, typename length_func_>
+template <typename KeyChar, typename KeyByte, typename Value, typename Check, typename LengthOf>
 class DoubleArrayImpl {
  public:
   struct result_pair_type {
-    array_type_ value;
+    Value value;
     size_t length;
   };
   struct unit_t {
-    array_type_ base;
-    array_u_type_ check;
+    Value base;
+    Check check;
   };
 
   // Units are borrowed (the dictionary's image copy owns them).
-  void set_array(const unit_t* units, size_t count) { array_ = units; size_ = count; }
-  size_t unit_count() const { return size_; }
+  void set_array(const unit_t* units, size_t count) { units_ = units; unit_count_ = count; }
+  size_t unit_count() const { return unit_count_; }
 
-  result_pair_type find_exact(const node_type_* key, size_t len, size_t node_pos) const {
-    if (len == 0) len = length_func_()(key);
+  result_pair_type find_exact(const KeyChar* key, size_t len, size_t node_pos) const {
+    if (len == 0) len = LengthOf()(key);
     result_pair_type result = {-1, 0};
     uint64_t b = 0;
     if (!base_of(node_pos, &b)) return result;
     for (size_t i = 0; i < len; ++i) {
-      const uint64_t p = b + static_cast<node_u_type_>(key[i]) + 1;
+      const uint64_t p = b + static_cast<KeyByte>(key[i]) + 1;
       if (!check_is(p, b)) return result;
-      b = static_cast<array_u_type_>(array_[p].base);
+      b = static_cast<Check>(units_[p].base);
     }
-    array_type_ value;
+    Value value;
     if (terminal(b, &value)) {
       result.value = value;
       result.length = len;
@@ -79,21 +78,21 @@ class DoubleArrayImpl {
 
   // Every prefix of the key that is stored, shortest first. Returns the
   // number found; only the first `capacity` are written to `results`.
-  size_t find_prefixes(const node_type_* key, result_pair_type* results, size_t capacity,
+  size_t find_prefixes(const KeyChar* key, result_pair_type* results, size_t capacity,
                        size_t len, size_t node_pos) const {
-    if (len == 0) len = length_func_()(key);
+    if (len == 0) len = LengthOf()(key);
     size_t count = 0;
     uint64_t b = 0;
     if (!base_of(node_pos, &b)) return 0;
-    array_type_ value;
+    Value value;
     for (size_t i = 0; i < len; ++i) {
       if (terminal(b, &value)) {
         if (count < capacity) results[count] = result_pair_type{value, i};
         ++count;
       }
-      const uint64_t p = b + static_cast<node_u_type_>(key[i]) + 1;
+      const uint64_t p = b + static_cast<KeyByte>(key[i]) + 1;
       if (!check_is(p, b)) return count;
-      b = static_cast<array_u_type_>(array_[p].base);
+      b = static_cast<Check>(units_[p].base);
     }
     if (terminal(b, &value)) {
       if (count < capacity) results[count] = result_pair_type{value, len};
@@ -104,23 +103,23 @@ class DoubleArrayImpl {
 
  private:
   bool base_of(uint64_t pos, uint64_t* b) const {
-    if (pos >= size_) return false;
-    *b = static_cast<array_u_type_>(array_[pos].base);
+    if (pos >= unit_count_) return false;
+    *b = static_cast<Check>(units_[pos].base);
     return true;
   }
   bool check_is(uint64_t p, uint64_t b) const {
-    return p < size_ && static_cast<uint64_t>(array_[p].check) == b;
+    return p < unit_count_ && static_cast<uint64_t>(units_[p].check) == b;
   }
-  bool terminal(uint64_t b, array_type_* value) const {
-    if (b >= size_ || static_cast<uint64_t>(array_[b].check) != b || array_[b].base >= 0) {
+  bool terminal(uint64_t b, Value* value) const {
+    if (b >= unit_count_ || static_cast<uint64_t>(units_[b].check) != b || units_[b].base >= 0) {
       return false;
     }
-    *value = -(array_[b].base + 1);  // -base - 1 without overflow
+    *value = -(units_[b].base + 1);  // -base - 1 without overflow
     return true;
   }
 
-  const unit_t* array_ = nullptr;
-  size_t size_ = 0;
+  const unit_t* units_ = nullptr;
+  size_t unit_count_ = 0;
 };
 
 }  // namespace Darts
@@ -144,31 +143,31 @@ class Dictionary {
   uint32_t type() const { return type_; }
   // NUL-terminated within its 32 bytes once open succeeded.
   const char* charset() const { return charset_; }
-  uint32_t size() const { return lexsize_; }
+  uint32_t size() const { return entry_count_; }
   uint32_t lsize() const { return lsize_; }
   uint32_t rsize() const { return rsize_; }
   uint32_t version() const { return version_; }
-  const DoubleArray& trie() const { return da_; }
+  const DoubleArray& trie() const { return trie_; }
   size_t token_count() const { return token_count_; }
   // The run of tokens of a trie value (validated when the image was opened).
-  const Token* token(int value) const { return token_ + (value >> 8); }
+  const DictionaryToken* token(int value) const { return token_ + (value >> 8); }
   size_t token_size(int value) const { return static_cast<size_t>(value & 0xff); }
-  const char* feature(const Token& t) const { return feature_ + t.feature; }
+  const char* feature(const DictionaryToken& t) const { return feature_ + t.feature; }
   // The token records of the whole image, for range checks by the owner.
-  const Token* tokens() const { return token_; }
+  const DictionaryToken* tokens() const { return token_; }
 
  private:
-  const Token* token_ = nullptr;
+  const DictionaryToken* token_ = nullptr;
   const char* feature_ = nullptr;
   const char* charset_ = nullptr;
   uint32_t version_ = 0;
   uint32_t type_ = 0;
-  uint32_t lexsize_ = 0;
+  uint32_t entry_count_ = 0;
   uint32_t lsize_ = 0;
   uint32_t rsize_ = 0;
   size_t token_count_ = 0;
   std::string filename_;
-  DoubleArray da_;
+  DoubleArray trie_;
   ImageCopy image_;
 };
 

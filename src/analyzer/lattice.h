@@ -17,56 +17,59 @@ namespace MeCab {
 
 class Writer;
 
+// Hands out elements from blocks of a fixed size; free() rewinds to the
+// first block and keeps every block for reuse.
 template <typename T> class FreeList {
  public:
-  explicit FreeList(size_t size) : pi_(0), li_(0), size_(size) {}
+  explicit FreeList(size_t block_size) : index_(0), block_(0), block_size_(block_size) {}
   T* alloc() {
-    if (pi_ == size_) {
-      ++li_;
-      pi_ = 0;
+    if (index_ == block_size_) {
+      ++block_;
+      index_ = 0;
     }
-    if (li_ == freelist_.size()) freelist_.emplace_back(new T[size_]);
-    return freelist_[li_].get() + (pi_++);
+    if (block_ == blocks_.size()) blocks_.emplace_back(new T[block_size_]);
+    return blocks_[block_].get() + (index_++);
   }
-  void free() { li_ = pi_ = 0; }
+  void free() { block_ = index_ = 0; }
 
  private:
-  std::vector<std::unique_ptr<T[]>> freelist_;
-  size_t pi_;
-  size_t li_;
-  size_t size_;
+  std::vector<std::unique_ptr<T[]>> blocks_;
+  size_t index_;  // next free element of the current block
+  size_t block_;  // current block
+  size_t block_size_;
 };
 
+// Hands out runs of elements from chunks; free() rewinds and keeps them.
 template <typename T> class ChunkFreeList {
  public:
-  explicit ChunkFreeList(size_t size) : pi_(0), li_(0), default_size_(size) {}
+  explicit ChunkFreeList(size_t chunk_size) : offset_(0), chunk_(0), chunk_size_(chunk_size) {}
   // A chunk serves a request only when offset + request is strictly below its
   // size. New chunks hold at least request + 1 elements, so a request that
   // made a chunk fits it again after a rewind and memory stays bounded.
-  T* alloc(size_t req) {
-    while (li_ < freelist_.size()) {
-      if (pi_ + req < freelist_[li_].first) {
-        T* r = freelist_[li_].second.get() + pi_;
-        pi_ += req;
+  T* alloc(size_t request) {
+    while (chunk_ < chunks_.size()) {
+      if (offset_ + request < chunks_[chunk_].first) {
+        T* r = chunks_[chunk_].second.get() + offset_;
+        offset_ += request;
         return r;
       }
-      ++li_;
-      pi_ = 0;
+      ++chunk_;
+      offset_ = 0;
     }
-    const size_t alloc_size = std::max(req + 1, default_size_);
-    freelist_.emplace_back(alloc_size, std::unique_ptr<T[]>(new T[alloc_size]));
-    li_ = freelist_.size() - 1;
-    pi_ = req;
-    return freelist_[li_].second.get();
+    const size_t size = std::max(request + 1, chunk_size_);
+    chunks_.emplace_back(size, std::unique_ptr<T[]>(new T[size]));
+    chunk_ = chunks_.size() - 1;
+    offset_ = request;
+    return chunks_[chunk_].second.get();
   }
-  void free() { li_ = pi_ = 0; }
-  size_t chunk_count() const { return freelist_.size(); }
+  void free() { chunk_ = offset_ = 0; }
+  size_t chunk_count() const { return chunks_.size(); }
 
  private:
-  std::vector<std::pair<size_t, std::unique_ptr<T[]>>> freelist_;
-  size_t pi_;
-  size_t li_;
-  size_t default_size_;
+  std::vector<std::pair<size_t, std::unique_ptr<T[]>>> chunks_;  // {size, storage}
+  size_t offset_;  // next free element of the current chunk
+  size_t chunk_;   // current chunk
+  size_t chunk_size_;
 };
 
 // Enumerates solutions of an analysed lattice in order of cost. Only the
@@ -87,25 +90,25 @@ template <typename N, typename P> class Allocator {
   enum { kResultsSize = 512 };
 
   Allocator()
-      : id_(0), node_freelist_(new FreeList<N>(512)), results_(new result_pair_type[kResultsSize]) {}
+      : counter_(0), nodes_(new FreeList<N>(512)), results_(new result_pair_type[kResultsSize]) {}
 
   N* new_node() {
-    N* node = node_freelist_->alloc();
+    N* node = nodes_->alloc();
     std::memset(static_cast<void*>(node), 0, sizeof(N));
-    node->id = static_cast<uint32_t>(id_++);
+    node->id = static_cast<uint32_t>(counter_++);
     return node;
   }
   // Paths are handed out with every field zero (the search sets all but the
   // probability, which only the marginals compute).
   P* new_path() {
-    if (!path_freelist_) path_freelist_.reset(new FreeList<P>(2048));
-    P* path = path_freelist_->alloc();
+    if (!paths_) paths_.reset(new FreeList<P>(2048));
+    P* path = paths_->alloc();
     std::memset(static_cast<void*>(path), 0, sizeof(P));
     return path;
   }
   char* alloc(size_t size) {
-    if (!char_freelist_) char_freelist_.reset(new ChunkFreeList<char>(8192));
-    return char_freelist_->alloc(size + 1);
+    if (!chars_) chars_.reset(new ChunkFreeList<char>(8192));
+    return chars_->alloc(size + 1);
   }
   // A NUL-padded copy of at most `size` bytes of `str` (stopping at its first
   // NUL), in size + 1 bytes; never reads str[size].
@@ -128,19 +131,19 @@ template <typename N, typename P> class Allocator {
   result_pair_type* mutable_results() { return results_.get(); }
   size_t results_size() const { return kResultsSize; }
   void free() {
-    id_ = 0;
-    node_freelist_->free();
-    if (path_freelist_) path_freelist_->free();
-    if (char_freelist_) char_freelist_->free();
+    counter_ = 0;
+    nodes_->free();
+    if (paths_) paths_->free();
+    if (chars_) chars_->free();
     if (nbest_generator_) nbest_generator_->clear();
   }
-  size_t char_chunk_count() const { return char_freelist_ ? char_freelist_->chunk_count() : 0; }
+  size_t char_chunk_count() const { return chars_ ? chars_->chunk_count() : 0; }
 
  private:
-  size_t id_;
-  std::unique_ptr<FreeList<N>> node_freelist_;
-  std::unique_ptr<FreeList<P>> path_freelist_;
-  std::unique_ptr<ChunkFreeList<char>> char_freelist_;
+  size_t counter_;
+  std::unique_ptr<FreeList<N>> nodes_;
+  std::unique_ptr<FreeList<P>> paths_;
+  std::unique_ptr<ChunkFreeList<char>> chars_;
   std::unique_ptr<NBestGenerator> nbest_generator_;
   std::vector<char> partial_buffer_;
   std::unique_ptr<result_pair_type[]> results_;

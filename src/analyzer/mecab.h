@@ -145,7 +145,7 @@ class Model {
  public:
   virtual ~Model() {}
   virtual const mecab_dictionary_info_t* dictionary_info() const = 0;
-  virtual int transition_cost(unsigned short rcAttr, unsigned short lcAttr) const = 0;
+  virtual int transition_cost(unsigned short right_context, unsigned short left_context) const = 0;
   virtual mecab_node_t* lookup(const char* begin, const char* end, Lattice* lattice) const = 0;
   virtual Tagger* new_tagger() const = 0;
   virtual Lattice* new_lattice() const = 0;

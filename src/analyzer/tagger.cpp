@@ -56,10 +56,10 @@ const mecab_dictionary_info_t* ModelImpl::dictionary_info() const {
                                                                  : nullptr;
 }
 
-int ModelImpl::transition_cost(unsigned short rcAttr, unsigned short lcAttr) const {
+int ModelImpl::transition_cost(unsigned short right_context, unsigned short left_context) const {
   const Connector* c = viterbi_ != nullptr ? viterbi_->connector() : nullptr;
-  if (c == nullptr || rcAttr >= c->left_size() || lcAttr >= c->right_size()) return 0;
-  return c->matrix_cost(rcAttr, lcAttr);
+  if (c == nullptr || right_context >= c->left_size() || left_context >= c->right_size()) return 0;
+  return c->matrix_cost(right_context, left_context);
 }
 
 mecab_node_t* ModelImpl::lookup(const char* begin, const char* end, Lattice* lattice) const {

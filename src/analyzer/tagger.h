@@ -21,7 +21,7 @@ class ModelImpl : public Model {
   bool open(DataCursor* cursor);
 
   const mecab_dictionary_info_t* dictionary_info() const override;
-  int transition_cost(unsigned short rcAttr, unsigned short lcAttr) const override;
+  int transition_cost(unsigned short right_context, unsigned short left_context) const override;
   mecab_node_t* lookup(const char* begin, const char* end, Lattice* lattice) const override;
   Tagger* new_tagger() const override;
   Lattice* new_lattice() const override;

@@ -97,8 +97,8 @@ Tokenizer<N, P>::Tokenizer()
 template <typename N, typename P> Tokenizer<N, P>::~Tokenizer() { close(); }
 
 template <typename N, typename P> void Tokenizer<N, P>::close() {
-  dic_.clear();
-  unk_tokens_.clear();
+  dictionaries_.clear();
+  unknown_tokens_.clear();
   property_.close();
   dictionary_info_freelist_.free();
   dictionary_info_ = nullptr;
@@ -107,7 +107,7 @@ template <typename N, typename P> void Tokenizer<N, P>::close() {
 template <typename N, typename P> bool Tokenizer<N, P>::open(DataCursor* cursor, const Param& param) {
   close();
   what_.clear();
-  if (!unkdic_.open(cursor)) return false;
+  if (!unknown_dictionary_.open(cursor)) return false;
   if (!property_.open(cursor)) return false;
 
   std::unique_ptr<Dictionary> sysdic(new Dictionary);
@@ -117,13 +117,13 @@ template <typename N, typename P> bool Tokenizer<N, P>::open(DataCursor* cursor,
     return false;
   }
   property_.set_charset(charset_code_of(sysdic->charset()));
-  dic_.push_back(std::move(sysdic));
+  dictionaries_.push_back(std::move(sysdic));
 
   // Unknown-word tokens are connected with the system dictionary's matrix.
-  const Dictionary& sys = *dic_.front();
-  for (size_t i = 0; i < unkdic_.token_count(); ++i) {
-    const Token& t = unkdic_.tokens()[i];
-    if (t.rcAttr >= sys.lsize() || t.lcAttr >= sys.rsize()) {
+  const Dictionary& sys = *dictionaries_.front();
+  for (size_t i = 0; i < unknown_dictionary_.token_count(); ++i) {
+    const DictionaryToken& t = unknown_dictionary_.tokens()[i];
+    if (t.right_context >= sys.lsize() || t.left_context >= sys.rsize()) {
       what_ = "(0) [unknown-word token context < system dictionary context size] "
               "unknown-word dictionary and system dictionary are not compatible";
       return false;
@@ -131,7 +131,7 @@ template <typename N, typename P> bool Tokenizer<N, P>::open(DataCursor* cursor,
   }
 
   dictionary_info_ = nullptr;
-  for (auto it = dic_.rbegin(); it != dic_.rend(); ++it) {
+  for (auto it = dictionaries_.rbegin(); it != dictionaries_.rend(); ++it) {
     mecab_dictionary_info_t* d = dictionary_info_freelist_.alloc();
     d->filename = "";
     d->charset = (*it)->charset();
@@ -144,23 +144,23 @@ template <typename N, typename P> bool Tokenizer<N, P>::open(DataCursor* cursor,
     dictionary_info_ = d;
   }
 
-  unk_tokens_.clear();
+  unknown_tokens_.clear();
   for (size_t i = 0; i < property_.size(); ++i) {
     const char* key = property_.name(i);
     const size_t len = property_.name_length(i);
     const DoubleArray::result_pair_type n =
-        len == 0 ? DoubleArray::result_pair_type{-1, 0} : unkdic_.trie().find_exact(key, len, 0);
+        len == 0 ? DoubleArray::result_pair_type{-1, 0} : unknown_dictionary_.trie().find_exact(key, len, 0);
     if (n.value == -1) {
       what_ = std::string("(293) [n.value != -1] cannot find UNK category: ") + key;
       return false;
     }
     // An empty run would make no node where the category starts a word, and
     // the rest of the sentence would silently be dropped.
-    if (unkdic_.token_size(n.value) == 0) {
+    if (unknown_dictionary_.token_size(n.value) == 0) {
       what_ = std::string("(293) [(n.value & 0xff) != 0] no unknown-word token for UNK category: ") + key;
       return false;
     }
-    unk_tokens_.emplace_back(unkdic_.token(n.value), unkdic_.token_size(n.value));
+    unknown_tokens_.emplace_back(unknown_dictionary_.token(n.value), unknown_dictionary_.token_size(n.value));
   }
 
   space_ = property_.char_info(0x20);
@@ -224,7 +224,7 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
     }
   }
 
-  CharInfo cinfo;
+  CharClassInfo cinfo;
   size_t mblen = 0;
   size_t skipped = 0;
   const char* begin2 = property_.skip_same_kind(begin, end, space_, &cinfo, &mblen, &skipped);
@@ -232,41 +232,41 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
 
   // Makes one node of `length` bytes at begin2 and puts it in front of the
   // list; a node whose span does not fit 16 bits is not made.
-  auto add_node = [&](const Token& token, const char* feature, size_t length, uint8_t kind) {
+  auto add_node = [&](const DictionaryToken& token, const char* feature, size_t length, uint8_t kind) {
     if (skip + length > 0xFFFF) return;
     N* node = allocator->new_node();
-    node->left_context = token.lcAttr;
-    node->right_context = token.rcAttr;
-    node->pos_id = token.posid;
-    node->word_cost = token.wcost;
+    node->left_context = token.left_context;
+    node->right_context = token.right_context;
+    node->pos_id = token.pos_id;
+    node->word_cost = token.word_cost;
     node->feature = feature;
     node->surface = begin2;
     node->length = static_cast<uint16_t>(length);
     node->span_length = static_cast<uint16_t>(skip + length);
-    node->category = static_cast<uint8_t>(cinfo.default_type);
+    node->category = static_cast<uint8_t>(cinfo.default_category);
     node->kind = kind;
     if (IsPartial && !node_fits_constraints(lattice, node)) return;
     node->begin_next = list;
     list = node;
   };
   auto add_unknown = [&](size_t length) {
-    const std::pair<const Token*, size_t>& run = unk_tokens_[cinfo.default_type];
+    const std::pair<const DictionaryToken*, size_t>& run = unknown_tokens_[cinfo.default_category];
     for (size_t k = 0; k < run.second; ++k) {
-      const Token& token = run.first[k];
-      const char* feature = unk_feature_ ? unk_feature_->c_str() : unkdic_.feature(token);
+      const DictionaryToken& token = run.first[k];
+      const char* feature = unk_feature_ ? unk_feature_->c_str() : unknown_dictionary_.feature(token);
       add_node(token, feature, length, MECAB_UNKNOWN_NODE);
     }
   };
 
   if (begin2 < end) {
-    const Dictionary& dic = *dic_.front();
+    const Dictionary& dic = *dictionaries_.front();
     DoubleArray::result_pair_type* results = allocator->mutable_results();
     size_t n = dic.trie().find_prefixes(begin2, results, allocator->results_size(),
                                         static_cast<size_t>(end - begin2), 0);
     if (n > allocator->results_size()) n = allocator->results_size();
     for (size_t i = 0; i < n; ++i) {
       if (results[i].length == 0) continue;  // an empty key makes no word
-      const Token* token = dic.token(results[i].value);
+      const DictionaryToken* token = dic.token(results[i].value);
       const size_t size = dic.token_size(results[i].value);
       for (size_t k = 0; k < size; ++k) {
         add_node(token[k], dic.feature(token[k]), results[i].length, MECAB_NORMAL_NODE);
@@ -274,7 +274,7 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
     }
   }
 
-  if (list != nullptr && !cinfo.invoke) {
+  if (list != nullptr && !cinfo.always_unknown) {
     *result = list;
     return true;
   }
@@ -291,7 +291,7 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
   }
 
   if (cinfo.group) {
-    CharInfo last;
+    CharClassInfo last;
     size_t last_len = 0;
     size_t count = 0;
     group_end = property_.skip_same_kind(begin3, end, cinfo, &last, &last_len, &count);
@@ -303,8 +303,8 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
     add_unknown(static_cast<size_t>(begin3 - begin2));
     if (begin3 >= end) break;
     size_t len = 0;
-    const CharInfo fail = property_.char_info(begin3, end, &len);
-    if (!cinfo.isKindOf(fail)) break;
+    const CharClassInfo next_info = property_.char_info(begin3, end, &len);
+    if (!cinfo.shares_category(next_info)) break;
     begin3 += len;
   }
 
@@ -331,7 +331,7 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
         return false;
       }
       N* node = allocator->new_node();
-      node->category = static_cast<uint8_t>(cinfo.default_type);
+      node->category = static_cast<uint8_t>(cinfo.default_category);
       node->surface = begin2;
       node->length = static_cast<uint16_t>(length);
       node->span_length = static_cast<uint16_t>(skip + length);

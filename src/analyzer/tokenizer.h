@@ -55,14 +55,14 @@ template <typename N, typename P> class Tokenizer {
   bool lookup_impl(const char* begin, const char* end, Allocator<N, P>* allocator, Lattice* lattice,
                    N** result) const;
 
-  std::vector<std::unique_ptr<Dictionary>> dic_;
-  Dictionary unkdic_;
+  std::vector<std::unique_ptr<Dictionary>> dictionaries_;
+  Dictionary unknown_dictionary_;
   std::string bos_feature_;
   std::unique_ptr<std::string> unk_feature_;
   FreeList<mecab_dictionary_info_t> dictionary_info_freelist_;
-  std::vector<std::pair<const Token*, size_t>> unk_tokens_;
+  std::vector<std::pair<const DictionaryToken*, size_t>> unknown_tokens_;
   mecab_dictionary_info_t* dictionary_info_;
-  CharInfo space_;
+  CharClassInfo space_;
   CharProperty property_;
   unsigned int max_grouping_size_;
   std::string what_;

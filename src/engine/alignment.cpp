@@ -100,6 +100,12 @@ class PhonemeWalk {
     return SX_STATUS_SUCCESS;
   }
 
+  // A token that speaks no phoneme: only its frames count.
+  sx_status_t skip(const int32_t* durations, int32_t n) {
+    for (int32_t j = 0; j < n; ++j) frame_ += durations[j];
+    return SX_STATUS_SUCCESS;
+  }
+
   int32_t frame() const { return frame_; }
 
  private:
@@ -272,7 +278,7 @@ sx_status_t sx_vesk_alignments_build(const sx_vesk_alignment_token_t* tokens, in
   for (int32_t t = 0; t < token_count && status == SX_STATUS_SUCCESS; ++t) {
     const sx_vesk_alignment_token_t& token = tokens[t];
     const int32_t start_frame = walk.frame();
-    const int32_t slot_count = walk.count_slots(ids + offset, token.id_count);
+    const int32_t slot_count = token.punctuation ? 0 : walk.count_slots(ids + offset, token.id_count);
     sx_vesk_phoneme_alignment_t** slots = nullptr;
     if (slot_count > 0) {
       slots = static_cast<sx_vesk_phoneme_alignment_t**>(
@@ -282,7 +288,8 @@ sx_status_t sx_vesk_alignments_build(const sx_vesk_alignment_token_t* tokens, in
         break;
       }
     }
-    status = walk.walk(ids + offset, durations + offset, token.id_count, slots, slot_count);
+    status = token.punctuation ? walk.skip(durations + offset, token.id_count)
+                               : walk.walk(ids + offset, durations + offset, token.id_count, slots, slot_count);
     if (status == SX_STATUS_SUCCESS) {
       status = sx_vesk_word_alignment_create(token.source_text, slot_count, slots, &words[t],
                                              sx_vesk_seconds_from_frames(start_frame, sample_rate),

@@ -25,6 +25,7 @@ typedef struct sx_vesk_alignment_token_t {
   const char* source_text; /* the written word the token was cut from */
   int32_t pieces_before;   /* tokens before it cut from the same word */
   int32_t id_count;        /* model ids of the token, in order */
+  int32_t punctuation;     /* 1: a punctuation token, which speaks no phoneme */
 } sx_vesk_alignment_token_t;
 
 /* Builds the word alignments of `token_count` tokens whose model ids
@@ -36,7 +37,8 @@ typedef struct sx_vesk_alignment_token_t {
  * other ids below L continue it, ids from L up (separator, start, stop) are
  * credited to the phoneme before them. Each phoneme runs from the end of
  * the previous one to the end of its own frames; the last phoneme of a token
- * gets its own entry. Tokens with the same source text, the later ones with
+ * gets its own entry. A punctuation token has no phonemes: its frames go to
+ * the phoneme spoken after it. Tokens with the same source text, the later ones with
  * pieces_before >= 1, merge into one word.
  *
  * On success `*out` (count `*out_count`) is owned by the caller and freed

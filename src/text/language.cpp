@@ -131,8 +131,12 @@ sx_status_t sx_text_is_valid_character(sx_text_language_t language, const char* 
   return SX_STATUS_SUCCESS;
 }
 
-sx_status_t sx_text_match_symbol(sx_text_language_t language, const char* text, int* out_found,
-                                 int32_t* out_length) {
+namespace {
+
+/* Symbol match; `source_length` chooses whether a Japanese match is
+ * measured in source bytes or in the converted text. */
+sx_status_t match_symbol(sx_text_language_t language, const char* text, bool source_length,
+                         int* out_found, int32_t* out_length) {
   const sx_text_language_tables_t* tables = sx_text_language_tables(language);
   if (tables == NULL) return unknown_language();
   *out_found = 0;
@@ -151,13 +155,23 @@ sx_status_t sx_text_match_symbol(sx_text_language_t language, const char* text, 
     const size_t n = strlen(symbol);
     if (strncmp(symbol, subject, n) == 0) {
       *out_found = 1;
-      /* Japanese: the match is measured back in the source text, so that the
-       * caller steps over whole source characters. */
-      *out_length = subject == text ? (int32_t)n : offsets[n];
+      *out_length = subject != text && source_length ? offsets[n] : (int32_t)n;
       return SX_STATUS_SUCCESS;
     }
   }
   return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t sx_text_match_symbol(sx_text_language_t language, const char* text, int* out_found,
+                                 int32_t* out_length) {
+  return match_symbol(language, text, false, out_found, out_length);
+}
+
+sx_status_t sx_text_match_symbol_span(sx_text_language_t language, const char* text,
+                                      int* out_found, int32_t* out_length) {
+  return match_symbol(language, text, true, out_found, out_length);
 }
 
 sx_status_t sx_text_is_punctuation(sx_text_language_t language, const char* character,

@@ -44,9 +44,15 @@ sx_status_t sx_text_is_valid_character(sx_text_language_t language, const char* 
 
 /* Whether a split-off symbol of the language begins at `text`; the first
  * entry in list order wins and `out_length` is its byte length. Japanese
- * matches in the full-width-converted text and measures there. */
+ * matches in the full-width-converted text and measures there (so a
+ * full-width "（" matches "(" with length 1). */
 sx_status_t sx_text_match_symbol(sx_text_language_t language, const char* text, int* out_found,
                                  int32_t* out_length);
+
+/* The same match, with the length counted in bytes of `text` itself: the
+ * span a tokeniser steps over (for Japanese "（" it is 3). */
+sx_status_t sx_text_match_symbol_span(sx_text_language_t language, const char* text,
+                                      int* out_found, int32_t* out_length);
 
 /* Whether `character` (the whole string) is punctuation of the language.
  * Japanese converts it from full width first. */

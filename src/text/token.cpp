@@ -335,7 +335,10 @@ sx_status_t sx_text_token_next_starts_with(const sx_text_token_t* token, const c
     SX_PUSH_TAG("88ddee3");
     return SX_STATUS_INVALID_ARGUMENT;
   }
-  if (token->next == NULL) return SX_STATUS_SUCCESS;
+  /* An empty string, or an empty next text, has no first character. */
+  if (string[0] == '\0' || token->next == NULL || token->next->text[0] == '\0') {
+    return SX_STATUS_SUCCESS;
+  }
   const char* text = token->next->text;
   const int32_t m = sx_text_utf8_char_length(text);
   if (m == 0) {

@@ -38,7 +38,7 @@ sx_status_t classify(const sx_text_basic_tokenizer_t* context, const char* p, in
   if (split_symbols) {
     int found = 0;
     int32_t length = 0;
-    sx_status_t status = sx_text_match_symbol(context->language, p, &found, &length);
+    sx_status_t status = sx_text_match_symbol_span(context->language, p, &found, &length);
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("125460a");
       return status;

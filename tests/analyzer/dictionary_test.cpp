@@ -85,7 +85,7 @@ TEST(Dictionary, TokenRunsAndCursor) {
   const int v = dic.trie().find_exact("b", 1, 0).value;
   EXPECT_EQ(v, (1 << 8) | 3);
   ASSERT_EQ(dic.token_size(v), 3u);
-  EXPECT_EQ(dic.token(v)[2].wcost, 4);
+  EXPECT_EQ(dic.token(v)[2].word_cost, 4);
   EXPECT_STREQ(dic.feature(dic.token(v)[1]), "b2");
 
   // The cursor passes a rejected image too (bad version).
@@ -187,16 +187,16 @@ TEST(CharProperty, ImageChecksAndStepping) {
 
   // Two spaces and a kanji: stepping from the space class stops at the kanji.
   const std::string text = "  猫";
-  MeCab::CharInfo last;
+  MeCab::CharClassInfo last;
   size_t mblen = 0, count = 0;
   const char* stop = cp.skip_same_kind(text.data(), text.data() + text.size(), cp.char_info(0x20), &last,
                                        &mblen, &count);
   EXPECT_EQ(stop, text.data() + 2);
   EXPECT_EQ(count, 2u);
   EXPECT_EQ(mblen, 3u);
-  EXPECT_EQ(last.default_type, 2u);
+  EXPECT_EQ(last.default_category, 2u);
   // U+FFFF has no table entry and is classified like code 0.
-  EXPECT_EQ(cp.char_info(0xFFFF).default_type, cp.char_info(0).default_type);
+  EXPECT_EQ(cp.char_info(0xFFFF).default_category, cp.char_info(0).default_category);
 }
 
 }  // namespace

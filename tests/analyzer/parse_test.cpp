@@ -144,7 +144,7 @@ TEST(JaLookup, DictionaryAndUnknownWords) {
 
 TEST(JaLookup, AlwaysUnknownKanji) {
   sx_model::AnalyzerSpec spec = sx_model::analyzer_ja_spec();
-  spec.categories[2].invoke = true;
+  spec.categories[2].always_unknown = true;
   LookupModel m(spec);
   EXPECT_EQ(m.lookup("東京", 0), "U6c2 U3c2 N6c2 N3c2");
 }

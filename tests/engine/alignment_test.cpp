@@ -97,6 +97,12 @@ TEST(Alignments, Walks) {
         {"x", 0.048f, 0.064f, {"a 0.048 0.064"}}}},
       {"equal source text without pieces_before stays apart", 1, {{"a", 0, 1}, {"a", 0, 1}}, {0, 0}, {1, 1},
        {{"a", 0.0f, 0.016f, {"a 0.000 0.016"}}, {"a", 0.016f, 0.032f, {"a 0.016 0.032"}}}},
+      {"punctuation speaks no phoneme; the next phoneme covers its frames",
+       1,
+       {{"a", 0, 1}, {",", 0, 1, 1}, {"b", 0, 1}},
+       {0, 2, 1},
+       {1, 1, 1},
+       {{"a", 0.0f, 0.016f, {"a 0.000 0.016"}}, {",", 0.016f, 0.032f, {}}, {"b", 0.032f, 0.048f, {"b 0.016 0.048"}}}},
       {"ids after the last token belong to no word", 1, {{"a", 0, 1}}, {0, 2}, {1, 5},
        {{"a", 0.0f, 0.016f, {"a 0.000 0.016"}}}},
   };

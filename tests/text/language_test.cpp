@@ -131,16 +131,26 @@ TEST_F(Language, CharacterClasses) {
   EXPECT_EQ(length, 2);
   ASSERT_EQ(sx_text_match_symbol(SX_TEXT_LANGUAGE_EN, "KM", &found, &length), SX_STATUS_SUCCESS);
   EXPECT_EQ(found, 0);
-  // Japanese matches in the converted text; the length counts source bytes.
-  ASSERT_EQ(sx_text_match_symbol(SX_TEXT_LANGUAGE_JA, "\xEF\xBC\x8B" "1", &found, &length),
-            SX_STATUS_SUCCESS);
-  EXPECT_EQ(found, 1);
-  EXPECT_EQ(length, 3);
-  ASSERT_EQ(sx_text_match_symbol(SX_TEXT_LANGUAGE_JA, "\xEF\xBC\xAB\xEF\xBC\xAD\xC2\xB2", &found,
-                                 &length),
-            SX_STATUS_SUCCESS);
-  EXPECT_EQ(found, 1);
-  EXPECT_EQ(length, 8); /* "ＫＭ²" as KM² */
+  // Japanese matches in the converted text and measures there; the span
+  // variant counts the source bytes a tokeniser steps over.
+  const struct {
+    const char* text;
+    int32_t length, span;
+  } japanese_symbols[] = {
+      {"\xEF\xBC\x8B" "1", 1, 3},                       /* ＋ */
+      {"\xEF\xBC\xAB\xEF\xBC\xAD\xC2\xB2", 4, 8},         /* ＫＭ² as KM² */
+      {"\xE3\x80\x8C", 3, 3},                             /* 「 */
+  };
+  for (const auto& c : japanese_symbols) {
+    ASSERT_EQ(sx_text_match_symbol(SX_TEXT_LANGUAGE_JA, c.text, &found, &length),
+              SX_STATUS_SUCCESS);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(length, c.length);
+    ASSERT_EQ(sx_text_match_symbol_span(SX_TEXT_LANGUAGE_JA, c.text, &found, &length),
+              SX_STATUS_SUCCESS);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(length, c.span);
+  }
 
   const struct {
     sx_text_language_t language;

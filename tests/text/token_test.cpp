@@ -256,6 +256,8 @@ TEST_F(Tokens, CopyRangeNextStartsWithUpperAndDashes) {
   EXPECT_EQ(flag, 0);
   ASSERT_EQ(sx_text_token_next_starts_with(list_->tail, "a", &flag), SX_STATUS_SUCCESS);
   EXPECT_EQ(flag, 0);
+  ASSERT_EQ(sx_text_token_next_starts_with(list_->head, "", &flag), SX_STATUS_SUCCESS);
+  EXPECT_EQ(flag, 0);
   EXPECT_EQ(sx_text_token_next_starts_with(list_->head, "\xE3", &flag),
             SX_STATUS_INVALID_ARGUMENT);
   EXPECT_EQ(take_error_messages(), Strings{tag("88ddee3")});

@@ -185,6 +185,13 @@ TEST_F(Tokenizer, DispatchByLanguage) {
             SX_STATUS_SUCCESS);
   EXPECT_EQ(render(list), (Strings{"\xE3\x81\x82[0]d", "\xE3\x81\x84[0]"}));
   sx_text_token_list_free(list);
+  // A full-width symbol is cut whole (the tokeniser steps over its source
+  // bytes, not over its converted length).
+  ASSERT_EQ(sx_text_tokenizer_tokenize(&holder, "\xE6\x9D\xB1\xE4\xBA\xAC\xEF\xBC\x8B\xEF\xBC\x95",
+                                       ' ', 0, 0, 1, 0, &list),
+            SX_STATUS_SUCCESS);
+  EXPECT_EQ(render(list), (Strings{"\xE6\x9D\xB1\xE4\xBA\xAC[0]", "\xEF\xBC\x8B[0]", "\xEF\xBC\x95[0]"}));
+  sx_text_token_list_free(list);
   // Without the morphological tokeniser a whole text fails clearly.
   EXPECT_EQ(sx_text_tokenizer_tokenize(&holder, "\xE3\x81\x82", 0, 1, 0, 0, 1, &list),
             SX_STATUS_INVALID_STATE);

@@ -91,7 +91,7 @@ class DoubleArrayBuilder {
 uint32_t class_word(const AnalyzerCategory& category, int index, uint32_t set) {
   return (set & 0x3FFFFu) | (static_cast<uint32_t>(index) & 0xFF) << 18 |
          (static_cast<uint32_t>(category.length) & 0xF) << 26 | (category.group ? 1u : 0u) << 30 |
-         (category.invoke ? 1u : 0u) << 31;
+         (category.always_unknown ? 1u : 0u) << 31;
 }
 
 bool is_int_setting(const std::string& key) {

@@ -29,7 +29,7 @@ struct AnalyzerToken {
 // default category it is.
 struct AnalyzerCategory {
   std::string name;
-  bool invoke;   // unknown words even where dictionary words start
+  bool always_unknown;   // unknown words even where dictionary words start
   bool group;    // group runs of the same kind
   uint8_t length;  // unknown words of 1..length characters
 };
