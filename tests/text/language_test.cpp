@@ -10,6 +10,7 @@
 #include "text/language.h"
 #include "text/language_tables.h"
 #include "text/normalizers/ko/ko_hangul.h"
+#include "text/utf8.h"
 
 using sx_test::take_error_messages;
 
@@ -82,7 +83,7 @@ TEST_F(Language, TableSpotChecks) {
     for (int32_t i = 0; i < t->valid_characters.count; ++i) {
       const char* e = t->valid_characters.entries[i];
       ASSERT_NE(e, nullptr);
-      EXPECT_GT(strlen(e), 0u) << t->code << " " << i;
+      EXPECT_EQ((size_t)sx_text_utf8_char_length(e), strlen(e)) << t->code << " " << i;
     }
   }
   EXPECT_EQ(sx_text_language_tables((sx_text_language_t)8), nullptr);

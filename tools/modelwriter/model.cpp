@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "modelwriter/g2p.h"
 #include "modelwriter/languages.h"
 
 namespace sx_model {
@@ -15,7 +16,7 @@ const std::vector<Section>& model_sections() {
       {"acoustic", nullptr, false},
       {"character limit", write_character_limit, false},
       {"language record", write_model_langinf, false},
-      {"g2p sub-model", nullptr, false},
+      {"g2p sub-model", write_g2p_model, false},
       {"sub-model language record", write_sub_langinf, false},
       {"lexicon", write_lexicon, false},
       {"analyser data", write_analyzer_data, true},
@@ -45,6 +46,7 @@ ModelSpec make_spec(const std::string& language, ModelSize size, uint64_t seed) 
   spec.lexicon = builtin_lexicon(language);
   add_lexicon_symbols(language, spec.lexicon, *spec.langinf.symbols);
   spec.sub_langinf = spec.langinf;
+  configure_g2p_langinf(spec);
   return spec;
 }
 
