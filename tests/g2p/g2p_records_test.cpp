@@ -30,7 +30,9 @@ constexpr size_t kFirstTensorAt = kPairAt + 4 + 2 * 2 * 2;
 ByteVec write_back(sx_dru_context_t* context, const sx_zelto_model_t* model) {
   sx_model::Bytes out;
   sx_model::capture_file_writes(
-      [&](FILE* file) { return sx_record_write(&sx_zelto_model_descriptor, context, file, model) == SX_STATUS_SUCCESS; },
+      [&](FILE* file) {
+        return sx_record_write(&sx_zelto_model_descriptor, context, file, model) == SX_STATUS_SUCCESS;
+      },
       out);
   return out.data();
 }
@@ -176,7 +178,8 @@ TEST(G2pRecords, EveryCutIsAnIoError) {
   const ByteVec good = sx_model::g2p_section(small_model()).data();
   for (size_t length = 0; length < good.size(); ++length) {
     fresh_error_stack();
-    g2p_test::ReadResult read = read_section(context.get(), ByteVec(good.begin(), good.begin() + static_cast<long>(length)));
+    const ByteVec cut(good.begin(), good.begin() + static_cast<long>(length));
+    g2p_test::ReadResult read = read_section(context.get(), cut);
     EXPECT_EQ(read.status, SX_STATUS_IO_ERROR) << length;
     EXPECT_EQ(read.model, nullptr) << length;
     EXPECT_TRUE(take_error_messages().empty()) << length;
