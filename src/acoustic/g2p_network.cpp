@@ -244,7 +244,9 @@ sx_status_t sx_vesk_g2p_load(sx_dru_context_t* context, FILE* file, const sx_ves
   sx_zelto_reader_context_t reader = {context, SX_ZELTO_NAME, SX_ZELTO_VERSION};
   status = sx_record_read(&sx_zelto_model_descriptor, &reader, 0, file, &g2p->model);
   if (status == SX_STATUS_SUCCESS) status = sx_vesk_g2p_network_create(context, g2p->model, &g2p->network);
-  if (status == SX_STATUS_SUCCESS) status = sx_record_read(&sx_vesk_langinf_descriptor, nullptr, 1, file, &g2p->langinf);
+  if (status == SX_STATUS_SUCCESS) {
+    status = sx_record_read(&sx_vesk_langinf_descriptor, nullptr, 1, file, &g2p->langinf);
+  }
   if (status == SX_STATUS_SUCCESS && memcmp(g2p->langinf->code, g2p->model->language, 3) != 0) {
     SX_PUSH(SX_ERR_LANGUAGE_MISMATCH, g2p->model->language, g2p->langinf->code);
     status = SX_STATUS_INVALID_ARGUMENT;

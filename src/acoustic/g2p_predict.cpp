@@ -3,8 +3,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <vector>
-
 #include "acoustic/g2p.h"
 #include "acoustic/g2p_search.h"
 #include "engine/error.h"
@@ -17,29 +15,37 @@ namespace {
 constexpr int16_t kOne = 1024;  // 1.0 in Q10
 
 // Scratch buffers of one prediction, given back to the cache on every exit.
-struct Scratch {
-  sx_dru_context_t* context;
-  std::vector<sx_dru_buffer_t> held;
-  explicit Scratch(sx_dru_context_t* c) : context(c) {}
+// A prediction holds at most five at once (input, layer output, gates,
+// logits, probabilities).
+class Scratch {
+ public:
+  explicit Scratch(sx_dru_context_t* context) : context_(context) {}
   ~Scratch() {
-    for (auto it = held.rbegin(); it != held.rend(); ++it) sx_dru_scratch_release(context, *it);
+    for (int i = count_ - 1; i >= 0; --i) sx_dru_scratch_release(context_, held_[i]);
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
+  // NULL when the cache cannot give the buffer.
   sx_dru_buffer_t take(int32_t size) {
-    sx_dru_buffer_t buffer = sx_dru_scratch_acquire(context, size);
-    if (buffer != nullptr) held.push_back(buffer);
+    if (count_ == kSlots) return nullptr;
+    sx_dru_buffer_t buffer = sx_dru_scratch_acquire(context_, size);
+    if (buffer != nullptr) held_[count_++] = buffer;
     return buffer;
   }
   void give_back(sx_dru_buffer_t buffer) {
-    for (auto it = held.begin(); it != held.end(); ++it) {
-      if (*it == buffer) {
-        held.erase(it);
-        sx_dru_scratch_release(context, buffer);
-        return;
-      }
+    for (int i = 0; i < count_; ++i) {
+      if (held_[i] != buffer) continue;
+      held_[i] = held_[--count_];
+      sx_dru_scratch_release(context_, buffer);
+      return;
     }
   }
+
+ private:
+  static constexpr int kSlots = 8;
+  sx_dru_context_t* context_;
+  sx_dru_buffer_t held_[kSlots] = {};
+  int count_ = 0;
 };
 
 // Byte count of rows x cols elements of `element` bytes, or -1 beyond the
@@ -55,7 +61,8 @@ sx_status_t zero_state(sx_dru_context_t* context, const sx_vesk_g2p_network_t* n
     const sx_vesk_g2p_lstm_layer_t* layers[2] = {network->forward_layers[l], network->backward_layers[l]};
     for (const sx_vesk_g2p_lstm_layer_t* layer : layers) {
       const int32_t bytes = 2 * layer->recurrent->in_features;
-      for (sx_dru_buffer_t state : {layer->h, layer->c}) {
+      const sx_dru_buffer_t states[2] = {layer->h, layer->c};
+      for (sx_dru_buffer_t state : states) {
         sx_dru_zero_params_t zero;
         memset(&zero, 0, sizeof zero);
         zero.dst = state;
@@ -132,7 +139,11 @@ sx_status_t run_direction(sx_dru_context_t* context, const sx_vesk_g2p_lstm_laye
 // Column (1 + alphabet position) of every character of `text`, upper-cased
 // first when the record asks for it. INVALID_ARGUMENT for a byte that begins
 // no character or a character outside the alphabet.
-sx_status_t encode_characters(const sx_vesk_langinf_extra_t* extra, const char* text, std::vector<int32_t>* columns) {
+// `columns` holds at least one entry per byte of `text`; `*count` is the
+// number of characters.
+sx_status_t encode_characters(const sx_vesk_langinf_extra_t* extra, const char* text, int32_t* columns,
+                              size_t* count) {
+  *count = 0;
   const char* end = text + strlen(text);
   for (const char* p = text; p < end;) {
     const char* next = sx_text_utf8_next(p, end);
@@ -148,7 +159,7 @@ sx_status_t encode_characters(const sx_vesk_langinf_extra_t* extra, const char* 
     }
     const int32_t position = sx_string_list_find(&extra->list_a, character);
     if (position < 1) return SX_STATUS_INVALID_ARGUMENT;
-    columns->push_back(position);
+    columns[(*count)++] = position;
     p = next;
   }
   return SX_STATUS_SUCCESS;
@@ -168,20 +179,33 @@ sx_status_t sx_vesk_g2p_encode(const sx_vesk_langinf_t* langinf, const char* wor
   char* text = nullptr;
   sx_status_t status = sx_text_decompose_hangul(word, &text);
   if (status != SX_STATUS_SUCCESS) return status;
-  std::vector<int32_t> columns;
-  status = encode_characters(extra, text, &columns);
+  auto* columns = static_cast<int32_t*>(malloc(sizeof(int32_t) * (strlen(text) + 1)));
+  if (columns == nullptr) {
+    free(text);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
+  size_t characters = 0;
+  status = encode_characters(extra, text, columns, &characters);
   free(text);
-  if (status != SX_STATUS_SUCCESS) return status;
+  if (status != SX_STATUS_SUCCESS) {
+    free(columns);
+    return status;
+  }
 
   const long long per_character = extra->value;
   const long long width = static_cast<long long>(extra->list_a.count) + 1;
-  const long long count = per_character * static_cast<long long>(columns.size());
-  if (count < 1 || bytes_of(count, width, 2) < 0) return SX_STATUS_INVALID_ARGUMENT;
-  auto* input = static_cast<int16_t*>(calloc(static_cast<size_t>(count * width), sizeof(int16_t)));
-  if (input == nullptr) return SX_STATUS_OUT_OF_MEMORY;
-  for (size_t k = 0; k < columns.size(); ++k) {
+  const long long count = per_character * static_cast<long long>(characters);
+  auto* input = count < 1 || bytes_of(count, width, 2) < 0
+                    ? nullptr
+                    : static_cast<int16_t*>(calloc(static_cast<size_t>(count * width), sizeof(int16_t)));
+  if (input == nullptr) {
+    free(columns);
+    return count < 1 || bytes_of(count, width, 2) < 0 ? SX_STATUS_INVALID_ARGUMENT : SX_STATUS_OUT_OF_MEMORY;
+  }
+  for (size_t k = 0; k < characters; ++k) {
     input[static_cast<long long>(k) * per_character * width + columns[k]] = kOne;
   }
+  free(columns);
   *rows = input;
   *row_count = static_cast<int32_t>(count);
   return SX_STATUS_SUCCESS;
@@ -345,11 +369,18 @@ sx_status_t predict_network(sx_vesk_g2p_t* g2p, const char* word, int32_t* count
   status = sx_vesk_g2p_beam_decode(lp, rows, symbols->count + 1, symbols->strings, &labels, &found);
   free(lp);
   if (status != SX_STATUS_SUCCESS) return status;
-  std::vector<const char*> names(static_cast<size_t>(found));
-  for (int32_t i = 0; i < found; ++i) names[static_cast<size_t>(i)] = symbols->strings[labels[i] - 1];
+  // The chosen classes become their names, which are then looked up as ids:
+  // the ids are positions of names, as everywhere else in the engine.
+  auto* names = static_cast<const char**>(malloc(sizeof(const char*) * static_cast<size_t>(found)));
+  if (names == nullptr) {
+    free(labels);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
+  for (int32_t i = 0; i < found; ++i) names[i] = symbols->strings[labels[i] - 1];
   free(labels);
   *tagged = true;
-  status = ids_of_names(symbols, names.data(), found, ids);
+  status = ids_of_names(symbols, names, found, ids);
+  free(names);
   if (status == SX_STATUS_SUCCESS) *count = found;
   return status;
 }

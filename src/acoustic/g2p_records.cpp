@@ -47,16 +47,6 @@ bool write_i32(FILE* file, int32_t value) {
   return write_exact(file, raw, 4);
 }
 
-// Bytes from the file position to the end, or -1 when the file cannot be
-// measured (the position is restored either way).
-long long bytes_left(FILE* file) {
-  const long start = ftell(file);
-  if (start < 0 || fseek(file, 0, SEEK_END) != 0) return -1;
-  const long end = ftell(file);
-  if (fseek(file, start, SEEK_SET) != 0 || end < start) return -1;
-  return static_cast<long long>(end) - start;
-}
-
 // Bias and weight bytes of a tensor of these sizes, or -1 when the sizes are
 // not acceptable (below 1, or a buffer beyond the 32-bit sizes of the
 // runtime).
@@ -150,7 +140,7 @@ sx_status_t sx_zelto_tensor_read(void* context, const sx_record_header_t* header
   if (payload < 0) return SX_STATUS_INVALID_ARGUMENT;
   // The sizes decide an allocation: a tensor the file cannot hold is a cut
   // file, found before memory is taken for it.
-  const long long left = bytes_left(file);
+  const long long left = sx_record_bytes_left(file);
   if (left >= 0 && left < payload) return SX_STATUS_IO_ERROR;
 
   auto* dru = static_cast<sx_dru_context_t*>(context);
@@ -275,7 +265,7 @@ sx_status_t read_model_body(const sx_zelto_reader_context_t* reader, FILE* file,
   if (layer_count < 1) return SX_STATUS_INVALID_ARGUMENT;
   // Every layer holds two tensor pairs of at least two tensors each: a count
   // the file cannot hold is a cut file, found before the arrays are made.
-  const long long left = bytes_left(file);
+  const long long left = sx_record_bytes_left(file);
   if (left >= 0 && left / (4 * kMinTensorBytes) < layer_count) return SX_STATUS_IO_ERROR;
   if (layer_count > INT32_MAX / static_cast<int32_t>(sizeof(void*))) return SX_STATUS_INVALID_ARGUMENT;
 

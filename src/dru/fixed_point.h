@@ -91,10 +91,37 @@ static inline int16_t sx_dru_tanh_q15(int16_t q) {
   return (int16_t)(2 * (int32_t)s - 32768);
 }
 
+/* The recurrent cell's new state from the old one c (Q10) and the gates
+ * z = sigmoid (Q15) and g = tanh (Q15):
+ * sat16(((c (32767 - z) + 2^14) >> 15) + ((z g + 2^19) >> 20)). */
+static inline int16_t sx_dru_lstm_cell_q10(int16_t c, int16_t z, int16_t g) {
+  const int32_t keep = sx_dru_asr32((int32_t)c * (32767 - z) + 16384, 15);
+  const int32_t add = sx_dru_asr32((int32_t)z * g + 524288, 20);
+  return sx_dru_sat16(keep + add);
+}
+
+/* The recurrent cell's output (Q10) from tanh of its state and the output
+ * gate (both Q15): (tanh_c o + 2^19) >> 20, which always fits 16 bits. */
+static inline int16_t sx_dru_lstm_hidden_q10(int16_t tanh_c, int16_t o) {
+  return (int16_t)sx_dru_asr32((int32_t)tanh_c * o + 524288, 20);
+}
+
+/* Table tanh of `count` Q10 values into Q15, in three passes over the array
+ * (doubling with saturation, table sigmoid, 2 s - 32768); source and
+ * destination may be the same array. */
+void sx_dru_tanh_q15_array(int32_t count, const int16_t* source, int16_t* destination);
+
 /* e^(-l/1024) in Q31 for a distance l in [0, 16383]. */
 static inline int32_t sx_dru_exp_q31(int32_t l) {
   int64_t p = (int64_t)SX_EXP_MSB_TABLE[l >> 7] * (int64_t)SX_EXP_LSB_TABLE[l & 127];
   return sx_dru_sat32(sx_dru_asr64(p + ((int64_t)1 << 30), 31));
+}
+
+/* The softmax's unnormalised weight of a logit e = x - max (at most 0):
+ * e^(e/1024) in Q31, with 242 for every distance of 16383 or more. */
+static inline int32_t sx_dru_softmax_exp_q31(int32_t e) {
+  if (e < -32767) return 242;
+  return sx_dru_exp_q31(-e < 16383 ? -e : 16383);
 }
 
 #ifdef __cplusplus

@@ -42,16 +42,6 @@ sx_dru_i16_pair_t* pair_create(sx_dru_context_t* context, int32_t count) {
   return pair;
 }
 
-// Bytes between the file position and its end, or -1 when unknown. The
-// position is restored.
-long long bytes_left(FILE* file) {
-  const long start = ftell(file);
-  if (start < 0 || fseek(file, 0, SEEK_END) != 0) return -1;
-  const long end = ftell(file);
-  if (fseek(file, start, SEEK_SET) != 0 || end < start) return -1;
-  return (long long)end - start;
-}
-
 bool read_vector(FILE* file, sx_dru_host_buffer_t* vector, int32_t count) {
   auto* bytes = static_cast<uint8_t*>(vector->data);
   if (fread(bytes, 1, (size_t)count * 2, file) != (size_t)count * 2) return false;
@@ -114,7 +104,7 @@ sx_status_t sx_dru_i16_pair_read(void* context, const sx_record_header_t* header
   if (count < 1 || count > SX_DRU_I16_PAIR_MAX_COUNT) return SX_STATUS_INVALID_ARGUMENT;
   // A file known to end early fails as the short read it is, without first
   // allocating what the count asks for.
-  const long long left = bytes_left(file);
+  const long long left = sx_record_bytes_left(file);
   if (left >= 0 && left < 4 * (long long)count) return SX_STATUS_IO_ERROR;
   sx_dru_context_t* ctx = as_context(context);
   sx_dru_i16_pair_t* pair = pair_create(ctx, count);

@@ -12,16 +12,6 @@ uint32_t load_u32(const uint8_t* p) {
          static_cast<uint32_t>(p[3]) << 24;
 }
 
-// Bytes between the file position and the end of the file, or -1 when the
-// file cannot be measured. The position is restored.
-long long bytes_left(FILE* file) {
-  const long start = ftell(file);
-  if (start < 0 || fseek(file, 0, SEEK_END) != 0) return -1;
-  const long end = ftell(file);
-  if (fseek(file, start, SEEK_SET) != 0 || end < start) return -1;
-  return static_cast<long long>(end) - start;
-}
-
 void release_record(const sx_record_descriptor_t* descriptor, void* context, void* out) {
   if (descriptor->release == nullptr) return;
   void** slot = static_cast<void**>(out);
@@ -32,6 +22,14 @@ void release_record(const sx_record_descriptor_t* descriptor, void* context, voi
 }  // namespace
 
 extern "C" {
+
+long long sx_record_bytes_left(FILE* file) {
+  const long start = ftell(file);
+  if (start < 0 || fseek(file, 0, SEEK_END) != 0) return -1;
+  const long end = ftell(file);
+  if (fseek(file, start, SEEK_SET) != 0 || end < start) return -1;
+  return static_cast<long long>(end) - start;
+}
 
 uint64_t sx_record_tag_value(const char* text) {
   uint8_t bytes[8] = {0};
@@ -82,7 +80,7 @@ sx_status_t sx_record_read(const sx_record_descriptor_t* descriptor, void* conte
     return SX_STATUS_INVALID_ARGUMENT;
   }
   const size_t body_size = static_cast<size_t>(header.size) - SX_RECORD_HEADER_SIZE;
-  const long long left = bytes_left(file);
+  const long long left = sx_record_bytes_left(file);
   if (left < 0 || static_cast<unsigned long long>(left) < body_size) {
     SX_PUSH(SX_ERR_FILE_READ);
     return SX_STATUS_IO_ERROR;

@@ -92,6 +92,11 @@ sx_status_t sx_record_read(const sx_record_descriptor_t* descriptor, void* conte
 sx_status_t sx_record_write(const sx_record_descriptor_t* descriptor, void* context, FILE* file,
                             const void* record);
 
+/* Bytes between the file position and the end of the file, or -1 when the
+ * file cannot be measured. The position is restored. Readers check a size
+ * read from the file against it before allocating for it. */
+long long sx_record_bytes_left(FILE* file);
+
 /* The 64-bit value of an 8-byte tag given as text (NUL-padded). */
 uint64_t sx_record_tag_value(const char* text);
 

@@ -7,16 +7,13 @@
 #include <new>
 #include <vector>
 
+#include "acoustic/g2p.h"
 #include "engine/error.h"
 #include "text/language.h"
 #include "text/strings.h"
 #include "text/token.h"
 #include "text/utf8.h"
 
-#if __has_include("acoustic/g2p.h")
-#include "acoustic/g2p.h"
-#define SX_PHONEMIZER_HAS_G2P 1
-#endif
 
 namespace {
 
@@ -160,8 +157,8 @@ sx_status_t choose_pronunciation(const sx_phonemizer_t* ph, int32_t k, int32_t i
   return SX_STATUS_SUCCESS;
 }
 
+// The network's pronunciation of a word (for Japanese: of a kana reading).
 sx_status_t predict(const sx_phonemizer_t* ph, const char* word, IdList& out) {
-#ifdef SX_PHONEMIZER_HAS_G2P
   int32_t count = 0;
   int32_t* ids = nullptr;
   const sx_status_t status = sx_vesk_g2p_predict(ph->g2p, word, &count, &ids);
@@ -172,13 +169,6 @@ sx_status_t predict(const sx_phonemizer_t* ph, const char* word, IdList& out) {
   out.insert(out.end(), ids, ids + count);
   free(ids);
   return SX_STATUS_SUCCESS;
-#else
-  (void)ph;
-  (void)out;
-  SX_PUSH(SX_ERR_ARG_INVALID, word);
-  SX_PUSH_TAG("516ea57");
-  return SX_STATUS_INVALID_ARGUMENT;
-#endif
 }
 
 sx_status_t parse_into(const sx_phonemizer_t* ph, const char* phonemes, IdList& out) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,7 +30,9 @@ constexpr size_t kFirstTensorAt = kPairAt + 4 + 2 * 2 * 2;
 ByteVec write_back(sx_dru_context_t* context, const sx_zelto_model_t* model) {
   sx_model::Bytes out;
   sx_model::capture_file_writes(
-      [&](FILE* file) { return sx_record_write(&sx_zelto_model_descriptor, context, file, model) == SX_STATUS_SUCCESS; },
+      [&](FILE* file) {
+        return sx_record_write(&sx_zelto_model_descriptor, context, file, model) == SX_STATUS_SUCCESS;
+      },
       out);
   return out.data();
 }
@@ -87,6 +90,25 @@ TEST(G2pRecords, GeneratedPresetsRoundTrip) {
     EXPECT_EQ(write_back(context.get(), read.model), section.data());
     sx_zelto_model_free(context.get(), read.model);
   }
+}
+
+TEST(G2pRecords, PresetsAreDeterministic) {
+  auto section = [](uint64_t seed) {
+    sx_model::Bytes out;
+    sx_model::write_g2p_model(sx_model::make_spec("fr", sx_model::ModelSize::tiny, seed), out);
+    return out.data();
+  };
+  EXPECT_EQ(section(4), section(4));
+  EXPECT_NE(section(4), section(5));
+
+  // The sub-model record reads words of any case: an upper-case alphabet
+  // with upper-casing on, and the preset's rows per character.
+  const sx_model::ModelSpec spec = sx_model::make_spec("fr", sx_model::ModelSize::bench, 1);
+  const sx_model::LangInfExtra& extra = *spec.sub_langinf.extra;
+  EXPECT_TRUE(extra.flag_a);
+  EXPECT_EQ(extra.value, sx_model::g2p_preset(sx_model::ModelSize::bench).rows_per_character);
+  EXPECT_EQ(extra.list_a.front(), "A");
+  EXPECT_NE(std::find(extra.list_a.begin(), extra.list_a.end(), "\xC3\x89"), extra.list_a.end());  // E acute
 }
 
 TEST(G2pRecords, PresenceByteTwoReadsThePair) {
@@ -156,7 +178,8 @@ TEST(G2pRecords, EveryCutIsAnIoError) {
   const ByteVec good = sx_model::g2p_section(small_model()).data();
   for (size_t length = 0; length < good.size(); ++length) {
     fresh_error_stack();
-    g2p_test::ReadResult read = read_section(context.get(), ByteVec(good.begin(), good.begin() + static_cast<long>(length)));
+    const ByteVec cut(good.begin(), good.begin() + static_cast<long>(length));
+    g2p_test::ReadResult read = read_section(context.get(), cut);
     EXPECT_EQ(read.status, SX_STATUS_IO_ERROR) << length;
     EXPECT_EQ(read.model, nullptr) << length;
     EXPECT_TRUE(take_error_messages().empty()) << length;

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "acoustic/g2p.h"
 #include "engine/error.h"
 #include "engine/langinf.h"
 #include "modelwriter/langinf.h"
 #include "modelwriter/lexicon.h"
 #include "support/error_stack.h"
+#include "text/kana.h"
 #include "text/lexicon.h"
 #include "text/phonemizer.h"
 #include "text/strings.h"
@@ -31,6 +33,12 @@ sx_vesk_langinf_t* make_langinf(const std::string& code, bool with_extra, const 
   record.code = code;
   record.name = "test";
   record.symbols = kSymbols;
+  if (code == "ja") {
+    // The kana names follow the common symbols, from id 19 on.
+    int32_t count = 0;
+    const char* const* names = sx_phonemizer_kana_phoneme_names(&count);
+    record.symbols->insert(record.symbols->end(), names, names + count);
+  }
   if (with_extra) {
     sx_model::LangInfExtra extra;
     extra.list_b = {end};
@@ -108,7 +116,8 @@ class Phonemizer : public ::testing::Test {
     for (int i = 0; i < 4; ++i) header.flags[i] = static_cast<uint8_t>(flags[static_cast<size_t>(i)]);
     header.count = m;
     langinfs_.push_back(make_langinf(code, extra, end));
-    return sx_phonemizer_create(&header, langinfs_.back(), nullptr, block_.word_list, block_.sequences,
+    holder_.langinf = langinfs_.back();
+    return sx_phonemizer_create(&header, langinfs_.back(), &holder_, block_.word_list, block_.sequences,
                                 block_.value_tree, &ph_);
   }
 
@@ -141,6 +150,9 @@ class Phonemizer : public ::testing::Test {
   std::vector<uint8_t> bytes_;
   sx_lexicon_block_t block_{};
   sx_phonemizer_t* ph_ = nullptr;
+  // A grapheme-to-phoneme holder without a network: enough for the kana
+  // path; other languages' predictions fail.
+  sx_vesk_g2p_t holder_{};
   std::vector<sx_vesk_langinf_t*> langinfs_;
   std::vector<sx_text_token_t*> owned_;
 };
@@ -333,6 +345,24 @@ TEST_F(Phonemizer, CustomPronunciationsAndLookups) {
   free(ids);
   EXPECT_EQ(sx_phonemizer_lookup(ph_, "*", &count, &ids), SX_STATUS_INVALID_ARGUMENT);  // no pronunciation
   take_error_messages();
+}
+
+TEST_F(Phonemizer, JapaneseReadingsGoThroughKana) {
+  ASSERT_EQ(build({0, 0, 0, 0}, 1, "ja"), SX_STATUS_SUCCESS);
+  // "k" is symbol 18 of the common list, "a" the first kana name (19).
+  sx_text_token_t* reading = make_token("東京", "東京");
+  reading->reading = sx_text_strdup("カア");
+  EXPECT_EQ(run({reading}).ids, (Ids{17, 18}));
+  // A word with a leading apostrophe reaches the network without it.
+  EXPECT_EQ(run({word("'カ")}).ids, (Ids{17, 18}));
+  // A reading the kana table cannot read fails with the network's tag.
+  sx_text_token_t* bad = make_token("x", "X");
+  bad->reading = sx_text_strdup("X");
+  EXPECT_EQ(run({bad}).status, SX_STATUS_INVALID_ARGUMENT);
+  const std::vector<std::string> messages = take_error_messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front(), message(101, "Argument `kana_sequence` is invalid."));
+  EXPECT_EQ(messages.back(), tag("516ea57"));
 }
 
 TEST_F(Phonemizer, RejectsBadTokens) {

@@ -11,7 +11,9 @@ namespace {
 
 // Seeds of the tensors are derived from the model seed and the tensor's
 // place, so that changing one shape leaves the other tensors' values alone.
-uint64_t tensor_seed(uint64_t seed, uint64_t place) { return SplitMix64(seed ^ (place * 0x5851f42d4c957f2dull)).next(); }
+uint64_t tensor_seed(uint64_t seed, uint64_t place) {
+  return SplitMix64(seed ^ (place * 0x5851f42d4c957f2dull)).next();
+}
 
 void put_tensor(const G2pTensor& tensor, Bytes& out) {
   out.i32(tensor.in_features).i32(tensor.out_features);

@@ -20,14 +20,10 @@ sx_status_t sx_dru_ref_lstm_i16(sx_dru_context_t* context, const void* params) {
   int16_t* g = gates + n;
   int16_t* o = gates + 2 * (int64_t)n;
   for (int32_t j = 0; j < n; ++j) z[j] = sx_dru_sigmoid_q15(z[j]);
-  for (int32_t j = 0; j < n; ++j) g[j] = sx_dru_tanh_q15(g[j]);
+  sx_dru_tanh_q15_array(n, g, g);
   for (int32_t j = 0; j < n; ++j) o[j] = sx_dru_sigmoid_q15(o[j]);
-  for (int32_t j = 0; j < n; ++j) {
-    const int32_t keep = sx_dru_asr32((int32_t)c[j] * (32767 - z[j]) + 16384, 15);
-    const int32_t add = sx_dru_asr32((int32_t)z[j] * g[j] + 524288, 20);
-    c[j] = sx_dru_sat16(keep + add);
-  }
-  for (int32_t j = 0; j < n; ++j) z[j] = sx_dru_tanh_q15(c[j]);
-  for (int32_t j = 0; j < n; ++j) h[j] = (int16_t)sx_dru_asr32((int32_t)z[j] * o[j] + 524288, 20);
+  for (int32_t j = 0; j < n; ++j) c[j] = sx_dru_lstm_cell_q10(c[j], z[j], g[j]);
+  sx_dru_tanh_q15_array(n, c, z);
+  for (int32_t j = 0; j < n; ++j) h[j] = sx_dru_lstm_hidden_q10(z[j], o[j]);
   return SX_STATUS_SUCCESS;
 }

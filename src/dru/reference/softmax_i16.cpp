@@ -6,16 +6,6 @@
 #include "dru/fixed_point.h"
 #include "dru/reference/reference.h"
 
-namespace {
-
-int32_t exp_of_distance(int32_t e) {
-  if (e < -32767) return 242;
-  const int32_t l = -e < 16383 ? -e : 16383;
-  return sx_dru_exp_q31(l);
-}
-
-}  // namespace
-
 sx_status_t sx_dru_ref_softmax_i16(sx_dru_context_t* context, const void* params) {
   const auto* p = static_cast<const sx_dru_rows_params_t*>(params);
   sx_dru_ref::Views views(context);
@@ -30,11 +20,11 @@ sx_status_t sx_dru_ref_softmax_i16(sx_dru_context_t* context, const void* params
     int32_t mx = -32768;
     for (int32_t t = 0; t < n; ++t) mx = x[t] > mx ? x[t] : mx;
     int64_t sum = 0;
-    for (int32_t t = 0; t < n; ++t) sum += exp_of_distance(x[t] - mx);
+    for (int32_t t = 0; t < n; ++t) sum += sx_dru_softmax_exp_q31(x[t] - mx);
     int64_t k = ((int64_t)1 << 62) / sum;
     if (k > INT32_MAX) k = INT32_MAX;
     for (int32_t t = 0; t < n; ++t) {
-      const int64_t v = (int64_t)exp_of_distance(x[t] - mx) * k + ((int64_t)1 << 30);
+      const int64_t v = (int64_t)sx_dru_softmax_exp_q31(x[t] - mx) * k + ((int64_t)1 << 30);
       y[t] = sx_dru_sat32(sx_dru_asr64(v, 31));
     }
   }
