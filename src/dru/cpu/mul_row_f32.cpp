@@ -1,7 +1,7 @@
 // MUL_ROW_F32 on the CPU: out[i][j] = a[i][j] * b[j], one f32 product each.
 // Task split: none; one task on the calling thread whatever the threads.
-// Columns go in groups of four over all rows, then the remaining columns
-// one at a time.
+// Row by row (the matrix is row-major), the columns of a row in groups of
+// four, then the remaining columns one at a time.
 #include "dru/cpu/cpu_device.h"
 
 sx_status_t sx_dru_cpu_mul_row_f32(void* device, void* op_state, const void* params) {
@@ -12,18 +12,16 @@ sx_status_t sx_dru_cpu_mul_row_f32(void* device, void* op_state, const void* par
   if (p->rows <= 0 || p->cols <= 0) return SX_STATUS_SUCCESS;
   const int64_t cols = p->cols;
   const int64_t grouped = cols / 4 * 4;
-  for (int64_t j = 0; j < grouped; j += 4) {
-    const float b0 = b[j], b1 = b[j + 1], b2 = b[j + 2], b3 = b[j + 3];
-    for (int64_t i = 0; i < p->rows; ++i) {
-      const int64_t at = i * cols + j;
-      out[at] = a[at] * b0;
-      out[at + 1] = a[at + 1] * b1;
-      out[at + 2] = a[at + 2] * b2;
-      out[at + 3] = a[at + 3] * b3;
+  for (int64_t i = 0; i < p->rows; ++i) {
+    const float* x = a + i * cols;
+    float* y = out + i * cols;
+    for (int64_t j = 0; j < grouped; j += 4) {
+      y[j] = x[j] * b[j];
+      y[j + 1] = x[j + 1] * b[j + 1];
+      y[j + 2] = x[j + 2] * b[j + 2];
+      y[j + 3] = x[j + 3] * b[j + 3];
     }
-  }
-  for (int64_t j = grouped; j < cols; ++j) {
-    for (int64_t i = 0; i < p->rows; ++i) out[i * cols + j] = a[i * cols + j] * b[j];
+    for (int64_t j = grouped; j < cols; ++j) y[j] = x[j] * b[j];
   }
   return SX_STATUS_SUCCESS;
 }
