@@ -71,6 +71,8 @@ TEST(EnglishNormalizer, Money) {
       {"$5.00", "FIVE DOLLARS"},
       {"$1,000", "ONE THOUSAND DOLLARS"},
       {"1,000$", "ONE THOUSAND DOLLARS"},
+      {"$1,000.50", "ONE THOUSAND DOLLARS AND FIFTY CENTS"},
+      {"5.50$", "FIVE DOLLARS AND FIFTY CENTS"},
       {"-$5.50", "NEGATIVE FIVE DOLLARS AND FIFTY CENTS"},
       // Negative cents read like positive ones.
       {"-$5.05", "NEGATIVE FIVE DOLLARS AND FIVE CENTS"},
