@@ -131,7 +131,11 @@ int main(int argc, char** argv) {
     sx_model::ModelSpec spec = sx_model::make_spec(language, size, seed);
     if (!lexicon_path.empty()) {
       sx_model::Lexicon words;
-      sx_model::read_lexicon_file(lexicon_path, words);
+      try {
+        sx_model::read_lexicon_file(lexicon_path, words);
+      } catch (const std::exception& e) {
+        fail(e.what());
+      }
       sx_model::add_lexicon(spec, words);
     }
     model = sx_model::build_model(spec, partial);
