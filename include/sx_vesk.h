@@ -106,6 +106,66 @@ SX_API int32_t sx_sample_rate(void);
 SX_API const char* sx_vesk_version(void);
 
 /* ------------------------------------------------------------------------- */
+/* Engine                                                                    */
+
+/* sx_vesk_init: opens an engine from a model file on a compute device.
+ *   model_path: the .sx model file, UTF-8.
+ *   device:     "best" (the CPU with 2 threads, else the default CPU), "cpu"
+ *               or "gpu", optionally followed by ":N" (thread count, or GPU
+ *               index).
+ *   engine:     [out] the engine, freed with sx_vesk_delete. NULL on failure.
+ * Neither string is kept. Returns SUCCESS; INVALID_ARGUMENT (NULL argument,
+ * bad device string, a model file that is malformed or of another version);
+ * IO_ERROR (the model cannot be opened or read); OUT_OF_MEMORY; or the
+ * device's status. After a failure the messages end with "570b782" (or with
+ * "6e3295a" when the device could not be opened). */
+SX_API sx_status_t sx_vesk_init(const char* model_path, const char* device, sx_vesk_t** engine);
+
+/* sx_vesk_delete: frees an engine and everything it owns. Close the
+ * engine's stream first. NULL is ignored. */
+SX_API void sx_vesk_delete(sx_vesk_t* engine);
+
+/* sx_vesk_sample_rate: the model's sample rate in Hz.
+ *   sample_rate: [out]
+ * Returns SUCCESS or INVALID_ARGUMENT (NULL argument). */
+SX_API sx_status_t sx_vesk_sample_rate(const sx_vesk_t* engine, int32_t* sample_rate);
+
+/* sx_vesk_max_character_limit: the largest text, in UTF-8 bytes, that one
+ * synthesis call accepts.
+ *   max_character_limit: [out]
+ * Returns SUCCESS or INVALID_ARGUMENT (NULL argument). */
+SX_API sx_status_t sx_vesk_max_character_limit(const sx_vesk_t* engine, int32_t* max_character_limit);
+
+/* sx_vesk_valid_characters: the characters the model's language accepts in
+ * text, one UTF-8 character per string.
+ *   num_characters: [out] number of strings.
+ *   characters:     [out] array of constant strings. Free only the array,
+ *                   with sx_vesk_valid_characters_delete; the strings belong
+ *                   to the library.
+ * Returns SUCCESS, INVALID_ARGUMENT (NULL argument) or OUT_OF_MEMORY. */
+SX_API sx_status_t sx_vesk_valid_characters(const sx_vesk_t* engine, int32_t* num_characters,
+                                            const char*** characters);
+
+/* sx_vesk_valid_characters_delete: frees an array from
+ * sx_vesk_valid_characters. NULL is ignored. */
+SX_API void sx_vesk_valid_characters_delete(const char** characters);
+
+/* sx_vesk_list_hardware_devices: one line per compute device, for example
+ * "cpu:[0-7] - CPU (8 threads)" or "gpu:0 - <name>".
+ *   hardware_devices:     [out] array of strings, freed with
+ *                         sx_vesk_free_hardware_devices; NULL when there is
+ *                         no device.
+ *   num_hardware_devices: [out] number of strings.
+ * Returns SUCCESS, INVALID_ARGUMENT (NULL argument), OUT_OF_MEMORY, or the
+ * status of a device kind that failed to list its devices. Does not mark
+ * the error stack. */
+SX_API sx_status_t sx_vesk_list_hardware_devices(char*** hardware_devices, int32_t* num_hardware_devices);
+
+/* sx_vesk_free_hardware_devices: frees the strings and the array from
+ * sx_vesk_list_hardware_devices. NULL is ignored. */
+SX_API void sx_vesk_free_hardware_devices(char** hardware_devices, int32_t num_hardware_devices);
+
+/* ------------------------------------------------------------------------- */
 /* Synthesis parameters                                                      */
 
 /* sx_vesk_synthesize_params_init: a new parameter record with speech rate 1.0
@@ -142,6 +202,60 @@ SX_API sx_status_t sx_vesk_synthesize_params_set_random_state(sx_vesk_synthesize
  * Returns SUCCESS or INVALID_ARGUMENT (NULL argument). */
 SX_API sx_status_t sx_vesk_synthesize_params_get_random_state(const sx_vesk_synthesize_params_t* params,
                                                               int64_t* random_state);
+
+/* ------------------------------------------------------------------------- */
+/* Synthesis                                                                 */
+
+/* sx_vesk_synthesize: speaks a text in one call.
+ *   engine:         an engine with no open stream.
+ *   text:           UTF-8, 1 to sx_vesk_max_character_limit bytes; words may
+ *                   carry custom pronunciations, "{word|ph1 ph2}".
+ *   params:         speech rate and random state (not kept).
+ *   num_samples:    [out] number of samples.
+ *   pcm:            [out] 16-bit mono samples at the model's sample rate,
+ *                   freed with sx_vesk_pcm_delete.
+ *   num_alignments: [out] number of word alignments.
+ *   alignments:     [out] the spoken words in order with their phonemes and
+ *                   times, freed with sx_vesk_word_alignments_delete.
+ * Returns SUCCESS; INVALID_ARGUMENT (NULL argument, empty or too long text,
+ * invalid characters or custom pronunciations, nothing to pronounce);
+ * INVALID_STATE (a stream is open); OUT_OF_MEMORY; or a device's status. On
+ * failure the outputs are 0 and NULL. */
+SX_API sx_status_t sx_vesk_synthesize(sx_vesk_t* engine, const char* text,
+                                      const sx_vesk_synthesize_params_t* params, int32_t* num_samples,
+                                      int16_t** pcm, int32_t* num_alignments,
+                                      sx_vesk_word_alignment_t*** alignments);
+
+/* sx_vesk_synthesize_to_file: speaks a text like sx_vesk_synthesize and
+ * writes the samples to a WAV file (16-bit mono PCM, 44-byte header).
+ *   output_path:    the file to write, replaced if it exists. It is opened
+ *                   only after the text was synthesised, so a failed
+ *                   synthesis leaves an existing file untouched.
+ *   num_alignments: [out] as for sx_vesk_synthesize.
+ *   alignments:     [out] as for sx_vesk_synthesize.
+ * Returns the statuses of sx_vesk_synthesize, INVALID_ARGUMENT for a NULL or
+ * empty path, and IO_ERROR when the file cannot be opened or written. On
+ * failure the alignment outputs are 0 and NULL. */
+SX_API sx_status_t sx_vesk_synthesize_to_file(sx_vesk_t* engine, const char* text,
+                                              const sx_vesk_synthesize_params_t* params,
+                                              const char* output_path, int32_t* num_alignments,
+                                              sx_vesk_word_alignment_t*** alignments);
+
+/* ------------------------------------------------------------------------- */
+/* Freeing what synthesis hands out                                          */
+
+/* sx_vesk_pcm_delete: frees PCM handed out by sx_vesk_synthesize and the
+ * stream functions. NULL is ignored. */
+SX_API void sx_vesk_pcm_delete(int16_t* pcm);
+
+/* sx_vesk_word_alignments_delete: frees an alignment array with every word,
+ * its phonemes and their texts.
+ *   num_alignments: the count handed out with the array.
+ *   alignments:     the array; NULL gives SUCCESS and frees nothing.
+ * Returns SUCCESS, or INVALID_ARGUMENT for a negative count (nothing is
+ * freed). */
+SX_API sx_status_t sx_vesk_word_alignments_delete(int32_t num_alignments,
+                                                  sx_vesk_word_alignment_t** alignments);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,249 @@
+// Speed of the optimised CPU operators against their references, on the
+// shapes the networks run: vocoder convolutions, encoder attention at 50 to
+// 400 positions, grapheme-to-phoneme linear layers and recurrent cells.
+// Every shape runs at each instruction-set level the processor has
+// (generic, sse41, avx2) with 1 and 2 threads. The counter "speedup" is the
+// reference's time per call (measured in the same run, on one thread) over
+// the kernel's; the elementwise operators also report bytes per second.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dru/cpu/cpu_device.h"
+#include "dru/dru.h"
+
+namespace {
+
+enum Level { kGeneric, kSse41, kAvx2 };
+const char* const kLevelNames[] = {"generic", "sse41", "avx2"};
+const uint32_t kLevelMasks[] = {0, SX_DRU_CPU_ISA_SSE41, SX_DRU_CPU_ISA_SSE41 | SX_DRU_CPU_ISA_AVX2};
+
+// Buffers with random contents on one context, released at the end.
+class Buffers {
+ public:
+  explicit Buffers(sx_dru_context_t* context) : context_(context), rng_(7) {}
+  ~Buffers() {
+    for (sx_dru_buffer_t b : buffers_) sx_dru_buffer_release(context_, b);
+  }
+  Buffers(const Buffers&) = delete;
+  Buffers& operator=(const Buffers&) = delete;
+
+  sx_dru_buffer_t i8(size_t n) { return make<int8_t>(n, [&] { return (int8_t)rng_(); }); }
+  sx_dru_buffer_t i16(size_t n) { return make<int16_t>(n, [&] { return (int16_t)((int32_t)(rng_() % 8192) - 4096); }); }
+  sx_dru_buffer_t i32(size_t n) { return make<int32_t>(n, [&] { return (int32_t)rng_(); }); }
+  sx_dru_buffer_t f32(size_t n) {
+    std::uniform_real_distribution<float> d(-2.0f, 2.0f);
+    return make<float>(n, [&] { return d(rng_); });
+  }
+
+ private:
+  template <typename T, typename F>
+  sx_dru_buffer_t make(size_t n, F next) {
+    std::vector<T> values(n > 0 ? n : 1);
+    for (auto& v : values) v = next();
+    const int32_t bytes = (int32_t)(values.size() * sizeof(T));
+    sx_dru_buffer_t b = sx_dru_buffer_create(context_, bytes, 0);
+    sx_dru_buffer_write(context_, b, values.data(), 0, bytes);
+    buffers_.push_back(b);
+    return b;
+  }
+
+  sx_dru_context_t* context_;
+  std::mt19937 rng_;
+  std::vector<sx_dru_buffer_t> buffers_;
+};
+
+// One operator call: its number, the bytes of its parameter record, and the
+// bytes it streams (0 when items are not counted as bytes).
+struct Call {
+  sx_dru_op_t op;
+  std::vector<uint8_t> record;
+  int64_t bytes;
+};
+
+template <typename R>
+Call call(sx_dru_op_t op, const R& record, int64_t bytes = 0) {
+  Call c = {op, std::vector<uint8_t>(sizeof(R)), bytes};
+  std::memcpy(c.record.data(), &record, sizeof(R));
+  return c;
+}
+
+using Build = std::function<Call(Buffers&)>;
+
+// Seconds per call of f, over at least 50 ms.
+template <typename F>
+double seconds_per_call(F f) {
+  using clock = std::chrono::steady_clock;
+  f();
+  int64_t calls = 0;
+  const auto start = clock::now();
+  double elapsed = 0;
+  do {
+    f();
+    ++calls;
+    elapsed = std::chrono::duration<double>(clock::now() - start).count();
+  } while (elapsed < 0.05);
+  return elapsed / (double)calls;
+}
+
+void run(benchmark::State& state, const std::string& shape, const Build& build, Level level, int threads) {
+  if ((sx_dru_cpu_detect_isa() & kLevelMasks[level]) != kLevelMasks[level]) {
+    state.SkipWithError("this processor lacks the instruction set");
+    return;
+  }
+  sx_dru_context_t* context = nullptr;
+  const std::string device = "cpu:" + std::to_string(threads);
+  if (sx_dru_context_open(device.c_str(), nullptr, &context) != SX_STATUS_SUCCESS) {
+    state.SkipWithError("cannot open the CPU device");
+    return;
+  }
+  static_cast<sx_dru_cpu_device_t*>(context->device)->isa &= kLevelMasks[level];
+  {
+    Buffers buffers(context);
+    const Call c = build(buffers);
+    // The reference once per shape: it never threads.
+    static std::map<std::string, double> reference_times;
+    double& reference = reference_times[shape];
+    if (reference == 0) {
+      reference = seconds_per_call([&] { sx_dru_op_reference_table[c.op](context, c.record.data()); });
+    }
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    for (auto _ : state) {
+      if (sx_dru_run_op(context, c.op, c.record.data()) != SX_STATUS_SUCCESS) {
+        state.SkipWithError("operator failed");
+        break;
+      }
+      benchmark::ClobberMemory();
+    }
+    const double kernel = std::chrono::duration<double>(clock::now() - start).count() / (double)state.iterations();
+    state.counters["speedup"] = reference / kernel;
+    if (c.bytes > 0) state.SetBytesProcessed(state.iterations() * c.bytes);
+  }
+  sx_dru_context_release(context);
+}
+
+void add(const std::string& name, const Build& build) {
+  for (int level = kGeneric; level <= kAvx2; ++level) {
+    for (int threads : {1, 2}) {
+      const std::string full = name + "/" + kLevelNames[level] + "/threads:" + std::to_string(threads);
+      benchmark::RegisterBenchmark(full.c_str(), [=](benchmark::State& s) { run(s, name, build, (Level)level, threads); })
+          ->UseRealTime()
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+}
+
+std::string dims(const char* op, std::initializer_list<std::pair<const char*, int64_t>> sizes) {
+  std::string s = op;
+  for (const auto& [key, value] : sizes) s += std::string("/") + key + ":" + std::to_string(value);
+  return s;
+}
+
+void register_all() {
+  for (int32_t n : {1 << 16, 1 << 20}) {
+    add(dims("add_f32", {{"n", n}}), [=](Buffers& b) {
+      return call(SX_DRU_OP_ADD_F32, sx_dru_elementwise_params_t{b.f32(n), b.f32(n), b.f32(n), n, 0, 0, 0}, 12LL * n);
+    });
+    add(dims("add_i16", {{"n", n}}), [=](Buffers& b) {
+      return call(SX_DRU_OP_ADD_I16, sx_dru_elementwise_params_t{b.i16(n), b.i16(n), b.i16(n), n, 0, 0, 0}, 6LL * n);
+    });
+  }
+  add(dims("mul_row_f32", {{"rows", 400}, {"cols", 192}}), [](Buffers& b) {
+    return call(SX_DRU_OP_MUL_ROW_F32,
+                sx_dru_broadcast_params_t{b.f32(400 * 192), b.f32(400 * 192), b.f32(192), 400, 192, 0, 0, 0},
+                12LL * 400 * 192);
+  });
+  for (int32_t L : {50, 200, 400}) {
+    add(dims("attention_f32", {{"length", L}, {"channels", 192}, {"heads", 2}, {"window", 4}}), [=](Buffers& b) {
+      const size_t lc = (size_t)L * 192, rel = 9 * 96;
+      return call(SX_DRU_OP_ATTENTION_F32,
+                  sx_dru_attention_params_t{b.f32(lc), b.f32(lc), b.f32(lc), b.f32(lc), b.f32(rel), b.f32(rel),
+                                            b.f32(2 * (size_t)L * L), L, 2, 192, 4, -1, 0, 0, 0, 0, 0, 0, 0});
+    });
+  }
+  const struct {
+    int32_t rows, cols;
+  } softmax_shapes[] = {{1, 64}, {64, 256}};
+  for (const auto& s : softmax_shapes) {
+    add(dims("softmax_i16", {{"rows", s.rows}, {"cols", s.cols}}), [=](Buffers& b) {
+      const size_t n = (size_t)s.rows * s.cols;
+      return call(SX_DRU_OP_SOFTMAX_I16, sx_dru_rows_params_t{b.i32(n), b.i16(n), s.rows, s.cols, 0, 0});
+    });
+  }
+  add(dims("normalize_i16", {{"rows", 4096}, {"features", 80}}), [](Buffers& b) {
+    const size_t n = 4096 * 80;
+    return call(SX_DRU_OP_NORMALIZE_I16,
+                sx_dru_normalize_params_t{b.i16(n), b.i16(n), b.i16(80), b.i16(80), 4096, 80, 0, 0});
+  });
+  const struct {
+    int32_t rows, channels, taps;
+  } depthwise_shapes[] = {{2000, 128, 7}, {1000, 256, 3}};
+  for (const auto& s : depthwise_shapes) {
+    add(dims("depthwise_conv1d_i8", {{"rows", s.rows}, {"channels", s.channels}, {"taps", s.taps}}), [=](Buffers& b) {
+      return call(SX_DRU_OP_DEPTHWISE_CONV1D_I8,
+                  sx_dru_depthwise_conv_params_t{b.i32((size_t)s.rows * s.channels), b.i8((size_t)s.taps * s.channels),
+                                                 b.i16((size_t)(s.rows + s.taps - 1) * s.channels), s.rows, s.channels,
+                                                 s.taps, 0, 0, 0});
+    });
+  }
+  const struct {
+    int32_t rows, out, in, taps;
+  } conv_shapes[] = {{1000, 128, 128, 3}, {2000, 64, 64, 7}, {500, 256, 256, 1}};
+  for (const auto& s : conv_shapes) {
+    add(dims("conv1d_i8", {{"rows", s.rows}, {"out", s.out}, {"in", s.in}, {"taps", s.taps}}), [=](Buffers& b) {
+      return call(SX_DRU_OP_CONV1D_I8,
+                  sx_dru_conv_params_t{b.i32((size_t)s.rows * s.out), b.i8((size_t)s.out * s.taps * s.in),
+                                       b.i16((size_t)(s.rows + s.taps - 1) * s.in), s.rows, s.out, s.in, s.taps, 0, 0,
+                                       0});
+    });
+  }
+  const struct {
+    int32_t frames, channels, kernel, stride;
+  } transpose_shapes[] = {{250, 256, 16, 8}, {1000, 128, 8, 4}};
+  for (const auto& s : transpose_shapes) {
+    add(dims("depthwise_conv_transpose1d_i8",
+             {{"frames", s.frames}, {"channels", s.channels}, {"kernel", s.kernel}, {"stride", s.stride}}),
+        [=](Buffers& b) {
+          const size_t out_rows = (size_t)(s.frames - 1) * s.stride + s.kernel;
+          return call(SX_DRU_OP_DEPTHWISE_CONV_TRANSPOSE1D_I8,
+                      sx_dru_conv_transpose_params_t{b.i32(out_rows * s.channels), b.i8((size_t)s.kernel * s.channels),
+                                                     b.i16((size_t)s.frames * s.channels), s.frames, s.channels,
+                                                     s.kernel, s.stride, 0, 0, 0});
+        });
+  }
+  const struct {
+    int32_t rows, out, in;
+  } linear_shapes[] = {{1, 1024, 512}, {1, 512, 256}, {1, 256, 256}, {32, 256, 256}};
+  for (const auto& s : linear_shapes) {
+    for (sx_dru_op_t op : {SX_DRU_OP_LINEAR_I16, SX_DRU_OP_LINEAR_ADD_I16}) {
+      const char* name = op == SX_DRU_OP_LINEAR_I16 ? "linear_i16" : "linear_add_i16";
+      add(dims(name, {{"rows", s.rows}, {"out", s.out}, {"in", s.in}}), [=](Buffers& b) {
+        return call(op, sx_dru_linear_params_t{b.i16((size_t)s.rows * s.out), b.i16((size_t)s.rows * s.in),
+                                               b.i8((size_t)s.out * s.in), b.i8(s.out), s.rows, s.out, s.in, 0, 0});
+      });
+    }
+  }
+  for (int32_t n : {128, 512, 1024}) {
+    add(dims("lstm_i16", {{"n", n}}), [=](Buffers& b) {
+      return call(SX_DRU_OP_LSTM_I16, sx_dru_elementwise_params_t{b.i16(n), b.i16(n), b.i16(3 * (size_t)n), n, 0, 0, 0});
+    });
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  register_all();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

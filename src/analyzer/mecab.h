@@ -1,0 +1,187 @@
+// The Japanese morphological analyser: node and path records, request bits
+// and the three interfaces callers use (model, tagger, lattice).
+//
+// The analyser never throws out of these interfaces, prints or ends the
+// process. Failure is a false or null result; the failing object keeps an
+// error text "(line) [condition] message" (what()). Construction texts go to
+// MeCab::global_error.
+//
+// Lifetime of results: every node, path and copied string of an analysis
+// lives in the lattice's free lists until the next sentence is set on the
+// same lattice. Without MECAB_ALLOCATE_SENTENCE (and MECAB_PARTIAL) the
+// lattice borrows the caller's text: node surfaces point into it, so the text
+// must outlive every use of the node chain.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct mecab_path_t;
+
+struct mecab_node_t {
+  mecab_node_t* prev;        // best predecessor; previous node on the chain
+  mecab_node_t* next;        // next node of the result chain
+  mecab_node_t* end_next;    // next node ending at the same byte position
+  mecab_node_t* begin_next;  // next node beginning at the same byte position
+  mecab_path_t* right_paths;
+  mecab_path_t* left_paths;
+  // Start of the node's text (after skipped spaces), not NUL-terminated at
+  // its end. An unknown word made of trailing spaces starts at the sentence
+  // end and its length reaches past it: readers clamp surface reads to the
+  // sentence end (MeCab::clamped_length).
+  const char* surface;
+  const char* feature;
+  uint32_t id;
+  uint16_t length;
+  uint16_t span_length;  // surface plus the spaces skipped in front of it
+  uint16_t right_context;
+  uint16_t left_context;
+  uint16_t pos_id;
+  uint8_t category;
+  uint8_t kind;
+  uint8_t is_best;
+  float alpha;
+  float beta;
+  float prob;
+  int16_t word_cost;
+  int64_t cost;  // accumulated best cost from BOS through this node
+};
+
+struct mecab_path_t {
+  mecab_node_t* right_node;
+  mecab_path_t* right_next;
+  mecab_node_t* left_node;
+  mecab_path_t* left_next;
+  int32_t cost;
+  float prob;
+};
+
+struct mecab_dictionary_info_t {
+  const char* filename;
+  const char* charset;
+  uint32_t size;
+  int32_t type;
+  uint32_t lsize;
+  uint32_t rsize;
+  uint16_t version;
+  mecab_dictionary_info_t* next;
+};
+
+enum {
+  MECAB_NORMAL_NODE = 0,
+  MECAB_UNKNOWN_NODE = 1,
+  MECAB_BOS_NODE = 2,
+  MECAB_EOS_NODE = 3,
+  MECAB_EON_NODE = 4
+};
+
+enum {
+  MECAB_BEST_PATH = 1,
+  MECAB_NBEST = 2,
+  MECAB_PARTIAL = 4,
+  MECAB_MARGINAL = 8,
+  MECAB_ALL_MORPHS = 32,
+  MECAB_ALLOCATE_SENTENCE = 64
+};
+
+enum {
+  MECAB_BOUNDARY_ANY = 0,
+  MECAB_BOUNDARY_TOKEN = 1,
+  MECAB_BOUNDARY_INSIDE = 2
+};
+
+namespace MeCab {
+
+template <typename N, typename P> class Allocator;
+class Tagger;
+class Lattice;
+
+// Construction diagnostics of the calling thread ("" when none); at most 255
+// bytes and a NUL. Nothing in the engine reads it.
+extern thread_local char global_error[256];
+
+// The bytes of the node's surface that lie inside the lattice's sentence.
+size_t clamped_length(const Lattice* lattice, const mecab_node_t* node);
+
+class Lattice {
+ public:
+  virtual ~Lattice() {}
+  virtual void clear() = 0;
+  virtual bool is_available() const = 0;
+  virtual mecab_node_t* bos_node() const = 0;
+  virtual mecab_node_t* eos_node() const = 0;
+  virtual mecab_node_t** begin_nodes() const = 0;
+  virtual mecab_node_t** end_nodes() const = 0;
+  // Position accessors return null for a position outside 0..size+3.
+  virtual mecab_node_t* end_nodes(size_t pos) const = 0;
+  virtual mecab_node_t* begin_nodes(size_t pos) const = 0;
+  virtual const char* sentence() const = 0;
+  // A null text clears the lattice and leaves no sentence (analysis fails).
+  virtual void set_sentence(const char* sentence) = 0;
+  virtual void set_sentence(const char* sentence, size_t len) = 0;
+  virtual size_t size() const = 0;
+  virtual void set_Z(double Z) = 0;
+  virtual double Z() const = 0;
+  virtual void set_theta(float theta) = 0;
+  virtual float theta() const = 0;
+  virtual int request_type() const = 0;
+  virtual bool has_request_type(int request_type) const = 0;
+  virtual void set_request_type(int request_type) = 0;
+  virtual void add_request_type(int request_type) = 0;
+  virtual void remove_request_type(int request_type) = 0;
+  virtual Allocator<mecab_node_t, mecab_path_t>* allocator() const = 0;
+  virtual mecab_node_t* new_node() = 0;
+  virtual bool has_constraint() const = 0;
+  virtual int boundary_constraint(size_t pos) const = 0;
+  virtual const char* feature_constraint(size_t pos) const = 0;
+  // Setters ignore positions outside 0..size+3.
+  virtual void set_boundary_constraint(size_t pos, int boundary_constraint_type) = 0;
+  virtual void set_feature_constraint(size_t begin_pos, size_t end_pos, const char* feature) = 0;
+  virtual const char* what() const = 0;
+  virtual void set_what(const char* str) = 0;
+};
+
+class Model {
+ public:
+  virtual ~Model() {}
+  virtual const mecab_dictionary_info_t* dictionary_info() const = 0;
+  virtual int transition_cost(unsigned short right_context, unsigned short left_context) const = 0;
+  virtual mecab_node_t* lookup(const char* begin, const char* end, Lattice* lattice) const = 0;
+  virtual Tagger* new_tagger() const = 0;
+  virtual Lattice* new_lattice() const = 0;
+  // Always fails; takes ownership of `model` and deletes it.
+  virtual bool swap(Model* model) = 0;
+};
+
+class Tagger {
+ public:
+  virtual ~Tagger() {}
+  // Analyses the caller's lattice with its own request type, theta and
+  // constraints.
+  virtual bool parse(Lattice* lattice) const = 0;
+  // Analyses a text; BOS of the best chain, or null (what() tells why). The
+  // chain is valid until the next call on this tagger.
+  virtual const mecab_node_t* parse_to_nodes(const char* str) = 0;
+  virtual const mecab_node_t* parse_to_nodes(const char* str, size_t len) = 0;
+  virtual void set_request_type(int request_type) = 0;
+  virtual int request_type() const = 0;
+  virtual bool partial() const = 0;
+  virtual void set_partial(bool partial) = 0;
+  virtual int lattice_level() const = 0;
+  // Only ever adds bits: 0 adds BEST_PATH, 1 NBEST, 2 MARGINAL.
+  virtual void set_lattice_level(int level) = 0;
+  virtual bool all_morphs() const = 0;
+  virtual void set_all_morphs(bool all_morphs) = 0;
+  virtual void set_theta(float theta) = 0;
+  virtual float theta() const = 0;
+  virtual const mecab_dictionary_info_t* dictionary_info() const = 0;
+  virtual const char* what() const = 0;
+};
+
+// Builds a complete analyser from the analyser data at *cursor, which must
+// not reach past `end`. On success the cursor sits just past the data and
+// the caller owns the tagger (delete it). On any failure: null, the cursor
+// is unchanged and global_error holds the reason.
+Tagger* create_tagger_from_data(const char** cursor, const char* end);
+
+}  // namespace MeCab

@@ -1,0 +1,25 @@
+/* Which GPU back ends this build carries. A back end plugs in by defining
+ * its SX_DRU_WITH_* macro and providing the functions that the registration
+ * tables (devices.cpp, ops.cpp) name through these slot macros:
+ * sx_dru_cuda_<operation> and sx_dru_cuda_<operator stem>, and likewise
+ * sx_dru_metal_... (plus sx_dru_metal_init_<stem> and
+ * sx_dru_metal_deinit_<stem>, its per-operator state hooks). Without the
+ * back end every such slot is NULL. */
+#ifndef SX_DRU_BACKENDS_H
+#define SX_DRU_BACKENDS_H
+
+#if defined(SX_DRU_WITH_CUDA)
+#include "dru/cuda/cuda_device.h"
+#define SX_DRU_CUDA_SLOT(name) sx_dru_cuda_##name
+#else
+#define SX_DRU_CUDA_SLOT(name) nullptr
+#endif
+
+#if defined(SX_DRU_WITH_METAL)
+#include "dru/metal/metal_device.h"
+#define SX_DRU_METAL_SLOT(name) sx_dru_metal_##name
+#else
+#define SX_DRU_METAL_SLOT(name) nullptr
+#endif
+
+#endif /* SX_DRU_BACKENDS_H */

@@ -1,0 +1,87 @@
+// CONV1D_I8 on the CPU: out[r][o] = sum over taps t and input channels c of
+// w[o][t][c] * x[r + t][c], 32-bit sums that wrap around; overwritten.
+// The receptive field of output row r is the K = taps * in_channels
+// consecutive inputs from element r * in_channels on, and the weights of
+// output o are K consecutive bytes, so every output is one dot product.
+// Task split: output rows in contiguous ranges, T = min(threads, max(rows, 1)).
+// Kernel, once per call: AVX2 when K % 16 == 0 and out_channels % 4 == 0,
+// else SSE4.1 when K % 8 == 0 and out_channels % 4 == 0, else the one-tap
+// loop when taps == 1, else generic.
+#include "dru/cpu/cpu_kernels.h"
+#include "dru/fixed_point.h"
+
+namespace {
+
+using Task = sx_dru_cpu_conv_task_t;
+
+int32_t dot(const int8_t* w, const int16_t* x, int64_t k) {
+  int32_t acc = 0;
+  for (int64_t j = 0; j < k; ++j) acc = sx_dru_wrap_add(acc, (int32_t)w[j] * x[j]);
+  return acc;
+}
+
+void conv1d_i8_generic(const Task* task, size_t begin, size_t end) {
+  const int64_t k = (int64_t)task->taps * task->in_channels;
+  for (size_t r = begin; r < end; ++r) {
+    const int16_t* x = task->input + (int64_t)r * task->in_channels;
+    int32_t* out = task->out + (int64_t)r * task->out_channels;
+    for (int64_t o = 0; o < task->out_channels; ++o) out[o] = dot(task->weights + o * k, x, k);
+  }
+}
+
+// One tap: four rows at a time share each weight read.
+void conv1d_i8_generic_1tap(const Task* task, size_t begin, size_t end) {
+  const int64_t in = task->in_channels;
+  const int64_t outs = task->out_channels;
+  size_t r = begin;
+  for (; r + 4 <= end; r += 4) {
+    const int16_t* x = task->input + (int64_t)r * in;
+    for (int64_t o = 0; o < outs; ++o) {
+      const int8_t* w = task->weights + o * in;
+      int32_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+      for (int64_t c = 0; c < in; ++c) {
+        const int32_t wc = w[c];
+        a0 = sx_dru_wrap_add(a0, wc * x[c]);
+        a1 = sx_dru_wrap_add(a1, wc * x[in + c]);
+        a2 = sx_dru_wrap_add(a2, wc * x[2 * in + c]);
+        a3 = sx_dru_wrap_add(a3, wc * x[3 * in + c]);
+      }
+      int32_t* out = task->out + (int64_t)r * outs + o;
+      out[0] = a0;
+      out[outs] = a1;
+      out[2 * outs] = a2;
+      out[3 * outs] = a3;
+    }
+  }
+  if (r < end) conv1d_i8_generic(task, r, end);
+}
+
+size_t rows(const Task* task) { return (size_t)task->rows; }
+
+}  // namespace
+
+sx_status_t sx_dru_cpu_conv1d_i8(void* device, void* op_state, const void* params) {
+  const auto* cpu = static_cast<const sx_dru_cpu_device_t*>(device);
+  const auto* p = static_cast<const sx_dru_conv_params_t*>(params);
+  if (p->rows <= 0 || p->out_channels <= 0) return SX_STATUS_SUCCESS;
+  Task task = {static_cast<int32_t*>(sx_dru_cpu_view(p->out, p->out_offset)),
+               static_cast<const int8_t*>(sx_dru_cpu_view(p->weights, p->weights_offset)),
+               static_cast<const int16_t*>(sx_dru_cpu_view(p->input, p->input_offset)),
+               p->rows,
+               p->out_channels,
+               p->in_channels,
+               p->taps,
+               sx_dru_cpu::task_count(sx_dru_cpu_parallel_threads(cpu), p->rows)};
+  const int64_t k = (int64_t)p->taps * p->in_channels;
+  const bool fours = p->out_channels % 4 == 0 && k > 0;
+  sx_dru_cpu_task_fn run = sx_dru_cpu::range_task<Task, rows, conv1d_i8_generic>;
+  if ((cpu->isa & SX_DRU_CPU_ISA_AVX2) && k % 16 == 0 && fours) {
+    run = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_conv1d_i8_avx2>;
+  } else if ((cpu->isa & SX_DRU_CPU_ISA_SSE41) && k % 8 == 0 && fours) {
+    run = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_conv1d_i8_sse41>;
+  } else if (p->taps == 1) {
+    run = sx_dru_cpu::range_task<Task, rows, conv1d_i8_generic_1tap>;
+  }
+  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task);
+  return SX_STATUS_SUCCESS;
+}

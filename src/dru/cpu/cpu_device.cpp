@@ -1,0 +1,138 @@
+// CPU device state, processor features, the worker pool and the device
+// listing.
+#include "dru/cpu/cpu_device.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#if defined(__linux__)
+#include <sys/sysinfo.h>
+#else
+#include <unistd.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
+#include "engine/error.h"
+
+uint32_t sx_dru_cpu_detect_isa(void) {
+  uint32_t isa = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+  unsigned int max_leaf = __get_cpuid_max(0, nullptr);
+  if (max_leaf < 1) return 0;
+  __cpuid(1, eax, ebx, ecx, edx);
+  const bool fma = (ecx >> 12) & 1u;
+  const bool osxsave = (ecx >> 27) & 1u;
+  if ((ecx >> 19) & 1u) isa |= SX_DRU_CPU_ISA_SSE41;
+  if ((ecx >> 28) & 1u) isa |= SX_DRU_CPU_ISA_AVX;
+  // The wide registers are usable only when the OS saves their state.
+  bool ymm_state = false;
+  if (osxsave) {
+    unsigned int xcr0_lo = 0, xcr0_hi = 0;
+    __asm__ volatile("xgetbv" : "=a"(xcr0_lo), "=d"(xcr0_hi) : "c"(0));
+    ymm_state = (xcr0_lo & 6u) == 6u;
+  }
+  if (max_leaf >= 7) {
+    __cpuid_count(7, 0, eax, ebx, ecx, edx);
+    // The AVX2 kernels also use fused multiply-add and the YMM registers.
+    if (((ebx >> 5) & 1u) && fma && ymm_state) isa |= SX_DRU_CPU_ISA_AVX2;
+    if ((ebx >> 16) & 1u) isa |= SX_DRU_CPU_ISA_AVX512F;
+  }
+#endif
+  return isa;
+}
+
+int32_t sx_dru_cpu_processor_count(void) {
+#if defined(__linux__)
+  return (int32_t)get_nprocs_conf();
+#else
+  long n = sysconf(_SC_NPROCESSORS_CONF);
+  return n > 0 ? (int32_t)n : 0;
+#endif
+}
+
+sx_status_t sx_dru_cpu_device_create(int32_t threads, sx_dru_cpu_device_t** out) {
+  if (threads == 0) threads = sx_dru_cpu_processor_count() / 2;
+  if (threads > SX_DRU_CPU_MAX_THREADS) {
+    SX_PUSH(SX_ERR_ARG_INVALID, "threads");
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  auto* device = static_cast<sx_dru_cpu_device_t*>(sx_dru_cpu_alloc(nullptr, sizeof(sx_dru_cpu_device_t)));
+  if (device == nullptr) {
+    SX_PUSH(SX_ERR_STEP);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
+  device->threads = threads;
+  device->isa = sx_dru_cpu_detect_isa();
+  device->pool = nullptr;
+  if (threads > 1) {
+    // The calling thread takes part in every run: threads - 1 workers.
+    device->pool = pthreadpool_create((size_t)threads);
+    if (device->pool == nullptr) {
+      sx_dru_cpu_free(nullptr, device);
+      SX_PUSH(SX_ERR_STEP);
+      return SX_STATUS_OUT_OF_MEMORY;
+    }
+  }
+  *out = device;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_dru_cpu_device_open(int32_t threads, void** out_device) {
+  sx_dru_cpu_device_t* device = nullptr;
+  sx_status_t status = sx_dru_cpu_device_create(threads, &device);
+  if (status == SX_STATUS_SUCCESS) *out_device = device;
+  return status;
+}
+
+void sx_dru_cpu_device_destroy(void* device) {
+  if (device == nullptr) return;
+  auto* cpu = static_cast<sx_dru_cpu_device_t*>(device);
+  // The pool lives in the state: stop it before the state goes.
+  pthreadpool_t pool = cpu->pool;
+  if (pool != nullptr) pthreadpool_destroy(pool);
+  sx_dru_cpu_free(nullptr, cpu);
+}
+
+sx_status_t sx_dru_cpu_list_devices(char*** out_strings, int32_t* out_count) {
+  *out_strings = nullptr;
+  *out_count = 0;
+  const int32_t processors = sx_dru_cpu_processor_count();
+  char** strings = static_cast<char**>(malloc(sizeof(char*)));
+  char* line = sx_format_alloc("cpu:[0-%d] - CPU (%d threads)", processors, processors);
+  if (strings == nullptr || line == nullptr) {
+    free(strings);
+    free(line);
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
+  strings[0] = line;
+  *out_strings = strings;
+  *out_count = 1;
+  return SX_STATUS_SUCCESS;
+}
+
+void sx_dru_cpu_free_device_list(char** strings, int32_t count) {
+  if (strings == nullptr) return;
+  for (int32_t i = 0; i < count; ++i) free(strings[i]);
+  free(strings);
+}
+
+int64_t sx_dru_cpu_parallel_threads(const sx_dru_cpu_device_t* device) {
+  return device->pool != nullptr ? (int64_t)device->threads : 1;
+}
+
+void sx_dru_cpu_run_tasks(const sx_dru_cpu_device_t* device, size_t tasks, sx_dru_cpu_task_fn task,
+                          void* task_record) {
+  if (tasks <= 1) {
+    task(task_record, 0);
+  } else if (device->pool != nullptr && pthreadpool_get_threads_count(device->pool) > 1) {
+    // Flags stay 0: flushing denormals would change results on workers only.
+    pthreadpool_parallelize_1d(device->pool, task, task_record, tasks, 0);
+  } else {
+    for (size_t i = 0; i < tasks; ++i) task(task_record, i);
+  }
+}

@@ -1,0 +1,53 @@
+// DEPTHWISE_CONV_TRANSPOSE1D_I8, SSE4.1: per block, phases four at a time
+// and eight channels at a time; contributing frames are taken in pairs,
+// their inputs and the matching weight rows interleaved so that one pairwise
+// multiply-add per phase adds two frames, each input pair loaded once for
+// the four phases. channels % 8 == 0.
+#include <immintrin.h>
+
+#include "dru/cpu/cpu_kernels.h"
+
+namespace {
+
+__m128i weights8(const int8_t* w) { return _mm_cvtepi8_epi16(_mm_loadl_epi64((const __m128i*)w)); }
+
+}  // namespace
+
+void sx_dru_cpu_depthwise_conv_transpose1d_i8_sse41(const sx_dru_cpu_conv_transpose_task_t* task, size_t begin,
+                                                    size_t end) {
+  const int64_t channels = task->channels;
+  const int64_t stride = task->stride;
+  const int64_t taps_per_phase = task->kernel / stride;
+  const __m128i zero = _mm_setzero_si128();
+  for (size_t block = begin; block < end; ++block) {
+    const int64_t m = (int64_t)block;
+    const int64_t j_begin = m - task->frames + 1 > 0 ? m - task->frames + 1 : 0;
+    const int64_t j_end = taps_per_phase < m + 1 ? taps_per_phase : m + 1;
+    for (int64_t p0 = 0; p0 < stride; p0 += 4) {
+      const int phases = stride - p0 < 4 ? (int)(stride - p0) : 4;
+      for (int64_t c = 0; c < channels; c += 8) {
+        __m128i lo[4] = {zero, zero, zero, zero}, hi[4] = {zero, zero, zero, zero};  // channels 0-3, 4-7
+        for (int64_t j = j_begin; j < j_end; j += 2) {
+          const bool pair = j + 1 < j_end;
+          const __m128i x0 = _mm_loadu_si128((const __m128i*)(task->input + (m - j) * channels + c));
+          const __m128i x1 = pair ? _mm_loadu_si128((const __m128i*)(task->input + (m - j - 1) * channels + c)) : zero;
+          const __m128i xl = _mm_unpacklo_epi16(x0, x1), xh = _mm_unpackhi_epi16(x0, x1);
+          for (int q = 0; q < phases; ++q) {
+            const int8_t* w = task->weights + (p0 + q + j * stride) * channels + c;
+            const __m128i w0 = weights8(w);
+            const __m128i w1 = pair ? weights8(w + stride * channels) : zero;
+            lo[q] = _mm_add_epi32(lo[q], _mm_madd_epi16(_mm_unpacklo_epi16(w0, w1), xl));
+            hi[q] = _mm_add_epi32(hi[q], _mm_madd_epi16(_mm_unpackhi_epi16(w0, w1), xh));
+          }
+        }
+        for (int q = 0; q < phases; ++q) {
+          int32_t* o = task->out + (m * stride + p0 + q) * channels + c;
+          __m128i* o0 = (__m128i*)o;
+          __m128i* o1 = (__m128i*)(o + 4);
+          _mm_storeu_si128(o0, _mm_add_epi32(_mm_loadu_si128(o0), lo[q]));
+          _mm_storeu_si128(o1, _mm_add_epi32(_mm_loadu_si128(o1), hi[q]));
+        }
+      }
+    }
+  }
+}

@@ -1,0 +1,95 @@
+// The operator tables (names, references, per-device descriptors, state
+// hooks), all read from ops.inc, and the dispatch.
+#include <array>
+
+#include "dru/backends.h"
+#include "dru/cpu/cpu_device.h"
+#include "dru/dru.h"
+#include "dru/reference/reference.h"
+
+namespace {
+
+// Slot 0 of every descriptor: the CPU kernel registered in cpu/kernels.inc,
+// or none.
+constexpr std::array<sx_dru_op_fn, SX_DRU_OP_COUNT> cpu_kernels() {
+  std::array<sx_dru_op_fn, SX_DRU_OP_COUNT> table{};
+#define SX_DRU_CPU_KERNEL(NAME, stem) table[SX_DRU_OP_##NAME] = sx_dru_cpu_##stem;
+#include "dru/cpu/kernels.inc"
+#undef SX_DRU_CPU_KERNEL
+  return table;
+}
+
+constexpr std::array<sx_dru_op_fn, SX_DRU_OP_COUNT> kCpuKernels = cpu_kernels();
+
+}  // namespace
+
+const char* const sx_dru_op_names[SX_DRU_OP_COUNT] = {
+#define SX_DRU_OP(number, NAME, stem, kind) #NAME,
+#include "dru/ops.inc"
+#undef SX_DRU_OP
+};
+
+const sx_dru_ref_fn sx_dru_op_reference_table[SX_DRU_OP_COUNT] = {
+#define SX_DRU_OP(number, NAME, stem, kind) sx_dru_ref_##stem,
+#include "dru/ops.inc"
+#undef SX_DRU_OP
+};
+
+// Slots: CPU 0, CUDA 1, (2), (3), Metal 4, (5).
+const sx_dru_op_descriptor_t sx_dru_op_descriptors[SX_DRU_OP_COUNT] = {
+#define SX_DRU_OP(number, NAME, stem, kind) \
+  {{kCpuKernels[number], SX_DRU_CUDA_SLOT(stem), nullptr, nullptr, SX_DRU_METAL_SLOT(stem), nullptr}},
+#include "dru/ops.inc"
+#undef SX_DRU_OP
+};
+
+// Per-operator state: only the Metal back end keeps any (its pipelines).
+const sx_dru_op_hooks_t sx_dru_op_init_hooks[SX_DRU_OP_COUNT] = {
+#define SX_DRU_OP(number, NAME, stem, kind) \
+  {{nullptr, nullptr, nullptr, nullptr, SX_DRU_METAL_SLOT(init_##stem), nullptr}},
+#include "dru/ops.inc"
+#undef SX_DRU_OP
+};
+
+const sx_dru_op_unhooks_t sx_dru_op_deinit_hooks[SX_DRU_OP_COUNT] = {
+#define SX_DRU_OP(number, NAME, stem, kind) \
+  {{nullptr, nullptr, nullptr, nullptr, SX_DRU_METAL_SLOT(deinit_##stem), nullptr}},
+#include "dru/ops.inc"
+#undef SX_DRU_OP
+};
+
+// Every table above has one row per operator.
+#define SX_DRU_OP(number, NAME, stem, kind) +1
+static_assert(0
+#include "dru/ops.inc"
+                  == SX_DRU_OP_COUNT,
+              "ops.inc rows and SX_DRU_OP_COUNT disagree");
+#undef SX_DRU_OP
+static_assert(sizeof(sx_dru_op_names) / sizeof(sx_dru_op_names[0]) == SX_DRU_OP_COUNT, "name table");
+static_assert(sizeof(sx_dru_op_reference_table) / sizeof(sx_dru_op_reference_table[0]) == SX_DRU_OP_COUNT,
+              "reference table");
+static_assert(sizeof(sx_dru_op_descriptors) / sizeof(sx_dru_op_descriptors[0]) == SX_DRU_OP_COUNT,
+              "descriptor table");
+// Rows in number order: the last row is the last operator.
+static_assert(SX_DRU_OP_TRANSPOSE_I8 == SX_DRU_OP_COUNT - 1, "ops.inc rows out of order");
+
+sx_status_t sx_dru_run_op_with(sx_dru_context_t* context, sx_dru_op_t op, const void* params,
+                               const sx_dru_op_descriptor_t* descriptors, const sx_dru_ref_fn* references) {
+  if (op >= SX_DRU_OP_COUNT) return SX_STATUS_INVALID_ARGUMENT;
+  sx_dru_op_fn device_fn = nullptr;
+  if (descriptors != nullptr && (context->flags & SX_DRU_CONTEXT_FORCE_REFERENCE) == 0) {
+    device_fn = descriptors[op].device[context->kind];
+  }
+  if (device_fn != nullptr) {
+    sx_status_t status = device_fn(context->device, context->op_state[op], params);
+    if (status != SX_STATUS_INVALID_ARGUMENT) return status;
+  }
+  // The one place where an operator falls back to its reference.
+  sx_dru_ref_fn reference = references != nullptr ? references[op] : nullptr;
+  if (reference == nullptr) return SX_STATUS_INVALID_ARGUMENT;
+  return reference(context, params);
+}
+
+sx_status_t sx_dru_run_op(sx_dru_context_t* context, sx_dru_op_t op, const void* params) {
+  return sx_dru_run_op_with(context, op, params, sx_dru_op_descriptors, sx_dru_op_reference_table);
+}

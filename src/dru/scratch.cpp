@@ -1,0 +1,68 @@
+// The context's scratch-buffer cache: 64 slots of {buffer, age}.
+#include "dru/dru.h"
+
+namespace {
+
+// Buffers whose age passes this many releases in the cache are dropped.
+constexpr int32_t kMaxAge = 128;
+
+bool is_borrowed(const sx_dru_context_t* context, sx_dru_buffer_t buffer) {
+  // Only CPU buffers are host records whose flags the runtime can read.
+  return context->kind == SX_DRU_DEVICE_CPU &&
+         (reinterpret_cast<const sx_dru_host_buffer_t*>(buffer)->flags & SX_DRU_BUFFER_BORROWED) != 0;
+}
+
+}  // namespace
+
+sx_dru_buffer_t sx_dru_scratch_acquire(sx_dru_context_t* context, int32_t size) {
+  int best = -1;
+  int32_t best_size = INT32_MAX;
+  for (int i = 0; i < SX_DRU_CACHE_SLOTS; ++i) {
+    sx_dru_buffer_t buffer = context->cache[i].buffer;
+    if (buffer == nullptr) continue;
+    const int32_t cached = sx_dru_buffer_size(context, buffer);
+    if (cached == size) {
+      best = i;
+      break;
+    }
+    if (cached < best_size && cached >= size) {
+      best = i;
+      best_size = cached;
+    }
+  }
+  if (best >= 0) {
+    sx_dru_buffer_t buffer = context->cache[best].buffer;
+    context->cache[best].buffer = nullptr;
+    return buffer;
+  }
+  return sx_dru_buffer_create(context, size, 0);
+}
+
+sx_dru_buffer_t sx_dru_scratch_acquire4(sx_dru_context_t* context) { return sx_dru_scratch_acquire(context, 4); }
+
+void sx_dru_scratch_release(sx_dru_context_t* context, sx_dru_buffer_t buffer) {
+  // Borrowed records hold model data; lending them out as scratch would
+  // overwrite it.
+  if (buffer == nullptr || is_borrowed(context, buffer)) return;
+  for (sx_dru_cache_slot_t& slot : context->cache) {
+    if (slot.buffer == nullptr) continue;
+    slot.age += 1;
+    if (slot.age > kMaxAge) {
+      sx_dru_buffer_release(context, slot.buffer);
+      slot.buffer = nullptr;
+    }
+  }
+  int chosen = -1;
+  for (int i = 0; i < SX_DRU_CACHE_SLOTS && chosen < 0; ++i) {
+    if (context->cache[i].buffer == nullptr) chosen = i;
+  }
+  if (chosen < 0) {
+    chosen = 0;
+    for (int i = 1; i < SX_DRU_CACHE_SLOTS; ++i) {
+      if (context->cache[i].age > context->cache[chosen].age) chosen = i;
+    }
+    sx_dru_buffer_release(context, context->cache[chosen].buffer);
+  }
+  context->cache[chosen].buffer = buffer;
+  context->cache[chosen].age = 0;
+}

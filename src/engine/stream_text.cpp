@@ -1,0 +1,192 @@
+#include "engine/stream_text.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "engine/error.h"
+#include "text/utf8.h"
+
+namespace {
+
+sx_status_t scan_failed(sx_vesk_pending_text_t* pending, sx_status_t status) {
+  SX_PUSH_TAG("044cdc3");
+  SX_PUSH_TAG("2f4ea2d");
+  SX_PUSH_TAG("ee872fc");
+  sx_vesk_pending_text_clear(pending);
+  return status;
+}
+
+bool is_symbol(const char* const* symbols, int32_t symbol_count, const char* name, size_t length) {
+  for (int32_t i = 0; i < symbol_count; ++i) {
+    const char* symbol = symbols[i];
+    if (symbol != nullptr && strlen(symbol) == length && memcmp(symbol, name, length) == 0) return true;
+  }
+  return false;
+}
+
+// The state of one scan; committed to the stream's record only on success.
+struct Scan {
+  std::string text;       // carried fragment followed by the call's text
+  std::string out;        // the text to tokenise now
+  bool in_braces = false;
+  bool after_bar = false;
+  size_t group_start = 0;   // position of the open group's "{"
+  size_t phoneme_start = 0; // first byte of the phoneme being read
+};
+
+sx_status_t check_phoneme(const Scan& scan, size_t end, const char* const* symbols, int32_t symbol_count) {
+  const size_t length = end - scan.phoneme_start;
+  if (length == 0) {
+    const char ending[2] = {scan.text[end], '\0'};
+    SX_PUSH(SX_ERR_CUSTOM_PHONEME, ending);
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  if (!is_symbol(symbols, symbol_count, scan.text.data() + scan.phoneme_start, length)) {
+    const std::string name = scan.text.substr(scan.phoneme_start, length);
+    SX_PUSH(SX_ERR_CUSTOM_PHONEME, name.c_str());
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t check_word_character(sx_text_language_t language, const char* p, int32_t n) {
+  char one[5] = {0};
+  memcpy(one, p, static_cast<size_t>(n));
+  int valid = 0;
+  if (one[0] != '\n') {
+    const sx_status_t status = sx_text_is_valid_character(language, one, &valid);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("4f1f6b1");
+      return status;
+    }
+  }
+  if (!valid) {
+    SX_PUSH(SX_ERR_STREAM_CHARACTER, one);
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t format_error() {
+  SX_PUSH(SX_ERR_CUSTOM_FORMAT);
+  return SX_STATUS_INVALID_ARGUMENT;
+}
+
+sx_status_t scan(Scan& s, size_t from, sx_text_language_t language, const char* const* symbols,
+                 int32_t symbol_count) {
+  const char* base = s.text.c_str();
+  size_t pos = from;
+  while (pos < s.text.size()) {
+    const int32_t n = sx_text_utf8_char_length(base + pos);
+    if (n == 0) {
+      SX_PUSH(SX_ERR_ARG_INVALID, "text");
+      return SX_STATUS_INVALID_ARGUMENT;
+    }
+    const char c = base[pos];
+    if (!s.in_braces) {
+      if (c == '{') {
+        s.in_braces = true;
+        s.after_bar = false;
+        s.group_start = pos;
+      } else if (c == '}') {
+        return format_error();
+      } else {
+        s.out.append(base + pos, static_cast<size_t>(n));
+      }
+    } else if (c == '{') {
+      return format_error();
+    } else if (!s.after_bar) {
+      if (c == '}') return format_error();
+      sx_status_t status = check_word_character(language, base + pos, n);
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (c == '|') {
+        s.after_bar = true;
+        s.phoneme_start = pos + 1;
+      }
+    } else if (c == ' ' || c == '}') {
+      sx_status_t status = check_phoneme(s, pos, symbols, symbol_count);
+      if (status != SX_STATUS_SUCCESS) return status;
+      s.phoneme_start = pos + 1;
+      if (c == '}') {
+        s.out.append(s.text, s.group_start, pos + 1 - s.group_start);
+        s.in_braces = false;
+        s.after_bar = false;
+      }
+    }
+    pos += static_cast<size_t>(n);
+  }
+  if (s.in_braces && s.text.size() - s.group_start > SX_VESK_STREAM_FRAGMENT_MAX) return format_error();
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" {
+
+void sx_vesk_pending_text_clear(sx_vesk_pending_text_t* pending) {
+  free(pending->fragment);
+  pending->fragment = nullptr;
+  pending->in_braces = 0;
+  pending->after_bar = 0;
+}
+
+sx_status_t sx_vesk_stream_scan_text(sx_vesk_pending_text_t* pending, sx_text_language_t language,
+                                     const char* const* symbols, int32_t symbol_count,
+                                     const char* text, char** out_text) {
+  *out_text = nullptr;
+  Scan s;
+  size_t from = 0;
+  try {
+    if (pending->in_braces && pending->fragment != nullptr) {
+      s.text = pending->fragment;
+      s.in_braces = true;
+      s.after_bar = pending->after_bar != 0;
+      s.group_start = 0;
+      if (s.after_bar) {
+        const size_t last = s.text.find_last_of(" |");
+        s.phoneme_start = last == std::string::npos ? s.text.size() : last + 1;
+      }
+    }
+    from = s.text.size();
+    s.text += text;
+  } catch (const std::bad_alloc&) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return scan_failed(pending, SX_STATUS_OUT_OF_MEMORY);
+  }
+
+  sx_status_t status = SX_STATUS_SUCCESS;
+  try {
+    status = scan(s, from, language, symbols, symbol_count);
+  } catch (const std::bad_alloc&) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    status = SX_STATUS_OUT_OF_MEMORY;
+  }
+  if (status != SX_STATUS_SUCCESS) return scan_failed(pending, status);
+
+  char* out = static_cast<char*>(malloc(s.out.size() + 1));
+  char* fragment = nullptr;
+  if (s.in_braces) fragment = static_cast<char*>(malloc(s.text.size() - s.group_start + 1));
+  if (out == nullptr || (s.in_braces && fragment == nullptr)) {
+    free(out);
+    free(fragment);
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return scan_failed(pending, SX_STATUS_OUT_OF_MEMORY);
+  }
+  memcpy(out, s.out.data(), s.out.size());
+  out[s.out.size()] = '\0';
+  if (fragment != nullptr) {
+    const size_t length = s.text.size() - s.group_start;
+    memcpy(fragment, s.text.data() + s.group_start, length);
+    fragment[length] = '\0';
+  }
+  free(pending->fragment);
+  pending->fragment = fragment;
+  pending->in_braces = s.in_braces ? 1 : 0;
+  pending->after_bar = s.after_bar ? 1 : 0;
+  *out_text = out;
+  return SX_STATUS_SUCCESS;
+}
+
+}  // extern "C"

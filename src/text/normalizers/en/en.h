@@ -1,0 +1,49 @@
+/* The English normaliser: classifier and verbaliser entries, and what other
+ * languages use of it.
+ *
+ * The front end calls sx_norm_en_classify and then sx_norm_en_verbalize on
+ * the same token list. Both are the shared rule engine (../engine.h) run
+ * with the English settings record sx_norm_en_settings. */
+#ifndef SX_TEXT_NORMALIZERS_EN_EN_H
+#define SX_TEXT_NORMALIZERS_EN_EN_H
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#include "sx_vesk.h"
+#include "text/normalizers/context.h"
+#include "text/normalizers/engine.h"
+#include "text/normalizers/tables.h"
+#include "text/token.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+extern const sx_norm_language_t sx_norm_en_settings;
+
+/* Classifies every token from position `start` (split: break up tokens no
+ * rule typed). Failure pushes the failing step's tags; the list may be
+ * partly classified. */
+sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,
+                                sx_text_token_list_t* list, int32_t start, bool split);
+
+/* Runs the twenty English rules on one token. */
+sx_status_t sx_norm_en_classify_rules(const sx_text_classifier_context_t* context,
+                                      sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* Writes the normalised text of every token from position `start`. */
+sx_status_t sx_norm_en_verbalize(const sx_text_verbalizer_context_t* context,
+                                 sx_text_token_list_t* list, int32_t start);
+
+/* Writes the money reading of a type-24 token; other types are left alone. */
+sx_status_t sx_norm_en_money(sx_text_token_t* token);
+
+/* sx_norm_en_numeric_date_context and the tables other languages read are
+ * declared in ../tables.h. */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_TEXT_NORMALIZERS_EN_EN_H */

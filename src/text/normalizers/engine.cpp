@@ -1,0 +1,379 @@
+#include "text/normalizers/engine.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/normalizers/buffer.h"
+#include "text/char_trie.h"
+#include "text/normalizer_helpers.h"
+#include "text/tokenizer.h"
+#include "text/strings.h"
+#include "text/utf8.h"
+
+float sx_norm_type_class(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  if (token->type < 0 || token->type >= settings->type_count) return 1.0e9f;
+  return settings->type_classes[token->type];
+}
+
+bool sx_norm_class_below(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                         float threshold) {
+  return sx_norm_type_class(classifier->settings, token) < threshold;
+}
+
+void sx_norm_set_spoken(sx_text_token_t* token, char* text) {
+  free(token->normalized_text);
+  token->normalized_text = text;
+}
+
+sx_status_t sx_norm_set_spoken_copy(sx_text_token_t* token, const char* text) {
+  char* copy = sx_text_strdup(text);
+  if (copy == NULL) return sx_text_report_out_of_memory();
+  sx_norm_set_spoken(token, copy);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_rule_word(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                              sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
+  return sx_text_token_mark_word(classifier->context->langinf, token);
+}
+
+sx_status_t sx_norm_rule_custom(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 100.0f)) return SX_STATUS_SUCCESS;
+  if (token->custom_phonemes != NULL) token->type = SX_TEXT_TOKEN_TYPE_CUSTOM;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_speak_word(sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (token->type != SX_TEXT_TOKEN_TYPE_WORD) return SX_STATUS_SUCCESS;
+  return sx_text_token_normalize_upper(token);
+}
+
+sx_status_t sx_norm_speak_custom(sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (token->type != SX_TEXT_TOKEN_TYPE_CUSTOM) return SX_STATUS_SUCCESS;
+  sx_norm_buffer_t spoken;
+  sx_norm_buffer_init(&spoken);
+  sx_norm_buffer_append(&spoken, "{");
+  if (token->custom_phonemes != NULL) sx_norm_buffer_append(&spoken, token->custom_phonemes);
+  sx_norm_buffer_append(&spoken, "}");
+  char* text = NULL;
+  sx_status_t status = sx_norm_buffer_take(&spoken, &text);
+  if (status != SX_STATUS_SUCCESS) return status;
+  sx_norm_set_spoken(token, text);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_classify_rules(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                   sx_text_token_list_t* list) {
+  const sx_norm_language_t* settings = classifier->settings;
+  const sx_text_classifier_context_t* context = classifier->context;
+  for (int32_t o = 0; o < context->rule_count; ++o) {
+    uint32_t rule = context->rule_order[o];
+    if (token->type == SX_TEXT_TOKEN_TYPE_NONE) {
+      if (token->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) {
+        token->type = settings->separator_type;
+      } else if (token->kind == SX_TEXT_TOKEN_KIND_SYMBOL) {
+        token->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+      } else if (token->kind == SX_TEXT_TOKEN_KIND_CUSTOM) {
+        token->type = SX_TEXT_TOKEN_TYPE_CUSTOM;
+      }
+    }
+    if (rule >= (uint32_t)settings->rule_count) return SX_STATUS_INVALID_ARGUMENT;
+    sx_status_t status = settings->classify_rules[rule](classifier, token, list);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+namespace {
+
+/* What the split step found in an unclassified token's text. */
+struct SplitScan {
+  bool symbol;
+  bool dash;
+  bool tilde;
+};
+
+sx_status_t scan_for_split(const sx_norm_language_t* settings, const char* text, SplitScan* scan) {
+  *scan = SplitScan{false, false, false};
+  for (const char* p = text; *p != '\0';) {
+    int32_t n = sx_text_utf8_char_length(p);
+    if (n == 0) {
+      SX_PUSH(SX_ERR_ARG_INVALID, "text");
+      return SX_STATUS_INVALID_ARGUMENT;
+    }
+    int found = 0;
+    int32_t length = 0;
+    sx_status_t status;
+    if (settings->symbol_scan == SX_NORM_SYMBOL_SCAN_AT_POSITION) {
+      status = sx_text_match_symbol(settings->language, p, &found, &length);
+    } else {
+      char character[5] = {0, 0, 0, 0, 0};
+      memcpy(character, p, (size_t)n);
+      status = sx_text_match_symbol(settings->language, character, &found, &length);
+    }
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("125460a");
+      return status;
+    }
+    if (found) scan->symbol = true;
+    if (*p == '-') scan->dash = true;
+    if (*p == '~') scan->tilde = true;
+    p += n;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+/* Turns the tokeniser's pieces into pieces of the replaced token: its source
+ * text, piece counters by position, the replaced token's space flag on the
+ * last piece, and no type, kind or table row yet. */
+sx_status_t prepare_pieces(const sx_norm_language_t* settings, const sx_text_token_t* replaced,
+                           sx_text_token_list_t* pieces) {
+  int32_t count = pieces->count;
+  int32_t i = 0;
+  for (sx_text_token_t* piece = pieces->head; piece != NULL; piece = piece->next, ++i) {
+    char* source = sx_text_strdup(replaced->source_text != NULL ? replaced->source_text : "");
+    if (source == NULL) {
+      sx_text_report_out_of_memory();
+      SX_PUSH_TAG("dd2160b");
+      return SX_STATUS_OUT_OF_MEMORY;
+    }
+    free(piece->source_text);
+    piece->source_text = source;
+    free(piece->normalized_text);
+    piece->normalized_text = NULL;
+    free(piece->custom_phonemes);
+    piece->custom_phonemes = NULL;
+    piece->type = SX_TEXT_TOKEN_TYPE_NONE;
+    piece->kind = SX_TEXT_TOKEN_KIND_WORD;
+    piece->word_index = -1;
+    piece->pieces_before = i;
+    piece->pieces_after = count - 1 - i;
+    if (!settings->pieces_take_dash_follows) piece->dash_follows = 0;
+    if (piece->next == NULL) piece->space_follows = replaced->space_follows;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+/* The split step for a token no rule typed. `*token` becomes the first
+ * piece when the token was replaced (`*replaced` set). */
+sx_status_t split_token(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
+                        sx_text_token_t** token, bool* replaced) {
+  const sx_norm_language_t* settings = classifier->settings;
+  *replaced = false;
+  char separator = 0;
+  int split_symbols = 0;
+  char* text_to_cut = NULL;
+  sx_status_t status;
+  if (settings->split_choice != NULL) {
+    status = settings->split_choice(classifier, *token, &separator, &split_symbols, &text_to_cut);
+    if (status != SX_STATUS_SUCCESS) return status;
+  } else {
+    SplitScan scan;
+    status = scan_for_split(settings, (*token)->text, &scan);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (scan.symbol) {
+      separator = ' ';
+      split_symbols = 1;
+    } else if (scan.dash) {
+      separator = '-';
+    } else if (scan.tilde && settings->split_on_tilde) {
+      separator = '~';
+    }
+  }
+  if (separator == 0) {
+    free(text_to_cut);
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_list_t* pieces = NULL;
+  status = sx_text_tokenizer_tokenize(classifier->context->tokenizer,
+                                      text_to_cut != NULL ? text_to_cut : (*token)->text,
+                                      separator, 0, 0, split_symbols, 0, &pieces);
+  free(text_to_cut);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("9b4af73");
+    return status;
+  }
+  /* No pieces, or the token itself again (a lone symbol no rule types):
+   * nothing to replace. Every replacement is thus by shorter pieces, which
+   * ends the splitting. */
+  if (pieces == NULL || pieces->count == 0 ||
+      (pieces->count == 1 && strcmp(pieces->head->text, (*token)->text) == 0)) {
+    sx_text_token_list_free(pieces);
+    return SX_STATUS_SUCCESS;
+  }
+  status = prepare_pieces(settings, *token, pieces);
+  if (status == SX_STATUS_SUCCESS) status = sx_text_token_list_replace(list, token, pieces);
+  sx_text_token_list_free(pieces);
+  if (status != SX_STATUS_SUCCESS) return status;
+  *replaced = true;
+  return SX_STATUS_SUCCESS;
+}
+
+bool joins(const sx_norm_language_t* settings, const sx_text_token_t* last,
+           const sx_text_token_t* next) {
+  if (next == NULL || last->space_follows || last->dash_follows) return false;
+  if (next->type == SX_TEXT_TOKEN_TYPE_WORD || next->type == settings->apostrophe_type) return true;
+  return settings->join_after_apostrophe_type >= 0 && last->type == settings->apostrophe_type &&
+         next->type == settings->join_after_apostrophe_type;
+}
+
+/* Joins runs of words and lone apostrophes written together into one word
+ * (a contraction cut as word, apostrophe, word). */
+sx_status_t join_apostrophes(const sx_norm_language_t* settings, sx_text_token_list_t* list) {
+  sx_text_token_t* token = list->head;
+  while (token != NULL) {
+    if (token->type != SX_TEXT_TOKEN_TYPE_WORD && token->type != settings->apostrophe_type) {
+      token = token->next;
+      continue;
+    }
+    sx_text_token_t* last = token;
+    while (joins(settings, last, last->next)) last = last->next;
+    if (last == token) {
+      token = token->next;
+      continue;
+    }
+    sx_norm_buffer_t text;
+    sx_norm_buffer_t source;
+    sx_norm_buffer_init(&text);
+    sx_norm_buffer_init(&source);
+    for (sx_text_token_t* t = token;; t = t->next) {
+      sx_norm_buffer_append(&text, t->text);
+      if (t == last) break;
+    }
+    sx_norm_buffer_append(&source, token->source_text != NULL ? token->source_text : "");
+    bool apostrophe_ends = last->type == settings->apostrophe_type &&
+                           (last->space_follows || last->next == NULL ||
+                            last->next->type == settings->separator_type ||
+                            last->next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR);
+    if (apostrophe_ends && last->source_text != NULL) {
+      sx_norm_buffer_append(&source, last->source_text);
+    }
+    sx_status_t status = sx_norm_buffer_status(&text);
+    if (status == SX_STATUS_SUCCESS) status = sx_norm_buffer_status(&source);
+    sx_text_token_t* merged = NULL;
+    if (status == SX_STATUS_SUCCESS) {
+      status = sx_text_token_list_merge(list, text.data != NULL ? text.data : "",
+                                        source.data != NULL ? source.data : "", token, last,
+                                        &merged);
+    }
+    sx_norm_buffer_free(&text);
+    sx_norm_buffer_free(&source);
+    if (status != SX_STATUS_SUCCESS) return status;
+    merged->type = SX_TEXT_TOKEN_TYPE_WORD;
+    token = merged->next;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+bool is_spelled(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  for (int32_t i = 0; i < settings->spelled_type_count; ++i) {
+    if (token->type == settings->spelled_types[i]) return true;
+  }
+  return token->type == settings->domain_type && token->word_index >= settings->domain_spell_first &&
+         token->word_index <= settings->domain_spell_last;
+}
+
+/* Cuts every spelled token into one token per character, each typed as a
+ * spelled digit or letter. Cuts fall on character boundaries, so a
+ * multi-byte letter is never cut apart. */
+sx_status_t spell_tokens(const sx_norm_language_t* settings, sx_text_token_list_t* list) {
+  sx_text_token_t* token = list->head;
+  while (token != NULL) {
+    if (!is_spelled(settings, token)) {
+      token = token->next;
+      continue;
+    }
+    for (;;) {
+      int32_t n = sx_text_utf8_char_length(token->text);
+      if (n == 0) {
+        SX_PUSH(SX_ERR_ARG_INVALID, "text");
+        return SX_STATUS_INVALID_ARGUMENT;
+      }
+      bool last = token->text[0] == '\0' || token->text[n] == '\0';
+      if (!last) {
+        sx_status_t status = sx_text_token_split(n, token, list);
+        if (status != SX_STATUS_SUCCESS) return status;
+      }
+      token->type = token->text[0] >= '0' && token->text[0] <= '9' ? settings->spelled_digit_type
+                                                                    : settings->spelled_letter_type;
+      if (settings->spelled_piece != NULL) {
+        sx_status_t status = settings->spelled_piece(token);
+        if (status != SX_STATUS_SUCCESS) return status;
+      }
+      token = token->next;
+      if (last) break;
+    }
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t sx_norm_classify(const sx_norm_language_t* settings,
+                             const sx_text_classifier_context_t* context,
+                             sx_text_token_list_t* list, int32_t start, bool split) {
+  const sx_norm_classifier_t classifier = {settings, context};
+  const sx_norm_entry_tags_t* tags = &settings->tags;
+  int32_t position = 0;
+  sx_text_token_t* token = list->head;
+  while (token != NULL) {
+    if (position < start) {
+      token = token->next;
+      ++position;
+      continue;
+    }
+    sx_status_t status = sx_norm_classify_rules(&classifier, token, list);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG(tags->rule_loop);
+      return status;
+    }
+    if (split && token->type == SX_TEXT_TOKEN_TYPE_NONE) {
+      bool replaced = false;
+      status = split_token(&classifier, list, &token, &replaced);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG(tags->split);
+        return status;
+      }
+      if (replaced) continue; /* the first piece goes through the rules */
+    }
+    if (token->next != NULL) token->next->prev = token;
+    token = token->next;
+    ++position;
+  }
+  sx_status_t status =
+      settings->no_apostrophe_join ? SX_STATUS_SUCCESS : join_apostrophes(settings, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    SX_PUSH_TAG(tags->join);
+    SX_PUSH_TAG(tags->passes);
+    return status;
+  }
+  status = spell_tokens(settings, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b6de893");
+    SX_PUSH_TAG(tags->passes);
+    return status;
+  }
+  settings->kind_pass(list->head, settings->kind_spelling_type);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
+                              const sx_text_verbalizer_context_t* context,
+                              sx_text_token_list_t* list, int32_t start) {
+  int32_t position = 0;
+  for (sx_text_token_t* token = list->head; token != NULL; token = token->next, ++position) {
+    if (position < start) continue;
+    for (int32_t o = 0; o < context->rule_count; ++o) {
+      uint32_t rule = context->rule_order[o];
+      if (rule >= (uint32_t)settings->rule_count) return SX_STATUS_INVALID_ARGUMENT;
+      sx_status_t status = settings->verbalize_rules[rule](token, list);
+      if (status != SX_STATUS_SUCCESS) return status;
+    }
+  }
+  settings->kind_pass(list->head, settings->kind_spelling_type);
+  return SX_STATUS_SUCCESS;
+}

@@ -1,0 +1,184 @@
+/* The rule engine shared by every language's normaliser.
+ *
+ * A classifier gives each token of a list a language-specific type; a
+ * verbaliser writes the spoken words of each typed token. Both run the
+ * language's numbered rules in the language's rule order: classifier rule i
+ * recognises a construct and sets its types, verbaliser rule i speaks the
+ * types that classifier rule i sets.
+ *
+ * What differs between languages is data: a settings record
+ * (sx_norm_language_t) holds the rule functions, the type-class table, the
+ * special types, the split, join, spelling and kind-pass choices and the
+ * propagation tags. A language plugs in by defining one settings record in
+ * its folder (src/text/normalizers/<lang>/) and calling sx_norm_classify and
+ * sx_norm_verbalize with it. To add a language:
+ *   1. number its types (see en/en_types.h) and give one class per type;
+ *   2. write its classifier and verbaliser rules, two arrays indexed by rule
+ *      id (rules 0 and 1 are sx_norm_rule_word / sx_norm_rule_custom and
+ *      sx_norm_speak_word / sx_norm_speak_custom);
+ *   3. fill a sx_norm_language_t (en/en_classifier.cpp holds the English
+ *      one) and define the language's entries on top of sx_norm_classify
+ *      and sx_norm_verbalize;
+ *   4. call the entries from the front end's classifier and verbaliser
+ *      dispatch. */
+#ifndef SX_TEXT_NORMALIZERS_ENGINE_H
+#define SX_TEXT_NORMALIZERS_ENGINE_H
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#include "sx_vesk.h"
+#include "text/language.h"
+#include "text/normalizers/context.h"
+#include "text/token.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct sx_norm_language_t sx_norm_language_t;
+
+/* What a classifier rule sees: the language's settings and the front end's
+ * classifier context. */
+typedef struct sx_norm_classifier_t {
+  const sx_norm_language_t* settings;
+  const sx_text_classifier_context_t* context;
+} sx_norm_classifier_t;
+
+/* A classifier rule: tests its pattern on `token` and may set types (of the
+ * token and of neighbours), split, merge or re-classify pieces. A rule keeps
+ * `token` alive: merges always end in the token under the rule, and splits
+ * keep the token as the first piece. */
+typedef sx_status_t (*sx_norm_classify_rule_t)(const sx_norm_classifier_t* classifier,
+                                               sx_text_token_t* token,
+                                               sx_text_token_list_t* list);
+
+/* A verbaliser rule: writes (or clears) the normalised text of `token` when
+ * its type is one that the classifier rule of the same number sets. */
+typedef sx_status_t (*sx_norm_verbalize_rule_t)(sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* A kind pass: recomputes the kinds from the types, from `first` to the end
+ * of the list. */
+typedef void (*sx_norm_kind_pass_t)(sx_text_token_t* first, int32_t spelling_type);
+
+/* How the split step looks for split-off symbols in an unclassified token. */
+typedef enum sx_norm_symbol_scan_t {
+  SX_NORM_SYMBOL_SCAN_AT_POSITION = 0, /* the text from each character on: long symbols count */
+  SX_NORM_SYMBOL_SCAN_CHARACTER = 1    /* each character alone: one-character symbols only */
+} sx_norm_symbol_scan_t;
+
+/* A language's own choice of how to cut an unclassified token (the split
+ * step): sets *separator (0: do not cut) and *split_symbols, and may hand a
+ * changed copy of the text to cut in *text_to_cut (the caller frees it;
+ * NULL: cut the token's own text). */
+typedef sx_status_t (*sx_norm_split_choice_t)(const sx_norm_classifier_t* classifier,
+                                              const sx_text_token_t* token, char* separator,
+                                              int* split_symbols, char** text_to_cut);
+
+/* A language's extra work on each spelled piece after it got its type. */
+typedef sx_status_t (*sx_norm_spelled_piece_t)(sx_text_token_t* piece);
+
+/* Propagation tags of the classifier entry's steps. */
+typedef struct sx_norm_entry_tags_t {
+  const char* rule_loop; /* a rule failed */
+  const char* split;     /* any failure of the split step */
+  const char* join;      /* the apostrophe join, then `passes` */
+  const char* passes;    /* the join or the spelling pass failed */
+} sx_norm_entry_tags_t;
+
+struct sx_norm_language_t {
+  sx_text_language_t language;
+
+  /* Rules, indexed by rule id (not by position in the order). */
+  int32_t rule_count;
+  const sx_norm_classify_rule_t* classify_rules;
+  const sx_norm_verbalize_rule_t* verbalize_rules;
+
+  /* Class of each type: a rule acts on a token only while the class of the
+   * token's type is below the rule's threshold. */
+  int32_t type_count;
+  const float* type_classes;
+
+  /* Special types of the numbering. */
+  int32_t apostrophe_type;      /* lone "'" */
+  int32_t separator_type;       /* single-space token */
+  int32_t spelled_letter_type;  /* one spelled character */
+  int32_t spelled_digit_type;   /* one spelled digit */
+  int32_t join_after_apostrophe_type; /* also joined after an apostrophe, or -1 */
+
+  /* Split step. */
+  sx_norm_symbol_scan_t symbol_scan;
+  bool split_on_tilde;          /* a "~" also re-tokenises (after symbols and "-") */
+  bool pieces_take_dash_follows;
+
+  /* Spelling pass: these types are cut into one token per character, and so
+   * is a domain token whose row lies in [domain_spell_first, domain_spell_last]. */
+  int32_t spelled_type_count;
+  const int32_t* spelled_types;
+  int32_t domain_type;
+  int32_t domain_spell_first;
+  int32_t domain_spell_last;
+
+  /* Kind pass at the end of classification and verbalisation. */
+  sx_norm_kind_pass_t kind_pass;
+  int32_t kind_spelling_type;
+
+  sx_norm_entry_tags_t tags;
+
+  /* Optional language hooks (NULL: the common behaviour above). */
+  sx_norm_split_choice_t split_choice;   /* replaces the symbol / "-" / "~" scan */
+  sx_norm_spelled_piece_t spelled_piece; /* runs on every spelled piece */
+  bool no_apostrophe_join;               /* the language joins no apostrophes */
+};
+
+/* Class of a token's current type; types outside the table count as
+ * settled (a class no rule threshold reaches). */
+float sx_norm_type_class(const sx_norm_language_t* settings, const sx_text_token_t* token);
+
+/* Whether the token is open to a rule with this threshold. */
+bool sx_norm_class_below(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                         float threshold);
+
+/* Runs every rule of the language, in the context's rule order, on one
+ * token. A type-0 token first takes a type from its kind (separator,
+ * punctuation, custom). A rule id outside the language's rules: status 3. */
+sx_status_t sx_norm_classify_rules(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                   sx_text_token_list_t* list);
+
+/* The classifier entry: the rule loop on every token from position `start`
+ * on, the split step (when `split` is set) for tokens no rule typed, then
+ * the apostrophe join, the spelling pass and the kind pass. */
+sx_status_t sx_norm_classify(const sx_norm_language_t* settings,
+                             const sx_text_classifier_context_t* context,
+                             sx_text_token_list_t* list, int32_t start, bool split);
+
+/* The verbaliser entry: every verbaliser rule, in the rule order, on every
+ * token from position `start` on, then the kind pass. */
+sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
+                              const sx_text_verbalizer_context_t* context,
+                              sx_text_token_list_t* list, int32_t start);
+
+/* Rules 0 and 1, the same in every language: a word of word characters
+ * (class below 1) becomes type 1; a token with a custom pronunciation
+ * (class below 100) becomes type 2. */
+sx_status_t sx_norm_rule_word(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                              sx_text_token_list_t* list);
+sx_status_t sx_norm_rule_custom(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                sx_text_token_list_t* list);
+
+/* Verbaliser rules 0 and 1: the upper-cased text of a word; "{" + custom
+ * pronunciation + "}" of a custom token. */
+sx_status_t sx_norm_speak_word(sx_text_token_t* token, sx_text_token_list_t* list);
+sx_status_t sx_norm_speak_custom(sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* Replaces the token's normalised text (NULL: silent). Takes ownership. */
+void sx_norm_set_spoken(sx_text_token_t* token, char* text);
+
+/* Sets the normalised text to a copy of `text` (200, status 1). */
+sx_status_t sx_norm_set_spoken_copy(sx_text_token_t* token, const char* text);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_TEXT_NORMALIZERS_ENGINE_H */

@@ -1,0 +1,62 @@
+/* What several languages' normalisers share: the currency, domain and
+ * fraction-denominator tables (each language's own word tables are parallel
+ * to them), and the parts of the English normaliser that other languages
+ * read (the abbreviation rows, the minor-currency words and the
+ * numeric-date test of the English type numbering). */
+#ifndef SX_TEXT_NORMALIZERS_TABLES_H
+#define SX_TEXT_NORMALIZERS_TABLES_H
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#include "text/token.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Currency signs and codes; a row is the currency index of every language's
+ * currency-word tables. Matched by prefix in row order. */
+enum { SX_NORM_CURRENCY_COUNT = 53 };
+extern const char* const sx_norm_currency_signs[SX_NORM_CURRENCY_COUNT];
+
+/* Domain words (rows 0 to 75) and the web words HTTP, HTTPS, WWW, HTML
+ * (rows 76 to 79). Rows 34/37 (IR) and 35/58 (CZ) repeat; a search of rows
+ * 0 to 75 finds the first. */
+enum { SX_NORM_DOMAIN_COUNT = 80, SX_NORM_DOMAIN_SEARCH_COUNT = 76 };
+extern const char* const sx_norm_domains[SX_NORM_DOMAIN_COUNT];
+
+/* Fraction denominators "2" to "20", the tens "30" to "90", and "100",
+ * "1000", 10^6, 10^9, 10^12; the languages' fraction-word tables follow
+ * these rows. */
+enum { SX_NORM_FRACTION_DENOMINATOR_COUNT = 31 };
+extern const char* const sx_norm_fraction_denominators[SX_NORM_FRACTION_DENOMINATOR_COUNT];
+
+/* The English abbreviations ("E.G." to "D.SC.", upper case with their
+ * "."); other languages' abbreviation readings follow these rows. */
+enum { SX_NORM_EN_ABBREVIATION_COUNT = 53 };
+extern const char* const sx_norm_en_abbreviations[SX_NORM_EN_ABBREVIATION_COUNT];
+
+/* English minor-currency words (CENT, PENNY, ...), singular and plural,
+ * parallel to sx_norm_currency_signs; the French money rule reads them. */
+extern const char* const sx_norm_en_minor_currency_words[SX_NORM_CURRENCY_COUNT];
+extern const char* const sx_norm_en_minor_currency_words_plural[SX_NORM_CURRENCY_COUNT];
+
+/* Numeric-date context in the English type numbering (also the Portuguese
+ * one). before: the four tokens before are, nearest first, types 31, 33,
+ * 31, 34. after: the four tokens after are 31, 32 or 33, 31, 32 or 33. A
+ * missing token: false. */
+bool sx_norm_en_numeric_date_context(const sx_text_token_t* token, bool before);
+
+/* Row of `text` in `table` (rows 0 to count-1, first equal row), or -1. */
+int32_t sx_norm_table_find(const char* const* table, int32_t count, const char* text);
+
+/* Row of the first currency sign or code that begins `text`, or -1; its byte
+ * length in *length. */
+int32_t sx_norm_currency_prefix(const char* text, int32_t* length);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_TEXT_NORMALIZERS_TABLES_H */

@@ -1,0 +1,19 @@
+#include "text/strings.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+char* sx_text_strndup(const char* s, size_t length) {
+  char* copy = (char*)malloc(length + 1);
+  if (copy == NULL) return NULL;
+  memcpy(copy, s, length);
+  copy[length] = '\0';
+  return copy;
+}
+
+char* sx_text_strdup(const char* s) { return sx_text_strndup(s, strlen(s)); }
+
+int sx_text_str_equal(const char* a, const char* b) {
+  if (a == NULL || b == NULL) return a == b;
+  return strcmp(a, b) == 0;
+}

@@ -1,0 +1,486 @@
+#include "text/token.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/strings.h"
+#include "text/utf8.h"
+
+sx_status_t sx_text_report_out_of_memory(void) {
+  SX_PUSH(SX_ERR_NO_MEMORY);
+  return SX_STATUS_OUT_OF_MEMORY;
+}
+
+void sx_text_token_free(sx_text_token_t* token) {
+  if (token == NULL) return;
+  free(token->reading);
+  free(token->normalized_text);
+  free(token->custom_phonemes);
+  free(token->source_text);
+  free(token->text);
+  free(token);
+}
+
+void sx_text_token_list_free(sx_text_token_list_t* list) {
+  if (list == NULL) return;
+  sx_text_token_t* t = list->head;
+  while (t != NULL) {
+    sx_text_token_t* next = t->next;
+    sx_text_token_free(t);
+    t = next;
+  }
+  free(list);
+}
+
+sx_status_t sx_text_token_list_create(sx_text_token_list_t** out_list) {
+  *out_list = (sx_text_token_list_t*)calloc(1, sizeof(sx_text_token_list_t));
+  if (*out_list == NULL) return sx_text_report_out_of_memory();
+  return SX_STATUS_SUCCESS;
+}
+
+void sx_text_token_list_insert_after(sx_text_token_list_t* list, sx_text_token_t* after,
+                                     sx_text_token_t* token) {
+  sx_text_token_t* next = after != NULL ? after->next : list->head;
+  token->prev = after;
+  token->next = next;
+  if (after != NULL) {
+    after->next = token;
+  } else {
+    list->head = token;
+  }
+  if (next != NULL) {
+    next->prev = token;
+  } else {
+    list->tail = token;
+  }
+  list->count += 1;
+}
+
+void sx_text_token_list_append(sx_text_token_list_t* list, sx_text_token_t* token) {
+  sx_text_token_list_insert_after(list, list->tail, token);
+}
+
+void sx_text_token_list_unlink(sx_text_token_list_t* list, sx_text_token_t* token) {
+  if (token->prev != NULL) {
+    token->prev->next = token->next;
+  } else {
+    list->head = token->next;
+  }
+  if (token->next != NULL) {
+    token->next->prev = token->prev;
+  } else {
+    list->tail = token->prev;
+  }
+  token->next = NULL;
+  token->prev = NULL;
+  list->count -= 1;
+}
+
+void sx_text_token_list_move_all(sx_text_token_list_t* list, sx_text_token_list_t* from) {
+  if (from->head == NULL) return;
+  if (list->tail != NULL) {
+    list->tail->next = from->head;
+    from->head->prev = list->tail;
+  } else {
+    list->head = from->head;
+  }
+  list->tail = from->tail;
+  list->count += from->count;
+  from->head = NULL;
+  from->tail = NULL;
+  from->count = 0;
+}
+
+namespace {
+
+sx_status_t custom_format_error(void) {
+  SX_PUSH(SX_ERR_CUSTOM_FORMAT);
+  SX_PUSH_TAG("d50f0b4");
+  return SX_STATUS_INVALID_ARGUMENT;
+}
+
+/* First position of `c` in start..last, or -1. */
+int32_t find_byte(const char* text, int32_t start, int32_t last, char c) {
+  for (int32_t i = start; i <= last; ++i) {
+    if (text[i] == c) return i;
+  }
+  return -1;
+}
+
+/* Fills text, source_text and custom_phonemes of `token` from the group
+ * "{word|phonemes}" whose "{" is at start and whose "}" belongs at end + 1. */
+sx_status_t fill_custom(sx_text_token_t* token, int32_t start, int32_t end, const char* text) {
+  const int32_t open = find_byte(text, start, end + 1, '{');
+  const int32_t bar = find_byte(text, start, end + 1, '|');
+  const int32_t close = find_byte(text, start, end + 1, '}');
+  /* The group begins at start, the word is not empty, at least one phoneme
+   * byte lies between the bar and the first "}". */
+  if (open != start || bar < 0 || close < 0 || bar == start + 1 || close <= bar + 1) {
+    return custom_format_error();
+  }
+  const char* phonemes = text + bar + 1;
+  const int32_t phoneme_length = end - bar;
+  for (int32_t i = 0; i < phoneme_length; ++i) {
+    if (phonemes[i] == '{' || phonemes[i] == '|' || phonemes[i] == '}') {
+      return custom_format_error();
+    }
+  }
+  if (phonemes[0] == ' ' || phonemes[phoneme_length - 1] == ' ') {
+    SX_PUSH(SX_ERR_CUSTOM_FORMAT);
+    SX_PUSH_TAG("e6f7e0e");
+    SX_PUSH_TAG("d50f0b4");
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  const char* word = text + start + 1;
+  const size_t word_length = (size_t)(bar - start - 1);
+  token->text = sx_text_strndup(word, word_length);
+  token->source_text = sx_text_strndup(word, word_length);
+  token->custom_phonemes = sx_text_strndup(phonemes, (size_t)phoneme_length);
+  if (token->text == NULL || token->source_text == NULL || token->custom_phonemes == NULL) {
+    sx_text_report_out_of_memory();
+    SX_PUSH_TAG("8209ba6");
+    SX_PUSH_TAG("d50f0b4");
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t sx_text_token_create(int32_t start, int32_t end, const char* text, int symbol,
+                                 int custom, uint8_t space_follows, sx_text_token_t** out_token) {
+  *out_token = NULL;
+  const size_t length = strlen(text);
+  /* custom: "}" at end + 1 must still lie within the text. */
+  const int64_t limit = custom ? (int64_t)length - 2 : (int64_t)length - 1;
+  if (start < 0 || end < start - 1 || (int64_t)end > limit) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  sx_text_token_t* token = (sx_text_token_t*)calloc(1, sizeof(sx_text_token_t));
+  if (token == NULL) return sx_text_report_out_of_memory();
+  token->kind = symbol ? SX_TEXT_TOKEN_KIND_SYMBOL
+                       : (custom ? SX_TEXT_TOKEN_KIND_CUSTOM : SX_TEXT_TOKEN_KIND_WORD);
+  token->type = SX_TEXT_TOKEN_TYPE_NONE;
+  token->word_index = -1;
+  token->space_follows = space_follows;
+  if (custom) {
+    sx_status_t status = fill_custom(token, start, end, text);
+    if (status != SX_STATUS_SUCCESS) {
+      sx_text_token_free(token);
+      return status;
+    }
+  } else {
+    const size_t n = (size_t)(end - start + 1);
+    token->text = sx_text_strndup(text + start, n);
+    token->source_text = sx_text_strndup(text + start, n);
+    if (token->text == NULL || token->source_text == NULL) {
+      sx_text_token_free(token);
+      return sx_text_report_out_of_memory();
+    }
+  }
+  *out_token = token;
+  return SX_STATUS_SUCCESS;
+}
+
+namespace {
+
+/* Copies an optional string; false when memory ran out. */
+bool copy_optional(const char* from, char** to) {
+  *to = NULL;
+  if (from == NULL) return true;
+  *to = sx_text_strdup(from);
+  return *to != NULL;
+}
+
+}  // namespace
+
+sx_status_t sx_text_token_copy(const sx_text_token_t* token, sx_text_token_t** out_copy) {
+  *out_copy = NULL;
+  sx_text_token_t* copy = (sx_text_token_t*)calloc(1, sizeof(sx_text_token_t));
+  if (copy == NULL) return sx_text_report_out_of_memory();
+  bool ok = copy_optional(token->text, &copy->text);
+  ok = copy_optional(token->source_text, &copy->source_text) && ok;
+  ok = copy_optional(token->normalized_text, &copy->normalized_text) && ok;
+  ok = copy_optional(token->reading, &copy->reading) && ok;
+  ok = copy_optional(token->custom_phonemes, &copy->custom_phonemes) && ok;
+  if (!ok) {
+    sx_text_token_free(copy);
+    return sx_text_report_out_of_memory();
+  }
+  copy->type = token->type;
+  copy->kind = token->kind;
+  copy->pieces_after = token->pieces_after;
+  copy->pieces_before = token->pieces_before;
+  copy->word_index = token->word_index;
+  copy->phrase_end = token->phrase_end;
+  copy->space_follows = token->space_follows;
+  *out_copy = copy;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_text_token_split(int32_t offset, sx_text_token_t* token,
+                                sx_text_token_list_t* list) {
+  const size_t length = strlen(token->text);
+  if (offset < 0 || (size_t)offset >= length) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  sx_text_token_t* tail = NULL;
+  sx_status_t status = sx_text_token_copy(token, &tail);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("9120525");
+    return status;
+  }
+  char* head_text = sx_text_strndup(token->text, (size_t)offset);
+  char* tail_text = sx_text_strdup(token->text + offset);
+  if (head_text == NULL || tail_text == NULL) {
+    free(head_text);
+    free(tail_text);
+    sx_text_token_free(tail);
+    return sx_text_report_out_of_memory();
+  }
+  free(token->text);
+  token->text = head_text;
+  free(tail->text);
+  tail->text = tail_text;
+  sx_text_token_list_insert_after(list, token, tail);
+  token->space_follows = strcmp(tail->text, " ") == 0 ? 1 : 0;
+  for (sx_text_token_t* t = token; t != NULL && sx_text_str_equal(t->source_text, token->source_text);
+       t = t->prev) {
+    t->pieces_after += 1;
+  }
+  for (sx_text_token_t* t = tail; t != NULL && sx_text_str_equal(t->source_text, token->source_text);
+       t = t->next) {
+    t->pieces_before += 1;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_text_token_split_first(sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (strlen(token->text) < 2) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  return sx_text_token_split(1, token, list);
+}
+
+sx_status_t sx_text_token_list_replace(sx_text_token_list_t* list, sx_text_token_t** slot,
+                                       sx_text_token_list_t* replacement) {
+  sx_text_token_t* x = *slot;
+  if (replacement->head == NULL) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  sx_text_token_t* first = replacement->head;
+  sx_text_token_t* last = replacement->tail;
+  sx_text_token_t* p = x->prev;
+  if (p != NULL && p->pieces_after > 0) {
+    p->pieces_after += first->pieces_after;
+    for (sx_text_token_t* r = first; r != NULL; r = r->next) {
+      r->pieces_before += p->pieces_before + 1;
+    }
+  }
+  last->next = x->next;
+  if (x->next != NULL) {
+    x->next->prev = last;
+  } else {
+    list->tail = last;
+  }
+  first->prev = p;
+  if (p != NULL) {
+    p->next = first;
+  } else {
+    list->head = first;
+  }
+  list->count += replacement->count - 1;
+  replacement->head = NULL;
+  replacement->tail = NULL;
+  replacement->count = 0;
+  sx_text_token_free(x);
+  *slot = first;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_text_token_list_copy_range(const sx_text_token_t* first,
+                                          const sx_text_token_t* stop,
+                                          sx_text_token_list_t** out_list) {
+  *out_list = NULL;
+  sx_text_token_list_t* list = NULL;
+  sx_status_t status = sx_text_token_list_create(&list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("dd2160b");
+    return status;
+  }
+  for (const sx_text_token_t* t = first; t != NULL && t != stop; t = t->next) {
+    sx_text_token_t* copy = NULL;
+    status = sx_text_token_copy(t, &copy);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("9120525");
+      sx_text_token_list_free(list);
+      return status;
+    }
+    sx_text_token_list_append(list, copy);
+  }
+  *out_list = list;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_text_token_next_starts_with(const sx_text_token_t* token, const char* string,
+                                           int* out_flag) {
+  *out_flag = 0;
+  const int32_t n = sx_text_utf8_char_length(string);
+  if (n == 0) {
+    SX_PUSH_TAG("88ddee3");
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  /* An empty string, or an empty next text, has no first character. */
+  if (string[0] == '\0' || token->next == NULL || token->next->text[0] == '\0') {
+    return SX_STATUS_SUCCESS;
+  }
+  const char* text = token->next->text;
+  const int32_t m = sx_text_utf8_char_length(text);
+  if (m == 0) {
+    SX_PUSH_TAG("88ddee3");
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  *out_flag = (n == m && memcmp(string, text, (size_t)n) == 0) ? 1 : 0;
+  return SX_STATUS_SUCCESS;
+}
+
+namespace {
+
+/* Number of tokens from `first` up to `last` (excluded), or -1 when `last`
+ * does not follow `first` in the list. */
+int32_t run_length(const sx_text_token_t* first, const sx_text_token_t* last) {
+  int32_t c = 0;
+  for (const sx_text_token_t* t = first; t != NULL; t = t->next) {
+    if (t == last) return c;
+    ++c;
+  }
+  return -1;
+}
+
+/* Unlinks and frees the tokens from `first` up to `last` (excluded). */
+void free_run(sx_text_token_list_t* list, sx_text_token_t* first, sx_text_token_t* last) {
+  sx_text_token_t* t = first;
+  while (t != last) {
+    sx_text_token_t* next = t->next;
+    sx_text_token_list_unlink(list, t);
+    sx_text_token_free(t);
+    t = next;
+  }
+}
+
+}  // namespace
+
+sx_status_t sx_text_token_list_merge(sx_text_token_list_t* list, const char* text,
+                                     const char* source_text, sx_text_token_t* first,
+                                     sx_text_token_t* last, sx_text_token_t** out_token) {
+  *out_token = NULL;
+  const int32_t c = run_length(first, last);
+  if (c < 0) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  char* new_text = sx_text_strdup(text);
+  char* new_source = sx_text_strdup(source_text);
+  if (new_text == NULL || new_source == NULL) {
+    free(new_text);
+    free(new_source);
+    return sx_text_report_out_of_memory();
+  }
+  free(last->text);
+  last->text = new_text;
+  free(last->source_text);
+  last->source_text = new_source;
+  free_run(list, first, last);
+  last->pieces_before = last->pieces_before - c > 0 ? last->pieces_before - c : 0;
+  sx_text_token_t* t = last->next;
+  for (int32_t i = 0; i < last->pieces_after && t != NULL; ++i, t = t->next) {
+    t->pieces_before = t->pieces_before - c > 0 ? t->pieces_before - c : 0;
+  }
+  *out_token = last;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_text_token_list_join(sx_text_token_list_t* list, const char* text,
+                                    sx_text_token_t* first, sx_text_token_t* last,
+                                    sx_text_token_t** out_token) {
+  *out_token = NULL;
+  if (run_length(first, last) < 0) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  size_t total = 0;
+  for (sx_text_token_t* t = first;; t = t->next) {
+    if (t->source_text != NULL) total += strlen(t->source_text);
+    if (t == last) break;
+  }
+  char* new_text = sx_text_strdup(text);
+  char* new_source = (char*)malloc(total + 1);
+  if (new_text == NULL || new_source == NULL) {
+    free(new_text);
+    free(new_source);
+    return sx_text_report_out_of_memory();
+  }
+  size_t at = 0;
+  for (sx_text_token_t* t = first;; t = t->next) {
+    if (t->source_text != NULL) {
+      const size_t n = strlen(t->source_text);
+      memcpy(new_source + at, t->source_text, n);
+      at += n;
+    }
+    if (t == last) break;
+  }
+  new_source[at] = '\0';
+  free(last->text);
+  last->text = new_text;
+  free(last->source_text);
+  last->source_text = new_source;
+  free_run(list, first, last);
+  *out_token = last;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_text_token_normalize_upper(sx_text_token_t* token) {
+  char* copy = sx_text_strdup(token->text);
+  if (copy == NULL) return sx_text_report_out_of_memory();
+  free(token->normalized_text);
+  token->normalized_text = copy;
+  sx_status_t status = sx_text_upper_inplace(copy);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("25590ac");
+    return status;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+namespace {
+
+bool all_dashes(const char* text) {
+  if (text[0] == '\0') return false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p != '-') return false;
+  }
+  return true;
+}
+
+void drop_dash_tokens(sx_text_token_list_t* list, bool keep_range_dash) {
+  sx_text_token_t* t = list->head;
+  while (t != NULL) {
+    sx_text_token_t* next = t->next;
+    if (all_dashes(t->text) && !(keep_range_dash && t->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH)) {
+      sx_text_token_list_unlink(list, t);
+      sx_text_token_free(t);
+    }
+    t = next;
+  }
+}
+
+}  // namespace
+
+void sx_text_token_list_drop_dashes(sx_text_token_list_t* list) { drop_dash_tokens(list, false); }
+
+void sx_text_token_list_drop_hyphens(sx_text_token_list_t* list) { drop_dash_tokens(list, true); }

@@ -1,0 +1,177 @@
+/* Tokens and token lists: the doubly linked list that every stage of the
+ * text front end passes along (tokeniser, classifiers, verbalisers,
+ * re-tokeniser, phonemiser, alignments).
+ *
+ * Every operation returns an sx_status_t unless noted; on failure it pushes
+ * its error (engine/error.h) and leaves its outputs unset. */
+#ifndef SX_TEXT_TOKEN_H
+#define SX_TEXT_TOKEN_H
+
+#include <stdint.h>
+
+#include "sx_vesk.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* How the phonemiser sounds a token. */
+typedef enum sx_text_token_kind_t {
+  SX_TEXT_TOKEN_KIND_WORD = 0,      /* lexicon, else the grapheme-to-phoneme network */
+  SX_TEXT_TOKEN_KIND_CUSTOM = 1,    /* custom_phonemes are used unchanged */
+  SX_TEXT_TOKEN_KIND_SYMBOL = 2,    /* the text is itself a symbol of the model (punctuation) */
+  SX_TEXT_TOKEN_KIND_SEPARATOR = 3, /* a single space; removed before phonemisation */
+  SX_TEXT_TOKEN_KIND_SPELL = 4      /* spelled letter by letter */
+} sx_text_token_kind_t;
+
+/* Token types 0-6 mean the same in every language; higher values are
+ * numbered by each language's classifier. */
+typedef enum sx_text_token_type_t {
+  SX_TEXT_TOKEN_TYPE_NONE = 0,              /* not yet classified */
+  SX_TEXT_TOKEN_TYPE_WORD = 1,              /* only word characters of the language */
+  SX_TEXT_TOKEN_TYPE_CUSTOM = 2,            /* custom pronunciation */
+  SX_TEXT_TOKEN_TYPE_PUNCTUATION = 3,       /* sentence or phrase punctuation */
+  SX_TEXT_TOKEN_TYPE_CARDINAL = 4,          /* all digits */
+  SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL = 5, /* "-" followed by digits */
+  SX_TEXT_TOKEN_TYPE_RANGE_DASH = 6         /* dash between two numbers */
+} sx_text_token_type_t;
+
+/* Agreement class of a token (gender field). */
+enum {
+  SX_TEXT_GENDER_NONE = 0,
+  SX_TEXT_GENDER_FEMININE = 2,
+  SX_TEXT_GENDER_MASCULINE = 3
+};
+
+/* One token, allocated zero-filled. Every string is NUL-terminated UTF-8
+ * owned by the token. */
+typedef struct sx_text_token_t {
+  char* text;            /* current written form; never NULL */
+  char* source_text;     /* text of the source run it was cut from; equal in all its pieces */
+  char* normalized_text; /* spoken words written by a verbaliser, or NULL */
+  char* reading;         /* Japanese reading (katakana), or NULL */
+  int32_t type;          /* sx_text_token_type_t or a language's own type */
+  int32_t kind;          /* sx_text_token_kind_t */
+  int32_t pieces_after;  /* following tokens cut from the same source run */
+  int32_t pieces_before; /* preceding tokens cut from the same source run */
+  int32_t word_index;    /* row of a word table chosen by a rule; -1 when none */
+  char* custom_phonemes; /* space-separated phoneme names, or NULL */
+  uint8_t phrase_end;    /* the stream ended a phrase at this token */
+  uint8_t space_follows; /* a space followed the token in the input */
+  uint8_t noun_mark;     /* noun whose gender governs the numbers before it */
+  uint8_t short_form;    /* number spoken in its short form */
+  int32_t gender;        /* SX_TEXT_GENDER_* */
+  uint8_t dash_follows;  /* "-", U+2212, U+2013 or U+2012 followed the token */
+  struct sx_text_token_t* next;
+  struct sx_text_token_t* prev;
+} sx_text_token_t;
+
+/* A list owns its tokens; an empty list has count 0 and no head or tail. */
+typedef struct sx_text_token_list_t {
+  int32_t count;
+  sx_text_token_t* head;
+  sx_text_token_t* tail;
+} sx_text_token_list_t;
+
+/* Pushes 200 "Failed to allocate, out of memory." and returns status 1. */
+sx_status_t sx_text_report_out_of_memory(void);
+
+/* Frees the token's strings and the token. Accepts NULL. Does not unlink. */
+void sx_text_token_free(sx_text_token_t* token);
+
+/* Frees every token and the list record. Accepts NULL. */
+void sx_text_token_list_free(sx_text_token_list_t* list);
+
+/* A new empty list (200, status 1 when memory runs out). */
+sx_status_t sx_text_token_list_create(sx_text_token_list_t** out_list);
+
+/* Links an unlinked token at the end of the list; count += 1. */
+void sx_text_token_list_append(sx_text_token_list_t* list, sx_text_token_t* token);
+
+/* Links an unlinked token right after `after` (NULL: at the front). */
+void sx_text_token_list_insert_after(sx_text_token_list_t* list, sx_text_token_t* after,
+                                     sx_text_token_t* token);
+
+/* Unlinks a listed token (count -= 1) without freeing it. */
+void sx_text_token_list_unlink(sx_text_token_list_t* list, sx_text_token_t* token);
+
+/* Moves every token of `from` to the end of `list` and leaves `from` empty
+ * (the record itself stays the caller's). */
+void sx_text_token_list_move_all(sx_text_token_list_t* list, sx_text_token_list_t* from);
+
+/* A token from the byte range start..end (both inclusive) of `text`.
+ * custom clear: text and source_text are copies of the range. custom set:
+ * the range holds a custom-pronunciation group with "{" at start and its
+ * "}" at end + 1; text and source_text become the word, custom_phonemes the
+ * phoneme string. A malformed group: 544, then 310 "d50f0b4", status 3. A
+ * range outside the text: 111, status 3. kind: SYMBOL with `symbol`, else
+ * CUSTOM with `custom`, else WORD; type 0; word_index -1. */
+sx_status_t sx_text_token_create(int32_t start, int32_t end, const char* text, int symbol,
+                                 int custom, uint8_t space_follows, sx_text_token_t** out_token);
+
+/* Deep copy of the strings and of type, kind, the piece counters,
+ * word_index, phrase_end and space_follows; noun_mark, short_form, gender and
+ * dash_follows start clear; unlinked. */
+sx_status_t sx_text_token_copy(const sx_text_token_t* token, sx_text_token_t** out_copy);
+
+/* Cuts a listed token at byte `offset`: the token keeps the head, a copy
+ * linked after it takes the tail; piece counters of the run are updated. An
+ * offset outside 0..length-1: 111, status 3. A failed split leaves the list
+ * unchanged. */
+sx_status_t sx_text_token_split(int32_t offset, sx_text_token_t* token,
+                                sx_text_token_list_t* list);
+
+/* sx_text_token_split at offset 1; a text shorter than 2 bytes: 111,
+ * status 3. */
+sx_status_t sx_text_token_split_first(sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* Replaces the token held in `*slot` by all tokens of `replacement`, frees
+ * it and sets `*slot` to the first inserted token. The tokens move into
+ * `list`; `replacement` is left empty and its record stays the caller's. An
+ * empty replacement: 111, status 3, nothing changed. */
+sx_status_t sx_text_token_list_replace(sx_text_token_list_t* list, sx_text_token_t** slot,
+                                       sx_text_token_list_t* replacement);
+
+/* A new list of deep copies of the tokens from `first` up to, not including,
+ * `stop` (NULL: to the end). Failures: list record 200 then 310 "dd2160b";
+ * a copy 310 "9120525". */
+sx_status_t sx_text_token_list_copy_range(const sx_text_token_t* first,
+                                          const sx_text_token_t* stop,
+                                          sx_text_token_list_t** out_list);
+
+/* Flag 1 when the token after `token` exists and its text begins with the
+ * same character as `string`. A bad first character in either: 310
+ * "88ddee3", status 3. */
+sx_status_t sx_text_token_next_starts_with(const sx_text_token_t* token, const char* string,
+                                           int* out_flag);
+
+/* Merges the run first..last into `last`: it takes copies of `text` and
+ * `source_text`; the tokens before it are freed (c of them); the
+ * pieces_before of `last` and of the next last->pieces_after tokens drop by
+ * c, never below 0 (the walk stops at the end of the list). `last` must
+ * follow `first` in the list (else 111, status 3). */
+sx_status_t sx_text_token_list_merge(sx_text_token_list_t* list, const char* text,
+                                     const char* source_text, sx_text_token_t* first,
+                                     sx_text_token_t* last, sx_text_token_t** out_token);
+
+/* Like merge, but the source text of `last` becomes the concatenation of the
+ * run's source texts, and no piece counter changes. */
+sx_status_t sx_text_token_list_join(sx_text_token_list_t* list, const char* text,
+                                    sx_text_token_t* first, sx_text_token_t* last,
+                                    sx_text_token_t** out_token);
+
+/* normalized_text becomes an upper-cased copy of text. Upper-casing failure:
+ * 310 "25590ac", its status (the copy stays set). */
+sx_status_t sx_text_token_normalize_upper(sx_text_token_t* token);
+
+/* Removes and frees every token whose text is one or more "-" only. */
+void sx_text_token_list_drop_dashes(sx_text_token_list_t* list);
+
+/* The same, except that tokens of type SX_TEXT_TOKEN_TYPE_RANGE_DASH stay. */
+void sx_text_token_list_drop_hyphens(sx_text_token_list_t* list);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_TEXT_TOKEN_H */

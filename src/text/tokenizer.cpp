@@ -1,0 +1,586 @@
+#include "text/tokenizer.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/check_input.h"
+#include "text/strings.h"
+#include "text/utf8.h"
+
+namespace {
+
+const char* const* inventory(const sx_text_basic_tokenizer_t* context, int32_t* count) {
+  const sx_vesk_langinf_t* langinf = context->langinf;
+  if (langinf == NULL || langinf->symbols == NULL) {
+    *count = 0;
+    return NULL;
+  }
+  *count = langinf->symbols->count;
+  return langinf->symbols->strings;
+}
+
+/* How the character (or symbol) at a position cuts words. */
+struct CharClass {
+  int32_t length;   /* bytes of the character, or of the matched symbol */
+  bool punctuation; /* sentence or phrase punctuation: a SYMBOL token */
+  bool special;     /* punctuation, a split-off symbol or a quote */
+};
+
+/* Classifies the character of `n` bytes at `p`; a split-off symbol must end
+ * by `limit` (exclusive) to count. Failures push their tag. */
+sx_status_t classify(const sx_text_basic_tokenizer_t* context, const char* p, int32_t n,
+                     const char* limit, bool split_symbols, bool quotes, CharClass* out) {
+  out->length = n;
+  out->punctuation = false;
+  out->special = false;
+  bool symbol = false;
+  if (split_symbols) {
+    int found = 0;
+    int32_t length = 0;
+    sx_status_t status = sx_text_match_symbol_span(context->language, p, &found, &length);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("125460a");
+      return status;
+    }
+    if (found && length > 0 && length <= limit - p) {
+      symbol = true;
+      out->length = length;
+    }
+  }
+  bool quote = false;
+  if (quotes) {
+    quote = (n == 1 && p[0] == '\'') ||
+            (n == 3 && (memcmp(p, "\xE2\x80\x98", 3) == 0 || memcmp(p, "\xE2\x80\x99", 3) == 0));
+  }
+  char one[5] = {0};
+  memcpy(one, p, (size_t)n);
+  int punctuation = 0;
+  sx_status_t status = sx_text_is_punctuation(context->language, one, &punctuation);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("3cc8da0");
+    return status;
+  }
+  out->punctuation = punctuation != 0;
+  out->special = out->punctuation || symbol || quote;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Appends one piece of a run: text after typographic clean-up, the run's
+ * source text. */
+sx_status_t append_piece(const char* start, int32_t length, const char* source, int kind,
+                         sx_text_token_list_t* list, sx_text_token_t** out_piece) {
+  sx_text_token_t* piece = (sx_text_token_t*)calloc(1, sizeof(sx_text_token_t));
+  if (piece == NULL) return sx_text_report_out_of_memory();
+  char* raw = sx_text_strndup(start, (size_t)length);
+  piece->source_text = sx_text_strdup(source);
+  if (raw == NULL || piece->source_text == NULL) {
+    free(raw);
+    sx_text_token_free(piece);
+    return sx_text_report_out_of_memory();
+  }
+  sx_status_t status = sx_text_normalize_typography_alloc(raw, &piece->text);
+  free(raw);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("0472198");
+    sx_text_token_free(piece);
+    return status;
+  }
+  piece->kind = kind;
+  piece->type = SX_TEXT_TOKEN_TYPE_NONE;
+  piece->word_index = -1;
+  sx_text_token_list_append(list, piece);
+  *out_piece = piece;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Cuts the run text[first..last] at punctuation, symbols and quotes and
+ * appends the pieces, which share the run as source text and count their
+ * positions in it. `*out_last` is the last piece appended. */
+sx_status_t split_run(const sx_text_basic_tokenizer_t* context, const char* text, int32_t first,
+                      int32_t last, bool split_symbols, bool quotes, sx_text_token_list_t* list,
+                      sx_text_token_t** out_last) {
+  char* source = sx_text_strndup(text + first, (size_t)(last - first + 1));
+  if (source == NULL) return sx_text_report_out_of_memory();
+  sx_text_token_t* before = list->tail;
+  sx_status_t status = SX_STATUS_SUCCESS;
+  sx_text_token_t* piece = NULL;
+  int32_t s = first;
+  int32_t q = first;
+  while (q <= last && status == SX_STATUS_SUCCESS) {
+    const int32_t n = sx_text_utf8_char_length_in(text + q, text + last + 1);
+    if (n == 0) {
+      SX_PUSH(SX_ERR_ARG_INVALID, "text");
+      status = SX_STATUS_INVALID_ARGUMENT;
+      break;
+    }
+    CharClass cls;
+    status = classify(context, text + q, n, text + last + 1, split_symbols, quotes, &cls);
+    if (status != SX_STATUS_SUCCESS) break;
+    if (!cls.special) {
+      q += n;
+      continue;
+    }
+    if (s < q) {
+      status = append_piece(text + s, q - s, source, SX_TEXT_TOKEN_KIND_WORD, list, &piece);
+      if (status != SX_STATUS_SUCCESS) break;
+    }
+    status = append_piece(text + q, cls.length, source,
+                          cls.punctuation ? SX_TEXT_TOKEN_KIND_SYMBOL : SX_TEXT_TOKEN_KIND_WORD,
+                          list, &piece);
+    if (status != SX_STATUS_SUCCESS) break;
+    if (q < last) {
+      int dash = 0;
+      status = sx_text_is_dash_at(q + cls.length, text, &dash);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("b17d78a");
+        break;
+      }
+      piece->dash_follows = (uint8_t)dash;
+    }
+    q += cls.length;
+    s = q;
+  }
+  if (status == SX_STATUS_SUCCESS && s <= last) {
+    status = append_piece(text + s, last - s + 1, source, SX_TEXT_TOKEN_KIND_WORD, list, &piece);
+  }
+  free(source);
+  /* Count the pieces and number them; on failure drop them again. */
+  sx_text_token_t* first_piece = before != NULL ? before->next : list->head;
+  if (status != SX_STATUS_SUCCESS) {
+    while (first_piece != NULL) {
+      sx_text_token_t* next = first_piece->next;
+      sx_text_token_list_unlink(list, first_piece);
+      sx_text_token_free(first_piece);
+      first_piece = next;
+    }
+    return status;
+  }
+  int32_t count = 0;
+  for (sx_text_token_t* t = first_piece; t != NULL; t = t->next) ++count;
+  int32_t i = 0;
+  for (sx_text_token_t* t = first_piece; t != NULL; t = t->next, ++i) {
+    t->pieces_before = i;
+    t->pieces_after = count - 1 - i;
+  }
+  *out_last = list->tail;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Appends a token of text[start..end] (inclusive). */
+sx_status_t append_token(const char* text, int32_t start, int32_t end, int symbol, int custom,
+                         uint8_t space_follows, sx_text_token_list_t* list,
+                         sx_text_token_t** out_token) {
+  sx_text_token_t* token = NULL;
+  sx_status_t status = sx_text_token_create(start, end, text, symbol, custom, space_follows, &token);
+  if (status != SX_STATUS_SUCCESS) return status;
+  sx_text_token_list_append(list, token);
+  if (out_token != NULL) *out_token = token;
+  return SX_STATUS_SUCCESS;
+}
+
+class BasicTokenizer {
+ public:
+  BasicTokenizer(const sx_text_basic_tokenizer_t* context, const char* text, char separator,
+                 bool keep_separators, bool lenient, bool split_symbols, bool quotes,
+                 sx_text_token_list_t* list)
+      : context_(context),
+        text_(text),
+        length_((int32_t)strlen(text)),
+        separator_(separator),
+        keep_separators_(keep_separators),
+        lenient_(lenient),
+        split_symbols_(split_symbols),
+        quotes_(quotes),
+        list_(list) {}
+
+  sx_status_t run() {
+    int32_t p = 0;
+    int32_t r = 0;
+    bool in_group = false;
+    int32_t opens = 0, closes = 0, bars = 0;
+    while (p <= length_) {
+      const char c = text_[p];
+      const bool end = p == length_;
+      int32_t n = end ? 1 : sx_text_utf8_char_length(text_ + p);
+      if (n == 0) {
+        SX_PUSH_TAG("88ddee3");
+        return SX_STATUS_INVALID_ARGUMENT;
+      }
+      const bool sep = separator_ != 0 && c == separator_;
+      bool flush = false;
+      bool close = false;
+      bool stop = sep;
+      if (c == '{') {
+        ++opens;
+        if (r == p) {
+          in_group = true;
+          p += 1; /* the run now starts at "{" */
+          continue;
+        }
+        flush = true;
+        in_group = true;
+      } else if (c == '}') {
+        ++closes;
+        in_group = false;
+        close = true;
+        stop = true;
+      } else if ((unsigned char)c < 0x80 && in_group) {
+        if (c == '|') ++bars;
+        if (!end) {
+          p += 1; /* belongs to the group */
+          continue;
+        }
+        if (r < p) flush = true;
+      } else if (c == '|') {
+        ++bars;
+      }
+      CharClass cls = {n, false, false};
+      if (!end) {
+        sx_status_t status =
+            classify(context_, text_ + p, n, text_ + length_, split_symbols_, quotes_, &cls);
+        if (status != SX_STATUS_SUCCESS) return status;
+        n = cls.length;
+      }
+      bool stays;
+      if (cls.special) {
+        const char after = text_[p + 1];
+        stays = after != ' ' && after != '\0' && !end && !flush && !stop;
+      } else {
+        stays = !end && !flush && !stop;
+      }
+      if (stays) {
+        p += n;
+        continue;
+      }
+      sx_status_t status = emit_run(r, p, flush, close);
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (!end) {
+        status = emit_character(p, n, sep, cls);
+        if (status != SX_STATUS_SUCCESS) return status;
+      }
+      p += n > 0 ? n : 1;
+      r = p;
+    }
+    if (!lenient_ && (opens != closes || opens != bars)) {
+      SX_PUSH(SX_ERR_CUSTOM_FORMAT);
+      return SX_STATUS_INVALID_ARGUMENT;
+    }
+    return SX_STATUS_SUCCESS;
+  }
+
+ private:
+  /* Emits the pending run text[r..p-1] that the character at p ends. */
+  sx_status_t emit_run(int32_t r, int32_t p, bool flush, bool close) {
+    if (flush) {
+      if (!lenient_) {
+        SX_PUSH(SX_ERR_ARG_INVALID, "text");
+        return SX_STATUS_INVALID_ARGUMENT;
+      }
+      return append_range(r, p);
+    }
+    if (r >= p) return SX_STATUS_SUCCESS;
+    const bool inside = p < length_;
+    const uint8_t space_after = inside && text_[p] == ' ';
+    int dash_after = 0;
+    if (inside) {
+      sx_status_t status = sx_text_is_dash_at(p, text_, &dash_after);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("b17d78a");
+        return status;
+      }
+    }
+    if (close) {
+      sx_status_t status = append_token(text_, r, p - 1, 0, 1, 0, list_, NULL);
+      /* Plain-text fallback. The run's opening "{" is left out: without its
+       * "}" the cleaning would see a group left open and fail. */
+      if (status == SX_STATUS_INVALID_ARGUMENT && lenient_) {
+        return append_range(text_[r] == '{' ? r + 1 : r, p);
+      }
+      if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("6e17dea");
+      return status;
+    }
+    sx_text_token_t* last = NULL;
+    sx_status_t status =
+        split_run(context_, text_, r, p - 1, split_symbols_, quotes_, list_, &last);
+    if (status != SX_STATUS_SUCCESS) return status;
+    last->space_follows = space_after;
+    last->dash_follows = (uint8_t)dash_after;
+    return SX_STATUS_SUCCESS;
+  }
+
+  /* The cutting character (or symbol) of n bytes at p itself. */
+  sx_status_t emit_character(int32_t p, int32_t n, bool sep, const CharClass& cls) {
+    const int32_t next = p + n;
+    const bool inside = next < length_;
+    const uint8_t space_after = inside && text_[next] == ' ';
+    int dash_after = 0;
+    if (inside) {
+      sx_status_t status = sx_text_is_dash_at(next, text_, &dash_after);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("b17d78a");
+        return status;
+      }
+    }
+    if (keep_separators_ && sep) {
+      sx_status_t status = append_token(text_, p, p, 0, 0, space_after, list_, NULL);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("6e17dea");
+        return status;
+      }
+    }
+    if (cls.special) {
+      sx_text_token_t* token = NULL;
+      sx_status_t status =
+          append_token(text_, p, p + n - 1, cls.punctuation ? 1 : 0, 0, space_after, list_, &token);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("6e17dea");
+        return status;
+      }
+      token->dash_follows = (uint8_t)dash_after;
+    }
+    return SX_STATUS_SUCCESS;
+  }
+
+  sx_status_t append_range(int32_t start, int32_t end) {
+    sx_status_t status = sx_text_tokenize_range_append(context_, start, end, text_, separator_,
+                                                       keep_separators_, split_symbols_, list_);
+    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("027d6bd");
+    return status;
+  }
+
+  const sx_text_basic_tokenizer_t* const context_;
+  const char* const text_;
+  const int32_t length_;
+  const char separator_;
+  const bool keep_separators_;
+  const bool lenient_;
+  const bool split_symbols_;
+  const bool quotes_;
+  sx_text_token_list_t* const list_;
+};
+
+}  // namespace
+
+sx_status_t sx_text_tokenize_basic(const sx_text_basic_tokenizer_t* context, const char* text,
+                                   char separator, int keep_separators, int lenient,
+                                   int split_symbols, int quotes, sx_text_token_list_t** out_list) {
+  *out_list = NULL;
+  int32_t symbol_count = 0;
+  const char* const* symbols = inventory(context, &symbol_count);
+  char* cleaned = NULL;
+  sx_status_t status = sx_text_check_input(context->language, symbols, symbol_count, text,
+                                           keep_separators, 1, lenient ? &cleaned : NULL);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b14100d");
+    return status;
+  }
+  const char* work = lenient ? cleaned : text;
+  if (work == NULL || work[0] == '\0') {
+    free(cleaned);
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_list_t* list = NULL;
+  status = sx_text_token_list_create(&list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("dd2160b");
+    free(cleaned);
+    return status;
+  }
+  BasicTokenizer tokenizer(context, work, separator, keep_separators != 0, lenient != 0,
+                           split_symbols != 0, quotes != 0, list);
+  status = tokenizer.run();
+  free(cleaned);
+  if (status != SX_STATUS_SUCCESS || list->count == 0) {
+    sx_text_token_list_free(list);
+    return status;
+  }
+  *out_list = list;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_text_tokenize_range_append(const sx_text_basic_tokenizer_t* context, int32_t start,
+                                          int32_t end, const char* text, char separator,
+                                          int keep_separators, int split_symbols,
+                                          sx_text_token_list_t* list) {
+  if (start < 0 || end < start || (size_t)end > strlen(text)) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  char* range = sx_text_strndup(text + start, (size_t)(end - start));
+  if (range == NULL) return sx_text_report_out_of_memory();
+  int32_t symbol_count = 0;
+  const char* const* symbols = inventory(context, &symbol_count);
+  char* cleaned = NULL;
+  sx_status_t status = sx_text_check_input(context->language, symbols, symbol_count, range,
+                                           keep_separators, 0, &cleaned);
+  free(range);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b14100d");
+    return status;
+  }
+  if (cleaned == NULL) return SX_STATUS_SUCCESS;
+  sx_text_token_list_t* pieces = NULL;
+  status = sx_text_tokenize_basic(context, cleaned, separator, keep_separators, 1, split_symbols,
+                                  0, &pieces);
+  free(cleaned);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("7787467");
+    return status;
+  }
+  if (pieces != NULL) {
+    sx_text_token_list_move_all(list, pieces);
+    sx_text_token_list_free(pieces);
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+namespace {
+
+/* Removes a trailing " " token and clears the new last token's
+ * space_follows; a list left empty is freed (no tokens, no list). */
+void drop_trailing_space(sx_text_token_list_t** list) {
+  sx_text_token_list_t* l = *list;
+  if (l == NULL || l->tail == NULL || strcmp(l->tail->text, " ") != 0) return;
+  sx_text_token_t* space = l->tail;
+  sx_text_token_list_unlink(l, space);
+  sx_text_token_free(space);
+  if (l->tail != NULL) {
+    l->tail->space_follows = 0;
+  } else {
+    sx_text_token_list_free(l);
+    *list = NULL;
+  }
+}
+
+}  // namespace
+
+sx_status_t sx_text_tokenizer_tokenize(const sx_text_tokenizer_t* tokenizer, const char* text,
+                                       char separator, int keep_separators, int lenient,
+                                       int split_symbols, int quotes,
+                                       sx_text_token_list_t** out_list) {
+  *out_list = NULL;
+  if (tokenizer->language < SX_TEXT_LANGUAGE_JA) {
+    sx_status_t status = sx_text_tokenize_basic(&tokenizer->basic, text, separator,
+                                                keep_separators, lenient, split_symbols, quotes,
+                                                out_list);
+    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("7787467");
+    return status;
+  }
+  if (tokenizer->language != SX_TEXT_LANGUAGE_JA) return SX_STATUS_INVALID_STATE;
+  if (separator != 0) {
+    sx_status_t status = sx_text_tokenize_basic(&tokenizer->basic, text, separator,
+                                                keep_separators, lenient, split_symbols, 0,
+                                                out_list);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("7787467");
+      SX_PUSH_TAG("e2b965b");
+    }
+    return status;
+  }
+  if (tokenizer->japanese_tokenize == NULL) {
+    /* The front end was built without the Japanese morphological tokeniser. */
+    SX_PUSH(SX_ERR_ARG_INVALID, "tokenizer");
+    SX_PUSH_TAG("e2b965b");
+    return SX_STATUS_INVALID_STATE;
+  }
+  sx_text_token_list_t* list = NULL;
+  sx_status_t status =
+      tokenizer->japanese_tokenize(tokenizer->japanese, text, keep_separators, lenient, 1, &list);
+  if (status != SX_STATUS_SUCCESS) {
+    sx_text_token_list_free(list);
+    SX_PUSH_TAG("e2b965b");
+    return status;
+  }
+  drop_trailing_space(&list);
+  *out_list = list;
+  return SX_STATUS_SUCCESS;
+}
+
+namespace {
+
+sx_status_t append_copy(const sx_text_token_t* token, sx_text_token_list_t* list) {
+  sx_text_token_t* copy = NULL;
+  sx_status_t status = sx_text_token_copy(token, &copy);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("9120525");
+    return status;
+  }
+  sx_text_token_list_append(list, copy);
+  return SX_STATUS_SUCCESS;
+}
+
+/* Appends the spoken-word pieces of one verbalised token. */
+sx_status_t retokenize_token(const sx_text_basic_tokenizer_t* context, const sx_text_token_t* t,
+                             sx_text_token_list_t* out) {
+  if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM || strcmp(t->text, " ") == 0) {
+    return append_copy(t, out);
+  }
+  if (t->normalized_text == NULL) return SX_STATUS_SUCCESS;
+  sx_text_token_list_t* pieces = NULL;
+  sx_status_t status = sx_text_tokenize_basic(context, t->normalized_text, ' ', 1, 0, 0, 0, &pieces);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("7787467");
+    return status;
+  }
+  if (pieces == NULL) return SX_STATUS_SUCCESS;
+  if (pieces->count == 1) {
+    sx_text_token_list_free(pieces);
+    return append_copy(t, out);
+  }
+  const int32_t m = pieces->count;
+  int32_t i = 0;
+  for (sx_text_token_t* piece = pieces->head; piece != NULL; piece = piece->next, ++i) {
+    char* source = t->source_text != NULL ? sx_text_strdup(t->source_text) : NULL;
+    char* spoken = sx_text_strdup(piece->text);
+    if ((t->source_text != NULL && source == NULL) || spoken == NULL) {
+      free(source);
+      free(spoken);
+      sx_text_token_list_free(pieces);
+      return sx_text_report_out_of_memory();
+    }
+    free(piece->source_text);
+    piece->source_text = source;
+    free(piece->normalized_text);
+    piece->normalized_text = spoken;
+    if (piece->custom_phonemes != NULL) piece->kind = SX_TEXT_TOKEN_KIND_CUSTOM;
+    piece->pieces_before = t->pieces_before + i;
+    piece->pieces_after = t->pieces_after + m - 1 - i;
+  }
+  sx_text_token_list_move_all(out, pieces);
+  sx_text_token_list_free(pieces);
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t sx_text_token_list_retokenize(const sx_text_basic_tokenizer_t* context,
+                                          const sx_text_token_list_t* list,
+                                          sx_text_token_list_t** out_list) {
+  *out_list = NULL;
+  sx_text_token_list_t* out = NULL;
+  sx_status_t status = sx_text_token_list_create(&out);
+  if (status != SX_STATUS_SUCCESS) return status;
+  for (const sx_text_token_t* t = list != NULL ? list->head : NULL; t != NULL; t = t->next) {
+    status = retokenize_token(context, t, out);
+    if (status != SX_STATUS_SUCCESS) {
+      sx_text_token_list_free(out);
+      return status;
+    }
+  }
+  *out_list = out;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_text_tokenizer_retokenize(const sx_text_tokenizer_t* tokenizer,
+                                         const sx_text_token_list_t* list,
+                                         sx_text_token_list_t** out_list) {
+  *out_list = NULL;
+  if (tokenizer->language > SX_TEXT_LANGUAGE_JA) return SX_STATUS_INVALID_STATE;
+  sx_status_t status = sx_text_token_list_retokenize(&tokenizer->basic, list, out_list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("4cbd0fd");
+    if (tokenizer->language == SX_TEXT_LANGUAGE_JA) SX_PUSH_TAG("2055503");
+  }
+  return status;
+}

@@ -1,0 +1,101 @@
+/* Tokeniser: cuts UTF-8 text into a token list (words, single-space
+ * separator tokens, punctuation and split-off symbols, custom-pronunciation
+ * groups), and re-tokenises a verbalised list into word tokens for the
+ * phonemiser. Every list returned belongs to the caller
+ * (sx_text_token_list_free). */
+#ifndef SX_TEXT_TOKENIZER_H
+#define SX_TEXT_TOKENIZER_H
+
+#include <stdint.h>
+
+#include "engine/langinf.h"
+#include "sx_vesk.h"
+#include "text/language.h"
+#include "text/token.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Context of the basic tokeniser. */
+typedef struct sx_text_basic_tokenizer_t {
+  sx_text_language_t language;
+  const sx_vesk_langinf_t* langinf; /* borrowed; its symbols check custom pronunciations */
+} sx_text_basic_tokenizer_t;
+
+/* The Japanese morphological tokeniser: (its context, text, spacing flag,
+ * clean flag, conversion flag, out list). */
+typedef sx_status_t (*sx_text_japanese_tokenize_fn)(void* context, const char* text, int spacing,
+                                                    int clean, int convert,
+                                                    sx_text_token_list_t** out_list);
+
+/* Tokeniser holder. Languages 0-6 use `basic`. Japanese uses `basic` as its
+ * secondary context for cuts at a separator character, and `japanese_tokenize`
+ * on `japanese` (owned by the Japanese tokeniser) for whole texts; until those
+ * are set, a Japanese whole-text call fails with status 6. */
+typedef struct sx_text_tokenizer_t {
+  uint32_t language;
+  sx_text_basic_tokenizer_t basic;
+  void* japanese;
+  sx_text_japanese_tokenize_fn japanese_tokenize;
+} sx_text_tokenizer_t;
+
+/* Options of one call:
+ *   separator: ASCII byte that ends a word (' ', '-', '~'), or 0 for none.
+ *   keep_separators: a separator byte becomes a token of its own; also lets
+ *     a leading space survive the input check.
+ *   lenient: the input check cleans instead of failing; a malformed group is
+ *     tokenised as plain text; brace counts are not compared.
+ *   split_symbols: the language's split-off symbols become tokens.
+ *   quotes: "'", U+2018 and U+2019 become tokens.
+ * A text without tokens (empty after cleaning, or only cut characters)
+ * gives status 0 and no list (NULL). Failures free the partial list: the
+ * input check's own entry then 310 "b14100d"; "{" right after a word in
+ * strict mode 101 "text"; brace counts that differ in strict mode 544; a
+ * malformed group in strict mode 544 then 310 "6e17dea"; 200 on memory. */
+sx_status_t sx_text_tokenize_basic(const sx_text_basic_tokenizer_t* context, const char* text,
+                                   char separator, int keep_separators, int lenient,
+                                   int split_symbols, int quotes, sx_text_token_list_t** out_list);
+
+/* Tokenises bytes start..end-1 of `text` leniently (cleaned without marks,
+ * quotes off) and appends the tokens to `list`. */
+sx_status_t sx_text_tokenize_range_append(const sx_text_basic_tokenizer_t* context, int32_t start,
+                                          int32_t end, const char* text, char separator,
+                                          int keep_separators, int split_symbols,
+                                          sx_text_token_list_t* list);
+
+/* Dispatch by the holder's language: 0-6 the basic tokeniser (310
+ * "7787467" on failure); Japanese with a separator the basic tokeniser on
+ * the secondary context with quotes off (310 "7787467", 310 "e2b965b");
+ * Japanese without one the Japanese tokeniser with (keep_separators,
+ * lenient, convert 1), after which a trailing " " token is removed and the
+ * new last token's space_follows cleared (310 "e2b965b" on failure). Another
+ * language: status 6, no message. */
+sx_status_t sx_text_tokenizer_tokenize(const sx_text_tokenizer_t* tokenizer, const char* text,
+                                       char separator, int keep_separators, int lenient,
+                                       int split_symbols, int quotes,
+                                       sx_text_token_list_t** out_list);
+
+/* A new list (never NULL on success, possibly empty) of the spoken words of
+ * a verbalised list: custom tokens and " " tokens are copied; every other
+ * token's normalized_text is cut at spaces (strict, keeping the " "
+ * tokens). One piece: a copy of the token. Several: each piece keeps the
+ * token's source_text, carries its own text as normalized_text, is CUSTOM
+ * when it holds phonemes, and continues the token's piece counters. A token
+ * without normalized_text contributes nothing. */
+sx_status_t sx_text_token_list_retokenize(const sx_text_basic_tokenizer_t* context,
+                                          const sx_text_token_list_t* list,
+                                          sx_text_token_list_t** out_list);
+
+/* Re-tokenising with the holder's context (Japanese: the secondary one);
+ * 310 "4cbd0fd" on failure (Japanese also 310 "2055503"); another language:
+ * status 6. */
+sx_status_t sx_text_tokenizer_retokenize(const sx_text_tokenizer_t* tokenizer,
+                                         const sx_text_token_list_t* list,
+                                         sx_text_token_list_t** out_list);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_TEXT_TOKENIZER_H */

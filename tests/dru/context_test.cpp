@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <sys/sysinfo.h>
+
+#include <string>
+#include <vector>
+
+#include "dru/cpu/cpu_device.h"
+#include "dru/dru.h"
+#include "engine/error.h"
+#include "support/error_stack.h"
+
+using sx_test::message;
+using sx_test::take_error_messages;
+
+namespace {
+
+const std::string kStep = message(300, "Sorvantix Error.");
+const std::string kNoGpu = message(820, "Failed to communicate with device.");
+
+class Context : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sx_error_stack_begin_call();
+    take_error_messages();
+  }
+};
+
+int32_t default_threads() { return get_nprocs_conf() / 2; }
+
+const sx_dru_cpu_device_t* cpu(const sx_dru_context_t* context) {
+  return static_cast<const sx_dru_cpu_device_t*>(context->device);
+}
+
+TEST_F(Context, DeviceStrings) {
+  const std::string d = default_threads() > 1 ? "pool" : "none";
+  const struct {
+    const char* device;
+    const char* fallback;
+    sx_status_t status;
+    int32_t threads;  // of the opened CPU device
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"cpu", nullptr, SX_STATUS_SUCCESS, default_threads(), {}},
+      {"c", nullptr, SX_STATUS_SUCCESS, default_threads(), {}},
+      {"", nullptr, SX_STATUS_SUCCESS, default_threads(), {}},
+      {"cpu:", nullptr, SX_STATUS_SUCCESS, default_threads(), {}},
+      {":3", nullptr, SX_STATUS_SUCCESS, 3, {}},
+      {"cp:4", nullptr, SX_STATUS_SUCCESS, 4, {}},
+      {"cpu: +2", nullptr, SX_STATUS_SUCCESS, 2, {}},
+      {"cpu:1", nullptr, SX_STATUS_SUCCESS, 1, {}},
+      {"cpu:-3", nullptr, SX_STATUS_SUCCESS, -3, {}},
+      {"cpu:4294967298", nullptr, SX_STATUS_SUCCESS, 2, {}},  // the low 32 bits
+      {"best", "cpu:2", SX_STATUS_SUCCESS, 2, {}},
+      {"best", "CPU", SX_STATUS_SUCCESS, default_threads(), {message(802, "CPU is not a valid device string")}},
+      {"best", "gpu", SX_STATUS_SUCCESS, default_threads(), {kNoGpu, kStep, kStep}},
+      {"best", nullptr, SX_STATUS_SUCCESS, default_threads(), {}},
+      {"CPU", nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {message(802, "CPU is not a valid device string")}},
+      {"cpu2", nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {message(802, "cpu2 is not a valid device string")}},
+      {"gpu0", nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {message(802, "gpu0 is not a valid device string")}},
+      {"bestx", nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {message(802, "bestx is not a valid device string")}},
+      {"best:1", "cpu:2", SX_STATUS_INVALID_ARGUMENT, 0, {message(802, "best:1 is not a valid device string")}},
+      {"cpu:x", nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {}},
+      {"cpu:2 ", nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {}},
+      {"cpu: ", nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {}},
+      {"gpu:1a", nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {}},
+      {"CPU:x", nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {}},  // the number is read first
+      {"cpu:99999999999999999999", nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {}},
+      {"cpu:1025", nullptr, SX_STATUS_INVALID_ARGUMENT, 0,
+       {message(101, "Argument `threads` is invalid."), kStep}},
+      // No GPU back end in this build: the device cannot be reached.
+      {"g", nullptr, SX_STATUS_RUNTIME_ERROR, 0, {kNoGpu, kStep, kStep}},
+      {"gpu", nullptr, SX_STATUS_RUNTIME_ERROR, 0, {kNoGpu, kStep, kStep}},
+      {"gp:1", nullptr, SX_STATUS_RUNTIME_ERROR, 0, {kNoGpu, kStep, kStep}},
+      {nullptr, nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {message(100, "Argument `device` is NULL.")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.device ? c.device : "(null)") + " / " + (c.fallback ? c.fallback : "(null)"));
+    sx_error_stack_begin_call();
+    sx_dru_context_t* context = nullptr;
+    EXPECT_EQ(sx_dru_context_open(c.device, c.fallback, &context), c.status);
+    EXPECT_EQ(take_error_messages(), c.messages);
+    if (c.status != SX_STATUS_SUCCESS) {
+      EXPECT_EQ(context, nullptr);
+      continue;
+    }
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->kind, SX_DRU_DEVICE_CPU);
+    EXPECT_EQ(context->refcount, 1);
+    EXPECT_EQ(context->flags, 0u);
+    EXPECT_EQ(cpu(context)->threads, c.threads);
+    EXPECT_EQ(cpu(context)->pool != nullptr, c.threads > 1);
+    sx_dru_context_release(context);
+  }
+}
+
+TEST_F(Context, SharedByTwoHoldersLivesUntilTheLastRelease) {
+  sx_dru_context_t* context = nullptr;
+  ASSERT_EQ(sx_dru_context_open("cpu:2", nullptr, &context), SX_STATUS_SUCCESS);
+  // A cached buffer shows that the context still works after one release.
+  sx_dru_scratch_release(context, sx_dru_scratch_acquire(context, 16));
+  EXPECT_EQ(sx_dru_context_retain(context), context);
+  EXPECT_EQ(context->refcount, 2);
+  sx_dru_context_release(context);
+  EXPECT_EQ(context->refcount, 1);
+  sx_dru_buffer_t cached = sx_dru_scratch_acquire(context, 16);
+  EXPECT_NE(cached, nullptr);
+  sx_dru_scratch_release(context, cached);
+  // The last release frees the context, its cache and the pool (the leak
+  // checker sees anything left behind).
+  sx_dru_context_release(context);
+  sx_dru_context_release(nullptr);
+}
+
+TEST_F(Context, CpuListingLine) {
+  char** lines = nullptr;
+  int32_t count = -1;
+  ASSERT_EQ(sx_dru_devices.list_devices[SX_DRU_DEVICE_CPU](&lines, &count), SX_STATUS_SUCCESS);
+  ASSERT_EQ(count, 1);
+  const int p = get_nprocs_conf();
+  EXPECT_EQ(std::string(lines[0]),
+            "cpu:[0-" + std::to_string(p) + "] - CPU (" + std::to_string(p) + " threads)");
+  sx_dru_devices.free_device_list[SX_DRU_DEVICE_CPU](lines, count);
+  sx_dru_devices.free_device_list[SX_DRU_DEVICE_CPU](nullptr, 3);
+  // Only the CPU kind is built here; the other listed kinds are empty.
+  for (sx_dru_device_kind_t kind = 1; kind < SX_DRU_DEVICE_LISTED; ++kind) {
+    EXPECT_EQ(sx_dru_devices.list_devices[kind], nullptr) << kind;
+  }
+}
+
+TEST_F(Context, CpuBuffers) {
+  sx_dru_context_t* context = nullptr;
+  ASSERT_EQ(sx_dru_context_open("cpu:1", nullptr, &context), SX_STATUS_SUCCESS);
+  // Size 0 is a valid buffer.
+  sx_dru_buffer_t empty = sx_dru_buffer_create(context, 0, 0);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(sx_dru_buffer_size(context, empty), 0);
+  sx_dru_buffer_release(context, empty);
+
+  sx_dru_buffer_t b = sx_dru_buffer_create(context, 12, 0);
+  ASSERT_NE(b, nullptr);
+  const uint8_t bytes[4] = {1, 2, 3, 4};
+  EXPECT_EQ(sx_dru_buffer_write(context, b, bytes, 8, 4), SX_STATUS_SUCCESS);
+  // A view mapped for writing only still shows the contents, and writes
+  // through it are visible before the unmap.
+  auto* view = static_cast<uint8_t*>(sx_dru_buffer_map(context, b, 0));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(view) % 32, 0u);
+  EXPECT_EQ(view[9], 2);
+  view[0] = 77;
+  uint8_t back[12] = {};
+  EXPECT_EQ(sx_dru_buffer_read(context, b, back, 0, 12), SX_STATUS_SUCCESS);
+  EXPECT_EQ(back[0], 77);
+  EXPECT_EQ(back[11], 4);
+  sx_dru_buffer_unmap(context, b, 1);
+  sx_dru_buffer_release(context, b);
+  sx_dru_buffer_release(context, nullptr);
+  sx_dru_context_release(context);
+}
+
+TEST_F(Context, HostRecordsAndUpload) {
+  sx_dru_context_t* context = nullptr;
+  ASSERT_EQ(sx_dru_context_open("cpu:1", nullptr, &context), SX_STATUS_SUCCESS);
+  sx_dru_host_buffer_t* host = sx_dru_host_buffer_create(context, 6);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->size, 6u);
+  EXPECT_EQ(host->flags, SX_DRU_BUFFER_BORROWED);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(static_cast<uint8_t*>(host->data)[i], 0) << i;
+  EXPECT_EQ(sx_dru_host_buffer_create(context, -1), nullptr);
+
+  // A borrowed record with data is used in place; releasing it twice leaves
+  // it alone.
+  sx_dru_buffer_t in_place = sx_dru_buffer_upload(context, host);
+  EXPECT_EQ(in_place, reinterpret_cast<sx_dru_buffer_t>(host));
+  sx_dru_buffer_release(context, in_place);
+  sx_dru_buffer_release(context, in_place);
+  // The cache refuses it too, so it is never lent out as scratch.
+  sx_dru_scratch_release(context, in_place);
+  EXPECT_EQ(context->cache[0].buffer, nullptr);
+
+  // A record that is not borrowed is copied into a new buffer.
+  static_cast<uint8_t*>(host->data)[5] = 9;
+  sx_dru_host_buffer_t owned = {6, 0, host->data};
+  sx_dru_buffer_t copy = sx_dru_buffer_upload(context, &owned);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, reinterpret_cast<sx_dru_buffer_t>(&owned));
+  uint8_t back[6] = {};
+  sx_dru_buffer_read(context, copy, back, 0, 6);
+  EXPECT_EQ(back[5], 9);
+  EXPECT_EQ(reinterpret_cast<sx_dru_host_buffer_t*>(copy)->flags, 0u);
+  sx_dru_buffer_release(context, copy);
+
+  // A record without data gives a new buffer of its size.
+  sx_dru_host_buffer_t no_data = {40, SX_DRU_BUFFER_BORROWED, nullptr};
+  sx_dru_buffer_t fresh = sx_dru_buffer_upload(context, &no_data);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(sx_dru_buffer_size(context, fresh), 40);
+  EXPECT_EQ(reinterpret_cast<sx_dru_host_buffer_t*>(fresh)->flags, 0u);
+  sx_dru_buffer_release(context, fresh);
+
+  sx_dru_host_buffer_free(context, host);
+  sx_dru_host_buffer_free(context, nullptr);
+  sx_dru_context_release(context);
+}
+
+TEST_F(Context, ProcessorFeatures) {
+  const uint32_t isa = sx_dru_cpu_detect_isa();
+  __builtin_cpu_init();
+  EXPECT_EQ((isa & SX_DRU_CPU_ISA_SSE41) != 0, __builtin_cpu_supports("sse4.1") != 0);
+  // AVX2 is claimed only together with FMA (the kernels use both).
+  if (isa & SX_DRU_CPU_ISA_AVX2) {
+    EXPECT_TRUE(__builtin_cpu_supports("avx2"));
+    EXPECT_TRUE(__builtin_cpu_supports("fma"));
+  }
+}
+
+}  // namespace

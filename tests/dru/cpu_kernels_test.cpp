@@ -1,0 +1,336 @@
+// The CPU kernels against the reference operators: one tester per parameter
+// record kind, each running a table of shapes at every instruction-set level
+// the processor has and with 1, 2 and 3 threads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "cpu_kernel_harness.h"
+#include "dru/cpu/cpu_kernels.h"
+#include "dru/fixed_point.h"
+
+using dru_test::CpuKernels;
+using dru_test::Differential;
+using dru_test::IsaLevel;
+using dru_test::kCpu;
+using dru_test::kRef;
+using dru_test::Side;
+
+namespace {
+
+std::string shape(std::initializer_list<int64_t> sizes) {
+  std::string s;
+  for (int64_t v : sizes) s += (s.empty() ? "" : "x") + std::to_string(v);
+  return s;
+}
+
+TEST_P(CpuKernels, Elementwise) {
+  // Lengths hit every per-task kernel: 16-, 8-wide and element loops, and
+  // several tasks of odd lengths (262149 / 2 and / 3).
+  for (int32_t n : {0, 20, 24, 32, 262144 + 5}) {
+    for (sx_dru_op_t op : {SX_DRU_OP_ADD_F32, SX_DRU_OP_ADD_I16}) {
+      for_each_context(std::string(sx_dru_op_names[op]) + " n " + std::to_string(n), [&](sx_dru_context_t* c, uint32_t seed) {
+        Differential d(c, seed);
+        const int out = op == SX_DRU_OP_ADD_F32 ? d.f32(n) : d.i16(n);
+        const int a = op == SX_DRU_OP_ADD_F32 ? d.f32(n) : d.i16(n);
+        const int b = op == SX_DRU_OP_ADD_F32 ? d.f32(n) : d.i16(n);
+        auto record = [&](Side s) {
+          return sx_dru_elementwise_params_t{d.buffer(s, out), d.buffer(s, a), d.buffer(s, b), n,
+                                             d.offset(out),    d.offset(a),    d.offset(b)};
+        };
+        const auto cpu = record(kCpu), ref = record(kRef);
+        ASSERT_EQ(d.run(op, &cpu, &ref), SX_STATUS_SUCCESS);
+        d.expect_equal();
+      });
+    }
+  }
+}
+
+TEST_P(CpuKernels, RecurrentCell) {
+  // n = 65536 puts every int16 value into each gate block, so the vector
+  // sigmoid and tanh are checked over all inputs.
+  for (int32_t n : {0, 8, 20, 128, 200, 256, 65536}) {
+    for_each_context("LSTM_I16 n " + std::to_string(n), [&](sx_dru_context_t* c, uint32_t seed) {
+      Differential d(c, seed);
+      std::vector<int16_t> gates(3 * (size_t)n);
+      for (size_t j = 0; j < gates.size(); ++j) gates[j] = (int16_t)(j * 40503u);  // odd step: all values per block
+      if (n < 65536) std::shuffle(gates.begin(), gates.end(), d.rng());
+      const int out = d.i16(n), cell = d.i16(n), b = d.values(gates);
+      auto record = [&](Side s) {
+        return sx_dru_elementwise_params_t{d.buffer(s, out), d.buffer(s, cell), d.buffer(s, b), n,
+                                           d.offset(out),    d.offset(cell),    d.offset(b)};
+      };
+      const auto cpu = record(kCpu), ref = record(kRef);
+      ASSERT_EQ(d.run(SX_DRU_OP_LSTM_I16, &cpu, &ref), SX_STATUS_SUCCESS);
+      d.expect_equal();
+    });
+  }
+}
+
+TEST_P(CpuKernels, Broadcast) {
+  const struct {
+    int32_t rows, cols;
+  } cases[] = {{1, 1}, {3, 6}, {5, 8}, {7, 13}, {0, 4}};
+  for (const auto& k : cases) {
+    for_each_context("MUL_ROW_F32 " + shape({k.rows, k.cols}), [&](sx_dru_context_t* c, uint32_t seed) {
+      Differential d(c, seed);
+      const int out = d.f32((size_t)k.rows * k.cols), a = d.f32((size_t)k.rows * k.cols), b = d.f32(k.cols);
+      auto record = [&](Side s) {
+        return sx_dru_broadcast_params_t{d.buffer(s, out), d.buffer(s, a), d.buffer(s, b), k.rows, k.cols,
+                                         d.offset(out),    d.offset(a),    d.offset(b)};
+      };
+      const auto cpu = record(kCpu), ref = record(kRef);
+      ASSERT_EQ(d.run(SX_DRU_OP_MUL_ROW_F32, &cpu, &ref), SX_STATUS_SUCCESS);
+      d.expect_equal();
+    });
+  }
+}
+
+TEST_P(CpuKernels, Attention) {
+  const struct {
+    int32_t length, heads, channels, window, mask_limit;
+  } cases[] = {
+      {1, 1, 4, 1, -1},  {9, 2, 16, 2, 0},  {17, 2, 32, 4, 2}, {12, 3, 15, 1, -1},
+      {40, 2, 48, 4, -1}, {33, 1, 8, 0, 5}, {20, 2, 18, 3, 1},  {0, 2, 16, 1, -1},
+  };
+  for (const auto& k : cases) {
+    const int32_t D = k.channels / k.heads;
+    // The generic kernels (chosen by D or by the level) must equal the
+    // reference exactly; the vector ones within the tolerance.
+    const bool exact = GetParam() == IsaLevel::kGeneric || D % 4 != 0 || (GetParam() == IsaLevel::kSse41 && D % 4 != 0);
+    for_each_context("ATTENTION_F32 " + shape({k.length, k.heads, k.channels, k.window, k.mask_limit}),
+                     [&](sx_dru_context_t* c, uint32_t seed) {
+                       Differential d(c, seed);
+                       const size_t lc = (size_t)k.length * k.channels, rel = (size_t)(2 * k.window + 1) * D;
+                       const int out = d.f32(lc), q = d.f32(lc), key = d.f32(lc), value = d.f32(lc);
+                       const int rk = d.f32(rel), rv = d.f32(rel);
+                       const int scores = d.f32((size_t)k.heads * k.length * k.length);
+                       auto record = [&](Side s) {
+                         return sx_dru_attention_params_t{
+                             d.buffer(s, out), d.buffer(s, q),      d.buffer(s, key),  d.buffer(s, value),
+                             d.buffer(s, rk),  d.buffer(s, rv),     d.buffer(s, scores), k.length,
+                             k.heads,          k.channels,          k.window,          k.mask_limit,
+                             d.offset(out),    d.offset(q),         d.offset(key),     d.offset(value),
+                             d.offset(rk),     d.offset(rv),        d.offset(scores)};
+                       };
+                       const auto cpu = record(kCpu), ref = record(kRef);
+                       ASSERT_EQ(d.run(SX_DRU_OP_ATTENTION_F32, &cpu, &ref), SX_STATUS_SUCCESS);
+                       // Scores are scratch: the CPU leaves unused entries alone.
+                       if (exact) {
+                         d.expect_equal({scores});
+                       } else {
+                         d.expect_equal({scores, out});
+                         d.expect_close_f32(out, dru_test::kAttentionTolerance);
+                       }
+                     });
+  }
+}
+
+TEST_P(CpuKernels, Rows) {
+  const struct {
+    int32_t rows, cols;
+  } cases[] = {{3, 1}, {5, 16}, {7, 20}, {9, 24}, {4, 48}, {0, 16}};
+  for (const auto& k : cases) {
+    for_each_context("SOFTMAX_I16 " + shape({k.rows, k.cols}), [&](sx_dru_context_t* c, uint32_t seed) {
+      Differential d(c, seed);
+      const int out = d.i32((size_t)k.rows * k.cols), a = d.i16((size_t)k.rows * k.cols);
+      auto record = [&](Side s) {
+        return sx_dru_rows_params_t{d.buffer(s, out), d.buffer(s, a), k.rows, k.cols, d.offset(out), d.offset(a)};
+      };
+      const auto cpu = record(kCpu), ref = record(kRef);
+      ASSERT_EQ(d.run(SX_DRU_OP_SOFTMAX_I16, &cpu, &ref), SX_STATUS_SUCCESS);
+      d.expect_equal();
+    });
+  }
+  // Every distance 0 to 16383 and the saturated gaps, as rows of 16 whose
+  // first element is the maximum.
+  std::vector<int16_t> logits;
+  for (int32_t l = 0; l < 16384 + 45; l += 15) {
+    logits.push_back(16383);
+    for (int32_t j = 0; j < 15; ++j) logits.push_back((int16_t)(16383 - std::min(l + j, 16383 + 16384)));
+  }
+  logits.insert(logits.end(), {32767, -32768, -32768, 32767, 0, 1, -1, 32766, -32767, 5, 5, 5, 5, 5, 5, 5});
+  const int32_t rows = (int32_t)(logits.size() / 16);
+  for_each_context("SOFTMAX_I16 distances", [&](sx_dru_context_t* c, uint32_t seed) {
+    Differential d(c, seed);
+    const int out = d.i32(logits.size()), a = d.values(logits);
+    auto record = [&](Side s) {
+      return sx_dru_rows_params_t{d.buffer(s, out), d.buffer(s, a), rows, 16, d.offset(out), d.offset(a)};
+    };
+    const auto cpu = record(kCpu), ref = record(kRef);
+    ASSERT_EQ(d.run(SX_DRU_OP_SOFTMAX_I16, &cpu, &ref), SX_STATUS_SUCCESS);
+    d.expect_equal();
+  });
+}
+
+TEST_P(CpuKernels, Normalize) {
+  const struct {
+    int32_t rows, features;
+  } cases[] = {{1, 7}, {500, 8}, {3000, 16}, {2049, 24}, {5, 7}};
+  for (const auto& k : cases) {
+    for_each_context("NORMALIZE_I16 " + shape({k.rows, k.features}), [&](sx_dru_context_t* c, uint32_t seed) {
+      Differential d(c, seed);
+      // Full-range inputs and shifts: differences beyond 16 bits occur.
+      const int out = d.i16((size_t)k.rows * k.features), in = d.i16((size_t)k.rows * k.features);
+      std::vector<int16_t> shift(k.features), scale(k.features);
+      for (auto& v : shift) v = (int16_t)d.rng()();
+      for (auto& v : scale) v = (int16_t)d.rng()();
+      shift[0] = -10000;
+      scale[0] = 1024;
+      const int sh = d.values(shift, false), sc = d.values(scale, false);
+      auto record = [&](Side s) {
+        return sx_dru_normalize_params_t{d.buffer(s, out), d.buffer(s, in), d.buffer(s, sh), d.buffer(s, sc),
+                                         k.rows,           k.features,      d.offset(out),   d.offset(in)};
+      };
+      const auto cpu = record(kCpu), ref = record(kRef);
+      ASSERT_EQ(d.run(SX_DRU_OP_NORMALIZE_I16, &cpu, &ref), SX_STATUS_SUCCESS);
+      d.expect_equal();
+    });
+  }
+}
+
+TEST_P(CpuKernels, DepthwiseConv) {
+  const struct {
+    int32_t rows, channels, taps;
+  } cases[] = {{5, 20, 3}, {6, 24, 1}, {7, 32, 3}, {4, 16, 4}, {3, 48, 7}, {0, 16, 3}};
+  for (const auto& k : cases) {
+    for_each_context("DEPTHWISE_CONV1D_I8 " + shape({k.rows, k.channels, k.taps}), [&](sx_dru_context_t* c, uint32_t seed) {
+      Differential d(c, seed);
+      const int out = d.i32((size_t)k.rows * k.channels);  // added to
+      const int w = d.i8((size_t)k.taps * k.channels);
+      const int in = d.i16((size_t)(k.rows + k.taps - 1) * k.channels);
+      auto record = [&](Side s) {
+        return sx_dru_depthwise_conv_params_t{d.buffer(s, out), d.buffer(s, w), d.buffer(s, in), k.rows, k.channels,
+                                              k.taps,           d.offset(out),  d.offset(w),     d.offset(in)};
+      };
+      const auto cpu = record(kCpu), ref = record(kRef);
+      ASSERT_EQ(d.run(SX_DRU_OP_DEPTHWISE_CONV1D_I8, &cpu, &ref), SX_STATUS_SUCCESS);
+      d.expect_equal();
+    });
+  }
+}
+
+TEST_P(CpuKernels, Conv) {
+  const struct {
+    int32_t rows, out_channels, in_channels, taps;
+  } cases[] = {{5, 8, 16, 1}, {6, 6, 16, 3}, {7, 8, 16, 3}, {9, 4, 5, 1},  {4, 4, 8, 2},
+               {3, 12, 24, 2}, {8, 5, 7, 3}, {1, 4, 32, 1}, {0, 4, 16, 1}};
+  for (const auto& k : cases) {
+    for_each_context("CONV1D_I8 " + shape({k.rows, k.out_channels, k.in_channels, k.taps}),
+                     [&](sx_dru_context_t* c, uint32_t seed) {
+                       Differential d(c, seed);
+                       const int out = d.i32((size_t)k.rows * k.out_channels);
+                       const int w = d.i8((size_t)k.out_channels * k.taps * k.in_channels);
+                       const int in = d.i16((size_t)(k.rows + k.taps - 1) * k.in_channels);
+                       auto record = [&](Side s) {
+                         return sx_dru_conv_params_t{d.buffer(s, out), d.buffer(s, w),  d.buffer(s, in),
+                                                     k.rows,           k.out_channels, k.in_channels,
+                                                     k.taps,           d.offset(out),  d.offset(w),
+                                                     d.offset(in)};
+                       };
+                       const auto cpu = record(kCpu), ref = record(kRef);
+                       ASSERT_EQ(d.run(SX_DRU_OP_CONV1D_I8, &cpu, &ref), SX_STATUS_SUCCESS);
+                       d.expect_equal();
+                     });
+  }
+}
+
+TEST_P(CpuKernels, ConvTranspose) {
+  // (kernel, stride) pairs that divide, that decline (5, 2) and (6, 4), and
+  // strides that are not multiples of four phases.
+  const struct {
+    int32_t kernel, stride, frames, channels;
+  } cases[] = {{4, 2, 5, 16}, {16, 8, 3, 24}, {8, 4, 10, 20}, {5, 2, 4, 16}, {6, 4, 3, 16},
+               {3, 1, 7, 8},  {10, 5, 6, 32}, {12, 6, 1, 16}, {4, 4, 0, 16}};
+  for (const auto& k : cases) {
+    for_each_context("DEPTHWISE_CONV_TRANSPOSE1D_I8 " + shape({k.kernel, k.stride, k.frames, k.channels}),
+                     [&](sx_dru_context_t* c, uint32_t seed) {
+                       Differential d(c, seed);
+                       const int64_t out_rows = k.frames > 0 ? (int64_t)(k.frames - 1) * k.stride + k.kernel : 0;
+                       const int out = d.i32((size_t)out_rows * k.channels);  // added to
+                       const int w = d.i8((size_t)k.kernel * k.channels);
+                       const int in = d.i16((size_t)k.frames * k.channels);
+                       auto record = [&](Side s) {
+                         return sx_dru_conv_transpose_params_t{
+                             d.buffer(s, out), d.buffer(s, w), d.buffer(s, in), k.frames,   k.channels,
+                             k.kernel,         k.stride,       d.offset(out),   d.offset(w), d.offset(in)};
+                       };
+                       const auto cpu = record(kCpu), ref = record(kRef);
+                       ASSERT_EQ(d.run(SX_DRU_OP_DEPTHWISE_CONV_TRANSPOSE1D_I8, &cpu, &ref), SX_STATUS_SUCCESS);
+                       d.expect_equal();
+                       // The CPU declines exactly when kernel % stride != 0.
+                       EXPECT_EQ(sx_dru_cpu_depthwise_conv_transpose1d_i8(c->device, nullptr, &cpu),
+                                 k.kernel % k.stride != 0 ? SX_STATUS_INVALID_ARGUMENT : SX_STATUS_SUCCESS);
+                     });
+  }
+}
+
+TEST_P(CpuKernels, Linear) {
+  const struct {
+    int32_t rows, out_features, in_features;
+  } cases[] = {{1, 1, 20}, {1, 7, 20}, {1, 8, 32}, {1, 8, 16}, {2, 5, 8},
+               {3, 5, 17}, {4, 16, 64}, {1, 9, 48}, {5, 3, 24}, {0, 4, 16}};
+  for (const auto& k : cases) {
+    for (sx_dru_op_t op : {SX_DRU_OP_LINEAR_I16, SX_DRU_OP_LINEAR_ADD_I16}) {
+      for_each_context(std::string(sx_dru_op_names[op]) + " " + shape({k.rows, k.out_features, k.in_features}),
+                       [&](sx_dru_context_t* c, uint32_t seed) {
+                         Differential d(c, seed);
+                         const int out = d.i16((size_t)k.rows * k.out_features);  // read by LINEAR_ADD_I16
+                         const int in = d.i16((size_t)k.rows * k.in_features);
+                         const int w = d.i8((size_t)k.out_features * k.in_features, false);
+                         const int b = d.i8(k.out_features, false);
+                         auto record = [&](Side s) {
+                           return sx_dru_linear_params_t{d.buffer(s, out), d.buffer(s, in),  d.buffer(s, w),
+                                                         d.buffer(s, b),   k.rows,           k.out_features,
+                                                         k.in_features,    d.offset(out),    d.offset(in)};
+                         };
+                         const auto cpu = record(kCpu), ref = record(kRef);
+                         ASSERT_EQ(d.run(op, &cpu, &ref), SX_STATUS_SUCCESS);
+                         d.expect_equal();
+                       });
+    }
+  }
+}
+
+TEST_P(CpuKernels, VectorSigmoidOverEveryInput) {
+  if (GetParam() == IsaLevel::kGeneric) GTEST_SKIP() << "no vector kernel at this level";
+  auto* sigmoid = GetParam() == IsaLevel::kAvx2 ? sx_dru_cpu_sigmoid_q15_avx2 : sx_dru_cpu_sigmoid_q15_sse41;
+  std::vector<int16_t> x(65536 + 5), y(x.size());
+  for (size_t j = 0; j < x.size(); ++j) x[j] = (int16_t)(j - 32768);
+  sigmoid(x.size(), x.data() + 0, y.data());
+  for (size_t j = 0; j < x.size(); ++j) ASSERT_EQ(y[j], sx_dru_sigmoid_q15(x[j])) << "input " << x[j];
+}
+
+TEST_P(CpuKernels, PolynomialExponential) {
+  if (GetParam() == IsaLevel::kGeneric) GTEST_SKIP() << "no vector kernel at this level";
+  auto* exp_poly = GetParam() == IsaLevel::kAvx2 ? sx_dru_cpu_exp_poly_avx2 : sx_dru_cpu_exp_poly_sse41;
+  auto one = [&](float v) {
+    float x[8], y[8];
+    std::fill(x, x + 8, v);
+    exp_poly(x, y);
+    return y[0];
+  };
+  EXPECT_EQ(one(0.0f), 1.0f);
+  EXPECT_EQ(one(-105.0f), 0.0f);
+  EXPECT_EQ(one(-1000000.0f), 0.0f);
+  // Through the split scale (|n| = 127): a subnormal result.
+  EXPECT_NEAR(one(-88.0f), 6.0546e-39f, 1e-42f);
+  // Within a few units in the last place of expf over the whole range,
+  // including the split-scale ends.
+  auto ulps = [](float a, float b) {
+    int32_t ia, ib;
+    std::memcpy(&ia, &a, 4);
+    std::memcpy(&ib, &b, 4);
+    return std::abs(ia - ib);
+  };
+  for (float v = -87.0f; v < 88.5f; v += 0.0371f) ASSERT_LE(ulps(one(v), expf(v)), 3) << "x = " << v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Isa, CpuKernels,
+                         ::testing::Values(IsaLevel::kGeneric, IsaLevel::kSse41, IsaLevel::kAvx2),
+                         [](const ::testing::TestParamInfo<IsaLevel>& info) { return dru_test::isa_name(info.param); });
+
+}  // namespace

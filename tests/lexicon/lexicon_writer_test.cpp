@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/error.h"
+#include "modelwriter/lexicon.h"
+#include "modelwriter/model.h"
+#include "text/lexicon.h"
+
+namespace {
+
+TEST(LexiconWriter, ParsesLexiconText) {
+  sx_model::Lexicon lex;
+  sx_model::parse_lexicon_text(
+      "# my words\n"
+      "\n"
+      "tomato\tt ə m ɑ t oʊ\r\n"
+      "TOMATO\tt ə m eɪ t oʊ\n"
+      "Zürich\tts y  ʁ ɪ ç\n",
+      lex);
+  ASSERT_EQ(lex.entries.size(), 3u);
+  EXPECT_EQ(lex.entries[0].word, "TOMATO");
+  EXPECT_EQ(lex.entries[0].phonemes, (std::vector<std::string>{"t", "ə", "m", "ɑ", "t", "oʊ"}));
+  EXPECT_EQ(lex.entries[1].word, "TOMATO");
+  EXPECT_EQ(lex.entries[2].word, "ZÜRICH");
+  EXPECT_EQ(lex.entries[2].phonemes.size(), 5u);
+}
+
+TEST(LexiconWriter, BadLinesNameTheirLineNumber) {
+  const struct {
+    const char* text;
+    const char* fragment;
+  } cases[] = {
+      {"good\tg\nbad line without tab\n", "lexicon line 2:"},
+      {"\tp\n", "lexicon line 1: empty word"},
+      {"# c\n\nword\t  \n", "lexicon line 3: no phonemes"},
+      {"two words\tp\n", "lexicon line 1: the word 'two words' holds a space"},
+      {"ok\tp\nbad\xff\tp\n", "lexicon line 2: the word is not valid UTF-8"},
+  };
+  for (const auto& c : cases) {
+    sx_model::Lexicon lex;
+    try {
+      sx_model::parse_lexicon_text(c.text, lex);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(LexiconWriter, RefusesWhatTheBlockCannotHold) {
+  sx_model::Lexicon lex;
+  lex.entries = {{"A", {"x"}}};
+  EXPECT_THROW(sx_model::encode_lexicon_block(lex, {"y"}), std::runtime_error);  // not a symbol
+  lex.extra_words = {"*", "B"};
+  EXPECT_THROW(sx_model::encode_lexicon_block(lex, {"x"}), std::runtime_error);  // fewer pronunciations than words
+  lex.extra_words = {};
+  lex.context_rules = {{"C", 0, {}}};
+  EXPECT_THROW(sx_model::encode_lexicon_block(lex, {"x"}), std::runtime_error);  // rule on an unknown word
+  EXPECT_THROW(sx_model::builtin_lexicon("xx"), std::runtime_error);
+}
+
+TEST(LexiconWriter, UserWordsJoinTheModel) {
+  sx_model::ModelSpec spec = sx_model::make_spec("en");
+  sx_model::Lexicon more;
+  sx_model::parse_lexicon_text("ZORBLAX\tz ɔ ɹ b l æ k s\nZORBLAX\tq9 z\n", more);
+  sx_model::add_lexicon(spec, more);
+  ASSERT_TRUE(spec.sub_langinf.symbols.has_value());
+  EXPECT_EQ(*spec.sub_langinf.symbols, spec.symbols());
+  const std::vector<std::string>& symbols = spec.symbols();
+  // New phonemes and the spelling table's phonemes are symbols now.
+  for (const char* name : {"q9", "EY", "UW", "AH"}) {
+    EXPECT_NE(std::find(symbols.begin(), symbols.end(), name), symbols.end()) << name;
+  }
+  sx_model::Bytes block;
+  sx_model::write_lexicon(spec, block);
+  sx_lexicon_block_t decoded{};
+  size_t cursor = 0;
+  ASSERT_EQ(sx_lexicon_block_decode(block.data().data(), block.size(), &cursor, nullptr, 0, nullptr, 0, &decoded),
+            SX_STATUS_SUCCESS);
+  const int32_t w = sx_lexicon_word_list_find(decoded.word_list, "ZORBLAX");
+  ASSERT_GE(w, 0);
+  EXPECT_EQ(decoded.sequences->first[w + 1] - decoded.sequences->first[w], 2);
+  EXPECT_GE(sx_lexicon_word_list_find(decoded.word_list, "HELLO"), 0);
+  sx_lexicon_block_free(&decoded);
+}
+
+}  // namespace

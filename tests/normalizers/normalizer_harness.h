@@ -1,0 +1,112 @@
+// Test harness of the normalisers: builds what the front end builds for a
+// language (language record, tokeniser holder, unit trie, contexts) and runs
+// text through tokenising, classification and verbalisation the way the
+// synthesis driver does.
+#pragma once
+
+#include <string>
+
+#include "engine/langinf.h"
+#include "text/char_trie.h"
+#include "text/language_tables.h"
+#include "text/normalizers/context.h"
+#include "text/normalizers/en/en.h"
+#include "text/token.h"
+#include "text/tokenizer.h"
+
+namespace sx_test_norm {
+
+// The spoken text of a list: the normalised texts of the tokens that
+// speak, joined by single spaces.
+inline std::string spoken(const sx_text_token_list_t* list) {
+  std::string out;
+  for (const sx_text_token_t* t = list != nullptr ? list->head : nullptr; t != nullptr; t = t->next) {
+    if (t->normalized_text == nullptr || t->normalized_text[0] == '\0') continue;
+    if (!out.empty()) out += ' ';
+    out += t->normalized_text;
+  }
+  return out;
+}
+
+class EnglishHarness {
+ public:
+  EnglishHarness() {
+    langinf_.code[0] = 'e';
+    langinf_.code[1] = 'n';
+    langinf_.code[2] = '\0';
+    langinf_.name = const_cast<char*>("English");
+    symbols_.count = (int32_t)(sizeof(kSymbols) / sizeof(kSymbols[0]));
+    symbols_.strings = const_cast<char**>(kSymbols);
+    langinf_.symbols = &symbols_;
+    langinf_.extra = nullptr;
+    tokenizer_.language = SX_TEXT_LANGUAGE_EN;
+    tokenizer_.basic.language = SX_TEXT_LANGUAGE_EN;
+    tokenizer_.basic.langinf = &langinf_;
+    tokenizer_.japanese = nullptr;
+    tokenizer_.japanese_tokenize = nullptr;
+    const sx_text_language_tables_t* tables = sx_text_language_tables(SX_TEXT_LANGUAGE_EN);
+    status_ = sx_text_char_trie_create(tables->valid_characters.count,
+                                       tables->valid_characters.entries,
+                                       tables->unit_abbreviations.entries,
+                                       tables->unit_abbreviations.count, &trie_);
+    classifier_.langinf = &langinf_;
+    classifier_.language = SX_TEXT_LANGUAGE_EN;
+    classifier_.rule_count = tables->rule_count;
+    classifier_.rule_order = tables->rule_order;
+    classifier_.tokenizer = &tokenizer_;
+    classifier_.unit_trie = trie_;
+    classifier_.word_lists = nullptr;
+    verbalizer_.rule_count = tables->rule_count;
+    verbalizer_.rule_order = tables->rule_order;
+    verbalizer_.word_lists = nullptr;
+  }
+  ~EnglishHarness() { sx_text_char_trie_free(trie_); }
+
+  // Tokenised as the synthesis driver does, classified and verbalised; the
+  // caller frees the list. NULL when a step fails (its status in status()).
+  sx_text_token_list_t* run(const char* text) {
+    sx_text_token_list_t* list = nullptr;
+    status_ = sx_text_tokenizer_tokenize(&tokenizer_, text, ' ', 1, 0, 0, 1, &list);
+    if (status_ != SX_STATUS_SUCCESS) return nullptr;
+    if (list == nullptr) {
+      status_ = sx_text_token_list_create(&list);
+      if (status_ != SX_STATUS_SUCCESS) return nullptr;
+    }
+    sx_text_token_list_drop_dashes(list);
+    for (sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
+      if (t->text[0] == ' ' && t->text[1] == '\0') t->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
+    }
+    status_ = sx_norm_en_classify(&classifier_, list, 0, true);
+    if (status_ == SX_STATUS_SUCCESS) status_ = sx_norm_en_verbalize(&verbalizer_, list, 0);
+    if (status_ != SX_STATUS_SUCCESS) {
+      sx_text_token_list_free(list);
+      return nullptr;
+    }
+    return list;
+  }
+
+  std::string speak(const char* text) {
+    sx_text_token_list_t* list = run(text);
+    if (list == nullptr) return "<status " + std::to_string(status_) + ">";
+    std::string out = spoken(list);
+    sx_text_token_list_free(list);
+    return out;
+  }
+
+  sx_status_t status() const { return status_; }
+  const sx_text_classifier_context_t* classifier() const { return &classifier_; }
+  const sx_text_verbalizer_context_t* verbalizer() const { return &verbalizer_; }
+
+ private:
+  // Phonemes the custom pronunciations of the tests use.
+  static constexpr const char* kSymbols[] = {"T", "AH", "M", "EY", "OW", "EH", "P", "IY"};
+  sx_string_list_t symbols_{};
+  sx_vesk_langinf_t langinf_{};
+  sx_text_tokenizer_t tokenizer_{};
+  sx_text_char_trie_t* trie_ = nullptr;
+  sx_text_classifier_context_t classifier_{};
+  sx_text_verbalizer_context_t verbalizer_{};
+  sx_status_t status_ = SX_STATUS_SUCCESS;
+};
+
+}  // namespace sx_test_norm

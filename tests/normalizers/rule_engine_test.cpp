@@ -1,0 +1,246 @@
+// The rule engine on its own, with a small made-up language: the rule loop,
+// the split step, the apostrophe join, the spelling and kind passes, and the
+// error paths. Nothing here depends on a real language's rules.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/error.h"
+#include "engine/langinf.h"
+#include "support/error_stack.h"
+#include "text/normalizers/engine.h"
+#include "text/token.h"
+#include "text/tokenizer.h"
+
+namespace {
+
+// Types of the test language.
+enum {
+  kNumber = 4,
+  kSpellMe = 5,
+  kApostrophe = 6,
+  kSeparator = 7,
+  kLetter = 8,
+  kDigit = 9,
+  kTypeCount = 10
+};
+
+const float kClasses[kTypeCount] = {0, 1, 100, 0.5f, 1, 1, 2, 0.5f, 2, 2};
+
+bool all_digits(const char* s) {
+  if (*s == '\0') return false;
+  for (; *s != '\0'; ++s) {
+    if (*s < '0' || *s > '9') return false;
+  }
+  return true;
+}
+
+// Rule 2: numbers, ".", "#..." (to be spelled), and "'" even after rule 0
+// took it for a word.
+sx_status_t rule_marks(const sx_norm_classifier_t* c, sx_text_token_t* t, sx_text_token_list_t*) {
+  if (sx_norm_class_below(c, t, 2.0f) && strcmp(t->text, "'") == 0) t->type = kApostrophe;
+  if (!sx_norm_class_below(c, t, 1.0f)) return SX_STATUS_SUCCESS;
+  if (all_digits(t->text)) t->type = kNumber;
+  if (strcmp(t->text, ".") == 0) t->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+  if (t->text[0] == '#' && t->text[1] != '\0') t->type = kSpellMe;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t speak_marks(sx_text_token_t* t, sx_text_token_list_t*) {
+  if (t->type == kNumber) return sx_norm_set_spoken_copy(t, "NUMBER");
+  if (t->type == kLetter || t->type == kDigit) return sx_text_token_normalize_upper(t);
+  return SX_STATUS_SUCCESS;
+}
+
+void kinds(sx_text_token_t* first, int32_t spelling) {
+  for (sx_text_token_t* t = first; t != nullptr; t = t->next) {
+    t->kind = t->type == kSeparator            ? SX_TEXT_TOKEN_KIND_SEPARATOR
+              : t->type == spelling            ? SX_TEXT_TOKEN_KIND_SPELL
+              : t->type == SX_TEXT_TOKEN_TYPE_CUSTOM ? SX_TEXT_TOKEN_KIND_CUSTOM
+                                                     : SX_TEXT_TOKEN_KIND_WORD;
+  }
+}
+
+const sx_norm_classify_rule_t kRules[] = {sx_norm_rule_word, sx_norm_rule_custom, rule_marks};
+const sx_norm_verbalize_rule_t kSpeak[] = {sx_norm_speak_word, sx_norm_speak_custom, speak_marks};
+const int32_t kSpelled[] = {kSpellMe};
+
+const sx_norm_language_t kLanguage = {
+    SX_TEXT_LANGUAGE_EN, 3, kRules, kSpeak, kTypeCount, kClasses,
+    kApostrophe, kSeparator, kLetter, kDigit, -1,
+    SX_NORM_SYMBOL_SCAN_AT_POSITION, false, true,
+    1, kSpelled, -1, 0, -1,
+    kinds, kLetter,
+    {"1111111", "2222222", "3333333", "4444444"},
+    nullptr, nullptr, false,
+};
+
+class RuleEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    memcpy(langinf_.code, "en", 3);
+    langinf_.name = const_cast<char*>("English");
+    tokenizer_.language = SX_TEXT_LANGUAGE_EN;
+    tokenizer_.basic.language = SX_TEXT_LANGUAGE_EN;
+    tokenizer_.basic.langinf = &langinf_;
+    context_.langinf = &langinf_;
+    context_.language = SX_TEXT_LANGUAGE_EN;
+    context_.rule_count = 3;
+    context_.rule_order = order_;
+    context_.tokenizer = &tokenizer_;
+    verbalizer_.rule_count = 3;
+    verbalizer_.rule_order = order_;
+  }
+
+  // Tokenised like the driver does (separator tokens kept, quotes cut).
+  sx_text_token_list_t* tokens(const char* text) {
+    sx_text_token_list_t* list = nullptr;
+    EXPECT_EQ(sx_text_tokenizer_tokenize(&tokenizer_, text, ' ', 1, 0, 0, 1, &list),
+              SX_STATUS_SUCCESS);
+    if (list == nullptr) {
+      EXPECT_EQ(sx_text_token_list_create(&list), SX_STATUS_SUCCESS);
+    }
+    for (sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
+      if (strcmp(t->text, " ") == 0) t->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
+    }
+    return list;
+  }
+
+  static std::vector<std::string> texts(const sx_text_token_list_t* list) {
+    std::vector<std::string> out;
+    for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) out.push_back(t->text);
+    return out;
+  }
+
+  uint32_t order_[3] = {0, 1, 2};
+  sx_vesk_langinf_t langinf_{};
+  sx_text_tokenizer_t tokenizer_{};
+  sx_text_classifier_context_t context_{};
+  sx_text_verbalizer_context_t verbalizer_{};
+};
+
+TEST_F(RuleEngine, EmptyListAndSeparators) {
+  sx_text_token_list_t* list = tokens("");
+  EXPECT_EQ(sx_norm_classify(&kLanguage, &context_, list, 0, true), SX_STATUS_SUCCESS);
+  EXPECT_EQ(sx_norm_verbalize(&kLanguage, &verbalizer_, list, 0), SX_STATUS_SUCCESS);
+  sx_text_token_list_free(list);
+
+  list = tokens("a b");
+  ASSERT_EQ(sx_norm_classify(&kLanguage, &context_, list, 0, true), SX_STATUS_SUCCESS);
+  const sx_text_token_t* space = list->head->next;
+  EXPECT_EQ(space->type, kSeparator);
+  EXPECT_EQ(space->kind, SX_TEXT_TOKEN_KIND_SEPARATOR);
+  EXPECT_EQ(list->head->type, SX_TEXT_TOKEN_TYPE_WORD);
+  sx_text_token_list_free(list);
+}
+
+TEST_F(RuleEngine, SplitsUntypedTokensAtDashesAndSymbols) {
+  sx_text_token_list_t* list = tokens("ab-cd x");
+  ASSERT_EQ(sx_norm_classify(&kLanguage, &context_, list, 0, true), SX_STATUS_SUCCESS);
+  EXPECT_EQ(texts(list), (std::vector<std::string>{"ab", "cd", " ", "x"}));
+  const sx_text_token_t* ab = list->head;
+  const sx_text_token_t* cd = ab->next;
+  EXPECT_EQ(ab->type, SX_TEXT_TOKEN_TYPE_WORD);
+  EXPECT_EQ(cd->type, SX_TEXT_TOKEN_TYPE_WORD);
+  EXPECT_STREQ(ab->source_text, "ab-cd");
+  EXPECT_STREQ(cd->source_text, "ab-cd");
+  EXPECT_EQ(ab->pieces_before, 0);
+  EXPECT_EQ(ab->pieces_after, 1);
+  EXPECT_EQ(cd->pieces_before, 1);
+  EXPECT_EQ(cd->pieces_after, 0);
+  EXPECT_EQ(ab->space_follows, 0);
+  EXPECT_EQ(cd->space_follows, 1);  // the replaced token's flag
+  sx_text_token_list_free(list);
+
+  // A split-off symbol cuts with the symbols as tokens; the pieces go
+  // through the rules.
+  list = tokens("50%");
+  ASSERT_EQ(sx_norm_classify(&kLanguage, &context_, list, 0, true), SX_STATUS_SUCCESS);
+  EXPECT_EQ(texts(list), (std::vector<std::string>{"50", "%"}));
+  EXPECT_EQ(list->head->type, kNumber);
+  sx_text_token_list_free(list);
+
+  // Without the split option the token stays whole and untyped.
+  list = tokens("ab-cd");
+  ASSERT_EQ(sx_norm_classify(&kLanguage, &context_, list, 0, false), SX_STATUS_SUCCESS);
+  EXPECT_EQ(texts(list), (std::vector<std::string>{"ab-cd"}));
+  EXPECT_EQ(list->head->type, SX_TEXT_TOKEN_TYPE_NONE);
+  EXPECT_EQ(list->head->kind, SX_TEXT_TOKEN_KIND_WORD);
+  ASSERT_EQ(sx_norm_verbalize(&kLanguage, &verbalizer_, list, 0), SX_STATUS_SUCCESS);
+  EXPECT_EQ(list->head->normalized_text, nullptr);
+  sx_text_token_list_free(list);
+}
+
+TEST_F(RuleEngine, StartIndexLeavesEarlierTokens) {
+  sx_text_token_list_t* list = tokens("1 2");
+  ASSERT_EQ(sx_norm_classify(&kLanguage, &context_, list, 2, true), SX_STATUS_SUCCESS);
+  EXPECT_EQ(list->head->type, SX_TEXT_TOKEN_TYPE_NONE);
+  EXPECT_EQ(list->tail->type, kNumber);
+  ASSERT_EQ(sx_norm_verbalize(&kLanguage, &verbalizer_, list, 2), SX_STATUS_SUCCESS);
+  EXPECT_EQ(list->head->normalized_text, nullptr);
+  EXPECT_STREQ(list->tail->normalized_text, "NUMBER");
+  sx_text_token_list_free(list);
+}
+
+TEST_F(RuleEngine, JoinsWordsAndApostrophes) {
+  sx_text_token_list_t* list = tokens("don't go");
+  ASSERT_EQ(sx_norm_classify(&kLanguage, &context_, list, 0, true), SX_STATUS_SUCCESS);
+  EXPECT_EQ(texts(list), (std::vector<std::string>{"don't", " ", "go"}));
+  EXPECT_EQ(list->head->type, SX_TEXT_TOKEN_TYPE_WORD);
+  EXPECT_STREQ(list->head->source_text, "don't");
+  sx_text_token_list_free(list);
+
+  // A trailing apostrophe before a space joins the word; its source text is
+  // appended to the word's.
+  list = tokens("dogs' tails");
+  ASSERT_EQ(sx_norm_classify(&kLanguage, &context_, list, 0, true), SX_STATUS_SUCCESS);
+  EXPECT_EQ(texts(list), (std::vector<std::string>{"dogs'", " ", "tails"}));
+  EXPECT_STREQ(list->head->source_text, "dogs'");
+  sx_text_token_list_free(list);
+}
+
+TEST_F(RuleEngine, SpellsTokensCharacterByCharacter) {
+  sx_text_token_list_t* list = tokens("#ab1");
+  ASSERT_EQ(sx_norm_classify(&kLanguage, &context_, list, 0, true), SX_STATUS_SUCCESS);
+  EXPECT_EQ(texts(list), (std::vector<std::string>{"#", "a", "b", "1"}));
+  std::vector<int32_t> types;
+  for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) types.push_back(t->type);
+  EXPECT_EQ(types, (std::vector<int32_t>{kLetter, kLetter, kLetter, kDigit}));
+  EXPECT_EQ(list->head->next->kind, SX_TEXT_TOKEN_KIND_SPELL);
+  EXPECT_EQ(list->tail->kind, SX_TEXT_TOKEN_KIND_WORD);
+  ASSERT_EQ(sx_norm_verbalize(&kLanguage, &verbalizer_, list, 0), SX_STATUS_SUCCESS);
+  EXPECT_STREQ(list->head->next->normalized_text, "A");
+  sx_text_token_list_free(list);
+}
+
+TEST_F(RuleEngine, FailuresCarryTheirTags) {
+  // A byte that begins no character, reaching the split scan.
+  sx_text_token_list_t* list = nullptr;
+  ASSERT_EQ(sx_text_token_list_create(&list), SX_STATUS_SUCCESS);
+  sx_text_token_t* bad = nullptr;
+  const char text[] = "a\x80-b";
+  ASSERT_EQ(sx_text_token_create(0, 3, text, 0, 0, 0, &bad), SX_STATUS_SUCCESS);
+  sx_text_token_list_append(list, bad);
+  sx_error_stack_begin_call();
+  EXPECT_EQ(sx_norm_classify(&kLanguage, &context_, list, 0, true), SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(sx_test::take_error_messages(),
+            (std::vector<std::string>{sx_test::message(101, "Argument `text` is invalid."),
+                                      sx_test::tag("2222222")}));
+
+  // A rule id outside the language's rules ends the loop with status 3.
+  uint32_t bad_order[3] = {0, 7, 2};
+  sx_text_classifier_context_t context = context_;
+  context.rule_order = bad_order;
+  sx_error_stack_begin_call();
+  EXPECT_EQ(sx_norm_classify(&kLanguage, &context, list, 0, true), SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(sx_test::take_error_messages(), (std::vector<std::string>{sx_test::tag("1111111")}));
+  sx_text_verbalizer_context_t verbalizer = verbalizer_;
+  verbalizer.rule_order = bad_order;
+  EXPECT_EQ(sx_norm_verbalize(&kLanguage, &verbalizer, list, 0), SX_STATUS_INVALID_ARGUMENT);
+  sx_text_token_list_free(list);
+}
+
+}  // namespace
