@@ -233,3 +233,34 @@ TEST(AcousticForward, StreamChunks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A first chunk too short to leave any audio once its contexts are held back
+// is "not enough yet": no samples, no durations, and the stream's state as
+// it was, so that the next call starts the stream again.
+TEST(AcousticForward, ShortFirstChunkIsNotEnoughYet) {
+  Context context;
+  auto desc = tiny();
+  sx_model::acoustic_fix_durations(desc, {-20, -20, -20, -20});  // one frame a token
+  Model model(context.get(), desc);
+  sx_vesk_synthesis_state_t* state = model.state();
+  state->one_shot = 0;
+  for (size_t n : {3u, 12u}) {  // no token to voice; 8 frames, fewer than O + R + 1
+    std::vector<int32_t> ids(n, 1);
+    const auto result = synthesize(context.get(), model, ids);
+    EXPECT_EQ(result.status, SX_STATUS_SUCCESS) << n;
+    EXPECT_TRUE(result.pcm.empty()) << n;
+    EXPECT_TRUE(result.durations.empty()) << n;
+    EXPECT_EQ(state->first_chunk, 1);
+    EXPECT_EQ(state->token_limit, 0);
+    EXPECT_EQ(state->token_count, 0);
+  }
+  // 20 ids voice 16 frames, of which 16 - O - R are kept.
+  const auto enough = synthesize(context.get(), model, std::vector<int32_t>(20, 1), 1.0f, 42, 18);
+  EXPECT_EQ(enough.status, SX_STATUS_SUCCESS);
+  EXPECT_EQ(enough.pcm.size(), size_t(256 * (16 - 10 - 4)));
+  EXPECT_EQ(state->first_chunk, 0);
+}
+
+}  // namespace

@@ -3,22 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "modelwriter/random.h"
+
 namespace sx_model {
 
 namespace {
 
-// Deterministic generator (splitmix64) with normal deviates by Box-Muller,
-// independent of the standard library's distributions.
+// Codes and floats drawn from the shared splitmix64 generator; normal
+// deviates by Box-Muller, independent of the standard library's
+// distributions.
 class Generator {
  public:
-  explicit Generator(uint64_t seed) : state_(seed) {}
-  uint64_t next() {
-    uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  }
-  double uniform() { return (static_cast<double>(next() >> 11) + 0.5) / 9007199254740992.0; }
+  explicit Generator(uint64_t seed) : bits_(seed) {}
+  double uniform() { return (static_cast<double>(bits_.next() >> 11) + 0.5) / 9007199254740992.0; }
   double normal() {
     const double u1 = uniform(), u2 = uniform();
     return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
@@ -29,7 +26,7 @@ class Generator {
   }
 
  private:
-  uint64_t state_;
+  SplitMix64 bits_;
 };
 
 int64_t count_of(int64_t a, int64_t b = 1, int64_t c = 1) {
