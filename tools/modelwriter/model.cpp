@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "modelwriter/acoustic.h"
 #include "modelwriter/g2p.h"
 #include "modelwriter/languages.h"
 
@@ -13,7 +14,7 @@ namespace sx_model {
 // folder and is declared in model.h.
 const std::vector<Section>& model_sections() {
   static const std::vector<Section> sections = {
-      {"acoustic", nullptr, false},
+      {"acoustic", write_acoustic, false},
       {"character limit", write_character_limit, false},
       {"language record", write_model_langinf, false},
       {"g2p sub-model", write_g2p_model, false},

@@ -1,0 +1,87 @@
+// Speed of the acoustic network and vocoder: one utterance of the "bench"
+// preset on one and two CPU threads. The counter "rtf" is the real-time
+// factor: seconds of compute per second of audio.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "acoustic/forward.h"
+#include "acoustic/network.h"
+#include "acoustic/params.h"
+#include "acoustic/synthesis_state.h"
+#include "modelwriter/acoustic.h"
+
+namespace {
+
+constexpr int32_t kModelIds = 80;
+
+struct Loaded {
+  sx_dru_context_t* context = nullptr;
+  sx_vesk_acoustic_section_t section = {nullptr, nullptr};
+  sx_vesk_synthesis_state_t* state = nullptr;
+  sx_vesk_network_t* network = nullptr;
+
+  explicit Loaded(const char* device) {
+    if (sx_dru_context_open(device, "cpu", &context) != SX_STATUS_SUCCESS) return;
+    const sx_model::Bytes bytes =
+        sx_model::acoustic_section(sx_model::acoustic_preset(sx_model::ModelSize::bench, kModelIds, 1));
+    FILE* file = std::tmpfile();
+    if (file == nullptr) return;
+    std::fwrite(bytes.data().data(), 1, bytes.size(), file);
+    std::rewind(file);
+    const sx_status_t read = sx_record_read(&sx_vesk_acoustic_params_descriptor, context, 0, file, &section);
+    std::fclose(file);
+    if (read != SX_STATUS_SUCCESS) return;
+    const int32_t marks[1] = {1};
+    if (sx_vesk_synthesis_state_create(context, section.params, marks, 1, marks, 1, -1, &state) != SX_STATUS_SUCCESS)
+      return;
+    sx_vesk_network_create(context, section.params, state, &network);
+  }
+  ~Loaded() {
+    sx_vesk_network_delete(context, network);
+    sx_vesk_synthesis_state_free(context, state);
+    sx_vesk_acoustic_params_free(context, section.params);
+    free(section.header);
+    sx_dru_context_release(context);
+  }
+};
+
+void BM_Synthesize(benchmark::State& state, const char* device) {
+  Loaded model(device);
+  sx_vesk_synthesize_params_t* params = nullptr;
+  if (model.network == nullptr || sx_vesk_synthesize_params_init(&params) != SX_STATUS_SUCCESS) {
+    state.SkipWithError("cannot build the network");
+    return;
+  }
+  sx_vesk_synthesize_params_set_random_state(params, 42);
+  std::vector<int32_t> ids(static_cast<size_t>(state.range(0)));
+  for (size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int32_t>((i * 7) % kModelIds);
+  int64_t samples = 0;
+  for (auto _ : state) {
+    int32_t* durations = nullptr;
+    int32_t count = 0;
+    int16_t* pcm = nullptr;
+    if (sx_vesk_network_synthesize(model.context, model.network, params, static_cast<int32_t>(ids.size()), ids.data(),
+                                   &durations, &count, &pcm) != SX_STATUS_SUCCESS) {
+      state.SkipWithError("synthesis failed");
+      break;
+    }
+    samples += count;
+    sx_dru_free(model.context->kind, model.context->device, durations);
+    free(pcm);
+  }
+  const double audio_seconds = static_cast<double>(samples) / model.section.params->sample_rate;
+  // rtf: elapsed seconds over seconds of audio made.
+  state.counters["audio_s"] = benchmark::Counter(audio_seconds, benchmark::Counter::kAvgIterations);
+  state.counters["rtf"] = benchmark::Counter(audio_seconds,
+                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  sx_vesk_synthesize_params_delete(params);
+}
+BENCHMARK_CAPTURE(BM_Synthesize, cpu1, "cpu:1")->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Synthesize, cpu2, "cpu:2")->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

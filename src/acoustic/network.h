@@ -1,0 +1,212 @@
+/* The acoustic network on a compute context: device copies of the weights of
+ * the parameter tree, float biases, rearranged convolution weights, the
+ * final affine scales and the vocoder's output-stage state.
+ *
+ * A network keeps pointers into its parameter tree, which must outlive it.
+ * Records come from the context's alloc; buffers from the context's device.
+ * On the CPU an uploaded weight vector is the tree's host record itself. */
+#ifndef SX_ACOUSTIC_NETWORK_H
+#define SX_ACOUSTIC_NETWORK_H
+
+#include <stdint.h>
+
+#include "acoustic/istft.h"
+#include "acoustic/params.h"
+#include "acoustic/synthesis_state.h"
+#include "dru/dru.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Built for a convolution and for a per-channel convolution; `params`
+ * points at the one it was built from. */
+typedef struct sx_vesk_acoustic_conv_t {
+  const void* params;
+  sx_dru_buffer_t weights;        /* int8 weights in file order */
+  sx_dru_buffer_t bias;           /* int8 bias */
+  sx_dru_buffer_t packed_weights; /* kernel > 1 only: (o, t, c), or kernel x channels */
+  sx_dru_buffer_t bias_f32;       /* bias / 128 */
+} sx_vesk_acoustic_conv_t;
+
+typedef struct sx_vesk_acoustic_norm_t {
+  const sx_vesk_acoustic_norm_params_t* params;
+  sx_dru_buffer_t gamma;
+  sx_dru_buffer_t beta;
+} sx_vesk_acoustic_norm_t;
+
+typedef struct sx_vesk_acoustic_affine_t {
+  const sx_vesk_acoustic_affine_params_t* params;
+  sx_dru_buffer_t raw_scale; /* the file's scale */
+  sx_dru_buffer_t shift;
+  sx_dru_buffer_t scale;     /* raw_scale + offset */
+} sx_vesk_acoustic_affine_t;
+
+/* A one-pointer holder of a host matrix of the tree. */
+typedef struct sx_vesk_acoustic_matrix_holder_t {
+  const sx_vesk_acoustic_matrix_t* matrix;
+} sx_vesk_acoustic_matrix_holder_t;
+
+typedef struct sx_vesk_acoustic_conv_pair_t {
+  const sx_vesk_acoustic_conv_pair_params_t* params;
+  sx_vesk_acoustic_conv_t* first;
+  sx_vesk_acoustic_conv_t* second;
+} sx_vesk_acoustic_conv_pair_t;
+
+typedef struct sx_vesk_acoustic_attention_t {
+  const sx_vesk_acoustic_attention_params_t* params;
+  sx_vesk_acoustic_matrix_holder_t* rel_key_host;
+  sx_vesk_acoustic_matrix_holder_t* rel_value_host;
+  sx_dru_buffer_t rel_key;   /* f32 rows x cols */
+  sx_dru_buffer_t rel_value; /* f32 rows x cols */
+  sx_vesk_acoustic_conv_t* query;
+  sx_vesk_acoustic_conv_t* key;
+  sx_vesk_acoustic_conv_t* value;
+  sx_vesk_acoustic_conv_t* output;
+} sx_vesk_acoustic_attention_t;
+
+typedef struct sx_vesk_acoustic_encoder_block_t {
+  const sx_vesk_acoustic_encoder_block_params_t* params;
+  sx_vesk_acoustic_norm_t* norm1;
+  sx_vesk_acoustic_norm_t* norm2;
+  sx_vesk_acoustic_attention_t* attention;
+  sx_vesk_acoustic_conv_pair_t* feed_forward;
+} sx_vesk_acoustic_encoder_block_t;
+
+typedef struct sx_vesk_acoustic_encoder_t {
+  const sx_vesk_acoustic_encoder_params_t* params;
+  sx_vesk_acoustic_matrix_holder_t* embedding; /* never uploaded */
+  sx_vesk_acoustic_conv_t* projection;
+  sx_vesk_acoustic_encoder_block_t** blocks;   /* params->block_count */
+  int32_t width;                               /* E */
+} sx_vesk_acoustic_encoder_t;
+
+typedef struct sx_vesk_acoustic_duration_predictor_t {
+  const sx_vesk_acoustic_duration_params_t* params;
+  sx_vesk_acoustic_conv_t* conv1;
+  sx_vesk_acoustic_conv_t* conv2;
+  sx_vesk_acoustic_norm_t* norm1;
+  sx_vesk_acoustic_norm_t* norm2;
+  sx_vesk_acoustic_conv_t* projection;
+  sx_vesk_acoustic_affine_t* affine2;
+  sx_vesk_acoustic_affine_t* affine1;
+} sx_vesk_acoustic_duration_predictor_t;
+
+typedef struct sx_vesk_acoustic_coupling_t {
+  const sx_vesk_acoustic_coupling_params_t* params;
+  sx_vesk_acoustic_conv_t* pre;
+  sx_vesk_acoustic_conv_t* post;
+  sx_vesk_acoustic_conv_pair_t** layers; /* params->layer_count */
+} sx_vesk_acoustic_coupling_t;
+
+typedef struct sx_vesk_acoustic_flow_t {
+  const sx_vesk_acoustic_flow_params_t* params;
+  sx_vesk_acoustic_coupling_t** couplings; /* params->coupling_count */
+} sx_vesk_acoustic_flow_t;
+
+typedef struct sx_vesk_vocoder_upsample_t {
+  const sx_vesk_vocoder_upsample_params_t* params;
+  sx_vesk_acoustic_conv_t* transposed;
+  sx_vesk_acoustic_norm_t* norm;
+  sx_vesk_acoustic_conv_t* conv1;
+  sx_vesk_acoustic_conv_t* conv2;
+} sx_vesk_vocoder_upsample_t;
+
+typedef struct sx_vesk_vocoder_resblock_t {
+  const sx_vesk_vocoder_resblock_params_t* params;
+  sx_vesk_acoustic_conv_t* depthwise;
+  sx_vesk_acoustic_norm_t* norm;
+  sx_vesk_acoustic_conv_t* conv1;
+  sx_vesk_acoustic_conv_t* conv2;
+  sx_dru_buffer_t gain; /* f32, one per output of conv2 */
+} sx_vesk_vocoder_resblock_t;
+
+typedef struct sx_vesk_vocoder_resstack_t {
+  const sx_vesk_vocoder_resstack_params_t* params;
+  sx_vesk_acoustic_norm_t* norm_in;
+  sx_vesk_acoustic_norm_t* norm_out;
+  sx_vesk_vocoder_resblock_t** blocks; /* params->block_count */
+} sx_vesk_vocoder_resstack_t;
+
+typedef struct sx_vesk_vocoder_t {
+  const sx_vesk_vocoder_params_t* params;
+  sx_vesk_acoustic_conv_t* pre;
+  sx_vesk_vocoder_upsample_t* upsample1;
+  sx_vesk_vocoder_upsample_t* upsample2;
+  sx_vesk_vocoder_resstack_t* stack1;
+  sx_vesk_vocoder_resstack_t* stack2;
+  sx_vesk_acoustic_conv_t* post;
+  sx_vesk_vocoder_istft_t* istft;
+} sx_vesk_vocoder_t;
+
+typedef struct sx_vesk_network_t {
+  const sx_vesk_acoustic_params_t* params;
+  sx_vesk_synthesis_state_t* state; /* the engine's; not owned */
+  sx_vesk_acoustic_encoder_t* encoder;
+  sx_vesk_acoustic_duration_predictor_t* duration;
+  sx_vesk_acoustic_flow_t* flow;
+  sx_vesk_vocoder_t* vocoder;
+} sx_vesk_network_t;
+
+/* Checks every shape the layers rely on (matching widths, kernel at most
+ * 2 x padding + 1, transposed kernels with kernel - 2 x padding = stride >= 1,
+ * strides multiplying to 16, 72 vocoder outputs, residual conv2 kernel 1,
+ * attention channels a multiple of heads, relative tables of 2 x window + 1
+ * rows, an even prior width). The first violation records entry 101 naming
+ * the field and gives 3; otherwise 0. */
+sx_status_t sx_vesk_acoustic_params_validate(const sx_vesk_acoustic_params_t* params);
+
+/* Checks that the embedding has a row for each of `model_ids` ids: entry 101
+ * and 3 otherwise. */
+sx_status_t sx_vesk_acoustic_params_check_ids(const sx_vesk_acoustic_params_t* params, int32_t model_ids);
+
+/* Builds the network. Marks the error stack first. A model that breaks a
+ * shape rule gives 3 with entry 101 before anything is built; other
+ * failures record entry 300 after the part's own messages; nothing of a
+ * partial network remains. */
+sx_status_t sx_vesk_network_create(sx_dru_context_t* context, const sx_vesk_acoustic_params_t* params,
+                                   sx_vesk_synthesis_state_t* state, sx_vesk_network_t** out);
+/* Frees everything sx_vesk_network_create made; NULL and partial networks
+ * are accepted. The parameter tree is left intact. */
+void sx_vesk_network_delete(sx_dru_context_t* context, sx_vesk_network_t* network);
+
+/* Builders and deletes of the parts (context, parameter record, out). */
+sx_status_t sx_vesk_acoustic_conv_create(sx_dru_context_t* context, const sx_vesk_acoustic_conv_params_t* params,
+                                         sx_vesk_acoustic_conv_t** out);
+sx_status_t sx_vesk_acoustic_dwconv_create(sx_dru_context_t* context, const sx_vesk_acoustic_dwconv_params_t* params,
+                                           sx_vesk_acoustic_conv_t** out);
+void sx_vesk_acoustic_conv_delete(sx_dru_context_t* context, sx_vesk_acoustic_conv_t* conv);
+sx_status_t sx_vesk_acoustic_norm_create(sx_dru_context_t* context, const sx_vesk_acoustic_norm_params_t* params,
+                                         sx_vesk_acoustic_norm_t** out);
+sx_status_t sx_vesk_acoustic_affine_create(sx_dru_context_t* context, const sx_vesk_acoustic_affine_params_t* params,
+                                           sx_vesk_acoustic_affine_t** out);
+void sx_vesk_acoustic_affine_delete(sx_dru_context_t* context, sx_vesk_acoustic_affine_t* affine);
+sx_status_t sx_vesk_acoustic_conv_pair_create(sx_dru_context_t* context,
+                                              const sx_vesk_acoustic_conv_pair_params_t* params,
+                                              sx_vesk_acoustic_conv_pair_t** out);
+sx_status_t sx_vesk_vocoder_upsample_create(sx_dru_context_t* context, const sx_vesk_vocoder_upsample_params_t* params,
+                                            sx_vesk_vocoder_upsample_t** out);
+void sx_vesk_vocoder_upsample_delete(sx_dru_context_t* context, sx_vesk_vocoder_upsample_t* block);
+sx_status_t sx_vesk_vocoder_resstack_create(sx_dru_context_t* context, const sx_vesk_vocoder_resstack_params_t* params,
+                                            sx_vesk_vocoder_resstack_t** out);
+void sx_vesk_vocoder_resstack_delete(sx_dru_context_t* context, sx_vesk_vocoder_resstack_t* stack);
+void sx_vesk_vocoder_resblock_delete(sx_dru_context_t* context, sx_vesk_vocoder_resblock_t* block);
+void sx_vesk_acoustic_encoder_delete(sx_dru_context_t* context, sx_vesk_acoustic_encoder_t* encoder);
+void sx_vesk_acoustic_encoder_block_delete(sx_dru_context_t* context, sx_vesk_acoustic_encoder_block_t* block);
+void sx_vesk_acoustic_attention_delete(sx_dru_context_t* context, sx_vesk_acoustic_attention_t* attention);
+void sx_vesk_acoustic_duration_predictor_delete(sx_dru_context_t* context,
+                                                sx_vesk_acoustic_duration_predictor_t* duration);
+void sx_vesk_acoustic_flow_delete(sx_dru_context_t* context, sx_vesk_acoustic_flow_t* flow);
+void sx_vesk_acoustic_coupling_delete(sx_dru_context_t* context, sx_vesk_acoustic_coupling_t* coupling);
+void sx_vesk_vocoder_delete(sx_dru_context_t* context, sx_vesk_vocoder_t* vocoder);
+
+/* A device buffer of rows x cols floats holding the matrix, one write per
+ * row. Status 1 when the buffer cannot be made, or the write's status. */
+sx_status_t sx_vesk_acoustic_matrix_upload(sx_dru_context_t* context, const sx_vesk_acoustic_matrix_holder_t* holder,
+                                           sx_dru_buffer_t* out);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_ACOUSTIC_NETWORK_H */
