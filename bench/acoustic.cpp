@@ -3,6 +3,7 @@
 // factor: seconds of compute per second of audio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -58,7 +59,7 @@ void BM_Synthesize(benchmark::State& state, const char* device) {
   sx_vesk_synthesize_params_set_random_state(params, 42);
   std::vector<int32_t> ids(static_cast<size_t>(state.range(0)));
   for (size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int32_t>((i * 7) % kModelIds);
-  int64_t samples = 0;
+  int64_t samples = 0, clipped = 0, peak = 0;
   for (auto _ : state) {
     int32_t* durations = nullptr;
     int32_t count = 0;
@@ -69,6 +70,10 @@ void BM_Synthesize(benchmark::State& state, const char* device) {
       break;
     }
     samples += count;
+    for (int32_t i = 0; i < count; ++i) {
+      clipped += (pcm[i] == 32767 || pcm[i] == -32768) ? 1 : 0;
+      peak = std::max<int64_t>(peak, pcm[i] < 0 ? -static_cast<int64_t>(pcm[i]) : pcm[i]);
+    }
     sx_dru_free(model.context->kind, model.context->device, durations);
     free(pcm);
   }
@@ -77,6 +82,9 @@ void BM_Synthesize(benchmark::State& state, const char* device) {
   state.counters["audio_s"] = benchmark::Counter(audio_seconds, benchmark::Counter::kAvgIterations);
   state.counters["rtf"] = benchmark::Counter(audio_seconds,
                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Share of samples at the 16-bit limits (generated weights should keep it small).
+  state.counters["peak"] = static_cast<double>(peak);
+  state.counters["clipped"] = samples > 0 ? static_cast<double>(clipped) / static_cast<double>(samples) : 0.0;
   sx_vesk_synthesize_params_delete(params);
 }
 BENCHMARK_CAPTURE(BM_Synthesize, cpu1, "cpu:1")->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();

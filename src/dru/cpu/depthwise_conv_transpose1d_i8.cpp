@@ -25,13 +25,10 @@ void depthwise_conv_transpose1d_i8_generic(const Task* task, size_t begin, size_
     const int64_t j_end = taps_per_phase < m + 1 ? taps_per_phase : m + 1;
     for (int64_t p = 0; p < stride; ++p) {
       int32_t* o = task->out + (m * stride + p) * channels;
-      for (int64_t c = 0; c < channels; ++c) {
-        int32_t acc = 0;
-        for (int64_t j = j_begin; j < j_end; ++j) {
-          acc = sx_dru_wrap_add(acc, (int32_t)task->weights[(p + j * stride) * channels + c] *
-                                         task->input[(m - j) * channels + c]);
-        }
-        o[c] = sx_dru_wrap_add(o[c], acc);
+      for (int64_t j = j_begin; j < j_end; ++j) {
+        const int8_t* w = task->weights + (p + j * stride) * channels;
+        const int16_t* x = task->input + (m - j) * channels;
+        for (int64_t c = 0; c < channels; ++c) o[c] = sx_dru_wrap_add(o[c], (int32_t)w[c] * x[c]);
       }
     }
   }
