@@ -121,8 +121,8 @@ SX_API const char* sx_vesk_version(void);
  * "6e3295a" when the device could not be opened). */
 SX_API sx_status_t sx_vesk_init(const char* model_path, const char* device, sx_vesk_t** engine);
 
-/* sx_vesk_delete: frees an engine and everything it owns. Close the
- * engine's stream first. NULL is ignored. */
+/* sx_vesk_delete: frees an engine and everything it owns, its open stream
+ * included (the stream's handle is invalid afterwards). NULL is ignored. */
 SX_API void sx_vesk_delete(sx_vesk_t* engine);
 
 /* sx_vesk_sample_rate: the model's sample rate in Hz.
@@ -240,6 +240,56 @@ SX_API sx_status_t sx_vesk_synthesize_to_file(sx_vesk_t* engine, const char* tex
                                               const sx_vesk_synthesize_params_t* params,
                                               const char* output_path, int32_t* num_alignments,
                                               sx_vesk_word_alignment_t*** alignments);
+
+/* ------------------------------------------------------------------------- */
+/* Streaming                                                                 */
+
+/* sx_vesk_stream_open: opens the engine's stream. Text then arrives piece by
+ * piece, and each call returns the audio of the phrases completed so far.
+ * While the stream is open, sx_vesk_synthesize and
+ * sx_vesk_synthesize_to_file fail with SX_STATUS_INVALID_STATE.
+ *   engine: an engine without an open stream (one stream per engine).
+ *   params: speech rate and random state, copied (the caller may delete its
+ *           record afterwards).
+ *   stream: [out] the stream, ended with sx_vesk_stream_close. NULL on
+ *           failure.
+ * Returns SUCCESS; INVALID_ARGUMENT (NULL argument); INVALID_STATE (a stream
+ * is already open); OUT_OF_MEMORY. A failed open leaves the engine idle. */
+SX_API sx_status_t sx_vesk_stream_open(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
+                                       sx_vesk_stream_t** stream);
+
+/* sx_vesk_stream_synthesize: appends text to the stream and speaks every
+ * phrase that is complete so far.
+ *   stream:      an open stream.
+ *   text:        UTF-8; a piece may end anywhere, even inside a word or a
+ *                custom pronunciation "{word|ph1 ph2}" (at most 256 bytes
+ *                of an open custom pronunciation are carried to the next
+ *                call). The text of one call, and the text held without a
+ *                phrase end, are each limited to
+ *                sx_vesk_max_character_limit bytes. An empty text does
+ *                nothing.
+ *   num_samples: [out] number of samples, 0 when no phrase was completed.
+ *   pcm:         [out] 16-bit mono samples, freed with sx_vesk_pcm_delete;
+ *                NULL when there are none.
+ * Returns SUCCESS; INVALID_ARGUMENT (NULL argument, invalid UTF-8 or custom
+ * pronunciation, text over the limit: the stream is unchanged and may be
+ * flushed); INVALID_STATE (the stream is not open); OUT_OF_MEMORY; or a
+ * device's status. Text taken in before a failure stays in the stream. */
+SX_API sx_status_t sx_vesk_stream_synthesize(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples,
+                                             int16_t** pcm);
+
+/* sx_vesk_stream_flush: speaks all text still pending and starts a new run
+ * of text; the stream stays open.
+ *   num_samples: [out] number of samples (0 when nothing was pending).
+ *   pcm:         [out] as for sx_vesk_stream_synthesize.
+ * Returns the statuses of sx_vesk_stream_synthesize. After a failure the
+ * pending text stays and the flush may be tried again. */
+SX_API sx_status_t sx_vesk_stream_flush(sx_vesk_stream_t* stream, int32_t* num_samples, int16_t** pcm);
+
+/* sx_vesk_stream_close: frees the stream and makes its engine idle; pending
+ * text is dropped (flush first to hear it). The handle is invalid
+ * afterwards. sx_vesk_delete closes a stream still open. NULL is ignored. */
+SX_API void sx_vesk_stream_close(sx_vesk_stream_t* stream);
 
 /* ------------------------------------------------------------------------- */
 /* Freeing what synthesis hands out                                          */

@@ -41,6 +41,7 @@ struct sx_vesk_t {
   sx_lexicon_value_tree_t* value_tree;
   sx_vesk_synthesis_state_t* synthesis_state;
   int32_t max_character_limit;               /* UTF-8 bytes per request, at least 1 */
+  sx_vesk_stream_t* stream;                  /* the open stream, or NULL; closed by sx_vesk_delete */
 };
 
 #ifdef __cplusplus

@@ -1,4 +1,9 @@
-#include "engine/stream_text.h"
+#include "engine/stream_ids.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/error.h"
 
 namespace {
 
@@ -17,7 +22,9 @@ int32_t last_index_of(const int32_t* ids, int32_t limit, int32_t id) {
 
 }  // namespace
 
-extern "C" int32_t sx_vesk_stream_trim_count(const sx_vesk_id_trim_rule_t* rule, const int32_t* ids,
+extern "C" {
+
+int32_t sx_vesk_stream_trim_count(const sx_vesk_id_trim_rule_t* rule, const int32_t* ids,
                                              int32_t count) {
   const int64_t n = count;
   if (n <= rule->keep_min_ids) return 0;
@@ -65,3 +72,51 @@ extern "C" int32_t sx_vesk_stream_trim_count(const sx_vesk_id_trim_rule_t* rule,
   }
   return word_cut(cut);
 }
+
+sx_status_t sx_vesk_int_buffer_resize(sx_vesk_int_buffer_t* buffer, int32_t rows, int zero) {
+  if (rows <= 0) {
+    free(buffer->data);
+    buffer->data = nullptr;
+    buffer->rows = 0;
+    buffer->count = 0;
+    return SX_STATUS_SUCCESS;
+  }
+  const size_t ids = static_cast<size_t>(rows) * static_cast<size_t>(buffer->row_length);
+  auto* data = static_cast<int32_t*>(realloc(buffer->data, ids * sizeof(int32_t)));
+  if (data == nullptr) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
+  if (zero) memset(data, 0, ids * sizeof(int32_t));
+  buffer->data = data;
+  buffer->rows = rows;
+  if (static_cast<size_t>(buffer->count) > ids) buffer->count = static_cast<int32_t>(ids);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_vesk_int_buffer_append(sx_vesk_int_buffer_t* buffer, const int32_t* ids, int32_t count) {
+  if (count <= 0) return SX_STATUS_SUCCESS;
+  const int64_t needed = static_cast<int64_t>(buffer->count) + count;
+  const int64_t row = buffer->row_length > 0 ? buffer->row_length : 1;
+  const int64_t rows = (needed + row - 1) / row;
+  if (rows > INT32_MAX / row) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
+  if (rows > buffer->rows) {
+    const sx_status_t status = sx_vesk_int_buffer_resize(buffer, static_cast<int32_t>(rows), 0);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  memcpy(buffer->data + buffer->count, ids, static_cast<size_t>(count) * sizeof(int32_t));
+  buffer->count = static_cast<int32_t>(needed);
+  return SX_STATUS_SUCCESS;
+}
+
+void sx_vesk_int_buffer_drop_front(sx_vesk_int_buffer_t* buffer, int32_t count) {
+  if (count <= 0) return;
+  if (count > buffer->count) count = buffer->count;
+  memmove(buffer->data, buffer->data + count, static_cast<size_t>(buffer->count - count) * sizeof(int32_t));
+  buffer->count -= count;
+}
+
+}  // extern "C"

@@ -1,9 +1,7 @@
 /* Text handling of a stream between calls: custom pronunciations that one
- * call opens and a later call closes, and the front of the id buffer that is
- * dropped once enough ids have gathered.
- *
- * Both are pure functions of their inputs so that the stream step can run
- * them first and change nothing when they fail. */
+ * call opens and a later call closes. The scan is a pure function of its
+ * inputs, so the stream step runs it first and changes nothing when it
+ * fails. */
 #ifndef SX_ENGINE_STREAM_TEXT_H
 #define SX_ENGINE_STREAM_TEXT_H
 
@@ -52,25 +50,6 @@ void sx_vesk_pending_text_clear(sx_vesk_pending_text_t* pending);
 sx_status_t sx_vesk_stream_scan_text(sx_vesk_pending_text_t* pending, sx_text_language_t language,
                                      const char* const* symbols, int32_t symbol_count,
                                      const char* text, char** out_text);
-
-/* How much of the front of a stream's id buffer can go. */
-typedef struct sx_vesk_id_trim_rule_t {
-  const int32_t* sentence_end_ids; /* ids of the sentence-final marks */
-  int32_t sentence_end_count;
-  const int32_t* phrase_mark_ids; /* ids of the phrase marks, in order of preference */
-  int32_t phrase_mark_count;
-  int32_t separator_id; /* the word separator's id, or -1 */
-  int32_t keep_min_ids;    /* K1: never trim while at most this many are held */
-  int32_t keep_max_ids;    /* M: at most this many should stay after a trim */
-  int32_t keep_phrase_ids; /* K2: a cut at a phrase mark keeps at least M - K2 */
-} sx_vesk_id_trim_rule_t;
-
-/* Number of ids (0..count) to drop from the front of `ids` before new ids
- * are added. The cut falls right after a sentence-final mark (and its
- * separator, when the model has one) if that leaves at most M ids; else
- * after a phrase mark or a word separator, as late as still keeps M - K2
- * ids; else M - K2 ids go. */
-int32_t sx_vesk_stream_trim_count(const sx_vesk_id_trim_rule_t* rule, const int32_t* ids, int32_t count);
 
 #ifdef __cplusplus
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/error.h"
+#include "engine/stream_ids.h"
 #include "engine/stream_text.h"
 #include "support/error_stack.h"
 
@@ -121,6 +122,28 @@ TEST(StreamText, TrimWithoutPhraseMarksOrWithTinyLimits) {
   // Limits that would point outside the ids never trim more than is held.
   const sx_vesk_id_trim_rule_t odd = {sentence_ends, 1, nullptr, 0, -1, 0, 1, -5000};
   EXPECT_EQ(sx_vesk_stream_trim_count(&odd, ids.data(), 3), 3);
+}
+
+TEST(StreamText, IdBufferGrowsByRowsAndDropsItsFront) {
+  sx_vesk_int_buffer_t buffer = {SX_VESK_PENDING_ROW_LENGTH, 0, 0, nullptr};
+  ASSERT_EQ(sx_vesk_int_buffer_resize(&buffer, 1, 1), SX_STATUS_SUCCESS);
+  EXPECT_EQ(buffer.rows, 1);
+  EXPECT_EQ(buffer.data[SX_VESK_PENDING_ROW_LENGTH - 1], 0);
+  std::vector<int32_t> ids(2500);
+  for (size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int32_t>(i);
+  ASSERT_EQ(sx_vesk_int_buffer_append(&buffer, ids.data(), 1999), SX_STATUS_SUCCESS);
+  EXPECT_EQ(buffer.rows, 1);
+  ASSERT_EQ(sx_vesk_int_buffer_append(&buffer, ids.data() + 1999, 501), SX_STATUS_SUCCESS);
+  EXPECT_EQ(buffer.rows, 2);
+  EXPECT_EQ(buffer.count, 2500);
+  sx_vesk_int_buffer_drop_front(&buffer, 2400);
+  EXPECT_EQ(buffer.count, 100);
+  EXPECT_EQ(buffer.data[0], 2400);
+  EXPECT_EQ(buffer.data[99], 2499);
+  sx_vesk_int_buffer_drop_front(&buffer, 1000);  // more than held: all go
+  EXPECT_EQ(buffer.count, 0);
+  ASSERT_EQ(sx_vesk_int_buffer_resize(&buffer, 0, 0), SX_STATUS_SUCCESS);
+  EXPECT_EQ(buffer.data, nullptr);
 }
 
 }  // namespace
