@@ -72,38 +72,38 @@ TEST(Alignments, Walks) {
   } cases[] = {
       {"last phoneme of a word without separator",
        1,
-       {{"ab", 0, 2}},
+       {{"ab", 0, 2, 0}},
        {0, 1},
        {2, 3},
        {{"ab", 0.0f, 0.08f, {"a 0.000 0.032", "b 0.032 0.080"}}}},
       {"separator frames go to the phoneme before",
        1,
-       {{"ab", 0, 3}, {"c", 0, 1}},
+       {{"ab", 0, 3, 0}, {"c", 0, 1, 0}},
        {0, 1, 3, 2},
        {2, 3, 1, 4},
        {{"ab", 0.0f, 0.096f, {"a 0.000 0.032", "b 0.032 0.096"}}, {"c", 0.096f, 0.16f, {"c 0.096 0.160"}}}},
-      {"a repeated phoneme is spoken twice", 1, {{"aa", 0, 2}}, {0, 0}, {1, 1},
+      {"a repeated phoneme is spoken twice", 1, {{"aa", 0, 2, 0}}, {0, 0}, {1, 1},
        {{"aa", 0.0f, 0.032f, {"a 0.000 0.016", "a 0.016 0.032"}}}},
-      {"start id before the first phoneme", 1, {{"ba", 0, 3}}, {3, 1, 0}, {1, 1, 1},
+      {"start id before the first phoneme", 1, {{"ba", 0, 3, 0}}, {3, 1, 0}, {1, 1, 1},
        {{"ba", 0.0f, 0.048f, {"b 0.000 0.032", "a 0.032 0.048"}}}},
-      {"two ids per symbol", 2, {{"ab", 0, 4}, {"c", 0, 2}}, {0, 1, 2, 3, 4, 5}, {1, 1, 2, 2, 1, 1},
+      {"two ids per symbol", 2, {{"ab", 0, 4, 0}, {"c", 0, 2, 0}}, {0, 1, 2, 3, 4, 5}, {1, 1, 2, 2, 1, 1},
        {{"ab", 0.0f, 0.096f, {"a 0.000 0.032", "b 0.032 0.096"}}, {"c", 0.096f, 0.128f, {"c 0.096 0.128"}}}},
       {"pieces of one written word merge",
        1,
-       {{"12", 0, 2}, {"12", 1, 1}, {"x", 0, 1}},
+       {{"12", 0, 2, 0}, {"12", 1, 1, 0}, {"x", 0, 1, 0}},
        {0, 1, 2, 0},
        {1, 1, 1, 1},
        {{"12", 0.0f, 0.048f, {"a 0.000 0.016", "b 0.016 0.032", "c 0.032 0.048"}},
         {"x", 0.048f, 0.064f, {"a 0.048 0.064"}}}},
-      {"equal source text without pieces_before stays apart", 1, {{"a", 0, 1}, {"a", 0, 1}}, {0, 0}, {1, 1},
+      {"equal source text without pieces_before stays apart", 1, {{"a", 0, 1, 0}, {"a", 0, 1, 0}}, {0, 0}, {1, 1},
        {{"a", 0.0f, 0.016f, {"a 0.000 0.016"}}, {"a", 0.016f, 0.032f, {"a 0.016 0.032"}}}},
       {"punctuation speaks no phoneme; the next phoneme covers its frames",
        1,
-       {{"a", 0, 1}, {",", 0, 1, 1}, {"b", 0, 1}},
+       {{"a", 0, 1, 0}, {",", 0, 1, 1}, {"b", 0, 1, 0}},
        {0, 2, 1},
        {1, 1, 1},
        {{"a", 0.0f, 0.016f, {"a 0.000 0.016"}}, {",", 0.016f, 0.032f, {}}, {"b", 0.032f, 0.048f, {"b 0.016 0.048"}}}},
-      {"ids after the last token belong to no word", 1, {{"a", 0, 1}}, {0, 2}, {1, 5},
+      {"ids after the last token belong to no word", 1, {{"a", 0, 1, 0}}, {0, 2}, {1, 5},
        {{"a", 0.0f, 0.016f, {"a 0.000 0.016"}}}},
   };
   for (const auto& c : cases) {
@@ -123,7 +123,7 @@ TEST(Alignments, TokenIdsBeyondTheOutputAreRefused) {
   sx_error_stack_begin_call();
   take_error_messages();
   const sx_string_list_t symbols = {0, nullptr};
-  const sx_vesk_alignment_token_t tokens[] = {{"a", 0, 3}};
+  const sx_vesk_alignment_token_t tokens[] = {{"a", 0, 3, 0}};
   const int32_t ids[] = {0, 1};
   int32_t count = -1;
   sx_vesk_word_alignment_t** words = nullptr;

@@ -1,0 +1,30 @@
+/* The synthesis driver behind sx_vesk_synthesize and
+ * sx_vesk_synthesize_to_file. */
+#ifndef SX_ENGINE_SYNTHESIZE_H
+#define SX_ENGINE_SYNTHESIZE_H
+
+#include <stdint.h>
+
+#include "engine/engine.h"
+#include "sx_vesk.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* sx_vesk_synthesize without marking the error stack: checks the arguments
+ * (entry 100 with "object", "text", "synthesize_params", "num_samples",
+ * "pcm", "num_alignments", "alignments"), the text's length (101 "text" when
+ * empty, 541 above the model's limit) and that no stream is open (545,
+ * INVALID_STATE); then normalises, phonemises, runs the network and builds
+ * the word alignments. On failure the outputs are 0 and NULL and nothing is
+ * left allocated. */
+sx_status_t sx_vesk_synthesize_text(sx_vesk_t* engine, const char* text, const sx_vesk_synthesize_params_t* params,
+                                    int32_t* num_samples, int16_t** pcm, int32_t* num_alignments,
+                                    sx_vesk_word_alignment_t*** alignments);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_ENGINE_SYNTHESIZE_H */

@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/error.h"
+#include "modelwriter/model.h"
+#include "support/error_stack.h"
+#include "support/files.h"
+#include "sx_vesk.h"
+
+using sx_test::message;
+using sx_test::tag;
+using sx_test::take_error_messages;
+
+namespace {
+
+using ByteVec = std::vector<uint8_t>;
+
+// Writes `bytes` to a file of its own and removes it afterwards.
+class ModelFile {
+ public:
+  ModelFile(const std::string& name, const ByteVec& bytes) : path_(sx_test::temp_path(name)) {
+    sx_model::write_file(path_, bytes);
+  }
+  ~ModelFile() { std::remove(path_.c_str()); }
+  const char* path() const { return path_.c_str(); }
+
+ private:
+  std::string path_;
+};
+
+// Byte offsets where each section of a generated model starts.
+std::vector<size_t> section_starts(const sx_model::ModelSpec& spec) {
+  std::vector<size_t> starts;
+  sx_model::Bytes out;
+  for (const sx_model::Section& section : sx_model::model_sections()) {
+    if (section.japanese_only && spec.language != "ja") continue;
+    starts.push_back(out.size());
+    section.write(spec, out);
+  }
+  starts.push_back(out.size());
+  return starts;
+}
+
+enum { kAcoustic = 0, kLimit = 1, kLangInf = 2, kSubModel = 3, kSubLangInf = 4, kLexicon = 5, kEnd = 6 };
+
+struct Opened {
+  sx_status_t status;
+  std::vector<std::string> messages;
+};
+
+Opened open_model(const char* path, const char* device = "cpu:1") {
+  sx_vesk_t* engine = reinterpret_cast<sx_vesk_t*>(1);
+  const sx_status_t status = sx_vesk_init(path, device, &engine);
+  if (status == SX_STATUS_SUCCESS) sx_vesk_delete(engine);
+  else EXPECT_EQ(engine, nullptr);
+  return {status, take_error_messages()};
+}
+
+// The last messages of a failed construction.
+std::vector<std::string> tail(const std::vector<std::string>& messages, size_t n) {
+  if (messages.size() <= n) return messages;
+  return std::vector<std::string>(messages.end() - static_cast<std::ptrdiff_t>(n), messages.end());
+}
+
+TEST(Engine, DamagedModelsFailAtTheirStep) {
+  const sx_model::ModelSpec spec = sx_model::make_spec("en");
+  const ByteVec good = sx_model::build_model(spec).data();
+  const std::vector<size_t> at = section_starts(spec);
+  const std::string final_tag = tag("570b782");
+
+  auto patched = [&](size_t offset, ByteVec bytes) {
+    ByteVec copy = good;
+    std::memcpy(copy.data() + offset, bytes.data(), bytes.size());
+    return copy;
+  };
+  auto cut = [&](size_t length) { return ByteVec(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)); };
+  auto with_spec = [](void (*change)(sx_model::ModelSpec&)) {
+    sx_model::ModelSpec changed = sx_model::make_spec("en");
+    change(changed);
+    return sx_model::build_model(changed).data();
+  };
+
+  const struct {
+    const char* name;
+    ByteVec bytes;
+    sx_status_t status;
+    std::vector<std::string> last;  // the last messages, innermost first
+  } cases[] = {
+      {"bad magic", patched(0, {'V'}), SX_STATUS_INVALID_ARGUMENT,
+       {message(105, "Vesk model (.sx) file has incorrect format or belongs to a different platform."),
+        tag("04830cd"), final_tag}},
+      {"bad version", patched(4, {'1'}), SX_STATUS_INVALID_ARGUMENT,
+       {message(106, "Vesk model (.sx) file belongs to a different version of the library. File is `1.0.0` "
+                     "while library is `2.0.0`."),
+        tag("04830cd"), final_tag}},
+      {"ids per symbol 3", patched(13, {3}), SX_STATUS_INVALID_ARGUMENT, {tag("b222590"), tag("04830cd"), final_tag}},
+      {"truncated acoustic section", cut(at[kLimit] - 1), SX_STATUS_IO_ERROR,
+       {tag("cf30efd"), tag("4699a6e"), tag("04830cd"), final_tag}},
+      {"truncated character limit", cut(at[kLimit] + 2), SX_STATUS_IO_ERROR,
+       {message(202, "Failed to read from file."), final_tag}},
+      {"character limit 0", patched(at[kLimit], {0, 0, 0, 0}), SX_STATUS_INVALID_ARGUMENT,
+       {message(101, "Argument `max_character_limit` value `0` is less than the minimum acceptable value of `1`."),
+        final_tag}},
+      {"language record version 2", patched(at[kLangInf] + 12, {2}), SX_STATUS_INVALID_ARGUMENT,
+       {message(111, "Sorvantix Error."), tag("5c16c4e"), final_tag}},
+      {"truncated language record", cut(at[kLangInf] + 20), SX_STATUS_IO_ERROR,
+       {message(202, "Failed to read from file."), tag("5c16c4e"), final_tag}},
+      {"truncated sub-model", cut(at[kSubModel] + 30), SX_STATUS_IO_ERROR, {message(300, "Sorvantix Error."), final_tag}},
+      {"sub-model record of another language", patched(at[kSubLangInf] + 16, {'d', 'e'}), SX_STATUS_INVALID_ARGUMENT,
+       {message(300, "Sorvantix Error."), final_tag}},
+      {"model record of another language", with_spec([](sx_model::ModelSpec& s) { s.langinf.code = "de"; }),
+       SX_STATUS_INVALID_ARGUMENT, {message(300, "Sorvantix Error."), final_tag}},
+      {"no lexicon", cut(at[kLexicon]), SX_STATUS_INVALID_ARGUMENT, {tag("568f99d"), final_tag}},
+      {"truncated lexicon", cut(at[kLexicon] + 12), SX_STATUS_INVALID_ARGUMENT, {tag("568f99d"), final_tag}},
+      {"no \"!\" among the symbols",
+       with_spec([](sx_model::ModelSpec& s) {
+         for (sx_model::LangInf* record : {&s.langinf, &s.sub_langinf}) {
+           auto& symbols = *record->symbols;
+           for (auto it = symbols.begin(); it != symbols.end(); ++it) {
+             if (*it == "!") {
+               symbols.erase(it);
+               break;
+             }
+           }
+         }
+       }),
+       SX_STATUS_INVALID_ARGUMENT, {tag("b7a460f"), tag("ff28b9f"), final_tag}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelFile file("damaged.sx", c.bytes);
+    const Opened opened = open_model(file.path());
+    EXPECT_EQ(opened.status, c.status);
+    EXPECT_EQ(tail(opened.messages, c.last.size()), c.last);
+  }
+}
+
+TEST(Engine, ArgumentsAndFiles) {
+  sx_vesk_t* engine = nullptr;
+  const struct {
+    const char* name;
+    const char* path;
+    const char* device;
+    sx_vesk_t** out;
+    sx_status_t status;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"no out", "x.sx", "cpu", nullptr, SX_STATUS_INVALID_ARGUMENT,
+       {message(100, "Argument `object` is NULL."), tag("570b782")}},
+      {"no path", nullptr, "cpu", &engine, SX_STATUS_INVALID_ARGUMENT,
+       {message(100, "Argument `model_path` is NULL."), tag("570b782")}},
+      {"no device", "x.sx", nullptr, &engine, SX_STATUS_INVALID_ARGUMENT,
+       {message(100, "Argument `device` is NULL."), tag("570b782")}},
+      {"missing file", "/nonexistent/model.sx", "cpu", &engine, SX_STATUS_IO_ERROR,
+       {message(201, "Failed to open file `/nonexistent/model.sx`."), tag("570b782")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sx_error_stack_begin_call();
+    EXPECT_EQ(sx_vesk_init(c.path, c.device, c.out), c.status);
+    EXPECT_EQ(take_error_messages(), c.messages);
+  }
+  // A device string the runtime refuses ends with the context's tag alone.
+  sx_error_stack_begin_call();
+  EXPECT_EQ(sx_vesk_init("x.sx", "tpu", &engine), SX_STATUS_INVALID_ARGUMENT);
+  const std::vector<std::string> messages = take_error_messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), tag("6e3295a"));
+  sx_vesk_delete(nullptr);
+}
+
+// An English engine on a generated model, shared by the synthesis tests.
+class English : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sx_model::ModelSpec spec = sx_model::make_spec("en");
+    spec.max_character_limit = 40;
+    model_ = new ModelFile("english.sx", sx_model::build_model(spec).data());
+    ASSERT_EQ(sx_vesk_init(model_->path(), "cpu:1", &engine_), SX_STATUS_SUCCESS) << [] {
+      std::string all;
+      for (const std::string& m : take_error_messages()) all += m + "\n";
+      return all;
+    }();
+  }
+  static void TearDownTestSuite() {
+    sx_vesk_delete(engine_);
+    engine_ = nullptr;
+    delete model_;
+  }
+  void SetUp() override {
+    ASSERT_NE(engine_, nullptr);
+    ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
+    ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params_, 7), SX_STATUS_SUCCESS);
+    take_error_messages();
+  }
+  void TearDown() override { sx_vesk_synthesize_params_delete(params_); }
+
+  struct Result {
+    sx_status_t status;
+    std::vector<int16_t> pcm;
+    std::vector<std::string> words;     // "text start end"
+    std::vector<std::string> phonemes;  // per word, the names joined by spaces
+  };
+
+  Result speak(const char* text) {
+    int32_t samples = -1;
+    int16_t* pcm = nullptr;
+    int32_t count = -1;
+    sx_vesk_word_alignment_t** words = nullptr;
+    Result r;
+    r.status = sx_vesk_synthesize(engine_, text, params_, &samples, &pcm, &count, &words);
+    if (r.status != SX_STATUS_SUCCESS) {
+      EXPECT_EQ(samples, 0);
+      EXPECT_EQ(pcm, nullptr);
+      EXPECT_EQ(count, 0);
+      EXPECT_EQ(words, nullptr);
+      return r;
+    }
+    r.pcm.assign(pcm, pcm + samples);
+    float previous_end = 0.0f;
+    for (int32_t i = 0; i < count; ++i) {
+      const sx_vesk_word_alignment_t* w = words[i];
+      char line[256];
+      std::snprintf(line, sizeof line, "%s %.3f %.3f", w->word, w->start_sec, w->end_sec);
+      r.words.emplace_back(line);
+      EXPECT_FLOAT_EQ(w->start_sec, previous_end) << line;  // words follow one another
+      previous_end = w->end_sec;
+      std::string names;
+      for (int32_t p = 0; p < w->phoneme_count; ++p) {
+        if (w->phonemes[p] == nullptr) continue;
+        names += (names.empty() ? "" : " ") + std::string(w->phonemes[p]->phoneme);
+        EXPECT_LE(w->phonemes[p]->start_sec, w->phonemes[p]->end_sec);
+      }
+      r.phonemes.push_back(names);
+    }
+    EXPECT_LE(previous_end * 22050.0f, static_cast<float>(samples) + 1.0f);
+    sx_vesk_word_alignments_delete(count, words);
+    sx_vesk_pcm_delete(pcm);
+    return r;
+  }
+
+  static ModelFile* model_;
+  static sx_vesk_t* engine_;
+  sx_vesk_synthesize_params_t* params_ = nullptr;
+};
+
+ModelFile* English::model_ = nullptr;
+sx_vesk_t* English::engine_ = nullptr;
+
+TEST_F(English, Information) {
+  int32_t rate = 0;
+  int32_t limit = 0;
+  EXPECT_EQ(sx_vesk_sample_rate(engine_, &rate), SX_STATUS_SUCCESS);
+  EXPECT_GT(rate, 0);
+  EXPECT_EQ(sx_vesk_max_character_limit(engine_, &limit), SX_STATUS_SUCCESS);
+  EXPECT_EQ(limit, 40);
+  for (int round = 0; round < 2; ++round) {
+    int32_t count = 0;
+    const char** characters = nullptr;
+    ASSERT_EQ(sx_vesk_valid_characters(engine_, &count, &characters), SX_STATUS_SUCCESS);
+    EXPECT_EQ(count, 113);
+    EXPECT_STREQ(characters[0], ".");
+    sx_vesk_valid_characters_delete(characters);  // the strings stay for the next round
+  }
+  EXPECT_EQ(sx_vesk_sample_rate(nullptr, &rate), SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(sx_vesk_max_character_limit(engine_, nullptr), SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(take_error_messages(),
+            (std::vector<std::string>{message(100, "Argument `max_character_limit` is NULL.")}));
+}
+
+TEST_F(English, SpeaksWordsWithTheirPhonemes) {
+  const Result r = speak("Hello world, {test|T EH S T} 123.");
+  ASSERT_EQ(r.status, SX_STATUS_SUCCESS) << ::testing::PrintToString(take_error_messages());
+  ASSERT_FALSE(r.pcm.empty());
+  EXPECT_EQ(r.pcm.size() % 256, 0u);
+  ASSERT_EQ(r.words.size(), 6u);
+  const std::vector<std::string> texts = [&] {
+    std::vector<std::string> t;
+    for (const std::string& w : r.words) t.push_back(w.substr(0, w.find(' ')));
+    return t;
+  }();
+  // The number's pieces merge into one word under its written form.
+  EXPECT_EQ(texts, (std::vector<std::string>{"Hello", "world", ",", "test", "123", "."}));
+  EXPECT_EQ(r.phonemes[0], "HH AH L OW");  // from the lexicon
+  EXPECT_EQ(r.phonemes[2], "");            // punctuation speaks no phoneme
+  EXPECT_EQ(r.phonemes[3], "T EH S T");    // the custom pronunciation
+
+  // The same random state gives the same samples.
+  EXPECT_EQ(speak("Hello world, {test|T EH S T} 123.").pcm, r.pcm);
+}
+
+TEST_F(English, TextChecks) {
+  const std::string limit(40, 'a');
+  const std::string words = "hello hello hello hello hello hello test";  // 40 bytes
+  ASSERT_EQ(words.size(), 40u);
+  EXPECT_EQ(speak(words.c_str()).status, SX_STATUS_SUCCESS);
+  take_error_messages();
+  const struct {
+    const char* name;
+    std::string text;
+    sx_status_t status;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"one byte over the limit", words + " ", SX_STATUS_INVALID_ARGUMENT,
+       {message(541, "Maximum character limit of `40` exceeded.")}},
+      {"empty", "", SX_STATUS_INVALID_ARGUMENT, {message(101, "Argument `text` is invalid.")}},
+      {"only spaces", "   ", SX_STATUS_INVALID_ARGUMENT,
+       {message(546, "Text cannot be pronounced."), tag("c5b5538")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sx_error_stack_begin_call();
+    EXPECT_EQ(speak(c.text.c_str()).status, c.status);
+    EXPECT_EQ(take_error_messages(), c.messages);
+  }
+}
+
+std::vector<uint8_t> read_all(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return bytes;
+  for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+  std::fclose(f);
+  return bytes;
+}
+
+TEST_F(English, WritesWavFiles) {
+  const Result spoken = speak("Hello world.");
+  ASSERT_EQ(spoken.status, SX_STATUS_SUCCESS);
+  const std::string path = sx_test::temp_path("hello.wav");
+  int32_t count = -1;
+  sx_vesk_word_alignment_t** words = nullptr;
+  ASSERT_EQ(sx_vesk_synthesize_to_file(engine_, "Hello world.", params_, path.c_str(), &count, &words),
+            SX_STATUS_SUCCESS);
+  EXPECT_EQ(count, 3);
+  sx_vesk_word_alignments_delete(count, words);
+
+  const std::vector<uint8_t> file = read_all(path);
+  const uint32_t data = static_cast<uint32_t>(spoken.pcm.size() * 2);
+  ASSERT_EQ(file.size(), 44 + data);
+  auto u32 = [&](size_t at) { uint32_t v; std::memcpy(&v, &file[at], 4); return v; };
+  EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "RIFF");
+  EXPECT_EQ(u32(4), 36 + data);
+  EXPECT_EQ(std::string(file.begin() + 8, file.begin() + 16), "WAVEfmt ");
+  EXPECT_EQ(u32(40), data);
+  EXPECT_EQ(std::memcmp(&file[44], spoken.pcm.data(), data), 0);
+
+  // A failing synthesis leaves the file as it was; a bad directory fails.
+  sx_error_stack_begin_call();
+  EXPECT_EQ(sx_vesk_synthesize_to_file(engine_, "   ", params_, path.c_str(), &count, &words),
+            SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(take_error_messages(),
+            (std::vector<std::string>{message(546, "Text cannot be pronounced."), tag("c5b5538"), tag("72b782a")}));
+  EXPECT_EQ(read_all(path), file);
+  EXPECT_EQ(sx_vesk_synthesize_to_file(engine_, "Hello.", params_, "/nonexistent/dir/x.wav", &count, &words),
+            SX_STATUS_IO_ERROR);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(words, nullptr);
+  EXPECT_EQ(take_error_messages(), (std::vector<std::string>{tag("851f49c")}));
+  EXPECT_EQ(sx_vesk_synthesize_to_file(engine_, "Hello.", params_, "", &count, &words), SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(take_error_messages(), (std::vector<std::string>{message(100, "Argument `output_path` is NULL.")}));
+  std::remove(path.c_str());
+}
+
+}  // namespace
