@@ -235,6 +235,12 @@ sx_status_t emit_audio(sx_vesk_stream_t* stream, int32_t* num_samples, int16_t**
                                                         pending->count, pending->data, &durations, &sample_count,
                                                         &samples);
   if (status != kOk) return failed(status, {"73e6079"});
+  if (durations != nullptr) {
+    // The chunk voices the tokens mean_start..token_count; their durations
+    // follow the dur_skip context durations.
+    const int32_t voiced = state->token_count - state->mean_start;
+    for (int32_t t = 0; t < voiced; ++t) stream->voiced_frames += durations[state->dur_skip + t];
+  }
   sx_dru_memory_free(engine->context, durations);
   // A first chunk too short to voice anything leaves the state as it was;
   // it is tried again once more ids have come.

@@ -58,6 +58,7 @@ struct sx_vesk_stream_t {
   sx_vesk_synthesis_state_t* state; /* the engine's */
   sx_vesk_text_chunker_t* chunker;
   uint8_t start_written; /* the current run of text has its start id */
+  int64_t voiced_frames; /* frames the forward pass voiced since the stream opened */
 };
 
 /* Marks the phrase ends among the chunker's pending tokens and copies the

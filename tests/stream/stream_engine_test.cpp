@@ -130,7 +130,8 @@ TEST_F(Stream, WordByWordThenFlush) {
   EXPECT_EQ(rest.status, SX_STATUS_SUCCESS);
   EXPECT_GT(rest.samples, 0);
   total += rest.samples;
-  EXPECT_EQ(total % 256, 0);  // whole frames
+  // The audio is as long as the durations of the voiced tokens say.
+  EXPECT_EQ(total, stream->voiced_frames * 256);
   // A flush with nothing pending gives no audio; the stream stays open.
   const Chunk empty = flush(stream);
   EXPECT_EQ(empty.status, SX_STATUS_SUCCESS);
