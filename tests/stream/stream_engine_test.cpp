@@ -91,6 +91,9 @@ TEST_F(Stream, OneStreamPerEngineAndNoOneShotWhileOpen) {
   EXPECT_EQ(sx_vesk_stream_open(engine_, params_, &second), SX_STATUS_INVALID_STATE);
   EXPECT_EQ(second, nullptr);
   EXPECT_EQ(take_error_messages(), std::vector<std::string>{message(545, "An VeskStream object is currently open.")});
+  const Chunk nothing = flush(stream);  // nothing pending yet
+  EXPECT_EQ(nothing.status, SX_STATUS_SUCCESS);
+  EXPECT_EQ(nothing.samples, 0);
   int32_t samples = 0, count = 0;
   int16_t* pcm = nullptr;
   sx_vesk_word_alignment_t** words = nullptr;
