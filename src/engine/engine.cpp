@@ -311,6 +311,7 @@ sx_status_t sx_vesk_init(const char* model_path, const char* device, sx_vesk_t**
 
 void sx_vesk_delete(sx_vesk_t* engine) {
   if (engine == nullptr) return;
+  sx_vesk_stream_close(engine->stream);  // a stream still open goes with its engine
   sx_dru_context_t* context = engine->context;
   sx_phonemizer_free(engine->phonemizer);
   sx_lexicon_sequences_free(engine->sequences);

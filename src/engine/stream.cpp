@@ -1,0 +1,588 @@
+#include "engine/stream.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "acoustic/forward.h"
+#include "engine/engine.h"
+#include "engine/error.h"
+#include "engine/params.h"
+#include "engine/stream_phrase.h"
+#include "text/check_input.h"
+#include "text/language_tables.h"
+#include "text/tokenizer.h"
+
+namespace {
+
+constexpr sx_status_t kOk = SX_STATUS_SUCCESS;
+
+sx_status_t out_of_memory() {
+  SX_PUSH(SX_ERR_NO_MEMORY);
+  return SX_STATUS_OUT_OF_MEMORY;
+}
+
+// Pushes the tags of a failing step, innermost first, and passes the status on.
+sx_status_t failed(sx_status_t status, std::initializer_list<const char*> tags) {
+  for (const char* tag : tags) SX_PUSH_TAG(tag);
+  return status;
+}
+
+void remove_token(sx_text_token_list_t* list, sx_text_token_t* token) {
+  sx_text_token_list_unlink(list, token);
+  sx_text_token_free(token);
+}
+
+void empty_list(sx_text_token_list_t* list) {
+  while (list->head != nullptr) remove_token(list, list->head);
+}
+
+// Frees tokens at the front of the list until at most `keep` of the tokens
+// up to and including `last` remain.
+void forget_before(sx_text_token_list_t* list, const sx_text_token_t* last, int32_t keep) {
+  int32_t through = 0;
+  for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
+    ++through;
+    if (t == last) break;
+  }
+  while (through > keep && list->head != nullptr && list->head != last) {
+    remove_token(list, list->head);
+    --through;
+  }
+}
+
+const sx_text_token_t* last_phrase_end(const sx_text_token_list_t* list) {
+  for (const sx_text_token_t* t = list->tail; t != nullptr; t = t->prev)
+    if (t->phrase_end) return t;
+  return nullptr;
+}
+
+bool is_open(const sx_vesk_stream_t* stream) {
+  return stream->engine->stream == stream && stream->state->one_shot == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Text to pending tokens.
+
+sx_status_t stream_tokenize(const sx_text_stream_tokenizer_t* holder, const char* text, sx_text_token_list_t** out) {
+  const char separator = holder->language == SX_TEXT_LANGUAGE_JA ? 0 : ' ';
+  sx_status_t status = sx_text_tokenizer_tokenize(holder->tokenizer, text, separator, 1, 1, 0, 0, out);
+  if (status != kOk) return failed(status, {"44f537c"});
+  return kOk;
+}
+
+// Tokenises new text, appends it to the pending tokens and classifies it.
+// `flush_tag` is pushed after the step's own tags on the flush path.
+sx_status_t add_text(sx_vesk_text_chunker_t* chunker, const char* text, const char* flush_tag) {
+  sx_text_token_list_t* tokens = nullptr;
+  sx_status_t status = stream_tokenize(&chunker->tokenizer, text, &tokens);
+  if (status != kOk) {
+    SX_PUSH_TAG("1370ff2");
+    if (flush_tag != nullptr) SX_PUSH_TAG(flush_tag);
+    return status;
+  }
+  if (tokens == nullptr) return kOk;
+  sx_text_token_list_strip_braces(tokens->head);
+  const int32_t start = chunker->pending_tokens->count;
+  sx_text_token_list_move_all(chunker->pending_tokens, tokens);
+  sx_text_token_list_free(tokens);
+  status = sx_text_classifier_classify(chunker->frontend->classifier, chunker->pending_tokens, start, 0);
+  if (status != kOk) {
+    SX_PUSH_TAG("c9482e9");
+    SX_PUSH_TAG("b3275a2");
+    if (flush_tag != nullptr) SX_PUSH_TAG(flush_tag);
+    return status;
+  }
+  return kOk;
+}
+
+// Bytes of text the stream holds that no phrase end has released yet.
+size_t pending_bytes(const sx_vesk_text_chunker_t* chunker) {
+  size_t bytes = 0;
+  for (const sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && !t->phrase_end; t = t->prev)
+    bytes += strlen(t->text) + (t->custom_phonemes != nullptr ? strlen(t->custom_phonemes) + 3 : 0);
+  if (chunker->pending_text.fragment != nullptr) bytes += strlen(chunker->pending_text.fragment);
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------
+// Normalising a handed-on phrase.
+
+sx_status_t rebuild_text(const sx_text_token_list_t* list, std::string* text) {
+  try {
+    for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
+      if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM && t->custom_phonemes != nullptr) {
+        *text += '{';
+        *text += t->text;
+        *text += '|';
+        *text += t->custom_phonemes;
+        *text += '}';
+      } else {
+        *text += t->text;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return out_of_memory();
+  }
+  return kOk;
+}
+
+bool is_sentence_mark(int32_t language, const char* text) {
+  const char* const* marks = nullptr;
+  const char* const* phrase = nullptr;
+  int32_t count = 0, phrase_count = 0;
+  if (sx_vesk_synthesis_marks(language, &marks, &count, &phrase, &phrase_count) != kOk) return false;
+  for (int32_t i = 0; i < count; ++i)
+    if (strcmp(marks[i], text) == 0) return true;
+  return false;
+}
+
+bool is_silent(const sx_text_token_t* t) {
+  return t->normalized_text == nullptr && t->reading == nullptr && strcmp(t->text, " ") != 0 &&
+         t->kind != SX_TEXT_TOKEN_KIND_CUSTOM;
+}
+
+// ---------------------------------------------------------------------------
+// Ids and audio.
+
+sx_status_t check_custom_tokens(const sx_phonemizer_t* phonemizer, sx_text_token_list_t* list) {
+  sx_text_token_t* t = list->head;
+  while (t != nullptr) {
+    sx_text_token_t* next = t->next;
+    if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) {
+      int32_t count = 0;
+      int32_t* ids = nullptr;
+      const sx_status_t status =
+          sx_phonemizer_parse_phonemes(phonemizer, t->custom_phonemes != nullptr ? t->custom_phonemes : "", &count, &ids);
+      free(ids);
+      if (status == SX_STATUS_OUT_OF_MEMORY) return failed(status, {"1c6fd58", "8a7e300"});
+      if (status != kOk) {
+        // An invalid pronunciation is dropped with its message; the call goes on.
+        SX_PUSH_TAG("1c6fd58");
+        remove_token(list, t);
+      }
+    }
+    t = next;
+  }
+  return kOk;
+}
+
+// Phonemises the tokens, trims the front of the id buffer and appends the
+// new ids.
+sx_status_t collect_ids(sx_vesk_stream_t* stream, sx_text_token_list_t* list) {
+  sx_vesk_t* engine = stream->engine;
+  sx_vesk_synthesis_state_t* state = stream->state;
+  sx_status_t status = check_custom_tokens(engine->phonemizer, list);
+  if (status != kOk) return status;
+  if (list->count == 0) return kOk;
+
+  const int32_t token_count = list->count;
+  auto** tokens = static_cast<sx_text_token_t**>(calloc(static_cast<size_t>(token_count), sizeof(sx_text_token_t*)));
+  if (tokens == nullptr) return failed(out_of_memory(), {"9344e63"});
+  int32_t i = 0;
+  for (sx_text_token_t* t = list->head; t != nullptr; t = t->next) tokens[i++] = t;
+  const int end_mark = state->last_chunk && engine->header->flags[SX_VESK_MODEL_FLAG_END_MARK] != 0;
+  int32_t id_count = 0;
+  int32_t* ids = nullptr;
+  int32_t* per_token = nullptr;
+  status = sx_phonemizer_phonemize_words(engine->phonemizer, token_count, tokens, 0, nullptr, end_mark,
+                                         stream->start_written ? 0 : 1, state->last_chunk, &id_count, &ids,
+                                         &per_token);
+  free(tokens);
+  free(per_token);
+  if (status != kOk) return failed(status, {"17013f5"});
+
+  sx_vesk_int_buffer_t* pending = state->pending_ids;
+  const sx_vesk_synthesis_window_t* w = state->window;
+  const sx_vesk_id_trim_rule_t rule = {w->sentence_end_ids, w->sentence_end_count, w->phrase_mark_ids,
+                                       w->phrase_mark_count, w->extra_symbol_id, w->keep_min_ids,
+                                       w->keep_max_ids, w->keep_phrase_ids};
+  int32_t trim = sx_vesk_stream_trim_count(&rule, pending->data, pending->count);
+  // Ids the forward pass still reads (the tokens not voiced yet and the
+  // duration context before them) always stay.
+  int64_t voiced = state->first_chunk ? 0 : static_cast<int64_t>(state->token_limit) - 2LL * w->duration_context;
+  if (voiced < 0) voiced = 0;
+  if (trim > voiced) trim = static_cast<int32_t>(voiced);
+
+  status = sx_vesk_int_buffer_append(pending, ids, id_count);
+  free(ids);
+  if (status != kOk) return failed(status, {"a3e6dc8", "a3864c7", "a08c39b"});
+  sx_vesk_int_buffer_drop_front(pending, trim);
+  state->token_limit -= trim;
+  state->new_ids += id_count;
+  stream->start_written = 1;
+  return kOk;
+}
+
+sx_status_t emit_audio(sx_vesk_stream_t* stream, int32_t* num_samples, int16_t** pcm) {
+  sx_vesk_t* engine = stream->engine;
+  sx_vesk_synthesis_state_t* state = stream->state;
+  const sx_vesk_int_buffer_t* pending = state->pending_ids;
+  if (pending->count == 0) return kOk;
+  const sx_vesk_synthesis_window_t* w = state->window;
+  const bool run = state->last_chunk ||
+                   (state->chunk_index == 0 && state->new_ids >= w->first_chunk_min_ids) ||
+                   (state->chunk_index > 0 &&
+                    static_cast<int64_t>(state->new_ids) > static_cast<int64_t>(w->token_lookahead) + w->duration_context);
+  if (!run) return kOk;
+  const uint8_t was_first = state->first_chunk;
+  int32_t* durations = nullptr;
+  int32_t sample_count = 0;
+  int16_t* samples = nullptr;
+  const sx_status_t status = sx_vesk_network_synthesize(engine->context, engine->network, state->params,
+                                                        pending->count, pending->data, &durations, &sample_count,
+                                                        &samples);
+  if (status != kOk) return failed(status, {"73e6079"});
+  if (durations != nullptr) {
+    // The chunk voices the tokens mean_start..token_count; their durations
+    // follow the dur_skip context durations.
+    const int32_t voiced = state->token_count - state->mean_start;
+    for (int32_t t = 0; t < voiced; ++t) stream->voiced_frames += durations[state->dur_skip + t];
+  }
+  sx_dru_memory_free(engine->context, durations);
+  // A first chunk too short to voice anything leaves the state as it was;
+  // it is tried again once more ids have come.
+  if (!(was_first && state->first_chunk && !state->last_chunk)) {
+    state->chunk_index += 1;
+    state->new_ids = 0;
+  }
+  *num_samples = sample_count;
+  *pcm = samples;
+  return kOk;
+}
+
+// Starts a new run of text: empty ids and lists, the state's bookkeeping
+// back to a first chunk. Nothing is allocated.
+void reset_run(sx_vesk_stream_t* stream) {
+  sx_vesk_synthesis_state_t* state = stream->state;
+  if (state->pending_ids != nullptr) state->pending_ids->count = 0;
+  state->first_chunk = 1;
+  state->last_chunk = 0;
+  state->chunk_index = 0;
+  state->new_ids = 0;
+  state->dur_start = 0;
+  state->token_limit = 0;
+  state->dur_skip = 0;
+  state->mean_start = 0;
+  state->token_count = 0;
+  stream->start_written = 0;
+  if (stream->chunker != nullptr) {
+    empty_list(stream->chunker->pending_tokens);
+    empty_list(stream->chunker->normalized_tokens);
+    sx_vesk_pending_text_clear(&stream->chunker->pending_text);
+  }
+}
+
+// Closes the stream's hold on the engine: the state is idle again.
+void release_state(sx_vesk_synthesis_state_t* state) {
+  if (state->pending_ids != nullptr) {
+    free(state->pending_ids->data);
+    state->pending_ids->data = nullptr;
+    state->pending_ids->rows = 0;
+    state->pending_ids->count = 0;
+  }
+  sx_vesk_synthesize_params_delete(state->params);
+  state->params = nullptr;
+  state->one_shot = 1;
+}
+
+sx_status_t chunker_create(const sx_vesk_t* engine, sx_vesk_text_chunker_t** out) {
+  *out = nullptr;
+  const sx_text_frontend_t* frontend = engine->frontend;
+  const sx_text_language_tables_t* tables = sx_text_language_tables(frontend->language);
+  if (tables == nullptr) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    return failed(SX_STATUS_INVALID_ARGUMENT, {"7f680b9"});
+  }
+  auto* chunker = static_cast<sx_vesk_text_chunker_t*>(calloc(1, sizeof(sx_vesk_text_chunker_t)));
+  if (chunker == nullptr) return out_of_memory();
+  chunker->frontend = frontend;
+  chunker->rule_order = tables->rule_order;
+  chunker->rule_count = tables->rule_count;
+  chunker->language = frontend->language;
+  chunker->tokenizer.language = frontend->language;
+  chunker->tokenizer.tokenizer = frontend->tokenizer;
+  if (sx_text_token_list_create(&chunker->pending_tokens) != kOk ||
+      sx_text_token_list_create(&chunker->normalized_tokens) != kOk) {
+    sx_vesk_text_chunker_free(chunker);
+    return failed(SX_STATUS_OUT_OF_MEMORY, {"dd2160b"});
+  }
+  *out = chunker;
+  return kOk;
+}
+
+}  // namespace
+
+extern "C" {
+
+// ---------------------------------------------------------------------------
+// Chunker.
+
+sx_status_t sx_vesk_stream_find_phrase_end(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t** out_list) {
+  return sx_vesk_phrase_end_search(chunker->pending_tokens, chunker->rule_order, chunker->rule_count,
+                                   chunker->language, out_list);
+}
+
+void sx_vesk_text_chunker_free(sx_vesk_text_chunker_t* chunker) {
+  if (chunker == nullptr) return;
+  sx_text_token_list_free(chunker->pending_tokens);
+  sx_text_token_list_free(chunker->normalized_tokens);
+  sx_vesk_pending_text_clear(&chunker->pending_text);
+  free(chunker);
+}
+
+sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, const sx_text_token_list_t* list,
+                                            sx_text_token_list_t** out_list) {
+  *out_list = nullptr;
+  const sx_text_frontend_t* frontend = chunker->frontend;
+  sx_text_token_list_t* tokens = nullptr;
+  sx_status_t status = kOk;
+  if (chunker->tokenizer.language == SX_TEXT_LANGUAGE_JA) {
+    status = sx_text_token_list_copy_range(list->head, nullptr, &tokens);
+    if (status != kOk) return failed(status, {"cd65f82", "5fb0798"});
+  } else if (chunker->tokenizer.language >= 0 && chunker->tokenizer.language < SX_TEXT_LANGUAGE_JA) {
+    std::string text;
+    status = rebuild_text(list, &text);
+    if (status != kOk) return failed(status, {"0a3e783", "e6fd2d2", "5fb0798"});
+    status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, text.c_str(), ' ', 1, 1, 0, 1, &tokens);
+    if (status != kOk) return failed(status, {"e6fd2d2", "5fb0798"});
+  } else {
+    return failed(SX_STATUS_INVALID_STATE, {"5fb0798"});
+  }
+  if (tokens == nullptr) return kOk;
+  sx_text_token_list_drop_hyphens(tokens);
+  sx_text_token_list_strip_braces(tokens->head);
+
+  sx_text_token_list_t* normalized = chunker->normalized_tokens;
+  if (normalized->count == 0) {
+    while (tokens->head != nullptr &&
+           (strcmp(tokens->head->text, " ") == 0 || is_sentence_mark(chunker->language, tokens->head->text))) {
+      remove_token(tokens, tokens->head);
+    }
+  }
+  if (tokens->count == 0) {
+    sx_text_token_list_free(tokens);
+    return kOk;
+  }
+  const int32_t start = normalized->count;
+  sx_text_token_list_move_all(normalized, tokens);
+  sx_text_token_list_free(tokens);
+  status = sx_text_classifier_classify(frontend->classifier, normalized, start, 1);
+  if (status != kOk) return failed(status, {"c9482e9"});
+  status = sx_text_verbalizer_verbalize(frontend->verbalizer, normalized, start);
+  if (status != kOk) return failed(status, {"88be026"});
+
+  const sx_text_token_t* first = normalized->head;
+  for (int32_t i = 0; i < start && first != nullptr; ++i) first = first->next;
+  sx_text_token_list_t* phrase = nullptr;
+  if (first != nullptr) {
+    status = sx_text_token_list_copy_range(first, nullptr, &phrase);
+    if (status != kOk) return failed(status, {"3cb09f8"});
+  }
+  forget_before(normalized, normalized->tail, SX_VESK_STREAM_CONTEXT_TOKENS);
+  if (phrase == nullptr) return kOk;
+
+  for (sx_text_token_t* t = phrase->head; t != nullptr;) {
+    sx_text_token_t* next = t->next;
+    if (is_silent(t)) remove_token(phrase, t);
+    t = next;
+  }
+  sx_text_token_list_t* words = nullptr;
+  status = sx_text_tokenizer_retokenize(frontend->tokenizer, phrase, &words);
+  sx_text_token_list_free(phrase);
+  if (status != kOk) return failed(status, {"2af00e8"});
+  for (sx_text_token_t* t = words->head; t != nullptr;) {
+    sx_text_token_t* next = t->next;
+    if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR && t->prev != nullptr && t->prev->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)
+      remove_token(words, t);
+    t = next;
+  }
+  if (words->count == 0) {
+    sx_text_token_list_free(words);
+    return kOk;
+  }
+  *out_list = words;
+  return kOk;
+}
+
+// ---------------------------------------------------------------------------
+// The stream functions.
+
+sx_status_t sx_vesk_stream_open(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
+                                sx_vesk_stream_t** stream) {
+  sx_error_stack_begin_call();
+  SX_CHECK_ARG_NOT_NULL(engine, "object");
+  SX_CHECK_ARG_NOT_NULL(params, "synthesize_params");
+  SX_CHECK_ARG_NOT_NULL(stream, "stream");
+  *stream = nullptr;
+  sx_vesk_synthesis_state_t* state = engine->synthesis_state;
+  if (engine->stream != nullptr || state->one_shot != 1) {
+    SX_PUSH(SX_ERR_STREAM_OPEN);
+    return SX_STATUS_INVALID_STATE;
+  }
+  auto* opened = static_cast<sx_vesk_stream_t*>(calloc(1, sizeof(sx_vesk_stream_t)));
+  if (opened == nullptr) return out_of_memory();
+  opened->engine = engine;
+  opened->state = state;
+
+  reset_run(opened);
+  sx_status_t status = sx_vesk_int_buffer_resize(state->pending_ids, 0, 0);
+  if (status == kOk) status = sx_vesk_int_buffer_resize(state->pending_ids, 1, 1);
+  if (status != kOk) {
+    free(opened);
+    return failed(status, {"a3e6dc8", "34debcc", "1c3a3d2"});
+  }
+  if (state->params == nullptr) {
+    status = sx_vesk_synthesize_params_init(&state->params);
+    if (status != kOk) {
+      release_state(state);
+      free(opened);
+      return failed(status, {"f80fe25", "5d6393d", "1c3a3d2"});
+    }
+  }
+  state->params->speech_rate = params->speech_rate;
+  state->params->random_state = params->random_state;
+  state->one_shot = 0;
+
+  status = chunker_create(engine, &opened->chunker);
+  if (status == kOk) {
+    status = sx_vesk_synthesis_state_clear_contexts(engine->context, state);
+    if (status != kOk) SX_PUSH_TAG("34debcc");
+  }
+  if (status != kOk) {
+    sx_vesk_text_chunker_free(opened->chunker);
+    SX_PUSH_TAG("5a3acdc");
+    release_state(state);
+    free(opened);
+    return status;
+  }
+  engine->stream = opened;
+  *stream = opened;
+  return kOk;
+}
+
+sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples,
+                                           int16_t** pcm) {
+  SX_CHECK_ARG_NOT_NULL(stream, "object");
+  SX_CHECK_ARG_NOT_NULL(text, "text");
+  SX_CHECK_ARG_NOT_NULL(num_samples, "num_samples");
+  SX_CHECK_ARG_NOT_NULL(pcm, "pcm");
+  *num_samples = 0;
+  *pcm = nullptr;
+  if (!is_open(stream)) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    return SX_STATUS_INVALID_STATE;
+  }
+  sx_vesk_t* engine = stream->engine;
+  sx_vesk_synthesis_state_t* state = stream->state;
+  sx_vesk_text_chunker_t* chunker = stream->chunker;
+  sx_text_token_list_t* spoken = nullptr;
+  sx_status_t status = kOk;
+
+  if (!state->last_chunk) {
+    if (text[0] == '\0') return kOk;
+    // The text of one call, and the text held without a phrase end, each
+    // stay within the model's limit; a call over it changes nothing.
+    const size_t limit = static_cast<size_t>(engine->max_character_limit);
+    const size_t length = strlen(text);
+    if (length > limit || pending_bytes(chunker) + length > limit) {
+      SX_PUSH(SX_ERR_CHARACTER_LIMIT, static_cast<int>(engine->max_character_limit));
+      return SX_STATUS_INVALID_ARGUMENT;
+    }
+    const sx_string_list_t* symbols = engine->langinf->symbols;
+    char* now = nullptr;
+    status = sx_vesk_stream_scan_text(&chunker->pending_text, chunker->language,
+                                      symbols != nullptr ? symbols->strings : nullptr,
+                                      symbols != nullptr ? symbols->count : 0, text, &now);
+    if (status != kOk) return status;
+    if (now[0] != '\0') status = add_text(chunker, now, nullptr);
+    free(now);
+    if (status != kOk) return status;
+
+    sx_text_token_list_t* phrase = nullptr;
+    status = sx_vesk_stream_find_phrase_end(chunker, &phrase);
+    if (status != kOk) return failed(status, {"f9e34a6"});
+    if (phrase == nullptr) return kOk;
+    forget_before(chunker->pending_tokens, last_phrase_end(chunker->pending_tokens), SX_VESK_STREAM_CONTEXT_TOKENS);
+    status = sx_vesk_stream_normalize_tokens(chunker, phrase, &spoken);
+    sx_text_token_list_free(phrase);
+    if (status != kOk) return failed(status, {"6accbec"});
+  } else {
+    // The flush: an open custom pronunciation is taken as plain text, and
+    // everything after the last phrase end is spoken.
+    if (chunker->pending_text.fragment != nullptr) {
+      status = add_text(chunker, chunker->pending_text.fragment, "bc12ff5");
+      if (status != kOk) return failed(status, {"15a43ab", "e9bca44"});
+    }
+    sx_vesk_pending_text_clear(&chunker->pending_text);
+    const sx_text_token_t* last = last_phrase_end(chunker->pending_tokens);
+    const sx_text_token_t* first = last != nullptr ? last->next : chunker->pending_tokens->head;
+    if (first != nullptr) {
+      sx_text_token_list_t* rest = nullptr;
+      status = sx_text_token_list_copy_range(first, nullptr, &rest);
+      if (status != kOk) return failed(status, {"3cb09f8", "15a43ab", "e9bca44"});
+      status = sx_vesk_stream_normalize_tokens(chunker, rest, &spoken);
+      sx_text_token_list_free(rest);
+      if (status != kOk) return failed(status, {"6accbec", "15a43ab", "e9bca44"});
+    }
+  }
+
+  if (spoken != nullptr) {
+    status = collect_ids(stream, spoken);
+    sx_text_token_list_free(spoken);
+    if (status != kOk) return status;
+  }
+  return emit_audio(stream, num_samples, pcm);
+}
+
+sx_status_t sx_vesk_stream_synthesize(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples,
+                                      int16_t** pcm) {
+  sx_error_stack_begin_call();
+  return sx_vesk_stream_synthesize_text(stream, text, num_samples, pcm);
+}
+
+sx_status_t sx_vesk_stream_flush(sx_vesk_stream_t* stream, int32_t* num_samples, int16_t** pcm) {
+  sx_error_stack_begin_call();
+  SX_CHECK_ARG_NOT_NULL(stream, "object");
+  SX_CHECK_ARG_NOT_NULL(num_samples, "num_samples");
+  SX_CHECK_ARG_NOT_NULL(pcm, "pcm");
+  *num_samples = 0;
+  *pcm = nullptr;
+  if (!is_open(stream)) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    return SX_STATUS_INVALID_STATE;
+  }
+  sx_vesk_synthesis_state_t* state = stream->state;
+  state->last_chunk = 1;
+  int32_t sample_count = 0;
+  int16_t* samples = nullptr;
+  sx_status_t status = sx_vesk_stream_synthesize_text(stream, "", &sample_count, &samples);
+  if (status != kOk) {
+    // What was gathered stays, so the flush can be tried again.
+    state->last_chunk = 0;
+    return failed(status, {"bd0e76d"});
+  }
+  reset_run(stream);
+  status = sx_vesk_synthesis_state_clear_contexts(stream->engine->context, state);
+  if (status != kOk) {
+    free(samples);
+    return failed(status, {"bd0e76d"});
+  }
+  *num_samples = sample_count;
+  *pcm = samples;
+  return kOk;
+}
+
+void sx_vesk_stream_close(sx_vesk_stream_t* stream) {
+  if (stream == nullptr) return;
+  sx_vesk_text_chunker_free(stream->chunker);
+  stream->chunker = nullptr;
+  reset_run(stream);
+  release_state(stream->state);
+  if (stream->engine->stream == stream) stream->engine->stream = nullptr;
+  free(stream);
+}
+
+}  // extern "C"

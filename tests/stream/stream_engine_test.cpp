@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/error.h"
+#include "engine/stream.h"
+#include "modelwriter/model.h"
+#include "support/error_stack.h"
+#include "support/files.h"
+#include "sx_vesk.h"
+
+using sx_test::message;
+using sx_test::take_error_messages;
+
+namespace {
+
+struct Chunk {
+  sx_status_t status;
+  int32_t samples;
+};
+
+// An English engine on a generated model with one stream per test.
+class Stream : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sx_model::ModelSpec spec = sx_model::make_spec("en");
+    spec.max_character_limit = 300;
+    symbols_ = new std::vector<std::string>(spec.symbols());
+    path_ = new std::string(sx_test::temp_path("stream_english.sx"));
+    ASSERT_TRUE(sx_model::write_file(*path_, sx_model::build_model(spec).data()));
+  }
+  static void TearDownTestSuite() {
+    std::remove(path_->c_str());
+    delete path_;
+    delete symbols_;
+  }
+  void SetUp() override {
+    ASSERT_EQ(sx_vesk_init(path_->c_str(), "cpu:1", &engine_), SX_STATUS_SUCCESS);
+    ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
+    ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params_, 7), SX_STATUS_SUCCESS);
+    take_error_messages();
+  }
+  void TearDown() override {
+    sx_vesk_synthesize_params_delete(params_);
+    sx_vesk_delete(engine_);
+  }
+
+  Chunk say(sx_vesk_stream_t* stream, const char* text) {
+    int32_t samples = -1;
+    int16_t* pcm = nullptr;
+    const sx_status_t status = sx_vesk_stream_synthesize(stream, text, &samples, &pcm);
+    EXPECT_EQ(samples == 0, pcm == nullptr);
+    sx_vesk_pcm_delete(pcm);
+    return {status, samples};
+  }
+  Chunk flush(sx_vesk_stream_t* stream) {
+    int32_t samples = -1;
+    int16_t* pcm = nullptr;
+    const sx_status_t status = sx_vesk_stream_flush(stream, &samples, &pcm);
+    EXPECT_EQ(samples == 0, pcm == nullptr);
+    sx_vesk_pcm_delete(pcm);
+    return {status, samples};
+  }
+  int32_t one_shot_samples(const char* text) {
+    int32_t samples = 0, count = 0;
+    int16_t* pcm = nullptr;
+    sx_vesk_word_alignment_t** words = nullptr;
+    EXPECT_EQ(sx_vesk_synthesize(engine_, text, params_, &samples, &pcm, &count, &words), SX_STATUS_SUCCESS);
+    sx_vesk_pcm_delete(pcm);
+    sx_vesk_word_alignments_delete(count, words);
+    return samples;
+  }
+
+  static std::string* path_;
+  static std::vector<std::string>* symbols_;
+  sx_vesk_t* engine_ = nullptr;
+  sx_vesk_synthesize_params_t* params_ = nullptr;
+};
+
+std::string* Stream::path_ = nullptr;
+std::vector<std::string>* Stream::symbols_ = nullptr;
+
+TEST_F(Stream, OneStreamPerEngineAndNoOneShotWhileOpen) {
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+  sx_vesk_stream_t* second = reinterpret_cast<sx_vesk_stream_t*>(1);
+  EXPECT_EQ(sx_vesk_stream_open(engine_, params_, &second), SX_STATUS_INVALID_STATE);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(take_error_messages(), std::vector<std::string>{message(545, "An VeskStream object is currently open.")});
+  const Chunk nothing = flush(stream);  // nothing pending yet
+  EXPECT_EQ(nothing.status, SX_STATUS_SUCCESS);
+  EXPECT_EQ(nothing.samples, 0);
+  int32_t samples = 0, count = 0;
+  int16_t* pcm = nullptr;
+  sx_vesk_word_alignment_t** words = nullptr;
+  EXPECT_EQ(sx_vesk_synthesize(engine_, "hello", params_, &samples, &pcm, &count, &words), SX_STATUS_INVALID_STATE);
+  sx_vesk_stream_close(stream);
+  EXPECT_GT(one_shot_samples("hello"), 0);
+
+  // Argument checks.
+  sx_error_stack_begin_call();
+  EXPECT_EQ(sx_vesk_stream_open(engine_, params_, nullptr), SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(sx_vesk_stream_open(nullptr, params_, &stream), SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(sx_vesk_stream_open(engine_, nullptr, &stream), SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(sx_vesk_stream_synthesize(nullptr, "a", &samples, &pcm), SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(sx_vesk_stream_flush(nullptr, &samples, &pcm), SX_STATUS_INVALID_ARGUMENT);
+  sx_vesk_stream_close(nullptr);
+}
+
+TEST_F(Stream, WordByWordThenFlush) {
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+  // A single word is not a phrase yet.
+  Chunk first = say(stream, "hello");
+  EXPECT_EQ(first.status, SX_STATUS_SUCCESS);
+  EXPECT_EQ(first.samples, 0);
+  int64_t total = 0;
+  int chunks_with_audio = 0;
+  const char* words[] = {" there", " my", " good", " old", " friend", " how", " are", " you", " doing", " today",
+                         " said", " the", " man", " to", " the", " woman", " in", " the", " long", " hall"};
+  for (const char* word : words) {
+    const Chunk c = say(stream, word);
+    ASSERT_EQ(c.status, SX_STATUS_SUCCESS) << word;
+    total += c.samples;
+    chunks_with_audio += c.samples > 0;
+  }
+  EXPECT_GT(chunks_with_audio, 0);  // phrases were spoken before the flush
+  const Chunk rest = flush(stream);
+  EXPECT_EQ(rest.status, SX_STATUS_SUCCESS);
+  EXPECT_GT(rest.samples, 0);
+  total += rest.samples;
+  // The audio is as long as the durations of the voiced tokens say.
+  EXPECT_EQ(total, stream->voiced_frames * 256);
+  // A flush with nothing pending gives no audio; the stream stays open.
+  const Chunk empty = flush(stream);
+  EXPECT_EQ(empty.status, SX_STATUS_SUCCESS);
+  EXPECT_EQ(empty.samples, 0);
+  EXPECT_EQ(say(stream, "again and again ").status, SX_STATUS_SUCCESS);
+  EXPECT_GT(flush(stream).samples, 0);
+  sx_vesk_stream_close(stream);
+}
+
+TEST_F(Stream, CustomPronunciationAcrossCallsAndItsErrors) {
+  ASSERT_GE(symbols_->size(), 2u);
+  const std::string a = (*symbols_)[0], b = (*symbols_)[1];
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+  EXPECT_EQ(say(stream, "we say {tom|").status, SX_STATUS_SUCCESS);
+  EXPECT_EQ(say(stream, (a + " " + b + "} now").c_str()).status, SX_STATUS_SUCCESS);
+  const Chunk spoken = flush(stream);
+  EXPECT_EQ(spoken.status, SX_STATUS_SUCCESS);
+  EXPECT_GT(spoken.samples, 0);
+  take_error_messages();
+
+  // A fragment longer than 256 bytes is refused.
+  EXPECT_EQ(say(stream, ("{" + std::string(130, 'a')).c_str()).status, SX_STATUS_SUCCESS);
+  EXPECT_EQ(say(stream, std::string(130, 'b').c_str()).status, SX_STATUS_INVALID_ARGUMENT);
+  std::vector<std::string> messages = take_error_messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages[0], message(544, "Custom pronunciation formatting is invalid."));
+  // "{" inside an open group, and a stray "}".
+  EXPECT_EQ(say(stream, "{a{").status, SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(say(stream, "x } y").status, SX_STATUS_INVALID_ARGUMENT);
+  sx_vesk_stream_close(stream);
+}
+
+TEST_F(Stream, TextOverTheLimitLeavesTheStreamAsItWas) {
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+  const std::string long_word(200, 'a');
+  EXPECT_EQ(say(stream, long_word.c_str()).status, SX_STATUS_SUCCESS);
+  // Held without a phrase end: 200 + 200 bytes exceed the limit of 300.
+  EXPECT_EQ(say(stream, long_word.c_str()).status, SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(take_error_messages(), std::vector<std::string>{message(541, "Maximum character limit of `300` exceeded.")});
+  EXPECT_EQ(say(stream, std::string(301, 'b').c_str()).status, SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(stream->chunker->pending_tokens->count, 1);
+  EXPECT_EQ(flush(stream).status, SX_STATUS_SUCCESS);
+  sx_vesk_stream_close(stream);
+}
+
+TEST_F(Stream, MemoryStaysBoundedOnALongStream) {
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+  int32_t most_tokens = 0, most_ids = 0;
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_EQ(say(stream, i % 10 == 9 ? "the end! " : "a long walk ").status, SX_STATUS_SUCCESS) << i;
+    const sx_vesk_text_chunker_t* chunker = stream->chunker;
+    most_tokens = std::max(most_tokens, chunker->pending_tokens->count + chunker->normalized_tokens->count);
+    most_ids = std::max(most_ids, stream->state->pending_ids->count);
+  }
+  EXPECT_LE(most_tokens, 4 * SX_VESK_STREAM_CONTEXT_TOKENS);
+  EXPECT_LE(most_ids, stream->state->window->keep_max_ids + 100);
+  EXPECT_LE(stream->state->pending_ids->rows, 1);
+  EXPECT_EQ(flush(stream).status, SX_STATUS_SUCCESS);
+  sx_vesk_stream_close(stream);
+}
+
+TEST_F(Stream, DeletingTheEngineClosesItsStream) {
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+  EXPECT_EQ(say(stream, "some words {to").status, SX_STATUS_SUCCESS);
+  sx_vesk_delete(engine_);  // the sanitizers see any leak
+  engine_ = nullptr;
+}
+
+}  // namespace
