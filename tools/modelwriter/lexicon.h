@@ -103,7 +103,7 @@ std::vector<std::string> lexicon_phonemes(const Lexicon& lexicon);
 // kana phoneme names) that is not there yet, in order of first use.
 void add_lexicon_symbols(const std::string& code, const Lexicon& lexicon, std::vector<std::string>& symbols);
 
-// Adds the entries of `more` to the spec's lexicon and their phonemes to the
+// Adds the entries of `more` to the model's lexicon and their phonemes to the
 // symbols of both language records (which must stay equal).
 void add_lexicon(ModelSpec& spec, const Lexicon& more);
 

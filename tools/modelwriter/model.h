@@ -64,7 +64,7 @@ struct ModelSpec {
 ModelSpec make_spec(const std::string& language, ModelSize size = ModelSize::tiny, uint64_t seed = 1);
 
 // Writes one section of `spec` at the end of `out`. Throws
-// std::runtime_error when the spec cannot be written.
+// std::runtime_error when the model description cannot be written.
 using SectionWriter = void (*)(const ModelSpec& spec, Bytes& out);
 
 struct Section {
