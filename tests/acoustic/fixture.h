@@ -111,7 +111,9 @@ inline Result synthesize(sx_dru_context_t* context, const Model& model, const st
   sx_vesk_synthesize_params_t* params = nullptr;
   EXPECT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
   EXPECT_EQ(sx_vesk_synthesize_params_set_speech_rate(params, rate), SX_STATUS_SUCCESS);
-  if (seed >= 0) EXPECT_EQ(sx_vesk_synthesize_params_set_random_state(params, seed), SX_STATUS_SUCCESS);
+  if (seed >= 0) {
+    EXPECT_EQ(sx_vesk_synthesize_params_set_random_state(params, seed), SX_STATUS_SUCCESS);
+  }
   int32_t* durations = nullptr;
   int32_t count = 0;
   int16_t* pcm = nullptr;

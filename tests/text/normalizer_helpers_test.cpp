@@ -27,7 +27,7 @@ class NormalizerHelpers : public ::testing::Test {
   static sx_vesk_langinf_t record(const char* code) {
     sx_vesk_langinf_t r;
     memset(&r, 0, sizeof(r));
-    strncpy(r.code, code, 2);
+    memcpy(r.code, code, 2);  // two letters; the rest stays zero
     return r;
   }
 };
