@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "acoustic/alloc.h"
 #include "engine/error.h"
 
 namespace {
@@ -10,14 +11,7 @@ constexpr sx_status_t kOk = SX_STATUS_SUCCESS;
 constexpr sx_status_t kNoMemory = SX_STATUS_OUT_OF_MEMORY;
 constexpr sx_status_t kInvalid = SX_STATUS_INVALID_ARGUMENT;
 
-template <typename T>
-T* alloc_cleared(sx_dru_context_t* context, int64_t count = 1) {
-  const int64_t size = count * static_cast<int64_t>(sizeof(T));
-  if (count < 0 || size > INT32_MAX) return nullptr;
-  void* p = sx_dru_memory_alloc(context, static_cast<int32_t>(size));
-  if (p != nullptr) memset(p, 0, static_cast<size_t>(size));
-  return static_cast<T*>(p);
-}
+using sx_acoustic::alloc_cleared;
 
 template <typename T, typename F>
 void delete_children(sx_dru_context_t* context, T** array, int32_t count, F delete_child) {

@@ -3,6 +3,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include "acoustic/alloc.h"
 #include "engine/error.h"
 
 namespace {
@@ -15,14 +16,7 @@ constexpr sx_status_t kInvalid = SX_STATUS_INVALID_ARGUMENT;
 // ---------------------------------------------------------------------------
 // Reading helpers
 
-template <typename T>
-T* alloc_cleared(sx_dru_context_t* context, int64_t count = 1) {
-  const int64_t size = count * static_cast<int64_t>(sizeof(T));
-  if (count < 0 || size > INT32_MAX) return nullptr;
-  void* p = sx_dru_memory_alloc(context, static_cast<int32_t>(size));
-  if (p != nullptr) memset(p, 0, static_cast<size_t>(size));
-  return static_cast<T*>(p);
-}
+using sx_acoustic::alloc_cleared;
 
 // Bytes between the file position and the end of the file, or -1 when the
 // stream cannot tell (a pipe); the short read then shows the problem.
