@@ -28,6 +28,8 @@ add_library(sx_vesk_metal_registry OBJECT
 target_include_directories(sx_vesk_metal_registry PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/src
                            ${PTHREADPOOL_INCLUDE_DIR} ${sx_metal_gen})
 target_compile_definitions(sx_vesk_metal_registry PRIVATE SX_VESK_BUILDING=1 SX_DRU_WITH_METAL=1)
+# Like the macOS build, it carries no CUDA back end, whatever the host build has.
+target_compile_options(sx_vesk_metal_registry PRIVATE -USX_DRU_WITH_CUDA)
 
 set(sx_metal_replaced "/src/dru/(devices|ops|context)[.]cpp[.]o$")
 file(GLOB sx_metal_tests CONFIGURE_DEPENDS ${sx_metal_test_dir}/*_test.cpp)
