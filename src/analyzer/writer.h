@@ -7,10 +7,31 @@
 // what(), and never reads outside the format, the node's own texts or the
 // lattice's sentence.
 //
-// Format language: a backslash and a character write the character's escape
-// value (\\ a b t n v f r s; any other character gives a zero byte; a
-// final backslash writes nothing); "%" and a directive letter write a value
-// of the node (%m surface, %H feature, %f[i,j] fields, %pi id, ...).
+// Format language (node, BOS, EOS, unknown-node and end-of-n-best formats):
+//   \\ \a \b \t \n \v \f \r  the control character; \s a space; a backslash
+//                       and any other character a zero byte; a final
+//                       backslash writes nothing
+//   %%  "%"             %m  surface            %M  surface with the spaces
+//   %S  whole sentence  %L  sentence bytes         skipped in front of it
+//   %H  feature         %h  pos_id   %t category   %s  kind   %c  word_cost
+//   %P  prob            %f[i,j,..]  feature fields, tab-separated
+//   %Fc[i,j,..]  the same separated by c (c may be an escape: %F\t[0,1])
+//   %pi id   %pS leading spaces   %ps/%pe start/end byte offset
+//   %pC connection cost (cost - prev cost - word_cost)   %pw word_cost
+//   %pc cost   %pn cost - prev cost (no prev: 0)   %pb "*" if best, else " "
+//   %pP prob   %pA alpha   %pB beta   %pl length   %pL span_length
+//   %phl left_context   %phr right_context
+//   %ppMs  per left path, separated by s: M = i left id, c cost, P prob
+// Field lists: up to 64 comma-separated fields (quotes allowed; a trailing
+// comma adds none; the 64th keeps the rest); an empty index is 0; a field
+// starting with "*" is skipped, and the separator is written only after a
+// written field. Failures (text written before them stays in the buffer):
+// "unknown meta char", "[iseSCwcnblLh] is required after %p", "lr is
+// required after %ph", "no path information is available", "[icP] is
+// required after %pp", "no feature information available" (an empty or
+// missing feature), "cannot find '['", "cannot find ']'", "given index is out
+// of range". A directive cut short by the end of the format fails with the
+// text of a wrong next character.
 #pragma once
 
 #include <string>
