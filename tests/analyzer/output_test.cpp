@@ -157,6 +157,20 @@ TEST(JaWriter, OneNodeAndBuffers) {
   EXPECT_EQ(text, big.data());
 }
 
+TEST(JaWriter, LatticeWithoutWriter) {
+  ja_test::Built b = build_with({{"node-format", "%m|"}, {"eon-format", "EON"}});
+  MeCab::LatticeImpl lattice(nullptr);
+  lattice.set_request_type(MECAB_NBEST);
+  lattice.set_sentence("今日");
+  ASSERT_TRUE(b.tagger->parse(&lattice));
+  // The built-in lattice text, whatever the model's formats; no
+  // end-of-n-best text.
+  const std::string kyou = kKyou;
+  EXPECT_EQ(std::string(lattice.to_text()), "今日\t" + kyou + "\nEOS\n");
+  EXPECT_EQ(std::string(lattice.to_text(lattice.bos_node()->next)), "今日\t" + kyou);
+  EXPECT_EQ(std::string(lattice.n_best_to_text(1)), "今日\t" + kyou + "\nEOS\n");
+}
+
 TEST(JaWriter, StringBuffer) {
   char memory[10];
   MeCab::StringBuffer fixed(memory, sizeof memory);
