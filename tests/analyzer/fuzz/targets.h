@@ -1,8 +1,9 @@
 // Fuzz targets of the analyser: each takes arbitrary bytes and must neither
-// crash nor read out of bounds nor leak. Each tells whether the input was
-// accepted (built, opened), so that the smoke run can check its seeds. They run as libFuzzer programs (the
-// *_fuzz.cpp files, built with clang) and, for a bounded smoke run, from the
-// analyser's test program under the sanitisers.
+// crash nor read out of bounds nor leak, and tells whether the input was
+// accepted (built, opened) so that the smoke run can check its seeds. They
+// run as libFuzzer programs (the *_fuzz.cpp files, through the shared fuzz
+// build in tests/fuzz) and, for a bounded smoke run, from the analyser's test
+// program under the sanitisers.
 #pragma once
 
 #include <cstdint>
