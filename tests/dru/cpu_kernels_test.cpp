@@ -52,7 +52,7 @@ TEST_P(CpuKernels, Elementwise) {
 TEST_P(CpuKernels, RecurrentCell) {
   // n = 65536 puts every int16 value into each gate block, so the vector
   // sigmoid and tanh are checked over all inputs.
-  for (int32_t n : {0, 8, 20, 128, 200, 256, 65536}) {
+  for (int32_t n : {0, 8, 20, 128, 200, 256, 8192 + 77, 65536}) {
     for_each_context("LSTM_I16 n " + std::to_string(n), [&](sx_dru_context_t* c, uint32_t seed) {
       Differential d(c, seed);
       std::vector<int16_t> gates(3 * (size_t)n);
@@ -277,7 +277,9 @@ TEST_P(CpuKernels, Linear) {
   const struct {
     int32_t rows, out_features, in_features;
   } cases[] = {{1, 1, 20}, {1, 7, 20}, {1, 8, 32}, {1, 8, 16}, {2, 5, 8},
-               {3, 5, 17}, {4, 16, 64}, {1, 9, 48}, {5, 3, 24}, {0, 4, 16}};
+               {3, 5, 17}, {4, 16, 64}, {1, 9, 48}, {5, 3, 24}, {0, 4, 16},
+               // Large enough for several tasks (smaller calls stay on one thread).
+               {5, 264, 512}, {1, 1031, 520}};
   for (const auto& k : cases) {
     for (sx_dru_op_t op : {SX_DRU_OP_LINEAR_I16, SX_DRU_OP_LINEAR_ADD_I16}) {
       for_each_context(std::string(sx_dru_op_names[op]) + " " + shape({k.rows, k.out_features, k.in_features}),
@@ -319,7 +321,7 @@ constexpr int32_t kPassLengths[] = {0, 5, 20, 97, 40000 + 7};
 
 TEST_P(CpuKernels, Unary) {
   const sx_dru_op_t ops[] = {SX_DRU_OP_I32_TO_F32, SX_DRU_OP_I32_TO_I16, SX_DRU_OP_F32_TO_I16, SX_DRU_OP_GELU_I16,
-                             SX_DRU_OP_GELU_F32};
+                             SX_DRU_OP_GELU_F32,   SX_DRU_OP_SIGMOID_F32, SX_DRU_OP_TANH_F32};
   for (int32_t n : kPassLengths) {
     for (sx_dru_op_t op : ops) {
       for (bool in_place : {false, true}) {
@@ -334,12 +336,12 @@ TEST_P(CpuKernels, Unary) {
                              for (int32_t j = 0; j < n; ++j) all[j] = (int16_t)(j * 40503u);
                              a = d.values(all);
                            } else {
-                             a = d.values(special_floats(d.rng(), n, op == SX_DRU_OP_GELU_F32 ? 24.0f : 40.0f));
+                             a = d.values(special_floats(d.rng(), n, op == SX_DRU_OP_F32_TO_I16 ? 40.0f : 24.0f));
                            }
-                           const bool same_size = op == SX_DRU_OP_I32_TO_F32 || op == SX_DRU_OP_GELU_I16 ||
-                                                  op == SX_DRU_OP_GELU_F32;
-                           if (in_place && !same_size) return;
-                           out = in_place ? a : (op == SX_DRU_OP_I32_TO_F32 || op == SX_DRU_OP_GELU_F32) ? d.f32(n) : d.i16(n);
+                           const bool f32_out = op == SX_DRU_OP_I32_TO_F32 || op == SX_DRU_OP_GELU_F32 ||
+                                                op == SX_DRU_OP_SIGMOID_F32 || op == SX_DRU_OP_TANH_F32;
+                           if (in_place && !(f32_out || op == SX_DRU_OP_GELU_I16)) return;
+                           out = in_place ? a : f32_out ? d.f32(n) : d.i16(n);
                            auto record = [&](Side s) {
                              return sx_dru_unary_params_t{d.buffer(s, out), d.buffer(s, a), n, d.offset(out), d.offset(a)};
                            };

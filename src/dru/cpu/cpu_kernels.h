@@ -235,7 +235,9 @@ struct sx_dru_cpu_pass_task_t {
   X(mul_row_f32)                   \
   X(add_row_f32)                   \
   X(add_bias_i32)                  \
-  X(layer_norm_f32)
+  X(layer_norm_f32)                \
+  X(sigmoid_f32)                   \
+  X(tanh_f32)
 #define SX_DRU_CPU_DECLARE_PASS(stem)                                                               \
   void sx_dru_cpu_##stem##_avx2(const sx_dru_cpu_pass_task_t* task, size_t begin, size_t end);  \
   void sx_dru_cpu_##stem##_sse41(const sx_dru_cpu_pass_task_t* task, size_t begin, size_t end);
