@@ -1,6 +1,6 @@
 // GELU_F32 on the CPU: out = x * sigmoid(1.702 x), the table sigmoid.
 // Task split: the pass split of cpu/pass.h over elements. Kernel, once per
-// call: AVX2, else SSE4.1 (one body, gelu_f32_body.h), else the element loop.
+// call: AVX2, else SSE4.1 (one body, table_f32_body.h), else the element loop.
 #include "dru/cpu/pass.h"
 #include "dru/fixed_point.h"
 #include "dru/reference/reference.h"

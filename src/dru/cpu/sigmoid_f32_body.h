@@ -2,5 +2,5 @@
 #include "dru/cpu/table_f32_body.h"
 
 void SX_SIMD_FN(sigmoid_f32)(const sx_dru_cpu_pass_task_t* task, size_t begin, size_t end) {
-  table_f32<false>(task, begin, end);
+  table_f32<Table::kSigmoid>(task, begin, end);
 }
