@@ -15,6 +15,15 @@
 #define SX_DRU_CUDA_SLOT(name) nullptr
 #endif
 
+/* Operator slots of kind 1: the wrappers sx_dru_cuda_<stem> exist once the
+ * CUDA back end's header defines SX_DRU_CUDA_OPERATORS; until then every
+ * operator of a CUDA context runs as its reference on mapped memory. */
+#if defined(SX_DRU_WITH_CUDA) && defined(SX_DRU_CUDA_OPERATORS)
+#define SX_DRU_CUDA_OP_SLOT(stem) sx_dru_cuda_##stem
+#else
+#define SX_DRU_CUDA_OP_SLOT(stem) nullptr
+#endif
+
 #if defined(SX_DRU_WITH_METAL)
 #include "dru/metal/metal_device.h"
 #define SX_DRU_METAL_SLOT(name) sx_dru_metal_##name

@@ -66,6 +66,8 @@ struct sx_error_slot_holder_t {
   }
 };
 thread_local sx_error_slot_holder_t t_slot_holder;
+// Messages pushed by this thread so far (sx_error_push_count).
+thread_local uint32_t t_push_count = 0;
 
 // Allocates the 8-buffer hand-out pool; NULL when memory runs out. Caller
 // holds the lock.
@@ -112,6 +114,7 @@ void sx_error_stack_begin_call(void) {
 
 void sx_error_push_va(const char* site, int32_t line, const sx_error_t* entry, va_list args) {
   if (entry == nullptr) return;
+  t_push_count += 1;
   const pthread_t self = pthread_self();
   sx_error_stack_t* slot = find_slot(self);
   if (slot == nullptr) {
@@ -206,6 +209,8 @@ void sx_error_messages_release(void) {
   }
   pthread_mutex_unlock(&g_mutex);
 }
+
+uint32_t sx_error_push_count(void) { return t_push_count; }
 
 int32_t sx_error_stack_slots_in_use(void) {
   int32_t used = 0;

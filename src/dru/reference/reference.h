@@ -7,7 +7,12 @@
  * order, all with read 1 (so a device that maps through a host copy keeps
  * the bytes the operator does not write), computes, and unmaps in the
  * reverse order: inputs and scratch without write-back, the buffers the
- * operator changes for its caller with write-back, the output last. */
+ * operator changes for its caller with write-back, the output last.
+ *
+ * A map that gives NULL (possible only on devices that map through a copy)
+ * ends the call with status 7 before anything is computed: the views already
+ * made are unmapped without write-back, and entry 800 is recorded when the
+ * device recorded nothing itself (a failed mirror allocation is silent). */
 #ifndef SX_DRU_REFERENCE_REFERENCE_H
 #define SX_DRU_REFERENCE_REFERENCE_H
 
@@ -27,6 +32,8 @@ extern "C" {
 
 #include <stdint.h>
 
+#include "engine/error.h"
+
 namespace sx_dru_ref {
 
 // The host views of one reference call, unmapped in reverse order when the
@@ -36,7 +43,8 @@ class Views {
  public:
   explicit Views(sx_dru_context_t* context) : context_(context) {}
   ~Views() {
-    for (int i = count_; i-- > 0;) sx_dru_buffer_unmap(context_, buffers_[i], write_back_[i]);
+    // After a failed map nothing was computed: nothing is written back.
+    for (int i = count_; i-- > 0;) sx_dru_buffer_unmap(context_, buffers_[i], ok_ ? write_back_[i] : 0);
   }
   Views(const Views&) = delete;
   Views& operator=(const Views&) = delete;
@@ -70,8 +78,10 @@ class Views {
       ok_ = false;
       return nullptr;
     }
+    const uint32_t pushes = sx_error_push_count();
     void* base = sx_dru_buffer_map(context_, buffer, 1);
     if (base == nullptr) {
+      if (sx_error_push_count() == pushes) SX_PUSH(SX_ERR_DEVICE_LIST);
       ok_ = false;
       return nullptr;
     }
