@@ -15,10 +15,10 @@
 #define SX_DRU_CUDA_SLOT(name) nullptr
 #endif
 
-/* Operator slots of kind 1: the wrappers sx_dru_cuda_<stem> exist once the
- * CUDA back end's header defines SX_DRU_CUDA_OPERATORS; until then every
- * operator of a CUDA context runs as its reference on mapped memory. */
-#if defined(SX_DRU_WITH_CUDA) && defined(SX_DRU_CUDA_OPERATORS)
+/* The CUDA operators (the wrappers sx_dru_cuda_<stem>) plug in separately
+ * from the CUDA device: without SX_DRU_WITH_CUDA_OPERATORS every operator
+ * on the CUDA device runs as its reference on mapped memory. */
+#if defined(SX_DRU_WITH_CUDA) && defined(SX_DRU_WITH_CUDA_OPERATORS)
 #define SX_DRU_CUDA_OP_SLOT(stem) sx_dru_cuda_##stem
 #else
 #define SX_DRU_CUDA_OP_SLOT(stem) nullptr
@@ -29,6 +29,15 @@
 #define SX_DRU_METAL_SLOT(name) sx_dru_metal_##name
 #else
 #define SX_DRU_METAL_SLOT(name) nullptr
+#endif
+
+/* The Metal operators (encode functions and state hooks) plug in
+ * separately from the Metal device: without SX_DRU_WITH_METAL_OPERATORS
+ * every operator on the Metal device runs as its reference. */
+#if defined(SX_DRU_WITH_METAL) && defined(SX_DRU_WITH_METAL_OPERATORS)
+#define SX_DRU_METAL_OP_SLOT(name) sx_dru_metal_##name
+#else
+#define SX_DRU_METAL_OP_SLOT(name) nullptr
 #endif
 
 #endif /* SX_DRU_BACKENDS_H */

@@ -66,8 +66,6 @@ struct sx_error_slot_holder_t {
   }
 };
 thread_local sx_error_slot_holder_t t_slot_holder;
-// Messages pushed by this thread so far (sx_error_push_count).
-thread_local uint32_t t_push_count = 0;
 
 // Allocates the 8-buffer hand-out pool; NULL when memory runs out. Caller
 // holds the lock.
@@ -112,9 +110,15 @@ void sx_error_stack_begin_call(void) {
   if (slot != nullptr) slot->reset = 1;
 }
 
+namespace {
+thread_local uint32_t t_pushes = 0;  // messages this thread tried to record
+}  // namespace
+
+uint32_t sx_error_pushes(void) { return t_pushes; }
+
 void sx_error_push_va(const char* site, int32_t line, const sx_error_t* entry, va_list args) {
   if (entry == nullptr) return;
-  t_push_count += 1;
+  t_pushes += 1;
   const pthread_t self = pthread_self();
   sx_error_stack_t* slot = find_slot(self);
   if (slot == nullptr) {
@@ -209,8 +213,6 @@ void sx_error_messages_release(void) {
   }
   pthread_mutex_unlock(&g_mutex);
 }
-
-uint32_t sx_error_push_count(void) { return t_push_count; }
 
 int32_t sx_error_stack_slots_in_use(void) {
   int32_t used = 0;

@@ -1,24 +1,25 @@
-# The CUDA device's tests.
-#
-# test_cuda runs the back end's own sources (src/dru/cuda/*.cu), compiled by
-# the host compiler against the stand-in runtime (tests/cuda/standin), in a
-# test build of the runtime whose slot 1 is that back end. It runs on any
-# machine, with or without a CUDA toolkit.
+# The CUDA test build: test_cuda runs the back end's own sources
+# (src/dru/cuda/*.cu), compiled by the host compiler against the stand-in
+# runtime (standin/), as slot 1 of a test build of the runtime. Only the
+# registration files and the back end are compiled again; every other engine
+# object is shared with the production library. It runs on any machine,
+# with or without a CUDA toolkit.
 set(sx_cuda_test_dir ${CMAKE_CURRENT_LIST_DIR})
-file(GLOB sx_cuda_backend_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/dru/cuda/*.cu)
-set_source_files_properties(${sx_cuda_backend_sources} PROPERTIES LANGUAGE CXX)
+set_source_files_properties(${SX_CUDA_SOURCES} PROPERTIES LANGUAGE CXX)
 
+set(sx_cuda_replaced "/src/dru/(devices|ops)[.]cpp[.]o$")
 add_library(sx_vesk_cuda_standin STATIC
-  $<TARGET_OBJECTS:sx_vesk_objects> ${SX_REGISTRY_SOURCES} ${sx_cuda_backend_sources}
-  ${sx_cuda_test_dir}/standin/cuda_standin.cpp)
+  $<FILTER:$<TARGET_OBJECTS:sx_vesk_objects>,EXCLUDE,${sx_cuda_replaced}>
+  ${CMAKE_SOURCE_DIR}/src/dru/devices.cpp ${CMAKE_SOURCE_DIR}/src/dru/ops.cpp
+  ${SX_CUDA_SOURCES} ${sx_cuda_test_dir}/standin/cuda_standin.cpp)
 target_include_directories(sx_vesk_cuda_standin PUBLIC
   ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/src ${PTHREADPOOL_INCLUDE_DIR} ${sx_cuda_test_dir}/standin)
 target_compile_definitions(sx_vesk_cuda_standin PRIVATE SX_VESK_BUILDING=1 SX_DRU_WITH_CUDA=1)
 target_link_libraries(sx_vesk_cuda_standin PUBLIC ${PTHREADPOOL_LIBRARY} Threads::Threads m)
 
 file(GLOB sx_cuda_tests CONFIGURE_DEPENDS ${sx_cuda_test_dir}/*_test.cpp)
-set(sx_test_helpers ${CMAKE_CURRENT_SOURCE_DIR}/support/error_stack.cpp)
-add_executable(test_cuda ${sx_cuda_tests} ${sx_test_helpers})
+set(sx_cuda_helpers ${CMAKE_CURRENT_SOURCE_DIR}/support/error_stack.cpp)
+add_executable(test_cuda ${sx_cuda_tests} ${sx_cuda_helpers})
 target_include_directories(test_cuda PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(test_cuda PRIVATE sx_vesk_cuda_standin GTest::gtest GTest::gtest_main)
 # The stand-in's host-allocation failures (fail_host_allocation).
@@ -29,7 +30,7 @@ gtest_discover_tests(test_cuda DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
 # build: on a machine without a GPU driver "gpu" fails with 820 and the
 # listing shows the CPU only. Without a toolkit its tests are skipped.
 file(GLOB sx_cuda_runtime_tests CONFIGURE_DEPENDS ${sx_cuda_test_dir}/runtime/*_test.cpp)
-add_executable(test_cuda_runtime ${sx_cuda_runtime_tests} ${sx_test_helpers})
+add_executable(test_cuda_runtime ${sx_cuda_runtime_tests} ${sx_cuda_helpers})
 target_include_directories(test_cuda_runtime PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(test_cuda_runtime PRIVATE sx_vesk_internal GTest::gtest GTest::gtest_main)
 target_compile_definitions(test_cuda_runtime PRIVATE

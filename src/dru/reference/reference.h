@@ -7,16 +7,12 @@
  * order, all with read 1 (so a device that maps through a host copy keeps
  * the bytes the operator does not write), computes, and unmaps in the
  * reverse order: inputs and scratch without write-back, the buffers the
- * operator changes for its caller with write-back, the output last.
- *
- * A map that gives NULL (possible only on devices that map through a copy)
- * ends the call with status 7 before anything is computed: the views already
- * made are unmapped without write-back, and entry 800 is recorded when the
- * device recorded nothing itself (a failed mirror allocation is silent). */
+ * operator changes for its caller with write-back, the output last. */
 #ifndef SX_DRU_REFERENCE_REFERENCE_H
 #define SX_DRU_REFERENCE_REFERENCE_H
 
 #include "dru/dru.h"
+#include "engine/error.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -32,18 +28,16 @@ extern "C" {
 
 #include <stdint.h>
 
-#include "engine/error.h"
-
 namespace sx_dru_ref {
 
 // The host views of one reference call, unmapped in reverse order when the
-// call ends. A failed map (possible only on devices that copy) makes ok()
-// false; the reference then returns status() without computing.
+// call ends. A failed map makes ok() false (entry 800 unless the device
+// recorded why); the reference then returns status() without computing,
+// and the views already made are unmapped without writing anything back.
 class Views {
  public:
   explicit Views(sx_dru_context_t* context) : context_(context) {}
   ~Views() {
-    // After a failed map nothing was computed: nothing is written back.
     for (int i = count_; i-- > 0;) sx_dru_buffer_unmap(context_, buffers_[i], ok_ ? write_back_[i] : 0);
   }
   Views(const Views&) = delete;
@@ -78,10 +72,10 @@ class Views {
       ok_ = false;
       return nullptr;
     }
-    const uint32_t pushes = sx_error_push_count();
+    const uint32_t pushes = sx_error_pushes();
     void* base = sx_dru_buffer_map(context_, buffer, 1);
     if (base == nullptr) {
-      if (sx_error_push_count() == pushes) SX_PUSH(SX_ERR_DEVICE_LIST);
+      if (sx_error_pushes() == pushes) SX_PUSH(SX_ERR_DEVICE_LIST);
       ok_ = false;
       return nullptr;
     }
