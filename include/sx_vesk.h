@@ -158,7 +158,10 @@ SX_API void sx_vesk_valid_characters_delete(const char** characters);
  *   num_hardware_devices: [out] number of strings.
  * Returns SUCCESS, INVALID_ARGUMENT (NULL argument), OUT_OF_MEMORY, or the
  * status of a device kind that failed to list its devices. Does not mark
- * the error stack. */
+ * the error stack. Where the library carries the CUDA device but no usable
+ * CUDA driver is installed, the GPUs are left out and the call still
+ * returns SUCCESS, with message 820 ("Failed to communicate with device.")
+ * left on the calling thread's error stack. */
 SX_API sx_status_t sx_vesk_list_hardware_devices(char*** hardware_devices, int32_t* num_hardware_devices);
 
 /* sx_vesk_free_hardware_devices: frees the strings and the array from

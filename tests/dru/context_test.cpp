@@ -122,8 +122,10 @@ TEST_F(Context, CpuListingLine) {
             "cpu:[0-" + std::to_string(p) + "] - CPU (" + std::to_string(p) + " threads)");
   sx_dru_devices.free_device_list[SX_DRU_DEVICE_CPU](lines, count);
   sx_dru_devices.free_device_list[SX_DRU_DEVICE_CPU](nullptr, 3);
-  // Only the CPU kind is built here; the other listed kinds are empty.
+  // No other kind lists devices here, except CUDA where the build carries it
+  // (tests/cuda covers that kind).
   for (sx_dru_device_kind_t kind = 1; kind < SX_DRU_DEVICE_LISTED; ++kind) {
+    if (kind == SX_DRU_DEVICE_CUDA) continue;
     EXPECT_EQ(sx_dru_devices.list_devices[kind], nullptr) << kind;
   }
 }
