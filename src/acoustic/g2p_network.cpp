@@ -188,7 +188,9 @@ sx_status_t sx_vesk_g2p_check(const sx_zelto_model_t* model, const sx_vesk_langi
   int32_t width = 0;  // input width of the layer at hand; 0: not checked
   if (runs_network) {
     if (langinf->extra == nullptr) return invalid("g2p extra");
-    if (langinf->extra->value < 1) return invalid("g2p value");
+    if (langinf->extra->value < 1 || langinf->extra->value > SX_VESK_G2P_MAX_ROWS_PER_CHARACTER) {
+      return invalid("g2p value");
+    }
     if (langinf->extra->list_a.count < 0 || langinf->extra->list_a.count >= INT32_MAX) return invalid("g2p alphabet");
     width = langinf->extra->list_a.count + 1;
   }
