@@ -131,6 +131,13 @@ void free_children(sx_dru_context_t* context, T** array, int32_t count, F free_c
   sx_dru_memory_free(context, array);
 }
 
+// The record readers below the root return bare statuses; the root names
+// a failed allocation (entry 200) before the part's tag.
+void push_part_failure(sx_status_t s, const char* tag) {
+  if (s == kNoMemory) SX_PUSH(SX_ERR_NO_MEMORY);
+  SX_PUSH_TAG(tag);
+}
+
 }  // namespace
 
 extern "C" {
@@ -778,19 +785,19 @@ sx_status_t sx_vesk_acoustic_params_read(void* context_arg, const sx_record_head
     goto fail;
   }
   if ((s = encoder_read(context, file, &root->encoder)) != kOk) {
-    SX_PUSH_TAG("5c2bdcc");
+    push_part_failure(s, "5c2bdcc");
     goto fail;
   }
   if ((s = duration_read(context, file, &root->duration)) != kOk) {
-    SX_PUSH_TAG("d4c4bde");
+    push_part_failure(s, "d4c4bde");
     goto fail;
   }
   if ((s = flow_read(context, file, &root->flow)) != kOk) {
-    SX_PUSH_TAG("fccee95");
+    push_part_failure(s, "fccee95");
     goto fail;
   }
   if ((s = vocoder_read(context, file, &root->vocoder)) != kOk) {
-    SX_PUSH_TAG("cf30efd");
+    push_part_failure(s, "cf30efd");
     goto fail;
   }
   section->params = root;

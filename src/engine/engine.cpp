@@ -45,6 +45,13 @@ int32_t load_i32(const uint8_t* p) {
                               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
+// Entry 300 for a failed construction step, after entry 200 when the step
+// ran out of memory (the steps' own records report bare statuses).
+void push_step_failure(sx_status_t status) {
+  if (status == SX_STATUS_OUT_OF_MEMORY) SX_PUSH(SX_ERR_NO_MEMORY);
+  SX_PUSH(SX_ERR_STEP);
+}
+
 // The part of construction that works with the open model file: sections 1
 // to 5, then the lexicon block read whole. On success the block (through
 // the context's alloc) and its length are handed out; the file is always
@@ -163,7 +170,7 @@ sx_status_t build_lexicon_and_frontend(sx_vesk_t* engine, const uint8_t* block, 
   status = sx_text_frontend_create(engine->langinf, engine->word_lists, block + cursor, length - cursor,
                                    &engine->frontend);
   if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH(SX_ERR_STEP);
+    push_step_failure(status);
     return status;
   }
   return SX_STATUS_SUCCESS;
@@ -209,7 +216,7 @@ sx_status_t build_synthesis(sx_vesk_t* engine) {
   sx_status_t status = sx_phonemizer_create(engine->header, engine->langinf, engine->g2p, engine->word_list,
                                             engine->sequences, engine->value_tree, &engine->phonemizer);
   if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH(SX_ERR_STEP);
+    push_step_failure(status);
     return status;
   }
 
@@ -230,7 +237,7 @@ sx_status_t build_synthesis(sx_vesk_t* engine) {
   free(sentence_ids);
   free(phrase_ids);
   if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH(SX_ERR_STEP);
+    push_step_failure(status);
     return status;
   }
 
@@ -246,7 +253,7 @@ sx_status_t build_synthesis(sx_vesk_t* engine) {
                                     &engine->network);
   }
   if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH(SX_ERR_STEP);
+    push_step_failure(status);
     return status;
   }
   return SX_STATUS_SUCCESS;
