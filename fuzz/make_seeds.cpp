@@ -15,6 +15,15 @@ namespace {
 
 using sx_model::Bytes;
 
+// The bytes with a little-endian 32-bit value stored at `offset`.
+Bytes patched(const Bytes& bytes, size_t offset, int32_t value) {
+  std::vector<uint8_t> data = bytes.data();
+  for (int i = 0; i < 4; ++i) data[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+  Bytes out;
+  out.raw(data.data(), data.size());
+  return out;
+}
+
 bool write(const std::string& directory, const std::string& target, const std::string& name, const Bytes& bytes) {
   const std::string folder = directory + "/" + target;
   mkdir(folder.c_str(), 0755);
@@ -54,6 +63,17 @@ int main(int argc, char** argv) {
       ok &= write(out, "acoustic", n, acoustic);
       ok &= write(out, "g2p", n, g2p);
       ok &= write(out, "lexicon", n, lexicon);
+    }
+    // Sizes that once overflowed the acoustic reader's length checks: the
+    // embedding matrix (after the 17-byte header and the sample rate) of
+    // 0x7fffffff x 0x7fffffff.
+    {
+      const sx_model::ModelSpec spec = sx_model::make_spec("en");
+      Bytes acoustic;
+      sx_model::write_acoustic(spec, acoustic);
+      const Bytes model = sx_model::build_model(spec);
+      ok &= write(out, "acoustic", "huge_matrix", patched(patched(acoustic, 21, 0x7fffffff), 25, 0x7fffffff));
+      ok &= write(out, "model", "huge_matrix", patched(patched(model, 21, 0x7fffffff), 25, 0x7fffffff));
     }
     ok &= write(out, "analyzer", "ja", sx_model::analyzer_data(sx_model::analyzer_ja_spec()));
     const std::vector<std::string> texts = {
