@@ -1,7 +1,6 @@
 #include "acoustic/params.h"
 
 #include <string.h>
-#include <sys/stat.h>
 
 #include "acoustic/alloc.h"
 #include "engine/error.h"
@@ -18,22 +17,15 @@ constexpr sx_status_t kInvalid = SX_STATUS_INVALID_ARGUMENT;
 
 using sx_acoustic::alloc_cleared;
 
-// Bytes between the file position and the end of the file, or -1 when the
-// stream cannot tell (a pipe); the short read then shows the problem.
-int64_t bytes_left(FILE* file) {
-  struct stat info;
-  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-  const long here = ftell(file);
-  if (here < 0 || here > info.st_size) return -1;
-  return static_cast<int64_t>(info.st_size) - here;
-}
-
 // A length read from the file is refused before anything is allocated when
-// it cannot be held (status 3) or when the file is too short for it (2).
+// it is negative or cannot be held (status 3), or when the file is too
+// short for it or cannot be measured, as a pipe cannot (2). Lengths are
+// computed with sx_record_block_size, which gives -1 for a product that
+// overflows.
 sx_status_t check_length(FILE* file, int64_t length) {
-  if (length > INT32_MAX) return kInvalid;
-  const int64_t left = bytes_left(file);
-  if (left >= 0 && length > left) return kShort;
+  if (length < 0 || length > INT32_MAX) return kInvalid;
+  const long long left = sx_record_bytes_left(file);
+  if (left < 0 || length > left) return kShort;
   return kOk;
 }
 
@@ -139,6 +131,13 @@ void free_children(sx_dru_context_t* context, T** array, int32_t count, F free_c
   sx_dru_memory_free(context, array);
 }
 
+// The record readers below the root return bare statuses; the root names
+// a failed allocation (entry 200) before the part's tag.
+void push_part_failure(sx_status_t s, const char* tag) {
+  if (s == kNoMemory) SX_PUSH(SX_ERR_NO_MEMORY);
+  SX_PUSH_TAG(tag);
+}
+
 }  // namespace
 
 extern "C" {
@@ -153,7 +152,7 @@ sx_status_t sx_vesk_acoustic_matrix_read(sx_dru_context_t* context, FILE* file, 
   sx_status_t s;
   int64_t length = 0;
   if ((s = read_at_least(file, 1, &r->rows)) != kOk || (s = read_at_least(file, 1, &r->cols)) != kOk) goto fail;
-  length = static_cast<int64_t>(r->rows) * r->cols * 4;
+  length = sx_record_block_size(r->rows, r->cols, 4);
   if ((s = check_length(file, length)) != kOk) goto fail;
   r->values = static_cast<float*>(sx_dru_memory_alloc(context, static_cast<int32_t>(length)));
   if (r->values == nullptr) {
@@ -198,7 +197,7 @@ sx_status_t sx_vesk_acoustic_conv_params_read(sx_dru_context_t* context, FILE* f
       (s = read_at_least(file, 1, &r->kernel)) != kOk || (s = read_at_least(file, 0, &r->spare_a)) != kOk ||
       (s = read_at_least(file, 0, &r->padding)) != kOk || (s = read_at_least(file, 0, &r->spare_b)) != kOk ||
       (s = read_vector(context, file, r->out_channels, &r->bias)) != kOk ||
-      (s = read_vector(context, file, static_cast<int64_t>(r->out_channels) * r->in_channels * r->kernel,
+      (s = read_vector(context, file, sx_record_block_size(r->out_channels, r->in_channels, r->kernel),
                        &r->weights)) != kOk) {
     sx_vesk_acoustic_conv_params_free(context, r);
     return s;
@@ -239,7 +238,7 @@ sx_status_t sx_vesk_acoustic_dwconv_params_read(sx_dru_context_t* context, FILE*
       (s = read_at_least(file, 0, &r->stride)) != kOk || (s = read_at_least(file, 0, &r->padding)) != kOk ||
       (s = read_at_least(file, 0, &r->spare_b)) != kOk ||
       (s = read_vector(context, file, r->channels, &r->bias)) != kOk ||
-      (s = read_vector(context, file, static_cast<int64_t>(r->channels) * r->kernel, &r->weights)) != kOk) {
+      (s = read_vector(context, file, sx_record_block_size(r->channels, r->kernel, 1), &r->weights)) != kOk) {
     sx_vesk_acoustic_dwconv_params_free(context, r);
     return s;
   }
@@ -308,8 +307,8 @@ sx_status_t sx_vesk_acoustic_affine_params_read(sx_dru_context_t* context, FILE*
   if (r == nullptr) return kNoMemory;
   sx_status_t s;
   if ((s = read_at_least(file, 1, &r->width)) != kOk || (s = read_i32(file, &r->offset)) != kOk ||
-      (s = read_vector(context, file, static_cast<int64_t>(r->width) * 4, &r->shift)) != kOk ||
-      (s = read_vector(context, file, static_cast<int64_t>(r->width) * 4, &r->scale)) != kOk) {
+      (s = read_vector(context, file, sx_record_block_size(r->width, 4, 1), &r->shift)) != kOk ||
+      (s = read_vector(context, file, sx_record_block_size(r->width, 4, 1), &r->scale)) != kOk) {
     sx_vesk_acoustic_affine_params_free(context, r);
     return s;
   }
@@ -641,7 +640,7 @@ static sx_status_t resblock_read(sx_dru_context_t* context, FILE* file, sx_vesk_
       (s = sx_vesk_acoustic_norm_params_read(context, file, &r->norm)) != kOk ||
       (s = sx_vesk_acoustic_conv_params_read(context, file, &r->conv1)) != kOk ||
       (s = sx_vesk_acoustic_conv_params_read(context, file, &r->conv2)) != kOk ||
-      (s = read_vector(context, file, static_cast<int64_t>(r->conv2->out_channels) * 4, &r->gain)) != kOk) {
+      (s = read_vector(context, file, sx_record_block_size(r->conv2->out_channels, 4, 1), &r->gain)) != kOk) {
     sx_vesk_vocoder_resblock_params_free(context, r);
     return s;
   }
@@ -786,19 +785,19 @@ sx_status_t sx_vesk_acoustic_params_read(void* context_arg, const sx_record_head
     goto fail;
   }
   if ((s = encoder_read(context, file, &root->encoder)) != kOk) {
-    SX_PUSH_TAG("5c2bdcc");
+    push_part_failure(s, "5c2bdcc");
     goto fail;
   }
   if ((s = duration_read(context, file, &root->duration)) != kOk) {
-    SX_PUSH_TAG("d4c4bde");
+    push_part_failure(s, "d4c4bde");
     goto fail;
   }
   if ((s = flow_read(context, file, &root->flow)) != kOk) {
-    SX_PUSH_TAG("fccee95");
+    push_part_failure(s, "fccee95");
     goto fail;
   }
   if ((s = vocoder_read(context, file, &root->vocoder)) != kOk) {
-    SX_PUSH_TAG("cf30efd");
+    push_part_failure(s, "cf30efd");
     goto fail;
   }
   section->params = root;

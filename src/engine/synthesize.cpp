@@ -250,7 +250,9 @@ sx_status_t sx_vesk_synthesize(sx_vesk_t* engine, const char* text, const sx_ves
                                int32_t* num_samples, int16_t** pcm, int32_t* num_alignments,
                                sx_vesk_word_alignment_t*** alignments) {
   sx_error_stack_begin_call();
-  return sx_vesk_synthesize_text(engine, text, params, num_samples, pcm, num_alignments, alignments);
+  return sx_vesk_engine_run(
+      engine, [&] { return sx_vesk_synthesize_text(engine, text, params, num_samples, pcm, num_alignments, alignments); },
+      num_samples, pcm, num_alignments, alignments);
 }
 
 }  // extern "C"
