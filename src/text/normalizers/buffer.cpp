@@ -100,3 +100,31 @@ sx_status_t sx_norm_words_two_pass(const char* words, int32_t* counter, int meas
   *out = text;
   return SX_STATUS_SUCCESS;
 }
+
+sx_status_t sx_norm_buffer_two_pass(sx_norm_buffer_t* words, int32_t* counter, int measure,
+                                    char** out) {
+  sx_status_t status = sx_norm_buffer_status(words);
+  if (status == SX_STATUS_SUCCESS) {
+    status = sx_norm_words_two_pass(words->data != NULL ? words->data : "", counter, measure, out);
+  }
+  sx_norm_buffer_free(words);
+  return status;
+}
+
+sx_status_t sx_norm_buffer_into(sx_norm_buffer_t* words, int measure, int32_t* length,
+                                char* buffer) {
+  sx_status_t status = sx_norm_buffer_status(words);
+  if (status != SX_STATUS_SUCCESS) return status;
+  const char* data = words->data != NULL ? words->data : "";
+  size_t n = strlen(data);
+  if (measure) {
+    *length = (int32_t)n;
+  } else if (*length < 0 || n > (size_t)*length) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    status = SX_STATUS_INVALID_ARGUMENT;
+  } else {
+    memcpy(buffer, data, n + 1);
+  }
+  sx_norm_buffer_free(words);
+  return status;
+}
