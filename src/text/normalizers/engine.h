@@ -38,6 +38,17 @@ extern "C" {
 
 typedef struct sx_norm_language_t sx_norm_language_t;
 
+/* Rule ids every language shares; a language numbers its own from 6 on
+ * (<lang>/<lang>_types.h). */
+enum {
+  SX_NORM_RULE_WORD = 0,
+  SX_NORM_RULE_CUSTOM = 1,
+  SX_NORM_RULE_PUNCTUATION = 2,
+  SX_NORM_RULE_NUMBER = 3,
+  SX_NORM_RULE_NEGATIVE = 4,
+  SX_NORM_RULE_RANGE = 5
+};
+
 /* What a classifier rule sees: the language's settings and the front end's
  * classifier context. */
 typedef struct sx_norm_classifier_t {

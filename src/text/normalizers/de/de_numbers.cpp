@@ -295,10 +295,10 @@ sx_status_t sx_norm_de_ordinal(const sx_text_token_t* token, const char* digits,
   sx_status_t status = sx_norm_de_ending_row(token, &row);
   if (status != SX_STATUS_SUCCESS) return status;
   sx_norm_de_gender_t gender = SX_NORM_DE_NEUTER;
-  if (type == SX_NORM_DE_ORDINAL_MASCULINE || type == SX_NORM_DE_NEGATIVE_ORDINAL_MASCULINE ||
+  if (type == SX_NORM_DE_ORDINAL_LIST1 || type == SX_NORM_DE_NEGATIVE_ORDINAL_LIST1 ||
       type == SX_NORM_DE_DATE_DAY) {
     gender = SX_NORM_DE_MASCULINE;
-  } else if (type == SX_NORM_DE_ORDINAL_FEMININE || type == SX_NORM_DE_NEGATIVE_ORDINAL_FEMININE) {
+  } else if (type == SX_NORM_DE_ORDINAL_LIST0 || type == SX_NORM_DE_NEGATIVE_ORDINAL_LIST0) {
     gender = SX_NORM_DE_FEMININE;
   }
   sx_norm_buffer_t words;
