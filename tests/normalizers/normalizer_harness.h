@@ -8,9 +8,9 @@
 
 #include "engine/langinf.h"
 #include "text/char_trie.h"
+#include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/normalizers/context.h"
-#include "text/normalizers/en/en.h"
 #include "text/token.h"
 #include "text/tokenizer.h"
 
@@ -28,39 +28,43 @@ inline std::string spoken(const sx_text_token_list_t* list) {
   return out;
 }
 
-class EnglishHarness {
+// A language's normaliser as the front end runs it, through its profile's
+// entries; `word_lists` are the model's noun classes (or none).
+class LanguageHarness {
  public:
-  EnglishHarness() {
-    langinf_.code[0] = 'e';
-    langinf_.code[1] = 'n';
+  explicit LanguageHarness(sx_text_language_t language,
+                           const sx_text_word_lists_t* word_lists = nullptr)
+      : profile_(sx_text_language_profile(language)) {
+    langinf_.code[0] = profile_->code[0];
+    langinf_.code[1] = profile_->code[1];
     langinf_.code[2] = '\0';
-    langinf_.name = const_cast<char*>("English");
+    langinf_.name = const_cast<char*>(profile_->name);
     symbols_.count = (int32_t)(sizeof(kSymbols) / sizeof(kSymbols[0]));
     symbols_.strings = const_cast<char**>(kSymbols);
     langinf_.symbols = &symbols_;
     langinf_.extra = nullptr;
-    tokenizer_.language = SX_TEXT_LANGUAGE_EN;
-    tokenizer_.basic.language = SX_TEXT_LANGUAGE_EN;
+    tokenizer_.language = language;
+    tokenizer_.basic.language = language;
     tokenizer_.basic.langinf = &langinf_;
     tokenizer_.japanese = nullptr;
     tokenizer_.japanese_tokenize = nullptr;
-    const sx_text_language_tables_t* tables = sx_text_language_tables(SX_TEXT_LANGUAGE_EN);
+    const sx_text_language_tables_t* tables = sx_text_language_tables(language);
     status_ = sx_text_char_trie_create(tables->valid_characters.count,
                                        tables->valid_characters.entries,
                                        tables->unit_abbreviations.entries,
                                        tables->unit_abbreviations.count, &trie_);
     classifier_.langinf = &langinf_;
-    classifier_.language = SX_TEXT_LANGUAGE_EN;
+    classifier_.language = language;
     classifier_.rule_count = tables->rule_count;
     classifier_.rule_order = tables->rule_order;
     classifier_.tokenizer = &tokenizer_;
     classifier_.unit_trie = trie_;
-    classifier_.word_lists = nullptr;
+    classifier_.word_lists = profile_->normalizer.classifier_word_lists ? word_lists : nullptr;
     verbalizer_.rule_count = tables->rule_count;
     verbalizer_.rule_order = tables->rule_order;
-    verbalizer_.word_lists = nullptr;
+    verbalizer_.word_lists = profile_->normalizer.verbalizer_word_lists ? word_lists : nullptr;
   }
-  ~EnglishHarness() { sx_text_char_trie_free(trie_); }
+  ~LanguageHarness() { sx_text_char_trie_free(trie_); }
 
   // Tokenised as the synthesis driver does, classified and verbalised; the
   // caller frees the list. NULL when a step fails (its status in status()).
@@ -76,8 +80,8 @@ class EnglishHarness {
     for (sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
       if (t->text[0] == ' ' && t->text[1] == '\0') t->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
     }
-    status_ = sx_norm_en_classify(&classifier_, list, 0, true);
-    if (status_ == SX_STATUS_SUCCESS) status_ = sx_norm_en_verbalize(&verbalizer_, list, 0);
+    status_ = profile_->normalizer.classify(&classifier_, list, 0, true);
+    if (status_ == SX_STATUS_SUCCESS) status_ = profile_->normalizer.verbalize(&verbalizer_, list, 0);
     if (status_ != SX_STATUS_SUCCESS) {
       sx_text_token_list_free(list);
       return nullptr;
@@ -98,6 +102,7 @@ class EnglishHarness {
   const sx_text_verbalizer_context_t* verbalizer() const { return &verbalizer_; }
 
  private:
+  const sx_text_language_profile_t* profile_;
   // Phonemes the custom pronunciations of the tests use.
   static constexpr const char* kSymbols[] = {"T", "AH", "M", "EY", "OW", "EH", "P", "IY"};
   sx_string_list_t symbols_{};
@@ -107,6 +112,11 @@ class EnglishHarness {
   sx_text_classifier_context_t classifier_{};
   sx_text_verbalizer_context_t verbalizer_{};
   sx_status_t status_ = SX_STATUS_SUCCESS;
+};
+
+class EnglishHarness : public LanguageHarness {
+ public:
+  EnglishHarness() : LanguageHarness(SX_TEXT_LANGUAGE_EN) {}
 };
 
 }  // namespace sx_test_norm
