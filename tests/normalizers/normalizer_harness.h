@@ -66,9 +66,10 @@ class LanguageHarness {
   }
   ~LanguageHarness() { sx_text_char_trie_free(trie_); }
 
-  // Tokenised as the synthesis driver does, classified and verbalised; the
-  // caller frees the list. NULL when a step fails (its status in status()).
-  sx_text_token_list_t* run(const char* text) {
+  // Tokenised as the synthesis driver does, classified and (`verbalize`)
+  // verbalised; the caller frees the list. NULL when a step fails (its
+  // status in status()).
+  sx_text_token_list_t* run(const char* text, bool verbalize = true) {
     sx_text_token_list_t* list = nullptr;
     status_ = sx_text_tokenizer_tokenize(&tokenizer_, text, ' ', 1, 0, 0, 1, &list);
     if (status_ != SX_STATUS_SUCCESS) return nullptr;
@@ -81,7 +82,9 @@ class LanguageHarness {
       if (t->text[0] == ' ' && t->text[1] == '\0') t->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
     }
     status_ = profile_->normalizer.classify(&classifier_, list, 0, true);
-    if (status_ == SX_STATUS_SUCCESS) status_ = profile_->normalizer.verbalize(&verbalizer_, list, 0);
+    if (status_ == SX_STATUS_SUCCESS && verbalize) {
+      status_ = profile_->normalizer.verbalize(&verbalizer_, list, 0);
+    }
     if (status_ != SX_STATUS_SUCCESS) {
       sx_text_token_list_free(list);
       return nullptr;
@@ -93,6 +96,21 @@ class LanguageHarness {
     sx_text_token_list_t* list = run(text);
     if (list == nullptr) return "<status " + std::to_string(status_) + ">";
     std::string out = spoken(list);
+    sx_text_token_list_free(list);
+    return out;
+  }
+
+  // The classified tokens as "text:type" joined by spaces, separators left
+  // out.
+  std::string types(const char* text) {
+    sx_text_token_list_t* list = run(text, false);
+    if (list == nullptr) return "<status " + std::to_string(status_) + ">";
+    std::string out;
+    for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
+      if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) continue;
+      if (!out.empty()) out += ' ';
+      out += std::string(t->text) + ":" + std::to_string(t->type);
+    }
     sx_text_token_list_free(list);
     return out;
   }

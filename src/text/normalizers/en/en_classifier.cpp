@@ -58,7 +58,7 @@ sx_text_token_t* after(const sx_text_token_t* token) {
 sx_status_t upper_copy(const char* text, char** out) {
   *out = NULL;
   size_t n = strlen(text);
-  char* copy = (char*)calloc(n + 1, 1);
+  char* copy = (char*)sx_text_calloc(n + 1, 1);
   if (copy == NULL) return sx_text_report_out_of_memory();
   memcpy(copy, text, n);
   sx_status_t status = sx_text_upper_inplace(copy);
