@@ -1,6 +1,6 @@
-// The German normaliser end to end: text in, tokenised as the synthesis
-// driver does, classified and verbalised; out comes the spoken text. The
-// noun classes are a small in-memory copy of a model's word lists.
+// The German classifier's types and its failures; the text-in, words-out
+// cases are in cases/de.tsv. The noun classes are a small in-memory copy of
+// a model's word lists.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,110 +15,18 @@
 
 namespace {
 
-// List 0 feminine, 1 masculine, 2 neuter; HAUS is in none of them.
-struct GermanWordLists {
-  GermanWordLists() {
-    static const char* kLists[3][1] = {{"WOCHE"}, {"TAG"}, {"JAHR"}};
-    for (int k = 0; k < 3; ++k) {
-      lists.text[k] = nullptr;
-      lists.count[k] = 1;
-      lists.words[k] = const_cast<char**>(kLists[k]);
-    }
-  }
-  sx_text_word_lists_t lists{};
-};
-
 class GermanHarness : public sx_test_norm::LanguageHarness {
  public:
-  GermanHarness() : LanguageHarness(SX_TEXT_LANGUAGE_DE, &word_lists_.lists) {}
-
- private:
-  static GermanWordLists word_lists_;
+  GermanHarness() : LanguageHarness("de") {
+    // List 0 feminine, 1 masculine, 2 neuter; HAUS is in none of them.
+    set_noun_lists({{{"WOCHE"}, {"TAG"}, {"JAHR"}}});
+  }
 };
-GermanWordLists GermanHarness::word_lists_;
 
 struct Case {
   const char* in;
   const char* out;
 };
-
-void check_cases(const Case* cases, size_t count) {
-  GermanHarness harness;
-  for (size_t i = 0; i < count; ++i) {
-    EXPECT_EQ(harness.speak(cases[i].in), cases[i].out) << "input: " << cases[i].in;
-  }
-}
-
-#define CHECK_CASES(table) check_cases(table, sizeof(table) / sizeof(table[0]))
-
-TEST(GermanNormalizer, Numbers) {
-  const Case cases[] = {
-      {"0", "NULL"},
-      {"1", "EINS"},
-      {"21", "EINUNDZWANZIG"},
-      {"101", "EINHUNDERTEINS"},
-      {"1234", "EINTAUSENDZWEIHUNDERTVIERUNDDREISSIG"},
-      {"1.234.567",
-       "EINE MILLION ZWEIHUNDERTVIERUNDDREISSIGTAUSEND FÜNFHUNDERTSIEBENUNDSECHZIG"},
-      {"3,14", "DREI KOMMA EINS VIER"},
-      {"-5", "MINUS FÜNF"},
-  };
-  CHECK_CASES(cases);
-}
-
-TEST(GermanNormalizer, Money) {
-  const Case cases[] = {
-      {"1€", "EIN EURO"},
-      {"5,01€", "FÜNF EURO UND EIN CENT"},
-      {"5,00€", "FÜNF EURO"},
-      {"5,50€", "FÜNF EURO UND FÜNFZIG CENT"},
-      {"-5,05€", "MINUS FÜNF EURO UND FÜNF CENT"},
-      {"-5,00€", "MINUS FÜNF EURO"},
-      {"1 €", "EIN EURO"},
-      {"€ 5", "EURO FÜNF"},
-      {"1 SEK", "EINE SCHWEDISCHE KRONE"},
-      {"5 SEK", "FÜNF SCHWEDISCHE KRONEN"},
-      {"5 CAD", "FÜNF KANADISCHE DOLLAR"},
-  };
-  CHECK_CASES(cases);
-}
-
-TEST(GermanNormalizer, ClockTimes) {
-  const Case cases[] = {
-      {"10:30", "ZEHN UHR DREISSIG"}, {"10:05", "ZEHN UHR FÜNF"},
-      {"10 Uhr", "ZEHN UHR"},         {"10:30 Uhr", "ZEHN UHR DREISSIG"},
-      {"1 Uhr", "EIN UHR"},           {"1:30", "EIN UHR DREISSIG"},
-  };
-  CHECK_CASES(cases);
-}
-
-TEST(GermanNormalizer, OrdinalsAndDates) {
-  const Case cases[] = {
-      {"am 5. Mai", "AM FÜNFTEN MAI"},
-      {"5. Mai", "FÜNFTER MAI"},
-      {"der 5. Mai", "DER FÜNFTE MAI"},
-      {"vom 5. Mai", "VOM FÜNFTEN MAI"},
-      {"12.12.2020", "ZWÖLFTER DEZEMBER , ZWEITAUSENDZWANZIG"},
-      {"am 3. Tag", "AM DRITTEN TAG"},
-      {"der 3. Tag", "DER DRITTE TAG"},
-      {"die 3. Woche", "DIE DRITTE WOCHE"},
-      {"das 3. Jahr", "DAS DRITTE JAHR"},
-      {"3. Haus", "DREI . HAUS"},
-      {"5. Frühling", "FÜNFTER FRÜHLING"},
-      {"am 007. Tag", "AM NULL NULL SIEBEN TAG"},
-  };
-  CHECK_CASES(cases);
-}
-
-TEST(GermanNormalizer, Abbreviations) {
-  const Case cases[] = {
-      {"z. B.", "ZUM BEISPIEL"},
-      {"Pkw", "PERSONENKRAFTWAGEN"},
-      {"PLZ", "POSTLEITZAHL"},
-      {"usw.", "UND SO WEITER"},
-  };
-  CHECK_CASES(cases);
-}
 
 // Types where the words hide the structure.
 TEST(GermanClassifier, Types) {

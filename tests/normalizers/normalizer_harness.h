@@ -1,15 +1,21 @@
 // Test harness of the normalisers: builds what the front end builds for a
-// language (language record, tokeniser holder, unit trie, contexts) and runs
-// text through tokenising, classification and verbalisation the way the
-// synthesis driver does.
+// language (language record, tokeniser holder, unit trie, contexts) from the
+// language's profile and runs text through tokenising, classification and
+// verbalisation the way the synthesis driver does.
 #pragma once
 
+#include <string.h>
+
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/langinf.h"
 #include "text/char_trie.h"
 #include "text/language_profile.h"
 #include "text/language_tables.h"
+#include "text/lexicon.h"
 #include "text/normalizers/context.h"
 #include "text/token.h"
 #include "text/tokenizer.h"
@@ -28,27 +34,27 @@ inline std::string spoken(const sx_text_token_list_t* list) {
   return out;
 }
 
-// A language's normaliser as the front end runs it, through its profile's
-// entries; `word_lists` are the model's noun classes (or none).
 class LanguageHarness {
  public:
-  explicit LanguageHarness(sx_text_language_t language,
-                           const sx_text_word_lists_t* word_lists = nullptr)
-      : profile_(sx_text_language_profile(language)) {
-    langinf_.code[0] = profile_->code[0];
-    langinf_.code[1] = profile_->code[1];
-    langinf_.code[2] = '\0';
+  // The harness of the registered language with this two-letter code; a
+  // code no language has leaves ok() false.
+  explicit LanguageHarness(const char* code) {
+    sx_text_language_t language = 0;
+    ok_ = sx_text_language_from_code(code, &language) == SX_STATUS_SUCCESS;
+    if (!ok_) return;
+    profile_ = sx_text_language_profile(language);
+    memcpy(langinf_.code, profile_->code, 3);
     langinf_.name = const_cast<char*>(profile_->name);
     symbols_.count = (int32_t)(sizeof(kSymbols) / sizeof(kSymbols[0]));
     symbols_.strings = const_cast<char**>(kSymbols);
     langinf_.symbols = &symbols_;
     langinf_.extra = nullptr;
-    tokenizer_.language = language;
+    tokenizer_.language = (uint32_t)language;
     tokenizer_.basic.language = language;
     tokenizer_.basic.langinf = &langinf_;
     tokenizer_.japanese = nullptr;
     tokenizer_.japanese_tokenize = nullptr;
-    const sx_text_language_tables_t* tables = sx_text_language_tables(language);
+    const sx_text_language_tables_t* tables = profile_->tables;
     status_ = sx_text_char_trie_create(tables->valid_characters.count,
                                        tables->valid_characters.entries,
                                        tables->unit_abbreviations.entries,
@@ -59,19 +65,44 @@ class LanguageHarness {
     classifier_.rule_order = tables->rule_order;
     classifier_.tokenizer = &tokenizer_;
     classifier_.unit_trie = trie_;
-    classifier_.word_lists = profile_->normalizer.classifier_word_lists ? word_lists : nullptr;
+    classifier_.word_lists = nullptr;
     verbalizer_.rule_count = tables->rule_count;
     verbalizer_.rule_order = tables->rule_order;
-    verbalizer_.word_lists = profile_->normalizer.verbalizer_word_lists ? word_lists : nullptr;
+    verbalizer_.word_lists = nullptr;
   }
   ~LanguageHarness() { sx_text_char_trie_free(trie_); }
+
+  // Whether the language exists and has a normaliser.
+  bool ok() const { return ok_ && profile_->normalizer.classify != nullptr; }
+
+  // The model's noun-class lists (0 to 2) that the classifier and
+  // verbaliser read when the language's profile asks for them; each list is
+  // sorted, as a model stores it.
+  void set_noun_lists(const std::array<std::vector<std::string>, 3>& lists) {
+    for (int k = 0; k < 3; ++k) {
+      nouns_[k] = lists[k];
+      std::sort(nouns_[k].begin(), nouns_[k].end());
+      noun_pointers_[k].clear();
+      for (std::string& word : nouns_[k]) noun_pointers_[k].push_back(&word[0]);
+      word_lists_.text[k] = nullptr;
+      word_lists_.count[k] = (int32_t)noun_pointers_[k].size();
+      word_lists_.words[k] = noun_pointers_[k].data();
+    }
+    if (profile_ == nullptr) return;
+    classifier_.word_lists = profile_->normalizer.classifier_word_lists ? &word_lists_ : nullptr;
+    verbalizer_.word_lists = profile_->normalizer.verbalizer_word_lists ? &word_lists_ : nullptr;
+  }
 
   // Tokenised as the synthesis driver does, classified and (`verbalize`)
   // verbalised; the caller frees the list. NULL when a step fails (its
   // status in status()).
   sx_text_token_list_t* run(const char* text, bool verbalize = true) {
     sx_text_token_list_t* list = nullptr;
-    status_ = sx_text_tokenizer_tokenize(&tokenizer_, text, ' ', 1, 0, 0, 1, &list);
+    if (!ok()) {
+      status_ = SX_STATUS_INVALID_STATE;
+      return nullptr;
+    }
+    status_ = sx_text_tokenizer_tokenize(&tokenizer_, text, profile_->word_separator, 1, 0, 0, 1, &list);
     if (status_ != SX_STATUS_SUCCESS) return nullptr;
     if (list == nullptr) {
       status_ = sx_text_token_list_create(&list);
@@ -120,21 +151,25 @@ class LanguageHarness {
   const sx_text_verbalizer_context_t* verbalizer() const { return &verbalizer_; }
 
  private:
-  const sx_text_language_profile_t* profile_;
   // Phonemes the custom pronunciations of the tests use.
   static constexpr const char* kSymbols[] = {"T", "AH", "M", "EY", "OW", "EH", "P", "IY"};
+  bool ok_ = false;
+  const sx_text_language_profile_t* profile_ = nullptr;
   sx_string_list_t symbols_{};
   sx_vesk_langinf_t langinf_{};
   sx_text_tokenizer_t tokenizer_{};
   sx_text_char_trie_t* trie_ = nullptr;
   sx_text_classifier_context_t classifier_{};
   sx_text_verbalizer_context_t verbalizer_{};
+  std::vector<std::string> nouns_[3];
+  std::vector<char*> noun_pointers_[3];
+  sx_text_word_lists_t word_lists_{};
   sx_status_t status_ = SX_STATUS_SUCCESS;
 };
 
 class EnglishHarness : public LanguageHarness {
  public:
-  EnglishHarness() : LanguageHarness(SX_TEXT_LANGUAGE_EN) {}
+  EnglishHarness() : LanguageHarness("en") {}
 };
 
 }  // namespace sx_test_norm

@@ -8,26 +8,23 @@
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/de/de_rules.h"
 #include "text/normalizers/de/de_tables.h"
-#include "text/normalizers/en/en_rules.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizer_helpers.h"
 #include "text/utf8.h"
 
-using namespace sx_en;
+using namespace sx_norm;
 
 bool sx_norm_de_is_separator(const sx_text_token_t* token) {
-  return token->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || token->type == SX_NORM_DE_SEPARATOR;
+  return is_separator(&sx_norm_de_settings, token);
 }
 
 sx_text_token_t* sx_norm_de_before(const sx_text_token_t* token) {
-  sx_text_token_t* t = token->prev;
-  while (t != NULL && sx_norm_de_is_separator(t)) t = t->prev;
-  return t;
+  return before(&sx_norm_de_settings, token);
 }
 
 sx_text_token_t* sx_norm_de_after(const sx_text_token_t* token) {
-  sx_text_token_t* t = token->next;
-  while (t != NULL && sx_norm_de_is_separator(t)) t = t->next;
-  return t;
+  return after(&sx_norm_de_settings, token);
 }
 
 /* Rule 2: punctuation; a settled "'" is a lone apostrophe. */
@@ -173,12 +170,6 @@ sx_status_t sx_norm_de_rule_abbreviation(const sx_norm_classifier_t* classifier,
   return status;
 }
 
-/* Rules whose shared step is not yet callable with German types. */
-static sx_status_t rule_pending(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
-                                sx_text_token_list_t* list) {
-  return SX_STATUS_SUCCESS;
-}
-
 /* Classifier rules by number. */
 static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_rule_word,               /* 0 */
@@ -186,20 +177,20 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_de_rule_punctuation,     /* 2 */
     sx_norm_de_classify_number,      /* 3 */
     sx_norm_de_rule_negative,        /* 4 */
-    rule_pending,                    /* 5 range */
+    sx_norm_rule_range,              /* 5 */
     sx_norm_de_classify_date_words,  /* 6 */
     sx_norm_de_rule_symbol,          /* 7 */
     sx_norm_de_rule_decimal,         /* 8 */
-    rule_pending,                    /* 9 units */
-    rule_pending,                    /* 10 letters and digits */
+    sx_norm_rule_units,              /* 9 */
+    sx_norm_rule_letters_digits,     /* 10 */
     sx_norm_de_classify_time,        /* 11 */
-    rule_pending,                    /* 12 fraction */
+    sx_norm_rule_fraction,           /* 12 */
     sx_norm_de_classify_url,         /* 13 */
     sx_norm_de_classify_money,       /* 14 */
     sx_norm_de_rule_abbreviation,    /* 15 */
-    rule_pending,                    /* 16 telephone */
+    sx_norm_rule_telephone,          /* 16 */
     sx_norm_de_classify_date,        /* 17 */
-    rule_pending,                    /* 18 initial */
+    sx_norm_rule_initial,            /* 18 */
 };
 static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_DE_RULE_COUNT,
               "German rules");
@@ -237,11 +228,6 @@ static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_DE_TYPE_
 static const int32_t kSpelledTypes[] = {SX_NORM_DE_LETTERS_DIGITS, SX_NORM_DE_WEB_ACRONYM,
                                         SX_NORM_DE_INITIAL, SX_NORM_DE_SPELLED_LETTER};
 
-/* The German kind pass: separator 45, apostrophe 44, no spelling kind. */
-static void set_kinds(sx_text_token_t* first, int32_t spelling_type) {
-  sx_text_token_list_set_kinds(first, SX_NORM_DE_SEPARATOR, spelling_type);
-}
-
 const sx_norm_language_t sx_norm_de_settings = {
     .language = SX_TEXT_LANGUAGE_DE,
     .rule_count = SX_NORM_DE_RULE_COUNT,
@@ -254,6 +240,33 @@ const sx_norm_language_t sx_norm_de_settings = {
     .spelled_letter_type = SX_NORM_DE_SPELLED_LETTER,
     .spelled_digit_type = SX_NORM_DE_SPELLED_DIGIT,
     .join_after_apostrophe_type = SX_NORM_DE_DATE_MONTH,
+    .types =
+        {
+            .letters_digits = SX_NORM_DE_LETTERS_DIGITS,
+            .decimal_digits = SX_NORM_DE_DECIMAL_DIGITS,
+            .fraction_slash = SX_NORM_DE_FRACTION_SLASH,
+            .phone_group = SX_NORM_DE_PHONE_GROUP,
+            .phone_area = SX_NORM_DE_PHONE_AREA,
+            .phone_separator = SX_NORM_DE_PHONE_SEPARATOR,
+            .date_separator = SX_NORM_DE_DATE_SEPARATOR,
+            .date_day = SX_NORM_DE_DATE_DAY,
+            .date_month = SX_NORM_DE_DATE_MONTH,
+            .date_year = SX_NORM_DE_DATE_YEAR,
+            .unit = SX_NORM_DE_UNIT,
+            .unit_slash = SX_NORM_DE_UNIT_SLASH,
+            .web_dot = SX_NORM_DE_WEB_DOT,
+            .initial = SX_NORM_DE_INITIAL,
+            .initial_dot = SX_NORM_DE_INITIAL_DOT,
+        },
+    .units =
+        {
+            .count = SX_NORM_DE_UNIT_WORD_COUNT,
+            .abbreviations = sx_norm_de_unit_abbreviation_rows,
+            .singular = sx_norm_de_unit_words,
+            .plural = sx_norm_de_unit_words_plural,
+            .merge_digit_groups = sx_norm_de_merge_digit_groups,
+            .number_may_be_phone_group = true,
+        },
     .symbol_scan = SX_NORM_SYMBOL_SCAN_CHARACTER,
     .split_on_tilde = false,
     .pieces_take_dash_follows = true,
@@ -262,8 +275,7 @@ const sx_norm_language_t sx_norm_de_settings = {
     .domain_type = SX_NORM_DE_WEB_DOMAIN,
     .domain_spell_first = 19, /* "CAT" and the country codes are spelled */
     .domain_spell_last = 75,
-    .kind_pass = set_kinds,
-    .kind_spelling_type = 0,
+    .kind_spelling_type = -1, /* spelled pieces keep kind WORD */
     .tags = {.rule_loop = "d8f90c6", .split = "f68c73a", .join = "d8ecaee", .passes = "7454aa9"},
     .split_choice = NULL,
     .spelled_piece = NULL,

@@ -5,9 +5,10 @@
 #include "engine/error.h"
 #include "text/normalizers/de/de_rules.h"
 #include "text/normalizers/de/de_tables.h"
-#include "text/normalizers/en/en_rules.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
 
-using namespace sx_en;
+using namespace sx_norm;
 
 static int32_t month_row(const char* text) {
   return sx_norm_table_find(sx_norm_de_months, SX_NORM_DE_MONTH_COUNT, text);

@@ -6,11 +6,12 @@
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/de/de_rules.h"
 #include "text/normalizers/de/de_tables.h"
-#include "text/normalizers/en/en_rules.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/tables.h"
 #include "text/strings.h"
 
-using namespace sx_en;
+using namespace sx_norm;
 
 static sx_status_t classify_url(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
   const sx_text_token_t* prev = token->prev;

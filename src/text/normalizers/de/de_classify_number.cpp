@@ -8,11 +8,12 @@
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/de/de_rules.h"
 #include "text/normalizers/de/de_tables.h"
-#include "text/normalizers/en/en_rules.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizer_helpers.h"
 #include "text/strings.h"
 
-using namespace sx_en;
+using namespace sx_norm;
 
 bool sx_norm_de_at_group_end(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;

@@ -3,9 +3,10 @@
 
 #include "engine/error.h"
 #include "text/normalizers/de/de_rules.h"
-#include "text/normalizers/en/en_rules.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
 
-using namespace sx_en;
+using namespace sx_norm;
 
 static bool cardinal_at_most(const sx_text_token_t* token, int64_t bound) {
   if (token == NULL || token->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return false;

@@ -8,12 +8,13 @@
 #include "text/normalizers/de/de_numbers.h"
 #include "text/normalizers/de/de_rules.h"
 #include "text/normalizers/de/de_tables.h"
-#include "text/normalizers/en/en_rules.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizer_helpers.h"
 #include "text/strings.h"
 #include "text/utf8.h"
 
-using namespace sx_en;
+using namespace sx_norm;
 
 namespace {
 
@@ -77,7 +78,8 @@ bool counts_feminine(const sx_text_token_t* next) {
 }  // namespace
 
 /* Rule 2: punctuation as written; a lone apostrophe as a double quote. */
-static sx_status_t speak_punctuation(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_punctuation(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   if (token->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return speak_copy(token, token->text, "20a7792");
   if (token->type == SX_NORM_DE_APOSTROPHE) return speak_copy(token, "\"", "20a7792");
   return SX_STATUS_SUCCESS;
@@ -85,7 +87,8 @@ static sx_status_t speak_punctuation(sx_text_token_t* token, sx_text_token_list_
 
 /* Rule 3: cardinals. A "1" that counts the unit, currency or UHR after it
  * reads EIN (EINE for a feminine one). */
-static sx_status_t speak_cardinal(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_cardinal(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || is_silent_slash(token->prev)) {
     return SX_STATUS_SUCCESS;
   }
@@ -103,7 +106,8 @@ static sx_status_t speak_cardinal(sx_text_token_t* token, sx_text_token_list_t* 
 }
 
 /* Rule 4: "-" and digits. */
-static sx_status_t speak_negative(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_negative(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   if (token->type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
@@ -113,7 +117,8 @@ static sx_status_t speak_negative(sx_text_token_t* token, sx_text_token_list_t* 
 }
 
 /* Rule 5: the range dash. */
-static sx_status_t speak_range(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_range(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   if (token->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
   return speak_copy(token, "BIS", "04ff159");
 }
@@ -131,7 +136,8 @@ static sx_status_t ordinal(sx_norm_buffer_t* words, const sx_text_token_t* token
 }
 
 /* Rule 6: ordinals before a noun; their "." is silent. */
-static sx_status_t speak_ordinal(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_ordinal(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   int32_t type = token->type;
   if (type == SX_NORM_DE_ORDINAL_DOT) {
     silence(token);
@@ -159,7 +165,8 @@ static sx_status_t speak_ordinal(sx_text_token_t* token, sx_text_token_list_t* l
 }
 
 /* Rule 7: whole-token symbols; a punctuation symbol becomes punctuation. */
-static sx_status_t speak_symbol(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_symbol(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   if (token->type != SX_NORM_DE_SYMBOL) return SX_STATUS_SUCCESS;
   char* upper = NULL;
   sx_status_t status = upper_copy(token->text, &upper);
@@ -179,7 +186,8 @@ static sx_status_t speak_symbol(sx_text_token_t* token, sx_text_token_list_t* li
 }
 
 /* Rule 8: the decimal comma and the digits after it. */
-static sx_status_t speak_decimal(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_decimal(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   if (token->type == SX_NORM_DE_DECIMAL_COMMA) return speak_copy(token, "KOMMA", "3fa8bdc");
   if (token->type != SX_NORM_DE_DECIMAL_DIGITS) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t words;
@@ -195,7 +203,8 @@ static const char* unit_word(int32_t row, bool singular) {
 
 /* Rule 9: units, singular after "1" or "/"; a unit before a unit reads its
  * singular word (KILOMETER PRO STUNDE). */
-static sx_status_t speak_units(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   if (token->type == SX_NORM_DE_UNIT_SLASH) return speak_copy(token, "PRO", "656128c");
   if (token->type != SX_NORM_DE_UNIT) return SX_STATUS_SUCCESS;
   sx_text_token_t* p = sx_norm_de_before(token);
@@ -218,7 +227,8 @@ static sx_status_t speak_units(sx_text_token_t* token, sx_text_token_list_t* lis
 }
 
 /* Rule 10: spelled letters and digits. */
-static sx_status_t speak_spelled(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_spelled(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   if (token->type == SX_NORM_DE_SPELLED_LETTER) {
     sx_status_t status = sx_text_token_normalize_upper(token);
     if (status != SX_STATUS_SUCCESS) {
@@ -237,7 +247,8 @@ static sx_status_t speak_spelled(sx_text_token_t* token, sx_text_token_list_t* l
 }
 
 /* Rule 11: clock times: ZEHN UHR DREISSIG; UHR after a lone hour. */
-static sx_status_t speak_time(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_time(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   const char* text = token->text;
   switch (token->type) {
     case SX_NORM_DE_TIME_COLON:
@@ -279,7 +290,8 @@ static sx_status_t speak_time(sx_text_token_t* token, sx_text_token_list_t* list
 }
 
 /* Rule 12: fractions: DREI VIERTEL, EIN HALB, DREI DURCH FÜNFUNDVIERZIG. */
-static sx_status_t speak_fraction(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_fraction(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   if (token->type == SX_NORM_DE_FRACTION_SLASH) {
     sx_text_token_t* denominator = token->next;
     int32_t type = type_of(denominator);
@@ -317,7 +329,8 @@ static sx_status_t speak_fraction(sx_text_token_t* token, sx_text_token_list_t* 
 }
 
 /* Rule 13: web addresses. */
-static sx_status_t speak_url(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_url(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   switch (token->type) {
     case SX_NORM_DE_WEB_DOT:
       if (type_of(sx_norm_de_before(token)) == SX_NORM_DE_UNIT) return SX_STATUS_SUCCESS;
@@ -344,7 +357,8 @@ sx_status_t sx_norm_de_money(sx_text_token_t* token) {
 
 /* Rule 14: money; a sign or code standing alone reads its major word, in
  * the plural column after an amount other than "1". */
-static sx_status_t speak_money(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_money(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   int32_t row = token->word_index;
   switch (token->type) {
     case SX_NORM_DE_MONEY:
@@ -373,7 +387,8 @@ static sx_status_t speak_money(sx_text_token_t* token, sx_text_token_list_t* lis
 }
 
 /* Rule 15: abbreviations. */
-static sx_status_t speak_abbreviation(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_abbreviation(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   int32_t row = token->word_index;
   if (token->type != SX_NORM_DE_ABBREVIATION || row < 0 || row >= SX_NORM_DE_ABBREVIATION_COUNT) {
     return SX_STATUS_SUCCESS;
@@ -382,7 +397,8 @@ static sx_status_t speak_abbreviation(sx_text_token_t* token, sx_text_token_list
 }
 
 /* Rule 16: telephone numbers, digit by digit. */
-static sx_status_t speak_telephone(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_telephone(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   switch (token->type) {
     case SX_NORM_DE_PHONE_AREA: {
       sx_norm_buffer_t words;
@@ -409,21 +425,7 @@ static sx_status_t speak_telephone(sx_text_token_t* token, sx_text_token_list_t*
 }
 
 bool sx_norm_de_numeric_date_context(const sx_text_token_t* token, bool before) {
-  const sx_text_token_t* t[4];
-  const sx_text_token_t* at = token;
-  for (int i = 0; i < 4; ++i) {
-    at = at != NULL ? (before ? at->prev : at->next) : NULL;
-    if (at == NULL) return false;
-    t[i] = at;
-  }
-  if (before) {
-    return t[0]->type == SX_NORM_DE_DATE_SEPARATOR && t[1]->type == SX_NORM_DE_DATE_MONTH &&
-           t[2]->type == SX_NORM_DE_DATE_SEPARATOR && t[3]->type == SX_NORM_DE_DATE_YEAR;
-  }
-  bool day_or_month_1 = t[1]->type == SX_NORM_DE_DATE_DAY || t[1]->type == SX_NORM_DE_DATE_MONTH;
-  bool day_or_month_3 = t[3]->type == SX_NORM_DE_DATE_DAY || t[3]->type == SX_NORM_DE_DATE_MONTH;
-  return t[0]->type == SX_NORM_DE_DATE_SEPARATOR && day_or_month_1 &&
-         t[2]->type == SX_NORM_DE_DATE_SEPARATOR && day_or_month_3;
+  return sx_norm_numeric_date_context(&sx_norm_de_settings, token, before);
 }
 
 /* The day: its ordinal, with the month before it taken over (the month goes
@@ -481,7 +483,8 @@ static sx_status_t speak_month(sx_text_token_t* token) {
 }
 
 /* Rule 17: dates. */
-static sx_status_t speak_date(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   switch (token->type) {
     case SX_NORM_DE_DATE_SEPARATOR:
       silence(token);
@@ -506,7 +509,8 @@ static sx_status_t speak_date(sx_text_token_t* token, sx_text_token_list_t* list
 }
 
 /* Rule 18: the "." after an initial is silent. */
-static sx_status_t speak_initial(sx_text_token_t* token, sx_text_token_list_t* list) {
+static sx_status_t speak_initial(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   if (token->type == SX_NORM_DE_INITIAL_DOT) silence(token);
   return SX_STATUS_SUCCESS;
 }
