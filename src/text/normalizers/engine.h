@@ -104,6 +104,7 @@ typedef struct sx_norm_entry_tags_t {
 /* The types the shared rule steps (common/rule_steps.h) set and read, in
  * the language's numbering. */
 typedef struct sx_norm_types_t {
+  int32_t symbol;          /* whole-token split-off symbol */
   int32_t letters_digits;  /* letters mixed with digits */
   int32_t decimal_digits;  /* digits after the decimal mark */
   int32_t fraction_slash;  /* the "/" of a fraction */
@@ -128,6 +129,7 @@ typedef struct sx_norm_units_t {
   const char* const* abbreviations;
   const char* const* singular;
   const char* const* plural;
+  const char* per_word;                /* spoken for the "/" between units */
   sx_status_t (*merge_digit_groups)(sx_text_token_t* token, sx_text_token_list_t* list);
   /* A number part that the telephone rule typed counts as a cardinal. */
   bool number_may_be_phone_group;

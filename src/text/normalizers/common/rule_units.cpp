@@ -1,4 +1,5 @@
-/* The units step shared by the languages: 5 KM, 5KM, KM/H, KM / H. */
+/* The units step shared by the languages (5 KM, 5KM, KM/H, KM / H), its
+ * verbaliser rule, and the initial step. */
 #include <stdlib.h>
 #include <string.h>
 
@@ -197,5 +198,36 @@ sx_status_t sx_norm_rule_initial(const sx_norm_classifier_t* classifier, sx_text
     letter->type = classifier->settings->types.initial;
     token->type = classifier->settings->types.initial_dot;
   }
+  return SX_STATUS_SUCCESS;
+}
+
+/* The unit word of `row`, or NULL for a row outside the table. */
+static const char* unit_word(const sx_norm_units_t* units, int32_t row, bool singular) {
+  if (row < 0 || row >= units->count) return NULL;
+  return singular ? units->singular[row] : units->plural[row];
+}
+
+sx_status_t sx_norm_speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                sx_text_token_list_t* list) {
+  const sx_norm_language_t* settings = verbalizer->settings;
+  const sx_norm_units_t* units = &settings->units;
+  if (token->type == settings->types.unit_slash) return speak_copy(token, units->per_word, "656128c");
+  if (token->type != settings->types.unit) return SX_STATUS_SUCCESS;
+  sx_text_token_t* p = before(settings, token);
+  bool singular = p != NULL && ((p->type == SX_TEXT_TOKEN_TYPE_CARDINAL && text_is(p, "1")) ||
+                                p->type == settings->types.unit_slash);
+  const char* word = unit_word(units, token->word_index, singular);
+  if (word == NULL) return SX_STATUS_SUCCESS;
+  sx_status_t status = speak_copy(token, word, "656128c");
+  if (status != SX_STATUS_SUCCESS) return status;
+  sx_text_token_t* unit = NULL;
+  if (p != NULL && p->type == settings->types.unit) {
+    unit = p;
+  } else if (p != NULL && p->type == settings->types.web_dot) {
+    sx_text_token_t* q = before(settings, p);
+    if (q != NULL && q->type == settings->types.unit) unit = q;
+  }
+  const char* single = unit != NULL ? unit_word(units, unit->word_index, true) : NULL;
+  if (single != NULL) return speak_copy(unit, single, "656128c");
   return SX_STATUS_SUCCESS;
 }

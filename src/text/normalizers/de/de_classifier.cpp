@@ -47,23 +47,6 @@ sx_status_t sx_norm_de_rule_punctuation(const sx_norm_classifier_t* classifier,
   return SX_STATUS_SUCCESS;
 }
 
-/* Rule 7: the whole text is one split-off symbol. */
-sx_status_t sx_norm_de_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
-                                   sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 1.5f) || token->text[0] == '\0') {
-    return SX_STATUS_SUCCESS;
-  }
-  int found = 0;
-  int32_t length = 0;
-  sx_status_t status = sx_text_match_symbol(SX_TEXT_LANGUAGE_DE, token->text, &found, &length);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("125460a");
-    SX_PUSH_TAG("6546c81");
-    return status;
-  }
-  if (found && (size_t)length == strlen(token->text)) token->type = SX_NORM_DE_SYMBOL;
-  return SX_STATUS_SUCCESS;
-}
 
 /* No abbreviation row is longer than this many bytes. */
 static const size_t kLongestAbbreviation = 16;
@@ -176,10 +159,10 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_rule_custom,             /* 1 */
     sx_norm_de_rule_punctuation,     /* 2 */
     sx_norm_de_classify_number,      /* 3 */
-    sx_norm_de_rule_negative,        /* 4 */
+    sx_norm_rule_negative,           /* 4 */
     sx_norm_rule_range,              /* 5 */
     sx_norm_de_classify_date_words,  /* 6 */
-    sx_norm_de_rule_symbol,          /* 7 */
+    sx_norm_rule_symbol,             /* 7 */
     sx_norm_de_rule_decimal,         /* 8 */
     sx_norm_rule_units,              /* 9 */
     sx_norm_rule_letters_digits,     /* 10 */
@@ -242,6 +225,7 @@ const sx_norm_language_t sx_norm_de_settings = {
     .join_after_apostrophe_type = SX_NORM_DE_DATE_MONTH,
     .types =
         {
+            .symbol = SX_NORM_DE_SYMBOL,
             .letters_digits = SX_NORM_DE_LETTERS_DIGITS,
             .decimal_digits = SX_NORM_DE_DECIMAL_DIGITS,
             .fraction_slash = SX_NORM_DE_FRACTION_SLASH,
@@ -264,6 +248,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .abbreviations = sx_norm_de_unit_abbreviation_rows,
             .singular = sx_norm_de_unit_words,
             .plural = sx_norm_de_unit_words_plural,
+            .per_word = "PRO",
             .merge_digit_groups = sx_norm_de_merge_digit_groups,
             .number_may_be_phone_group = true,
         },

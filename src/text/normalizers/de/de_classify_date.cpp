@@ -14,17 +14,6 @@ static int32_t month_row(const char* text) {
   return sx_norm_table_find(sx_norm_de_months, SX_NORM_DE_MONTH_COUNT, text);
 }
 
-/* Value of a day or month token (1 or more), or -1. */
-static int64_t positive_value(const sx_text_token_t* token) {
-  int64_t v = small_value(token->text);
-  return v > 0 ? v : -1;
-}
-
-static bool is_four_digit_year(const char* text) { return strlen(text) == 4 && digits(text); }
-
-static bool is_date_separator(const sx_text_token_t* token) {
-  return text_is(token, "-") || text_is(token, "/") || text_is(token, ".");
-}
 
 static void set_date(sx_text_token_t* day, sx_text_token_t* month, sx_text_token_t* year,
                      sx_text_token_t* s1, sx_text_token_t* s2) {

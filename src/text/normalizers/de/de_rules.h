@@ -12,9 +12,7 @@
 /* Classifier rules by number (rules 0 and 1 are the engine's). */
 sx_status_t sx_norm_de_rule_punctuation(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_de_classify_number(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
-sx_status_t sx_norm_de_rule_negative(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_de_classify_date_words(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
-sx_status_t sx_norm_de_rule_symbol(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_de_rule_decimal(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_de_classify_time(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_de_classify_url(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);

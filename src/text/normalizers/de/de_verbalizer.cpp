@@ -18,38 +18,9 @@ using namespace sx_norm;
 
 namespace {
 
-/* Hands the words to the token as its normalised text. */
-sx_status_t speak(sx_text_token_t* token, sx_norm_buffer_t* words, const char* tag) {
-  char* text = NULL;
-  sx_status_t status = sx_norm_buffer_take(words, &text);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("443d6e8");
-    SX_PUSH_TAG("30f1945");
-    SX_PUSH_TAG(tag);
-    return status;
-  }
-  sx_norm_set_spoken(token, text);
-  return SX_STATUS_SUCCESS;
-}
-
-sx_status_t speak_copy(sx_text_token_t* token, const char* text, const char* tag) {
-  sx_status_t status = sx_norm_set_spoken_copy(token, text);
-  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG(tag);
-  return status;
-}
-
-void silence(sx_text_token_t* token) { sx_norm_set_spoken(token, NULL); }
-
 void cardinal(sx_norm_buffer_t* words, const char* digits, bool digit_mode) {
   sx_norm_de_cardinal_words(words, digits, strlen(digits), digit_mode);
 }
-
-/* A fraction slash spoken as nothing (its text set to " "). */
-bool is_silent_slash(const sx_text_token_t* token) {
-  return token != NULL && token->type == SX_NORM_DE_FRACTION_SLASH && text_is(token, " ");
-}
-
-int32_t type_of(const sx_text_token_t* token) { return token != NULL ? token->type : -1; }
 
 /* Whether one of the two nearest non-separator tokens before (`before`) or
  * after `token` has `type`; that token in *found. */
@@ -89,7 +60,7 @@ static sx_status_t speak_punctuation(const sx_norm_verbalizer_t* verbalizer, sx_
  * reads EIN (EINE for a feminine one). */
 static sx_status_t speak_cardinal(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                                sx_text_token_list_t* list) {
-  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || is_silent_slash(token->prev)) {
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || is_silent_slash(&sx_norm_de_settings, token->prev)) {
     return SX_STATUS_SUCCESS;
   }
   sx_norm_buffer_t words;
@@ -196,36 +167,6 @@ static sx_status_t speak_decimal(const sx_norm_verbalizer_t* verbalizer, sx_text
   return speak(token, &words, "3fa8bdc");
 }
 
-static const char* unit_word(int32_t row, bool singular) {
-  if (row < 0 || row >= SX_NORM_DE_UNIT_WORD_COUNT) return NULL;
-  return singular ? sx_norm_de_unit_words[row] : sx_norm_de_unit_words_plural[row];
-}
-
-/* Rule 9: units, singular after "1" or "/"; a unit before a unit reads its
- * singular word (KILOMETER PRO STUNDE). */
-static sx_status_t speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
-                               sx_text_token_list_t* list) {
-  if (token->type == SX_NORM_DE_UNIT_SLASH) return speak_copy(token, "PRO", "656128c");
-  if (token->type != SX_NORM_DE_UNIT) return SX_STATUS_SUCCESS;
-  sx_text_token_t* p = sx_norm_de_before(token);
-  bool singular = p != NULL && ((p->type == SX_TEXT_TOKEN_TYPE_CARDINAL && text_is(p, "1")) ||
-                                p->type == SX_NORM_DE_UNIT_SLASH);
-  const char* word = unit_word(token->word_index, singular);
-  if (word == NULL) return SX_STATUS_SUCCESS;
-  sx_status_t status = speak_copy(token, word, "656128c");
-  if (status != SX_STATUS_SUCCESS) return status;
-  sx_text_token_t* unit = NULL;
-  if (p != NULL && p->type == SX_NORM_DE_UNIT) {
-    unit = p;
-  } else if (p != NULL && p->type == SX_NORM_DE_WEB_DOT) {
-    sx_text_token_t* q = sx_norm_de_before(p);
-    if (q != NULL && q->type == SX_NORM_DE_UNIT) unit = q;
-  }
-  const char* single = unit != NULL ? unit_word(unit->word_index, true) : NULL;
-  if (single != NULL) return speak_copy(unit, single, "656128c");
-  return SX_STATUS_SUCCESS;
-}
-
 /* Rule 10: spelled letters and digits. */
 static sx_status_t speak_spelled(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                                sx_text_token_list_t* list) {
@@ -291,33 +232,13 @@ static sx_status_t speak_time(const sx_norm_verbalizer_t* verbalizer, sx_text_to
 
 /* Rule 12: fractions: DREI VIERTEL, EIN HALB, DREI DURCH FÜNFUNDVIERZIG. */
 static sx_status_t speak_fraction(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
-                               sx_text_token_list_t* list) {
+                                  sx_text_token_list_t* list) {
   if (token->type == SX_NORM_DE_FRACTION_SLASH) {
-    sx_text_token_t* denominator = token->next;
-    int32_t type = type_of(denominator);
-    if (type != SX_TEXT_TOKEN_TYPE_CARDINAL && type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) {
-      return SX_STATUS_SUCCESS;
-    }
-    int32_t row = sx_norm_table_find(sx_norm_fraction_denominators,
-                                     SX_NORM_FRACTION_DENOMINATOR_COUNT, denominator->text);
-    if (row >= 0 && type_of(denominator->next) != SX_NORM_DE_DECIMAL_COMMA) {
-      sx_status_t status = set_text(token, " ", 1);
-      if (status != SX_STATUS_SUCCESS) {
-        SX_PUSH_TAG("5c704f7");
-        return status;
-      }
-      silence(token);
-      return SX_STATUS_SUCCESS;
-    }
-    return speak_copy(token, "DURCH", "5c704f7");
+    return speak_fraction_slash(token, SX_NORM_DE_DECIMAL_COMMA, "DURCH");
   }
-  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !is_silent_slash(token->prev)) {
-    return SX_STATUS_SUCCESS;
-  }
-  int32_t row = sx_norm_table_find(sx_norm_fraction_denominators,
-                                   SX_NORM_FRACTION_DENOMINATOR_COUNT, token->text);
+  sx_text_token_t* numerator = NULL;
+  int32_t row = fraction_row(verbalizer->settings, token, &numerator);
   if (row < 0) return SX_STATUS_SUCCESS;
-  sx_text_token_t* numerator = token->prev->prev;
   bool one = numerator != NULL && text_is(numerator, "1");
   if (one) {
     sx_status_t status = speak_copy(numerator, "EIN", "e468b56");
@@ -527,7 +448,7 @@ extern const sx_norm_verbalize_rule_t sx_norm_de_verbalize_rules[] = {
     speak_ordinal,        /* 6 */
     speak_symbol,         /* 7 */
     speak_decimal,        /* 8 */
-    speak_units,          /* 9 */
+    sx_norm_speak_units,  /* 9 */
     speak_spelled,        /* 10 */
     speak_time,           /* 11 */
     speak_fraction,       /* 12 */

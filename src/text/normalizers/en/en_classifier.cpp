@@ -73,33 +73,7 @@ sx_status_t sx_norm_en_rule_punctuation(const sx_norm_classifier_t* classifier,
   return SX_STATUS_SUCCESS;
 }
 
-/* Rule 4: "-" and digits. */
-sx_status_t sx_norm_en_rule_negative(const sx_norm_classifier_t* classifier,
-                                     sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
-  if (token->text[0] == '-' && digits(token->text + 1)) {
-    token->type = SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL;
-  }
-  return SX_STATUS_SUCCESS;
-}
 
-/* Rule 8: the whole text is one split-off symbol. */
-sx_status_t sx_norm_en_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
-                                   sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 1.0f) || token->text[0] == '\0') {
-    return SX_STATUS_SUCCESS;
-  }
-  int found = 0;
-  int32_t length = 0;
-  sx_status_t status = sx_text_match_symbol(SX_TEXT_LANGUAGE_EN, token->text, &found, &length);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("125460a");
-    SX_PUSH_TAG("6546c81");
-    return status;
-  }
-  if (found && (size_t)length == strlen(token->text)) token->type = SX_NORM_EN_SYMBOL;
-  return SX_STATUS_SUCCESS;
-}
 
 /* Rule 9: digits after a decimal point. */
 sx_status_t sx_norm_en_rule_decimal(const sx_norm_classifier_t* classifier,
@@ -196,11 +170,11 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_rule_custom,                /* 1 */
     sx_norm_en_rule_punctuation,        /* 2 */
     sx_norm_en_classify_number,         /* 3 */
-    sx_norm_en_rule_negative,           /* 4 */
+    sx_norm_rule_negative,              /* 4 */
     sx_norm_rule_range,                 /* 5 */
     sx_norm_en_rule_ordinal,            /* 6 */
     sx_norm_en_rule_negative_ordinal,   /* 7 */
-    sx_norm_en_rule_symbol,             /* 8 */
+    sx_norm_rule_symbol,                /* 8 */
     sx_norm_en_rule_decimal,            /* 9 */
     sx_norm_rule_units,                 /* 10 */
     sx_norm_rule_letters_digits,        /* 11 */
@@ -285,6 +259,7 @@ const sx_norm_language_t sx_norm_en_settings = {
     .join_after_apostrophe_type = -1, /* nothing else joins after an apostrophe */
     .types =
         {
+            .symbol = SX_NORM_EN_SYMBOL,
             .letters_digits = SX_NORM_EN_LETTERS_DIGITS,
             .decimal_digits = SX_NORM_EN_DECIMAL_DIGITS,
             .fraction_slash = SX_NORM_EN_FRACTION_SLASH,
@@ -307,6 +282,7 @@ const sx_norm_language_t sx_norm_en_settings = {
             .abbreviations = sx_norm_en_unit_abbreviation_rows,
             .singular = sx_norm_en_unit_words,
             .plural = sx_norm_en_unit_words_plural,
+            .per_word = "PER",
             .merge_digit_groups = sx_norm_en_merge_digit_groups,
             .number_may_be_phone_group = false,
         },
