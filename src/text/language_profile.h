@@ -107,6 +107,11 @@ typedef struct sx_text_language_profile_t {
   const sx_phonemizer_letter_t* letters;
   int32_t letter_count;
 
+  /* The marks whose symbol ids fill the acoustic window: the marks that end
+   * a sentence and the phrase marks. */
+  sx_text_string_table_t sentence_end_marks;
+  sx_text_string_table_t phrase_marks;
+
   /* The character that separates words in the language's text (0: words are
    * written together and the tokeniser finds them). */
   char word_separator;

@@ -8,19 +8,11 @@
  *
  * What differs between languages is data: a settings record
  * (sx_norm_language_t) holds the rule functions, the type-class table, the
- * special types, the split, join, spelling and kind-pass choices and the
- * propagation tags. A language plugs in by defining one settings record in
- * its folder (src/text/normalizers/<lang>/) and calling sx_norm_classify and
- * sx_norm_verbalize with it. To add a language:
- *   1. number its types (see en/en_types.h) and give one class per type;
- *   2. write its classifier and verbaliser rules, two arrays indexed by rule
- *      id (rules 0 and 1 are sx_norm_rule_word / sx_norm_rule_custom and
- *      sx_norm_speak_word / sx_norm_speak_custom);
- *   3. fill a sx_norm_language_t (en/en_classifier.cpp holds the English
- *      one) and define the language's entries on top of sx_norm_classify
- *      and sx_norm_verbalize;
- *   4. call the entries from the front end's classifier and verbaliser
- *      dispatch. */
+ * special types, the types of the shared rule steps, the split, join and
+ * spelling choices and the propagation tags. A language plugs in by defining
+ * one settings record in its folder (src/text/normalizers/<lang>/) and
+ * naming it in its profile; HACKING.md ("Adding a language") lists the
+ * files. */
 #ifndef SX_TEXT_NORMALIZERS_ENGINE_H
 #define SX_TEXT_NORMALIZERS_ENGINE_H
 

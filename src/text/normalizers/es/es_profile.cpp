@@ -44,6 +44,10 @@ static const sx_phonemizer_letter_t kLetters[] = {
 static_assert(sizeof(kLetters) / sizeof(kLetters[0]) == 33, "es letter names");
 
 
+/* The marks that end a sentence, and the phrase marks. */
+static const char* const kSentenceEnd[] = {".", "?", "!"};
+static const char* const kPhraseMarks[] = {":", ","};
+
 const sx_text_language_profile_t sx_text_es_profile = {
     .code = "es",
     .name = "Spanish",
@@ -67,6 +71,8 @@ const sx_text_language_profile_t sx_text_es_profile = {
     .phrase_end = sx_norm_fr_phrase_end,
     .letters = kLetters,
     .letter_count = (int32_t)(sizeof(kLetters) / sizeof(kLetters[0])),
+    .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),
+    .phrase_marks = SX_TEXT_TABLE(kPhraseMarks),
     .word_separator = ' ',
     .tokenizer = SX_TEXT_TOKENIZER_BASIC,
     .g2p_input = SX_TEXT_G2P_INPUT_LETTERS,

@@ -107,6 +107,10 @@ bool sx_norm_fr_phrase_end(const sx_text_token_t* t, const sx_norm_rule_set_t* r
   }
 }
 
+/* The marks that end a sentence, and the phrase marks. */
+static const char* const kSentenceEnd[] = {".", "?", "!"};
+static const char* const kPhraseMarks[] = {":", ","};
+
 const sx_text_language_profile_t sx_text_fr_profile = {
     .code = "fr",
     .name = "French",
@@ -130,6 +134,8 @@ const sx_text_language_profile_t sx_text_fr_profile = {
     .phrase_end = sx_norm_fr_phrase_end,
     .letters = kLetters,
     .letter_count = (int32_t)(sizeof(kLetters) / sizeof(kLetters[0])),
+    .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),
+    .phrase_marks = SX_TEXT_TABLE(kPhraseMarks),
     .word_separator = ' ',
     .tokenizer = SX_TEXT_TOKENIZER_BASIC,
     .g2p_input = SX_TEXT_G2P_INPUT_LETTERS,

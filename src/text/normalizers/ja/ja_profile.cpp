@@ -81,6 +81,10 @@ sx_status_t ja_no_letters(const sx_text_language_tables_t* tables, const char* c
 
 }  // namespace
 
+/* The marks that end a sentence, and the phrase marks. */
+static const char* const kSentenceEnd[] = {"！", "？", "。"};  // full-width ! ? and 。
+static const char* const kPhraseMarks[] = {"、"};
+
 const sx_text_language_profile_t sx_text_ja_profile = {
     .code = "ja",
     .name = "Japanese",
@@ -104,6 +108,8 @@ const sx_text_language_profile_t sx_text_ja_profile = {
     .phrase_end = phrase_end,
     .letters = nullptr,
     .letter_count = 0,
+    .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),
+    .phrase_marks = SX_TEXT_TABLE(kPhraseMarks),
     .word_separator = 0,
     .tokenizer = SX_TEXT_TOKENIZER_MORPHOLOGICAL,
     .g2p_input = SX_TEXT_G2P_INPUT_KANA,

@@ -84,6 +84,10 @@ sx_status_t ko_hangul(const sx_text_language_tables_t* tables, const char* chara
 
 }  // namespace
 
+/* The marks that end a sentence, and the phrase marks. */
+static const char* const kSentenceEnd[] = {".", "?", "!"};
+static const char* const kPhraseMarks[] = {","};
+
 const sx_text_language_profile_t sx_text_ko_profile = {
     .code = "ko",
     .name = "Korean",
@@ -107,6 +111,8 @@ const sx_text_language_profile_t sx_text_ko_profile = {
     .phrase_end = phrase_end,
     .letters = nullptr,
     .letter_count = 0,
+    .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),
+    .phrase_marks = SX_TEXT_TABLE(kPhraseMarks),
     .word_separator = ' ',
     .tokenizer = SX_TEXT_TOKENIZER_BASIC,
     .g2p_input = SX_TEXT_G2P_INPUT_LETTERS,
