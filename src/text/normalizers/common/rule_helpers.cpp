@@ -220,18 +220,6 @@ bool ends_in_currency(const char* text, int32_t* row, size_t* sign) {
   return *row >= 0 && digits_n(text, strlen(text) - *sign);
 }
 
-bool inside_web_address(const sx_text_token_t* token) {
-  const sx_text_token_t* prev = token->prev;
-  const sx_text_token_t* next = token->next;
-  if (prev == NULL || text_is(prev, " ") || prev->space_follows || text_is(prev, ".") ||
-      next == NULL || text_is(next, " ") || text_is(next, "\n") || text_is(next, "\"") ||
-      token->space_follows) {
-    return false;
-  }
-  if (text_is(token, ".")) return !text_is(next, ".") && !text_is(next, "'");
-  return text_is(token, ":");
-}
-
 static bool group_boundary_before(const sx_text_token_t* token) {
   const sx_text_token_t* prev = token->prev;
   return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "/") ||

@@ -101,7 +101,7 @@ sx_status_t speak_fraction_slash(sx_text_token_t* slash, int32_t decimal_mark_ty
 int32_t fraction_row(const sx_norm_language_t* settings, const sx_text_token_t* token,
                      sx_text_token_t** numerator);
 
-/* ---- Money and web addresses ---- */
+/* ---- Money ---- */
 
 /* Row and byte length of a currency sign or code that ends `text`, found by
  * trying every start position after the first byte; a sign that ends
@@ -110,10 +110,6 @@ void currency_at_end(const char* text, int32_t* row, size_t* length);
 /* Digits (at least one) followed by a currency sign or code that ends the
  * text: its row and byte length. */
 bool ends_in_currency(const char* text, int32_t* row, size_t* sign);
-/* Whether a "." or ":" stands inside a web address: a neighbour on each
- * side that is no space, no space around it, the previous not ".", the next
- * not a line end or a double quote (and, for ".", not "." or "'"). */
-bool inside_web_address(const sx_text_token_t* token);
 
 }  // namespace sx_norm
 

@@ -86,6 +86,12 @@ sx_status_t sx_norm_speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_
 sx_status_t sx_norm_rule_initial(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list);
 
+/* Whether the token is a "." or ":" inside a web address: glued on both
+ * sides (no space after the previous token or after this one), the previous
+ * token neither " " nor ".", the next neither " ", "\n" nor "\""; a "."
+ * also not followed by "." or "'". */
+bool sx_norm_web_mark_inside(const sx_text_token_t* token);
+
 /* Numeric-date context. before: the four tokens before are, nearest first,
  * a date separator, a month, a separator and a year. after: the four tokens
  * after are a separator, a day or month, a separator, a day or month. A

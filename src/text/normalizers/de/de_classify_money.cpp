@@ -14,7 +14,7 @@
 using namespace sx_norm;
 
 static sx_status_t classify_url(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
-  if (sx_norm_class_below(classifier, token, 1.0f) && inside_web_address(token)) {
+  if (sx_norm_class_below(classifier, token, 1.0f) && sx_norm_web_mark_inside(token)) {
     token->type = text_is(token, ".") ? SX_NORM_DE_WEB_DOT : SX_NORM_DE_WEB_COLON;
     return SX_STATUS_SUCCESS;
   }

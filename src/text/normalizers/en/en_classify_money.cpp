@@ -13,7 +13,7 @@ using sx_norm::currency_at_end;
 using sx_norm::ends_in_currency;
 
 static sx_status_t classify_url(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
-  if (sx_norm_class_below(classifier, token, 1.0f) && sx_norm::inside_web_address(token)) {
+  if (sx_norm_class_below(classifier, token, 1.0f) && sx_norm_web_mark_inside(token)) {
     token->type = text_is(token, ".") ? SX_NORM_EN_WEB_DOT : SX_NORM_EN_WEB_COLON;
     return SX_STATUS_SUCCESS;
   }

@@ -3,9 +3,9 @@
  * type numbering. */
 #include "text/language_profile.h"
 
+#include "text/normalizer_helpers.h"
 #include "text/normalizers/common/phrase_end.h"
 #include "text/normalizers/it/it_types.h"
-#include "text/normalizer_helpers.h"
 
 /* Letter names for spelling. */
 static const sx_phonemizer_letter_t kLetters[] = {

@@ -3,12 +3,12 @@
  * type numbering. */
 #include "text/language_profile.h"
 
-#include "text/normalizers/common/phrase_end.h"
-#include "text/normalizers/ko/ko_types.h"
 #include <stdlib.h>
 #include <string.h>
 
+#include "text/normalizers/common/phrase_end.h"
 #include "text/normalizers/ko/ko_hangul.h"
+#include "text/normalizers/ko/ko_types.h"
 #include "text/utf8.h"
 
 using namespace sx_phrase;
