@@ -3,6 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpthreadpool-dev)
+# clang and its libFuzzer runtime for the fuzz targets (scripts/fuzz.sh).
+packages+=(clang libclang-rt-14-dev)
 # Node.js (runtime and N-API headers) for the addon and its tests.
 if ! command -v node >/dev/null 2>&1 || [ ! -f /usr/include/node/node_api.h ]; then
   packages+=(nodejs libnode-dev)

@@ -71,7 +71,7 @@ sx_status_t classify(const sx_text_basic_tokenizer_t* context, const char* p, in
  * source text. */
 sx_status_t append_piece(const char* start, int32_t length, const char* source, int kind,
                          sx_text_token_list_t* list, sx_text_token_t** out_piece) {
-  sx_text_token_t* piece = (sx_text_token_t*)calloc(1, sizeof(sx_text_token_t));
+  sx_text_token_t* piece = (sx_text_token_t*)sx_text_calloc(1, sizeof(sx_text_token_t));
   if (piece == NULL) return sx_text_report_out_of_memory();
   char* raw = sx_text_strndup(start, (size_t)length);
   piece->source_text = sx_text_strdup(source);

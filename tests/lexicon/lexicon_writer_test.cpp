@@ -80,6 +80,35 @@ std::vector<int32_t> pronunciation_counts(const sx_model::ModelSpec& spec, const
   return counts;
 }
 
+TEST(LexiconWriter, NounListsFromText) {
+  std::vector<std::string> nouns;
+  sx_model::parse_noun_list_text("# masculine\nTag\r\n\n  MONAT \nÖLTANK\n", nouns);
+  EXPECT_EQ(nouns, (std::vector<std::string>{"TAG", "MONAT", "ÖLTANK"}));
+  try {
+    sx_model::parse_noun_list_text("TAG\nZWEI WORTE\n", nouns);
+    ADD_FAILURE() << "accepted two words on a line";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("noun list line 2:"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(sx_model::read_noun_list_file("/nonexistent/nouns.txt", nouns), std::runtime_error);
+
+  // The lists come out of the block sorted, so the engine's binary search
+  // finds every word.
+  sx_model::ModelSpec spec = sx_model::make_spec("de");
+  spec.lexicon.noun_lists[1] = {"TAG", "MONAT", "ÖLTANK", "ABEND"};
+  sx_model::Bytes block;
+  sx_model::write_lexicon(spec, block);
+  sx_lexicon_block_t decoded{};
+  size_t cursor = 0;
+  ASSERT_EQ(sx_lexicon_block_decode(block.data().data(), block.size(), &cursor, nullptr, 0, nullptr, 0, &decoded),
+            SX_STATUS_SUCCESS);
+  for (const char* word : {"TAG", "MONAT", "ÖLTANK", "ABEND"}) {
+    EXPECT_EQ(sx_text_word_lists_find(decoded.word_lists, word), 1) << word;
+  }
+  EXPECT_EQ(sx_text_word_lists_find(decoded.word_lists, "HAUS"), 2);  // a built-in list stays
+  sx_lexicon_block_free(&decoded);
+}
+
 TEST(LexiconWriter, UserWordsJoinTheModel) {
   sx_model::ModelSpec spec = sx_model::make_spec("en");
   sx_model::Lexicon more;

@@ -1,6 +1,7 @@
 // The normaliser case files: tests/normalizers/cases/<lang>.tsv, one file
 // per language, each row text in, TAB, the spoken words out, and an optional
-// third column naming what the row pins. One test per language file runs
+// third column naming what the row pins; a line "#nouns K WORD ..." gives
+// the model's noun-class list K for the file. One test per language file runs
 // every row through the language's normaliser (as the synthesis driver
 // does) and reports each failing row with its line.
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,12 +54,25 @@ struct Row {
   std::string in, out, pins;
 };
 
-std::vector<Row> read_cases(const std::string& path) {
+// A line "#nouns K WORD WORD ..." adds the words to the model's noun-class
+// list K (0, 1 or 2) for the whole file.
+bool read_nouns(const std::string& text, std::array<std::vector<std::string>, 3>& nouns) {
+  std::istringstream in(text);
+  std::string directive;
+  int k = -1;
+  if (!(in >> directive) || directive != "#nouns") return false;
+  if (!(in >> k) || k < 0 || k > 2) return false;
+  for (std::string word; in >> word;) nouns[k].push_back(word);
+  return true;
+}
+
+std::vector<Row> read_cases(const std::string& path, std::array<std::vector<std::string>, 3>& nouns) {
   std::vector<Row> rows;
   std::ifstream file(path);
   std::string text;
   for (int line = 1; std::getline(file, text); ++line) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (read_nouns(text, nouns)) continue;
     if (text.empty() || text[0] == '#') continue;
     const size_t tab = text.find('\t');
     if (tab == std::string::npos) {
@@ -78,7 +94,9 @@ TEST_P(CaseFile, EveryRowSpeaksAsWritten) {
   const std::string path = kCaseDir + "/" + GetParam() + ".tsv";
   sx_test_norm::LanguageHarness harness(GetParam().c_str());
   ASSERT_TRUE(harness.ok()) << GetParam() << " has no normaliser";
-  const std::vector<Row> rows = read_cases(path);
+  std::array<std::vector<std::string>, 3> nouns;
+  const std::vector<Row> rows = read_cases(path, nouns);
+  harness.set_noun_lists(nouns);
   EXPECT_FALSE(rows.empty()) << path;
   for (const Row& row : rows) {
     EXPECT_EQ(harness.speak(row.in.c_str()), row.out)

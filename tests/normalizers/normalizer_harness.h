@@ -6,12 +6,16 @@
 
 #include <string.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/langinf.h"
 #include "text/char_trie.h"
 #include "text/language_profile.h"
 #include "text/language_tables.h"
+#include "text/lexicon.h"
 #include "text/normalizers/context.h"
 #include "text/token.h"
 #include "text/tokenizer.h"
@@ -71,9 +75,28 @@ class LanguageHarness {
   // Whether the language exists and has a normaliser.
   bool ok() const { return ok_ && profile_->normalizer.classify != nullptr; }
 
-  // Tokenised as the synthesis driver does, classified and verbalised; the
-  // caller frees the list. NULL when a step fails (its status in status()).
-  sx_text_token_list_t* run(const char* text) {
+  // The model's noun-class lists (0 to 2) that the classifier and
+  // verbaliser read when the language's profile asks for them; each list is
+  // sorted, as a model stores it.
+  void set_noun_lists(const std::array<std::vector<std::string>, 3>& lists) {
+    for (int k = 0; k < 3; ++k) {
+      nouns_[k] = lists[k];
+      std::sort(nouns_[k].begin(), nouns_[k].end());
+      noun_pointers_[k].clear();
+      for (std::string& word : nouns_[k]) noun_pointers_[k].push_back(&word[0]);
+      word_lists_.text[k] = nullptr;
+      word_lists_.count[k] = (int32_t)noun_pointers_[k].size();
+      word_lists_.words[k] = noun_pointers_[k].data();
+    }
+    if (profile_ == nullptr) return;
+    classifier_.word_lists = profile_->normalizer.classifier_word_lists ? &word_lists_ : nullptr;
+    verbalizer_.word_lists = profile_->normalizer.verbalizer_word_lists ? &word_lists_ : nullptr;
+  }
+
+  // Tokenised as the synthesis driver does, classified and (`verbalize`)
+  // verbalised; the caller frees the list. NULL when a step fails (its
+  // status in status()).
+  sx_text_token_list_t* run(const char* text, bool verbalize = true) {
     sx_text_token_list_t* list = nullptr;
     if (!ok()) {
       status_ = SX_STATUS_INVALID_STATE;
@@ -90,7 +113,9 @@ class LanguageHarness {
       if (t->text[0] == ' ' && t->text[1] == '\0') t->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
     }
     status_ = profile_->normalizer.classify(&classifier_, list, 0, true);
-    if (status_ == SX_STATUS_SUCCESS) status_ = profile_->normalizer.verbalize(&verbalizer_, list, 0);
+    if (status_ == SX_STATUS_SUCCESS && verbalize) {
+      status_ = profile_->normalizer.verbalize(&verbalizer_, list, 0);
+    }
     if (status_ != SX_STATUS_SUCCESS) {
       sx_text_token_list_free(list);
       return nullptr;
@@ -102,6 +127,21 @@ class LanguageHarness {
     sx_text_token_list_t* list = run(text);
     if (list == nullptr) return "<status " + std::to_string(status_) + ">";
     std::string out = spoken(list);
+    sx_text_token_list_free(list);
+    return out;
+  }
+
+  // The classified tokens as "text:type" joined by spaces, separators left
+  // out.
+  std::string types(const char* text) {
+    sx_text_token_list_t* list = run(text, false);
+    if (list == nullptr) return "<status " + std::to_string(status_) + ">";
+    std::string out;
+    for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
+      if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) continue;
+      if (!out.empty()) out += ' ';
+      out += std::string(t->text) + ":" + std::to_string(t->type);
+    }
     sx_text_token_list_free(list);
     return out;
   }
@@ -121,6 +161,9 @@ class LanguageHarness {
   sx_text_char_trie_t* trie_ = nullptr;
   sx_text_classifier_context_t classifier_{};
   sx_text_verbalizer_context_t verbalizer_{};
+  std::vector<std::string> nouns_[3];
+  std::vector<char*> noun_pointers_[3];
+  sx_text_word_lists_t word_lists_{};
   sx_status_t status_ = SX_STATUS_SUCCESS;
 };
 

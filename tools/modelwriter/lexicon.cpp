@@ -413,12 +413,40 @@ void parse_lexicon_text(const std::string& text, Lexicon& lexicon) {
   }
 }
 
-void read_lexicon_file(const std::string& path, Lexicon& lexicon) {
+namespace {
+
+std::string read_text_file(const std::string& path, const char* what) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read lexicon file '" + path + "'");
+  if (!in) throw std::runtime_error(std::string("cannot read ") + what + " file '" + path + "'");
   std::ostringstream text;
   text << in.rdbuf();
-  parse_lexicon_text(text.str(), lexicon);
+  return text.str();
+}
+
+}  // namespace
+
+void read_lexicon_file(const std::string& path, Lexicon& lexicon) {
+  parse_lexicon_text(read_text_file(path, "lexicon"), lexicon);
+}
+
+void parse_noun_list_text(const std::string& text, std::vector<std::string>& nouns) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> words = split_spaces(line);
+    if (words.empty() || line[0] == '#') continue;
+    if (words.size() != 1) {
+      throw std::runtime_error("noun list line " + std::to_string(number) + ": expected one word");
+    }
+    nouns.push_back(upper_word(words[0], number));
+  }
+}
+
+void read_noun_list_file(const std::string& path, std::vector<std::string>& nouns) {
+  parse_noun_list_text(read_text_file(path, "noun list"), nouns);
 }
 
 }  // namespace sx_model

@@ -123,4 +123,13 @@ void parse_lexicon_text(const std::string& text, Lexicon& lexicon);
 // The same for a file; throws when it cannot be read.
 void read_lexicon_file(const std::string& path, Lexicon& lexicon);
 
+// Parses a noun-class list: one word a line (upper-cased as the engine
+// looks words up), `#` starts a comment line, blank lines are skipped. The
+// words are added to `nouns`; the writer sorts each list. Throws naming the
+// line number of a line with more than one word or with bad UTF-8.
+void parse_noun_list_text(const std::string& text, std::vector<std::string>& nouns);
+
+// The same for a file; throws when it cannot be read.
+void read_noun_list_file(const std::string& path, std::vector<std::string>& nouns);
+
 }  // namespace sx_model

@@ -96,6 +96,7 @@ typedef struct sx_norm_entry_tags_t {
 /* The types the shared rule steps (common/rule_steps.h) set and read, in
  * the language's numbering. */
 typedef struct sx_norm_types_t {
+  int32_t symbol;          /* whole-token split-off symbol */
   int32_t letters_digits;  /* letters mixed with digits */
   int32_t decimal_digits;  /* digits after the decimal mark */
   int32_t fraction_slash;  /* the "/" of a fraction */
@@ -106,7 +107,25 @@ typedef struct sx_norm_types_t {
   int32_t date_day;
   int32_t date_month;
   int32_t date_year;
+  int32_t unit;            /* unit (word_index = row of the unit tables) */
+  int32_t unit_slash;      /* "/" between units */
+  int32_t web_dot;         /* "." inside a web address */
+  int32_t initial;         /* capital letter of an initial */
+  int32_t initial_dot;     /* the "." after an initial */
 } sx_norm_types_t;
+
+/* The unit words the units step reads for its "/"-between-units test, and
+ * the language's own group merge that it runs on a three-digit number part. */
+typedef struct sx_norm_units_t {
+  int32_t count;                       /* rows, parallel to the unit abbreviations */
+  const char* const* abbreviations;
+  const char* const* singular;
+  const char* const* plural;
+  const char* per_word;                /* spoken for the "/" between units */
+  sx_status_t (*merge_digit_groups)(sx_text_token_t* token, sx_text_token_list_t* list);
+  /* A number part that the telephone rule typed counts as a cardinal. */
+  bool number_may_be_phone_group;
+} sx_norm_units_t;
 
 struct sx_norm_language_t {
   sx_text_language_t language;
@@ -130,6 +149,7 @@ struct sx_norm_language_t {
 
   /* Types of the shared rule steps. */
   sx_norm_types_t types;
+  sx_norm_units_t units;
 
   /* Split step. */
   sx_norm_symbol_scan_t symbol_scan;

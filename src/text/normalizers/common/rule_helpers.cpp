@@ -5,6 +5,7 @@
 
 #include "engine/error.h"
 #include "text/char_trie.h"
+#include "text/normalizers/tables.h"
 #include "text/strings.h"
 #include "text/tokenizer.h"
 #include "text/utf8.h"
@@ -52,7 +53,7 @@ sx_text_token_t* after(const sx_norm_language_t* settings, const sx_text_token_t
 sx_status_t upper_copy(const char* text, char** out) {
   *out = NULL;
   size_t n = strlen(text);
-  char* copy = (char*)calloc(n + 1, 1);
+  char* copy = (char*)sx_text_calloc(n + 1, 1);
   if (copy == NULL) return sx_text_report_out_of_memory();
   memcpy(copy, text, n);
   sx_status_t status = sx_text_upper_inplace(copy);
@@ -168,6 +169,185 @@ bool scan_digit_groups(const char* text, const char* allowed, char* separator,
     last = *p;
   }
   return *digit_count > 0;
+}
+
+sx_status_t speak(sx_text_token_t* token, sx_norm_buffer_t* words, const char* tag) {
+  char* text = NULL;
+  sx_status_t status = sx_norm_buffer_take(words, &text);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("443d6e8");
+    SX_PUSH_TAG("30f1945");
+    SX_PUSH_TAG(tag);
+    return status;
+  }
+  sx_norm_set_spoken(token, text);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t speak_copy(sx_text_token_t* token, const char* text, const char* tag) {
+  sx_status_t status = sx_norm_set_spoken_copy(token, text);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG(tag);
+  return status;
+}
+
+void silence(sx_text_token_t* token) { sx_norm_set_spoken(token, NULL); }
+
+int32_t type_of(const sx_text_token_t* token) { return token != NULL ? token->type : -1; }
+
+bool is_silent_slash(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  return token != NULL && token->type == settings->types.fraction_slash && text_is(token, " ");
+}
+
+void currency_at_end(const char* text, int32_t* row, size_t* length) {
+  *row = -1;
+  *length = 0;
+  size_t n = strlen(text);
+  for (size_t i = 1; i < n; ++i) {
+    int32_t sign_length = 0;
+    int32_t found = sx_norm_currency_prefix(text + i, &sign_length);
+    if (found < 0) continue;
+    if (i + (size_t)sign_length == n) {
+      *row = found;
+      *length = (size_t)sign_length;
+    }
+    return;
+  }
+}
+
+bool ends_in_currency(const char* text, int32_t* row, size_t* sign) {
+  if (text[0] < '0' || text[0] > '9') return false;
+  currency_at_end(text, row, sign);
+  return *row >= 0 && digits_n(text, strlen(text) - *sign);
+}
+
+static bool group_boundary_before(const sx_text_token_t* token) {
+  const sx_text_token_t* prev = token->prev;
+  return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "/") ||
+         text_is(prev, "(") || text_is(prev, "'");
+}
+
+sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_groups_t* groups,
+                               sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_text_token_t* p = before(settings, token);
+  if (p == NULL || p->space_follows || text_is(p, "-") || text_is(p, "/") || text_is(p, "(") ||
+      text_is(p, "'")) {
+    return SX_STATUS_SUCCESS;
+  }
+  /* Walk back over separator, group pairs to the first group (or to a
+   * separator that itself starts the number). */
+  sx_text_token_t* start = NULL;
+  sx_text_token_t* first_group = NULL;
+  sx_text_token_t* current = token;
+  for (;;) {
+    sx_text_token_t* mark = current->prev;
+    if (mark == NULL || !text_is(mark, groups->separator)) break;
+    if (group_boundary_before(mark)) {
+      start = mark;
+      break;
+    }
+    sx_text_token_t* group = mark->prev;
+    if (group_boundary_before(group)) {
+      if (groups->first_fits(group)) {
+        start = group;
+        first_group = group;
+      }
+      break;
+    }
+    if (!groups->is_group(group->type) || strlen(group->text) != 3) break;
+    current = group;
+  }
+  if (start == NULL) return SX_STATUS_SUCCESS;
+
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  int32_t removed = 0;
+  for (sx_text_token_t* t = start;; t = t->next) {
+    if (t == token) {
+      sx_norm_buffer_append(&text, t->text);
+      break;
+    }
+    if (!text_is(t, groups->separator)) sx_norm_buffer_append(&text, t->text);
+    ++removed;
+  }
+  char* source = sx_text_strdup(token->source_text != NULL ? token->source_text : "");
+  sx_status_t status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS && source == NULL) status = sx_text_report_out_of_memory();
+  if (status != SX_STATUS_SUCCESS) {
+    sx_norm_buffer_free(&text);
+    free(source);
+    SX_PUSH_TAG("0805f91");
+    return status;
+  }
+  int32_t type = token->type;
+  int32_t word_index = token->word_index;
+  int32_t pieces_before = token->pieces_before;
+  if (first_group != NULL) {
+    type = groups->merged_type(type, first_group->type);
+    word_index = first_group->word_index;
+    pieces_before = first_group->pieces_before;
+  }
+  /* Tokens before the run that were cut from the same source lose the
+   * merged tokens from their following-piece counts. */
+  for (sx_text_token_t* t = start->prev;
+       t != NULL && sx_text_str_equal(t->source_text, token->source_text); t = t->prev) {
+    t->pieces_after = t->pieces_after > removed ? t->pieces_after - removed : 0;
+  }
+  sx_text_token_t* merged = NULL;
+  status = sx_text_token_list_merge(list, text.data, source, start, token, &merged);
+  sx_norm_buffer_free(&text);
+  free(source);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("09b2691");
+    return status;
+  }
+  token->type = type;
+  token->word_index = word_index;
+  token->pieces_before = pieces_before;
+  return SX_STATUS_SUCCESS;
+}
+
+
+sx_status_t speak_fraction_slash(sx_text_token_t* slash, int32_t decimal_mark_type,
+                                 const char* over_word) {
+  sx_text_token_t* denominator = slash->next;
+  int32_t type = type_of(denominator);
+  if (type != SX_TEXT_TOKEN_TYPE_CARDINAL && type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) {
+    return SX_STATUS_SUCCESS;
+  }
+  int32_t row = sx_norm_table_find(sx_norm_fraction_denominators,
+                                   SX_NORM_FRACTION_DENOMINATOR_COUNT, denominator->text);
+  if (row >= 0 && type_of(denominator->next) != decimal_mark_type) {
+    sx_status_t status = set_text(slash, " ", 1);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("5c704f7");
+      return status;
+    }
+    silence(slash);
+    return SX_STATUS_SUCCESS;
+  }
+  return speak_copy(slash, over_word, "5c704f7");
+}
+
+int32_t fraction_row(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                     sx_text_token_t** numerator) {
+  *numerator = NULL;
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !is_silent_slash(settings, token->prev)) {
+    return -1;
+  }
+  *numerator = token->prev->prev;
+  return sx_norm_table_find(sx_norm_fraction_denominators, SX_NORM_FRACTION_DENOMINATOR_COUNT,
+                            token->text);
+}
+
+int64_t positive_value(const sx_text_token_t* token) {
+  int64_t v = small_value(token->text);
+  return v > 0 ? v : -1;
+}
+
+bool is_four_digit_year(const char* text) { return strlen(text) == 4 && digits(text); }
+
+bool is_date_separator(const sx_text_token_t* token) {
+  return text_is(token, "-") || text_is(token, "/") || text_is(token, ".");
 }
 
 }  // namespace sx_norm

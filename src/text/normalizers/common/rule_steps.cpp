@@ -280,3 +280,33 @@ bool sx_norm_web_mark_inside(const sx_text_token_t* token) {
   if (text_is(token, ".")) return !text_is(next, ".") && !text_is(next, "'");
   return text_is(token, ":");
 }
+
+sx_status_t sx_norm_rule_negative(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                  sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
+  if (token->text[0] == '-' && sx_norm::digits(token->text + 1)) {
+    token->type = SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                sx_text_token_list_t* list) {
+  const sx_norm_language_t* settings = classifier->settings;
+  sx_text_token_t symbol = {};
+  symbol.type = settings->types.symbol;
+  if (!sx_norm_class_below(classifier, token, sx_norm_type_class(settings, &symbol)) ||
+      token->text[0] == '\0') {
+    return SX_STATUS_SUCCESS;
+  }
+  int found = 0;
+  int32_t length = 0;
+  sx_status_t status = sx_text_match_symbol(settings->language, token->text, &found, &length);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("125460a");
+    SX_PUSH_TAG("6546c81");
+    return status;
+  }
+  if (found && (size_t)length == strlen(token->text)) token->type = settings->types.symbol;
+  return SX_STATUS_SUCCESS;
+}

@@ -23,6 +23,18 @@ extern "C" {
 sx_status_t sx_norm_rule_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                sx_text_token_list_t* list);
 
+/* Negative number (class below 1): "-" and at least one digit becomes
+ * type 5. */
+sx_status_t sx_norm_rule_negative(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                  sx_text_token_list_t* list);
+
+/* Whole-token symbol: the whole text is one of the language's split-off
+ * symbols; it becomes types.symbol. The rule acts while the token is less
+ * settled than a symbol (class below the symbol type's class). Failures:
+ * "125460a" then "6546c81". */
+sx_status_t sx_norm_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                sx_text_token_list_t* list);
+
 /* Letters and digits (class below 0.5): a token of at least two characters,
  * all letters of the language or digits with at least one of each, becomes
  * types.letters_digits. Such a token that ends in an era (AD, BC, CE, AE,
@@ -55,6 +67,30 @@ sx_status_t sx_norm_rule_telephone(const sx_norm_classifier_t* classifier,
  * token neither " " nor ".", the next neither " ", "\n" nor "\""; a "."
  * also not followed by "." or "'". */
 bool sx_norm_web_mark_inside(const sx_text_token_t* token);
+
+/* Units (class below 4), with types.unit, types.unit_slash and the
+ * language's unit trie and words (settings->units): a unit after a number;
+ * two units after a word or around a web dot; a unit after a unit; a number
+ * and unit written together ("5KM", cut, the number part through the rules
+ * and the language's group merge); units per unit written together
+ * ("KM/H"); a "/" between two unit texts. Failures: the step's entries then
+ * "83668b7". */
+sx_status_t sx_norm_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                               sx_text_token_list_t* list);
+
+/* Verbaliser rule of the units step: a unit reads its singular word after
+ * "1" or the unit slash (nearest non-separator token), else its plural; a
+ * unit right after another unit (or after a web dot after one) turns that
+ * one's words into its singular; the slash reads units.per_word. Failures:
+ * "656128c". */
+sx_status_t sx_norm_speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                sx_text_token_list_t* list);
+
+/* Initial (class below 2): a "." after a one-byte capital letter: the
+ * letter becomes types.initial and the "." types.initial_dot. Failures: the
+ * capital test, then "6f9fddc" and "97ef05a". */
+sx_status_t sx_norm_rule_initial(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list);
 
 /* Numeric-date context. before: the four tokens before are, nearest first,
  * a date separator, a month, a separator and a year. after: the four tokens

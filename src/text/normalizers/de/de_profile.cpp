@@ -4,6 +4,7 @@
 #include "text/language_profile.h"
 
 #include "text/normalizers/common/phrase_end.h"
+#include "text/normalizers/de/de.h"
 #include "text/normalizers/de/de_types.h"
 
 /* Letter names for spelling. */
@@ -96,11 +97,11 @@ const sx_text_language_profile_t sx_text_de_profile = {
     .word_character = nullptr,
     .letter = nullptr,
     .fullwidth_forms = false,
-    .settings = nullptr,
+    .settings = &sx_norm_de_settings,
     .normalizer =
         {
-            .classify = nullptr,
-            .verbalize = nullptr,
+            .classify = sx_norm_de_classify,
+            .verbalize = sx_norm_de_verbalize,
             .classify_tag = "53ae3e3",
             .verbalize_tag = "f8c2ef3",
             .classifier_tag = "3af6f6b",

@@ -73,33 +73,7 @@ sx_status_t sx_norm_en_rule_punctuation(const sx_norm_classifier_t* classifier,
   return SX_STATUS_SUCCESS;
 }
 
-/* Rule 4: "-" and digits. */
-sx_status_t sx_norm_en_rule_negative(const sx_norm_classifier_t* classifier,
-                                     sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
-  if (token->text[0] == '-' && digits(token->text + 1)) {
-    token->type = SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL;
-  }
-  return SX_STATUS_SUCCESS;
-}
 
-/* Rule 8: the whole text is one split-off symbol. */
-sx_status_t sx_norm_en_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
-                                   sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 1.0f) || token->text[0] == '\0') {
-    return SX_STATUS_SUCCESS;
-  }
-  int found = 0;
-  int32_t length = 0;
-  sx_status_t status = sx_text_match_symbol(SX_TEXT_LANGUAGE_EN, token->text, &found, &length);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("125460a");
-    SX_PUSH_TAG("6546c81");
-    return status;
-  }
-  if (found && (size_t)length == strlen(token->text)) token->type = SX_NORM_EN_SYMBOL;
-  return SX_STATUS_SUCCESS;
-}
 
 /* Rule 9: digits after a decimal point. */
 sx_status_t sx_norm_en_rule_decimal(const sx_norm_classifier_t* classifier,
@@ -190,42 +164,19 @@ sx_status_t sx_norm_en_rule_abbreviation(const sx_norm_classifier_t* classifier,
   return SX_STATUS_SUCCESS;
 }
 
-/* Rule 19: a capital letter and its "." (J.). */
-sx_status_t sx_norm_en_rule_initial(const sx_norm_classifier_t* classifier,
-                                    sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 2.0f) || !text_is(token, ".")) {
-    return SX_STATUS_SUCCESS;
-  }
-  sx_text_token_t* letter = token->prev;
-  if (letter == NULL || strlen(letter->text) != 1) return SX_STATUS_SUCCESS;
-  int capitalized = 0;
-  sx_status_t status = sx_text_is_capitalized(classifier->context->langinf, letter->text,
-                                              &capitalized);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("6f9fddc");
-    SX_PUSH_TAG("97ef05a");
-    return status;
-  }
-  if (capitalized) {
-    letter->type = SX_NORM_EN_INITIAL;
-    token->type = SX_NORM_EN_INITIAL_DOT;
-  }
-  return SX_STATUS_SUCCESS;
-}
-
 /* Classifier rules by number. */
 static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_rule_word,                  /* 0 */
     sx_norm_rule_custom,                /* 1 */
     sx_norm_en_rule_punctuation,        /* 2 */
     sx_norm_en_classify_number,         /* 3 */
-    sx_norm_en_rule_negative,           /* 4 */
+    sx_norm_rule_negative,              /* 4 */
     sx_norm_rule_range,                 /* 5 */
     sx_norm_en_rule_ordinal,            /* 6 */
     sx_norm_en_rule_negative_ordinal,   /* 7 */
-    sx_norm_en_rule_symbol,             /* 8 */
+    sx_norm_rule_symbol,                /* 8 */
     sx_norm_en_rule_decimal,            /* 9 */
-    sx_norm_en_rule_units,              /* 10 */
+    sx_norm_rule_units,                 /* 10 */
     sx_norm_rule_letters_digits,        /* 11 */
     sx_norm_en_classify_time,           /* 12 */
     sx_norm_rule_fraction,              /* 13 */
@@ -234,7 +185,7 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_en_rule_abbreviation,       /* 16 */
     sx_norm_rule_telephone,             /* 17 */
     sx_norm_en_classify_date,           /* 18 */
-    sx_norm_en_rule_initial,            /* 19 */
+    sx_norm_rule_initial,               /* 19 */
 };
 
 /* Verbaliser rules by number; rule i speaks the types classifier rule i
@@ -308,6 +259,7 @@ const sx_norm_language_t sx_norm_en_settings = {
     .join_after_apostrophe_type = -1, /* nothing else joins after an apostrophe */
     .types =
         {
+            .symbol = SX_NORM_EN_SYMBOL,
             .letters_digits = SX_NORM_EN_LETTERS_DIGITS,
             .decimal_digits = SX_NORM_EN_DECIMAL_DIGITS,
             .fraction_slash = SX_NORM_EN_FRACTION_SLASH,
@@ -318,6 +270,21 @@ const sx_norm_language_t sx_norm_en_settings = {
             .date_day = SX_NORM_EN_DATE_DAY,
             .date_month = SX_NORM_EN_DATE_MONTH,
             .date_year = SX_NORM_EN_DATE_YEAR,
+            .unit = SX_NORM_EN_UNIT,
+            .unit_slash = SX_NORM_EN_UNIT_SLASH,
+            .web_dot = SX_NORM_EN_WEB_DOT,
+            .initial = SX_NORM_EN_INITIAL,
+            .initial_dot = SX_NORM_EN_INITIAL_DOT,
+        },
+    .units =
+        {
+            .count = SX_NORM_EN_UNIT_WORD_COUNT,
+            .abbreviations = sx_norm_en_unit_abbreviation_rows,
+            .singular = sx_norm_en_unit_words,
+            .plural = sx_norm_en_unit_words_plural,
+            .per_word = "PER",
+            .merge_digit_groups = sx_norm_en_merge_digit_groups,
+            .number_may_be_phone_group = false,
         },
     .symbol_scan = SX_NORM_SYMBOL_SCAN_AT_POSITION,
     .split_on_tilde = false,

@@ -11,24 +11,14 @@
 #include "text/strings.h"
 
 using namespace sx_en;
+using sx_norm::is_date_separator;
+using sx_norm::is_four_digit_year;
+using sx_norm::positive_value;
 
 static int32_t month_row(const char* text) {
   return sx_norm_table_find(sx_norm_en_months, SX_NORM_EN_MONTH_COUNT, text);
 }
 
-/* Value of a day or month token (1 or more), or -1. */
-static int64_t positive_value(const sx_text_token_t* token) {
-  int64_t v = small_value(token->text);
-  return v > 0 ? v : -1;
-}
-
-static bool is_four_digit_year(const char* text) {
-  return strlen(text) == 4 && digits(text);
-}
-
-static bool is_date_separator(const sx_text_token_t* token) {
-  return text_is(token, "-") || text_is(token, "/") || text_is(token, ".");
-}
 
 /* Whether a text is one numeric date with two equal separators "-", "." or
  * "/": digit runs of 1-2, 1-2 and 2 or 4 digits; of 2, 1-2 and 1-2; of 4,

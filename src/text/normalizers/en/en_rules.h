@@ -15,18 +15,14 @@
 /* Classifier rules by number (rules 0 and 1 are the engine's). */
 sx_status_t sx_norm_en_rule_punctuation(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_classify_number(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
-sx_status_t sx_norm_en_rule_negative(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_rule_ordinal(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_rule_negative_ordinal(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
-sx_status_t sx_norm_en_rule_symbol(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_rule_decimal(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
-sx_status_t sx_norm_en_rule_units(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_classify_time(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_classify_url(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_classify_money(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_rule_abbreviation(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_classify_date(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
-sx_status_t sx_norm_en_rule_initial(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 
 /* Merges a number written in comma groups ("1", ",", "234", ",", "567")
  * into its last group `token`. */

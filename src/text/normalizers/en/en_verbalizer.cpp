@@ -12,41 +12,17 @@
 #include "text/utf8.h"
 
 using namespace sx_en;
+using sx_norm::is_silent_slash;
+using sx_norm::silence;
+using sx_norm::speak;
+using sx_norm::speak_copy;
+using sx_norm::type_of;
 
 namespace {
-
-/* Hands the words to the token as its normalised text. */
-sx_status_t speak(sx_text_token_t* token, sx_norm_buffer_t* words, const char* tag) {
-  char* text = NULL;
-  sx_status_t status = sx_norm_buffer_take(words, &text);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("443d6e8");
-    SX_PUSH_TAG("30f1945");
-    SX_PUSH_TAG(tag);
-    return status;
-  }
-  sx_norm_set_spoken(token, text);
-  return SX_STATUS_SUCCESS;
-}
-
-sx_status_t speak_copy(sx_text_token_t* token, const char* text, const char* tag) {
-  sx_status_t status = sx_norm_set_spoken_copy(token, text);
-  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG(tag);
-  return status;
-}
-
-void silence(sx_text_token_t* token) { sx_norm_set_spoken(token, NULL); }
 
 void cardinal(sx_norm_buffer_t* words, const char* digits, bool digit_mode) {
   sx_norm_en_cardinal_words(words, digits, strlen(digits), digit_mode);
 }
-
-/* A fraction slash spoken as nothing (its text set to " "). */
-bool is_silent_slash(const sx_text_token_t* token) {
-  return token != NULL && token->type == SX_NORM_EN_FRACTION_SLASH && text_is(token, " ");
-}
-
-int32_t type_of(const sx_text_token_t* token) { return token != NULL ? token->type : -1; }
 
 }  // namespace
 
@@ -92,7 +68,7 @@ sx_status_t sx_norm_en_speak_cardinal(const sx_norm_verbalizer_t* verbalizer, sx
   if (token->type == SX_TEXT_TOKEN_TYPE_NONE && token->kind == SX_TEXT_TOKEN_KIND_WORD) {
     return speak_untyped_digits(token);
   }
-  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || is_silent_slash(token->prev)) {
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || is_silent_slash(&sx_norm_en_settings, token->prev)) {
     return SX_STATUS_SUCCESS;
   }
   sx_norm_buffer_t words;
@@ -176,33 +152,10 @@ sx_status_t sx_norm_en_speak_spelled(const sx_norm_verbalizer_t* verbalizer, sx_
   return speak(token, &words, "d206886");
 }
 
-static const char* unit_word(int32_t row, bool singular) {
-  if (row < 0 || row >= SX_NORM_EN_UNIT_WORD_COUNT) return NULL;
-  return singular ? sx_norm_en_unit_words[row] : sx_norm_en_unit_words_plural[row];
-}
-
 /* Rule 10: units, "/" between units as PER; a unit followed by another unit
  * is spoken in the singular (KILOWATT HOURS). */
 sx_status_t sx_norm_en_speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (token->type == SX_NORM_EN_UNIT_SLASH) return speak_copy(token, "PER", "656128c");
-  if (token->type != SX_NORM_EN_UNIT) return SX_STATUS_SUCCESS;
-  sx_text_token_t* p = before(token);
-  bool singular = p != NULL && ((p->type == SX_TEXT_TOKEN_TYPE_CARDINAL && text_is(p, "1")) ||
-                                p->type == SX_NORM_EN_UNIT_SLASH);
-  const char* word = unit_word(token->word_index, singular);
-  if (word == NULL) return SX_STATUS_SUCCESS;
-  sx_status_t status = speak_copy(token, word, "656128c");
-  if (status != SX_STATUS_SUCCESS) return status;
-  sx_text_token_t* unit = NULL;
-  if (p != NULL && p->type == SX_NORM_EN_UNIT) {
-    unit = p;
-  } else if (p != NULL && p->type == SX_NORM_EN_WEB_DOT) {
-    sx_text_token_t* q = before(p);
-    if (q != NULL && q->type == SX_NORM_EN_UNIT) unit = q;
-  }
-  const char* single = unit != NULL ? unit_word(unit->word_index, true) : NULL;
-  if (single != NULL) return speak_copy(unit, single, "656128c");
-  return SX_STATUS_SUCCESS;
+  return sx_norm_speak_units(verbalizer, token, list);
 }
 
 /* Rule 12: clock times. */
@@ -267,31 +220,11 @@ sx_status_t sx_norm_en_speak_time(const sx_norm_verbalizer_t* verbalizer, sx_tex
  * otherwise the slash is OVER. */
 sx_status_t sx_norm_en_speak_fraction(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type == SX_NORM_EN_FRACTION_SLASH) {
-    sx_text_token_t* denominator = token->next;
-    if (denominator == NULL || (denominator->type != SX_TEXT_TOKEN_TYPE_CARDINAL &&
-                                denominator->type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL)) {
-      return SX_STATUS_SUCCESS;
-    }
-    int32_t row = sx_norm_table_find(sx_norm_fraction_denominators,
-                                     SX_NORM_FRACTION_DENOMINATOR_COUNT, denominator->text);
-    if (row >= 0 && type_of(denominator->next) != SX_NORM_EN_DECIMAL_POINT) {
-      sx_status_t status = set_text(token, " ", 1);
-      if (status != SX_STATUS_SUCCESS) {
-        SX_PUSH_TAG("5c704f7");
-        return status;
-      }
-      silence(token);
-      return SX_STATUS_SUCCESS;
-    }
-    return speak_copy(token, "OVER", "5c704f7");
+    return sx_norm::speak_fraction_slash(token, SX_NORM_EN_DECIMAL_POINT, "OVER");
   }
-  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !is_silent_slash(token->prev)) {
-    return SX_STATUS_SUCCESS;
-  }
-  int32_t row = sx_norm_table_find(sx_norm_fraction_denominators,
-                                   SX_NORM_FRACTION_DENOMINATOR_COUNT, token->text);
+  sx_text_token_t* numerator = NULL;
+  int32_t row = sx_norm::fraction_row(verbalizer->settings, token, &numerator);
   if (row < 0) return SX_STATUS_SUCCESS;
-  const sx_text_token_t* numerator = token->prev->prev;
   bool one = numerator != NULL && text_is(numerator, "1");
   return speak_copy(token,
                     one ? sx_norm_en_fraction_words[row] : sx_norm_en_fraction_words_plural[row],
