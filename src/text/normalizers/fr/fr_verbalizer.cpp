@@ -412,8 +412,9 @@ static sx_status_t speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_to
     case SX_NORM_FR_DATE_MONTH: {
       /* A day after it speaks the month. */
       sx_text_token_t* next = after(kSettings, token);
-      bool day_after = type_of(next) == SX_NORM_FR_DATE_SEPARATOR &&
-                       type_of(after(kSettings, next)) == SX_NORM_FR_DATE_DAY;
+      bool day_after = type_of(next) == SX_NORM_FR_DATE_DAY ||
+                       (type_of(next) == SX_NORM_FR_DATE_SEPARATOR &&
+                        type_of(after(kSettings, next)) == SX_NORM_FR_DATE_DAY);
       int32_t row = month_row(token);
       if (day_after || row < 0) {
         silence(token);
