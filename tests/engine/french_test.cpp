@@ -10,35 +10,12 @@
 
 #include "modelwriter/lexicon.h"
 #include "modelwriter/model.h"
+#include "support/alignments.h"
 #include "support/error_stack.h"
 #include "support/files.h"
 #include "sx_vesk.h"
 
 namespace {
-
-// "written word: phonemes" of every aligned word.
-std::vector<std::string> speak(sx_vesk_t* engine, const char* text) {
-  sx_vesk_synthesize_params_t* params = nullptr;
-  EXPECT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
-  int32_t samples = 0;
-  int16_t* pcm = nullptr;
-  int32_t count = 0;
-  sx_vesk_word_alignment_t** words = nullptr;
-  std::vector<std::string> out;
-  const sx_status_t status = sx_vesk_synthesize(engine, text, params, &samples, &pcm, &count, &words);
-  EXPECT_EQ(status, SX_STATUS_SUCCESS) << ::testing::PrintToString(sx_test::take_error_messages());
-  for (int32_t i = 0; i < count; ++i) {
-    std::string line = std::string(words[i]->word) + ":";
-    for (int32_t p = 0; p < words[i]->phoneme_count; ++p) {
-      if (words[i]->phonemes[p] != nullptr) line += " " + std::string(words[i]->phonemes[p]->phoneme);
-    }
-    out.push_back(line);
-  }
-  sx_vesk_word_alignments_delete(count, words);
-  sx_vesk_pcm_delete(pcm);
-  sx_vesk_synthesize_params_delete(params);
-  return out;
-}
 
 TEST(French, NormalisesThroughThePublicInterface) {
   sx_model::ModelSpec spec = sx_model::make_spec("fr");
@@ -65,7 +42,7 @@ TEST(French, NormalisesThroughThePublicInterface) {
   sx_vesk_t* engine = nullptr;
   ASSERT_EQ(sx_vesk_init(path.c_str(), "cpu:1", &engine), SX_STATUS_SUCCESS)
       << ::testing::PrintToString(sx_test::take_error_messages());
-  EXPECT_EQ(speak(engine, "21 maisons coûtent 12,50€."),
+  EXPECT_EQ(sx_test::aligned_words(engine, "21 maisons coûtent 12,50€."),
             (std::vector<std::string>{"21: v ɛ̃ e y n", "maisons: m ɛ z ɔ̃", "coûtent: k u t",
                                       "12,50€: d u z ø ʁ o a v ɛ k s ɛ̃ k ɑ̃ t s ɛ n t", ".:"}));
   sx_vesk_delete(engine);
