@@ -42,6 +42,13 @@ TEST(GermanClassifier, Types) {
       {"06.13.2020", "06:37 .:35 13:36 .:35 2020:38"},
       {"z. B.", "Z. B.:31"},
       {"'", "':44"},
+      // No number token without digits: the "-" pieces of a date go.
+      {"5-Mai-2020", "5:36 Mai:37 2020:38"},
+      {"-", ""},
+      // Acronyms and the domains from CAT on are spelled, by character.
+      {"HTTPS", "H:41 T:41 T:41 P:41 S:41"},
+      {"x.cat", "x:1 .:24 c:41 a:41 t:41"},
+      {"Ä4", "Ä:41 4:42"},
   };
   GermanHarness harness;
   for (const Case& c : cases) EXPECT_EQ(harness.types(c.in), c.out) << "input: " << c.in;

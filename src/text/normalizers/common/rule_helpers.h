@@ -101,7 +101,7 @@ sx_status_t speak_fraction_slash(sx_text_token_t* slash, int32_t decimal_mark_ty
 int32_t fraction_row(const sx_norm_language_t* settings, const sx_text_token_t* token,
                      sx_text_token_t** numerator);
 
-/* ---- Money and web addresses ---- */
+/* ---- Money ---- */
 
 /* Row and byte length of a currency sign or code that ends `text`, found by
  * trying every start position after the first byte; a sign that ends
