@@ -59,30 +59,9 @@ TEST(GermanClassifier, Types) {
 // exactly as it is; never a changed reading reported as success.
 TEST(GermanNormalizer, FailedAllocationsAreReported) {
   GermanHarness harness;
-  const std::string out_of_memory = sx_test::message(200, "Failed to allocate, out of memory.");
-  for (const char* text : {"am 3. Tag", "die 3. Woche", "5,50€", "1.234.567", "z. B.", "Pkw",
-                           "12.12.2020", "10:30 Uhr", "1 SEK"}) {
-    const std::string expected = harness.speak(text);
-    int failures = 0;
-    for (long nth = 1;; ++nth) {
-      sx_error_stack_begin_call();
-      sx_text_test_fail_allocation(nth);
-      const std::string got = harness.speak(text);
-      const bool all_tried = sx_text_test_allocation_pending() != 0;
-      sx_text_test_fail_allocation(0);
-      const std::vector<std::string> messages = sx_test::take_error_messages();
-      if (all_tried) break;
-      if (harness.status() == SX_STATUS_OUT_OF_MEMORY) {
-        ++failures;
-        ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.front(), out_of_memory) << text << ", allocation " << nth;
-      } else {
-        EXPECT_EQ(harness.status(), SX_STATUS_SUCCESS) << text << ", allocation " << nth;
-        EXPECT_EQ(got, expected) << text << ", allocation " << nth;
-      }
-    }
-    EXPECT_GT(failures, 0) << text;
-  }
+  sx_test_norm::expect_failed_allocations_reported(
+      harness, {"am 3. Tag", "die 3. Woche", "5,50€", "1.234.567", "z. B.", "Pkw", "12.12.2020",
+                "10:30 Uhr", "1 SEK"});
 }
 
 }  // namespace

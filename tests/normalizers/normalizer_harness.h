@@ -4,6 +4,7 @@
 // verbalisation the way the synthesis driver does.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <string.h>
 
 #include <algorithm>
@@ -11,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/error.h"
 #include "engine/langinf.h"
+#include "support/error_stack.h"
 #include "text/char_trie.h"
 #include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/lexicon.h"
+#include "text/strings.h"
 #include "text/normalizers/context.h"
 #include "text/token.h"
 #include "text/tokenizer.h"
@@ -171,5 +175,36 @@ class EnglishHarness : public LanguageHarness {
  public:
   EnglishHarness() : LanguageHarness("en") {}
 };
+
+// Every allocation of the language's input path for each text is made to
+// fail in turn: each failure either reports out of memory (status 1, entry
+// 200 first) or leaves the reading exactly as it is; never a changed
+// reading reported as success. At least one failure per text reports.
+inline void expect_failed_allocations_reported(LanguageHarness& harness,
+                                               const std::vector<const char*>& texts) {
+  const std::string out_of_memory = sx_test::message(200, "Failed to allocate, out of memory.");
+  for (const char* text : texts) {
+    const std::string expected = harness.speak(text);
+    int failures = 0;
+    for (long nth = 1;; ++nth) {
+      sx_error_stack_begin_call();
+      sx_text_test_fail_allocation(nth);
+      const std::string got = harness.speak(text);
+      const bool all_tried = sx_text_test_allocation_pending() != 0;
+      sx_text_test_fail_allocation(0);
+      const std::vector<std::string> messages = sx_test::take_error_messages();
+      if (all_tried) break;
+      if (harness.status() == SX_STATUS_OUT_OF_MEMORY) {
+        ++failures;
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.front(), out_of_memory) << text << ", allocation " << nth;
+      } else {
+        EXPECT_EQ(harness.status(), SX_STATUS_SUCCESS) << text << ", allocation " << nth;
+        EXPECT_EQ(got, expected) << text << ", allocation " << nth;
+      }
+    }
+    EXPECT_GT(failures, 0) << text;
+  }
+}
 
 }  // namespace sx_test_norm

@@ -125,6 +125,9 @@ typedef struct sx_norm_units_t {
   sx_status_t (*merge_digit_groups)(sx_text_token_t* token, sx_text_token_list_t* list);
   /* A number part that the telephone rule typed counts as a cardinal. */
   bool number_may_be_phone_group;
+  /* Two units after a word (KM H) count only when the second is a whole
+   * written word. */
+  bool pair_needs_whole_word;
 } sx_norm_units_t;
 
 struct sx_norm_language_t {
@@ -174,6 +177,10 @@ struct sx_norm_language_t {
   sx_norm_split_choice_t split_choice;   /* replaces the symbol / "-" / "~" scan */
   sx_norm_spelled_piece_t spelled_piece; /* runs on every spelled piece */
   bool no_apostrophe_join;               /* the language joins no apostrophes */
+
+  /* What the language's own rule functions read beyond this record (French
+   * and Spanish: sx_norm_romance_t), or NULL. */
+  const void* language_data;
 };
 
 /* Class of a token's current type; types outside the table count as

@@ -308,7 +308,7 @@ sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_g
 
 
 sx_status_t speak_fraction_slash(sx_text_token_t* slash, int32_t decimal_mark_type,
-                                 const char* over_word) {
+                                 const char* over_word, bool any_denominator) {
   sx_text_token_t* denominator = slash->next;
   int32_t type = type_of(denominator);
   if (type != SX_TEXT_TOKEN_TYPE_CARDINAL && type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) {
@@ -316,7 +316,8 @@ sx_status_t speak_fraction_slash(sx_text_token_t* slash, int32_t decimal_mark_ty
   }
   int32_t row = sx_norm_table_find(sx_norm_fraction_denominators,
                                    SX_NORM_FRACTION_DENOMINATOR_COUNT, denominator->text);
-  if (row >= 0 && type_of(denominator->next) != decimal_mark_type) {
+  bool denominator_read = row >= 0 || (any_denominator && type == SX_TEXT_TOKEN_TYPE_CARDINAL);
+  if (denominator_read && type_of(denominator->next) != decimal_mark_type) {
     sx_status_t status = set_text(slash, " ", 1);
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("5c704f7");

@@ -92,10 +92,10 @@ bool is_silent_slash(const sx_norm_language_t* settings, const sx_text_token_t* 
 
 /* The fraction slash (settings' fraction type) before a number: silent,
  * its text set to " ", when the number is a denominator of the shared table
- * and no `decimal_mark_type` follows it; else `over_word`. Failures:
- * "5c704f7". */
+ * (`any_denominator`: any cardinal, which then reads itself) and no
+ * `decimal_mark_type` follows it; else `over_word`. Failures: "5c704f7". */
 sx_status_t speak_fraction_slash(sx_text_token_t* slash, int32_t decimal_mark_type,
-                                 const char* over_word);
+                                 const char* over_word, bool any_denominator = false);
 /* A cardinal after a silent fraction slash: its row of the shared
  * denominator table (or -1), and the numerator before the slash. */
 int32_t fraction_row(const sx_norm_language_t* settings, const sx_text_token_t* token,

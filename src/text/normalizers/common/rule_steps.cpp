@@ -269,6 +269,18 @@ bool sx_norm_numeric_date_context(const sx_norm_language_t* settings, const sx_t
          t[2]->type == types.date_separator && day_or_month_3;
 }
 
+
+bool sx_norm_web_mark_inside(const sx_text_token_t* token) {
+  const sx_text_token_t* prev = token->prev;
+  const sx_text_token_t* next = token->next;
+  if (prev == NULL || text_is(prev, " ") || prev->space_follows || text_is(prev, ".") || next == NULL ||
+      text_is(next, " ") || text_is(next, "\n") || text_is(next, "\"") || token->space_follows) {
+    return false;
+  }
+  if (text_is(token, ".")) return !text_is(next, ".") && !text_is(next, "'");
+  return text_is(token, ":");
+}
+
 sx_status_t sx_norm_rule_negative(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
@@ -297,15 +309,4 @@ sx_status_t sx_norm_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_
   }
   if (found && (size_t)length == strlen(token->text)) token->type = settings->types.symbol;
   return SX_STATUS_SUCCESS;
-}
-
-bool sx_norm_web_mark_inside(const sx_text_token_t* token) {
-  const sx_text_token_t* prev = token->prev;
-  const sx_text_token_t* next = token->next;
-  if (prev == NULL || text_is(prev, " ") || prev->space_follows || text_is(prev, ".") || next == NULL ||
-      text_is(next, " ") || text_is(next, "\n") || text_is(next, "\"") || token->space_follows) {
-    return false;
-  }
-  if (text_is(token, ".")) return !text_is(next, ".") && !text_is(next, "'");
-  return text_is(token, ":");
 }

@@ -62,6 +62,12 @@ sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_tex
 sx_status_t sx_norm_rule_telephone(const sx_norm_classifier_t* classifier,
                                    sx_text_token_t* token, sx_text_token_list_t* list);
 
+/* Whether the token is a "." or ":" inside a web address: glued on both
+ * sides (no space after the previous token or after this one), the previous
+ * token neither " " nor ".", the next neither " ", "\n" nor "\""; a "."
+ * also not followed by "." or "'". */
+bool sx_norm_web_mark_inside(const sx_text_token_t* token);
+
 /* Units (class below 4), with types.unit, types.unit_slash and the
  * language's unit trie and words (settings->units): a unit after a number;
  * two units after a word or around a web dot; a unit after a unit; a number
@@ -85,12 +91,6 @@ sx_status_t sx_norm_speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_
  * capital test, then "6f9fddc" and "97ef05a". */
 sx_status_t sx_norm_rule_initial(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list);
-
-/* Whether the token is a "." or ":" inside a web address: glued on both
- * sides (no space after the previous token or after this one), the previous
- * token neither " " nor ".", the next neither " ", "\n" nor "\""; a "."
- * also not followed by "." or "'". */
-bool sx_norm_web_mark_inside(const sx_text_token_t* token);
 
 /* Numeric-date context. before: the four tokens before are, nearest first,
  * a date separator, a month, a separator and a year. after: the four tokens

@@ -91,7 +91,9 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
   /* 2: two units in a row after a word (KM H), or around a web dot. */
   if (p != NULL && row >= 0) {
     sx_text_token_t* other = NULL;
-    if (p->type == SX_TEXT_TOKEN_TYPE_WORD) {
+    bool whole_word = !settings->units.pair_needs_whole_word ||
+                      (token->source_text != NULL && strcmp(text, token->source_text) == 0);
+    if (p->type == SX_TEXT_TOKEN_TYPE_WORD && whole_word) {
       other = p;
     } else if (p->type == web_dot) {
       sx_text_token_t* q = before(settings, p);

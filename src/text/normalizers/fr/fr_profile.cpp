@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "text/normalizers/common/phrase_end.h"
+#include "text/normalizers/fr/fr.h"
 #include "text/normalizers/fr/fr_phrase_end.h"
 #include "text/normalizers/fr/fr_types.h"
 
@@ -119,11 +120,11 @@ const sx_text_language_profile_t sx_text_fr_profile = {
     .word_character = nullptr,
     .letter = nullptr,
     .fullwidth_forms = false,
-    .settings = nullptr,
+    .settings = &sx_norm_fr_settings,
     .normalizer =
         {
-            .classify = nullptr,
-            .verbalize = nullptr,
+            .classify = sx_norm_fr_classify,
+            .verbalize = sx_norm_fr_verbalize,
             .classify_tag = "bba8189",
             .verbalize_tag = "a4b2e21",
             .classifier_tag = "05a6665",

@@ -1,0 +1,135 @@
+/* The French normaliser, and the rule functions that Spanish shares.
+ *
+ * The front end calls sx_norm_fr_classify and then sx_norm_fr_verbalize on
+ * the same token list. Both are the shared rule engine (../engine.h) run
+ * with the French settings record sx_norm_fr_settings: twenty rules in the
+ * order 0 to 9, 11, 10, 12 to 19, the type numbers of fr_types.h (which
+ * Spanish shares), the decimal comma and the thousands dot, numbers that
+ * agree in gender with the noun after them (the model's noun-class word
+ * lists: 0 feminine, 1 masculine, 2 no gender), clock times with HEURE and
+ * day-first dates.
+ *
+ * The rule functions that Spanish runs too read what differs between the two
+ * languages from the language's descriptor (sx_norm_romance_t), which the
+ * settings record carries in `language_data`. */
+#ifndef SX_TEXT_NORMALIZERS_FR_FR_H
+#define SX_TEXT_NORMALIZERS_FR_FR_H
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "sx_vesk.h"
+#include "text/normalizers/context.h"
+#include "text/normalizers/engine.h"
+#include "text/token.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* What the French rule functions read that Spanish gives differently. */
+typedef struct sx_norm_romance_t {
+  /* Month names and short forms (row r is month r mod 12 + 1); compared
+   * with the upper-cased text, or with the text as written. */
+  const char* const* months;
+  int32_t month_count;
+  bool months_as_written;
+  /* Month words: a noun of this list never marks gender. */
+  const char* const* month_words;
+  int32_t month_word_count;
+  /* Abbreviations (compared case-folded; a row without "." is a whole
+   * written word). */
+  const char* const* abbreviations;
+  int32_t abbreviation_count;
+  /* Byte length of the ordinal suffix that ends the upper-cased `text` of
+   * `length` bytes (0: none) and the gender it gives. */
+  size_t (*ordinal_suffix)(const char* text, size_t length, int32_t* gender);
+  /* Whether a three-digit number / amount token ends a number written in
+   * dot groups. */
+  bool (*number_group_end)(const sx_text_token_t* token);
+  bool (*money_group_end)(const sx_text_token_t* token);
+  /* Texts that rule 2 types as punctuation. */
+  const char* const* punctuation;
+  int32_t punctuation_count;
+  /* Capital letters (beyond ASCII) of a word that rule 0 takes for a name. */
+  const char* const* capitals;
+  int32_t capital_count;
+} sx_norm_romance_t;
+
+extern const sx_norm_romance_t sx_norm_fr_romance;
+extern const sx_norm_language_t sx_norm_fr_settings;
+
+/* Classifies every token from position `start` (split: break up tokens no
+ * rule typed). */
+sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,
+                                sx_text_token_list_t* list, int32_t start, bool split);
+
+/* Runs the twenty French rules on one token. */
+sx_status_t sx_norm_fr_classify_rules(const sx_text_classifier_context_t* context,
+                                      sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* Writes the normalised text of every token from position `start`. */
+sx_status_t sx_norm_fr_verbalize(const sx_text_verbalizer_context_t* context,
+                                 sx_text_token_list_t* list, int32_t start);
+
+/* ---- Rule functions that Spanish shares (the descriptor from the
+ * classifier's settings) ---- */
+
+/* Gender marking of a noun: the upper-cased `word` is looked up in the
+ * model's lists 0, 1, 2; found, the token gets gender 2 (list 0) or 3
+ * (list 1) and its noun mark, and the nearest number, ordinal or fraction
+ * slash before it (over words, and at most `limit` separators) takes the
+ * gender (list 1 also its short form). Out of memory: 200, status 1. */
+sx_status_t sx_norm_es_mark_noun_gender(const sx_norm_classifier_t* classifier,
+                                        sx_text_token_t* token, const char* word, int32_t limit);
+
+/* The same unless the upper-cased word is a month word. */
+sx_status_t sx_norm_fr_mark_gender_unless_month(const sx_norm_classifier_t* classifier,
+                                                sx_text_token_t* token, const char* word,
+                                                int32_t limit);
+
+/* Row of the descriptor's month table equal to `text` in *row, or -1.
+ * Out of memory: 200, status 1; a malformed character: row -1. */
+sx_status_t sx_norm_fr_month_index(const sx_norm_romance_t* romance, const char* text,
+                                   int32_t* row);
+
+/* Decimal comma against number list, on a token glued after ",": 12,5 is a
+ * decimal; in 1,2,3 the first comma is punctuation. */
+void sx_norm_fr_mark_number_list(sx_text_token_t* token);
+
+/* Numeric-date context in the French and Spanish numbering. before: the
+ * four tokens before are, nearest first, types 32, 34, 32, 35. after: the
+ * four tokens after are 32, 33 or 34, 32, 33 or 34. */
+bool sx_norm_fr_numeric_date_context(const sx_text_token_t* token, bool before);
+
+/* ---- Writers ---- */
+
+/* Two-pass cardinal of a digit string (gender 2 feminine; invariable: no
+ * S on CENT and VINGT, as ordinals are formed): measure adds the bytes the
+ * words need to *length; write allocates *length + 1 bytes into *out. */
+sx_status_t sx_norm_fr_cardinal(const char* digits, int32_t* length, int32_t gender,
+                                bool digit_mode, bool invariable, bool measure, char** out);
+
+/* Two-pass digit reading into a caller buffer: measure stores the byte
+ * length in *length; write fills `buffer` (*length + 1 bytes). */
+sx_status_t sx_norm_fr_digits(const char* text, bool measure, int32_t* length, int32_t gender,
+                              char* buffer);
+
+/* Ordinal words of an ordinal text (digits and a suffix) into *out (caller
+ * frees); NULL when the number is not spoken as an ordinal. */
+sx_status_t sx_norm_fr_ordinal(const char* text, int32_t gender, char** out);
+
+/* Writes the money reading of a type-25 token; other types are left alone. */
+sx_status_t sx_norm_fr_money(sx_text_token_t* token);
+
+/* DU MATIN or DE L'APRÈS-MIDI after the hour found from `token` back over
+ * at most `depth` tokens, else "AM" / "PM"; *out owned by the caller. */
+sx_status_t sx_norm_fr_day_period(const sx_text_token_t* token, int32_t depth, bool afternoon,
+                                  char** out);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_TEXT_NORMALIZERS_FR_FR_H */

@@ -1,0 +1,543 @@
+/* The French classifier: the settings record, the entries, and the rules
+ * that are short (word with gender marking, punctuation, number, ordinals,
+ * symbol, decimal comma, units, fraction, web address, abbreviation). */
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/language.h"
+#include "text/lexicon.h"
+#include "text/normalizer_helpers.h"
+#include "text/normalizers/buffer.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
+#include "text/normalizers/fr/fr_rules.h"
+#include "text/normalizers/fr/fr_tables.h"
+#include "text/utf8.h"
+
+using namespace sx_norm;
+
+const sx_norm_romance_t* sx_norm_fr_romance_of(const sx_norm_classifier_t* classifier) {
+  return (const sx_norm_romance_t*)classifier->settings->language_data;
+}
+
+bool sx_norm_fr_is_count(int32_t type) {
+  return type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
+         type == SX_NORM_FR_DECIMAL_DIGITS;
+}
+
+/* ---- Gender marking ---- */
+
+static bool marks_gender(int32_t type) {
+  return type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
+         type == SX_NORM_FR_ORDINAL || type == SX_NORM_FR_NEGATIVE_ORDINAL ||
+         type == SX_NORM_FR_FRACTION_SLASH;
+}
+
+static void give_gender(sx_text_token_t* token, int32_t list_number) {
+  if (list_number == 0) token->gender = SX_TEXT_GENDER_FEMININE;
+  if (list_number == 1) token->gender = SX_TEXT_GENDER_MASCULINE;
+}
+
+sx_status_t sx_norm_es_mark_noun_gender(const sx_norm_classifier_t* classifier,
+                                        sx_text_token_t* token, const char* word, int32_t limit) {
+  char* upper = NULL;
+  sx_status_t status = upper_copy(word, &upper);
+  if (status != SX_STATUS_SUCCESS) return status;
+  int32_t list_number = sx_text_word_lists_find(classifier->context->word_lists, upper);
+  free(upper);
+  if (list_number < 0) return SX_STATUS_SUCCESS;
+  give_gender(token, list_number);
+  token->noun_mark = 1;
+  int32_t separators = 0;
+  for (sx_text_token_t* t = token->prev; t != NULL && !t->noun_mark; t = t->prev) {
+    if (t->type == SX_TEXT_TOKEN_TYPE_WORD) continue;
+    if (t->type == SX_NORM_FR_SEPARATOR) {
+      if (++separators > limit) break;
+      continue;
+    }
+    if (!marks_gender(t->type)) break;
+    give_gender(t, list_number);
+    if (list_number == 1) t->short_form = 1;
+    sx_text_token_t* link = t->prev;
+    if (link != NULL && link->prev != NULL &&
+        (link->type == SX_NORM_FR_FRACTION_SLASH ||
+         link->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH)) {
+      give_gender(link->prev, list_number);
+    }
+    break;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_fr_mark_gender_unless_month(const sx_norm_classifier_t* classifier,
+                                                sx_text_token_t* token, const char* word,
+                                                int32_t limit) {
+  const sx_norm_romance_t* romance = sx_norm_fr_romance_of(classifier);
+  char* upper = NULL;
+  sx_status_t status = upper_copy(word, &upper);
+  if (status != SX_STATUS_SUCCESS) return status;
+  bool month = sx_norm_table_find(romance->month_words, romance->month_word_count, upper) >= 0;
+  free(upper);
+  if (month) return SX_STATUS_SUCCESS;
+  return sx_norm_es_mark_noun_gender(classifier, token, word, limit);
+}
+
+sx_status_t sx_norm_fr_month_index(const sx_norm_romance_t* romance, const char* text,
+                                   int32_t* row) {
+  *row = -1;
+  if (romance->months_as_written) {
+    *row = sx_norm_table_find(romance->months, romance->month_count, text);
+    return SX_STATUS_SUCCESS;
+  }
+  char* upper = NULL;
+  sx_status_t status = upper_copy(text, &upper);
+  if (status == SX_STATUS_OUT_OF_MEMORY) return status;
+  if (status != SX_STATUS_SUCCESS) return SX_STATUS_SUCCESS; /* a malformed character: no month */
+  *row = sx_norm_table_find(romance->months, romance->month_count, upper);
+  free(upper);
+  return SX_STATUS_SUCCESS;
+}
+
+/* Whether a word of `text` after another token is taken for a name: its
+ * first byte an ASCII capital or its first character one of the
+ * descriptor's capitals. */
+static bool capitalised(const sx_norm_romance_t* romance, const char* text) {
+  if (text[0] >= 'A' && text[0] <= 'Z') return true;
+  for (int32_t i = 0; i < romance->capital_count; ++i) {
+    size_t n = strlen(romance->capitals[i]);
+    if (strncmp(text, romance->capitals[i], n) == 0) return true;
+  }
+  return false;
+}
+
+/* A content failure of a step of rule 0 is noted and the rule loop goes
+ * on; running out of memory stops it. */
+static sx_status_t content_failure_passes(sx_status_t status, const char* tag) {
+  if (status == SX_STATUS_SUCCESS) return status;
+  SX_PUSH_TAG(tag);
+  return status == SX_STATUS_OUT_OF_MEMORY ? status : SX_STATUS_SUCCESS;
+}
+
+/* Rule 0: a word; a word that is no name marks the gender of the number
+ * before it. */
+sx_status_t sx_norm_fr_rule_word(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
+  sx_status_t status = sx_text_token_mark_word(classifier->context->langinf, token);
+  if (status != SX_STATUS_SUCCESS) return content_failure_passes(status, "c06f16a");
+  if (token->type != SX_TEXT_TOKEN_TYPE_WORD) return SX_STATUS_SUCCESS;
+  if (token->prev != NULL && capitalised(sx_norm_fr_romance_of(classifier), token->text)) {
+    return SX_STATUS_SUCCESS;
+  }
+  status = sx_norm_fr_mark_gender_unless_month(classifier, token, token->text, 2);
+  return content_failure_passes(status, "4be4d7d");
+}
+
+/* Rule 2: punctuation; a settled "'" is a lone apostrophe. */
+sx_status_t sx_norm_fr_rule_punctuation(const sx_norm_classifier_t* classifier,
+                                        sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_romance_t* romance = sx_norm_fr_romance_of(classifier);
+  if (sx_norm_class_below(classifier, token, 0.5f)) {
+    if (sx_norm_table_find(romance->punctuation, romance->punctuation_count, token->text) >= 0) {
+      token->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+    }
+    return SX_STATUS_SUCCESS;
+  }
+  if (sx_norm_class_below(classifier, token, 2.0f) && text_is(token, "'")) {
+    token->type = SX_NORM_FR_APOSTROPHE;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+/* ---- Numbers ---- */
+
+static bool next_is_punctuation_end(const sx_text_token_t* next) {
+  int punctuation = 0;
+  if (sx_text_is_punctuation(SX_TEXT_LANGUAGE_FR, next->text, &punctuation) != SX_STATUS_SUCCESS) {
+    return false; /* a malformed character is no punctuation */
+  }
+  return punctuation && (next->space_follows || next->next == NULL || text_is(next->next, "\n"));
+}
+
+bool sx_norm_fr_number_group_end(const sx_text_token_t* token) {
+  const sx_text_token_t* next = token->next;
+  if (token->space_follows || next == NULL) return true;
+  if (text_is(next, "/") || text_is(next, ")") || text_is(next, "'")) return true;
+  if (text_is(next, ",") && !next->space_follows) return true;
+  return next_is_punctuation_end(next) || next->text[0] == '-';
+}
+
+bool sx_norm_fr_money_group_end(const sx_text_token_t* token) {
+  const sx_text_token_t* next = token->next;
+  if (token->space_follows || next == NULL) return true;
+  if (text_is(next, ")") || text_is(next, "'")) return true;
+  if (text_is(next, ",") && !next->space_follows) return true;
+  return next_is_punctuation_end(next) || next->text[0] == '-';
+}
+
+static bool is_group(int32_t type) {
+  return type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_NORM_FR_PHONE_GROUP;
+}
+
+static bool first_group_fits(const sx_text_token_t* group) {
+  size_t n = strlen(group->text);
+  if (is_group(group->type)) return n >= 1 && n <= 3;
+  if (group->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) return n <= 4;
+  return group->type == SX_NORM_FR_MONEY || group->type == SX_NORM_FR_NEGATIVE_MONEY;
+}
+
+static int32_t merged_type(int32_t last, int32_t first) {
+  bool positive = first == SX_TEXT_TOKEN_TYPE_CARDINAL;
+  if (last == SX_NORM_FR_ORDINAL) return positive ? SX_NORM_FR_ORDINAL : SX_NORM_FR_NEGATIVE_ORDINAL;
+  if (last == SX_NORM_FR_MONEY) return positive ? SX_NORM_FR_MONEY : SX_NORM_FR_NEGATIVE_MONEY;
+  return first;
+}
+
+static const digit_groups_t kDigitGroups = {
+    .separator = ".", .is_group = is_group, .first_fits = first_group_fits, .merged_type = merged_type};
+
+sx_status_t sx_norm_fr_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
+  return merge_digit_groups(&sx_norm_fr_settings, &kDigitGroups, token, list);
+}
+
+/* Rule 3: all digits; the last group of a number written with dots merges
+ * the groups. */
+sx_status_t sx_norm_fr_classify_number(const sx_norm_classifier_t* classifier,
+                                       sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 1.0f) || !digits(token->text)) {
+    return SX_STATUS_SUCCESS;
+  }
+  token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+  if (strlen(token->text) == 3 && sx_norm_fr_romance_of(classifier)->number_group_end(token)) {
+    sx_status_t status = sx_norm_fr_merge_digit_groups(token, list);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("5c3a6ab");
+      return status;
+    }
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+static const int64_t kOrdinalBound = 999999999999999LL;
+
+/* Ordinal test on the upper-cased text from `start`: the digits (dots too
+ * when `dots`) before a suffix, at least one digit, within the bound. */
+static bool ordinal_shape(const sx_norm_romance_t* romance, const char* upper, bool dots,
+                          int32_t* gender) {
+  size_t n = strlen(upper);
+  size_t suffix = romance->ordinal_suffix(upper, n, gender);
+  if (suffix == 0 || suffix >= n) return false;
+  char number[32];
+  size_t count = 0;
+  for (size_t i = 0; i < n - suffix; ++i) {
+    char c = upper[i];
+    if (c == '.' && dots) continue;
+    if (c < '0' || c > '9' || count + 1 >= sizeof(number)) return false;
+    number[count++] = c;
+  }
+  number[count] = '\0';
+  return count > 0 && !sx_text_digits_exceed(number, kOrdinalBound);
+}
+
+sx_status_t sx_norm_fr_classify_ordinal(const sx_norm_classifier_t* classifier,
+                                        sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (strlen(token->text) < 2) return SX_STATUS_SUCCESS;
+  char* upper = NULL;
+  sx_status_t status = upper_copy(token->text, &upper);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("976a5b4");
+    return status;
+  }
+  int32_t gender = 0;
+  bool ordinal = ordinal_shape(sx_norm_fr_romance_of(classifier), upper, false, &gender);
+  size_t n = strlen(upper);
+  free(upper);
+  if (!ordinal) return SX_STATUS_SUCCESS;
+  token->type = SX_NORM_FR_ORDINAL;
+  token->gender = gender;
+  if (n == 4 && (token->next == NULL || text_is(token->next, "'") || token->space_follows)) {
+    status = sx_norm_fr_merge_digit_groups(token, list);
+    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("5c3a6ab");
+  }
+  return status;
+}
+
+/* Rule 6: ordinals (1ER, 2E, 3ÈME). */
+sx_status_t sx_norm_fr_rule_ordinal(const sx_norm_classifier_t* classifier,
+                                    sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
+  sx_status_t status = sx_norm_fr_classify_ordinal(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("0d066c1");
+  return status;
+}
+
+/* Rule 7: negative ordinals (-2E); the digits may hold thousands dots. */
+sx_status_t sx_norm_fr_rule_negative_ordinal(const sx_norm_classifier_t* classifier,
+                                             sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 1.0f) || token->text[0] != '-' ||
+      strlen(token->text) < 3) {
+    return SX_STATUS_SUCCESS;
+  }
+  char* upper = NULL;
+  sx_status_t status = upper_copy(token->text + 1, &upper);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("872ee06");
+    return status;
+  }
+  int32_t gender = 0;
+  if (ordinal_shape(sx_norm_fr_romance_of(classifier), upper, true, &gender)) {
+    token->type = SX_NORM_FR_NEGATIVE_ORDINAL;
+    token->gender = gender;
+  }
+  free(upper);
+  return SX_STATUS_SUCCESS;
+}
+
+/* Rule 8: a whole-token symbol; the number before it counts it. */
+sx_status_t sx_norm_fr_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                   sx_text_token_list_t* list) {
+  sx_status_t status = sx_norm_rule_symbol(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS || token->type != SX_NORM_FR_SYMBOL) return status;
+  sx_text_token_t* p = before(classifier->settings, token);
+  if (p != NULL && sx_norm_fr_is_count(p->type)) {
+    p->short_form = text_is(token, "(") || text_is(token, ")") || text_is(token, "\n") ? 0 : 1;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+void sx_norm_fr_mark_number_list(sx_text_token_t* token) {
+  sx_text_token_t* comma = token->prev;
+  if (comma == NULL || !text_is(comma, ",") || comma->space_follows) return;
+  sx_text_token_t* s = comma->prev;
+  sx_text_token_t* r = s != NULL ? s->prev : NULL;
+  bool decimal = false, number_list = false;
+  if (s == NULL || s->space_follows) {
+    decimal = true;
+  } else if (s->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+             s->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) {
+    number_list = text_is(r, ",");
+    decimal = !number_list;
+  } else if (text_is(r, ",") && s->type != SX_NORM_FR_SEPARATOR) {
+    number_list = true;
+  } else {
+    decimal = s->type == SX_NORM_FR_SEPARATOR;
+  }
+  if (decimal && digits(token->text)) {
+    token->type = SX_NORM_FR_DECIMAL_DIGITS;
+    comma->type = SX_NORM_FR_DECIMAL_COMMA;
+  } else if (number_list) {
+    r->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+    if (r->prev != NULL) {
+      r->prev->type = r->prev->text[0] == '-' ? SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL
+                                              : SX_TEXT_TOKEN_TYPE_CARDINAL;
+    }
+  }
+}
+
+/* Rule 9: decimal comma or number list. */
+sx_status_t sx_norm_fr_rule_decimal(const sx_norm_classifier_t* classifier,
+                                    sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (sx_norm_class_below(classifier, token, 4.0f)) sx_norm_fr_mark_number_list(token);
+  return SX_STATUS_SUCCESS;
+}
+
+/* Rule 10: units; a unit counted by a number marks the number's gender with
+ * its singular word. */
+sx_status_t sx_norm_fr_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                  sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 4.0f)) return SX_STATUS_SUCCESS;
+  int32_t count = list->count;
+  sx_status_t status = sx_norm_rule_units(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  const sx_norm_language_t* settings = classifier->settings;
+  sx_text_token_t* unit = token;
+  if (token->type != SX_NORM_FR_UNIT && list->count > count && token->next != NULL &&
+      token->next->type == SX_NORM_FR_UNIT) {
+    unit = token->next; /* a number and its unit written together */
+  }
+  if (unit->type != SX_NORM_FR_UNIT || unit->word_index < 0 ||
+      unit->word_index >= settings->units.count) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* p = before(settings, unit);
+  if (p == NULL || !sx_norm_fr_is_count(p->type)) return SX_STATUS_SUCCESS;
+  p->short_form = 1;
+  status = sx_norm_fr_mark_gender_unless_month(classifier, unit,
+                                               settings->units.singular[unit->word_index], 1);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("4be4d7d");
+    SX_PUSH_TAG("83668b7");
+  }
+  return status;
+}
+
+/* Rule 13: fractions; the numerator counts the fraction. */
+sx_status_t sx_norm_fr_rule_fraction(const sx_norm_classifier_t* classifier,
+                                     sx_text_token_t* token, sx_text_token_list_t* list) {
+  sx_status_t status = sx_norm_rule_fraction(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  sx_text_token_t* slash = token->next;
+  if (slash != NULL && slash->type == SX_NORM_FR_FRACTION_SLASH && slash->next != NULL &&
+      slash->next->type == SX_TEXT_TOKEN_TYPE_CARDINAL) {
+    token->short_form = 1;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+/* ---- Web addresses ---- */
+
+static const char* const kWebWords[] = {"HTTP", "HTTPS", "WWW", "HTML"};
+
+static sx_status_t classify_web(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
+  if (sx_norm_class_below(classifier, token, 1.0f) && sx_norm_web_mark_inside(token)) {
+    token->type = text_is(token, ".") ? SX_NORM_FR_WEB_DOT : SX_NORM_FR_WEB_COLON;
+    return SX_STATUS_SUCCESS;
+  }
+  char* upper = NULL;
+  sx_status_t status = upper_copy(token->text, &upper);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("25590ac");
+    return status;
+  }
+  if (sx_norm_class_below(classifier, token, 10.0f) && sx_norm_table_find(kWebWords, 4, upper) >= 0) {
+    token->type = SX_NORM_FR_WEB_WORD;
+  }
+  const sx_text_token_t* prev = token->prev;
+  if (token->type != SX_TEXT_TOKEN_TYPE_CUSTOM && token->type != SX_NORM_FR_WEB_DOMAIN &&
+      prev != NULL && !prev->space_follows && prev->type == SX_NORM_FR_WEB_DOT) {
+    int32_t row = sx_norm_table_find(sx_norm_domains, SX_NORM_DOMAIN_SEARCH_COUNT, upper);
+    if (row >= 0) {
+      token->type = SX_NORM_FR_WEB_DOMAIN;
+      token->word_index = row;
+    }
+  }
+  free(upper);
+  return SX_STATUS_SUCCESS;
+}
+
+/* Rule 14: web addresses. */
+sx_status_t sx_norm_fr_rule_web(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                sx_text_token_list_t* list) {
+  sx_status_t status = classify_web(classifier, token);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("2f19bde");
+  return status;
+}
+
+/* ---- Abbreviations ---- */
+
+/* No abbreviation row is longer than this many bytes. */
+static const size_t kLongestAbbreviation = 16;
+
+/* The upper-cased texts first..last joined into `joined`; false when too
+ * long for any row. */
+static sx_status_t join_upper(const sx_text_token_t* first, const sx_text_token_t* last,
+                              char* joined, bool* fits) {
+  size_t at = 0;
+  *fits = false;
+  for (const sx_text_token_t* t = first;; t = t->next) {
+    size_t n = strlen(t->text);
+    if (at + n > kLongestAbbreviation) return SX_STATUS_SUCCESS;
+    memcpy(joined + at, t->text, n);
+    at += n;
+    if (t == last) break;
+  }
+  joined[at] = '\0';
+  *fits = true;
+  sx_status_t status = sx_text_upper_inplace(joined);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("9467115");
+  return status;
+}
+
+/* Row of `joined` among the rows that end in "." or "/" (`dotted`) or hold
+ * no "." (not `dotted`), compared case-folded. */
+static sx_status_t abbreviation_row(const sx_norm_romance_t* romance, const char* joined,
+                                    bool dotted, int32_t* row) {
+  *row = -1;
+  char folded[kLongestAbbreviation + 1];
+  for (int32_t i = 0; i < romance->abbreviation_count; ++i) {
+    const char* entry = romance->abbreviations[i];
+    bool has_dot = strchr(entry, '.') != NULL;
+    if (has_dot != dotted || strlen(entry) > kLongestAbbreviation) continue;
+    strcpy(folded, entry);
+    sx_status_t status = sx_text_upper_inplace(folded);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (strcmp(folded, joined) == 0) {
+      *row = i;
+      return SX_STATUS_SUCCESS;
+    }
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+static sx_status_t merge_abbreviation(sx_text_token_list_t* list, sx_text_token_t* first,
+                                      sx_text_token_t* last, const char* joined, int32_t row,
+                                      bool whole_word) {
+  sx_status_t status = SX_STATUS_SUCCESS;
+  if (first != last) {
+    sx_norm_buffer_t source;
+    sx_norm_buffer_init(&source);
+    if (whole_word || (last->next != NULL && !last->space_follows)) {
+      sx_norm_buffer_append(&source, last->source_text != NULL ? last->source_text : last->text);
+    } else {
+      sx_norm_buffer_append(&source, first->source_text != NULL ? first->source_text : first->text);
+      sx_norm_buffer_append(&source, last->source_text != NULL ? last->source_text : last->text);
+    }
+    char* source_text = NULL;
+    status = sx_norm_buffer_take(&source, &source_text);
+    sx_text_token_t* merged = NULL;
+    if (status == SX_STATUS_SUCCESS) {
+      status = sx_text_token_list_merge(list, joined, source_text, first, last, &merged);
+    }
+    free(source_text);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("1f77f01");
+      return status;
+    }
+  } else {
+    status = set_text(last, joined, strlen(joined));
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  last->type = SX_NORM_FR_ABBREVIATION;
+  last->word_index = row;
+  return SX_STATUS_SUCCESS;
+}
+
+static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
+                                         sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_romance_t* romance = sx_norm_fr_romance_of(classifier);
+  char joined[kLongestAbbreviation + 1];
+  bool fits = false;
+  int32_t row = -1;
+  sx_text_token_t* first = token;
+  bool dotted = text_is(token, ".") || text_is(token, "/");
+  if (dotted) {
+    while (first->prev != NULL && !text_is(first->prev, " ") && !text_is(first->prev, "\n") &&
+           !first->prev->space_follows && first->prev->kind != SX_TEXT_TOKEN_KIND_SEPARATOR) {
+      first = first->prev;
+    }
+    while (first != token &&
+           (first->type == SX_NORM_FR_SYMBOL || first->type == SX_NORM_FR_APOSTROPHE)) {
+      first = first->next;
+    }
+    if (first == token) return SX_STATUS_SUCCESS;
+  } else {
+    /* A row without "." is a whole written word (Mme), however it was cut. */
+    if (token->pieces_after != 0) return SX_STATUS_SUCCESS;
+    for (int32_t i = 0; i < token->pieces_before && first->prev != NULL; ++i) first = first->prev;
+  }
+  sx_status_t status = join_upper(first, token, joined, &fits);
+  if (status != SX_STATUS_SUCCESS || !fits) return status;
+  status = abbreviation_row(romance, joined, dotted, &row);
+  if (status != SX_STATUS_SUCCESS || row < 0) return status;
+  return merge_abbreviation(list, first, token, joined, row, !dotted);
+}
+
+/* Rule 16: abbreviations (M., etc., Mme, No.). */
+sx_status_t sx_norm_fr_rule_abbreviation(const sx_norm_classifier_t* classifier,
+                                         sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
+  sx_status_t status = classify_abbreviation(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("c8f253d");
+  return status;
+}

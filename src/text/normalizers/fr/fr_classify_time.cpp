@@ -1,0 +1,191 @@
+/* French clock times (14h30, 9h30m, 10:30, 5 pm, 10:30pm, 5pm), money and
+ * dates. */
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/normalizer_helpers.h"
+#include "text/normalizers/buffer.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/fr/fr_rules.h"
+#include "text/utf8.h"
+#include "text/normalizers/fr/fr_tables.h"
+
+using namespace sx_norm;
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+/* "AM" or "PM" in any case, as the two bytes at `text`. */
+bool am_pm(const char* text) {
+  char a = (char)(text[0] & ~0x20), m = (char)(text[1] & ~0x20);
+  return (a == 'A' || a == 'P') && m == 'M';
+}
+
+/* Whether the n digits at `text` read at most `bound`. */
+bool digits_at_most(const char* text, size_t n, int64_t bound) {
+  char number[8];
+  if (n == 0 || n >= sizeof(number) || !digits_n(text, n)) return false;
+  memcpy(number, text, n);
+  number[n] = '\0';
+  return !sx_text_digits_exceed(number, bound);
+}
+
+void set_hour(sx_text_token_t* hour) {
+  hour->type = SX_NORM_FR_TIME_HOUR;
+  hour->gender = SX_TEXT_GENDER_FEMININE;
+}
+
+/* hour h minutes in one token, the hour `hour_digits` long: cut into three
+ * (the cut pieces go through the rules). */
+sx_status_t split_hour_h_minutes(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list, size_t hour_digits) {
+  sx_status_t status = sx_text_token_split((int32_t)hour_digits, token, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b6de893");
+    return status;
+  }
+  sx_text_token_t* h = token->next;
+  status = sx_text_token_split_first(h, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b6de893");
+    return status;
+  }
+  sx_text_token_t* minutes = h->next;
+  token->type = SX_TEXT_TOKEN_TYPE_NONE;
+  minutes->type = SX_TEXT_TOKEN_TYPE_NONE;
+  status = sx_norm_classify_rules(classifier, token, list);
+  if (status == SX_STATUS_SUCCESS) status = sx_norm_classify_rules(classifier, minutes, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("2f9b6a6");
+    return status;
+  }
+  set_hour(token);
+  h->type = SX_NORM_FR_TIME_H;
+  minutes->type = SX_NORM_FR_TIME_MINUTES;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Cuts `token` after `n` bytes: the head becomes the hour or minutes of
+ * `head_type`, the tail the AM or PM letters (upper-cased). */
+sx_status_t split_am_pm(sx_text_token_t* token, sx_text_token_list_t* list, size_t n,
+                        int32_t head_type) {
+  sx_status_t status = sx_text_token_split((int32_t)n, token, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b6de893");
+    return status;
+  }
+  sx_text_token_t* letters = token->next;
+  char upper[3] = {(char)(letters->text[0] & ~0x20), 'M', '\0'};
+  status = set_text(letters, upper, 2);
+  if (status != SX_STATUS_SUCCESS) return status;
+  letters->type = SX_NORM_FR_TIME_AM_PM;
+  if (head_type == SX_NORM_FR_TIME_HOUR) {
+    set_hour(token);
+  } else {
+    token->type = head_type;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                          sx_text_token_list_t* list) {
+  const char* text = token->text;
+  size_t n = strlen(text);
+  sx_text_token_t* prev = token->prev;
+  sx_text_token_t* before_prev = prev != NULL ? prev->prev : NULL;
+  bool colon_after_hour = text_is(prev, ":") && before_prev != NULL &&
+                          before_prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL &&
+                          !sx_text_digits_exceed(before_prev->text, 24);
+
+  /* 10:30 */
+  if (n == 2 && digits(text) && colon_after_hour && !sx_text_digits_exceed(text, 60)) {
+    set_hour(before_prev);
+    prev->type = SX_NORM_FR_TIME_COLON;
+    token->type = SX_NORM_FR_TIME_MINUTES;
+    return SX_STATUS_SUCCESS;
+  }
+  /* 9h30, 14h30; 9h30m (the last letter dropped) */
+  bool h_second_last = (n == 4 && text[1] == 'h') || (n >= 5 && text[n - 3] == 'h');
+  bool trailing_letter = n >= 5 && text[n - 4] == 'h' && !is_digit(text[n - 1]);
+  if ((h_second_last || trailing_letter) && is_digit(text[0])) {
+    size_t end = trailing_letter ? n - 1 : n;
+    size_t hour_digits = 0;
+    while (is_digit(text[hour_digits])) ++hour_digits;
+    const char* minutes = text + hour_digits + 1;
+    size_t minute_digits = end - hour_digits - 1;
+    if (text[hour_digits] == 'h' && digits_at_most(text, hour_digits, 24) &&
+        digits_at_most(minutes, minute_digits, 60)) {
+      if (trailing_letter) {
+        sx_status_t status = set_text(token, text, end);
+        if (status != SX_STATUS_SUCCESS) return status;
+      }
+      sx_status_t status = split_hour_h_minutes(classifier, token, list, hour_digits);
+      if (status != SX_STATUS_SUCCESS || trailing_letter) return status;
+      sx_text_token_t* minutes_token = token->next->next;
+      sx_text_token_t* quote = minutes_token->next;
+      if (text_is(quote, "'")) {
+        char merged[8];
+        size_t m = strlen(minutes_token->text);
+        if (m + 2 > sizeof(merged)) return SX_STATUS_SUCCESS;
+        memcpy(merged, minutes_token->text, m);
+        memcpy(merged + m, "'", 2);
+        sx_text_token_t* out = NULL;
+        status = sx_text_token_list_join(list, merged, minutes_token, quote, &out);
+        if (status != SX_STATUS_SUCCESS) {
+          SX_PUSH_TAG("1f77f01");
+          return status;
+        }
+        quote->type = SX_NORM_FR_TIME_MINUTES;
+      }
+      return SX_STATUS_SUCCESS;
+    }
+  }
+  /* 5 pm, 10:30 am */
+  if (n == 2 && am_pm(text) && prev != NULL && prev->type == SX_NORM_FR_SEPARATOR &&
+      before_prev != NULL) {
+    sx_text_token_t* t = before_prev;
+    bool clock = t->type == SX_NORM_FR_TIME_MINUTES || t->type == SX_NORM_FR_TIME_HOUR;
+    bool lone_hour = t->type == SX_TEXT_TOKEN_TYPE_CARDINAL && !sx_text_digits_exceed(t->text, 12) &&
+                     (t->prev == NULL || t->prev->kind == SX_TEXT_TOKEN_KIND_SEPARATOR);
+    if (clock || lone_hour) {
+      sx_status_t status = sx_text_upper_inplace(token->text);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("25590ac");
+        return status;
+      }
+      token->type = SX_NORM_FR_TIME_AM_PM;
+      t->gender = SX_TEXT_GENDER_FEMININE;
+      return SX_STATUS_SUCCESS;
+    }
+  }
+  /* 10:30pm */
+  if (n == 4 && is_digit(text[0]) && is_digit(text[1]) && am_pm(text + 2) && colon_after_hour &&
+      digits_at_most(text, 2, 59)) {
+    set_hour(before_prev);
+    prev->type = SX_NORM_FR_TIME_COLON;
+    return split_am_pm(token, list, 2, SX_NORM_FR_TIME_MINUTES);
+  }
+  /* 5pm, 10pm */
+  bool starts_run = prev == NULL || prev->kind == SX_TEXT_TOKEN_KIND_SEPARATOR ||
+                    prev->type == SX_NORM_FR_SEPARATOR;
+  if (starts_run && n == 3 && is_digit(text[0]) && am_pm(text + 1)) {
+    return split_am_pm(token, list, 1, SX_NORM_FR_TIME_HOUR);
+  }
+  if (starts_run && n == 4 && digits_at_most(text, 2, 12) && am_pm(text + 2)) {
+    return split_am_pm(token, list, 2, SX_NORM_FR_TIME_HOUR);
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+/* Rule 12: clock times; every hour is feminine (HEURE). */
+sx_status_t sx_norm_fr_classify_time(const sx_norm_classifier_t* classifier,
+                                     sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 3.0f)) return SX_STATUS_SUCCESS;
+  sx_status_t status = classify_time(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("97e789f");
+  return status;
+}

@@ -1,0 +1,184 @@
+/* The French settings record of the rule engine, the French descriptor of
+ * the rule functions that Spanish shares, and the entries. */
+#include <string.h>
+
+#include "text/language.h"
+#include "text/normalizers/common/rule_steps.h"
+#include "text/normalizers/fr/fr_rules.h"
+#include "text/normalizers/fr/fr_tables.h"
+
+/* Ordinal suffixes, tried in this order: ÈME (five bytes or more in all),
+ * ERE (feminine), ER, E. */
+static size_t fr_ordinal_suffix(const char* text, size_t length, int32_t* gender) {
+  struct suffix_t {
+    const char* text;
+    size_t shortest;
+    int32_t gender;
+  };
+  static const suffix_t kSuffixes[] = {
+      {"ÈME", 5, SX_TEXT_GENDER_MASCULINE},
+      {"ERE", 4, SX_TEXT_GENDER_FEMININE},
+      {"ER", 3, SX_TEXT_GENDER_MASCULINE},
+      {"E", 2, SX_TEXT_GENDER_MASCULINE},
+  };
+  for (const suffix_t& s : kSuffixes) {
+    size_t n = strlen(s.text);
+    if (length >= s.shortest && strcmp(text + length - n, s.text) == 0) {
+      *gender = s.gender;
+      return n;
+    }
+  }
+  return 0;
+}
+
+static const char* const kPunctuation[] = {".", ":", ",", "?", "!", "\n", "\""};
+static const char* const kCapitals[] = {"Á", "É", "Í", "Ó", "Ú", "Ü"};
+
+const sx_norm_romance_t sx_norm_fr_romance = {
+    .months = sx_norm_fr_months,
+    .month_count = SX_NORM_FR_MONTH_COUNT,
+    .months_as_written = false,
+    .month_words = sx_norm_fr_month_words,
+    .month_word_count = SX_NORM_FR_MONTH_COUNT,
+    .abbreviations = sx_norm_fr_abbreviations,
+    .abbreviation_count = SX_NORM_FR_ABBREVIATION_COUNT,
+    .ordinal_suffix = fr_ordinal_suffix,
+    .number_group_end = sx_norm_fr_number_group_end,
+    .money_group_end = sx_norm_fr_money_group_end,
+    .punctuation = kPunctuation,
+    .punctuation_count = (int32_t)(sizeof(kPunctuation) / sizeof(kPunctuation[0])),
+    .capitals = kCapitals,
+    .capital_count = (int32_t)(sizeof(kCapitals) / sizeof(kCapitals[0])),
+};
+
+/* Classifier rules by number. */
+static const sx_norm_classify_rule_t kClassifyRules[] = {
+    sx_norm_fr_rule_word,             /* 0 */
+    sx_norm_rule_custom,              /* 1 */
+    sx_norm_fr_rule_punctuation,      /* 2 */
+    sx_norm_fr_classify_number,       /* 3 */
+    sx_norm_rule_negative,            /* 4 */
+    sx_norm_rule_range,               /* 5 */
+    sx_norm_fr_rule_ordinal,          /* 6 */
+    sx_norm_fr_rule_negative_ordinal, /* 7 */
+    sx_norm_fr_rule_symbol,           /* 8 */
+    sx_norm_fr_rule_decimal,          /* 9 */
+    sx_norm_fr_rule_units,            /* 10 */
+    sx_norm_rule_letters_digits,      /* 11 */
+    sx_norm_fr_classify_time,         /* 12 */
+    sx_norm_fr_rule_fraction,         /* 13 */
+    sx_norm_fr_rule_web,              /* 14 */
+    sx_norm_fr_classify_money,        /* 15 */
+    sx_norm_fr_rule_abbreviation,     /* 16 */
+    sx_norm_rule_telephone,           /* 17 */
+    sx_norm_fr_classify_date,         /* 18 */
+    sx_norm_rule_initial,             /* 19 */
+};
+static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_FR_RULE_COUNT,
+              "French rules");
+
+/* Class of each type, shared by French and Spanish. */
+static const float kTypeClasses[] = {
+    0.0f,                                       /* 0 none */
+    1.0f,                                       /* 1 word */
+    100.0f,                                     /* 2 custom pronunciation */
+    0.5f,                                       /* 3 punctuation */
+    1.0f, 1.0f, 1.0f,                           /* 4-6 cardinal, negative, range dash */
+    1.0f, 1.0f,                                 /* 7-8 ordinals */
+    1.0f,                                       /* 9 whole-token symbol */
+    0.5f,                                       /* 10 letters and digits */
+    2.0f, 4.0f,                                 /* 11-12 decimal comma and digits */
+    4.0f, 2.0f,                                 /* 13-14 unit, unit slash */
+    3.0f, 3.0f, 3.0f, 3.0f, 2.0f,               /* 15-19 clock time */
+    2.0f,                                       /* 20 fraction slash */
+    1.0f, 1.0f,                                 /* 21-22 web dot and colon */
+    10.0f,                                      /* 23 web word */
+    11.0f,                                      /* 24 domain */
+    5.0f, 5.0f, 5.0f,                           /* 25-27 money */
+    5.0f,                                       /* 28 abbreviation */
+    2.0f, 2.0f, 2.0f,                           /* 29-31 telephone */
+    5.0f, 5.0f, 5.0f, 5.0f,                     /* 32-35 date */
+    2.0f, 2.0f,                                 /* 36-37 initial and its "." */
+    2.0f, 2.0f,                                 /* 38-39 spelled letter, digit */
+    2.0f,                                       /* 40 lone apostrophe */
+    0.5f,                                       /* 41 separator */
+};
+static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_FR_TYPE_COUNT,
+              "one class per French type");
+
+static const int32_t kSpelledTypes[] = {SX_NORM_FR_LETTERS_DIGITS, SX_NORM_FR_WEB_WORD,
+                                        SX_NORM_FR_INITIAL, SX_NORM_FR_SPELLED_LETTER};
+
+const sx_norm_language_t sx_norm_fr_settings = {
+    .language = SX_TEXT_LANGUAGE_FR,
+    .rule_count = SX_NORM_FR_RULE_COUNT,
+    .classify_rules = kClassifyRules,
+    .verbalize_rules = sx_norm_fr_verbalize_rules,
+    .type_count = SX_NORM_FR_TYPE_COUNT,
+    .type_classes = kTypeClasses,
+    .apostrophe_type = SX_NORM_FR_APOSTROPHE,
+    .separator_type = SX_NORM_FR_SEPARATOR,
+    .spelled_letter_type = SX_NORM_FR_SPELLED_LETTER,
+    .spelled_digit_type = SX_NORM_FR_SPELLED_DIGIT,
+    .join_after_apostrophe_type = SX_NORM_FR_DATE_MONTH,
+    .types =
+        {
+            .symbol = SX_NORM_FR_SYMBOL,
+            .letters_digits = SX_NORM_FR_LETTERS_DIGITS,
+            .decimal_digits = SX_NORM_FR_DECIMAL_DIGITS,
+            .fraction_slash = SX_NORM_FR_FRACTION_SLASH,
+            .phone_group = SX_NORM_FR_PHONE_GROUP,
+            .phone_area = SX_NORM_FR_PHONE_AREA,
+            .phone_separator = SX_NORM_FR_PHONE_SEPARATOR,
+            .date_separator = SX_NORM_FR_DATE_SEPARATOR,
+            .date_day = SX_NORM_FR_DATE_DAY,
+            .date_month = SX_NORM_FR_DATE_MONTH,
+            .date_year = SX_NORM_FR_DATE_YEAR,
+            .unit = SX_NORM_FR_UNIT,
+            .unit_slash = SX_NORM_FR_UNIT_SLASH,
+            .web_dot = SX_NORM_FR_WEB_DOT,
+            .initial = SX_NORM_FR_INITIAL,
+            .initial_dot = SX_NORM_FR_INITIAL_DOT,
+        },
+    .units =
+        {
+            .count = SX_NORM_FR_UNIT_COUNT,
+            .abbreviations = sx_norm_fr_unit_abbreviations,
+            .singular = sx_norm_fr_unit_words,
+            .plural = sx_norm_fr_unit_words_plural,
+            .per_word = "PAR",
+            .merge_digit_groups = sx_norm_fr_merge_digit_groups,
+            .number_may_be_phone_group = true,
+            .pair_needs_whole_word = true,
+        },
+    .symbol_scan = SX_NORM_SYMBOL_SCAN_AT_POSITION,
+    .split_on_tilde = false,
+    .pieces_take_dash_follows = true,
+    .spelled_type_count = (int32_t)(sizeof(kSpelledTypes) / sizeof(kSpelledTypes[0])),
+    .spelled_types = kSpelledTypes,
+    .domain_type = SX_NORM_FR_WEB_DOMAIN,
+    .domain_spell_first = 20,
+    .domain_spell_last = 75,
+    .kind_spelling_type = SX_NORM_FR_SPELLED_LETTER,
+    .tags = {.rule_loop = "2f9b6a6", .split = "93cc85c", .join = "6af9f13", .passes = "19c0617"},
+    .split_choice = NULL,
+    .spelled_piece = NULL,
+    .no_apostrophe_join = false,
+    .language_data = &sx_norm_fr_romance,
+};
+
+sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,
+                                sx_text_token_list_t* list, int32_t start, bool split) {
+  return sx_norm_classify(&sx_norm_fr_settings, context, list, start, split);
+}
+
+sx_status_t sx_norm_fr_classify_rules(const sx_text_classifier_context_t* context,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_classifier_t classifier = {.settings = &sx_norm_fr_settings, .context = context};
+  return sx_norm_classify_rules(&classifier, token, list);
+}
+
+sx_status_t sx_norm_fr_verbalize(const sx_text_verbalizer_context_t* context,
+                                 sx_text_token_list_t* list, int32_t start) {
+  return sx_norm_verbalize(&sx_norm_fr_settings, context, list, start);
+}
