@@ -5,6 +5,7 @@
 
 #include "acoustic/g2p.h"
 #include "engine/error.h"
+#include "text/language_profile.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ sx_status_t sx_vesk_g2p_check(const sx_zelto_model_t* model, const sx_vesk_langi
     }
   }
 
-  const bool runs_network = strcmp(langinf->code, "ja") != 0;
+  const bool runs_network = sx_text_language_g2p_input(langinf->code) == SX_TEXT_G2P_INPUT_LETTERS;
   int32_t width = 0;  // input width of the layer at hand; 0: not checked
   if (runs_network) {
     if (langinf->extra == nullptr) return invalid("g2p extra");

@@ -8,6 +8,7 @@
 #include "engine/error.h"
 #include "text/kana.h"
 #include "text/language.h"
+#include "text/language_profile.h"
 #include "text/utf8.h"
 
 namespace {
@@ -398,7 +399,7 @@ sx_status_t sx_vesk_g2p_predict(sx_vesk_g2p_t* g2p, const char* word, int32_t* c
     return SX_STATUS_INVALID_ARGUMENT;
   }
 
-  if (strcmp(g2p->langinf->code, "ja") == 0) {
+  if (sx_text_language_g2p_input(g2p->langinf->code) == SX_TEXT_G2P_INPUT_KANA) {
     const char** names = nullptr;
     int32_t found = 0;
     sx_status_t status = kana_names(word, &names, &found);

@@ -12,6 +12,7 @@
 #include "engine/params.h"
 #include "engine/stream_phrase.h"
 #include "text/check_input.h"
+#include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/tokenizer.h"
 
@@ -67,7 +68,8 @@ bool is_open(const sx_vesk_stream_t* stream) {
 // Text to pending tokens.
 
 sx_status_t stream_tokenize(const sx_text_stream_tokenizer_t* holder, const char* text, sx_text_token_list_t** out) {
-  const char separator = holder->language == SX_TEXT_LANGUAGE_JA ? 0 : ' ';
+  const sx_text_language_profile_t* profile = sx_text_language_profile(holder->language);
+  const char separator = profile != nullptr ? profile->word_separator : ' ';
   sx_status_t status = sx_text_tokenizer_tokenize(holder->tokenizer, text, separator, 1, 1, 0, 0, out);
   if (status != kOk) return failed(status, {"44f537c"});
   return kOk;
@@ -339,17 +341,19 @@ sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, con
   const sx_text_frontend_t* frontend = chunker->frontend;
   sx_text_token_list_t* tokens = nullptr;
   sx_status_t status = kOk;
-  if (chunker->tokenizer.language == SX_TEXT_LANGUAGE_JA) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->tokenizer.language);
+  if (profile == nullptr) {
+    return failed(SX_STATUS_INVALID_STATE, {"5fb0798"});
+  } else if (profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL) {
+    // The analyser's tokens are final: a copy is normalised.
     status = sx_text_token_list_copy_range(list->head, nullptr, &tokens);
     if (status != kOk) return failed(status, {"cd65f82", "5fb0798"});
-  } else if (chunker->tokenizer.language >= 0 && chunker->tokenizer.language < SX_TEXT_LANGUAGE_JA) {
+  } else {
     std::string text;
     status = rebuild_text(list, &text);
     if (status != kOk) return failed(status, {"0a3e783", "e6fd2d2", "5fb0798"});
     status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, text.c_str(), ' ', 1, 1, 0, 1, &tokens);
     if (status != kOk) return failed(status, {"e6fd2d2", "5fb0798"});
-  } else {
-    return failed(SX_STATUS_INVALID_STATE, {"5fb0798"});
   }
   if (tokens == nullptr) return kOk;
   sx_text_token_list_drop_hyphens(tokens);

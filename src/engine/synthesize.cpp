@@ -10,6 +10,7 @@
 #include "engine/error.h"
 #include "engine/params.h"
 #include "text/check_input.h"
+#include "text/language_profile.h"
 #include "text/tokenizer.h"
 #include "text/utf8.h"
 #include "text/frontend.h"
@@ -80,7 +81,7 @@ sx_status_t normalize(const sx_vesk_t* engine, const char* text, sx_text_token_l
   }
 
   const sx_text_frontend_t* frontend = engine->frontend;
-  const char separator = frontend->language == SX_TEXT_LANGUAGE_JA ? 0 : ' ';
+  const char separator = sx_text_language_profile(frontend->language)->word_separator;
   sx_text_token_list_t* list = nullptr;
   status = sx_text_tokenizer_tokenize(frontend->tokenizer, cleaned, separator, 1, 0, 0, 1, &list);
   free(cleaned);

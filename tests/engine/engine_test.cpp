@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/error.h"
+#include "modelwriter/lexicon.h"
 #include "modelwriter/model.h"
 #include "support/error_stack.h"
 #include "support/files.h"
@@ -293,6 +294,16 @@ TEST_F(English, SpeaksWordsWithTheirPhonemes) {
   EXPECT_EQ(speak("Hello world, {test|T EH S T} 123.").pcm, r.pcm);
 }
 
+TEST_F(English, SpeaksQuotesAndLoneApostrophes) {
+  // The front end sounds straight and curly quotes and a lone apostrophe as
+  // the punctuation symbol "\"", which the generated inventory holds.
+  for (const char* text : {"He said \"hi\".", "\u201cQuoted\u201d text", "a ' b"}) {
+    const Result r = speak(text);
+    EXPECT_EQ(r.status, SX_STATUS_SUCCESS) << text << ::testing::PrintToString(take_error_messages());
+    EXPECT_FALSE(r.pcm.empty()) << text;
+  }
+}
+
 TEST_F(English, TextChecks) {
   const std::string limit(40, 'a');
   const std::string words = "hello hello hello hello hello hello test";  // 40 bytes
@@ -364,6 +375,54 @@ TEST_F(English, WritesWavFiles) {
   EXPECT_EQ(sx_vesk_synthesize_to_file(engine_, "Hello.", params_, "", &count, &words), SX_STATUS_INVALID_ARGUMENT);
   EXPECT_EQ(take_error_messages(), (std::vector<std::string>{message(100, "Argument `output_path` is NULL.")}));
   std::remove(path.c_str());
+}
+
+// The words of --lexicon replace the model's own pronunciations of them;
+// several lines of one word stay several pronunciations. (Within a word the
+// model orders its pronunciations by their symbol ids, so the one spoken
+// without context is the first in that order.)
+TEST(EngineLexicon, UserWordsReplaceTheBuiltInOnes) {
+  const struct {
+    const char* lexicon;
+    std::vector<std::vector<std::string>> pronunciations;  // of THE, in file order
+    const char* spoken;
+  } cases[] = {
+      {"THE\tT H E\n", {{"T", "H", "E"}}, "T H E"},
+      {"the\tT H E\nTHE\tD IY\n", {{"T", "H", "E"}, {"D", "IY"}}, "D IY"},
+  };
+  for (const auto& c : cases) {
+    sx_model::ModelSpec spec = sx_model::make_spec("en");
+    sx_model::Lexicon more;
+    sx_model::parse_lexicon_text(c.lexicon, more);
+    sx_model::add_lexicon(spec, more);
+    std::vector<std::vector<std::string>> the;
+    for (const sx_model::LexiconEntry& e : spec.lexicon.entries)
+      if (e.word == "THE") the.push_back(e.phonemes);
+    EXPECT_EQ(the, c.pronunciations) << c.lexicon;
+
+    ModelFile model("lexicon.sx", sx_model::build_model(spec).data());
+    sx_vesk_t* engine = nullptr;
+    ASSERT_EQ(sx_vesk_init(model.path(), "cpu:1", &engine), SX_STATUS_SUCCESS)
+        << ::testing::PrintToString(take_error_messages());
+    sx_vesk_synthesize_params_t* params = nullptr;
+    ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+    int32_t samples = 0;
+    int16_t* pcm = nullptr;
+    int32_t count = 0;
+    sx_vesk_word_alignment_t** words = nullptr;
+    const sx_status_t status = sx_vesk_synthesize(engine, "the", params, &samples, &pcm, &count, &words);
+    sx_vesk_synthesize_params_delete(params);
+    ASSERT_EQ(status, SX_STATUS_SUCCESS) << ::testing::PrintToString(take_error_messages());
+    ASSERT_EQ(count, 1);
+    std::string names;
+    for (int32_t p = 0; p < words[0]->phoneme_count; ++p) {
+      if (words[0]->phonemes[p] != nullptr) names += (names.empty() ? "" : " ") + std::string(words[0]->phonemes[p]->phoneme);
+    }
+    EXPECT_EQ(names, c.spoken) << c.lexicon;
+    sx_vesk_word_alignments_delete(count, words);
+    sx_vesk_pcm_delete(pcm);
+    sx_vesk_delete(engine);
+  }
 }
 
 }  // namespace

@@ -1,16 +1,18 @@
 // Test harness of the normalisers: builds what the front end builds for a
-// language (language record, tokeniser holder, unit trie, contexts) and runs
-// text through tokenising, classification and verbalisation the way the
-// synthesis driver does.
+// language (language record, tokeniser holder, unit trie, contexts) from the
+// language's profile and runs text through tokenising, classification and
+// verbalisation the way the synthesis driver does.
 #pragma once
+
+#include <string.h>
 
 #include <string>
 
 #include "engine/langinf.h"
 #include "text/char_trie.h"
+#include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/normalizers/context.h"
-#include "text/normalizers/en/en.h"
 #include "text/token.h"
 #include "text/tokenizer.h"
 
@@ -28,29 +30,33 @@ inline std::string spoken(const sx_text_token_list_t* list) {
   return out;
 }
 
-class EnglishHarness {
+class LanguageHarness {
  public:
-  EnglishHarness() {
-    langinf_.code[0] = 'e';
-    langinf_.code[1] = 'n';
-    langinf_.code[2] = '\0';
-    langinf_.name = const_cast<char*>("English");
+  // The harness of the registered language with this two-letter code; a
+  // code no language has leaves ok() false.
+  explicit LanguageHarness(const char* code) {
+    sx_text_language_t language = 0;
+    ok_ = sx_text_language_from_code(code, &language) == SX_STATUS_SUCCESS;
+    if (!ok_) return;
+    profile_ = sx_text_language_profile(language);
+    memcpy(langinf_.code, profile_->code, 3);
+    langinf_.name = const_cast<char*>(profile_->name);
     symbols_.count = (int32_t)(sizeof(kSymbols) / sizeof(kSymbols[0]));
     symbols_.strings = const_cast<char**>(kSymbols);
     langinf_.symbols = &symbols_;
     langinf_.extra = nullptr;
-    tokenizer_.language = SX_TEXT_LANGUAGE_EN;
-    tokenizer_.basic.language = SX_TEXT_LANGUAGE_EN;
+    tokenizer_.language = (uint32_t)language;
+    tokenizer_.basic.language = language;
     tokenizer_.basic.langinf = &langinf_;
     tokenizer_.japanese = nullptr;
     tokenizer_.japanese_tokenize = nullptr;
-    const sx_text_language_tables_t* tables = sx_text_language_tables(SX_TEXT_LANGUAGE_EN);
+    const sx_text_language_tables_t* tables = profile_->tables;
     status_ = sx_text_char_trie_create(tables->valid_characters.count,
                                        tables->valid_characters.entries,
                                        tables->unit_abbreviations.entries,
                                        tables->unit_abbreviations.count, &trie_);
     classifier_.langinf = &langinf_;
-    classifier_.language = SX_TEXT_LANGUAGE_EN;
+    classifier_.language = language;
     classifier_.rule_count = tables->rule_count;
     classifier_.rule_order = tables->rule_order;
     classifier_.tokenizer = &tokenizer_;
@@ -60,13 +66,20 @@ class EnglishHarness {
     verbalizer_.rule_order = tables->rule_order;
     verbalizer_.word_lists = nullptr;
   }
-  ~EnglishHarness() { sx_text_char_trie_free(trie_); }
+  ~LanguageHarness() { sx_text_char_trie_free(trie_); }
+
+  // Whether the language exists and has a normaliser.
+  bool ok() const { return ok_ && profile_->normalizer.classify != nullptr; }
 
   // Tokenised as the synthesis driver does, classified and verbalised; the
   // caller frees the list. NULL when a step fails (its status in status()).
   sx_text_token_list_t* run(const char* text) {
     sx_text_token_list_t* list = nullptr;
-    status_ = sx_text_tokenizer_tokenize(&tokenizer_, text, ' ', 1, 0, 0, 1, &list);
+    if (!ok()) {
+      status_ = SX_STATUS_INVALID_STATE;
+      return nullptr;
+    }
+    status_ = sx_text_tokenizer_tokenize(&tokenizer_, text, profile_->word_separator, 1, 0, 0, 1, &list);
     if (status_ != SX_STATUS_SUCCESS) return nullptr;
     if (list == nullptr) {
       status_ = sx_text_token_list_create(&list);
@@ -76,8 +89,8 @@ class EnglishHarness {
     for (sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
       if (t->text[0] == ' ' && t->text[1] == '\0') t->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
     }
-    status_ = sx_norm_en_classify(&classifier_, list, 0, true);
-    if (status_ == SX_STATUS_SUCCESS) status_ = sx_norm_en_verbalize(&verbalizer_, list, 0);
+    status_ = profile_->normalizer.classify(&classifier_, list, 0, true);
+    if (status_ == SX_STATUS_SUCCESS) status_ = profile_->normalizer.verbalize(&verbalizer_, list, 0);
     if (status_ != SX_STATUS_SUCCESS) {
       sx_text_token_list_free(list);
       return nullptr;
@@ -100,6 +113,8 @@ class EnglishHarness {
  private:
   // Phonemes the custom pronunciations of the tests use.
   static constexpr const char* kSymbols[] = {"T", "AH", "M", "EY", "OW", "EH", "P", "IY"};
+  bool ok_ = false;
+  const sx_text_language_profile_t* profile_ = nullptr;
   sx_string_list_t symbols_{};
   sx_vesk_langinf_t langinf_{};
   sx_text_tokenizer_t tokenizer_{};
@@ -107,6 +122,11 @@ class EnglishHarness {
   sx_text_classifier_context_t classifier_{};
   sx_text_verbalizer_context_t verbalizer_{};
   sx_status_t status_ = SX_STATUS_SUCCESS;
+};
+
+class EnglishHarness : public LanguageHarness {
+ public:
+  EnglishHarness() : LanguageHarness("en") {}
 };
 
 }  // namespace sx_test_norm

@@ -104,7 +104,10 @@ std::vector<std::string> lexicon_phonemes(const Lexicon& lexicon);
 void add_lexicon_symbols(const std::string& code, const Lexicon& lexicon, std::vector<std::string>& symbols);
 
 // Adds the entries of `more` to the model's lexicon and their phonemes to the
-// symbols of both language records (which must stay equal).
+// symbols of both language records (which must stay equal). A word of `more`
+// replaces the model's own pronunciations of it (and the context rules that
+// chose among them); several entries of one word in `more` stay in their
+// order.
 void add_lexicon(ModelSpec& spec, const Lexicon& more);
 
 // The small built-in lexicon of a language code. Throws std::runtime_error

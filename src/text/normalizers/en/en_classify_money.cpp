@@ -11,19 +11,9 @@
 using namespace sx_en;
 
 static sx_status_t classify_url(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
-  const sx_text_token_t* prev = token->prev;
-  const sx_text_token_t* next = token->next;
-  if (sx_norm_class_below(classifier, token, 1.0f) && prev != NULL && !text_is(prev, " ") &&
-      !prev->space_follows && !text_is(prev, ".") && next != NULL && !text_is(next, " ") &&
-      !text_is(next, "\n") && !text_is(next, "\"") && !token->space_follows) {
-    if (text_is(token, ".") && !text_is(next, ".") && !text_is(next, "'")) {
-      token->type = SX_NORM_EN_WEB_DOT;
-      return SX_STATUS_SUCCESS;
-    }
-    if (text_is(token, ":")) {
-      token->type = SX_NORM_EN_WEB_COLON;
-      return SX_STATUS_SUCCESS;
-    }
+  if (sx_norm_class_below(classifier, token, 1.0f) && sx_norm_web_mark_inside(token)) {
+    token->type = text_is(token, ".") ? SX_NORM_EN_WEB_DOT : SX_NORM_EN_WEB_COLON;
+    return SX_STATUS_SUCCESS;
   }
   bool web_word_open = sx_norm_class_below(classifier, token, 10.0f);
   bool domain_open = sx_norm_class_below(classifier, token, 11.0f);

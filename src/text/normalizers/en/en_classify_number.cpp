@@ -135,48 +135,6 @@ sx_status_t sx_norm_en_merge_digit_groups(sx_text_token_t* token, sx_text_token_
   return SX_STATUS_SUCCESS;
 }
 
-/* Rule 5: two numbers joined by one "-" (3-5). */
-sx_status_t sx_norm_en_rule_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
-                                  sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
-  const char* text = token->text;
-  const char* dash = strchr(text, '-');
-  if (dash == NULL || dash == text || strchr(dash + 1, '-') != NULL) return SX_STATUS_SUCCESS;
-  if (!digits_n(text, (size_t)(dash - text)) || !digits(dash + 1)) return SX_STATUS_SUCCESS;
-  sx_status_t status = sx_text_token_split((int32_t)(dash - text), token, list);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("b6de893");
-    SX_PUSH_TAG("add9a70");
-    return status;
-  }
-  sx_text_token_t* rest = token->next;
-  if (sx_norm_class_below(classifier, token, 1.0f)) {
-    status = sx_norm_en_classify_number(classifier, token, list);
-    if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("ef7cf37");
-      SX_PUSH_TAG("add9a70");
-      return status;
-    }
-  }
-  status = sx_text_token_split_first(rest, list);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("b6de893");
-    SX_PUSH_TAG("add9a70");
-    return status;
-  }
-  sx_text_token_t* right = rest->next;
-  if (sx_norm_class_below(classifier, right, 1.0f)) {
-    status = sx_norm_en_classify_number(classifier, right, list);
-    if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("ef7cf37");
-      SX_PUSH_TAG("add9a70");
-      return status;
-    }
-  }
-  rest->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
-  return SX_STATUS_SUCCESS;
-}
-
 static sx_status_t classify_ordinal(const sx_norm_classifier_t* classifier,
                                     sx_text_token_t* token, sx_text_token_list_t* list,
                                     bool negative) {

@@ -158,8 +158,8 @@ void sx_norm_en_money_words(sx_norm_buffer_t* out, const char* text, int32_t row
   sx_norm_en_cardinal_words(out, cents, count, false);
   if (known) {
     bool one = count == 1 && cents[0] == '1';
-    sx_norm_buffer_word(out, one ? sx_norm_en_minor_currency_words[row]
-                                 : sx_norm_en_minor_currency_words_plural[row]);
+    sx_norm_buffer_word(out, one ? sx_norm_minor_currency_words[row]
+                                 : sx_norm_minor_currency_words_plural[row]);
   }
 }
 
