@@ -7,6 +7,7 @@
 #include "text/char_trie.h"
 #include "text/language_tables.h"
 #include "text/language_profile.h"
+#include "text/normalizers/ja/ja_tokenizer.h"
 
 namespace {
 
@@ -22,17 +23,6 @@ sx_status_t out_of_memory(const char* tag) {
   SX_PUSH(SX_ERR_NO_MEMORY);
   if (tag != nullptr) SX_PUSH_TAG(tag);
   return SX_STATUS_OUT_OF_MEMORY;
-}
-
-sx_status_t tokenizer_create(sx_text_language_t language, const sx_vesk_langinf_t* langinf,
-                             sx_text_tokenizer_t** out) {
-  auto* tokenizer = static_cast<sx_text_tokenizer_t*>(calloc(1, sizeof(sx_text_tokenizer_t)));
-  if (tokenizer == nullptr) return out_of_memory("53a82bf");
-  tokenizer->language = static_cast<uint32_t>(language);
-  tokenizer->basic.language = language;
-  tokenizer->basic.langinf = langinf;
-  *out = tokenizer;
-  return SX_STATUS_SUCCESS;
 }
 
 sx_status_t classifier_create(const sx_text_frontend_t* frontend, const sx_text_word_lists_t* word_lists,
@@ -95,7 +85,39 @@ sx_status_t verbalizer_create(const sx_text_frontend_t* frontend, const sx_text_
 
 extern "C" {
 
-void sx_text_tokenizer_free(sx_text_tokenizer_t* tokenizer) { free(tokenizer); }
+sx_status_t sx_text_tokenizer_create(sx_text_language_t language, const sx_vesk_langinf_t* langinf,
+                                     const uint8_t* data, size_t data_length, sx_text_tokenizer_t** out) {
+  *out = nullptr;
+  auto* tokenizer = static_cast<sx_text_tokenizer_t*>(calloc(1, sizeof(sx_text_tokenizer_t)));
+  if (tokenizer == nullptr) return out_of_memory("53a82bf");
+  tokenizer->language = static_cast<uint32_t>(language);
+  tokenizer->basic.language = language;
+  tokenizer->basic.langinf = langinf;
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  if (profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL) {
+    // The analyser data follows the lexicon parts of the model.
+    const char* cursor = reinterpret_cast<const char*>(data);
+    const char* end = cursor != nullptr ? cursor + data_length : nullptr;
+    sx_norm_ja_tokenizer_t* japanese = nullptr;
+    const sx_status_t status = sx_norm_ja_tokenizer_create(language, langinf, &cursor, end, &japanese);
+    if (status != SX_STATUS_SUCCESS) {
+      free(tokenizer);
+      return status;
+    }
+    tokenizer->japanese = japanese;
+    tokenizer->japanese_tokenize = sx_norm_ja_tokenize;
+  }
+  *out = tokenizer;
+  return SX_STATUS_SUCCESS;
+}
+
+void sx_text_tokenizer_free(sx_text_tokenizer_t* tokenizer) {
+  if (tokenizer == nullptr) return;
+  if (tokenizer->japanese_tokenize == sx_norm_ja_tokenize) {
+    sx_norm_ja_tokenizer_free(static_cast<sx_norm_ja_tokenizer_t*>(tokenizer->japanese));
+  }
+  free(tokenizer);
+}
 
 void sx_text_classifier_free(sx_text_classifier_t* classifier) {
   if (classifier == nullptr) return;
@@ -139,7 +161,7 @@ sx_status_t sx_text_frontend_create(const sx_vesk_langinf_t* langinf, const sx_t
     return SX_STATUS_INVALID_ARGUMENT;
   }
 
-  status = tokenizer_create(frontend->language, langinf, &frontend->tokenizer);
+  status = sx_text_tokenizer_create(frontend->language, langinf, data, data_length, &frontend->tokenizer);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("179ef3c");
     sx_text_frontend_free(frontend);
@@ -162,8 +184,6 @@ sx_status_t sx_text_frontend_create(const sx_vesk_langinf_t* langinf, const sx_t
     sx_text_frontend_free(frontend);
     return status;
   }
-  (void)data;
-  (void)data_length;
   *out = frontend;
   return SX_STATUS_SUCCESS;
 }

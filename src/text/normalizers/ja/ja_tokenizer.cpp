@@ -1,0 +1,424 @@
+#include "text/normalizers/ja/ja_tokenizer.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+
+#include "analyzer/mecab.h"
+#include "engine/error.h"
+#include "text/check_input.h"
+#include "text/language.h"
+#include "text/strings.h"
+#include "text/utf8.h"
+
+namespace {
+
+// Character categories of the analyser data: ideographs 2 and 8, kana 6 and 7.
+bool ideograph_category(int category) { return category == 2 || category == 8; }
+bool kana_category(int category) { return category == 6 || category == 7; }
+
+bool is_end(const mecab_node_t* node) { return node == nullptr || node->kind == MECAB_EOS_NODE; }
+
+struct Walk {
+  const sx_norm_ja_tokenizer_t* context;
+  const char* work;
+  const char* work_end;
+  bool spaces;
+  bool clean;
+  bool convert;
+  sx_text_token_list_t* list;
+
+  // Bytes of a node's surface inside the work text.
+  int32_t length_of(const mecab_node_t* node) const {
+    if (node->surface < work || node->surface > work_end) return 0;
+    return (int32_t)std::min<ptrdiff_t>(node->length, work_end - node->surface);
+  }
+
+  sx_status_t scan(const mecab_node_t* node, int* kana, int* ideograph) const {
+    sx_status_t status = sx_text_scan_japanese(node->surface, length_of(node), kana, ideograph);
+    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("5a18080");
+    return status;
+  }
+
+  sx_status_t finish_unit() {
+    if (!spaces) return SX_STATUS_SUCCESS;
+    list->tail->space_follows = 1;
+    sx_status_t status = sx_norm_ja_append_space_token(list);
+    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("a9ff573");
+    return status;
+  }
+
+  // A word token from the node; `*dropped` when conversion left "゠" or "・".
+  sx_status_t word(const mecab_node_t* node, int32_t first_length, bool japanese, int ideograph) {
+    const int32_t length = length_of(node);
+    int punctuation = 0;
+    if (length == first_length) {
+      char one[5] = {0};
+      memcpy(one, node->surface, (size_t)length);
+      sx_status_t status = sx_text_is_punctuation(context->language, one, &punctuation);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("3cc8da0");
+        return status;
+      }
+    }
+    char* source = sx_text_strndup(node->surface, (size_t)length);
+    if (source == nullptr) return sx_text_report_out_of_memory();
+    char* text = nullptr;
+    if (convert) {
+      char* ascii = nullptr;
+      sx_status_t status = sx_text_fullwidth_to_ascii(source, &ascii);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("add755d");
+        free(source);
+        return status;
+      }
+      if (strcmp(ascii, "\xE3\x82\xA0") == 0 || strcmp(ascii, "\xE3\x83\xBB") == 0) {
+        free(ascii);
+        free(source);
+        return SX_STATUS_SUCCESS;
+      }
+      status = sx_text_normalize_typography_alloc(ascii, &text);
+      free(ascii);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("0472198");
+        free(source);
+        return status;
+      }
+    } else {
+      text = sx_text_strdup(source);
+    }
+    auto* token = static_cast<sx_text_token_t*>(calloc(1, sizeof(sx_text_token_t)));
+    if (token == nullptr || text == nullptr) {
+      free(token);
+      free(text);
+      free(source);
+      SX_PUSH(SX_ERR_NO_MEMORY);
+      SX_PUSH_TAG("455e3ec");
+      return SX_STATUS_OUT_OF_MEMORY;
+    }
+    token->text = text;
+    token->source_text = source;
+    token->kind = punctuation ? SX_TEXT_TOKEN_KIND_SYMBOL : SX_TEXT_TOKEN_KIND_WORD;
+    token->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->word_index = -1;
+    if (japanese) {
+      // The ninth feature field, else (no ideograph) the node's own text.
+      const char* field = node->feature;
+      for (int commas = 0; field != nullptr && commas < 8; ++commas) {
+        field = strchr(field, ',');
+        if (field != nullptr) ++field;
+      }
+      const bool has_field = field != nullptr && *field != '\0' && *field != ',';
+      if (has_field || !ideograph) {
+        token->reading = has_field ? sx_text_strndup(field, strcspn(field, ",")) : sx_text_strdup(source);
+        if (token->reading == nullptr) {
+          sx_text_token_free(token);
+          return sx_text_report_out_of_memory();
+        }
+        token->type = SX_TEXT_TOKEN_TYPE_WORD;
+      }
+    }
+    sx_text_token_list_append(list, token);
+    return finish_unit();
+  }
+
+  // A custom group starting at the node's "{"; `*next` is where the walk
+  // goes on.
+  sx_status_t custom(const mecab_node_t* node, const mecab_node_t** next) {
+    const char* p = node->surface + 1;
+    int bars = 0;
+    const char* close = nullptr;
+    while (p < work_end) {
+      const int32_t n = sx_text_utf8_char_length_in(p, work_end);
+      if (n == 0 || *p == '{' || (*p == '|' && bars == 1) || (*p == '}' && bars == 0)) break;
+      if (*p == '|') ++bars;
+      if (*p == '}') {
+        close = p;
+        break;
+      }
+      p += n;
+    }
+    if (close == nullptr) {
+      SX_PUSH(SX_ERR_ARG_INVALID, "text");
+      SX_PUSH_TAG("99cfcba");
+      return SX_STATUS_INVALID_ARGUMENT;
+    }
+    sx_text_token_t* token = nullptr;
+    sx_status_t status = sx_text_token_create((int32_t)(node->surface - work),
+                                              (int32_t)(close - 1 - work), work, 0, 1, 0, &token);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("6e17dea");
+      SX_PUSH_TAG("99cfcba");
+      return status;
+    }
+    sx_text_token_list_append(list, token);
+    // Resume at the first node that starts after the group, stepping over a
+    // node that is the closing brace itself; the analyser may have merged
+    // the "}" into a longer node, which then is part of the group.
+    const mecab_node_t* resume = node->next;
+    while (!is_end(resume) && resume->surface <= close) resume = resume->next;
+    *next = resume;
+    return finish_unit();
+  }
+
+  // Whether a node ends a non-Japanese run.
+  sx_status_t looks_japanese(const mecab_node_t* node, bool* out) const {
+    if (ideograph_category(node->category) || kana_category(node->category)) {
+      *out = true;
+      return SX_STATUS_SUCCESS;
+    }
+    int kana = 0;
+    int ideograph = 0;
+    sx_status_t status = scan(node, &kana, &ideograph);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("27bb7c2");
+      return status;
+    }
+    *out = kana || ideograph;
+    return SX_STATUS_SUCCESS;
+  }
+
+  // A run of non-Japanese nodes from `node`, cut by the basic tokeniser.
+  sx_status_t run(const mecab_node_t* node, const mecab_node_t** next) {
+    const mecab_node_t* last = node;
+    while (!is_end(last->next)) {
+      bool japanese = false;
+      sx_status_t status = looks_japanese(last->next, &japanese);
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (japanese) break;
+      last = last->next;
+    }
+    const char* start = node->surface;
+    const char* stop = is_end(last->next) ? work_end : std::min(work_end, last->next->surface);
+    if (stop < start) stop = start;
+    char* text = sx_text_strndup(start, (size_t)(stop - start));
+    if (text == nullptr) {
+      SX_PUSH(SX_ERR_NO_MEMORY);
+      SX_PUSH_TAG("27bb7c2");
+      return SX_STATUS_OUT_OF_MEMORY;
+    }
+    sx_text_token_list_t* pieces = nullptr;
+    sx_status_t status =
+        sx_text_tokenize_basic(&context->secondary, text, ' ', spaces, clean, 0, 0, &pieces);
+    free(text);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("7787467");
+      return status;
+    }
+    if (pieces == nullptr) {
+      *next = node->next;
+      return SX_STATUS_SUCCESS;
+    }
+    if (convert) {
+      for (sx_text_token_t* t = pieces->head; t != nullptr; t = t->next) {
+        char* ascii = nullptr;
+        status = sx_text_fullwidth_to_ascii(t->text, &ascii);
+        if (status != SX_STATUS_SUCCESS) {
+          SX_PUSH_TAG("add755d");
+          sx_text_token_list_free(pieces);
+          return status;
+        }
+        free(t->text);
+        t->text = ascii;
+      }
+    }
+    const bool any = pieces->count > 0;
+    sx_text_token_list_move_all(list, pieces);
+    sx_text_token_list_free(pieces);
+    *next = last->next;
+    return any ? finish_unit() : SX_STATUS_SUCCESS;
+  }
+
+  sx_status_t node_unit(const mecab_node_t* node, const mecab_node_t** next) {
+    *next = node->next;
+    const int32_t length = length_of(node);
+    if (length == 0) return SX_STATUS_SUCCESS;  // trailing spaces, clamped to the text's end
+    const int32_t first = sx_text_utf8_char_length_in(node->surface, node->surface + length);
+    if (first == 0 || *node->surface == '|' || *node->surface == '}') {
+      SX_PUSH(SX_ERR_ARG_INVALID, "text");
+      return SX_STATUS_INVALID_ARGUMENT;
+    }
+    if (*node->surface == '{') return custom(node, next);
+    int kana = 0;
+    int ideograph = 0;
+    sx_status_t status = scan(node, &kana, &ideograph);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (ideograph_category(node->category)) return word(node, first, node->kind == MECAB_NORMAL_NODE, ideograph);
+    if (kana_category(node->category) || kana || ideograph) return word(node, first, true, ideograph);
+    return run(node, next);
+  }
+};
+
+}  // namespace
+
+extern "C" {
+
+sx_status_t sx_norm_ja_tokenizer_create(sx_text_language_t language, const sx_vesk_langinf_t* langinf,
+                                        const char** cursor, const char* end,
+                                        sx_norm_ja_tokenizer_t** out) {
+  *out = nullptr;
+  auto* context = static_cast<sx_norm_ja_tokenizer_t*>(calloc(1, sizeof(sx_norm_ja_tokenizer_t)));
+  if (context == nullptr) return sx_text_report_out_of_memory();
+  MeCab::Tagger* tagger = nullptr;
+  if (cursor != nullptr && *cursor != nullptr && end != nullptr && *cursor < end) {
+    tagger = MeCab::create_tagger_from_data(cursor, end);
+  }
+  if (tagger == nullptr) {
+    free(context);
+    SX_PUSH(SX_ERR_NOTHING_USABLE);
+    return SX_STATUS_IO_ERROR;
+  }
+  context->language = language;
+  context->langinf = langinf;
+  context->tagger = tagger;
+  context->secondary.language = language;
+  context->secondary.langinf = langinf;
+  *out = context;
+  return SX_STATUS_SUCCESS;
+}
+
+void sx_norm_ja_tokenizer_free(sx_norm_ja_tokenizer_t* context) {
+  if (context == nullptr) return;
+  delete context->tagger;
+  free(context);
+}
+
+sx_status_t sx_text_scan_japanese(const char* text, int32_t length, int* out_kana, int* out_ideograph) {
+  *out_kana = 0;
+  *out_ideograph = 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* end = p + (length > 0 ? length : 0);
+  while (p < end) {
+    int32_t n = 0;
+    if (*p < 0x80) n = 1;
+    else if ((*p & 0xE0) == 0xC0) n = 2;
+    else if ((*p & 0xF0) == 0xE0) n = 3;
+    else if ((*p & 0xF8) == 0xF0) n = 4;
+    if (n == 0) {
+      SX_PUSH_TAG("88ddee3");
+      return SX_STATUS_INVALID_ARGUMENT;
+    }
+    if (n == 3 && end - p >= 3) {
+      const uint32_t c = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+      if (c >= 0x3040 && c <= 0x30FF) *out_kana = 1;
+      if (c >= 0x4E00 && c <= 0x9FFF) *out_ideograph = 1;
+    }
+    p += std::min<ptrdiff_t>(n, end - p);
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_ja_append_space_token(sx_text_token_list_t* list) {
+  if (list->tail != nullptr && strcmp(list->tail->text, " ") == 0) return SX_STATUS_SUCCESS;
+  sx_text_token_t* token = nullptr;
+  sx_status_t status = sx_text_token_create(0, 0, " ", 0, 0, 0, &token);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("6e17dea");
+    return status;
+  }
+  token->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
+  sx_text_token_list_append(list, token);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_ja_convert_token_texts(sx_text_token_list_t* list) {
+  sx_text_token_t* token = list->head;
+  while (token != nullptr) {
+    sx_text_token_t* next = token->next;
+    char* ascii = nullptr;
+    sx_status_t status = sx_text_fullwidth_to_ascii(token->text, &ascii);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("add755d");
+      return status;
+    }
+    char* plain = nullptr;
+    status = sx_text_normalize_typography_alloc(ascii, &plain);
+    free(ascii);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("0472198");
+      return status;
+    }
+    if (strcmp(plain, "\xE3\x82\xA0") == 0 || strcmp(plain, "\xE3\x83\xBB") == 0) {
+      free(plain);
+      sx_text_token_list_unlink(list, token);
+      sx_text_token_free(token);
+    } else {
+      free(token->text);
+      token->text = plain;
+    }
+    token = next;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_ja_tokenize_nodes(const sx_norm_ja_tokenizer_t* context, const char* work,
+                                      const mecab_node_t* first, int spaces, int clean, int convert,
+                                      sx_text_token_list_t** out_list) {
+  *out_list = nullptr;
+  sx_text_token_list_t* list = nullptr;
+  sx_status_t status = sx_text_token_list_create(&list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("dd2160b");
+    return status;
+  }
+  Walk walk{context, work, work + strlen(work), spaces != 0, clean != 0, convert != 0, list};
+  const mecab_node_t* node = first;
+  while (node != nullptr && status == SX_STATUS_SUCCESS) {
+    const mecab_node_t* next = node->next;
+    if (node->kind != MECAB_BOS_NODE && node->kind != MECAB_EOS_NODE) status = walk.node_unit(node, &next);
+    node = next;
+  }
+  if (status != SX_STATUS_SUCCESS) {
+    sx_text_token_list_free(list);
+    return status;
+  }
+  *out_list = list;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_ja_tokenize(void* opaque, const char* text, int spaces, int clean, int convert,
+                                sx_text_token_list_t** out_list) {
+  *out_list = nullptr;
+  const auto* context = static_cast<const sx_norm_ja_tokenizer_t*>(opaque);
+  const sx_string_list_t* symbols = context->langinf != nullptr ? context->langinf->symbols : nullptr;
+  char* work = nullptr;
+  sx_status_t status = sx_text_check_input(context->language, symbols ? symbols->strings : nullptr,
+                                           symbols ? symbols->count : 0, text, spaces, 1,
+                                           clean ? &work : nullptr);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b14100d");
+    return status;
+  }
+  if (!clean) {
+    work = sx_text_strdup(text);
+    if (work == nullptr) return sx_text_report_out_of_memory();
+  }
+  if (work == nullptr) return SX_STATUS_SUCCESS;
+  // Each ideographic space becomes one ASCII space.
+  char* w = work;
+  for (const char* r = work; *r != '\0';) {
+    if (strncmp(r, "\xE3\x80\x80", 3) == 0) {
+      *w++ = ' ';
+      r += 3;
+    } else {
+      *w++ = *r++;
+    }
+  }
+  *w = '\0';
+  if (*work == '\0') {
+    free(work);
+    return SX_STATUS_SUCCESS;
+  }
+  const mecab_node_t* bos = context->tagger->parse_to_nodes(work, strlen(work));
+  if (bos == nullptr) {
+    free(work);
+    SX_PUSH(SX_ERR_NOTHING_USABLE);
+    return SX_STATUS_RUNTIME_ERROR;
+  }
+  status = sx_norm_ja_tokenize_nodes(context, work, bos, spaces, clean, convert, out_list);
+  free(work);
+  return status;
+}
+
+}  // extern "C"
