@@ -32,6 +32,10 @@ installed)
            "$libdir/cmake/sx_vesk/sx_vesk-config-version.cmake" bin/sx_vesk_make_model bin/sx_vesk_say; do
     [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
   done
+  if [ -e "$build/sx_vesk.node" ] && [ ! -e "$prefix/$libdir/sx_vesk.node" ]; then
+    echo "not installed: $libdir/sx_vesk.node"
+    exit 1
+  fi
   [ "$(readlink "$prefix/$libdir/libsx_vesk.so.2")" = libsx_vesk.so.2.0.0 ] || { echo "bad .so.2 link"; exit 1; }
   [ "$(readlink "$prefix/$libdir/libsx_vesk.so")" = libsx_vesk.so.2 ] || { echo "bad .so link"; exit 1; }
   stray=$(find "$prefix" -name '*.a' -o -name 'test_*' -o -name 'bench_*' -o -name 'gen_*')
