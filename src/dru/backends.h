@@ -22,4 +22,13 @@
 #define SX_DRU_METAL_SLOT(name) nullptr
 #endif
 
+/* The Metal operators (encode functions and state hooks) plug in
+ * separately from the Metal device: without SX_DRU_WITH_METAL_OPERATORS
+ * every operator on the Metal device runs as its reference. */
+#if defined(SX_DRU_WITH_METAL) && defined(SX_DRU_WITH_METAL_OPERATORS)
+#define SX_DRU_METAL_OP_SLOT(name) sx_dru_metal_##name
+#else
+#define SX_DRU_METAL_OP_SLOT(name) nullptr
+#endif
+
 #endif /* SX_DRU_BACKENDS_H */

@@ -10,8 +10,10 @@
 
 namespace {
 
-// The kind that "gpu" opens in this build.
-#if defined(__APPLE__)
+// The kind that "gpu" opens in this build: Metal where the build carries
+// the Metal back end (macOS, and the Linux test build configured like it),
+// CUDA otherwise.
+#if defined(SX_DRU_WITH_METAL)
 constexpr sx_dru_device_kind_t kGpuKind = SX_DRU_DEVICE_METAL;
 #else
 constexpr sx_dru_device_kind_t kGpuKind = SX_DRU_DEVICE_CUDA;

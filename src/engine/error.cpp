@@ -110,8 +110,15 @@ void sx_error_stack_begin_call(void) {
   if (slot != nullptr) slot->reset = 1;
 }
 
+namespace {
+thread_local uint32_t t_pushes = 0;  // messages this thread tried to record
+}  // namespace
+
+uint32_t sx_error_pushes(void) { return t_pushes; }
+
 void sx_error_push_va(const char* site, int32_t line, const sx_error_t* entry, va_list args) {
   if (entry == nullptr) return;
+  t_pushes += 1;
   const pthread_t self = pthread_self();
   sx_error_stack_t* slot = find_slot(self);
   if (slot == nullptr) {

@@ -54,6 +54,10 @@ void sx_error_push(const char* site, int32_t line, const sx_error_t* entry, ...)
 void sx_error_push_at(const char* site, int32_t line, const sx_error_t* entry, ...);
 /* The common core of both. */
 void sx_error_push_va(const char* site, int32_t line, const sx_error_t* entry, va_list args);
+/* How many messages the calling thread has pushed so far (dropped ones
+ * included): a caller compares two readings to learn whether a callee
+ * reported its failure. */
+uint32_t sx_error_pushes(void);
 
 /* Frees an 8-buffer message array (sx_free_error_stack without the NULL test). */
 void sx_error_messages_free(char** messages);

@@ -12,6 +12,7 @@
 #define SX_DRU_REFERENCE_REFERENCE_H
 
 #include "dru/dru.h"
+#include "engine/error.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -30,13 +31,14 @@ extern "C" {
 namespace sx_dru_ref {
 
 // The host views of one reference call, unmapped in reverse order when the
-// call ends. A failed map (possible only on devices that copy) makes ok()
-// false; the reference then returns status() without computing.
+// call ends. A failed map makes ok() false (entry 800 unless the device
+// recorded why); the reference then returns status() without computing,
+// and the views already made are unmapped without writing anything back.
 class Views {
  public:
   explicit Views(sx_dru_context_t* context) : context_(context) {}
   ~Views() {
-    for (int i = count_; i-- > 0;) sx_dru_buffer_unmap(context_, buffers_[i], write_back_[i]);
+    for (int i = count_; i-- > 0;) sx_dru_buffer_unmap(context_, buffers_[i], ok_ ? write_back_[i] : 0);
   }
   Views(const Views&) = delete;
   Views& operator=(const Views&) = delete;
@@ -70,8 +72,10 @@ class Views {
       ok_ = false;
       return nullptr;
     }
+    const uint32_t pushes = sx_error_pushes();
     void* base = sx_dru_buffer_map(context_, buffer, 1);
     if (base == nullptr) {
+      if (sx_error_pushes() == pushes) SX_PUSH(SX_ERR_DEVICE_LIST);
       ok_ = false;
       return nullptr;
     }
