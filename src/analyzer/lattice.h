@@ -15,6 +15,7 @@
 
 namespace MeCab {
 
+class StringBuffer;
 class Writer;
 
 // Hands out elements from blocks of a fixed size; free() rewinds to the
@@ -72,16 +73,38 @@ template <typename T> class ChunkFreeList {
   size_t chunk_size_;
 };
 
-// Enumerates solutions of an analysed lattice in order of cost. Only the
-// start from EOS is kept so far; the enumeration itself is added with the
-// n-best output.
+// Enumerates the complete paths of an analysed lattice (all-paths mode) in
+// ascending order of total cost: a best-first search from EOS back to BOS,
+// with each node's forward cost as the exact estimate of the rest.
 class NBestGenerator {
  public:
-  void set(mecab_node_t* eos) { eos_ = eos; }
-  void clear() { eos_ = nullptr; }
+  NBestGenerator() : freelist_(512) {}
+
+  // Restarts from EOS: rewinds the elements and empties the queue.
+  void set(mecab_node_t* eos);
+  // Links the next solution through prev/next from BOS to EOS; false when
+  // every solution has come out. May throw std::bad_alloc.
+  bool next();
+  // Forgets the queue, whose nodes belong to a sentence that is gone.
+  void clear();
 
  private:
-  mecab_node_t* eos_ = nullptr;
+  struct QueueElement {
+    mecab_node_t* node;
+    QueueElement* next;  // toward EOS; null for the EOS element
+    int64_t fx;          // best total cost of a path through this partial path
+    int64_t gx;          // path costs from this node to EOS
+  };
+  // An array heap with the smallest fx at the root. The sift rules fix the
+  // order of equal-cost solutions: a push stops below an equal parent; a pop
+  // moves the hole down to a leaf (the right child on equal fx) and then
+  // sifts the former last element up from there.
+  void push(QueueElement* element);
+  QueueElement* pop();
+  void sift_up(size_t hole, QueueElement* element);
+
+  std::vector<QueueElement*> heap_;
+  FreeList<QueueElement> freelist_;
 };
 
 template <typename N, typename P> class Allocator {
@@ -172,6 +195,7 @@ class LatticeImpl : public Lattice {
   void set_sentence(const char* sentence) override;
   void set_sentence(const char* sentence, size_t len) override;
   size_t size() const override { return size_; }
+  bool next() override;
   void set_Z(double Z) override { Z_ = Z; }
   double Z() const override { return Z_; }
   void set_theta(float theta) override { theta_ = theta; }
@@ -192,6 +216,13 @@ class LatticeImpl : public Lattice {
   }
   void set_boundary_constraint(size_t pos, int boundary_constraint_type) override;
   void set_feature_constraint(size_t begin_pos, size_t end_pos, const char* feature) override;
+  const char* to_text() override;
+  const char* to_text(const mecab_node_t* node) override;
+  const char* n_best_to_text(size_t n) override;
+  const char* to_text(char* buffer, size_t size) override;
+  const char* to_text(const mecab_node_t* node, char* buffer, size_t size) override;
+  const char* n_best_to_text(size_t n, char* buffer, size_t size) override;
+  void set_result(const char* result) override;
   const char* what() const override { return what_.c_str(); }
   void set_what(const char* str) override { what_ = str != nullptr ? str : ""; }
 
@@ -201,6 +232,19 @@ class LatticeImpl : public Lattice {
   const Writer* writer() const { return writer_; }
 
  private:
+  StringBuffer* own_buffer();
+  // The text operations into `buffer`; null with the what text set.
+  const char* result_text(StringBuffer* buffer);
+  const char* node_text(const mecab_node_t* node, StringBuffer* buffer);
+  const char* n_best_text(size_t n, StringBuffer* buffer);
+  // One solution (the chain from BOS) without the closing NUL.
+  bool write_result(StringBuffer* buffer);
+  // Closes the text with its NUL; null and "output buffer overflow" when the
+  // buffer has failed.
+  const char* finish(StringBuffer* buffer);
+  // Runs a text operation; null and "out of memory" when it throws.
+  template <typename F> const char* guarded(F operation);
+
   const char* sentence_;
   size_t size_;
   double theta_;
@@ -213,6 +257,7 @@ class LatticeImpl : public Lattice {
   std::vector<unsigned char> boundary_constraint_;
   const Writer* writer_;
   std::unique_ptr<Allocator<mecab_node_t, mecab_path_t>> allocator_;
+  std::unique_ptr<StringBuffer> buffer_;  // made by the first text operation
 };
 
 }  // namespace MeCab

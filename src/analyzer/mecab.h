@@ -120,6 +120,10 @@ class Lattice {
   virtual void set_sentence(const char* sentence) = 0;
   virtual void set_sentence(const char* sentence, size_t len) = 0;
   virtual size_t size() const = 0;
+  // Links the next n-best solution from BOS to EOS (the all-nodes chain with
+  // MECAB_ALL_MORPHS). False when none is left, or with the what text set
+  // when the request type lacks MECAB_NBEST.
+  virtual bool next() = 0;
   virtual void set_Z(double Z) = 0;
   virtual double Z() const = 0;
   virtual void set_theta(float theta) = 0;
@@ -131,12 +135,34 @@ class Lattice {
   virtual void remove_request_type(int request_type) = 0;
   virtual Allocator<mecab_node_t, mecab_path_t>* allocator() const = 0;
   virtual mecab_node_t* new_node() = 0;
+  // Text output through the model's writer. The own-buffer forms return
+  // text that stays valid until the next text operation on this lattice; the
+  // caller-buffer forms write at most size - 1 bytes and the NUL into the
+  // caller's memory and return it. Null on failure, with the what text set:
+  // "output buffer overflow", "node is NULL", "nbest size must be 1 <= nbest
+  // <= 512", "MECAB_NBEST request type is not set", "lattice holds no
+  // analysis result" or a format failure. An unavailable lattice (no
+  // sentence) gives null and keeps the what text.
+  // The whole result: the chain from BOS to EOS.
+  virtual const char* to_text() = 0;
+  // One node through the format of its kind.
+  virtual const char* to_text(const mecab_node_t* node) = 0;
+  // The next n solutions (1..512) and the end-of-n-best text.
+  virtual const char* n_best_to_text(size_t n) = 0;
+  virtual const char* to_text(char* buffer, size_t size) = 0;
+  virtual const char* to_text(const mecab_node_t* node, char* buffer, size_t size) = 0;
+  virtual const char* n_best_to_text(size_t n, char* buffer, size_t size) = 0;
   virtual bool has_constraint() const = 0;
   virtual int boundary_constraint(size_t pos) const = 0;
   virtual const char* feature_constraint(size_t pos) const = 0;
   // Setters ignore positions outside 0..size+3.
   virtual void set_boundary_constraint(size_t pos, int boundary_constraint_type) = 0;
   virtual void set_feature_constraint(size_t begin_pos, size_t end_pos, const char* feature) = 0;
+  // Rebuilds the lattice from result text: lines "surface TAB feature" up
+  // to a line "EOS" or a line without a tab. The sentence is the surfaces
+  // joined; the result chain is BOS, one word per line, EOS. A surface longer
+  // than 65535 bytes ends the walk like other malformed input.
+  virtual void set_result(const char* result) = 0;
   virtual const char* what() const = 0;
   virtual void set_what(const char* str) = 0;
 };
@@ -163,6 +189,28 @@ class Tagger {
   // chain is valid until the next call on this tagger.
   virtual const mecab_node_t* parse_to_nodes(const char* str) = 0;
   virtual const mecab_node_t* parse_to_nodes(const char* str, size_t len) = 0;
+  // Analyses a text and returns the lattice's text output, or null (what()
+  // tells why). The text lives in the lattice's buffer (or the caller's)
+  // until the next call on this tagger.
+  virtual const char* parse(const char* str) = 0;
+  virtual const char* parse(const char* str, size_t len) = 0;
+  virtual const char* parse(const char* str, size_t len, char* buffer, size_t size) = 0;
+  // Analyses with MECAB_NBEST added and returns the first n solutions as text.
+  virtual const char* parse_n_best(size_t n, const char* str) = 0;
+  virtual const char* parse_n_best(size_t n, const char* str, size_t len) = 0;
+  virtual const char* parse_n_best(size_t n, const char* str, size_t len, char* buffer, size_t size) = 0;
+  // Analyses with MECAB_NBEST added, for next_best_nodes and next.
+  virtual bool start_n_best(const char* str) = 0;
+  virtual bool start_n_best(const char* str, size_t len) = 0;
+  // The next n-best solution: BOS of its chain, or its text. Null when none
+  // is left; the lattice's what text is then "no more results" and the
+  // tagger's own what text is not changed.
+  virtual const mecab_node_t* next_best_nodes() = 0;
+  virtual const char* next() = 0;
+  virtual const char* next(char* buffer, size_t size) = 0;
+  // One node's text through the format of its kind.
+  virtual const char* format_node(const mecab_node_t* node) = 0;
+  virtual const char* format_node(const mecab_node_t* node, char* buffer, size_t size) = 0;
   virtual void set_request_type(int request_type) = 0;
   virtual int request_type() const = 0;
   virtual bool partial() const = 0;

@@ -164,7 +164,7 @@ const mecab_node_t* TaggerImpl::parse_to_nodes(const char* str) {
   return parse_to_nodes(str, str != nullptr ? std::strlen(str) : 0);
 }
 
-const mecab_node_t* TaggerImpl::parse_to_nodes(const char* str, size_t len) {
+Lattice* TaggerImpl::analyze(const char* str, size_t len, bool nbest) {
   try {
     Lattice* lattice = mutable_lattice();
     if (lattice == nullptr) {
@@ -179,16 +179,92 @@ const mecab_node_t* TaggerImpl::parse_to_nodes(const char* str, size_t len) {
     lattice->set_sentence(str, len);
     lattice->set_request_type(request_type_);
     lattice->set_theta(static_cast<float>(theta_));
+    if (nbest) lattice->add_request_type(MECAB_NBEST);
     if (!current_model_->viterbi()->analyze(lattice)) {
       what_ = lattice->what();
       return nullptr;
     }
-    return lattice->bos_node();
+    return lattice;
   } catch (...) {
     if (lattice_) lattice_->clear();
     what_ = "out of memory";
     return nullptr;
   }
+}
+
+const char* TaggerImpl::text_or_what(const char* text) {
+  if (text == nullptr && lattice_) what_ = lattice_->what();
+  return text;
+}
+
+const mecab_node_t* TaggerImpl::parse_to_nodes(const char* str, size_t len) {
+  Lattice* lattice = analyze(str, len, false);
+  return lattice != nullptr ? lattice->bos_node() : nullptr;
+}
+
+const char* TaggerImpl::parse(const char* str) { return parse(str, str != nullptr ? std::strlen(str) : 0); }
+
+const char* TaggerImpl::parse(const char* str, size_t len) {
+  Lattice* lattice = analyze(str, len, false);
+  return lattice != nullptr ? text_or_what(lattice->to_text()) : nullptr;
+}
+
+const char* TaggerImpl::parse(const char* str, size_t len, char* buffer, size_t size) {
+  Lattice* lattice = analyze(str, len, false);
+  return lattice != nullptr ? text_or_what(lattice->to_text(buffer, size)) : nullptr;
+}
+
+const char* TaggerImpl::parse_n_best(size_t n, const char* str) {
+  return parse_n_best(n, str, str != nullptr ? std::strlen(str) : 0);
+}
+
+const char* TaggerImpl::parse_n_best(size_t n, const char* str, size_t len) {
+  Lattice* lattice = analyze(str, len, true);
+  return lattice != nullptr ? text_or_what(lattice->n_best_to_text(n)) : nullptr;
+}
+
+const char* TaggerImpl::parse_n_best(size_t n, const char* str, size_t len, char* buffer, size_t size) {
+  Lattice* lattice = analyze(str, len, true);
+  return lattice != nullptr ? text_or_what(lattice->n_best_to_text(n, buffer, size)) : nullptr;
+}
+
+bool TaggerImpl::start_n_best(const char* str) { return start_n_best(str, str != nullptr ? std::strlen(str) : 0); }
+
+bool TaggerImpl::start_n_best(const char* str, size_t len) { return analyze(str, len, true) != nullptr; }
+
+Lattice* TaggerImpl::next_solution() {
+  Lattice* lattice = mutable_lattice();
+  if (lattice == nullptr) return nullptr;
+  if (!lattice->next()) {
+    lattice->set_what("no more results");
+    return nullptr;
+  }
+  return lattice;
+}
+
+const mecab_node_t* TaggerImpl::next_best_nodes() {
+  Lattice* lattice = next_solution();
+  return lattice != nullptr ? lattice->bos_node() : nullptr;
+}
+
+const char* TaggerImpl::next() {
+  Lattice* lattice = next_solution();
+  return lattice != nullptr ? text_or_what(lattice->to_text()) : nullptr;
+}
+
+const char* TaggerImpl::next(char* buffer, size_t size) {
+  Lattice* lattice = next_solution();
+  return lattice != nullptr ? text_or_what(lattice->to_text(buffer, size)) : nullptr;
+}
+
+const char* TaggerImpl::format_node(const mecab_node_t* node) {
+  Lattice* lattice = mutable_lattice();
+  return lattice != nullptr ? text_or_what(lattice->to_text(node)) : nullptr;
+}
+
+const char* TaggerImpl::format_node(const mecab_node_t* node, char* buffer, size_t size) {
+  Lattice* lattice = mutable_lattice();
+  return lattice != nullptr ? text_or_what(lattice->to_text(node, buffer, size)) : nullptr;
 }
 
 Tagger* create_tagger_from_data(const char** cursor, const char* end) {

@@ -50,6 +50,19 @@ class TaggerImpl : public Tagger {
   bool parse(Lattice* lattice) const override;
   const mecab_node_t* parse_to_nodes(const char* str) override;
   const mecab_node_t* parse_to_nodes(const char* str, size_t len) override;
+  const char* parse(const char* str) override;
+  const char* parse(const char* str, size_t len) override;
+  const char* parse(const char* str, size_t len, char* buffer, size_t size) override;
+  const char* parse_n_best(size_t n, const char* str) override;
+  const char* parse_n_best(size_t n, const char* str, size_t len) override;
+  const char* parse_n_best(size_t n, const char* str, size_t len, char* buffer, size_t size) override;
+  bool start_n_best(const char* str) override;
+  bool start_n_best(const char* str, size_t len) override;
+  const mecab_node_t* next_best_nodes() override;
+  const char* next() override;
+  const char* next(char* buffer, size_t size) override;
+  const char* format_node(const mecab_node_t* node) override;
+  const char* format_node(const mecab_node_t* node, char* buffer, size_t size) override;
   void set_request_type(int request_type) override { request_type_ = request_type; }
   int request_type() const override { return request_type_; }
   bool partial() const override { return (request_type_ & MECAB_PARTIAL) != 0; }
@@ -67,6 +80,15 @@ class TaggerImpl : public Tagger {
   Lattice* mutable_lattice();
 
  private:
+  // Sets the sentence, request type (plus MECAB_NBEST for the n-best forms)
+  // and theta, and analyses. The lattice, or null with what() set.
+  Lattice* analyze(const char* str, size_t len, bool nbest);
+  // Advances the lattice to its next n-best solution; null with the
+  // lattice's what text "no more results".
+  Lattice* next_solution();
+  // Copies the lattice's what text when the text output failed.
+  const char* text_or_what(const char* text);
+
   const ModelImpl* current_model_;
   std::unique_ptr<ModelImpl> model_;
   std::unique_ptr<Lattice> lattice_;

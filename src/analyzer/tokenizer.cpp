@@ -2,73 +2,22 @@
 
 #include <cstring>
 
+#include "analyzer/feature_fields.h"
+
 namespace MeCab {
 
 namespace {
 
-enum { kMaxFields = 64, kFeatureBufferSize = 8192, kMaxWindow = 65535 };
-
-// Splits `str` in place into at most `max` comma-separated fields. Blanks
-// before a field are skipped; a field that starts with a quote runs to the
-// closing quote (two quotes stand for one) and the rest up to the next comma
-// is dropped; the last allowed field takes the rest of the text.
-size_t split_fields(char* str, char** out, size_t max) {
-  char* p = str;
-  size_t n = 0;
-  for (;;) {
-    while (*p == ' ' || *p == '\t') ++p;
-    if (n + 1 == max) {
-      out[n++] = p;
-      return n;
-    }
-    if (*p == '"') {
-      char* start = ++p;
-      char* w = p;
-      while (*p != '\0') {
-        if (*p == '"') {
-          if (p[1] == '"') {
-            *w++ = '"';
-            p += 2;
-            continue;
-          }
-          ++p;
-          break;
-        }
-        *w++ = *p++;
-      }
-      char* comma = std::strchr(p, ',');
-      *w = '\0';
-      out[n++] = start;
-      if (comma == nullptr) return n;
-      p = comma + 1;
-    } else {
-      out[n++] = p;
-      char* comma = std::strchr(p, ',');
-      if (comma == nullptr) return n;
-      *comma = '\0';
-      p = comma + 1;
-    }
-  }
-}
-
-void copy_cut(const char* src, char* dst) {
-  const size_t len = strnlen(src, kFeatureBufferSize - 1);
-  std::memcpy(dst, src, len);
-  dst[len] = '\0';
-}
+enum { kMaxWindow = 65535 };
 
 }  // namespace
 
 bool feature_matches(const char* pattern, const char* feature) {
   if (pattern == nullptr || feature == nullptr) return false;
-  std::unique_ptr<char[]> pbuf(new char[kFeatureBufferSize]);
-  std::unique_ptr<char[]> fbuf(new char[kFeatureBufferSize]);
-  copy_cut(pattern, pbuf.get());
-  copy_cut(feature, fbuf.get());
-  char* pf[kMaxFields];
-  char* ff[kMaxFields];
-  const size_t pn = split_fields(pbuf.get(), pf, kMaxFields);
-  const size_t fn = split_fields(fbuf.get(), ff, kMaxFields);
+  FeatureFields pf;
+  FeatureFields ff;
+  const size_t pn = pf.split(pattern, FeatureFields::kTrailingCommaAddsField);
+  const size_t fn = ff.split(feature, FeatureFields::kTrailingCommaAddsField);
   const size_t n = pn < fn ? pn : fn;
   for (size_t i = 0; i < n; ++i) {
     if (std::strcmp(pf[i], "*") != 0 && std::strcmp(pf[i], ff[i]) != 0) return false;
