@@ -1,7 +1,11 @@
-// Speed of the acoustic network and vocoder: one utterance of the "bench"
-// preset on one and two CPU threads. The counter "rtf" is the real-time
-// factor: seconds of compute per second of audio.
+// Speed of the acoustic network and vocoder: utterances of the "bench"
+// preset of about 4, 12 and 20 seconds (40, 120 and 200 tokens) on one and
+// two CPU threads. The counter "rtf" is the real-time factor: seconds of
+// compute per second of audio; "faults" counts the minor page faults of one
+// synthesis after a first synthesis of the same length (memory that stays
+// gives a small constant).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,12 +64,27 @@ void BM_Synthesize(benchmark::State& state, const char* device) {
   std::vector<int32_t> ids(static_cast<size_t>(state.range(0)));
   for (size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int32_t>((i * 7) % kModelIds);
   int64_t samples = 0, clipped = 0, peak = 0;
+  auto synthesize = [&](int32_t** durations, int32_t* count, int16_t** pcm) {
+    return sx_vesk_network_synthesize(model.context, model.network, params, static_cast<int32_t>(ids.size()),
+                                      ids.data(), durations, count, pcm) == SX_STATUS_SUCCESS;
+  };
+  {
+    // A first synthesis of this length: the network's memory is then in place.
+    int32_t* durations = nullptr;
+    int32_t count = 0;
+    int16_t* pcm = nullptr;
+    if (synthesize(&durations, &count, &pcm)) {
+      sx_dru_free(model.context->kind, model.context->device, durations);
+      free(pcm);
+    }
+  }
+  struct rusage before = {}, after = {};
+  getrusage(RUSAGE_SELF, &before);
   for (auto _ : state) {
     int32_t* durations = nullptr;
     int32_t count = 0;
     int16_t* pcm = nullptr;
-    if (sx_vesk_network_synthesize(model.context, model.network, params, static_cast<int32_t>(ids.size()), ids.data(),
-                                   &durations, &count, &pcm) != SX_STATUS_SUCCESS) {
+    if (!synthesize(&durations, &count, &pcm)) {
       state.SkipWithError("synthesis failed");
       break;
     }
@@ -77,6 +96,9 @@ void BM_Synthesize(benchmark::State& state, const char* device) {
     sx_dru_free(model.context->kind, model.context->device, durations);
     free(pcm);
   }
+  getrusage(RUSAGE_SELF, &after);
+  state.counters["faults"] = benchmark::Counter(static_cast<double>(after.ru_minflt - before.ru_minflt),
+                                                benchmark::Counter::kAvgIterations);
   const double audio_seconds = static_cast<double>(samples) / model.section.params->sample_rate;
   // rtf: elapsed seconds over seconds of audio made.
   state.counters["audio_s"] = benchmark::Counter(audio_seconds, benchmark::Counter::kAvgIterations);
@@ -87,8 +109,8 @@ void BM_Synthesize(benchmark::State& state, const char* device) {
   state.counters["clipped"] = samples > 0 ? static_cast<double>(clipped) / static_cast<double>(samples) : 0.0;
   sx_vesk_synthesize_params_delete(params);
 }
-BENCHMARK_CAPTURE(BM_Synthesize, cpu1, "cpu:1")->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Synthesize, cpu2, "cpu:2")->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Synthesize, cpu1, "cpu:1")->Arg(40)->Arg(120)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Synthesize, cpu2, "cpu:2")->Arg(40)->Arg(120)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -4,8 +4,12 @@
 // Every shape runs at each instruction-set level the processor has
 // (generic, sse41, avx2) with 1 and 2 threads. The counter "speedup" is the
 // reference's time per call (measured in the same run, on one thread) over
-// the kernel's; the elementwise operators also report bytes per second.
+// the kernel's; the elementwise operators also report bytes per second, the
+// convolutions multiply-adds per second ("macs"), next to this processor's
+// int16 pairwise multiply-add peak on one core, measured by "madd_peak" in
+// the same run.
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 
 #include <chrono>
 #include <cstring>
@@ -65,11 +69,12 @@ struct Call {
   sx_dru_op_t op;
   std::vector<uint8_t> record;
   int64_t bytes;
+  int64_t macs = 0;  // multiply-adds per call, 0 when not counted
 };
 
 template <typename R>
-Call call(sx_dru_op_t op, const R& record, int64_t bytes = 0) {
-  Call c = {op, std::vector<uint8_t>(sizeof(R)), bytes};
+Call call(sx_dru_op_t op, const R& record, int64_t bytes = 0, int64_t macs = 0) {
+  Call c = {op, std::vector<uint8_t>(sizeof(R)), bytes, macs};
   std::memcpy(c.record.data(), &record, sizeof(R));
   return c;
 }
@@ -125,6 +130,7 @@ void run(benchmark::State& state, const std::string& shape, const Build& build, 
     const double kernel = std::chrono::duration<double>(clock::now() - start).count() / (double)state.iterations();
     state.counters["speedup"] = reference / kernel;
     if (c.bytes > 0) state.SetBytesProcessed(state.iterations() * c.bytes);
+    if (c.macs > 0) state.counters["macs"] = (double)c.macs / kernel;
   }
   sx_dru_context_release(context);
 }
@@ -146,7 +152,41 @@ std::string dims(const char* op, std::initializer_list<std::pair<const char*, in
   return s;
 }
 
+// The int16 pairwise multiply-add peak of one core: twelve independent
+// chains of 256-bit vpmaddwd (16 multiply-adds each), enough to hide the
+// instruction's latency, timed in processor time so that other load on the
+// machine does not count.
+__attribute__((target("avx2"), noinline)) int64_t madd_chains(int64_t rounds, int16_t one) {
+  const __m256i x = _mm256_set1_epi16(one);
+  __m256i a0 = x, a1 = x, a2 = x, a3 = x, a4 = x, a5 = x, a6 = x, a7 = x, a8 = x, a9 = x, a10 = x, a11 = x;
+  for (int64_t i = 0; i < rounds; ++i) {
+    a0 = _mm256_madd_epi16(a0, x), a1 = _mm256_madd_epi16(a1, x), a2 = _mm256_madd_epi16(a2, x);
+    a3 = _mm256_madd_epi16(a3, x), a4 = _mm256_madd_epi16(a4, x), a5 = _mm256_madd_epi16(a5, x);
+    a6 = _mm256_madd_epi16(a6, x), a7 = _mm256_madd_epi16(a7, x), a8 = _mm256_madd_epi16(a8, x);
+    a9 = _mm256_madd_epi16(a9, x), a10 = _mm256_madd_epi16(a10, x), a11 = _mm256_madd_epi16(a11, x);
+  }
+  const __m256i s = _mm256_add_epi32(
+      _mm256_add_epi32(_mm256_add_epi32(_mm256_add_epi32(a0, a1), _mm256_add_epi32(a2, a3)),
+                       _mm256_add_epi32(_mm256_add_epi32(a4, a5), _mm256_add_epi32(a6, a7))),
+      _mm256_add_epi32(_mm256_add_epi32(a8, a9), _mm256_add_epi32(a10, a11)));
+  return _mm256_extract_epi32(s, 0);
+}
+
+void madd_peak(benchmark::State& state) {
+  if ((sx_dru_cpu_detect_isa() & SX_DRU_CPU_ISA_AVX2) == 0) {
+    state.SkipWithError("this processor lacks AVX2");
+    return;
+  }
+  constexpr int64_t kRounds = 1 << 16;
+  int64_t sink = 0;
+  volatile int16_t one = 1;
+  for (auto _ : state) sink += madd_chains(kRounds, one);
+  benchmark::DoNotOptimize(sink);
+  state.counters["macs"] = benchmark::Counter((double)kRounds * 12 * 16, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void register_all() {
+  benchmark::RegisterBenchmark("madd_peak/avx2/threads:1", madd_peak)->Unit(benchmark::kMicrosecond);
   for (int32_t n : {1 << 16, 1 << 20}) {
     add(dims("add_f32", {{"n", n}}), [=](Buffers& b) {
       return call(SX_DRU_OP_ADD_F32, sx_dru_elementwise_params_t{b.f32(n), b.f32(n), b.f32(n), n, 0, 0, 0}, 12LL * n);
@@ -193,15 +233,19 @@ void register_all() {
                                                  s.taps, 0, 0, 0});
     });
   }
+  // The last three are the bench preset's largest vocoder convolutions
+  // (residual stack 2 and upsampling 2), on 4096 of their rows.
   const struct {
     int32_t rows, out, in, taps;
-  } conv_shapes[] = {{1000, 128, 128, 3}, {2000, 64, 64, 7}, {500, 256, 256, 1}};
+  } conv_shapes[] = {{1000, 128, 128, 3}, {2000, 64, 64, 7}, {500, 256, 256, 1},
+                     {4096, 512, 128, 3}, {4096, 128, 512, 1}, {4096, 256, 256, 3}};
   for (const auto& s : conv_shapes) {
     add(dims("conv1d_i8", {{"rows", s.rows}, {"out", s.out}, {"in", s.in}, {"taps", s.taps}}), [=](Buffers& b) {
       return call(SX_DRU_OP_CONV1D_I8,
                   sx_dru_conv_params_t{b.i32((size_t)s.rows * s.out), b.i8((size_t)s.out * s.taps * s.in),
                                        b.i16((size_t)(s.rows + s.taps - 1) * s.in), s.rows, s.out, s.in, s.taps, 0, 0,
-                                       0});
+                                       0},
+                  0, (int64_t)s.rows * s.out * s.in * s.taps);
     });
   }
   const struct {

@@ -15,7 +15,14 @@
  *  - Whatever the library hands out is freed with the function named in its
  *    block. Every free/delete function accepts NULL.
  *  - One engine is used by one thread at a time; different engines may run on
- *    different threads at once.
+ *    different threads at once. The library enforces it: a call that
+ *    synthesises or opens, feeds or flushes a stream while another thread is
+ *    inside such a call on the same engine (or its stream) fails at once
+ *    with SX_STATUS_INVALID_STATE and the message "Engine is in use by
+ *    another thread." (code 900), its outputs cleared; nothing is changed.
+ *    sx_vesk_delete and sx_vesk_stream_close wait for that call to return.
+ *    The information functions (sample rate, character limit, valid
+ *    characters) read only what is fixed at creation and may run alongside.
  */
 #ifndef SX_VESK_H
 #define SX_VESK_H
@@ -97,7 +104,11 @@ SX_API const char* sx_status_to_string(sx_status_t status);
  * recorded no message since its last hand-out, or before any call that marks
  * the stack (array NULL, depth 0); SX_STATUS_OUT_OF_MEMORY when the messages
  * were handed out but the replacement pool could not be allocated (the array
- * must still be freed). */
+ * must still be freed).
+ * At most 128 threads hold messages at once; a thread's slot is freed when
+ * it takes its messages here or when it exits. A thread that fails while
+ * all 128 slots are held records nothing, and this function then answers it
+ * SX_STATUS_INVALID_STATE as if nothing had failed. */
 SX_API sx_status_t sx_get_error_stack(char*** message_stack, int32_t* depth);
 
 /* sx_free_error_stack: frees an array from sx_get_error_stack (all 8 strings
@@ -126,17 +137,22 @@ SX_API const char* sx_vesk_version(void);
  *   model_path: the .sx model file, UTF-8.
  *   device:     "best" (the CPU with 2 threads, else the default CPU), "cpu"
  *               or "gpu", optionally followed by ":N" (thread count, or GPU
- *               index).
+ *               index). "cpu" alone uses half the processors the process may
+ *               run on (its CPU affinity mask); a thread count above that
+ *               number of processors is lowered to it.
  *   engine:     [out] the engine, freed with sx_vesk_delete. NULL on failure.
  * Neither string is kept. Returns SUCCESS; INVALID_ARGUMENT (NULL argument,
  * bad device string, a model file that is malformed or of another version);
- * IO_ERROR (the model cannot be opened or read); OUT_OF_MEMORY; or the
- * device's status. After a failure the messages end with "570b782" (or with
+ * IO_ERROR (the model cannot be opened or read, or it is not a regular
+ * file: a pipe is refused, as the sizes it gives cannot be checked against
+ * its length); OUT_OF_MEMORY; or the device's status. After a failure the messages end with "570b782" (or with
  * "6e3295a" when the device could not be opened). */
 SX_API sx_status_t sx_vesk_init(const char* model_path, const char* device, sx_vesk_t** engine);
 
 /* sx_vesk_delete: frees an engine and everything it owns, its open stream
- * included (the stream's handle is invalid afterwards). NULL is ignored. */
+ * included (the stream's handle is invalid afterwards). When another thread
+ * is inside a call on the engine, waits until that call has returned; the
+ * engine must not be used after this function has begun. NULL is ignored. */
 SX_API void sx_vesk_delete(sx_vesk_t* engine);
 
 /* sx_vesk_sample_rate: the model's sample rate in Hz.
@@ -165,14 +181,19 @@ SX_API sx_status_t sx_vesk_valid_characters(const sx_vesk_t* engine, int32_t* nu
 SX_API void sx_vesk_valid_characters_delete(const char** characters);
 
 /* sx_vesk_list_hardware_devices: one line per compute device, for example
- * "cpu:[0-7] - CPU (8 threads)" or "gpu:0 - <name>".
+ * "cpu:[0-8] - CPU (8 threads)" or "gpu:0 - <name>". The CPU line counts the
+ * processors the process may run on (its CPU affinity mask), the most
+ * threads a "cpu:N" device string gets.
  *   hardware_devices:     [out] array of strings, freed with
  *                         sx_vesk_free_hardware_devices; NULL when there is
  *                         no device.
  *   num_hardware_devices: [out] number of strings.
  * Returns SUCCESS, INVALID_ARGUMENT (NULL argument), OUT_OF_MEMORY, or the
  * status of a device kind that failed to list its devices. Does not mark
- * the error stack. */
+ * the error stack. Where the library carries the CUDA device but no usable
+ * CUDA driver is installed, the GPUs are left out and the call still
+ * returns SUCCESS, with message 820 ("Failed to communicate with device.")
+ * left on the calling thread's error stack. */
 SX_API sx_status_t sx_vesk_list_hardware_devices(char*** hardware_devices, int32_t* num_hardware_devices);
 
 /* sx_vesk_free_hardware_devices: frees the strings and the array from
@@ -242,14 +263,19 @@ SX_API sx_status_t sx_vesk_synthesize(sx_vesk_t* engine, const char* text,
 
 /* sx_vesk_synthesize_to_file: speaks a text like sx_vesk_synthesize and
  * writes the samples to a WAV file (16-bit mono PCM, 44-byte header).
- *   output_path:    the file to write, replaced if it exists. It is opened
- *                   only after the text was synthesised, so a failed
- *                   synthesis leaves an existing file untouched.
+ *   output_path:    the file to write, replaced if it exists. The samples go
+ *                   to a new file in the same directory, which replaces the
+ *                   path only once it is completely written and flushed to
+ *                   disk: after any failure (a full disk included) the path
+ *                   holds exactly what it held before, or stays absent, and
+ *                   no temporary file is left. A path that is a device or a
+ *                   pipe is written directly.
  *   num_alignments: [out] as for sx_vesk_synthesize.
  *   alignments:     [out] as for sx_vesk_synthesize.
  * Returns the statuses of sx_vesk_synthesize, INVALID_ARGUMENT for a NULL or
- * empty path, and IO_ERROR when the file cannot be opened or written. On
- * failure the alignment outputs are 0 and NULL. */
+ * empty path, and IO_ERROR when the file cannot be created, written, flushed
+ * or moved into place (the message names the step, the path and the
+ * system's reason). On failure the alignment outputs are 0 and NULL. */
 SX_API sx_status_t sx_vesk_synthesize_to_file(sx_vesk_t* engine, const char* text,
                                               const sx_vesk_synthesize_params_t* params,
                                               const char* output_path, int32_t* num_alignments,

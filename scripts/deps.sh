@@ -2,7 +2,11 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 
+# The CUDA toolkit is not a Debian package here: the build uses the machine's
+# own (nvcc on PATH or in /usr/local/cuda) and never installs one.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpthreadpool-dev)
+# clang with its sanitizer and libFuzzer runtimes for the fuzz targets.
+packages+=(clang libclang-rt-dev)
 # Node.js (runtime and N-API headers) for the addon and its tests.
 if ! command -v node >/dev/null 2>&1 || [ ! -f /usr/include/node/node_api.h ]; then
   packages+=(nodejs libnode-dev)

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+source scripts/cuda_path.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DSX_BUILD_TESTS=OFF -DSX_BUILD_BENCH=OFF
 cmake --build build/release -j "$(nproc)"
 

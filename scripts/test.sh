@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test through CTest.
+# runs every test through CTest, then runs each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# The machine's CUDA toolkit, where there is one, builds the CUDA device.
+source scripts/cuda_path.sh
+if [ "${SX_REQUIRE_CUDA:-OFF}" = ON ] && ! command -v nvcc >/dev/null 2>&1; then
+  echo "the CUDA toolkit (nvcc) is required here but missing" >&2
+  exit 1
+fi
 jobs=$(nproc)
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSX_SANITIZE=ON -DSX_WERROR=ON -DSX_BUILD_BENCH=OFF
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSX_SANITIZE=ON -DSX_WERROR=ON -DSX_BUILD_BENCH=OFF \
+  -DSX_REQUIRE_CUDA="${SX_REQUIRE_CUDA:-OFF}"
 cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test -j "$jobs" --output-on-failure
+# Every fuzz target under libFuzzer for a few seconds on its seeds.
+bash scripts/fuzz.sh 7

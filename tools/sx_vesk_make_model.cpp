@@ -36,7 +36,13 @@ void print_help(FILE* out) {
                "  --lexicon FILE   add the words of FILE to the lexicon: one entry a line,\n"
                "                   the word, a tab, then its phonemes separated by spaces\n"
                "                   (a word may have several lines; '#' starts a comment\n"
-               "                   line); every phoneme named joins the symbol inventory\n"
+               "                   line); a word of FILE replaces the built-in\n"
+               "                   pronunciations of that word; every phoneme named\n"
+               "                   joins the symbol inventory\n"
+               "  --noun-list K FILE\n"
+               "                   replace noun-class list K (0, 1 or 2) of the lexicon\n"
+               "                   with the words of FILE: one word a line ('#' starts a\n"
+               "                   comment line)\n"
                "  --partial        write only the sections that have writers; the file\n"
                "                   is then not a loadable model\n"
                "  --help           show this help and exit\n"
@@ -77,6 +83,7 @@ int main(int argc, char** argv) {
   std::string size_name = "tiny";
   std::string seed_text = "1";
   std::string lexicon_path;
+  std::string noun_list_paths[3];
   bool partial = false;
 
   for (int i = 1; i < argc; ++i) {
@@ -87,6 +94,13 @@ int main(int argc, char** argv) {
     }
     if (arg == "--partial") {
       partial = true;
+      continue;
+    }
+    if (arg == "--noun-list") {
+      if (i + 2 >= argc) usage_error("option '--noun-list' needs a list number and a file");
+      const std::string k = argv[++i];
+      if (k != "0" && k != "1" && k != "2") usage_error("invalid noun list '" + k + "' (use 0, 1 or 2)");
+      noun_list_paths[k[0] - '0'] = argv[++i];
       continue;
     }
     std::string value;
@@ -137,6 +151,16 @@ int main(int argc, char** argv) {
         fail(e.what());
       }
       sx_model::add_lexicon(spec, words);
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (noun_list_paths[k].empty()) continue;
+      std::vector<std::string> nouns;
+      try {
+        sx_model::read_noun_list_file(noun_list_paths[k], nouns);
+      } catch (const std::exception& e) {
+        fail(e.what());
+      }
+      spec.lexicon.noun_lists[k] = std::move(nouns);
     }
     model = sx_model::build_model(spec, partial);
   } catch (const std::exception& e) {

@@ -6,7 +6,8 @@
 //  - arguments are fetched once with a fixed count and converted in order;
 //    the first failure throws (code = status name) and nothing is called;
 //  - engines, parameter records and streams cross as BigInt addresses, and
-//    are checked against the registry of live handles before use;
+//    are checked against the calling environment's registry of live handles
+//    before use (a handle works only in the environment that created it);
 //  - a failing C call is never thrown: the result carries the status Number
 //    and empty outputs, and the messages are read with "get_error_stack";
 //  - native results are copied into JavaScript values and freed with their
@@ -88,7 +89,7 @@ bool get_handle(napi_env env, napi_value value, handle_kind kind, bool unknown_i
   }
   *out = nullptr;
   if (address == 0) return true;
-  if (!sx_vesk_napi::handle_live(kind, address)) {
+  if (!sx_vesk_napi::handle_live(env, kind, address)) {
     if (unknown_is_null) return true;
     throw_error(env, SX_STATUS_INVALID_ARGUMENT, message);
     return false;
@@ -252,7 +253,7 @@ napi_value sx_vesk_napi_init(napi_env env, napi_callback_info info) {
     sx_vesk_delete(engine);
     return throw_error(env, SX_STATUS_RUNTIME_ERROR, message);
   }
-  if (engine != nullptr) sx_vesk_napi::handle_add(handle_kind::engine, reinterpret_cast<uintptr_t>(engine));
+  if (engine != nullptr) sx_vesk_napi::handle_add(env, handle_kind::engine, reinterpret_cast<uintptr_t>(engine));
   return result;
 }
 
@@ -264,9 +265,9 @@ napi_value sx_vesk_napi_delete(napi_env env, napi_callback_info info) {
   if (engine == nullptr) return nullptr;
   const uint64_t address = reinterpret_cast<uintptr_t>(engine);
   // An engine may only be deleted with its stream closed.
-  for (uint64_t stream : sx_vesk_napi::handle_take_streams_of(address))
+  for (uint64_t stream : sx_vesk_napi::handle_take_streams_of(env, address))
     sx_vesk_stream_close(reinterpret_cast<sx_vesk_stream_t*>(static_cast<uintptr_t>(stream)));
-  sx_vesk_napi::handle_remove(handle_kind::engine, address);
+  sx_vesk_napi::handle_remove(env, handle_kind::engine, address);
   sx_vesk_delete(static_cast<sx_vesk_t*>(engine));
   return nullptr;
 }
@@ -327,7 +328,7 @@ napi_value sx_vesk_napi_synthesize_params_init(napi_env env, napi_callback_info 
     return throw_error(env, SX_STATUS_RUNTIME_ERROR,
                        "Unable to allocate memory for the constructed instance of Synthesize Params");
   }
-  if (params != nullptr) sx_vesk_napi::handle_add(handle_kind::params, reinterpret_cast<uintptr_t>(params));
+  if (params != nullptr) sx_vesk_napi::handle_add(env, handle_kind::params, reinterpret_cast<uintptr_t>(params));
   return result;
 }
 
@@ -337,7 +338,7 @@ napi_value sx_vesk_napi_synthesize_params_delete(napi_env env, napi_callback_inf
   if (!get_args(env, info, 1, argv) || !get_handle(env, argv[0], handle_kind::params, true, &params))
     return nullptr;
   if (params == nullptr) return nullptr;
-  sx_vesk_napi::handle_remove(handle_kind::params, reinterpret_cast<uintptr_t>(params));
+  sx_vesk_napi::handle_remove(env, handle_kind::params, reinterpret_cast<uintptr_t>(params));
   sx_vesk_synthesize_params_delete(static_cast<sx_vesk_synthesize_params_t*>(params));
   return nullptr;
 }
@@ -560,7 +561,7 @@ napi_value sx_vesk_napi_stream_open(napi_env env, napi_callback_info info) {
                        "Unable to allocate memory for the constructed instance of Vesk Stream");
   }
   if (stream != nullptr)
-    sx_vesk_napi::handle_add(handle_kind::stream, reinterpret_cast<uintptr_t>(stream),
+    sx_vesk_napi::handle_add(env, handle_kind::stream, reinterpret_cast<uintptr_t>(stream),
                              reinterpret_cast<uintptr_t>(engine));
   return result;
 }
@@ -617,7 +618,7 @@ napi_value sx_vesk_napi_stream_close(napi_env env, napi_callback_info info) {
   if (!get_args(env, info, 1, argv) || !get_handle(env, argv[0], handle_kind::stream, true, &stream))
     return nullptr;
   if (stream == nullptr) return nullptr;
-  sx_vesk_napi::handle_remove(handle_kind::stream, reinterpret_cast<uintptr_t>(stream));
+  sx_vesk_napi::handle_remove(env, handle_kind::stream, reinterpret_cast<uintptr_t>(stream));
   sx_vesk_stream_close(static_cast<sx_vesk_stream_t*>(stream));
   return nullptr;
 }
@@ -655,6 +656,11 @@ const sx_vesk_napi_property_t kProperties[] = {
 static_assert(sizeof kProperties / sizeof kProperties[0] == 20, "the module has twenty functions");
 
 napi_value sx_vesk_napi_init_module(napi_env env, napi_value exports) {
+  // Without its registry the environment could use no handle at all.
+  if (!sx_vesk_napi::handle_registry_create(env)) {
+    throw_error(env, SX_STATUS_OUT_OF_MEMORY, "Unable to allocate memory");
+    return nullptr;
+  }
   for (const auto& p : kProperties) {
     napi_property_descriptor descriptor = {p.name, nullptr, p.method, nullptr, nullptr, nullptr,
                                            napi_default, nullptr};

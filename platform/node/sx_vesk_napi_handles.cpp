@@ -1,7 +1,12 @@
 #include "sx_vesk_napi_handles.h"
 
-#include <mutex>
+#include <new>
 #include <unordered_map>
+
+#include "sx_vesk.h"
+
+#pragma weak napi_set_instance_data
+#pragma weak napi_get_instance_data
 
 namespace sx_vesk_napi {
 namespace {
@@ -11,44 +16,74 @@ struct entry {
   uint64_t owner;
 };
 
-std::mutex& registry_mutex() {
-  static std::mutex m;
-  return m;
+using registry_t = std::unordered_map<uint64_t, entry>;
+
+registry_t* registry_of(napi_env env) {
+  void* data = nullptr;
+  if (napi_get_instance_data(env, &data) != napi_ok) return nullptr;
+  return static_cast<registry_t*>(data);
 }
 
-std::unordered_map<uint64_t, entry>& registry() {
-  static auto* map = new std::unordered_map<uint64_t, entry>();  // lives as long as the process
-  return *map;
+template <typename T>
+T* pointer(uint64_t address) {
+  return reinterpret_cast<T*>(static_cast<uintptr_t>(address));
+}
+
+// The environment is ending: what JavaScript did not free goes now,
+// streams before their engines.
+void registry_finalize(napi_env, void* data, void*) {
+  auto* registry = static_cast<registry_t*>(data);
+  for (handle_kind kind : {handle_kind::stream, handle_kind::engine, handle_kind::params}) {
+    for (const auto& [address, e] : *registry) {
+      if (e.kind != kind) continue;
+      if (kind == handle_kind::stream) sx_vesk_stream_close(pointer<sx_vesk_stream_t>(address));
+      if (kind == handle_kind::engine) sx_vesk_delete(pointer<sx_vesk_t>(address));
+      if (kind == handle_kind::params) sx_vesk_synthesize_params_delete(pointer<sx_vesk_synthesize_params_t>(address));
+    }
+  }
+  delete registry;
 }
 
 }  // namespace
 
-void handle_add(handle_kind kind, uint64_t address, uint64_t owner) {
-  std::lock_guard<std::mutex> lock(registry_mutex());
-  registry()[address] = entry{kind, owner};
-}
-
-bool handle_live(handle_kind kind, uint64_t address) {
-  std::lock_guard<std::mutex> lock(registry_mutex());
-  auto it = registry().find(address);
-  return it != registry().end() && it->second.kind == kind;
-}
-
-bool handle_remove(handle_kind kind, uint64_t address) {
-  std::lock_guard<std::mutex> lock(registry_mutex());
-  auto it = registry().find(address);
-  if (it == registry().end() || it->second.kind != kind) return false;
-  registry().erase(it);
+bool handle_registry_create(napi_env env) {
+  auto* registry = new (std::nothrow) registry_t();
+  if (registry == nullptr) return false;
+  if (napi_set_instance_data(env, registry, registry_finalize, nullptr) != napi_ok) {
+    delete registry;
+    return false;
+  }
   return true;
 }
 
-std::vector<uint64_t> handle_take_streams_of(uint64_t engine) {
-  std::lock_guard<std::mutex> lock(registry_mutex());
+void handle_add(napi_env env, handle_kind kind, uint64_t address, uint64_t owner) {
+  if (registry_t* registry = registry_of(env)) (*registry)[address] = entry{kind, owner};
+}
+
+bool handle_live(napi_env env, handle_kind kind, uint64_t address) {
+  registry_t* registry = registry_of(env);
+  if (registry == nullptr) return false;
+  auto it = registry->find(address);
+  return it != registry->end() && it->second.kind == kind;
+}
+
+bool handle_remove(napi_env env, handle_kind kind, uint64_t address) {
+  registry_t* registry = registry_of(env);
+  if (registry == nullptr) return false;
+  auto it = registry->find(address);
+  if (it == registry->end() || it->second.kind != kind) return false;
+  registry->erase(it);
+  return true;
+}
+
+std::vector<uint64_t> handle_take_streams_of(napi_env env, uint64_t engine) {
   std::vector<uint64_t> streams;
-  for (auto it = registry().begin(); it != registry().end();) {
+  registry_t* registry = registry_of(env);
+  if (registry == nullptr) return streams;
+  for (auto it = registry->begin(); it != registry->end();) {
     if (it->second.kind == handle_kind::stream && it->second.owner == engine) {
       streams.push_back(it->first);
-      it = registry().erase(it);
+      it = registry->erase(it);
     } else {
       ++it;
     }

@@ -36,6 +36,14 @@ enum {
   SX_VESK_G2P_WEIGHTS_RECURRENT = 1   /* recurrent weights: LINEAR_ADD_I16 adds */
 };
 
+/* Input bounds: rows per character (extra.value; models use 1 or 2) and
+ * rows of one word, so that no model file or word makes one prediction
+ * allocate or run far beyond what a real word needs. */
+enum {
+  SX_VESK_G2P_MAX_ROWS_PER_CHARACTER = 16,
+  SX_VESK_G2P_MAX_WORD_ROWS = 1 << 16
+};
+
 /* One tensor on the device. */
 typedef struct sx_vesk_g2p_weights_t {
   const sx_vesk_g2p_matrix_params_t* params; /* not owned */
@@ -130,7 +138,8 @@ void sx_vesk_g2p_lstm_layer_delete(sx_dru_context_t* context, sx_vesk_g2p_lstm_l
  * int16 values, all 0 but 1024 at row k x F, column 1 + alphabet position of
  * character k (upper-cased first when extra.flag_a is set). `*rows` (malloc,
  * the caller frees it) holds `*row_count` rows. INVALID_ARGUMENT, no
- * message, for no extra block, F < 1, a word without characters, a byte
+ * message, for no extra block, F outside 1..SX_VESK_G2P_MAX_ROWS_PER_CHARACTER,
+ * more than SX_VESK_G2P_MAX_WORD_ROWS rows, a word without characters, a byte
  * that begins no character, a character outside the alphabet, or an input
  * beyond 32-bit byte counts; OUT_OF_MEMORY, no message. */
 sx_status_t sx_vesk_g2p_encode(const sx_vesk_langinf_t* langinf, const char* word, int16_t** rows,

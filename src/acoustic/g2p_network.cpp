@@ -5,6 +5,7 @@
 
 #include "acoustic/g2p.h"
 #include "engine/error.h"
+#include "text/language_profile.h"
 
 namespace {
 
@@ -129,12 +130,11 @@ sx_status_t sx_vesk_g2p_network_create(sx_dru_context_t* context, const sx_zelto
   const int32_t array_size = model->layer_count * static_cast<int32_t>(sizeof(sx_vesk_g2p_lstm_layer_t*));
   network->forward_layers = static_cast<sx_vesk_g2p_lstm_layer_t**>(sx_dru_memory_alloc(context, array_size));
   network->backward_layers = static_cast<sx_vesk_g2p_lstm_layer_t**>(sx_dru_memory_alloc(context, array_size));
-  if (network->forward_layers == nullptr || network->backward_layers == nullptr) {
-    status = SX_STATUS_OUT_OF_MEMORY;
-  } else {
-    memset(network->forward_layers, 0, static_cast<size_t>(array_size));
-    memset(network->backward_layers, 0, static_cast<size_t>(array_size));
-  }
+  // Each array that was made is cleared, so that the delete after a failed
+  // allocation of the other one frees no stray pointers.
+  if (network->forward_layers != nullptr) memset(network->forward_layers, 0, static_cast<size_t>(array_size));
+  if (network->backward_layers != nullptr) memset(network->backward_layers, 0, static_cast<size_t>(array_size));
+  if (network->forward_layers == nullptr || network->backward_layers == nullptr) status = SX_STATUS_OUT_OF_MEMORY;
 
   if (status == SX_STATUS_SUCCESS && model->pair != nullptr) {
     auto* stage =
@@ -184,11 +184,13 @@ sx_status_t sx_vesk_g2p_check(const sx_zelto_model_t* model, const sx_vesk_langi
     }
   }
 
-  const bool runs_network = strcmp(langinf->code, "ja") != 0;
+  const bool runs_network = sx_text_language_g2p_input(langinf->code) == SX_TEXT_G2P_INPUT_LETTERS;
   int32_t width = 0;  // input width of the layer at hand; 0: not checked
   if (runs_network) {
     if (langinf->extra == nullptr) return invalid("g2p extra");
-    if (langinf->extra->value < 1) return invalid("g2p value");
+    if (langinf->extra->value < 1 || langinf->extra->value > SX_VESK_G2P_MAX_ROWS_PER_CHARACTER) {
+      return invalid("g2p value");
+    }
     if (langinf->extra->list_a.count < 0 || langinf->extra->list_a.count >= INT32_MAX) return invalid("g2p alphabet");
     width = langinf->extra->list_a.count + 1;
   }
@@ -244,6 +246,8 @@ sx_status_t sx_vesk_g2p_load(sx_dru_context_t* context, FILE* file, const sx_ves
   sx_zelto_reader_context_t reader = {context, SX_ZELTO_NAME, SX_ZELTO_VERSION};
   status = sx_record_read(&sx_zelto_model_descriptor, &reader, 0, file, &g2p->model);
   if (status == SX_STATUS_SUCCESS) status = sx_vesk_g2p_network_create(context, g2p->model, &g2p->network);
+  // These two steps return bare statuses: a failed allocation is named here.
+  if (status == SX_STATUS_OUT_OF_MEMORY) SX_PUSH(SX_ERR_NO_MEMORY);
   if (status == SX_STATUS_SUCCESS) {
     status = sx_record_read(&sx_vesk_langinf_descriptor, nullptr, 1, file, &g2p->langinf);
   }

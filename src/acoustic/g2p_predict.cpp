@@ -8,6 +8,7 @@
 #include "engine/error.h"
 #include "text/kana.h"
 #include "text/language.h"
+#include "text/language_profile.h"
 #include "text/utf8.h"
 
 namespace {
@@ -174,7 +175,10 @@ sx_status_t sx_vesk_g2p_encode(const sx_vesk_langinf_t* langinf, const char* wor
   *rows = nullptr;
   *row_count = 0;
   const sx_vesk_langinf_extra_t* extra = langinf->extra;
-  if (extra == nullptr || extra->value < 1 || extra->list_a.count < 0) return SX_STATUS_INVALID_ARGUMENT;
+  if (extra == nullptr || extra->value < 1 || extra->value > SX_VESK_G2P_MAX_ROWS_PER_CHARACTER ||
+      extra->list_a.count < 0) {
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
 
   char* text = nullptr;
   sx_status_t status = sx_text_decompose_hangul(word, &text);
@@ -195,12 +199,12 @@ sx_status_t sx_vesk_g2p_encode(const sx_vesk_langinf_t* langinf, const char* wor
   const long long per_character = extra->value;
   const long long width = static_cast<long long>(extra->list_a.count) + 1;
   const long long count = per_character * static_cast<long long>(characters);
-  auto* input = count < 1 || bytes_of(count, width, 2) < 0
-                    ? nullptr
-                    : static_cast<int16_t*>(calloc(static_cast<size_t>(count * width), sizeof(int16_t)));
+  const bool acceptable = count >= 1 && count <= SX_VESK_G2P_MAX_WORD_ROWS && bytes_of(count, width, 2) >= 0;
+  auto* input =
+      acceptable ? static_cast<int16_t*>(calloc(static_cast<size_t>(count * width), sizeof(int16_t))) : nullptr;
   if (input == nullptr) {
     free(columns);
-    return count < 1 || bytes_of(count, width, 2) < 0 ? SX_STATUS_INVALID_ARGUMENT : SX_STATUS_OUT_OF_MEMORY;
+    return acceptable ? SX_STATUS_OUT_OF_MEMORY : SX_STATUS_INVALID_ARGUMENT;
   }
   for (size_t k = 0; k < characters; ++k) {
     input[static_cast<long long>(k) * per_character * width + columns[k]] = kOne;
@@ -398,7 +402,7 @@ sx_status_t sx_vesk_g2p_predict(sx_vesk_g2p_t* g2p, const char* word, int32_t* c
     return SX_STATUS_INVALID_ARGUMENT;
   }
 
-  if (strcmp(g2p->langinf->code, "ja") == 0) {
+  if (sx_text_language_g2p_input(g2p->langinf->code) == SX_TEXT_G2P_INPUT_KANA) {
     const char** names = nullptr;
     int32_t found = 0;
     sx_status_t status = kana_names(word, &names, &found);

@@ -52,8 +52,8 @@ bool write_i32(FILE* file, int32_t value) {
 // runtime).
 long long tensor_payload(int32_t in_features, int32_t out_features) {
   if (in_features < 1 || out_features < 1) return -1;
-  const long long weights = static_cast<long long>(in_features) * out_features;
-  if (weights > INT32_MAX - static_cast<long long>(out_features)) return -1;
+  const long long weights = sx_record_block_size(in_features, out_features, 1);
+  if (weights < 0 || weights > INT32_MAX - static_cast<long long>(out_features)) return -1;
   return weights + out_features;
 }
 

@@ -16,6 +16,15 @@ sx_dru_buffer_t conv_weights(const sx_vesk_acoustic_conv_t* conv) {
   return conv->packed_weights != nullptr ? conv->packed_weights : conv->weights;
 }
 
+// Clears the `pad` rows before and after the `rows` rows of a padded
+// convolution input (rows of `row_bytes`); the rows between are written in
+// full by the step that fills them.
+void zero_padding(OpRunner& ops, sx_dru_buffer_t x, int64_t rows, int64_t pad, int64_t row_bytes) {
+  if (pad <= 0) return;
+  ops.zero(x, pad * row_bytes);
+  ops.zero(x, pad * row_bytes, (pad + rows) * row_bytes);
+}
+
 // The int8 convolution over an int16 input of rows + taps - 1 rows.
 void conv1d(OpRunner& ops, const sx_vesk_acoustic_conv_t* conv, sx_dru_buffer_t out, sx_dru_buffer_t input,
             int64_t rows) {
@@ -44,7 +53,7 @@ void conv_forward(OpRunner& ops, const sx_vesk_acoustic_conv_t* conv, int64_t ro
   const int64_t in = p->in_channels, out = p->out_channels, pad = p->padding;
   Scratch x(ops.context()), s(ops.context());
   if (!ops.take(x, (rows + 2 * pad) * in * 2) || !ops.take(s, 4)) return;
-  ops.zero(x, (rows + 2 * pad) * in * 2);
+  zero_padding(ops, x, rows, pad, in * 2);
   ops.quantize(x, pad * in * 2, s, input, input_offset, rows * in);
   conv1d(ops, conv, output, x, rows);
   ops.unary(SX_DRU_OP_I32_TO_F32, output, rows * out);
@@ -97,7 +106,7 @@ void resstack_forward(OpRunner& ops, const sx_vesk_vocoder_resstack_t* stack, in
     const int64_t c = dw->channels, pad = dw->padding;
     Scratch z(ops.context()), x(ops.context()), s(ops.context());
     if (!ops.take(z, n * c * 4) || !ops.take(x, (n + 2 * pad) * c * 2) || !ops.take(s, 4)) return;
-    ops.zero(x, (n + 2 * pad) * c * 2);
+    zero_padding(ops, x, n, pad, c * 2);
     ops.zero(z, n * c * 4);
     ops.quantize(x, pad * c * 2, s, h, 0, n * c);
     sx_dru_depthwise_conv_params_t dp = {};
@@ -120,7 +129,7 @@ void resstack_forward(OpRunner& ops, const sx_vesk_vocoder_resstack_t* stack, in
     const int64_t c1 = p1->out_channels, i1 = p1->in_channels, pad1 = p1->padding;
     Scratch g(ops.context()), pin(ops.context()), acc(ops.context());
     if (!ops.take(g, n * c1 * 2) || !ops.take(pin, (n + 2 * pad1) * i1 * 2) || !ops.take(acc, n * c1 * 4)) return;
-    ops.zero(pin, (n + 2 * pad1) * i1 * 2);
+    zero_padding(ops, pin, n, pad1, i1 * 2);
     ops.unary(SX_DRU_OP_F32_TO_I16, pin, pad1 * i1 * 2, z, 0, n * i1);
     conv1d(ops, block->conv1, acc, pin, n);
     ops.broadcast(SX_DRU_OP_ADD_BIAS_I32, acc, acc, block->conv1->bias, n, c1);

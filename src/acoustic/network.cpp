@@ -32,7 +32,13 @@ class ShapeCheck {
   // A convolution that reads `in` channels and keeps the frame count.
   void conv(const char* field, const sx_vesk_acoustic_conv_params_t* c, int64_t in) {
     equal(field, c->in_channels, in);
-    is_true(field, static_cast<int64_t>(c->kernel) <= 2 * static_cast<int64_t>(c->padding) + 1);
+    keeps_frames(field, c->kernel, c->padding);
+  }
+  // A kernel that keeps the frame count needs kernel - 1 <= 2 x padding;
+  // padding beyond kernel / 2 would only shift the output and make every
+  // run pad (and clear) that many more rows, so it is refused too.
+  void keeps_frames(const char* field, int64_t kernel, int64_t padding) {
+    is_true(field, kernel - 1 <= 2 * padding && 2 * padding <= kernel);
   }
 
  private:
@@ -59,7 +65,7 @@ void check_stack(ShapeCheck& check, const sx_vesk_vocoder_resstack_params_t* s, 
   for (int32_t i = 0; i < s->block_count; ++i) {
     const sx_vesk_vocoder_resblock_params_t* b = s->blocks[i];
     check.equal(name, b->depthwise->channels, channels);
-    check.is_true(name, static_cast<int64_t>(b->depthwise->kernel) <= 2 * static_cast<int64_t>(b->depthwise->padding) + 1);
+    check.keeps_frames(name, b->depthwise->kernel, b->depthwise->padding);
     check.equal(name, b->norm->width, channels);
     check.conv(name, b->conv1, channels);
     check.equal(name, b->conv2->in_channels, b->conv1->out_channels);

@@ -2,7 +2,6 @@
 
 #include <stddef.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include "acoustic/alloc.h"
 #include "engine/error.h"
@@ -32,15 +31,17 @@ struct Field {
 
 // Inside a kind's namespace below, T is its record type.
 #define SX_ROW_INT(name, minimum) Field{FieldType::kInt, offsetof(T, name), minimum, 0, 0, nullptr},
-#define SX_ROW_VECTOR(name, size, count)                                                                        \
-  Field{FieldType::kVector, offsetof(T, name), 0, 0, 0, [](const void* p) -> int64_t {                         \
-          const T* r = static_cast<const T*>(p);                                                                \
-          return static_cast<int64_t>(size) * count;                                                           \
+// The byte sizes go through sx_record_block_size: -1 for a product that
+// overflows, which check_length refuses.
+#define SX_ROW_VECTOR(name, a, b, c)                                                    \
+  Field{FieldType::kVector, offsetof(T, name), 0, 0, 0, [](const void* p) -> int64_t { \
+          const T* r = static_cast<const T*>(p);                                        \
+          return sx_record_block_size(a, b, c);                                         \
         }},
-#define SX_ROW_FLOATS(name, count)                                                      \
+#define SX_ROW_FLOATS(name, rows, cols)                                                 \
   Field{FieldType::kFloats, offsetof(T, name), 0, 0, 0, [](const void* p) -> int64_t { \
           const T* r = static_cast<const T*>(p);                                        \
-          return int64_t{4} * count;                                                    \
+          return sx_record_block_size(rows, cols, 4);                                   \
         }},
 #define SX_ROW_RECORD(KIND, name) \
   Field{FieldType::kRecord, offsetof(T, name), 0, SX_VESK_ACOUSTIC_RECORD_##KIND, 0, nullptr},
@@ -97,22 +98,13 @@ int32_t int_at(const void* record, size_t offset) {
 // ---------------------------------------------------------------------------
 // Reading
 
-// Bytes between the file position and the end of the file, or -1 when the
-// stream cannot tell (a pipe); the short read then shows the problem.
-int64_t bytes_left(FILE* file) {
-  struct stat info;
-  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-  const long here = ftell(file);
-  if (here < 0 || here > info.st_size) return -1;
-  return static_cast<int64_t>(info.st_size) - here;
-}
-
 // A length read from the file is refused before anything is allocated when
-// it cannot be held (status 3) or when the file is too short for it (2).
+// it is negative or cannot be held (status 3), or when the file is too
+// short for it or cannot be measured, as a pipe cannot (2).
 sx_status_t check_length(FILE* file, int64_t length) {
-  if (length > INT32_MAX) return kInvalid;
-  const int64_t left = bytes_left(file);
-  if (left >= 0 && length > left) return kShort;
+  if (length < 0 || length > INT32_MAX) return kInvalid;
+  const long long left = sx_record_bytes_left(file);
+  if (left < 0 || length > left) return kShort;
   return kOk;
 }
 
@@ -361,6 +353,13 @@ void free_record(sx_dru_context_t* context, int kind, void* record) {
   sx_dru_memory_free(context, record);
 }
 
+// The record readers below the root return bare statuses; the root names
+// a failed allocation (entry 200) before the part's tag.
+void push_part_failure(sx_status_t s, const char* tag) {
+  if (s == kNoMemory) SX_PUSH(SX_ERR_NO_MEMORY);
+  SX_PUSH_TAG(tag);
+}
+
 }  // namespace
 
 extern "C" {
@@ -406,19 +405,19 @@ sx_status_t sx_vesk_acoustic_params_read(void* context_arg, const sx_record_head
     goto fail;
   }
   if ((s = sx_vesk_acoustic_encoder_params_read(context, file, &root->encoder)) != kOk) {
-    SX_PUSH_TAG("5c2bdcc");
+    push_part_failure(s, "5c2bdcc");
     goto fail;
   }
   if ((s = sx_vesk_acoustic_duration_params_read(context, file, &root->duration)) != kOk) {
-    SX_PUSH_TAG("d4c4bde");
+    push_part_failure(s, "d4c4bde");
     goto fail;
   }
   if ((s = sx_vesk_acoustic_flow_params_read(context, file, &root->flow)) != kOk) {
-    SX_PUSH_TAG("fccee95");
+    push_part_failure(s, "fccee95");
     goto fail;
   }
   if ((s = sx_vesk_vocoder_params_read(context, file, &root->vocoder)) != kOk) {
-    SX_PUSH_TAG("cf30efd");
+    push_part_failure(s, "cf30efd");
     goto fail;
   }
   section->params = root;

@@ -63,11 +63,13 @@ extern "C" {
  * through one of six row macros that its user supplies:
  *
  *   INT(name, minimum)          i32, refused below `minimum`
- *   VECTOR(name, size, count)   host buffer of `count` values of `size`
- *                               bytes; `count` is a product of the record's
- *                               i32 fields (through `r`), evaluated in 64
- *                               bits after `size`
- *   FLOATS(name, count)         f32 [count] in one plain context allocation
+ *   VECTOR(name, a, b, c)       host buffer of a x b x c bytes; each
+ *                               factor is a constant or an i32 field of the
+ *                               record (through `r`), and the product is
+ *                               refused (3) when it overflows or exceeds
+ *                               INT32_MAX
+ *   FLOATS(name, rows, cols)    f32 [rows x cols] in one plain context
+ *                               allocation, its size checked the same way
  *   RECORD(KIND, name)          a record of another kind
  *   LIST(KIND, count, name)     i32 count >= 1, then count records of KIND
  *   GAIN(name)                  f32 in (0, 1]
@@ -82,7 +84,7 @@ typedef struct sx_vesk_acoustic_matrix_t {
   float* values; /* rows x cols, row after row */
 } sx_vesk_acoustic_matrix_t;
 #define SX_VESK_ACOUSTIC_MATRIX_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN) \
-  INT(rows, 1) INT(cols, 1) FLOATS(values, r->rows * r->cols)
+  INT(rows, 1) INT(cols, 1) FLOATS(values, r->rows, r->cols)
 
 typedef struct sx_vesk_acoustic_conv_params_t {
   int32_t in_channels;
@@ -96,7 +98,7 @@ typedef struct sx_vesk_acoustic_conv_params_t {
 } sx_vesk_acoustic_conv_params_t;
 #define SX_VESK_ACOUSTIC_CONV_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN)                       \
   INT(in_channels, 1) INT(out_channels, 1) INT(kernel, 1) INT(spare_a, 0) INT(padding, 0) INT(spare_b, 0) \
-  VECTOR(bias, 1, r->out_channels) VECTOR(weights, 1, r->out_channels * r->in_channels * r->kernel)
+  VECTOR(bias, 1, r->out_channels, 1) VECTOR(weights, r->out_channels, r->in_channels, r->kernel)
 
 typedef struct sx_vesk_acoustic_dwconv_params_t {
   int32_t channels;
@@ -109,7 +111,7 @@ typedef struct sx_vesk_acoustic_dwconv_params_t {
 } sx_vesk_acoustic_dwconv_params_t;
 #define SX_VESK_ACOUSTIC_DWCONV_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN)      \
   INT(channels, 1) INT(kernel, 1) INT(stride, 0) INT(padding, 0) INT(spare_b, 0) \
-  VECTOR(bias, 1, r->channels) VECTOR(weights, 1, r->channels * r->kernel)
+  VECTOR(bias, 1, r->channels, 1) VECTOR(weights, 1, r->channels, r->kernel)
 
 typedef struct sx_vesk_acoustic_norm_params_t {
   int32_t width;
@@ -118,7 +120,7 @@ typedef struct sx_vesk_acoustic_norm_params_t {
   float epsilon;               /* not stored in the file: 0 */
 } sx_vesk_acoustic_norm_params_t;
 #define SX_VESK_ACOUSTIC_NORM_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN) \
-  INT(width, 1) VECTOR(beta, 1, r->width) VECTOR(gamma, 1, r->width)
+  INT(width, 1) VECTOR(beta, 1, r->width, 1) VECTOR(gamma, 1, r->width, 1)
 
 /* y[j] = x[j] x (scale[j] + offset) + shift[j] */
 typedef struct sx_vesk_acoustic_affine_params_t {
@@ -128,7 +130,7 @@ typedef struct sx_vesk_acoustic_affine_params_t {
   sx_dru_host_buffer_t* shift; /* f32 [width] */
 } sx_vesk_acoustic_affine_params_t;
 #define SX_VESK_ACOUSTIC_AFFINE_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN) \
-  INT(width, 1) INT(offset, INT32_MIN) VECTOR(shift, 4, r->width) VECTOR(scale, 4, r->width)
+  INT(width, 1) INT(offset, INT32_MIN) VECTOR(shift, 4, r->width, 1) VECTOR(scale, 4, r->width, 1)
 
 /* ---- Composite records ---- */
 
@@ -220,7 +222,7 @@ typedef struct sx_vesk_vocoder_resblock_params_t {
 } sx_vesk_vocoder_resblock_params_t;
 #define SX_VESK_VOCODER_RESBLOCK_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN)          \
   RECORD(DWCONV, depthwise) RECORD(NORM, norm) RECORD(CONV, conv1) RECORD(CONV, conv2) \
-  VECTOR(gain, 4, r->conv2->out_channels)
+  VECTOR(gain, 4, r->conv2->out_channels, 1)
 
 typedef struct sx_vesk_vocoder_resstack_params_t {
   sx_vesk_acoustic_norm_params_t* norm_in;

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "engine/numeric.h"
+#include "text/language_profile.h"
 
 namespace {
 
@@ -12,27 +13,6 @@ int32_t saturate(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN 
 
 // (kernel - 1) / 2 of a convolution, 0 when it is missing.
 int64_t half_width(const sx_vesk_acoustic_conv_params_t* conv) { return conv ? (conv->kernel - 1) / 2 : 0; }
-
-struct MarkSet {
-  const char* const* sentence_end;
-  int32_t sentence_end_count;
-  const char* const* phrase;
-  int32_t phrase_count;
-};
-
-const char* const kEnglishEnd[] = {"?", "!"};
-const char* const kEuropeanEnd[] = {".", "?", "!"};
-const char* const kCommaColon[] = {":", ","};
-const char* const kComma[] = {","};
-const char* const kJapaneseEnd[] = {"\xEF\xBC\x81", "\xEF\xBC\x9F", "\xE3\x80\x82"};  // fullwidth ! ? and 。
-const char* const kJapanesePhrase[] = {"\xE3\x80\x81"};                               // 、
-
-// By language index: en, de, fr, es, it, pt, ko, ja.
-const MarkSet kMarks[8] = {
-    {kEnglishEnd, 2, kCommaColon, 2}, {kEuropeanEnd, 3, kCommaColon, 2}, {kEuropeanEnd, 3, kCommaColon, 2},
-    {kEuropeanEnd, 3, kCommaColon, 2}, {kEuropeanEnd, 3, kCommaColon, 2}, {kEuropeanEnd, 3, kCommaColon, 2},
-    {kEuropeanEnd, 3, kComma, 1},      {kJapaneseEnd, 3, kJapanesePhrase, 1},
-};
 
 int32_t* copy_ids(sx_dru_context_t* context, const int32_t* ids, int32_t count) {
   if (count <= 0) return nullptr;
@@ -82,11 +62,12 @@ int32_t sx_vesk_synthesis_vocoder_context(const sx_vesk_acoustic_params_t* param
 
 sx_status_t sx_vesk_synthesis_marks(int32_t language, const char* const** sentence_end, int32_t* sentence_end_count,
                                     const char* const** phrase_marks, int32_t* phrase_mark_count) {
-  if (language < 0 || language > 7) return SX_STATUS_INVALID_ARGUMENT;
-  *sentence_end = kMarks[language].sentence_end;
-  *sentence_end_count = kMarks[language].sentence_end_count;
-  *phrase_marks = kMarks[language].phrase;
-  *phrase_mark_count = kMarks[language].phrase_count;
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  if (profile == nullptr) return SX_STATUS_INVALID_ARGUMENT;
+  *sentence_end = profile->sentence_end_marks.entries;
+  *sentence_end_count = profile->sentence_end_marks.count;
+  *phrase_marks = profile->phrase_marks.entries;
+  *phrase_mark_count = profile->phrase_marks.count;
   return SX_STATUS_SUCCESS;
 }
 

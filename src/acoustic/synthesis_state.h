@@ -70,9 +70,9 @@ int32_t sx_vesk_synthesis_token_lookahead(const sx_vesk_acoustic_params_t* param
 int32_t sx_vesk_synthesis_duration_context(const sx_vesk_acoustic_params_t* params);
 int32_t sx_vesk_synthesis_vocoder_context(const sx_vesk_acoustic_params_t* params);
 
-/* The marks whose ids fill the window, for a language index (en 0 .. ja 7).
- * Returns 0, or 3 for an index outside 0..7 (nothing recorded). The arrays
- * are static. */
+/* The marks whose ids fill the window, from the profile of a language index.
+ * Returns 0, or 3 for an index no language has (nothing recorded). The
+ * arrays are static. */
 sx_status_t sx_vesk_synthesis_marks(int32_t language, const char* const** sentence_end, int32_t* sentence_end_count,
                                     const char* const** phrase_marks, int32_t* phrase_mark_count);
 

@@ -15,6 +15,15 @@
 #define SX_DRU_CUDA_SLOT(name) nullptr
 #endif
 
+/* The CUDA operators (the wrappers sx_dru_cuda_<stem>) plug in separately
+ * from the CUDA device: without SX_DRU_WITH_CUDA_OPERATORS every operator
+ * on the CUDA device runs as its reference on mapped memory. */
+#if defined(SX_DRU_WITH_CUDA) && defined(SX_DRU_WITH_CUDA_OPERATORS)
+#define SX_DRU_CUDA_OP_SLOT(stem) sx_dru_cuda_##stem
+#else
+#define SX_DRU_CUDA_OP_SLOT(stem) nullptr
+#endif
+
 #if defined(SX_DRU_WITH_METAL)
 #include "dru/metal/metal_device.h"
 #define SX_DRU_METAL_SLOT(name) sx_dru_metal_##name

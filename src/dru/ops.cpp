@@ -38,7 +38,7 @@ const sx_dru_ref_fn sx_dru_op_reference_table[SX_DRU_OP_COUNT] = {
 // Slots: CPU 0, CUDA 1, (2), (3), Metal 4, (5).
 const sx_dru_op_descriptor_t sx_dru_op_descriptors[SX_DRU_OP_COUNT] = {
 #define SX_DRU_OP(number, NAME, stem, kind) \
-  {{kCpuKernels[number], SX_DRU_CUDA_SLOT(stem), nullptr, nullptr, SX_DRU_METAL_OP_SLOT(stem), nullptr}},
+  {{kCpuKernels[number], SX_DRU_CUDA_OP_SLOT(stem), nullptr, nullptr, SX_DRU_METAL_OP_SLOT(stem), nullptr}},
 #include "dru/ops.inc"
 #undef SX_DRU_OP
 };

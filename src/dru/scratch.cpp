@@ -1,10 +1,14 @@
 // The context's scratch-buffer cache: 64 slots of {buffer, age}.
+//
+// Buffers stay in the cache until it is full (then the oldest goes) or the
+// context is destroyed: a synthesis releases thousands of buffers, so any
+// ageing-out by release count would drop the large buffers of one call
+// before the next call asks for them again, and every call would allocate
+// (and fault in) its working memory afresh. The age only chooses the
+// buffer a full cache evicts.
 #include "dru/dru.h"
 
 namespace {
-
-// Buffers whose age passes this many releases in the cache are dropped.
-constexpr int32_t kMaxAge = 128;
 
 bool is_borrowed(const sx_dru_context_t* context, sx_dru_buffer_t buffer) {
   // Only CPU buffers are host records whose flags the runtime can read.
@@ -45,12 +49,7 @@ void sx_dru_scratch_release(sx_dru_context_t* context, sx_dru_buffer_t buffer) {
   // overwrite it.
   if (buffer == nullptr || is_borrowed(context, buffer)) return;
   for (sx_dru_cache_slot_t& slot : context->cache) {
-    if (slot.buffer == nullptr) continue;
-    slot.age += 1;
-    if (slot.age > kMaxAge) {
-      sx_dru_buffer_release(context, slot.buffer);
-      slot.buffer = nullptr;
-    }
+    if (slot.buffer != nullptr && slot.age < INT32_MAX) slot.age += 1;
   }
   int chosen = -1;
   for (int i = 0; i < SX_DRU_CACHE_SLOTS && chosen < 0; ++i) {

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <thread>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -14,6 +16,7 @@
 #include "acoustic/synthesis_state.h"
 #include "engine/error.h"
 #include "engine/record.h"
+#include "engine/stream.h"
 #include "text/frontend.h"
 
 namespace {
@@ -40,6 +43,13 @@ FILE* open_model(const char* path) {
 int32_t load_i32(const uint8_t* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Entry 300 for a failed construction step, after entry 200 when the step
+// ran out of memory (the steps' own records report bare statuses).
+void push_step_failure(sx_status_t status) {
+  if (status == SX_STATUS_OUT_OF_MEMORY) SX_PUSH(SX_ERR_NO_MEMORY);
+  SX_PUSH(SX_ERR_STEP);
 }
 
 // The part of construction that works with the open model file: sections 1
@@ -160,7 +170,7 @@ sx_status_t build_lexicon_and_frontend(sx_vesk_t* engine, const uint8_t* block, 
   status = sx_text_frontend_create(engine->langinf, engine->word_lists, block + cursor, length - cursor,
                                    &engine->frontend);
   if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH(SX_ERR_STEP);
+    push_step_failure(status);
     return status;
   }
   return SX_STATUS_SUCCESS;
@@ -206,7 +216,7 @@ sx_status_t build_synthesis(sx_vesk_t* engine) {
   sx_status_t status = sx_phonemizer_create(engine->header, engine->langinf, engine->g2p, engine->word_list,
                                             engine->sequences, engine->value_tree, &engine->phonemizer);
   if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH(SX_ERR_STEP);
+    push_step_failure(status);
     return status;
   }
 
@@ -227,7 +237,7 @@ sx_status_t build_synthesis(sx_vesk_t* engine) {
   free(sentence_ids);
   free(phrase_ids);
   if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH(SX_ERR_STEP);
+    push_step_failure(status);
     return status;
   }
 
@@ -243,10 +253,22 @@ sx_status_t build_synthesis(sx_vesk_t* engine) {
                                     &engine->network);
   }
   if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH(SX_ERR_STEP);
+    push_step_failure(status);
     return status;
   }
   return SX_STATUS_SUCCESS;
+}
+
+// The busy flag is one word changed only atomically: taking it acquires
+// what the previous holder wrote, giving it back releases this holder's
+// writes.
+bool take_busy_flag(sx_vesk_t* engine) {
+#if defined(_MSC_VER)
+  return _InterlockedCompareExchange(reinterpret_cast<volatile long*>(&engine->busy), 1, 0) == 0;
+#else
+  int32_t idle = 0;
+  return __atomic_compare_exchange_n(&engine->busy, &idle, 1, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED);
+#endif
 }
 
 }  // namespace
@@ -290,6 +312,15 @@ sx_status_t sx_vesk_init(const char* model_path, const char* device, sx_vesk_t**
     sx_vesk_delete(created);
     return SX_STATUS_IO_ERROR;
   }
+  // Every size the file gives is checked against the bytes left, so the file
+  // must have a known size; a pipe or a terminal has none.
+  if (sx_record_bytes_left(file) < 0) {
+    fclose(file);
+    SX_PUSH(SX_ERR_FILE_NOT_REGULAR, model_path);
+    SX_PUSH_TAG(kFinalTag);
+    sx_vesk_delete(created);
+    return SX_STATUS_IO_ERROR;
+  }
   uint8_t* block = nullptr;
   size_t length = 0;
   status = read_sections(created, file, &block, &length);
@@ -309,9 +340,29 @@ sx_status_t sx_vesk_init(const char* model_path, const char* device, sx_vesk_t**
   return SX_STATUS_SUCCESS;
 }
 
+sx_status_t sx_vesk_engine_enter(sx_vesk_t* engine) {
+  if (take_busy_flag(engine)) return SX_STATUS_SUCCESS;
+  SX_PUSH(SX_ERR_ENGINE_BUSY);
+  return SX_STATUS_INVALID_STATE;
+}
+
+void sx_vesk_engine_wait(sx_vesk_t* engine) {
+  while (!take_busy_flag(engine)) std::this_thread::yield();
+}
+
+void sx_vesk_engine_leave(sx_vesk_t* engine) {
+#if defined(_MSC_VER)
+  _InterlockedExchange(reinterpret_cast<volatile long*>(&engine->busy), 0);
+#else
+  __atomic_store_n(&engine->busy, 0, __ATOMIC_RELEASE);
+#endif
+}
+
+// An engine in use by another thread is freed once that call has returned.
 void sx_vesk_delete(sx_vesk_t* engine) {
   if (engine == nullptr) return;
-  sx_vesk_stream_close(engine->stream);  // a stream still open goes with its engine
+  sx_vesk_engine_wait(engine);
+  sx_vesk_stream_free(engine->stream);  // a stream still open goes with its engine
   sx_dru_context_t* context = engine->context;
   sx_phonemizer_free(engine->phonemizer);
   sx_lexicon_sequences_free(engine->sequences);

@@ -42,9 +42,37 @@ struct sx_vesk_t {
   sx_vesk_synthesis_state_t* synthesis_state;
   int32_t max_character_limit;               /* UTF-8 bytes per request, at least 1 */
   sx_vesk_stream_t* stream;                  /* the open stream, or NULL; closed by sx_vesk_delete */
+  int32_t busy;                              /* 1 while a call holds the engine; see sx_vesk_engine_enter */
 };
 
+/* One caller at a time. Every call that changes an engine or its stream
+ * holds the engine's busy flag while it runs: sx_vesk_engine_enter takes it,
+ * or pushes entry 900 and returns INVALID_STATE when another thread holds
+ * it; sx_vesk_engine_leave gives it back. sx_vesk_engine_wait takes it once
+ * the running call has left (for delete and stream close, which must not
+ * free what another thread is inside). */
+sx_status_t sx_vesk_engine_enter(sx_vesk_t* engine);
+void sx_vesk_engine_wait(sx_vesk_t* engine);
+void sx_vesk_engine_leave(sx_vesk_t* engine);
+
 #ifdef __cplusplus
+}
+
+// Runs `call` holding the engine's busy flag. A NULL engine runs `call`
+// unguarded, so that it reports the NULL argument itself; while another
+// call holds the engine, the given outputs are cleared and the result is
+// INVALID_STATE with entry 900.
+template <typename Call, typename... Outputs>
+sx_status_t sx_vesk_engine_run(sx_vesk_t* engine, Call call, Outputs*... outputs) {
+  if (engine == nullptr) return call();
+  const sx_status_t entered = sx_vesk_engine_enter(engine);
+  if (entered != SX_STATUS_SUCCESS) {
+    ((outputs != nullptr ? (void)(*outputs = Outputs{}) : (void)0), ...);
+    return entered;
+  }
+  const sx_status_t status = call();
+  sx_vesk_engine_leave(engine);
+  return status;
 }
 #endif
 

@@ -1,5 +1,6 @@
 #include "engine/record.h"
 
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -29,6 +30,15 @@ long long sx_record_bytes_left(FILE* file) {
   const long end = ftell(file);
   if (fseek(file, start, SEEK_SET) != 0 || end < start) return -1;
   return static_cast<long long>(end) - start;
+}
+
+long long sx_record_block_size(long long a, long long b, long long c) {
+  if (a < 0 || b < 0 || c < 0) return -1;
+  // Each step stays at or below INT32_MAX, so no product can overflow.
+  if (a != 0 && b > INT32_MAX / a) return -1;
+  const long long ab = a * b;
+  if (ab != 0 && c > INT32_MAX / ab) return -1;
+  return ab * c;
 }
 
 uint64_t sx_record_tag_value(const char* text) {

@@ -97,6 +97,13 @@ sx_status_t sx_record_write(const sx_record_descriptor_t* descriptor, void* cont
  * read from the file against it before allocating for it. */
 long long sx_record_bytes_left(FILE* file);
 
+/* Byte size of a block of a x b x c bytes whose factors come from a model
+ * file: the product, computed without overflow, or -1 when a factor is
+ * negative or the product exceeds INT32_MAX (the largest buffer of the
+ * runtime). Readers refuse a -1 before allocating; pass 1 for an unused
+ * factor. */
+long long sx_record_block_size(long long a, long long b, long long c);
+
 /* The 64-bit value of an 8-byte tag given as text (NUL-padded). */
 uint64_t sx_record_tag_value(const char* text);
 

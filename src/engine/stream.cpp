@@ -12,6 +12,7 @@
 #include "engine/params.h"
 #include "engine/stream_phrase.h"
 #include "text/check_input.h"
+#include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/tokenizer.h"
 
@@ -67,7 +68,8 @@ bool is_open(const sx_vesk_stream_t* stream) {
 // Text to pending tokens.
 
 sx_status_t stream_tokenize(const sx_text_stream_tokenizer_t* holder, const char* text, sx_text_token_list_t** out) {
-  const char separator = holder->language == SX_TEXT_LANGUAGE_JA ? 0 : ' ';
+  const sx_text_language_profile_t* profile = sx_text_language_profile(holder->language);
+  const char separator = profile != nullptr ? profile->word_separator : ' ';
   sx_status_t status = sx_text_tokenizer_tokenize(holder->tokenizer, text, separator, 1, 1, 0, 0, out);
   if (status != kOk) return failed(status, {"44f537c"});
   return kOk;
@@ -339,17 +341,19 @@ sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, con
   const sx_text_frontend_t* frontend = chunker->frontend;
   sx_text_token_list_t* tokens = nullptr;
   sx_status_t status = kOk;
-  if (chunker->tokenizer.language == SX_TEXT_LANGUAGE_JA) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->tokenizer.language);
+  if (profile == nullptr) {
+    return failed(SX_STATUS_INVALID_STATE, {"5fb0798"});
+  } else if (profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL) {
+    // The analyser's tokens are final: a copy is normalised.
     status = sx_text_token_list_copy_range(list->head, nullptr, &tokens);
     if (status != kOk) return failed(status, {"cd65f82", "5fb0798"});
-  } else if (chunker->tokenizer.language >= 0 && chunker->tokenizer.language < SX_TEXT_LANGUAGE_JA) {
+  } else {
     std::string text;
     status = rebuild_text(list, &text);
     if (status != kOk) return failed(status, {"0a3e783", "e6fd2d2", "5fb0798"});
     status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, text.c_str(), ' ', 1, 1, 0, 1, &tokens);
     if (status != kOk) return failed(status, {"e6fd2d2", "5fb0798"});
-  } else {
-    return failed(SX_STATUS_INVALID_STATE, {"5fb0798"});
   }
   if (tokens == nullptr) return kOk;
   sx_text_token_list_drop_hyphens(tokens);
@@ -410,9 +414,9 @@ sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, con
 // ---------------------------------------------------------------------------
 // The stream functions.
 
-sx_status_t sx_vesk_stream_open(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
-                                sx_vesk_stream_t** stream) {
-  sx_error_stack_begin_call();
+namespace {
+
+sx_status_t stream_open(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params, sx_vesk_stream_t** stream) {
   SX_CHECK_ARG_NOT_NULL(engine, "object");
   SX_CHECK_ARG_NOT_NULL(params, "synthesize_params");
   SX_CHECK_ARG_NOT_NULL(stream, "stream");
@@ -461,6 +465,45 @@ sx_status_t sx_vesk_stream_open(sx_vesk_t* engine, const sx_vesk_synthesize_para
   engine->stream = opened;
   *stream = opened;
   return kOk;
+}
+
+sx_status_t stream_flush(sx_vesk_stream_t* stream, int32_t* num_samples, int16_t** pcm) {
+  SX_CHECK_ARG_NOT_NULL(stream, "object");
+  SX_CHECK_ARG_NOT_NULL(num_samples, "num_samples");
+  SX_CHECK_ARG_NOT_NULL(pcm, "pcm");
+  *num_samples = 0;
+  *pcm = nullptr;
+  if (!is_open(stream)) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    return SX_STATUS_INVALID_STATE;
+  }
+  sx_vesk_synthesis_state_t* state = stream->state;
+  state->last_chunk = 1;
+  int32_t sample_count = 0;
+  int16_t* samples = nullptr;
+  sx_status_t status = sx_vesk_stream_synthesize_text(stream, "", &sample_count, &samples);
+  if (status != kOk) {
+    // What was gathered stays, so the flush can be tried again.
+    state->last_chunk = 0;
+    return failed(status, {"bd0e76d"});
+  }
+  reset_run(stream);
+  status = sx_vesk_synthesis_state_clear_contexts(stream->engine->context, state);
+  if (status != kOk) {
+    free(samples);
+    return failed(status, {"bd0e76d"});
+  }
+  *num_samples = sample_count;
+  *pcm = samples;
+  return kOk;
+}
+
+}  // namespace
+
+sx_status_t sx_vesk_stream_open(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
+                                sx_vesk_stream_t** stream) {
+  sx_error_stack_begin_call();
+  return sx_vesk_engine_run(engine, [&] { return stream_open(engine, params, stream); }, stream);
 }
 
 sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples,
@@ -540,42 +583,29 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
 sx_status_t sx_vesk_stream_synthesize(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples,
                                       int16_t** pcm) {
   sx_error_stack_begin_call();
-  return sx_vesk_stream_synthesize_text(stream, text, num_samples, pcm);
+  return sx_vesk_engine_run(
+      stream != nullptr ? stream->engine : nullptr,
+      [&] { return sx_vesk_stream_synthesize_text(stream, text, num_samples, pcm); }, num_samples, pcm);
 }
 
 sx_status_t sx_vesk_stream_flush(sx_vesk_stream_t* stream, int32_t* num_samples, int16_t** pcm) {
   sx_error_stack_begin_call();
-  SX_CHECK_ARG_NOT_NULL(stream, "object");
-  SX_CHECK_ARG_NOT_NULL(num_samples, "num_samples");
-  SX_CHECK_ARG_NOT_NULL(pcm, "pcm");
-  *num_samples = 0;
-  *pcm = nullptr;
-  if (!is_open(stream)) {
-    SX_PUSH(SX_ERR_OUT_OF_RANGE);
-    return SX_STATUS_INVALID_STATE;
-  }
-  sx_vesk_synthesis_state_t* state = stream->state;
-  state->last_chunk = 1;
-  int32_t sample_count = 0;
-  int16_t* samples = nullptr;
-  sx_status_t status = sx_vesk_stream_synthesize_text(stream, "", &sample_count, &samples);
-  if (status != kOk) {
-    // What was gathered stays, so the flush can be tried again.
-    state->last_chunk = 0;
-    return failed(status, {"bd0e76d"});
-  }
-  reset_run(stream);
-  status = sx_vesk_synthesis_state_clear_contexts(stream->engine->context, state);
-  if (status != kOk) {
-    free(samples);
-    return failed(status, {"bd0e76d"});
-  }
-  *num_samples = sample_count;
-  *pcm = samples;
-  return kOk;
+  return sx_vesk_engine_run(
+      stream != nullptr ? stream->engine : nullptr, [&] { return stream_flush(stream, num_samples, pcm); },
+      num_samples, pcm);
 }
 
+// Waits for a call running on the stream's engine, so the stream is never
+// freed under it.
 void sx_vesk_stream_close(sx_vesk_stream_t* stream) {
+  if (stream == nullptr) return;
+  sx_vesk_t* engine = stream->engine;
+  sx_vesk_engine_wait(engine);
+  sx_vesk_stream_free(stream);
+  sx_vesk_engine_leave(engine);
+}
+
+void sx_vesk_stream_free(sx_vesk_stream_t* stream) {
   if (stream == nullptr) return;
   sx_vesk_text_chunker_free(stream->chunker);
   stream->chunker = nullptr;

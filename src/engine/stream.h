@@ -74,6 +74,10 @@ sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, con
 /* Frees the chunker with its lists and pending text. NULL is ignored. */
 void sx_vesk_text_chunker_free(sx_vesk_text_chunker_t* chunker);
 
+/* sx_vesk_stream_close without the engine's busy flag: the caller holds it
+ * (sx_vesk_delete). NULL is ignored. */
+void sx_vesk_stream_free(sx_vesk_stream_t* stream);
+
 /* sx_vesk_stream_synthesize without marking the error stack. */
 sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples,
                                            int16_t** pcm);

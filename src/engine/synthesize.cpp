@@ -10,6 +10,7 @@
 #include "engine/error.h"
 #include "engine/params.h"
 #include "text/check_input.h"
+#include "text/language_profile.h"
 #include "text/tokenizer.h"
 #include "text/utf8.h"
 #include "text/frontend.h"
@@ -80,7 +81,7 @@ sx_status_t normalize(const sx_vesk_t* engine, const char* text, sx_text_token_l
   }
 
   const sx_text_frontend_t* frontend = engine->frontend;
-  const char separator = frontend->language == SX_TEXT_LANGUAGE_JA ? 0 : ' ';
+  const char separator = sx_text_language_profile(frontend->language)->word_separator;
   sx_text_token_list_t* list = nullptr;
   status = sx_text_tokenizer_tokenize(frontend->tokenizer, cleaned, separator, 1, 0, 0, 1, &list);
   free(cleaned);
@@ -249,7 +250,9 @@ sx_status_t sx_vesk_synthesize(sx_vesk_t* engine, const char* text, const sx_ves
                                int32_t* num_samples, int16_t** pcm, int32_t* num_alignments,
                                sx_vesk_word_alignment_t*** alignments) {
   sx_error_stack_begin_call();
-  return sx_vesk_synthesize_text(engine, text, params, num_samples, pcm, num_alignments, alignments);
+  return sx_vesk_engine_run(
+      engine, [&] { return sx_vesk_synthesize_text(engine, text, params, num_samples, pcm, num_alignments, alignments); },
+      num_samples, pcm, num_alignments, alignments);
 }
 
 }  // extern "C"

@@ -13,16 +13,11 @@ void drop_alignments(int32_t* num_alignments, sx_vesk_word_alignment_t*** alignm
   *alignments = nullptr;
 }
 
-}  // namespace
-
-extern "C" {
-
 // The text is synthesised before the file is opened, so that a failing
 // synthesis leaves an existing file at the path untouched.
-sx_status_t sx_vesk_synthesize_to_file(sx_vesk_t* engine, const char* text,
-                                       const sx_vesk_synthesize_params_t* params, const char* output_path,
-                                       int32_t* num_alignments, sx_vesk_word_alignment_t*** alignments) {
-  sx_error_stack_begin_call();
+sx_status_t synthesize_to_file(sx_vesk_t* engine, const char* text, const sx_vesk_synthesize_params_t* params,
+                               const char* output_path, int32_t* num_alignments,
+                               sx_vesk_word_alignment_t*** alignments) {
   SX_CHECK_ARG_NOT_NULL(engine, "object");
   SX_CHECK_ARG_NOT_NULL(text, "text");
   SX_CHECK_ARG_NOT_NULL(params, "synthesize_params");
@@ -58,6 +53,19 @@ sx_status_t sx_vesk_synthesize_to_file(sx_vesk_t* engine, const char* text,
     return SX_STATUS_IO_ERROR;
   }
   return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" {
+
+sx_status_t sx_vesk_synthesize_to_file(sx_vesk_t* engine, const char* text,
+                                       const sx_vesk_synthesize_params_t* params, const char* output_path,
+                                       int32_t* num_alignments, sx_vesk_word_alignment_t*** alignments) {
+  sx_error_stack_begin_call();
+  return sx_vesk_engine_run(
+      engine, [&] { return synthesize_to_file(engine, text, params, output_path, num_alignments, alignments); },
+      num_alignments, alignments);
 }
 
 }  // extern "C"

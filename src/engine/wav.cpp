@@ -1,7 +1,18 @@
 #include "engine/wav.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+
+#include <atomic>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "engine/error.h"
 
 namespace {
 
@@ -16,9 +27,15 @@ void put_u32(uint8_t* p, uint32_t v) {
 
 uint32_t capped(uint64_t v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(v); }
 
+// Marks the writer failed, keeping the reason of the first failure.
+void fail(sx_wav_writer_t* writer) {
+  if (!writer->failed) writer->error_number = errno;
+  writer->failed = 1;
+}
+
 bool write_all(sx_wav_writer_t* writer, const void* bytes, size_t count) {
   if (writer->write(writer->file, bytes, count) != count) {
-    writer->failed = 1;
+    fail(writer);
     return false;
   }
   return true;
@@ -28,10 +45,99 @@ bool write_u32_at(sx_wav_writer_t* writer, int64_t offset, uint32_t value) {
   uint8_t bytes[4];
   put_u32(bytes, value);
   if (!writer->seek(writer->file, offset, 0)) {
-    writer->failed = 1;
+    fail(writer);
     return false;
   }
   return write_all(writer, bytes, 4);
+}
+
+sx_status_t io_error(const char* step, const char* path, int error_number) {
+  SX_PUSH(SX_ERR_FILE_WRITE, step, path, strerror(error_number != 0 ? error_number : EIO));
+  return SX_STATUS_IO_ERROR;
+}
+
+char* copy_text(const char* text) {
+  const size_t n = strlen(text) + 1;
+  char* copy = static_cast<char*>(malloc(n));
+  if (copy != nullptr) memcpy(copy, text, n);
+  return copy;
+}
+
+// Opens the file the samples go to. A regular file, or a path that does not
+// exist yet, gets a new file beside it ("<path>.<pid>.<n>.tmp", created
+// exclusively with the mode the path has or a new file would get); anything
+// else (a device, a pipe) is opened directly.
+sx_status_t open_target(sx_wav_writer_t* writer) {
+#ifndef _WIN32
+  struct stat info;
+  const bool exists = stat(writer->path, &info) == 0;
+  if (!exists || S_ISREG(info.st_mode)) {
+    // Through a symbolic link, the file replaced is the one it leads to.
+    char* target = exists ? realpath(writer->path, nullptr) : copy_text(writer->path);
+    if (target == nullptr) return exists ? io_error("create", writer->path, errno) : SX_STATUS_OUT_OF_MEMORY;
+    static std::atomic<unsigned> counter{0};
+    const mode_t mode = exists ? (info.st_mode & 07777) : 0666;
+    for (int attempt = 0; attempt < 100 && writer->file == nullptr; ++attempt) {
+      free(writer->temp_path);
+      writer->temp_path = sx_format_alloc("%s.%ld.%u.tmp", target, static_cast<long>(getpid()), counter++);
+      if (writer->temp_path == nullptr) break;
+      const int fd = open(writer->temp_path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        const int error_number = errno;
+        free(target);
+        return io_error("create", writer->path, error_number);
+      }
+      // An existing file keeps its mode whatever the process's mask.
+      if (exists) (void)fchmod(fd, mode);
+      writer->file = fdopen(fd, "wb");
+      if (writer->file == nullptr) {
+        const int error_number = errno;
+        close(fd);
+        unlink(writer->temp_path);
+        free(target);
+        return io_error("create", writer->path, error_number);
+      }
+    }
+    free(target);
+    if (writer->file == nullptr) {
+      return writer->temp_path == nullptr ? SX_STATUS_OUT_OF_MEMORY : io_error("create", writer->path, EEXIST);
+    }
+    return SX_STATUS_SUCCESS;
+  }
+#endif
+  writer->file = fopen(writer->path, "wb");
+  return writer->file != nullptr ? SX_STATUS_SUCCESS : io_error("create", writer->path, errno);
+}
+
+// Closes the file; on success moves the temporary file over the path, on
+// failure removes it. Frees the writer.
+sx_status_t finish(sx_wav_writer_t* writer) {
+  const char* step = "write";
+  if (!writer->failed && fflush(writer->file) != 0) fail(writer);
+#ifndef _WIN32
+  if (!writer->failed && writer->temp_path != nullptr && fsync(fileno(writer->file)) != 0) {
+    step = "sync";
+    fail(writer);
+  }
+#endif
+  if (fclose(writer->file) != 0 && !writer->failed) {
+    step = "close";
+    fail(writer);
+  }
+  if (!writer->failed && writer->temp_path != nullptr && rename(writer->temp_path, writer->path) != 0) {
+    step = "replace";
+    fail(writer);
+  }
+  sx_status_t status = SX_STATUS_SUCCESS;
+  if (writer->failed) {
+    if (writer->temp_path != nullptr) remove(writer->temp_path);
+    status = io_error(step, writer->path, writer->error_number);
+  }
+  free(writer->temp_path);
+  free(writer->path);
+  free(writer);
+  return status;
 }
 
 }  // namespace
@@ -47,11 +153,16 @@ int sx_wav_seek(FILE* file, int64_t offset, int origin) {
 sx_status_t sx_wav_open(const char* path, int32_t sample_rate, sx_wav_writer_t** out) {
   *out = nullptr;
   auto* writer = static_cast<sx_wav_writer_t*>(calloc(1, sizeof(sx_wav_writer_t)));
-  if (writer == nullptr) return SX_STATUS_OUT_OF_MEMORY;
-  writer->file = fopen(path, "wb");
-  if (writer->file == nullptr) {
+  if (writer != nullptr) writer->path = copy_text(path);
+  const sx_status_t opened = writer == nullptr || writer->path == nullptr ? SX_STATUS_OUT_OF_MEMORY : open_target(writer);
+  if (opened != SX_STATUS_SUCCESS) {
+    if (opened == SX_STATUS_OUT_OF_MEMORY) SX_PUSH(SX_ERR_NO_MEMORY);
+    if (writer != nullptr) {
+      free(writer->temp_path);
+      free(writer->path);
+    }
     free(writer);
-    return SX_STATUS_IO_ERROR;
+    return opened;
   }
   writer->write = sx_wav_write;
   writer->seek = sx_wav_seek;
@@ -77,11 +188,7 @@ sx_status_t sx_wav_open(const char* path, int32_t sample_rate, sx_wav_writer_t**
   put_u16(header + 34, writer->format.bits_per_sample);
   memcpy(header + 36, "data", 4);
   put_u32(header + 40, 0);
-  if (!write_all(writer, header, sizeof header)) {
-    fclose(writer->file);
-    free(writer);
-    return SX_STATUS_IO_ERROR;
-  }
+  if (!write_all(writer, header, sizeof header)) return finish(writer);
   writer->data_offset = SX_WAV_HEADER_SIZE;
   *out = writer;
   return SX_STATUS_SUCCESS;
@@ -95,7 +202,7 @@ sx_status_t sx_wav_write_samples(sx_wav_writer_t* writer, const int16_t* samples
   const size_t written = writer->write(writer->file, samples, bytes);
   writer->data_size += written;
   if (written != bytes) {
-    writer->failed = 1;
+    fail(writer);
     return SX_STATUS_IO_ERROR;
   }
   return SX_STATUS_SUCCESS;
@@ -112,10 +219,7 @@ sx_status_t sx_wav_finalize(sx_wav_writer_t* writer) {
     write_u32_at(writer, 4, capped(36 + writer->data_size + pad));
     write_u32_at(writer, static_cast<int64_t>(writer->data_offset) - 4, capped(writer->data_size));
   }
-  if (fclose(writer->file) != 0) writer->failed = 1;
-  const bool failed = writer->failed != 0;
-  free(writer);
-  return failed ? SX_STATUS_IO_ERROR : SX_STATUS_SUCCESS;
+  return finish(writer);
 }
 
 }  // extern "C"

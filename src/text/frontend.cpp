@@ -6,41 +6,16 @@
 #include "engine/error.h"
 #include "text/char_trie.h"
 #include "text/language_tables.h"
-#include "text/normalizers/en/en.h"
+#include "text/language_profile.h"
 
 namespace {
 
-using ClassifyFn = sx_status_t (*)(const sx_text_classifier_context_t*, sx_text_token_list_t*, int32_t, bool);
-using VerbalizeFn = sx_status_t (*)(const sx_text_verbalizer_context_t*, sx_text_token_list_t*, int32_t);
+using NormalizerEntry = sx_norm_profile_entries_t;
 
-// One language's normaliser and the tags its front-end steps push. A
-// language whose normaliser is not part of the build has no functions.
-struct NormalizerEntry {
-  ClassifyFn classify;
-  VerbalizeFn verbalize;
-  const char* classify_tag;    // a failing classification (nullptr: the entry tags its own steps)
-  const char* verbalize_tag;   // a failing verbalisation (nullptr: none)
-  const char* classifier_tag;  // building the classifier context
-  const char* verbalizer_tag;  // building the verbaliser context
-  bool classifier_word_lists;  // the classifier reads the noun classes
-  bool verbalizer_word_lists;  // the verbaliser reads them too
-};
-
-// Indexed by sx_text_language_t.
-const NormalizerEntry kNormalizers[] = {
-    /* en */ {sx_norm_en_classify, sx_norm_en_verbalize, "2ccf4aa", "0c10652", "0f1fc3c", "0751ca7", false, false},
-    /* de */ {nullptr, nullptr, "53ae3e3", "f8c2ef3", "3af6f6b", "71b6510", true, false},
-    /* fr */ {nullptr, nullptr, "bba8189", "a4b2e21", "05a6665", "db69bb8", true, false},
-    /* es */ {nullptr, nullptr, "95905b0", "b6f6fee", "42110a4", "fa4a563", true, false},
-    /* it */ {nullptr, nullptr, nullptr, "d21f06e", "2677890", "c7077e8", true, true},
-    /* pt */ {nullptr, nullptr, nullptr, "96c3a55", "73d7874", "5f3d6cb", true, false},
-    /* ko */ {nullptr, nullptr, nullptr, "889d127", "76d87fe", "6f38b9f", false, false},
-    /* ja */ {nullptr, nullptr, nullptr, nullptr, "e609e8d", "34dc61e", false, false},
-};
-static_assert(sizeof kNormalizers / sizeof kNormalizers[0] == SX_TEXT_LANGUAGE_COUNT, "one row per language");
-
+// The normaliser entries of a holder's language, or nullptr.
 const NormalizerEntry* normalizer_of(uint32_t language) {
-  return language < SX_TEXT_LANGUAGE_COUNT ? &kNormalizers[language] : nullptr;
+  const sx_text_language_profile_t* profile = sx_text_language_profile(static_cast<sx_text_language_t>(language));
+  return profile != nullptr ? &profile->normalizer : nullptr;
 }
 
 sx_status_t out_of_memory(const char* tag) {

@@ -3,9 +3,9 @@
  * index with its context, and dispatches classification and verbalisation to
  * the language's normaliser.
  *
- * Languages plug in through one table (frontend.cpp): a language whose
- * normaliser is not part of this build cannot be opened and fails at
- * creation. */
+ * A language plugs in through its profile (text/language_profile.h): a
+ * language whose profile has no normaliser entries yet cannot be opened and
+ * fails at creation. */
 #ifndef SX_TEXT_FRONTEND_H
 #define SX_TEXT_FRONTEND_H
 

@@ -4,30 +4,40 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "text/language_profile.h"
 #include "text/language_tables.h"
-#include "text/normalizers/ko/ko_hangul.h"
 #include "text/utf8.h"
 
 namespace {
 
-const sx_text_language_tables_t* const kTables[] = {
-    &sx_text_en_tables, &sx_text_de_tables, &sx_text_fr_tables, &sx_text_es_tables,
-    &sx_text_it_tables, &sx_text_pt_tables, &sx_text_ko_tables, &sx_text_ja_tables,
+// The registry: one line per language, indexed by sx_text_language_t.
+const sx_text_language_profile_t* const kBuiltIn[] = {
+    &sx_text_en_profile, &sx_text_de_profile, &sx_text_fr_profile, &sx_text_es_profile,
+    &sx_text_it_profile, &sx_text_pt_profile, &sx_text_ko_profile, &sx_text_ja_profile,
 };
-static_assert(sizeof(kTables) / sizeof(kTables[0]) == SX_TEXT_LANGUAGE_COUNT,
-              "one table record per language");
+static_assert(sizeof(kBuiltIn) / sizeof(kBuiltIn[0]) == SX_TEXT_LANGUAGE_COUNT,
+              "one profile per language");
 
-sx_status_t unknown_language(void) {
+// Languages registered at run time take the indexes after the built-in ones.
+constexpr int32_t kMaxRegistered = 8;
+const sx_text_language_profile_t* g_registered[kMaxRegistered];
+int32_t g_registered_count = 0;
+
+}  // namespace
+
+int sx_text_string_table_contains(const sx_text_string_table_t* table, const char* s) {
+  for (int32_t i = 0; i < table->count; ++i) {
+    if (strcmp(table->entries[i], s) == 0) return 1;
+  }
+  return 0;
+}
+
+sx_status_t sx_text_language_unknown(void) {
   SX_PUSH(SX_ERR_OUT_OF_RANGE);
   return SX_STATUS_INVALID_ARGUMENT;
 }
 
-bool in_table(const sx_text_string_table_t& table, const char* s) {
-  for (int32_t i = 0; i < table.count; ++i) {
-    if (strcmp(table.entries[i], s) == 0) return true;
-  }
-  return false;
-}
+namespace {
 
 /* Full-width conversion of at most `max_chars` characters of `text` into
  * `out` (room for 4 * max_chars + 1 bytes), recording nothing. `offsets[i]`
@@ -69,82 +79,87 @@ constexpr int32_t kSymbolLookahead = 8;
 
 }  // namespace
 
+const sx_text_language_profile_t* sx_text_language_profile(sx_text_language_t language) {
+  if ((int32_t)language < 0) return NULL;
+  if ((int32_t)language < SX_TEXT_LANGUAGE_COUNT) return kBuiltIn[language];
+  const int32_t extra = (int32_t)language - SX_TEXT_LANGUAGE_COUNT;
+  return extra < g_registered_count ? g_registered[extra] : NULL;
+}
+
 const sx_text_language_tables_t* sx_text_language_tables(sx_text_language_t language) {
-  if ((int32_t)language < 0 || (int32_t)language >= SX_TEXT_LANGUAGE_COUNT) return NULL;
-  return kTables[language];
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  return profile != NULL ? profile->tables : NULL;
+}
+
+namespace {
+
+bool code_index(const char* code, sx_text_language_t* out_language) {
+  if (code == NULL || code[0] == '\0' || code[1] == '\0' || code[2] != '\0') return false;
+  for (int32_t i = 0; i < SX_TEXT_LANGUAGE_COUNT + g_registered_count; ++i) {
+    if (strcmp(sx_text_language_profile(i)->code, code) == 0) {
+      *out_language = (sx_text_language_t)i;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+const sx_text_language_profile_t* sx_text_language_profile_of_code(const char* code) {
+  sx_text_language_t language = 0;
+  return code_index(code, &language) ? sx_text_language_profile(language) : NULL;
+}
+
+sx_text_g2p_input_t sx_text_language_g2p_input(const char* code) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile_of_code(code);
+  return profile != NULL ? profile->g2p_input : SX_TEXT_G2P_INPUT_LETTERS;
 }
 
 sx_status_t sx_text_language_from_code(const char* code, sx_text_language_t* out_language) {
-  if (code != NULL && code[0] != '\0' && code[1] != '\0' && code[2] == '\0') {
-    for (int32_t i = 0; i < SX_TEXT_LANGUAGE_COUNT; ++i) {
-      if (strcmp(kTables[i]->code, code) == 0) {
-        *out_language = (sx_text_language_t)i;
-        return SX_STATUS_SUCCESS;
-      }
-    }
+  if (code_index(code, out_language)) return SX_STATUS_SUCCESS;
+  return sx_text_language_unknown();
+}
+
+sx_status_t sx_text_language_register(const sx_text_language_profile_t* profile,
+                                      sx_text_language_t* out_language) {
+  sx_text_language_t taken = 0;
+  if (profile == NULL || profile->tables == NULL || g_registered_count == kMaxRegistered ||
+      code_index(profile->code, &taken)) {
+    return sx_text_language_unknown();
   }
-  return unknown_language();
+  g_registered[g_registered_count] = profile;
+  *out_language = (sx_text_language_t)(SX_TEXT_LANGUAGE_COUNT + g_registered_count);
+  ++g_registered_count;
+  return SX_STATUS_SUCCESS;
 }
 
 sx_status_t sx_text_is_valid_character(sx_text_language_t language, const char* character,
                                        int* out_valid) {
-  const sx_text_language_tables_t* tables = sx_text_language_tables(language);
-  if (tables == NULL) return unknown_language();
-  if (language == SX_TEXT_LANGUAGE_KO) {
-    char* decomposed = NULL;
-    if (sx_text_decompose_hangul(character, &decomposed) != SX_STATUS_SUCCESS) {
-      *out_valid = 0;
-      return SX_STATUS_SUCCESS;
-    }
-    int valid = 1;
-    for (const char* p = decomposed; *p != '\0' && valid;) {
-      const int32_t n = sx_text_utf8_char_length(p);
-      char one[5] = {0};
-      if (n == 0) {
-        valid = 0;
-        break;
-      }
-      memcpy(one, p, (size_t)n);
-      valid = in_table(tables->valid_characters, one) ? 1 : 0;
-      p += n;
-    }
-    free(decomposed);
-    *out_valid = valid;
-    return SX_STATUS_SUCCESS;
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  if (profile == NULL) return sx_text_language_unknown();
+  if (profile->valid_character != NULL) {
+    return profile->valid_character(profile->tables, character, out_valid);
   }
-  if (language == SX_TEXT_LANGUAGE_JA) {
-    const int32_t n = sx_text_utf8_char_length(character);
-    if (n == 0) {
-      *out_valid = 0;
-      return SX_STATUS_SUCCESS;
-    }
-    if (n == 3) {
-      const uint32_t cp = sx_text_utf8_decode(character, n);
-      if ((cp >= 0x3001 && cp <= 0x301F) || (cp >= 0x3040 && cp <= 0x309F) ||
-          (cp >= 0x30A0 && cp <= 0x30FF) || (cp >= 0x4E00 && cp <= 0x9FFF)) {
-        *out_valid = 1;
-        return SX_STATUS_SUCCESS;
-      }
-    }
-  }
-  *out_valid = in_table(tables->valid_characters, character) ? 1 : 0;
+  *out_valid = sx_text_string_table_contains(&profile->tables->valid_characters, character);
   return SX_STATUS_SUCCESS;
 }
 
 namespace {
 
-/* Symbol match; `source_length` chooses whether a Japanese match is
- * measured in source bytes or in the converted text. */
+/* Symbol match; `source_length` chooses whether a match in full-width-folded
+ * text is measured in source bytes or in the folded text. */
 sx_status_t match_symbol(sx_text_language_t language, const char* text, bool source_length,
                          int* out_found, int32_t* out_length) {
-  const sx_text_language_tables_t* tables = sx_text_language_tables(language);
-  if (tables == NULL) return unknown_language();
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  if (profile == NULL) return sx_text_language_unknown();
+  const sx_text_language_tables_t* tables = profile->tables;
   *out_found = 0;
   *out_length = 0;
   const char* subject = text;
   char converted[4 * kSymbolLookahead + 1];
   int32_t offsets[4 * kSymbolLookahead + 1];
-  if (language == SX_TEXT_LANGUAGE_JA) {
+  if (profile->fullwidth_forms) {
     if (fullwidth_prefix(text, kSymbolLookahead, converted, offsets) < 0) {
       return SX_STATUS_SUCCESS;
     }
@@ -176,9 +191,10 @@ sx_status_t sx_text_match_symbol_span(sx_text_language_t language, const char* t
 
 sx_status_t sx_text_is_punctuation(sx_text_language_t language, const char* character,
                                    int* out_punctuation) {
-  const sx_text_language_tables_t* tables = sx_text_language_tables(language);
-  if (tables == NULL) return unknown_language();
-  if (language == SX_TEXT_LANGUAGE_JA) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  if (profile == NULL) return sx_text_language_unknown();
+  const sx_text_string_table_t* punctuation = &profile->tables->punctuation;
+  if (profile->fullwidth_forms) {
     char converted[4 * 2 + 1];
     int32_t offsets[4 * 2 + 1];
     /* Two characters of lookahead tell a lone character from a longer
@@ -187,40 +203,30 @@ sx_status_t sx_text_is_punctuation(sx_text_language_t language, const char* char
       *out_punctuation = 0;
       return SX_STATUS_SUCCESS;
     }
-    *out_punctuation = in_table(tables->punctuation, converted) ? 1 : 0;
+    *out_punctuation = sx_text_string_table_contains(punctuation, converted);
     return SX_STATUS_SUCCESS;
   }
-  *out_punctuation = in_table(tables->punctuation, character) ? 1 : 0;
+  *out_punctuation = sx_text_string_table_contains(punctuation, character);
   return SX_STATUS_SUCCESS;
 }
 
 sx_status_t sx_text_is_word_character(sx_text_language_t language, const char* character,
                                       int* out_word) {
-  const sx_text_language_tables_t* tables = sx_text_language_tables(language);
-  if (tables == NULL) return unknown_language();
-  if (language == SX_TEXT_LANGUAGE_KO) {
-    *out_word = sx_norm_ko_is_all_hangul(character);
-    return SX_STATUS_SUCCESS;
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  if (profile == NULL) return sx_text_language_unknown();
+  if (profile->word_character != NULL) {
+    return profile->word_character(profile->tables, character, out_word);
   }
-  if (language == SX_TEXT_LANGUAGE_JA) {
-    const int32_t n = sx_text_utf8_char_length(character);
-    const uint32_t cp = n == 3 && character[3] == '\0' ? sx_text_utf8_decode(character, n) : 0;
-    *out_word = ((cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x4E00 && cp <= 0x9FFF)) ? 1 : 0;
-    return SX_STATUS_SUCCESS;
-  }
-  *out_word = in_table(tables->word_characters, character) ? 1 : 0;
+  *out_word = sx_text_string_table_contains(&profile->tables->word_characters, character);
   return SX_STATUS_SUCCESS;
 }
 
 sx_status_t sx_text_is_letter(sx_text_language_t language, const char* character,
                               int* out_letter) {
-  const sx_text_language_tables_t* tables = sx_text_language_tables(language);
-  if (tables == NULL || language == SX_TEXT_LANGUAGE_JA) return unknown_language();
-  if (language == SX_TEXT_LANGUAGE_KO) {
-    *out_letter = sx_norm_ko_is_all_hangul(character);
-    return SX_STATUS_SUCCESS;
-  }
-  *out_letter = in_table(tables->letters, character) ? 1 : 0;
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  if (profile == NULL) return sx_text_language_unknown();
+  if (profile->letter != NULL) return profile->letter(profile->tables, character, out_letter);
+  *out_letter = sx_text_string_table_contains(&profile->tables->letters, character);
   return SX_STATUS_SUCCESS;
 }
 

@@ -1,7 +1,7 @@
 /* Per-language constant tables of the front end. Each language defines its
- * tables in src/text/normalizers/<lang>/<lang>_characters.cpp; this header
- * declares them and the one registry (sx_text_language_tables) that every
- * per-language lookup reads.
+ * tables in src/text/normalizers/<lang>/<lang>_characters.cpp and hands them
+ * to the engine through its profile (text/language_profile.h), which the one
+ * registry in language.cpp lists.
  *
  * Orders matter: the valid-character order is what sx_vesk_valid_characters
  * returns and is the unit-trie alphabet; the first split-off symbol that
@@ -27,7 +27,6 @@ typedef struct sx_text_string_table_t {
  * or word-character list (a rule decides) and Japanese no letter list; those
  * tables have count 0. */
 typedef struct sx_text_language_tables_t {
-  const char* code;                          /* "en" .. "ja" */
   sx_text_string_table_t valid_characters;   /* accepted input, in order */
   const uint32_t* rule_order;                /* classifier/verbaliser rule ids */
   int32_t rule_count;
@@ -39,8 +38,15 @@ typedef struct sx_text_language_tables_t {
   sx_text_string_table_t punctuation;
 } sx_text_language_tables_t;
 
-/* The tables of a language, or NULL for an index outside 0..7. */
+/* The tables of a language, or NULL for an index no language has. */
 const sx_text_language_tables_t* sx_text_language_tables(sx_text_language_t language);
+
+/* 1 when `s` is one of the table's entries, else 0. */
+int sx_text_string_table_contains(const sx_text_string_table_t* table, const char* s);
+
+/* Pushes 111 and returns INVALID_ARGUMENT: the answer to a language index
+ * no language has, or to a question the language has no answer for. */
+sx_status_t sx_text_language_unknown(void);
 
 /* Row counts of the per-language lists. */
 enum {
@@ -103,7 +109,7 @@ extern const char* const sx_norm_pt_symbols[SX_NORM_PT_SYMBOL_COUNT];
 extern const char* const sx_norm_ko_symbols[SX_NORM_KO_SYMBOL_COUNT];
 extern const char* const sx_norm_ja_symbols[SX_NORM_JA_SYMBOL_COUNT];
 
-/* Per-language tables, registered in language_tables.cpp. */
+/* Per-language tables, each named by its language's profile. */
 extern const sx_text_language_tables_t sx_text_en_tables;
 extern const sx_text_language_tables_t sx_text_de_tables;
 extern const sx_text_language_tables_t sx_text_fr_tables;

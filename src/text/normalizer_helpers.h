@@ -1,6 +1,6 @@
 /* Helpers that the classifiers and verbalisers of every language share:
- * the word-type test, the capitalisation test, the digit-string bound test
- * and the kind passes that recompute each token's kind from its type. */
+ * the word-type test, the capitalisation test and the digit-string bound
+ * test. (The kind pass is the rule engine's sx_norm_set_kinds.) */
 #ifndef SX_TEXT_NORMALIZER_HELPERS_H
 #define SX_TEXT_NORMALIZER_HELPERS_H
 
@@ -34,19 +34,6 @@ sx_status_t sx_text_is_capitalized(const sx_vesk_langinf_t* langinf, const char*
  * `bound`: longer than the bound written in decimal, or as long and larger
  * at the first differing digit. Leading zeros count as digits. */
 int sx_text_digits_exceed(const char* digits, int64_t bound);
-
-/* Kind passes from `first` to the end of its list. With S the separator
- * type, Q the symbol type and P the spelling type (P <= 0: none), the first
- * matching row decides: type S -> SEPARATOR; Q -> SYMBOL; 3 -> SYMBOL (SPELL
- * when P is 3); 2 -> CUSTOM (SPELL when P is 2); P -> SPELL; anything else
- * -> WORD, except that without a spelling type a SPELL token stays SPELL.
- *   set_kinds:        S given, Q 44 (Italian)
- *   set_kinds_en_pt:  S 40, Q 39   (English, Portuguese)
- *   set_kinds_fr_es:  S 41, Q 40   (French, Spanish) */
-void sx_text_token_list_set_kinds(sx_text_token_t* first, int32_t separator_type,
-                                  int32_t spelling_type);
-void sx_text_token_list_set_kinds_en_pt(sx_text_token_t* first, int32_t spelling_type);
-void sx_text_token_list_set_kinds_fr_es(sx_text_token_t* first, int32_t spelling_type);
 
 #ifdef __cplusplus
 }

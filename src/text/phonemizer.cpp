@@ -203,7 +203,7 @@ sx_status_t is_acronym(const sx_phonemizer_t* ph, const sx_text_token_t* token, 
   if (strlen(token->text) != strlen(token->normalized_text) || token->type != SX_TEXT_TOKEN_TYPE_WORD) {
     return SX_STATUS_SUCCESS;
   }
-  if (ph->language == SX_TEXT_LANGUAGE_KO || ph->language == SX_TEXT_LANGUAGE_JA) return SX_STATUS_SUCCESS;
+  if (ph->letter_count == 0) return SX_STATUS_SUCCESS;  // the language spells nothing
   const char* source = token->source_text;
   const size_t length = strlen(source);
   int32_t characters = 0;

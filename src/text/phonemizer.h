@@ -23,6 +23,7 @@
 #include "engine/langinf.h"
 #include "engine/model_header.h"
 #include "sx_vesk.h"
+#include "text/language_profile.h"
 #include "text/lexicon.h"
 
 #ifdef __cplusplus
@@ -37,15 +38,10 @@ struct sx_vesk_g2p_t;
 #define SX_PHONEMIZER_TAG_NO_END_LIST "b3abaab"
 #define SX_PHONEMIZER_TAG_END_SYMBOL "a3ec86e"
 
-/* One row of a spelling table: an upper-case letter and its pronunciation
- * as symbol names separated by single spaces. */
-typedef struct sx_phonemizer_letter_t {
-  const char* letter;
-  const char* phonemes;
-} sx_phonemizer_letter_t;
-
-/* The spelling table of a language index (0 en .. 7 ja). Korean, Japanese
- * and unknown indexes have none: *count 0 and NULL. Constant data. */
+/* The spelling table of a language index: its profile's letter names (one
+ * row is a sx_phonemizer_letter_t, text/language_profile.h). A language that
+ * spells nothing and an unknown index have none: *count 0 and NULL.
+ * Constant data. */
 const sx_phonemizer_letter_t* sx_phonemizer_letter_table(int32_t language, int32_t* count);
 
 typedef struct sx_phonemizer_t {
@@ -62,7 +58,7 @@ typedef struct sx_phonemizer_t {
   int32_t stop_id;         /* model id, -1 when absent */
   int32_t mode;            /* m, model ids per symbol: 1 or 2 */
   int32_t language;        /* language index of the model's record */
-  int32_t letter_count;    /* rows of `letters`; 0 for Korean and Japanese */
+  int32_t letter_count;    /* rows of `letters`; 0: the language spells nothing */
   const sx_phonemizer_letter_t* letters;
 } sx_phonemizer_t;
 

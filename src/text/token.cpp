@@ -34,7 +34,7 @@ void sx_text_token_list_free(sx_text_token_list_t* list) {
 }
 
 sx_status_t sx_text_token_list_create(sx_text_token_list_t** out_list) {
-  *out_list = (sx_text_token_list_t*)calloc(1, sizeof(sx_text_token_list_t));
+  *out_list = (sx_text_token_list_t*)sx_text_calloc(1, sizeof(sx_text_token_list_t));
   if (*out_list == NULL) return sx_text_report_out_of_memory();
   return SX_STATUS_SUCCESS;
 }
@@ -158,7 +158,7 @@ sx_status_t sx_text_token_create(int32_t start, int32_t end, const char* text, i
     SX_PUSH(SX_ERR_OUT_OF_RANGE);
     return SX_STATUS_INVALID_ARGUMENT;
   }
-  sx_text_token_t* token = (sx_text_token_t*)calloc(1, sizeof(sx_text_token_t));
+  sx_text_token_t* token = (sx_text_token_t*)sx_text_calloc(1, sizeof(sx_text_token_t));
   if (token == NULL) return sx_text_report_out_of_memory();
   token->kind = symbol ? SX_TEXT_TOKEN_KIND_SYMBOL
                        : (custom ? SX_TEXT_TOKEN_KIND_CUSTOM : SX_TEXT_TOKEN_KIND_WORD);
@@ -198,7 +198,7 @@ bool copy_optional(const char* from, char** to) {
 
 sx_status_t sx_text_token_copy(const sx_text_token_t* token, sx_text_token_t** out_copy) {
   *out_copy = NULL;
-  sx_text_token_t* copy = (sx_text_token_t*)calloc(1, sizeof(sx_text_token_t));
+  sx_text_token_t* copy = (sx_text_token_t*)sx_text_calloc(1, sizeof(sx_text_token_t));
   if (copy == NULL) return sx_text_report_out_of_memory();
   bool ok = copy_optional(token->text, &copy->text);
   ok = copy_optional(token->source_text, &copy->source_text) && ok;
@@ -419,7 +419,7 @@ sx_status_t sx_text_token_list_join(sx_text_token_list_t* list, const char* text
     if (t == last) break;
   }
   char* new_text = sx_text_strdup(text);
-  char* new_source = (char*)malloc(total + 1);
+  char* new_source = (char*)sx_text_malloc(total + 1);
   if (new_text == NULL || new_source == NULL) {
     free(new_text);
     free(new_source);

@@ -5,6 +5,7 @@
 
 #include "engine/error.h"
 #include "text/check_input.h"
+#include "text/language_profile.h"
 #include "text/strings.h"
 #include "text/utf8.h"
 
@@ -70,7 +71,7 @@ sx_status_t classify(const sx_text_basic_tokenizer_t* context, const char* p, in
  * source text. */
 sx_status_t append_piece(const char* start, int32_t length, const char* source, int kind,
                          sx_text_token_list_t* list, sx_text_token_t** out_piece) {
-  sx_text_token_t* piece = (sx_text_token_t*)calloc(1, sizeof(sx_text_token_t));
+  sx_text_token_t* piece = (sx_text_token_t*)sx_text_calloc(1, sizeof(sx_text_token_t));
   if (piece == NULL) return sx_text_report_out_of_memory();
   char* raw = sx_text_strndup(start, (size_t)length);
   piece->source_text = sx_text_strdup(source);
@@ -460,14 +461,16 @@ sx_status_t sx_text_tokenizer_tokenize(const sx_text_tokenizer_t* tokenizer, con
                                        int split_symbols, int quotes,
                                        sx_text_token_list_t** out_list) {
   *out_list = NULL;
-  if (tokenizer->language < SX_TEXT_LANGUAGE_JA) {
+  const sx_text_language_profile_t* profile =
+      sx_text_language_profile((sx_text_language_t)tokenizer->language);
+  if (profile == NULL) return SX_STATUS_INVALID_STATE;
+  if (profile->tokenizer == SX_TEXT_TOKENIZER_BASIC) {
     sx_status_t status = sx_text_tokenize_basic(&tokenizer->basic, text, separator,
                                                 keep_separators, lenient, split_symbols, quotes,
                                                 out_list);
     if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("7787467");
     return status;
   }
-  if (tokenizer->language != SX_TEXT_LANGUAGE_JA) return SX_STATUS_INVALID_STATE;
   if (separator != 0) {
     sx_status_t status = sx_text_tokenize_basic(&tokenizer->basic, text, separator,
                                                 keep_separators, lenient, split_symbols, 0,
@@ -576,11 +579,13 @@ sx_status_t sx_text_tokenizer_retokenize(const sx_text_tokenizer_t* tokenizer,
                                          const sx_text_token_list_t* list,
                                          sx_text_token_list_t** out_list) {
   *out_list = NULL;
-  if (tokenizer->language > SX_TEXT_LANGUAGE_JA) return SX_STATUS_INVALID_STATE;
+  const sx_text_language_profile_t* profile =
+      sx_text_language_profile((sx_text_language_t)tokenizer->language);
+  if (profile == NULL) return SX_STATUS_INVALID_STATE;
   sx_status_t status = sx_text_token_list_retokenize(&tokenizer->basic, list, out_list);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("4cbd0fd");
-    if (tokenizer->language == SX_TEXT_LANGUAGE_JA) SX_PUSH_TAG("2055503");
+    if (profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL) SX_PUSH_TAG("2055503");
   }
   return status;
 }

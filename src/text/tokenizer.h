@@ -64,13 +64,14 @@ sx_status_t sx_text_tokenize_range_append(const sx_text_basic_tokenizer_t* conte
                                           int keep_separators, int split_symbols,
                                           sx_text_token_list_t* list);
 
-/* Dispatch by the holder's language: 0-6 the basic tokeniser (310
- * "7787467" on failure); Japanese with a separator the basic tokeniser on
- * the secondary context with quotes off (310 "7787467", 310 "e2b965b");
- * Japanese without one the Japanese tokeniser with (keep_separators,
- * lenient, convert 1), after which a trailing " " token is removed and the
- * new last token's space_follows cleared (310 "e2b965b" on failure). Another
- * language: status 6, no message. */
+/* Dispatch by the tokeniser kind of the holder's language profile: basic,
+ * the basic tokeniser (310 "7787467" on failure); morphological (Japanese)
+ * with a separator the basic tokeniser on the secondary context with quotes
+ * off (310 "7787467", 310 "e2b965b"); morphological without one the
+ * morphological tokeniser with (keep_separators, lenient, convert 1), after
+ * which a trailing " " token is removed and the new last token's
+ * space_follows cleared (310 "e2b965b" on failure). An index no language
+ * has: status 6, no message. */
 sx_status_t sx_text_tokenizer_tokenize(const sx_text_tokenizer_t* tokenizer, const char* text,
                                        char separator, int keep_separators, int lenient,
                                        int split_symbols, int quotes,
@@ -87,9 +88,9 @@ sx_status_t sx_text_token_list_retokenize(const sx_text_basic_tokenizer_t* conte
                                           const sx_text_token_list_t* list,
                                           sx_text_token_list_t** out_list);
 
-/* Re-tokenising with the holder's context (Japanese: the secondary one);
- * 310 "4cbd0fd" on failure (Japanese also 310 "2055503"); another language:
- * status 6. */
+/* Re-tokenising with the holder's context (morphological: the secondary
+ * one); 310 "4cbd0fd" on failure (morphological also 310 "2055503"); an
+ * index no language has: status 6. */
 sx_status_t sx_text_tokenizer_retokenize(const sx_text_tokenizer_t* tokenizer,
                                          const sx_text_token_list_t* list,
                                          sx_text_token_list_t** out_list);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <sys/sysinfo.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ class Context : public ::testing::Test {
   }
 };
 
-int32_t default_threads() { return get_nprocs_conf() / 2; }
+int32_t default_threads() { return sx_dru_cpu_processor_count() / 2; }
+
+// A thread count asked for in a device string, as the device caps it.
+int32_t capped(int32_t threads) { return std::min(threads, sx_dru_cpu_processor_count()); }
 
 const sx_dru_cpu_device_t* cpu(const sx_dru_context_t* context) {
   return static_cast<const sx_dru_cpu_device_t*>(context->device);
@@ -45,13 +49,13 @@ TEST_F(Context, DeviceStrings) {
       {"c", nullptr, SX_STATUS_SUCCESS, default_threads(), {}},
       {"", nullptr, SX_STATUS_SUCCESS, default_threads(), {}},
       {"cpu:", nullptr, SX_STATUS_SUCCESS, default_threads(), {}},
-      {":3", nullptr, SX_STATUS_SUCCESS, 3, {}},
-      {"cp:4", nullptr, SX_STATUS_SUCCESS, 4, {}},
-      {"cpu: +2", nullptr, SX_STATUS_SUCCESS, 2, {}},
+      {":3", nullptr, SX_STATUS_SUCCESS, capped(3), {}},
+      {"cp:4", nullptr, SX_STATUS_SUCCESS, capped(4), {}},
+      {"cpu: +2", nullptr, SX_STATUS_SUCCESS, capped(2), {}},
       {"cpu:1", nullptr, SX_STATUS_SUCCESS, 1, {}},
       {"cpu:-3", nullptr, SX_STATUS_SUCCESS, -3, {}},
-      {"cpu:4294967298", nullptr, SX_STATUS_SUCCESS, 2, {}},  // the low 32 bits
-      {"best", "cpu:2", SX_STATUS_SUCCESS, 2, {}},
+      {"cpu:4294967298", nullptr, SX_STATUS_SUCCESS, capped(2), {}},  // the low 32 bits
+      {"best", "cpu:2", SX_STATUS_SUCCESS, capped(2), {}},
       {"best", "CPU", SX_STATUS_SUCCESS, default_threads(), {message(802, "CPU is not a valid device string")}},
       {"best", "gpu", SX_STATUS_SUCCESS, default_threads(), {kNoGpu, kStep, kStep}},
       {"best", nullptr, SX_STATUS_SUCCESS, default_threads(), {}},
@@ -94,6 +98,39 @@ TEST_F(Context, DeviceStrings) {
   }
 }
 
+// Thread counts follow the processors the process may run on, not the
+// machine's: under a two-processor mask "cpu" and "cpu:8" open at most two
+// threads and the listing shows two.
+TEST_F(Context, ThreadsFitTheAffinityMask) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  if (CPU_COUNT(&before) < 2) GTEST_SKIP() << "fewer than two processors";
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < 2; ++c) {
+    if (CPU_ISSET(c, &before)) {
+      CPU_SET(c, &two);
+      ++taken;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+  EXPECT_EQ(sx_dru_cpu_processor_count(), 2);
+  for (const char* device : {"cpu", "cpu:8", "best"}) {
+    SCOPED_TRACE(device);
+    sx_dru_context_t* context = nullptr;
+    ASSERT_EQ(sx_dru_context_open(device, "cpu:2", &context), SX_STATUS_SUCCESS);
+    EXPECT_LE(cpu(context)->threads, 2);
+    sx_dru_context_release(context);
+  }
+  char** lines = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(sx_dru_devices.list_devices[SX_DRU_DEVICE_CPU](&lines, &count), SX_STATUS_SUCCESS);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(std::string(lines[0]), "cpu:[0-2] - CPU (2 threads)");
+  sx_dru_devices.free_device_list[SX_DRU_DEVICE_CPU](lines, count);
+  ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+}
+
 TEST_F(Context, SharedByTwoHoldersLivesUntilTheLastRelease) {
   sx_dru_context_t* context = nullptr;
   ASSERT_EQ(sx_dru_context_open("cpu:2", nullptr, &context), SX_STATUS_SUCCESS);
@@ -117,13 +154,15 @@ TEST_F(Context, CpuListingLine) {
   int32_t count = -1;
   ASSERT_EQ(sx_dru_devices.list_devices[SX_DRU_DEVICE_CPU](&lines, &count), SX_STATUS_SUCCESS);
   ASSERT_EQ(count, 1);
-  const int p = get_nprocs_conf();
+  const int p = sx_dru_cpu_processor_count();
   EXPECT_EQ(std::string(lines[0]),
             "cpu:[0-" + std::to_string(p) + "] - CPU (" + std::to_string(p) + " threads)");
   sx_dru_devices.free_device_list[SX_DRU_DEVICE_CPU](lines, count);
   sx_dru_devices.free_device_list[SX_DRU_DEVICE_CPU](nullptr, 3);
-  // Only the CPU kind is built here; the other listed kinds are empty.
+  // No other kind lists devices here, except CUDA where the build carries it
+  // (tests/cuda covers that kind).
   for (sx_dru_device_kind_t kind = 1; kind < SX_DRU_DEVICE_LISTED; ++kind) {
+    if (kind == SX_DRU_DEVICE_CUDA) continue;
     EXPECT_EQ(sx_dru_devices.list_devices[kind], nullptr) << kind;
   }
 }

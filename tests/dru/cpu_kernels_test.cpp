@@ -52,7 +52,7 @@ TEST_P(CpuKernels, Elementwise) {
 TEST_P(CpuKernels, RecurrentCell) {
   // n = 65536 puts every int16 value into each gate block, so the vector
   // sigmoid and tanh are checked over all inputs.
-  for (int32_t n : {0, 8, 20, 128, 200, 256, 65536}) {
+  for (int32_t n : {0, 8, 20, 128, 200, 256, 8192 + 77, 65536}) {
     for_each_context("LSTM_I16 n " + std::to_string(n), [&](sx_dru_context_t* c, uint32_t seed) {
       Differential d(c, seed);
       std::vector<int16_t> gates(3 * (size_t)n);
@@ -73,19 +73,24 @@ TEST_P(CpuKernels, RecurrentCell) {
 TEST_P(CpuKernels, Broadcast) {
   const struct {
     int32_t rows, cols;
-  } cases[] = {{1, 1}, {3, 6}, {5, 8}, {7, 13}, {0, 4}};
+  } cases[] = {{1, 1}, {3, 6}, {5, 8}, {7, 13}, {0, 4}, {40007, 1}, {300, 129}};
   for (const auto& k : cases) {
-    for_each_context("MUL_ROW_F32 " + shape({k.rows, k.cols}), [&](sx_dru_context_t* c, uint32_t seed) {
-      Differential d(c, seed);
-      const int out = d.f32((size_t)k.rows * k.cols), a = d.f32((size_t)k.rows * k.cols), b = d.f32(k.cols);
-      auto record = [&](Side s) {
-        return sx_dru_broadcast_params_t{d.buffer(s, out), d.buffer(s, a), d.buffer(s, b), k.rows, k.cols,
-                                         d.offset(out),    d.offset(a),    d.offset(b)};
-      };
-      const auto cpu = record(kCpu), ref = record(kRef);
-      ASSERT_EQ(d.run(SX_DRU_OP_MUL_ROW_F32, &cpu, &ref), SX_STATUS_SUCCESS);
-      d.expect_equal();
-    });
+    for (sx_dru_op_t op : {SX_DRU_OP_MUL_ROW_F32, SX_DRU_OP_ADD_ROW_F32, SX_DRU_OP_ADD_BIAS_I32}) {
+      for_each_context(std::string(sx_dru_op_names[op]) + " " + shape({k.rows, k.cols}), [&](sx_dru_context_t* c, uint32_t seed) {
+        Differential d(c, seed);
+        const size_t n = (size_t)k.rows * k.cols;
+        const bool bias = op == SX_DRU_OP_ADD_BIAS_I32;
+        const int out = bias ? d.i32(n) : d.f32(n), a = bias ? d.i32(n) : d.f32(n);
+        const int b = bias ? d.i8(k.cols) : d.f32(k.cols);
+        auto record = [&](Side s) {
+          return sx_dru_broadcast_params_t{d.buffer(s, out), d.buffer(s, a), d.buffer(s, b), k.rows, k.cols,
+                                           d.offset(out),    d.offset(a),    d.offset(b)};
+        };
+        const auto cpu = record(kCpu), ref = record(kRef);
+        ASSERT_EQ(d.run(op, &cpu, &ref), SX_STATUS_SUCCESS);
+        d.expect_equal();
+      });
+    }
   }
 }
 
@@ -272,7 +277,9 @@ TEST_P(CpuKernels, Linear) {
   const struct {
     int32_t rows, out_features, in_features;
   } cases[] = {{1, 1, 20}, {1, 7, 20}, {1, 8, 32}, {1, 8, 16}, {2, 5, 8},
-               {3, 5, 17}, {4, 16, 64}, {1, 9, 48}, {5, 3, 24}, {0, 4, 16}};
+               {3, 5, 17}, {4, 16, 64}, {1, 9, 48}, {5, 3, 24}, {0, 4, 16},
+               // Large enough for several tasks (smaller calls stay on one thread).
+               {5, 264, 512}, {1, 1031, 520}};
   for (const auto& k : cases) {
     for (sx_dru_op_t op : {SX_DRU_OP_LINEAR_I16, SX_DRU_OP_LINEAR_ADD_I16}) {
       for_each_context(std::string(sx_dru_op_names[op]) + " " + shape({k.rows, k.out_features, k.in_features}),
@@ -292,6 +299,133 @@ TEST_P(CpuKernels, Linear) {
                          d.expect_equal();
                        });
     }
+  }
+}
+
+// Floats for the conversions and activations: uniform in [-lo, hi] with a
+// share of values at and beyond the saturation ends, infinities and NaN.
+std::vector<float> special_floats(std::mt19937& rng, size_t n, float scale) {
+  const float specials[] = {0.0f,     -0.0f,     32.0f,     -32.0f,     31.999f,   -32.001f,  1e30f,
+                            -1e30f,   INFINITY,  -INFINITY, NAN,        19.25f,    -19.25f,   32767.0f,
+                            -32768.0f, 1e-30f,   -1e-42f};
+  std::uniform_real_distribution<float> d(-scale, scale);
+  std::uniform_int_distribution<int> pick(0, 9);
+  std::vector<float> v(n);
+  for (auto& x : v) x = pick(rng) == 0 ? specials[rng() % (sizeof(specials) / sizeof(specials[0]))] : d(rng);
+  return v;
+}
+
+// Lengths of the pass tests: empty, below and above a vector, a block and a
+// half, and enough for several tasks with a remainder.
+constexpr int32_t kPassLengths[] = {0, 5, 20, 97, 40000 + 7};
+
+TEST_P(CpuKernels, Unary) {
+  const sx_dru_op_t ops[] = {SX_DRU_OP_I32_TO_F32, SX_DRU_OP_I32_TO_I16, SX_DRU_OP_F32_TO_I16, SX_DRU_OP_GELU_I16,
+                             SX_DRU_OP_GELU_F32,   SX_DRU_OP_SIGMOID_F32, SX_DRU_OP_TANH_F32};
+  for (int32_t n : kPassLengths) {
+    for (sx_dru_op_t op : ops) {
+      for (bool in_place : {false, true}) {
+        for_each_context(std::string(sx_dru_op_names[op]) + " n " + std::to_string(n) + (in_place ? " in place" : ""),
+                         [&](sx_dru_context_t* c, uint32_t seed) {
+                           Differential d(c, seed);
+                           int a = 0, out = 0;
+                           if (op == SX_DRU_OP_I32_TO_F32 || op == SX_DRU_OP_I32_TO_I16) {
+                             a = d.i32(n);
+                           } else if (op == SX_DRU_OP_GELU_I16) {
+                             std::vector<int16_t> all(n);  // every value when n covers them
+                             for (int32_t j = 0; j < n; ++j) all[j] = (int16_t)(j * 40503u);
+                             a = d.values(all);
+                           } else {
+                             a = d.values(special_floats(d.rng(), n, op == SX_DRU_OP_F32_TO_I16 ? 40.0f : 24.0f));
+                           }
+                           const bool f32_out = op == SX_DRU_OP_I32_TO_F32 || op == SX_DRU_OP_GELU_F32 ||
+                                                op == SX_DRU_OP_SIGMOID_F32 || op == SX_DRU_OP_TANH_F32;
+                           if (in_place && !(f32_out || op == SX_DRU_OP_GELU_I16)) return;
+                           out = in_place ? a : f32_out ? d.f32(n) : d.i16(n);
+                           auto record = [&](Side s) {
+                             return sx_dru_unary_params_t{d.buffer(s, out), d.buffer(s, a), n, d.offset(out), d.offset(a)};
+                           };
+                           const auto cpu = record(kCpu), ref = record(kRef);
+                           ASSERT_EQ(d.run(op, &cpu, &ref), SX_STATUS_SUCCESS);
+                           d.expect_equal();
+                         });
+      }
+    }
+  }
+}
+
+TEST_P(CpuKernels, ScalarProduct) {
+  for (int32_t n : kPassLengths) {
+    for_each_context("MUL_SCALAR_F32 n " + std::to_string(n), [&](sx_dru_context_t* c, uint32_t seed) {
+      Differential d(c, seed);
+      const int out = d.f32(n), a = d.values(special_floats(d.rng(), n, 4.0f));
+      auto record = [&](Side s) {
+        return sx_dru_scalar_params_t{d.buffer(s, out), d.buffer(s, a), 0.0078125f * 3, n, d.offset(out), d.offset(a)};
+      };
+      const auto cpu = record(kCpu), ref = record(kRef);
+      ASSERT_EQ(d.run(SX_DRU_OP_MUL_SCALAR_F32, &cpu, &ref), SX_STATUS_SUCCESS);
+      d.expect_equal();
+    });
+  }
+}
+
+TEST_P(CpuKernels, Zero) {
+  for (int32_t n : {0, 3, 100000 + 3}) {
+    for_each_context("ZERO n " + std::to_string(n), [&](sx_dru_context_t* c, uint32_t seed) {
+      Differential d(c, seed);
+      const int dst = d.i8(n);
+      auto record = [&](Side s) { return sx_dru_zero_params_t{d.buffer(s, dst), n, d.offset(dst)}; };
+      const auto cpu = record(kCpu), ref = record(kRef);
+      ASSERT_EQ(d.run(SX_DRU_OP_ZERO, &cpu, &ref), SX_STATUS_SUCCESS);
+      d.expect_equal();
+    });
+  }
+}
+
+TEST_P(CpuKernels, LayerNorm) {
+  const struct {
+    int32_t rows, cols;
+  } cases[] = {{1, 7}, {6, 16}, {13, 129}, {700, 64}, {3, 1}, {0, 8}};
+  for (const auto& k : cases) {
+    for_each_context("LAYER_NORM_F32 " + shape({k.rows, k.cols}), [&](sx_dru_context_t* c, uint32_t seed) {
+      Differential d(c, seed);
+      const size_t n = (size_t)k.rows * k.cols;
+      const int out = d.f32(n), in = d.f32(n, -3.0f, 5.0f), gamma = d.i8(k.cols), beta = d.i8(k.cols);
+      auto record = [&](Side s) {
+        return sx_dru_layer_norm_params_t{d.buffer(s, out), d.buffer(s, in),    d.buffer(s, gamma), d.buffer(s, beta),
+                                          1e-5f,            k.rows,             k.cols,             d.offset(out),
+                                          d.offset(in),     d.offset(gamma),    d.offset(beta)};
+      };
+      const auto cpu = record(kCpu), ref = record(kRef);
+      ASSERT_EQ(d.run(SX_DRU_OP_LAYER_NORM_F32, &cpu, &ref), SX_STATUS_SUCCESS);
+      d.expect_equal();
+    });
+  }
+}
+
+TEST_P(CpuKernels, Quantize) {
+  // A single long row (how the network quantises a tensor) splits into
+  // tasks; rows of zeros and of NaN give zeros and scale 0.
+  const struct {
+    int32_t rows, cols;
+    float fill;  // 0: random values with specials; else every value
+  } cases[] = {{1, 5, 0}, {1, 70001, 0}, {3, 17, 0}, {40, 1000, 0}, {1, 40000, 0.0f}, {2, 9, NAN}, {2, 33, -0.0f}, {1, 0, 0}};
+  for (const auto& k : cases) {
+    for_each_context("QUANTIZE_ROWS_I16 " + shape({k.rows, k.cols}), [&](sx_dru_context_t* c, uint32_t seed) {
+      Differential d(c, seed);
+      const size_t n = (size_t)k.rows * k.cols;
+      std::vector<float> values = special_floats(d.rng(), n, 3.0f);
+      for (auto& v : values) v = std::isinf(v) ? 2.5f : v;  // an infinite maximum makes every b 0
+      if (k.fill != 0.0f || std::signbit(k.fill)) std::fill(values.begin(), values.end(), k.fill);
+      const int out = d.i16(n), scales = d.f32(k.rows), in = d.values(values);
+      auto record = [&](Side s) {
+        return sx_dru_quantize_params_t{d.buffer(s, out), d.buffer(s, scales), d.buffer(s, in), k.rows, k.cols,
+                                        d.offset(out),    d.offset(scales),    d.offset(in)};
+      };
+      const auto cpu = record(kCpu), ref = record(kRef);
+      ASSERT_EQ(d.run(SX_DRU_OP_QUANTIZE_ROWS_I16, &cpu, &ref), SX_STATUS_SUCCESS);
+      d.expect_equal();
+    });
   }
 }
 

@@ -57,22 +57,25 @@ TEST_F(Scratch, SixtyFifthReleaseEvictsTheOldest) {
   EXPECT_EQ(slot_of(buffers[1]), 1);
 }
 
-TEST_F(Scratch, BuffersAgeOutAfter128OtherReleases) {
+TEST_F(Scratch, WaitingBuffersStayThroughAnyNumberOfReleases) {
   sx_dru_buffer_t waiting = sx_dru_buffer_create(context_, 8, 0);
   sx_dru_scratch_release(context_, waiting);
-  // Cycle one other buffer through the cache 128 times: the waiting one stays.
+  // Cycle one other buffer through the cache: the waiting one stays and only
+  // grows older.
   sx_dru_buffer_t other = sx_dru_buffer_create(context_, 4, 0);
-  for (int i = 0; i < 128; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     sx_dru_scratch_release(context_, other);
     ASSERT_EQ(sx_dru_scratch_acquire(context_, 4), other);
   }
   EXPECT_EQ(slot_of(waiting), 0);
-  EXPECT_EQ(context_->cache[0].age, 128);
+  EXPECT_EQ(context_->cache[0].age, 1000);
   sx_dru_scratch_release(context_, nullptr);  // no ageing
-  EXPECT_EQ(context_->cache[0].age, 128);
-  sx_dru_scratch_release(context_, other);  // the 129th: released by the cache
-  EXPECT_EQ(slot_of(waiting), -1);
-  EXPECT_EQ(slot_of(other), 0);
+  EXPECT_EQ(context_->cache[0].age, 1000);
+  sx_dru_scratch_release(context_, other);
+  EXPECT_EQ(slot_of(waiting), 0);
+  EXPECT_EQ(slot_of(other), 1);
+  EXPECT_EQ(sx_dru_scratch_acquire(context_, 8), waiting);
+  sx_dru_scratch_release(context_, waiting);
 }
 
 }  // namespace

@@ -1,11 +1,24 @@
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/error.h"
+#include "modelwriter/lexicon.h"
+#include "engine/model_header.h"
+#include "modelwriter/acoustic.h"
 #include "modelwriter/model.h"
 #include "support/error_stack.h"
 #include "support/files.h"
@@ -66,6 +79,13 @@ std::vector<std::string> tail(const std::vector<std::string>& messages, size_t n
   return std::vector<std::string>(messages.end() - static_cast<std::ptrdiff_t>(n), messages.end());
 }
 
+// The English test model with one change to its description.
+ByteVec with_spec(void (*change)(sx_model::ModelSpec&)) {
+  sx_model::ModelSpec changed = sx_model::make_spec("en");
+  change(changed);
+  return sx_model::build_model(changed).data();
+}
+
 TEST(Engine, DamagedModelsFailAtTheirStep) {
   const sx_model::ModelSpec spec = sx_model::make_spec("en");
   const ByteVec good = sx_model::build_model(spec).data();
@@ -78,11 +98,6 @@ TEST(Engine, DamagedModelsFailAtTheirStep) {
     return copy;
   };
   auto cut = [&](size_t length) { return ByteVec(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)); };
-  auto with_spec = [](void (*change)(sx_model::ModelSpec&)) {
-    sx_model::ModelSpec changed = sx_model::make_spec("en");
-    change(changed);
-    return sx_model::build_model(changed).data();
-  };
 
   const struct {
     const char* name;
@@ -112,7 +127,7 @@ TEST(Engine, DamagedModelsFailAtTheirStep) {
       {"truncated sub-model", cut(at[kSubModel] + 30), SX_STATUS_IO_ERROR, {message(300, "Sorvantix Error."), final_tag}},
       {"sub-model record of another language", patched(at[kSubLangInf] + 16, {'d', 'e'}), SX_STATUS_INVALID_ARGUMENT,
        {message(300, "Sorvantix Error."), final_tag}},
-      {"model record of another language", with_spec([](sx_model::ModelSpec& s) { s.langinf.code = "de"; }),
+      {"model record of a language without a normaliser", with_spec([](sx_model::ModelSpec& s) { s.langinf.code = "it"; }),
        SX_STATUS_INVALID_ARGUMENT, {message(300, "Sorvantix Error."), final_tag}},
       {"no lexicon", cut(at[kLexicon]), SX_STATUS_INVALID_ARGUMENT, {tag("568f99d"), final_tag}},
       {"truncated lexicon", cut(at[kLexicon] + 12), SX_STATUS_INVALID_ARGUMENT, {tag("568f99d"), final_tag}},
@@ -171,6 +186,99 @@ TEST(Engine, ArgumentsAndFiles) {
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back(), tag("6e3295a"));
   sx_vesk_delete(nullptr);
+}
+
+// Model files built to make the reader or the network allocate without
+// bound fail at construction, before any large allocation: sizes whose
+// products overflow, an oversized grapheme-to-phoneme input, convolution
+// padding beyond what keeps the frame count, and a file with no size.
+TEST(Engine, HostileModelsFailAtConstruction) {
+  const sx_model::ModelSpec spec = sx_model::make_spec("en");
+  const ByteVec good = sx_model::build_model(spec).data();
+  const std::vector<size_t> at = section_starts(spec);
+  const std::string final_tag = tag("570b782");
+  const std::vector<std::string> encoder_tags = {tag("5c2bdcc"), tag("4699a6e"), tag("04830cd"), final_tag};
+  const auto store = [](ByteVec& bytes, size_t offset, int32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+  };
+  const auto load = [](const ByteVec& bytes, size_t offset) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | bytes[offset + i];
+    return static_cast<int32_t>(v);
+  };
+  // The embedding matrix follows the 17-byte header and the sample rate;
+  // the projection convolution follows the embedding.
+  const size_t embedding = SX_VESK_MODEL_HEADER_FILE_SIZE + 4;
+  const size_t projection = embedding + 8 + static_cast<size_t>(load(good, embedding)) * load(good, embedding + 4) * 4;
+  ByteVec huge_matrix = good;
+  store(huge_matrix, embedding, 0x7fffffff);
+  store(huge_matrix, embedding + 4, 0x7fffffff);
+  ByteVec huge_conv = good;
+  store(huge_conv, projection, 0x7fffffff);      // in_channels
+  store(huge_conv, projection + 8, 0x7fffffff);  // kernel
+
+  // The acoustic tree of a changed description spliced in front of the rest.
+  const auto with_acoustic = [&](void (*change)(sx_model::AcousticDesc&)) {
+    sx_model::AcousticDesc desc = sx_model::acoustic_preset(spec.size, sx_model::model_id_count(spec), spec.seed);
+    for (int i = 0; i < 4; ++i) desc.flags[i] = spec.flags[i];
+    change(desc);
+    ByteVec bytes = sx_model::acoustic_section(desc).data();
+    bytes.insert(bytes.end(), good.begin() + static_cast<std::ptrdiff_t>(at[kLimit]), good.end());
+    return bytes;
+  };
+
+  const struct {
+    const char* name;
+    ByteVec bytes;
+    sx_status_t status;
+    std::vector<std::string> messages;  // the whole stack, innermost first
+  } cases[] = {
+      {"matrix of 0x7fffffff x 0x7fffffff", huge_matrix, SX_STATUS_INVALID_ARGUMENT, encoder_tags},
+      {"convolution of 0x7fffffff inputs and taps", huge_conv, SX_STATUS_INVALID_ARGUMENT, encoder_tags},
+      {"2050 rows per character",
+       with_spec([](sx_model::ModelSpec& s) { s.sub_langinf.extra->value = 2050; }), SX_STATUS_INVALID_ARGUMENT,
+       {message(101, "Argument `g2p value` is invalid."), message(300, "Sorvantix Error."), final_tag}},
+      {"vocoder padding 2^24",
+       with_acoustic([](sx_model::AcousticDesc& d) { d.upsample1.conv1.padding = 1 << 24; }),
+       SX_STATUS_INVALID_ARGUMENT,
+       {message(101, "Argument `vocoder.upsample1` is invalid."), message(300, "Sorvantix Error."), final_tag}},
+      {"coupling padding 10^8",
+       with_acoustic([](sx_model::AcousticDesc& d) { d.couplings[0].layers[0].first.padding = 100000000; }),
+       SX_STATUS_INVALID_ARGUMENT,
+       {message(101, "Argument `flow.first` is invalid."), message(300, "Sorvantix Error."), final_tag}},
+      {"residual padding above kernel / 2",
+       with_acoustic([](sx_model::AcousticDesc& d) { d.stack1.blocks[0].depthwise.padding += 1; }),
+       SX_STATUS_INVALID_ARGUMENT,
+       {message(101, "Argument `vocoder.stack1` is invalid."), message(300, "Sorvantix Error."), final_tag}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelFile file("hostile.sx", c.bytes);
+    const Opened opened = open_model(file.path());
+    EXPECT_EQ(opened.status, c.status);
+    EXPECT_EQ(opened.messages, c.messages);
+  }
+
+  // A model through a pipe has no size to check lengths against: refused
+  // before anything is read.
+  const std::string fifo = sx_test::temp_path("model.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  signal(SIGPIPE, SIG_IGN);  // the engine may close its end before the write
+  std::thread writer([&] {
+    const int out = open(fifo.c_str(), O_WRONLY);
+    if (out < 0) return;
+    (void)!write(out, good.data(), 3700);
+    close(out);
+  });
+  const Opened opened = open_model(fifo.c_str());
+  writer.join();
+  signal(SIGPIPE, SIG_DFL);
+  std::remove(fifo.c_str());
+  EXPECT_EQ(opened.status, SX_STATUS_IO_ERROR);
+  EXPECT_EQ(opened.messages,
+            (std::vector<std::string>{
+                message(902, "Model file `" + fifo + "` cannot be measured; only a regular file can be read."),
+                final_tag}));
 }
 
 // An English engine on a generated model, shared by the synthesis tests.
@@ -293,6 +401,16 @@ TEST_F(English, SpeaksWordsWithTheirPhonemes) {
   EXPECT_EQ(speak("Hello world, {test|T EH S T} 123.").pcm, r.pcm);
 }
 
+TEST_F(English, SpeaksQuotesAndLoneApostrophes) {
+  // The front end sounds straight and curly quotes and a lone apostrophe as
+  // the punctuation symbol "\"", which the generated inventory holds.
+  for (const char* text : {"He said \"hi\".", "\u201cQuoted\u201d text", "a ' b"}) {
+    const Result r = speak(text);
+    EXPECT_EQ(r.status, SX_STATUS_SUCCESS) << text << ::testing::PrintToString(take_error_messages());
+    EXPECT_FALSE(r.pcm.empty()) << text;
+  }
+}
+
 TEST_F(English, TextChecks) {
   const std::string limit(40, 'a');
   const std::string words = "hello hello hello hello hello hello test";  // 40 bytes
@@ -360,10 +478,164 @@ TEST_F(English, WritesWavFiles) {
             SX_STATUS_IO_ERROR);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(words, nullptr);
-  EXPECT_EQ(take_error_messages(), (std::vector<std::string>{tag("851f49c")}));
+  EXPECT_EQ(take_error_messages(),
+            (std::vector<std::string>{
+                message(901, "Failed to create file `/nonexistent/dir/x.wav`: No such file or directory."),
+                tag("851f49c")}));
   EXPECT_EQ(sx_vesk_synthesize_to_file(engine_, "Hello.", params_, "", &count, &words), SX_STATUS_INVALID_ARGUMENT);
   EXPECT_EQ(take_error_messages(), (std::vector<std::string>{message(100, "Argument `output_path` is NULL.")}));
   std::remove(path.c_str());
+}
+
+// The words of --lexicon replace the model's own pronunciations of them;
+// several lines of one word stay several pronunciations. (Within a word the
+// model orders its pronunciations by their symbol ids, so the one spoken
+// without context is the first in that order.)
+TEST(EngineLexicon, UserWordsReplaceTheBuiltInOnes) {
+  const struct {
+    const char* lexicon;
+    std::vector<std::vector<std::string>> pronunciations;  // of THE, in file order
+    const char* spoken;
+  } cases[] = {
+      {"THE\tT H E\n", {{"T", "H", "E"}}, "T H E"},
+      {"the\tT H E\nTHE\tD IY\n", {{"T", "H", "E"}, {"D", "IY"}}, "D IY"},
+  };
+  for (const auto& c : cases) {
+    sx_model::ModelSpec spec = sx_model::make_spec("en");
+    sx_model::Lexicon more;
+    sx_model::parse_lexicon_text(c.lexicon, more);
+    sx_model::add_lexicon(spec, more);
+    std::vector<std::vector<std::string>> the;
+    for (const sx_model::LexiconEntry& e : spec.lexicon.entries)
+      if (e.word == "THE") the.push_back(e.phonemes);
+    EXPECT_EQ(the, c.pronunciations) << c.lexicon;
+
+    ModelFile model("lexicon.sx", sx_model::build_model(spec).data());
+    sx_vesk_t* engine = nullptr;
+    ASSERT_EQ(sx_vesk_init(model.path(), "cpu:1", &engine), SX_STATUS_SUCCESS)
+        << ::testing::PrintToString(take_error_messages());
+    sx_vesk_synthesize_params_t* params = nullptr;
+    ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+    int32_t samples = 0;
+    int16_t* pcm = nullptr;
+    int32_t count = 0;
+    sx_vesk_word_alignment_t** words = nullptr;
+    const sx_status_t status = sx_vesk_synthesize(engine, "the", params, &samples, &pcm, &count, &words);
+    sx_vesk_synthesize_params_delete(params);
+    ASSERT_EQ(status, SX_STATUS_SUCCESS) << ::testing::PrintToString(take_error_messages());
+    ASSERT_EQ(count, 1);
+    std::string names;
+    for (int32_t p = 0; p < words[0]->phoneme_count; ++p) {
+      if (words[0]->phonemes[p] != nullptr) names += (names.empty() ? "" : " ") + std::string(words[0]->phonemes[p]->phoneme);
+    }
+    EXPECT_EQ(names, c.spoken) << c.lexicon;
+    sx_vesk_word_alignments_delete(count, words);
+    sx_vesk_pcm_delete(pcm);
+    sx_vesk_delete(engine);
+  }
+}
+
+// Names of the files in a directory.
+std::vector<std::string> files_in(const std::string& directory) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(directory.c_str())) {
+    while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A write that fails half way (the file-size limit stands in for a full
+// disk) leaves the path exactly as it was, or absent, with no temporary
+// file beside it, and the message names the path and the reason.
+TEST_F(English, FailedWriteLeavesTheFileAsItWas) {
+  const std::string directory = sx_test::temp_path("wav_dir");
+  ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+  const std::string kept = directory + "/kept.wav";
+  const std::string absent = directory + "/absent.wav";
+  const ByteVec old_bytes = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+  ASSERT_TRUE(sx_model::write_file(kept, old_bytes));
+  const std::vector<std::string> before = files_in(directory);
+
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
+  struct rlimit small = saved;
+  small.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  for (const std::string& path : {kept, absent}) {
+    SCOPED_TRACE(path);
+    int32_t count = -1;
+    sx_vesk_word_alignment_t** words = reinterpret_cast<sx_vesk_word_alignment_t**>(1);
+    EXPECT_EQ(sx_vesk_synthesize_to_file(engine_, "Hello world.", params_, path.c_str(), &count, &words),
+              SX_STATUS_IO_ERROR);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(words, nullptr);
+    EXPECT_EQ(take_error_messages(),
+              (std::vector<std::string>{message(901, "Failed to write file `" + path + "`: File too large."),
+                                        tag("1f0416e")}));
+  }
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_EQ(read_all(kept), old_bytes);
+  EXPECT_EQ(files_in(directory), before);
+
+  // Once the limit is gone the same call replaces the file whole.
+  int32_t count = 0;
+  sx_vesk_word_alignment_t** words = nullptr;
+  ASSERT_EQ(sx_vesk_synthesize_to_file(engine_, "Hello world.", params_, kept.c_str(), &count, &words),
+            SX_STATUS_SUCCESS);
+  sx_vesk_word_alignments_delete(count, words);
+  EXPECT_EQ(read_all(kept).size(), 44 + speak("Hello world.").pcm.size() * 2);
+  EXPECT_EQ(files_in(directory), before);
+  std::remove(kept.c_str());
+  rmdir(directory.c_str());
+}
+
+// One engine, eight threads at once: every call either gives the result
+// of the same call alone or fails at once with INVALID_STATE and entry 900,
+// its outputs cleared. The sanitizers see any race the flag lets through.
+TEST_F(English, OneCallerAtATime) {
+  const Result alone = speak("Hello world.");
+  ASSERT_EQ(alone.status, SX_STATUS_SUCCESS);
+  std::atomic<int> ready{0};
+  std::atomic<int> succeeded{0};
+  std::atomic<int> refused{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      ready.fetch_add(1);
+      while (ready.load() < 8) std::this_thread::yield();
+      for (int i = 0; i < 6; ++i) {
+        int32_t samples = -1;
+        int16_t* pcm = reinterpret_cast<int16_t*>(1);
+        int32_t count = -1;
+        sx_vesk_word_alignment_t** words = reinterpret_cast<sx_vesk_word_alignment_t**>(1);
+        const sx_status_t status = sx_vesk_synthesize(engine_, "Hello world.", params_, &samples, &pcm, &count, &words);
+        if (status == SX_STATUS_SUCCESS) {
+          EXPECT_EQ(std::vector<int16_t>(pcm, pcm + samples), alone.pcm);
+          EXPECT_EQ(count, 3);
+          sx_vesk_word_alignments_delete(count, words);
+          sx_vesk_pcm_delete(pcm);
+          succeeded.fetch_add(1);
+        } else {
+          EXPECT_EQ(status, SX_STATUS_INVALID_STATE);
+          EXPECT_EQ(samples, 0);
+          EXPECT_EQ(pcm, nullptr);
+          EXPECT_EQ(count, 0);
+          EXPECT_EQ(words, nullptr);
+          EXPECT_EQ(take_error_messages(),
+                    std::vector<std::string>{message(900, "Engine is in use by another thread.")});
+          refused.fetch_add(1);
+        }
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_GT(succeeded.load(), 0);
+  EXPECT_EQ(succeeded.load() + refused.load(), 48);
+  EXPECT_EQ(speak("Hello world.").pcm, alone.pcm);  // the engine is idle again
 }
 
 }  // namespace

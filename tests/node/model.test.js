@@ -150,3 +150,34 @@ test('a worker thread uses its own engine', async () => {
   assert.equal(result.status, 0);
   assert.ok(result.samples > 0);
 });
+
+test('a handle posted to a worker is refused there; the main thread keeps its engine', async () => {
+  const engine = open();
+  const p = params(3);
+  const before = vesk.synthesize(engine, 'Hello world.', p);
+  assert.equal(before.status, 0);
+  const code = `
+    const { parentPort, workerData } = require('node:worker_threads');
+    const vesk = require(workerData.addon);
+    const codes = [];
+    for (const call of [() => vesk.synthesize(workerData.engine, 'Hello world.', workerData.params),
+                        () => vesk.sample_rate(workerData.engine),
+                        () => vesk.synthesize_params_get_speech_rate(workerData.params)]) {
+      try { call(); codes.push('none'); } catch (e) { codes.push(e.code); }
+    }
+    vesk.delete(workerData.engine);  // not this worker's: nothing happens
+    parentPort.postMessage(codes);
+  `;
+  const codes = await new Promise((resolve, reject) => {
+    const w = new Worker(code, { eval: true,
+                                 workerData: { addon: process.env.SX_VESK_ADDON, engine, params: p } });
+    w.on('message', resolve);
+    w.on('error', reject);
+  });
+  assert.deepEqual(codes, ['INVALID_ARGUMENT', 'INVALID_ARGUMENT', 'INVALID_ARGUMENT']);
+  const after = vesk.synthesize(engine, 'Hello world.', p);
+  assert.equal(after.status, 0);
+  assert.deepEqual(after.pcm, before.pcm);
+  vesk.synthesize_params_delete(p);
+  vesk.delete(engine);
+});

@@ -167,11 +167,11 @@ TEST(EnglishTables, WordsAreCleanUpperCase) {
   };
   check(sx_norm_en_currency_words, SX_NORM_CURRENCY_COUNT, "major");
   check(sx_norm_en_currency_words_plural, SX_NORM_CURRENCY_COUNT, "major plural");
-  check(sx_norm_en_minor_currency_words, SX_NORM_CURRENCY_COUNT, "minor");
-  check(sx_norm_en_minor_currency_words_plural, SX_NORM_CURRENCY_COUNT, "minor plural");
+  check(sx_norm_minor_currency_words, SX_NORM_CURRENCY_COUNT, "minor");
+  check(sx_norm_minor_currency_words_plural, SX_NORM_CURRENCY_COUNT, "minor plural");
   check(sx_norm_en_unit_words, SX_NORM_EN_UNIT_WORD_COUNT, "unit");
   check(sx_norm_en_unit_words_plural, SX_NORM_EN_UNIT_WORD_COUNT, "unit plural");
-  check(sx_norm_en_abbreviation_words, SX_NORM_EN_ABBREVIATION_COUNT, "abbreviation");
+  check(sx_norm_en_abbreviation_words, SX_NORM_ABBREVIATION_COUNT, "abbreviation");
 }
 
 TEST(EnglishTables, RowsFollowTheLanguageLists) {

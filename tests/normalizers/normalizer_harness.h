@@ -1,16 +1,22 @@
 // Test harness of the normalisers: builds what the front end builds for a
-// language (language record, tokeniser holder, unit trie, contexts) and runs
-// text through tokenising, classification and verbalisation the way the
-// synthesis driver does.
+// language (language record, tokeniser holder, unit trie, contexts) from the
+// language's profile and runs text through tokenising, classification and
+// verbalisation the way the synthesis driver does.
 #pragma once
 
+#include <string.h>
+
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/langinf.h"
 #include "text/char_trie.h"
+#include "text/language_profile.h"
 #include "text/language_tables.h"
+#include "text/lexicon.h"
 #include "text/normalizers/context.h"
-#include "text/normalizers/en/en.h"
 #include "text/token.h"
 #include "text/tokenizer.h"
 
@@ -28,29 +34,33 @@ inline std::string spoken(const sx_text_token_list_t* list) {
   return out;
 }
 
-class EnglishHarness {
+class LanguageHarness {
  public:
-  EnglishHarness() {
-    langinf_.code[0] = 'e';
-    langinf_.code[1] = 'n';
-    langinf_.code[2] = '\0';
-    langinf_.name = const_cast<char*>("English");
+  // The harness of the registered language with this two-letter code; a
+  // code no language has leaves ok() false.
+  explicit LanguageHarness(const char* code) {
+    sx_text_language_t language = 0;
+    ok_ = sx_text_language_from_code(code, &language) == SX_STATUS_SUCCESS;
+    if (!ok_) return;
+    profile_ = sx_text_language_profile(language);
+    memcpy(langinf_.code, profile_->code, 3);
+    langinf_.name = const_cast<char*>(profile_->name);
     symbols_.count = (int32_t)(sizeof(kSymbols) / sizeof(kSymbols[0]));
     symbols_.strings = const_cast<char**>(kSymbols);
     langinf_.symbols = &symbols_;
     langinf_.extra = nullptr;
-    tokenizer_.language = SX_TEXT_LANGUAGE_EN;
-    tokenizer_.basic.language = SX_TEXT_LANGUAGE_EN;
+    tokenizer_.language = (uint32_t)language;
+    tokenizer_.basic.language = language;
     tokenizer_.basic.langinf = &langinf_;
     tokenizer_.japanese = nullptr;
     tokenizer_.japanese_tokenize = nullptr;
-    const sx_text_language_tables_t* tables = sx_text_language_tables(SX_TEXT_LANGUAGE_EN);
+    const sx_text_language_tables_t* tables = profile_->tables;
     status_ = sx_text_char_trie_create(tables->valid_characters.count,
                                        tables->valid_characters.entries,
                                        tables->unit_abbreviations.entries,
                                        tables->unit_abbreviations.count, &trie_);
     classifier_.langinf = &langinf_;
-    classifier_.language = SX_TEXT_LANGUAGE_EN;
+    classifier_.language = language;
     classifier_.rule_count = tables->rule_count;
     classifier_.rule_order = tables->rule_order;
     classifier_.tokenizer = &tokenizer_;
@@ -60,13 +70,39 @@ class EnglishHarness {
     verbalizer_.rule_order = tables->rule_order;
     verbalizer_.word_lists = nullptr;
   }
-  ~EnglishHarness() { sx_text_char_trie_free(trie_); }
+  ~LanguageHarness() { sx_text_char_trie_free(trie_); }
 
-  // Tokenised as the synthesis driver does, classified and verbalised; the
-  // caller frees the list. NULL when a step fails (its status in status()).
-  sx_text_token_list_t* run(const char* text) {
+  // Whether the language exists and has a normaliser.
+  bool ok() const { return ok_ && profile_->normalizer.classify != nullptr; }
+
+  // The model's noun-class lists (0 to 2) that the classifier and
+  // verbaliser read when the language's profile asks for them; each list is
+  // sorted, as a model stores it.
+  void set_noun_lists(const std::array<std::vector<std::string>, 3>& lists) {
+    for (int k = 0; k < 3; ++k) {
+      nouns_[k] = lists[k];
+      std::sort(nouns_[k].begin(), nouns_[k].end());
+      noun_pointers_[k].clear();
+      for (std::string& word : nouns_[k]) noun_pointers_[k].push_back(&word[0]);
+      word_lists_.text[k] = nullptr;
+      word_lists_.count[k] = (int32_t)noun_pointers_[k].size();
+      word_lists_.words[k] = noun_pointers_[k].data();
+    }
+    if (profile_ == nullptr) return;
+    classifier_.word_lists = profile_->normalizer.classifier_word_lists ? &word_lists_ : nullptr;
+    verbalizer_.word_lists = profile_->normalizer.verbalizer_word_lists ? &word_lists_ : nullptr;
+  }
+
+  // Tokenised as the synthesis driver does, classified and (`verbalize`)
+  // verbalised; the caller frees the list. NULL when a step fails (its
+  // status in status()).
+  sx_text_token_list_t* run(const char* text, bool verbalize = true) {
     sx_text_token_list_t* list = nullptr;
-    status_ = sx_text_tokenizer_tokenize(&tokenizer_, text, ' ', 1, 0, 0, 1, &list);
+    if (!ok()) {
+      status_ = SX_STATUS_INVALID_STATE;
+      return nullptr;
+    }
+    status_ = sx_text_tokenizer_tokenize(&tokenizer_, text, profile_->word_separator, 1, 0, 0, 1, &list);
     if (status_ != SX_STATUS_SUCCESS) return nullptr;
     if (list == nullptr) {
       status_ = sx_text_token_list_create(&list);
@@ -76,8 +112,10 @@ class EnglishHarness {
     for (sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
       if (t->text[0] == ' ' && t->text[1] == '\0') t->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
     }
-    status_ = sx_norm_en_classify(&classifier_, list, 0, true);
-    if (status_ == SX_STATUS_SUCCESS) status_ = sx_norm_en_verbalize(&verbalizer_, list, 0);
+    status_ = profile_->normalizer.classify(&classifier_, list, 0, true);
+    if (status_ == SX_STATUS_SUCCESS && verbalize) {
+      status_ = profile_->normalizer.verbalize(&verbalizer_, list, 0);
+    }
     if (status_ != SX_STATUS_SUCCESS) {
       sx_text_token_list_free(list);
       return nullptr;
@@ -93,6 +131,21 @@ class EnglishHarness {
     return out;
   }
 
+  // The classified tokens as "text:type" joined by spaces, separators left
+  // out.
+  std::string types(const char* text) {
+    sx_text_token_list_t* list = run(text, false);
+    if (list == nullptr) return "<status " + std::to_string(status_) + ">";
+    std::string out;
+    for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
+      if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) continue;
+      if (!out.empty()) out += ' ';
+      out += std::string(t->text) + ":" + std::to_string(t->type);
+    }
+    sx_text_token_list_free(list);
+    return out;
+  }
+
   sx_status_t status() const { return status_; }
   const sx_text_classifier_context_t* classifier() const { return &classifier_; }
   const sx_text_verbalizer_context_t* verbalizer() const { return &verbalizer_; }
@@ -100,13 +153,23 @@ class EnglishHarness {
  private:
   // Phonemes the custom pronunciations of the tests use.
   static constexpr const char* kSymbols[] = {"T", "AH", "M", "EY", "OW", "EH", "P", "IY"};
+  bool ok_ = false;
+  const sx_text_language_profile_t* profile_ = nullptr;
   sx_string_list_t symbols_{};
   sx_vesk_langinf_t langinf_{};
   sx_text_tokenizer_t tokenizer_{};
   sx_text_char_trie_t* trie_ = nullptr;
   sx_text_classifier_context_t classifier_{};
   sx_text_verbalizer_context_t verbalizer_{};
+  std::vector<std::string> nouns_[3];
+  std::vector<char*> noun_pointers_[3];
+  sx_text_word_lists_t word_lists_{};
   sx_status_t status_ = SX_STATUS_SUCCESS;
+};
+
+class EnglishHarness : public LanguageHarness {
+ public:
+  EnglishHarness() : LanguageHarness("en") {}
 };
 
 }  // namespace sx_test_norm

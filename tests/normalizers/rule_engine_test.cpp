@@ -49,19 +49,10 @@ sx_status_t rule_marks(const sx_norm_classifier_t* c, sx_text_token_t* t, sx_tex
   return SX_STATUS_SUCCESS;
 }
 
-sx_status_t speak_marks(sx_text_token_t* t, sx_text_token_list_t*) {
+sx_status_t speak_marks(const sx_norm_verbalizer_t*, sx_text_token_t* t, sx_text_token_list_t*) {
   if (t->type == kNumber) return sx_norm_set_spoken_copy(t, "NUMBER");
   if (t->type == kLetter || t->type == kDigit) return sx_text_token_normalize_upper(t);
   return SX_STATUS_SUCCESS;
-}
-
-void kinds(sx_text_token_t* first, int32_t spelling) {
-  for (sx_text_token_t* t = first; t != nullptr; t = t->next) {
-    t->kind = t->type == kSeparator            ? SX_TEXT_TOKEN_KIND_SEPARATOR
-              : t->type == spelling            ? SX_TEXT_TOKEN_KIND_SPELL
-              : t->type == SX_TEXT_TOKEN_TYPE_CUSTOM ? SX_TEXT_TOKEN_KIND_CUSTOM
-                                                     : SX_TEXT_TOKEN_KIND_WORD;
-  }
 }
 
 const sx_norm_classify_rule_t kRules[] = {sx_norm_rule_word, sx_norm_rule_custom, rule_marks};
@@ -69,13 +60,38 @@ const sx_norm_verbalize_rule_t kSpeak[] = {sx_norm_speak_word, sx_norm_speak_cus
 const int32_t kSpelled[] = {kSpellMe};
 
 const sx_norm_language_t kLanguage = {
-    SX_TEXT_LANGUAGE_EN, 3, kRules, kSpeak, kTypeCount, kClasses,
-    kApostrophe, kSeparator, kLetter, kDigit, -1,
-    SX_NORM_SYMBOL_SCAN_AT_POSITION, false, true,
-    1, kSpelled, -1, 0, -1,
-    kinds, kLetter,
-    {"1111111", "2222222", "3333333", "4444444"},
-    nullptr, nullptr, false,
+    .language = SX_TEXT_LANGUAGE_EN,
+    .rule_count = 3,
+    .classify_rules = kRules,
+    .verbalize_rules = kSpeak,
+    .type_count = kTypeCount,
+    .type_classes = kClasses,
+    .apostrophe_type = kApostrophe,
+    .separator_type = kSeparator,
+    .spelled_letter_type = kLetter,
+    .spelled_digit_type = kDigit,
+    .join_after_apostrophe_type = -1,
+    .types = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    .units = {.count = 0,
+              .abbreviations = nullptr,
+              .singular = nullptr,
+              .plural = nullptr,
+              .per_word = nullptr,
+              .merge_digit_groups = nullptr,
+              .number_may_be_phone_group = false},
+    .symbol_scan = SX_NORM_SYMBOL_SCAN_AT_POSITION,
+    .split_on_tilde = false,
+    .pieces_take_dash_follows = true,
+    .spelled_type_count = 1,
+    .spelled_types = kSpelled,
+    .domain_type = -1,
+    .domain_spell_first = 0,
+    .domain_spell_last = -1,
+    .kind_spelling_type = kLetter,
+    .tags = {.rule_loop = "1111111", .split = "2222222", .join = "3333333", .passes = "4444444"},
+    .split_choice = nullptr,
+    .spelled_piece = nullptr,
+    .no_apostrophe_join = false,
 };
 
 class RuleEngine : public ::testing::Test {

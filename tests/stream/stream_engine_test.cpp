@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
@@ -205,6 +207,62 @@ TEST_F(Stream, DeletingTheEngineClosesItsStream) {
   EXPECT_EQ(say(stream, "some words {to").status, SX_STATUS_SUCCESS);
   sx_vesk_delete(engine_);  // the sanitizers see any leak
   engine_ = nullptr;
+}
+
+// Streams from eight threads on one engine: a call while another thread is
+// inside one fails at once with INVALID_STATE (entry 900, or 545 when
+// another thread's stream is open) and changes nothing, so a thread that
+// retries those calls hears exactly what the same sequence gives alone.
+TEST_F(Stream, ConcurrentCallersAreRefusedNotMixed) {
+  const auto sequence = [&](bool retry) {
+    const auto again = [&](sx_status_t status) {
+      if (!retry || status != SX_STATUS_INVALID_STATE) return false;
+      const std::vector<std::string> messages = take_error_messages();
+      EXPECT_TRUE(messages == std::vector<std::string>{message(900, "Engine is in use by another thread.")} ||
+                  messages == std::vector<std::string>{message(545, "An VeskStream object is currently open.")});
+      std::this_thread::yield();
+      return true;
+    };
+    sx_vesk_stream_t* stream = nullptr;
+    sx_status_t status;
+    while (again(status = sx_vesk_stream_open(engine_, params_, &stream))) {
+    }
+    std::vector<int16_t> heard;
+    if (status != SX_STATUS_SUCCESS) {
+      ADD_FAILURE() << "open: " << status;
+      return heard;
+    }
+    for (const char* piece : {"hello there my", " good old friend,", " how are you", " today"}) {
+      int32_t samples = 0;
+      int16_t* pcm = nullptr;
+      while (again(status = sx_vesk_stream_synthesize(stream, piece, &samples, &pcm))) {
+      }
+      EXPECT_EQ(status, SX_STATUS_SUCCESS);
+      heard.insert(heard.end(), pcm, pcm + samples);
+      sx_vesk_pcm_delete(pcm);
+    }
+    int32_t samples = 0;
+    int16_t* pcm = nullptr;
+    while (again(status = sx_vesk_stream_flush(stream, &samples, &pcm))) {
+    }
+    EXPECT_EQ(status, SX_STATUS_SUCCESS);
+    heard.insert(heard.end(), pcm, pcm + samples);
+    sx_vesk_pcm_delete(pcm);
+    sx_vesk_stream_close(stream);
+    return heard;
+  };
+  const std::vector<int16_t> alone = sequence(false);
+  ASSERT_FALSE(alone.empty());
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      ready.fetch_add(1);
+      while (ready.load() < 8) std::this_thread::yield();
+      for (int i = 0; i < 2; ++i) EXPECT_EQ(sequence(true), alone);
+    });
+  }
+  for (std::thread& t : threads) t.join();
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class CharTrie : public ::testing::Test {
                                        t->unit_abbreviations.entries, t->unit_abbreviations.count,
                                        &trie),
               SX_STATUS_SUCCESS)
-        << t->code;
+        << language;
     return trie;
   }
 
@@ -49,7 +49,7 @@ TEST_F(CharTrie, EveryLanguageHoldsItsWholeUnitList) {
     // Every row is found under its own index, the rows past 91 included.
     for (int32_t i = 0; i < t->unit_abbreviations.count; ++i) {
       EXPECT_EQ(find(trie, t->unit_abbreviations.entries[i]), i)
-          << t->code << " " << t->unit_abbreviations.entries[i];
+          << language << " " << t->unit_abbreviations.entries[i];
     }
     sx_text_char_trie_free(trie);
   }

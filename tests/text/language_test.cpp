@@ -68,22 +68,22 @@ TEST_F(Language, TableSpotChecks) {
   for (const auto& c : cases) {
     const sx_text_language_tables_t* t = sx_text_language_tables(c.language);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->valid_characters.count, c.valid) << t->code;
-    EXPECT_STREQ(t->valid_characters.entries[0], ".") << t->code;
-    EXPECT_STREQ(t->valid_characters.entries[c.valid - 1], c.valid_last) << t->code;
-    EXPECT_STREQ(t->valid_characters.entries[c.spot_index], c.spot) << t->code;
-    EXPECT_EQ(t->unit_abbreviations.count, c.units) << t->code;
-    EXPECT_STREQ(t->unit_abbreviations.entries[c.units - 1], c.unit_last) << t->code;
+    EXPECT_EQ(t->valid_characters.count, c.valid) << c.language;
+    EXPECT_STREQ(t->valid_characters.entries[0], ".") << c.language;
+    EXPECT_STREQ(t->valid_characters.entries[c.valid - 1], c.valid_last) << c.language;
+    EXPECT_STREQ(t->valid_characters.entries[c.spot_index], c.spot) << c.language;
+    EXPECT_EQ(t->unit_abbreviations.count, c.units) << c.language;
+    EXPECT_STREQ(t->unit_abbreviations.entries[c.units - 1], c.unit_last) << c.language;
     EXPECT_STREQ(t->unit_abbreviations.entries[21], c.language == SX_TEXT_LANGUAGE_PT ? "KM3" : "KM")
-        << t->code;
-    EXPECT_EQ(t->symbols.count, c.symbols) << t->code;
-    EXPECT_STREQ(t->symbols.entries[0], c.symbol_first) << t->code;
-    EXPECT_EQ(t->rule_count, c.rules) << t->code;
-    EXPECT_EQ(t->unit_rule, c.unit_rule) << t->code;
+        << c.language;
+    EXPECT_EQ(t->symbols.count, c.symbols) << c.language;
+    EXPECT_STREQ(t->symbols.entries[0], c.symbol_first) << c.language;
+    EXPECT_EQ(t->rule_count, c.rules) << c.language;
+    EXPECT_EQ(t->unit_rule, c.unit_rule) << c.language;
     for (int32_t i = 0; i < t->valid_characters.count; ++i) {
       const char* e = t->valid_characters.entries[i];
       ASSERT_NE(e, nullptr);
-      EXPECT_EQ((size_t)sx_text_utf8_char_length(e), strlen(e)) << t->code << " " << i;
+      EXPECT_EQ((size_t)sx_text_utf8_char_length(e), strlen(e)) << c.language << " " << i;
     }
   }
   EXPECT_EQ(sx_text_language_tables((sx_text_language_t)8), nullptr);

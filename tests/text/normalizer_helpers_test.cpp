@@ -8,6 +8,7 @@
 #include "engine/error.h"
 #include "support/error_stack.h"
 #include "text/normalizer_helpers.h"
+#include "text/normalizers/engine.h"
 
 using sx_test::message;
 using sx_test::tag;
@@ -91,8 +92,9 @@ TEST_F(NormalizerHelpers, DigitsExceed) {
 }
 
 TEST_F(NormalizerHelpers, KindPasses) {
-  // type, kind before, then the kind after set_kinds_en_pt(P=10),
-  // set_kinds_fr_es(P=0) and set_kinds(S=39, P=37).
+  // type, kind before, then the kind after the kind pass with the English
+  // and Portuguese types (S=40, Q=39, P=10), the French and Spanish ones
+  // (S=41, Q=40, P=0) and the Italian ones (S=39, Q=44, P=37).
   const struct {
     int32_t type, kind_before;
     int32_t en_pt, fr_es, it;
@@ -131,15 +133,18 @@ TEST_F(NormalizerHelpers, KindPasses) {
       EXPECT_EQ(t->kind, want) << "pass " << which << " row " << i;
     }
   };
-  reset();
-  sx_text_token_list_set_kinds_en_pt(list->head, 10);
-  check(0);
-  reset();
-  sx_text_token_list_set_kinds_fr_es(list->head, 0);
-  check(1);
-  reset();
-  sx_text_token_list_set_kinds(list->head, 39, 37);
-  check(2);
+  const struct {
+    int32_t separator, apostrophe, spelling;
+  } passes[] = {{40, 39, 10}, {41, 40, 0}, {39, 44, 37}};
+  for (int which = 0; which < 3; ++which) {
+    sx_norm_language_t settings{};
+    settings.separator_type = passes[which].separator;
+    settings.apostrophe_type = passes[which].apostrophe;
+    settings.kind_spelling_type = passes[which].spelling;
+    reset();
+    sx_norm_set_kinds(&settings, list->head);
+    check(which);
+  }
   sx_text_token_list_free(list);
 }
 

@@ -1,5 +1,7 @@
-// Per-language data of generated models: symbol inventories and the
-// grapheme-to-phoneme input alphabet. Kept as tables, one per language.
+// Per-language data of generated models. What the engine knows about a
+// language (its code, name, letters and the punctuation its front end
+// emits) comes from the engine's language profiles; this file adds only what
+// a model chooses: the phoneme inventory and the sentence-final mark.
 #pragma once
 
 #include <string>
@@ -8,18 +10,20 @@
 namespace sx_model {
 
 struct LanguageData {
-  const char* code;  // "en", "de", ...
-  const char* name;  // English name, stored as the language record's name
-  // Punctuation symbols. They hold the sentence-final and phrase marks the
-  // engine looks up for its synthesis state.
+  std::string code;  // "en", "de", ...
+  std::string name;  // English name, stored as the language record's name
+  // Punctuation symbols: every punctuation symbol the engine's front end may
+  // emit for the language (its punctuation list) and the marks the engine
+  // looks up for its synthesis state, each once.
   std::vector<std::string> marks;
   // Phoneme names.
   std::vector<std::string> phonemes;
   // Upper-case letters the grapheme-to-phoneme network reads (its input is
-  // upper-cased first).
+  // upper-cased first): the engine's letters of the language, upper-cased,
+  // and the apostrophe when it is a word character.
   std::vector<std::string> alphabet;
   // The mark appended at the end of a sentence when a model asks for it.
-  const char* end_mark;
+  std::string end_mark;
 };
 
 // The data of a language code, or nullptr for an unknown code.

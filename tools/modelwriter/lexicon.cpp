@@ -340,16 +340,11 @@ void add_lexicon_symbols(const std::string& code, const Lexicon& lexicon, std::v
     if (present.insert(name).second) symbols.push_back(name);
   };
   for (const std::string& name : lexicon_phonemes(lexicon)) add(name);
-  const std::vector<LanguageData>& languages = all_languages();
-  for (size_t index = 0; index < languages.size(); ++index) {
-    if (code != languages[index].code) continue;
-    int32_t count = 0;
-    const sx_phonemizer_letter_t* letters = sx_phonemizer_letter_table(static_cast<int32_t>(index), &count);
-    for (int32_t i = 0; i < count; ++i) {
-      for (const std::string& name : split_spaces(letters[i].phonemes)) add(name);
-    }
+  const sx_text_language_profile_t* profile = sx_text_language_profile_of_code(code.c_str());
+  for (int32_t i = 0; profile != nullptr && i < profile->letter_count; ++i) {
+    for (const std::string& name : split_spaces(profile->letters[i].phonemes)) add(name);
   }
-  if (code == "ja") {
+  if (profile != nullptr && profile->g2p_input == SX_TEXT_G2P_INPUT_KANA) {
     int32_t count = 0;
     const char* const* names = sx_phonemizer_kana_phoneme_names(&count);
     for (int32_t i = 0; i < count; ++i) add(names[i]);
@@ -357,7 +352,18 @@ void add_lexicon_symbols(const std::string& code, const Lexicon& lexicon, std::v
 }
 
 void add_lexicon(ModelSpec& spec, const Lexicon& more) {
-  spec.lexicon.entries.insert(spec.lexicon.entries.end(), more.entries.begin(), more.entries.end());
+  // A word given here replaces every pronunciation the model had for it, and
+  // the context rules that chose among those.
+  std::set<std::string> replaced;
+  for (const LexiconEntry& entry : more.entries) replaced.insert(entry.word);
+  std::vector<LexiconEntry>& entries = spec.lexicon.entries;
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [&](const LexiconEntry& e) { return replaced.count(e.word) != 0; }),
+                entries.end());
+  std::vector<ValueNode>& rules = spec.lexicon.context_rules;
+  rules.erase(std::remove_if(rules.begin(), rules.end(), [&](const ValueNode& n) { return replaced.count(n.word) != 0; }),
+              rules.end());
+  entries.insert(entries.end(), more.entries.begin(), more.entries.end());
   for (LangInf* record : {&spec.langinf, &spec.sub_langinf}) {
     if (!record->symbols) record->symbols.emplace();
     add_lexicon_symbols(spec.language, spec.lexicon, *record->symbols);
@@ -407,12 +413,40 @@ void parse_lexicon_text(const std::string& text, Lexicon& lexicon) {
   }
 }
 
-void read_lexicon_file(const std::string& path, Lexicon& lexicon) {
+namespace {
+
+std::string read_text_file(const std::string& path, const char* what) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read lexicon file '" + path + "'");
+  if (!in) throw std::runtime_error(std::string("cannot read ") + what + " file '" + path + "'");
   std::ostringstream text;
   text << in.rdbuf();
-  parse_lexicon_text(text.str(), lexicon);
+  return text.str();
+}
+
+}  // namespace
+
+void read_lexicon_file(const std::string& path, Lexicon& lexicon) {
+  parse_lexicon_text(read_text_file(path, "lexicon"), lexicon);
+}
+
+void parse_noun_list_text(const std::string& text, std::vector<std::string>& nouns) {
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> words = split_spaces(line);
+    if (words.empty() || line[0] == '#') continue;
+    if (words.size() != 1) {
+      throw std::runtime_error("noun list line " + std::to_string(number) + ": expected one word");
+    }
+    nouns.push_back(upper_word(words[0], number));
+  }
+}
+
+void read_noun_list_file(const std::string& path, std::vector<std::string>& nouns) {
+  parse_noun_list_text(read_text_file(path, "noun list"), nouns);
 }
 
 }  // namespace sx_model

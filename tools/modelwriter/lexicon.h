@@ -104,7 +104,10 @@ std::vector<std::string> lexicon_phonemes(const Lexicon& lexicon);
 void add_lexicon_symbols(const std::string& code, const Lexicon& lexicon, std::vector<std::string>& symbols);
 
 // Adds the entries of `more` to the model's lexicon and their phonemes to the
-// symbols of both language records (which must stay equal).
+// symbols of both language records (which must stay equal). A word of `more`
+// replaces the model's own pronunciations of it (and the context rules that
+// chose among them); several entries of one word in `more` stay in their
+// order.
 void add_lexicon(ModelSpec& spec, const Lexicon& more);
 
 // The small built-in lexicon of a language code. Throws std::runtime_error
@@ -119,5 +122,14 @@ void parse_lexicon_text(const std::string& text, Lexicon& lexicon);
 
 // The same for a file; throws when it cannot be read.
 void read_lexicon_file(const std::string& path, Lexicon& lexicon);
+
+// Parses a noun-class list: one word a line (upper-cased as the engine
+// looks words up), `#` starts a comment line, blank lines are skipped. The
+// words are added to `nouns`; the writer sorts each list. Throws naming the
+// line number of a line with more than one word or with bad UTF-8.
+void parse_noun_list_text(const std::string& text, std::vector<std::string>& nouns);
+
+// The same for a file; throws when it cannot be read.
+void read_noun_list_file(const std::string& path, std::vector<std::string>& nouns);
 
 }  // namespace sx_model

@@ -4,13 +4,53 @@
 // consecutive inputs from element r * in_channels on, and the weights of
 // output o are K consecutive bytes, so every output is one dot product.
 // Task split: output rows in contiguous ranges, T = min(threads, max(rows, 1)).
-// Kernel, once per call: AVX2 when K % 16 == 0 and out_channels % 4 == 0,
-// else SSE4.1 when K % 8 == 0 and out_channels % 4 == 0, else the one-tap
-// loop when taps == 1, else generic.
+// Kernel, once per call: the vector kernel (conv1d_i8_body.h) at AVX2, else
+// at SSE4.1, when K is even, with the weights packed for it once per call on
+// the calling thread; else the one-tap loop when taps == 1, else generic.
+#include <stdlib.h>
+
 #include "dru/cpu/cpu_kernels.h"
 #include "dru/fixed_point.h"
 
 namespace {
+
+// The calling thread's packed weights of the vector kernel: for each block
+// of `block` outputs and each input pair (k, k + 1), the pairs w[o][k],
+// w[o][k + 1] of the block's outputs as int16 (0 past the last output).
+// The buffer grows to the largest call seen and is kept for the next call,
+// so a network's calls allocate only while their sizes still grow; it is
+// freed when the thread ends.
+class Packed {
+ public:
+  ~Packed() { free(data_); }
+  // Null when memory runs out (the caller then takes another kernel).
+  const int16_t* pack(const int8_t* w, int64_t outs, int64_t k, int64_t block) {
+    const int64_t blocks = (outs + block - 1) / block;
+    const size_t n = (size_t)(blocks * block * k);
+    if (n > capacity_) {
+      void* grown = aligned_alloc(64, (n * 2 + 63) / 64 * 64);
+      if (grown == nullptr) return nullptr;
+      free(data_);
+      data_ = static_cast<int16_t*>(grown);
+      capacity_ = n;
+    }
+    int16_t* p = data_;
+    for (int64_t b = 0; b < blocks; ++b) {
+      for (int64_t j = 0; j < k; j += 2) {
+        for (int64_t l = 0; l < block; ++l, p += 2) {
+          const int64_t o = b * block + l;
+          p[0] = o < outs ? w[o * k + j] : 0;
+          p[1] = o < outs ? w[o * k + j + 1] : 0;
+        }
+      }
+    }
+    return data_;
+  }
+
+ private:
+  int16_t* data_ = nullptr;
+  size_t capacity_ = 0;
+};
 
 using Task = sx_dru_cpu_conv_task_t;
 
@@ -66,6 +106,7 @@ sx_status_t sx_dru_cpu_conv1d_i8(void* device, void* op_state, const void* param
   if (p->rows <= 0 || p->out_channels <= 0) return SX_STATUS_SUCCESS;
   Task task = {static_cast<int32_t*>(sx_dru_cpu_view(p->out, p->out_offset)),
                static_cast<const int8_t*>(sx_dru_cpu_view(p->weights, p->weights_offset)),
+               nullptr,
                static_cast<const int16_t*>(sx_dru_cpu_view(p->input, p->input_offset)),
                p->rows,
                p->out_channels,
@@ -73,11 +114,17 @@ sx_status_t sx_dru_cpu_conv1d_i8(void* device, void* op_state, const void* param
                p->taps,
                sx_dru_cpu::task_count(sx_dru_cpu_parallel_threads(cpu), p->rows)};
   const int64_t k = (int64_t)p->taps * p->in_channels;
-  const bool fours = p->out_channels % 4 == 0 && k > 0;
+  const bool avx2 = (cpu->isa & SX_DRU_CPU_ISA_AVX2) && k % 2 == 0;
+  const bool sse41 = !avx2 && (cpu->isa & SX_DRU_CPU_ISA_SSE41) && k % 2 == 0;
+  if (avx2 || sse41) {
+    static thread_local Packed packed;
+    task.packed = packed.pack(task.weights, p->out_channels, k,
+                              avx2 ? SX_DRU_CPU_CONV_BLOCK_AVX2 : SX_DRU_CPU_CONV_BLOCK_SSE41);
+  }
   sx_dru_cpu_task_fn run = sx_dru_cpu::range_task<Task, rows, conv1d_i8_generic>;
-  if ((cpu->isa & SX_DRU_CPU_ISA_AVX2) && k % 16 == 0 && fours) {
+  if (avx2 && task.packed != nullptr) {
     run = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_conv1d_i8_avx2>;
-  } else if ((cpu->isa & SX_DRU_CPU_ISA_SSE41) && k % 8 == 0 && fours) {
+  } else if (sse41 && task.packed != nullptr) {
     run = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_conv1d_i8_sse41>;
   } else if (p->taps == 1) {
     run = sx_dru_cpu::range_task<Task, rows, conv1d_i8_generic_1tap>;

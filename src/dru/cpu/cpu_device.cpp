@@ -7,6 +7,7 @@
 #include <string.h>
 
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/sysinfo.h>
 #else
 #include <unistd.h>
@@ -47,6 +48,8 @@ uint32_t sx_dru_cpu_detect_isa(void) {
 
 int32_t sx_dru_cpu_processor_count(void) {
 #if defined(__linux__)
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
   return (int32_t)get_nprocs_conf();
 #else
   long n = sysconf(_SC_NPROCESSORS_CONF);
@@ -82,6 +85,10 @@ sx_status_t sx_dru_cpu_device_create(int32_t threads, sx_dru_cpu_device_t** out)
 }
 
 sx_status_t sx_dru_cpu_device_open(int32_t threads, void** out_device) {
+  if (threads > 1 && threads <= SX_DRU_CPU_MAX_THREADS) {
+    const int32_t processors = sx_dru_cpu_processor_count();
+    if (processors >= 1 && threads > processors) threads = processors;
+  }
   sx_dru_cpu_device_t* device = nullptr;
   sx_status_t status = sx_dru_cpu_device_create(threads, &device);
   if (status == SX_STATUS_SUCCESS) *out_device = device;

@@ -38,22 +38,26 @@ typedef struct sx_dru_cpu_device_t {
   pthreadpool_t pool; /* NULL without workers */
 } sx_dru_cpu_device_t;
 
-/* Opens the CPU device with `threads` threads (0: half the configured
- * processors; negative values behave like 1). Threads above
+/* Opens the CPU device with `threads` threads (0: half the processors the
+ * process may run on; negative values behave like 1). Threads above
  * SX_DRU_CPU_MAX_THREADS: status 3 with entry 101. Memory or pool failure:
  * entry 300, status 1. Nothing stays allocated on failure. */
 sx_status_t sx_dru_cpu_device_create(int32_t threads, sx_dru_cpu_device_t** out);
-/* The device_create slot of the CPU kind. */
+/* The device_create slot of the CPU kind: sx_dru_cpu_device_create with a
+ * thread count above the process's processors (and at most
+ * SX_DRU_CPU_MAX_THREADS) lowered to that count, since more threads than
+ * processors only make the workers wait for each other. */
 sx_status_t sx_dru_cpu_device_open(int32_t threads, void** out_device);
 /* Stops the pool and frees the state; NULL is ignored. */
 void sx_dru_cpu_device_destroy(void* device);
 
 /* Processor features of this machine (CPUID and XGETBV). */
 uint32_t sx_dru_cpu_detect_isa(void);
-/* Number of configured processors. */
+/* Number of processors the process may run on (its affinity mask on Linux;
+ * elsewhere, or when the mask cannot be read, the configured processors). */
 int32_t sx_dru_cpu_processor_count(void);
 
-/* One line "cpu:[0-P] - CPU (P threads)" with P the configured processors.
+/* One line "cpu:[0-P] - CPU (P threads)" with P = sx_dru_cpu_processor_count().
  * Out of memory: entry 200, status 1. */
 sx_status_t sx_dru_cpu_list_devices(char*** out_strings, int32_t* out_count);
 void sx_dru_cpu_free_device_list(char** strings, int32_t count);

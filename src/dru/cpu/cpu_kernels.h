@@ -119,6 +119,7 @@ typedef struct sx_dru_cpu_depthwise_conv_task_t {
 typedef struct sx_dru_cpu_conv_task_t {
   int32_t* out;
   const int8_t* weights;
+  const int16_t* packed; /* the vector kernels' weights (conv1d_i8_body.h) */
   const int16_t* input;
   int32_t rows;
   int32_t out_channels;
@@ -140,6 +141,8 @@ typedef struct sx_dru_cpu_conv_transpose_task_t {
 
 void sx_dru_cpu_depthwise_conv1d_i8_sse41(const sx_dru_cpu_depthwise_conv_task_t* task, size_t begin, size_t end);
 void sx_dru_cpu_depthwise_conv1d_i8_avx2(const sx_dru_cpu_depthwise_conv_task_t* task, size_t begin, size_t end);
+/* Outputs per block of CONV1D_I8's packed weights. */
+enum { SX_DRU_CPU_CONV_BLOCK_AVX2 = 16, SX_DRU_CPU_CONV_BLOCK_SSE41 = 8 };
 void sx_dru_cpu_conv1d_i8_sse41(const sx_dru_cpu_conv_task_t* task, size_t begin, size_t end);
 void sx_dru_cpu_conv1d_i8_avx2(const sx_dru_cpu_conv_task_t* task, size_t begin, size_t end);
 void sx_dru_cpu_depthwise_conv_transpose1d_i8_sse41(const sx_dru_cpu_conv_transpose_task_t* task, size_t begin,
@@ -203,6 +206,51 @@ void sx_dru_cpu_sigmoid_q15_avx2(size_t count, const int16_t* source, int16_t* d
  * that one 32-bit fetch and one pairwise multiply-add with (64 - f, f) give
  * the interpolation. */
 const int32_t* sx_dru_cpu_sigmoid_pair_table(void);
+
+/* ------------------------------------------------------------------------
+ * The passes between the convolutions (cpu/pass.h), over items [begin, end)
+ * (elements, or rows of `cols` elements for the row operators). */
+typedef struct sx_dru_cpu_pass_task_t sx_dru_cpu_pass_task_t;
+typedef void (*sx_dru_cpu_pass_fn)(const sx_dru_cpu_pass_task_t* task, size_t begin, size_t end);
+struct sx_dru_cpu_pass_task_t {
+  void* out;
+  const void* a;
+  const void* b; /* the broadcast row; layer norm's gamma */
+  const void* c; /* layer norm's beta */
+  int64_t items;
+  int32_t cols;
+  int32_t tasks;
+  float scalar; /* MUL_SCALAR_F32's factor; layer norm's epsilon */
+  sx_dru_cpu_pass_fn kernel;
+};
+
+/* The pass kernels of each instruction set, one row per operator stem. */
+#define SX_DRU_CPU_PASS_KERNELS(X) \
+  X(i32_to_f32)                    \
+  X(i32_to_i16)                    \
+  X(f32_to_i16)                    \
+  X(gelu_i16)                      \
+  X(gelu_f32)                      \
+  X(mul_scalar_f32)                \
+  X(mul_row_f32)                   \
+  X(add_row_f32)                   \
+  X(add_bias_i32)                  \
+  X(layer_norm_f32)                \
+  X(sigmoid_f32)                   \
+  X(tanh_f32)
+#define SX_DRU_CPU_DECLARE_PASS(stem)                                                               \
+  void sx_dru_cpu_##stem##_avx2(const sx_dru_cpu_pass_task_t* task, size_t begin, size_t end);  \
+  void sx_dru_cpu_##stem##_sse41(const sx_dru_cpu_pass_task_t* task, size_t begin, size_t end);
+SX_DRU_CPU_PASS_KERNELS(SX_DRU_CPU_DECLARE_PASS)
+#undef SX_DRU_CPU_DECLARE_PASS
+
+/* QUANTIZE_ROWS_I16's two halves: the largest magnitude of n values (NaN
+ * ignored, 0 when there is none), and out[j] = sat16 of (x[j] * b) * 1024
+ * truncated (NaN gives 0). */
+float sx_dru_cpu_max_abs_f32_avx2(const float* x, size_t n);
+float sx_dru_cpu_max_abs_f32_sse41(const float* x, size_t n);
+void sx_dru_cpu_quantize_i16_avx2(int16_t* out, const float* x, size_t n, float b);
+void sx_dru_cpu_quantize_i16_sse41(int16_t* out, const float* x, size_t n, float b);
 
 #ifdef __cplusplus
 }

@@ -1,12 +1,20 @@
 // CPU device memory: 32-byte aligned allocations and host-record buffers.
 #include <stdlib.h>
 #include <string.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "dru/cpu/cpu_device.h"
 
 namespace {
 
 constexpr size_t kAlignment = 32;
+// Blocks of at least this size start on a huge-page boundary and are offered
+// to the kernel as transparent huge pages: the network's large working
+// buffers then cost a few page faults instead of thousands.
+constexpr size_t kHugePage = (size_t)2 << 20;
+constexpr size_t kHugeBlock = 2 * kHugePage;
 
 sx_dru_host_buffer_t* as_host(sx_dru_buffer_t buffer) { return reinterpret_cast<sx_dru_host_buffer_t*>(buffer); }
 
@@ -18,6 +26,15 @@ void* sx_dru_cpu_alloc(void* device, int32_t size) {
   // gets a valid block so that it is not mistaken for a failure.
   size_t bytes = ((size_t)size + kAlignment - 1) / kAlignment * kAlignment;
   if (bytes == 0) bytes = kAlignment;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (bytes >= kHugeBlock) {
+    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = aligned_alloc(kHugePage, bytes);
+    // Only advice: the block is usable whether the kernel follows it or not.
+    if (block != nullptr) madvise(block, bytes, MADV_HUGEPAGE);
+    return block;
+  }
+#endif
   return aligned_alloc(kAlignment, bytes);
 }
 

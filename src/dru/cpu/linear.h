@@ -2,15 +2,21 @@
 // how an output element takes its layer value v = (acc + 64) >> 7:
 // sat16(v), or sat16(out + v). Everything else is shared here.
 //
-// Task split: with neither SSE4.1 nor AVX2, and for several input rows, the
-// rows x out_features elements in contiguous ranges, T = min(rows *
-// out_features, threads^2) (1 without a pool). For one input row with a
-// vector kernel, output pairs: T = max(1, min(out_features / 2, threads^2)),
+// Task split: a call of fewer than kLinearGrain multiply-adds per worker
+// runs on the calling thread (the pool's hand-off costs more than such a
+// call: one-row calls of the grapheme-to-phoneme network take microseconds);
+// otherwise at most W = min(threads^2, multiply-adds / kLinearGrain) tasks.
+// With neither SSE4.1 nor AVX2, and for several input rows, the rows x
+// out_features elements in contiguous ranges, T = min(rows * out_features,
+// W) (1 without a pool). For one input row with a vector kernel, output
+// pairs: T = max(1, min(out_features / 2, W)),
 // task i computes the pairs starting at 2i, 2i + 2T, ... and task 0 also the
 // odd last output. Kernel, once per call: the AVX2 or SSE4.1 element or row
 // kernel; LINEAR_ADD_I16 with one row and one output runs the generic one.
 #ifndef SX_DRU_CPU_LINEAR_H
 #define SX_DRU_CPU_LINEAR_H
+
+#include <algorithm>
 
 #include "dru/cpu/cpu_kernels.h"
 #include "dru/fixed_point.h"
@@ -74,14 +80,18 @@ struct LinearKernels<true> {
   static constexpr sx_dru_cpu_linear_row_fn sse41_row = sx_dru_cpu_linear_add_i16_sse41_row;
 };
 
+constexpr int64_t kLinearGrain = 262144;
+
 template <bool Add>
 static sx_status_t run_linear(void* device, const void* params) {
   using K = LinearKernels<Add>;
   const auto* cpu = static_cast<const sx_dru_cpu_device_t*>(device);
   const auto* p = static_cast<const sx_dru_linear_params_t*>(params);
   if (p->rows <= 0 || p->out_features <= 0) return SX_STATUS_SUCCESS;
-  const int64_t threads = sx_dru_cpu_parallel_threads(cpu);
   const int64_t elements = (int64_t)p->rows * p->out_features;
+  const int64_t threads = sx_dru_cpu_parallel_threads(cpu);
+  const int64_t macs = elements * (p->in_features > 0 ? p->in_features : 0);
+  const int64_t workers = std::min<int64_t>(threads * threads, std::max<int64_t>(1, macs / kLinearGrain));
   sx_dru_cpu_linear_task_t task = {static_cast<int16_t*>(sx_dru_cpu_view(p->out, p->out_offset)),
                                    static_cast<const int16_t*>(sx_dru_cpu_view(p->input, p->input_offset)),
                                    static_cast<const int8_t*>(sx_dru_cpu_view(p->weights, 0)),
@@ -89,12 +99,12 @@ static sx_status_t run_linear(void* device, const void* params) {
                                    p->rows,
                                    p->out_features,
                                    p->in_features,
-                                   task_count(elements, threads * threads)};
+                                   task_count(elements, workers)};
   const bool avx2 = (cpu->isa & SX_DRU_CPU_ISA_AVX2) != 0;
   const bool sse41 = (cpu->isa & SX_DRU_CPU_ISA_SSE41) != 0;
   sx_dru_cpu_task_fn run = range_task<sx_dru_cpu_linear_task_t, linear_elements, linear_generic<Add>>;
   if (p->rows == 1 && (avx2 || sse41) && !(Add && p->out_features < 2)) {
-    task.tasks = task_count(p->out_features / 2, threads * threads);
+    task.tasks = task_count(p->out_features / 2, workers);
     run = avx2 ? linear_row_task<K::avx2_row> : linear_row_task<K::sse41_row>;
   } else if (p->rows != 1 && avx2) {
     run = range_task<sx_dru_cpu_linear_task_t, linear_elements, K::avx2>;

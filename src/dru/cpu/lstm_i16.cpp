@@ -2,9 +2,11 @@
 // reference: z = S(z), g = tanh(g), o = S(o); c = sat16(((c (32767 - z) +
 // 2^14) >> 15) + ((z g + 2^19) >> 20)); z = tanh(c); h = (z o + 2^19) >> 20.
 // Each step is one pass over the task's elements.
-// Task split: without a pool (or with one thread) one task over all n
-// elements; otherwise chunks of 128 elements, T = ceil(n / 128). Kernel per
-// task: AVX2, else SSE4.1, else generic.
+// Task split: without a pool (or with one thread), or for a cell of fewer
+// than kLstmGrain elements (the grapheme-to-phoneme network's cells take
+// well under the pool's hand-off time), one task over all n elements;
+// otherwise chunks of 128 elements, T = ceil(n / 128). Kernel per task:
+// AVX2, else SSE4.1, else generic.
 #include "dru/cpu/cpu_kernels.h"
 #include "dru/fixed_point.h"
 
@@ -58,11 +60,13 @@ const int32_t* sx_dru_cpu_sigmoid_pair_table(void) {
   return pairs.entry;
 }
 
+constexpr int32_t kLstmGrain = 8192;
+
 sx_status_t sx_dru_cpu_lstm_i16(void* device, void* op_state, const void* params) {
   const auto* cpu = static_cast<const sx_dru_cpu_device_t*>(device);
   const auto* p = static_cast<const sx_dru_elementwise_params_t*>(params);
   if (p->count <= 0) return SX_STATUS_SUCCESS;
-  const bool chunked = sx_dru_cpu_parallel_threads(cpu) > 1;
+  const bool chunked = sx_dru_cpu_parallel_threads(cpu) > 1 && p->count >= kLstmGrain;
   Task task = {static_cast<int16_t*>(sx_dru_cpu_view(p->out, p->out_offset)),
                static_cast<int16_t*>(sx_dru_cpu_view(p->a, p->a_offset)),
                static_cast<int16_t*>(sx_dru_cpu_view(p->b, p->b_offset)),

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "text/strings.h"
 
 void sx_norm_buffer_init(sx_norm_buffer_t* buffer) {
   buffer->data = NULL;
@@ -27,7 +28,7 @@ void sx_norm_buffer_append_n(sx_norm_buffer_t* buffer, const char* text, size_t 
   if (buffer->length + n + 1 > buffer->capacity) {
     size_t capacity = buffer->capacity < 32 ? 32 : buffer->capacity;
     while (capacity < buffer->length + n + 1) capacity *= 2;
-    char* data = (char*)realloc(buffer->data, capacity);
+    char* data = (char*)sx_text_realloc(buffer->data, capacity);
     if (data == NULL) {
       buffer->failed = 1;
       return;
@@ -62,7 +63,7 @@ sx_status_t sx_norm_buffer_take(sx_norm_buffer_t* buffer, char** out) {
   sx_status_t status = sx_norm_buffer_status(buffer);
   if (status != SX_STATUS_SUCCESS) return status;
   if (buffer->data == NULL) {
-    char* empty = (char*)calloc(1, 1);
+    char* empty = (char*)sx_text_calloc(1, 1);
     if (empty == NULL) {
       SX_PUSH(SX_ERR_NO_MEMORY);
       return SX_STATUS_OUT_OF_MEMORY;
@@ -91,7 +92,7 @@ sx_status_t sx_norm_words_two_pass(const char* words, int32_t* counter, int meas
     SX_PUSH(SX_ERR_OUT_OF_RANGE);
     return SX_STATUS_INVALID_ARGUMENT;
   }
-  char* text = (char*)calloc((size_t)*counter + 1, 1);
+  char* text = (char*)sx_text_calloc((size_t)*counter + 1, 1);
   if (text == NULL) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
@@ -99,4 +100,32 @@ sx_status_t sx_norm_words_two_pass(const char* words, int32_t* counter, int meas
   memcpy(text, words, length);
   *out = text;
   return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_buffer_two_pass(sx_norm_buffer_t* words, int32_t* counter, int measure,
+                                    char** out) {
+  sx_status_t status = sx_norm_buffer_status(words);
+  if (status == SX_STATUS_SUCCESS) {
+    status = sx_norm_words_two_pass(words->data != NULL ? words->data : "", counter, measure, out);
+  }
+  sx_norm_buffer_free(words);
+  return status;
+}
+
+sx_status_t sx_norm_buffer_into(sx_norm_buffer_t* words, int measure, int32_t* length,
+                                char* buffer) {
+  sx_status_t status = sx_norm_buffer_status(words);
+  if (status != SX_STATUS_SUCCESS) return status;
+  const char* data = words->data != NULL ? words->data : "";
+  size_t n = strlen(data);
+  if (measure) {
+    *length = (int32_t)n;
+  } else if (*length < 0 || n > (size_t)*length) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    status = SX_STATUS_INVALID_ARGUMENT;
+  } else {
+    memcpy(buffer, data, n + 1);
+  }
+  sx_norm_buffer_free(words);
+  return status;
 }

@@ -51,6 +51,18 @@ sx_status_t sx_norm_buffer_status(sx_norm_buffer_t* buffer);
  * (entry 111) and no output; out of memory gives entry 200 and status 1. */
 sx_status_t sx_norm_words_two_pass(const char* words, int32_t* counter, int measure, char** out);
 
+/* The writers' two contracts over a buffer of finished words; both free the
+ * buffer. sx_norm_buffer_two_pass: sx_norm_words_two_pass over its text.
+ * sx_norm_buffer_into (a caller's buffer): with `measure` set, stores the
+ * byte length of the words in *length; with `measure` clear, copies the
+ * words and their terminator into `buffer`, which holds *length + 1 bytes
+ * (words longer than *length: entry 111, status 3). A buffer whose
+ * allocation failed: entry 200, status 1. */
+sx_status_t sx_norm_buffer_two_pass(sx_norm_buffer_t* words, int32_t* counter, int measure,
+                                    char** out);
+sx_status_t sx_norm_buffer_into(sx_norm_buffer_t* words, int measure, int32_t* length,
+                                char* buffer);
+
 #ifdef __cplusplus
 }
 #endif

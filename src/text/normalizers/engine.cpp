@@ -46,12 +46,14 @@ sx_status_t sx_norm_rule_custom(const sx_norm_classifier_t* classifier, sx_text_
   return SX_STATUS_SUCCESS;
 }
 
-sx_status_t sx_norm_speak_word(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_speak_word(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
   if (token->type != SX_TEXT_TOKEN_TYPE_WORD) return SX_STATUS_SUCCESS;
   return sx_text_token_normalize_upper(token);
 }
 
-sx_status_t sx_norm_speak_custom(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_speak_custom(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                 sx_text_token_list_t* list) {
   if (token->type != SX_TEXT_TOKEN_TYPE_CUSTOM) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t spoken;
   sx_norm_buffer_init(&spoken);
@@ -63,6 +65,28 @@ sx_status_t sx_norm_speak_custom(sx_text_token_t* token, sx_text_token_list_t* l
   if (status != SX_STATUS_SUCCESS) return status;
   sx_norm_set_spoken(token, text);
   return SX_STATUS_SUCCESS;
+}
+
+void sx_norm_set_kinds(const sx_norm_language_t* settings, sx_text_token_t* first) {
+  const int32_t spelling_type = settings->kind_spelling_type;
+  for (sx_text_token_t* t = first; t != NULL; t = t->next) {
+    const int32_t type = t->type;
+    if (type == settings->separator_type) {
+      t->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
+    } else if (settings->apostrophe_type >= 0 && type == settings->apostrophe_type) {
+      t->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+    } else if (type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) {
+      t->kind = spelling_type == SX_TEXT_TOKEN_TYPE_PUNCTUATION ? SX_TEXT_TOKEN_KIND_SPELL
+                                                                : SX_TEXT_TOKEN_KIND_SYMBOL;
+    } else if (type == SX_TEXT_TOKEN_TYPE_CUSTOM) {
+      t->kind = spelling_type == SX_TEXT_TOKEN_TYPE_CUSTOM ? SX_TEXT_TOKEN_KIND_SPELL
+                                                           : SX_TEXT_TOKEN_KIND_CUSTOM;
+    } else if (spelling_type > 0 && type == spelling_type) {
+      t->kind = SX_TEXT_TOKEN_KIND_SPELL;
+    } else if (!(spelling_type <= 0 && t->kind == SX_TEXT_TOKEN_KIND_SPELL)) {
+      t->kind = SX_TEXT_TOKEN_KIND_WORD;
+    }
+  }
 }
 
 sx_status_t sx_norm_classify_rules(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
@@ -357,23 +381,24 @@ sx_status_t sx_norm_classify(const sx_norm_language_t* settings,
     SX_PUSH_TAG(tags->passes);
     return status;
   }
-  settings->kind_pass(list->head, settings->kind_spelling_type);
+  sx_norm_set_kinds(settings, list->head);
   return SX_STATUS_SUCCESS;
 }
 
 sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
                               const sx_text_verbalizer_context_t* context,
                               sx_text_token_list_t* list, int32_t start) {
+  const sx_norm_verbalizer_t verbalizer = {settings, context};
   int32_t position = 0;
   for (sx_text_token_t* token = list->head; token != NULL; token = token->next, ++position) {
     if (position < start) continue;
     for (int32_t o = 0; o < context->rule_count; ++o) {
       uint32_t rule = context->rule_order[o];
       if (rule >= (uint32_t)settings->rule_count) return SX_STATUS_INVALID_ARGUMENT;
-      sx_status_t status = settings->verbalize_rules[rule](token, list);
+      sx_status_t status = settings->verbalize_rules[rule](&verbalizer, token, list);
       if (status != SX_STATUS_SUCCESS) return status;
     }
   }
-  settings->kind_pass(list->head, settings->kind_spelling_type);
+  sx_norm_set_kinds(settings, list->head);
   return SX_STATUS_SUCCESS;
 }

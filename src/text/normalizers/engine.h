@@ -8,19 +8,11 @@
  *
  * What differs between languages is data: a settings record
  * (sx_norm_language_t) holds the rule functions, the type-class table, the
- * special types, the split, join, spelling and kind-pass choices and the
- * propagation tags. A language plugs in by defining one settings record in
- * its folder (src/text/normalizers/<lang>/) and calling sx_norm_classify and
- * sx_norm_verbalize with it. To add a language:
- *   1. number its types (see en/en_types.h) and give one class per type;
- *   2. write its classifier and verbaliser rules, two arrays indexed by rule
- *      id (rules 0 and 1 are sx_norm_rule_word / sx_norm_rule_custom and
- *      sx_norm_speak_word / sx_norm_speak_custom);
- *   3. fill a sx_norm_language_t (en/en_classifier.cpp holds the English
- *      one) and define the language's entries on top of sx_norm_classify
- *      and sx_norm_verbalize;
- *   4. call the entries from the front end's classifier and verbaliser
- *      dispatch. */
+ * special types, the types of the shared rule steps, the split, join and
+ * spelling choices and the propagation tags. A language plugs in by defining
+ * one settings record in its folder (src/text/normalizers/<lang>/) and
+ * naming it in its profile; HACKING.md ("Adding a language") lists the
+ * files. */
 #ifndef SX_TEXT_NORMALIZERS_ENGINE_H
 #define SX_TEXT_NORMALIZERS_ENGINE_H
 
@@ -38,6 +30,17 @@ extern "C" {
 
 typedef struct sx_norm_language_t sx_norm_language_t;
 
+/* Rule ids every language shares; a language numbers its own from 6 on
+ * (<lang>/<lang>_types.h). */
+enum {
+  SX_NORM_RULE_WORD = 0,
+  SX_NORM_RULE_CUSTOM = 1,
+  SX_NORM_RULE_PUNCTUATION = 2,
+  SX_NORM_RULE_NUMBER = 3,
+  SX_NORM_RULE_NEGATIVE = 4,
+  SX_NORM_RULE_RANGE = 5
+};
+
 /* What a classifier rule sees: the language's settings and the front end's
  * classifier context. */
 typedef struct sx_norm_classifier_t {
@@ -53,13 +56,17 @@ typedef sx_status_t (*sx_norm_classify_rule_t)(const sx_norm_classifier_t* class
                                                sx_text_token_t* token,
                                                sx_text_token_list_t* list);
 
+/* What a verbaliser rule sees: the language's settings and the front end's
+ * verbaliser context (the noun classes that agreement rules read). */
+typedef struct sx_norm_verbalizer_t {
+  const sx_norm_language_t* settings;
+  const sx_text_verbalizer_context_t* context;
+} sx_norm_verbalizer_t;
+
 /* A verbaliser rule: writes (or clears) the normalised text of `token` when
  * its type is one that the classifier rule of the same number sets. */
-typedef sx_status_t (*sx_norm_verbalize_rule_t)(sx_text_token_t* token, sx_text_token_list_t* list);
-
-/* A kind pass: recomputes the kinds from the types, from `first` to the end
- * of the list. */
-typedef void (*sx_norm_kind_pass_t)(sx_text_token_t* first, int32_t spelling_type);
+typedef sx_status_t (*sx_norm_verbalize_rule_t)(const sx_norm_verbalizer_t* verbalizer,
+                                                sx_text_token_t* token, sx_text_token_list_t* list);
 
 /* How the split step looks for split-off symbols in an unclassified token. */
 typedef enum sx_norm_symbol_scan_t {
@@ -86,6 +93,40 @@ typedef struct sx_norm_entry_tags_t {
   const char* passes;    /* the join or the spelling pass failed */
 } sx_norm_entry_tags_t;
 
+/* The types the shared rule steps (common/rule_steps.h) set and read, in
+ * the language's numbering. */
+typedef struct sx_norm_types_t {
+  int32_t symbol;          /* whole-token split-off symbol */
+  int32_t letters_digits;  /* letters mixed with digits */
+  int32_t decimal_digits;  /* digits after the decimal mark */
+  int32_t fraction_slash;  /* the "/" of a fraction */
+  int32_t phone_group;     /* digit group of a telephone number */
+  int32_t phone_area;      /* "(ddd)" area code */
+  int32_t phone_separator; /* separator inside a telephone number */
+  int32_t date_separator;  /* separator of a numeric date */
+  int32_t date_day;
+  int32_t date_month;
+  int32_t date_year;
+  int32_t unit;            /* unit (word_index = row of the unit tables) */
+  int32_t unit_slash;      /* "/" between units */
+  int32_t web_dot;         /* "." inside a web address */
+  int32_t initial;         /* capital letter of an initial */
+  int32_t initial_dot;     /* the "." after an initial */
+} sx_norm_types_t;
+
+/* The unit words the units step reads for its "/"-between-units test, and
+ * the language's own group merge that it runs on a three-digit number part. */
+typedef struct sx_norm_units_t {
+  int32_t count;                       /* rows, parallel to the unit abbreviations */
+  const char* const* abbreviations;
+  const char* const* singular;
+  const char* const* plural;
+  const char* per_word;                /* spoken for the "/" between units */
+  sx_status_t (*merge_digit_groups)(sx_text_token_t* token, sx_text_token_list_t* list);
+  /* A number part that the telephone rule typed counts as a cardinal. */
+  bool number_may_be_phone_group;
+} sx_norm_units_t;
+
 struct sx_norm_language_t {
   sx_text_language_t language;
 
@@ -100,11 +141,15 @@ struct sx_norm_language_t {
   const float* type_classes;
 
   /* Special types of the numbering. */
-  int32_t apostrophe_type;      /* lone "'" */
+  int32_t apostrophe_type;      /* lone "'" (a SYMBOL in the kind pass), or -1 */
   int32_t separator_type;       /* single-space token */
   int32_t spelled_letter_type;  /* one spelled character */
   int32_t spelled_digit_type;   /* one spelled digit */
   int32_t join_after_apostrophe_type; /* also joined after an apostrophe, or -1 */
+
+  /* Types of the shared rule steps. */
+  sx_norm_types_t types;
+  sx_norm_units_t units;
 
   /* Split step. */
   sx_norm_symbol_scan_t symbol_scan;
@@ -119,8 +164,8 @@ struct sx_norm_language_t {
   int32_t domain_spell_first;
   int32_t domain_spell_last;
 
-  /* Kind pass at the end of classification and verbalisation. */
-  sx_norm_kind_pass_t kind_pass;
+  /* Kind pass at the end of classification and verbalisation
+   * (sx_norm_set_kinds): the type that becomes SPELL, or -1 for none. */
   int32_t kind_spelling_type;
 
   sx_norm_entry_tags_t tags;
@@ -168,8 +213,18 @@ sx_status_t sx_norm_rule_custom(const sx_norm_classifier_t* classifier, sx_text_
 
 /* Verbaliser rules 0 and 1: the upper-cased text of a word; "{" + custom
  * pronunciation + "}" of a custom token. */
-sx_status_t sx_norm_speak_word(sx_text_token_t* token, sx_text_token_list_t* list);
-sx_status_t sx_norm_speak_custom(sx_text_token_t* token, sx_text_token_list_t* list);
+sx_status_t sx_norm_speak_word(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                               sx_text_token_list_t* list);
+sx_status_t sx_norm_speak_custom(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                 sx_text_token_list_t* list);
+
+/* The kind pass, from `first` to the end of its list. With S the separator
+ * type, Q the apostrophe type and P the kind spelling type of the settings
+ * (P <= 0: none), the first matching row decides: type S -> SEPARATOR;
+ * Q -> SYMBOL; 3 -> SYMBOL (SPELL when P is 3); 2 -> CUSTOM (SPELL when P is
+ * 2); P -> SPELL; anything else -> WORD, except that without a spelling type
+ * a SPELL token stays SPELL. */
+void sx_norm_set_kinds(const sx_norm_language_t* settings, sx_text_token_t* first);
 
 /* Replaces the token's normalised text (NULL: silent). Takes ownership. */
 void sx_norm_set_spoken(sx_text_token_t* token, char* text);

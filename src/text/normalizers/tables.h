@@ -1,8 +1,9 @@
 /* What several languages' normalisers share: the currency, domain and
  * fraction-denominator tables (each language's own word tables are parallel
- * to them), and the parts of the English normaliser that other languages
- * read (the abbreviation rows, the minor-currency words and the
- * numeric-date test of the English type numbering). */
+ * to them), the abbreviation rows and the minor-currency words that other
+ * languages read. The abbreviation rows and minor-currency words are
+ * defined with the English word tables (en/en_tables.cpp), whose rows they
+ * are. */
 #ifndef SX_TEXT_NORMALIZERS_TABLES_H
 #define SX_TEXT_NORMALIZERS_TABLES_H
 
@@ -32,21 +33,17 @@ extern const char* const sx_norm_domains[SX_NORM_DOMAIN_COUNT];
 enum { SX_NORM_FRACTION_DENOMINATOR_COUNT = 31 };
 extern const char* const sx_norm_fraction_denominators[SX_NORM_FRACTION_DENOMINATOR_COUNT];
 
-/* The English abbreviations ("E.G." to "D.SC.", upper case with their
- * "."); other languages' abbreviation readings follow these rows. */
-enum { SX_NORM_EN_ABBREVIATION_COUNT = 53 };
-extern const char* const sx_norm_en_abbreviations[SX_NORM_EN_ABBREVIATION_COUNT];
+/* The shared abbreviations ("E.G." to "D.SC.", upper case with their "."),
+ * the English rows; other languages' abbreviation readings follow these
+ * rows. */
+enum { SX_NORM_ABBREVIATION_COUNT = 53 };
+extern const char* const sx_norm_abbreviations[SX_NORM_ABBREVIATION_COUNT];
 
-/* English minor-currency words (CENT, PENNY, ...), singular and plural,
- * parallel to sx_norm_currency_signs; the French money rule reads them. */
-extern const char* const sx_norm_en_minor_currency_words[SX_NORM_CURRENCY_COUNT];
-extern const char* const sx_norm_en_minor_currency_words_plural[SX_NORM_CURRENCY_COUNT];
-
-/* Numeric-date context in the English type numbering (also the Portuguese
- * one). before: the four tokens before are, nearest first, types 31, 33,
- * 31, 34. after: the four tokens after are 31, 32 or 33, 31, 32 or 33. A
- * missing token: false. */
-bool sx_norm_en_numeric_date_context(const sx_text_token_t* token, bool before);
+/* Minor-currency words (CENT, PENNY, ...), singular and plural, parallel to
+ * sx_norm_currency_signs: the English words, which the French money rule
+ * also reads. */
+extern const char* const sx_norm_minor_currency_words[SX_NORM_CURRENCY_COUNT];
+extern const char* const sx_norm_minor_currency_words_plural[SX_NORM_CURRENCY_COUNT];
 
 /* Row of `text` in `table` (rows 0 to count-1, first equal row), or -1. */
 int32_t sx_norm_table_find(const char* const* table, int32_t count, const char* text);

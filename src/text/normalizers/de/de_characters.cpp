@@ -2,6 +2,7 @@
  * abbreviations, split-off symbols, letters, word characters, punctuation. */
 #include "text/language_tables.h"
 #include "text/normalizers/character_runs.h"
+#include "text/normalizers/de/de_types.h"
 
 #define DE_LETTERS SX_RUN_LATIN_PAIRS, "Ä", "ä", "Ö", "ö", "Ü", "ü", "ß"
 
@@ -32,14 +33,13 @@ static_assert(sizeof(de_word_characters) / sizeof(char*) == 60, "de word charact
 static_assert(sizeof(de_rule_order) / sizeof(uint32_t) == 19, "de rule order");
 
 const sx_text_language_tables_t sx_text_de_tables = {
-    "de",
-    SX_TEXT_TABLE(sx_text_de_valid_characters),
-    de_rule_order,
-    (int32_t)(sizeof(de_rule_order) / sizeof(de_rule_order[0])),
-    9,
-    SX_TEXT_TABLE(sx_norm_de_unit_abbreviations),
-    SX_TEXT_TABLE(sx_norm_de_symbols),
-    SX_TEXT_TABLE(de_letters),
-    SX_TEXT_TABLE(de_word_characters),
-    SX_TEXT_TABLE(de_punctuation),
+    .valid_characters = SX_TEXT_TABLE(sx_text_de_valid_characters),
+    .rule_order = de_rule_order,
+    .rule_count = (int32_t)(sizeof(de_rule_order) / sizeof(de_rule_order[0])),
+    .unit_rule = SX_NORM_DE_RULE_UNIT,
+    .unit_abbreviations = SX_TEXT_TABLE(sx_norm_de_unit_abbreviations),
+    .symbols = SX_TEXT_TABLE(sx_norm_de_symbols),
+    .letters = SX_TEXT_TABLE(de_letters),
+    .word_characters = SX_TEXT_TABLE(de_word_characters),
+    .punctuation = SX_TEXT_TABLE(de_punctuation),
 };

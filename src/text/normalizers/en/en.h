@@ -39,8 +39,8 @@ sx_status_t sx_norm_en_verbalize(const sx_text_verbalizer_context_t* context,
 /* Writes the money reading of a type-24 token; other types are left alone. */
 sx_status_t sx_norm_en_money(sx_text_token_t* token);
 
-/* sx_norm_en_numeric_date_context and the tables other languages read are
- * declared in ../tables.h. */
+/* The tables other languages read are declared in ../tables.h; the rule
+ * steps other languages share are in ../common/rule_steps.h. */
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,7 @@
  * abbreviations, split-off symbols, letters, word characters, punctuation. */
 #include "text/language_tables.h"
 #include "text/normalizers/character_runs.h"
+#include "text/normalizers/en/en_types.h"
 
 const char* const sx_text_en_valid_characters[] = {
     SX_RUN_SENTENCE_MARKS, SX_RUN_LATIN_LOWER, SX_RUN_LATIN_UPPER, "'", "{", "}", "|", " ", "-",
@@ -30,14 +31,13 @@ static_assert(sizeof(en_word_characters) / sizeof(char*) == 53, "en word charact
 static_assert(sizeof(en_rule_order) / sizeof(uint32_t) == 20, "en rule order");
 
 const sx_text_language_tables_t sx_text_en_tables = {
-    "en",
-    SX_TEXT_TABLE(sx_text_en_valid_characters),
-    en_rule_order,
-    (int32_t)(sizeof(en_rule_order) / sizeof(en_rule_order[0])),
-    10,
-    SX_TEXT_TABLE(sx_norm_en_unit_abbreviations),
-    SX_TEXT_TABLE(sx_norm_en_symbols),
-    SX_TEXT_TABLE(en_letters),
-    SX_TEXT_TABLE(en_word_characters),
-    SX_TEXT_TABLE(en_punctuation),
+    .valid_characters = SX_TEXT_TABLE(sx_text_en_valid_characters),
+    .rule_order = en_rule_order,
+    .rule_count = (int32_t)(sizeof(en_rule_order) / sizeof(en_rule_order[0])),
+    .unit_rule = SX_NORM_EN_RULE_UNIT,
+    .unit_abbreviations = SX_TEXT_TABLE(sx_norm_en_unit_abbreviations),
+    .symbols = SX_TEXT_TABLE(sx_norm_en_symbols),
+    .letters = SX_TEXT_TABLE(en_letters),
+    .word_characters = SX_TEXT_TABLE(en_word_characters),
+    .punctuation = SX_TEXT_TABLE(en_punctuation),
 };

@@ -17,60 +17,6 @@
 
 namespace sx_en {
 
-bool digits_n(const char* s, size_t n) {
-  if (n == 0) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-  }
-  return true;
-}
-
-bool digits(const char* s) { return digits_n(s, strlen(s)); }
-
-int64_t small_value(const char* s) {
-  size_t n = strlen(s);
-  if (n > 9 || !digits_n(s, n)) return -1;
-  int64_t v = 0;
-  for (size_t i = 0; i < n; ++i) v = v * 10 + (s[i] - '0');
-  return v;
-}
-
-bool text_is(const sx_text_token_t* token, const char* text) {
-  return token != NULL && strcmp(token->text, text) == 0;
-}
-
-bool is_separator(const sx_text_token_t* token) {
-  return token->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || token->type == SX_NORM_EN_SEPARATOR;
-}
-
-sx_text_token_t* before(const sx_text_token_t* token) {
-  sx_text_token_t* t = token->prev;
-  while (t != NULL && is_separator(t)) t = t->prev;
-  return t;
-}
-
-sx_text_token_t* after(const sx_text_token_t* token) {
-  sx_text_token_t* t = token->next;
-  while (t != NULL && is_separator(t)) t = t->next;
-  return t;
-}
-
-sx_status_t upper_copy(const char* text, char** out) {
-  *out = NULL;
-  size_t n = strlen(text);
-  char* copy = (char*)calloc(n + 1, 1);
-  if (copy == NULL) return sx_text_report_out_of_memory();
-  memcpy(copy, text, n);
-  sx_status_t status = sx_text_upper_inplace(copy);
-  if (status != SX_STATUS_SUCCESS) {
-    free(copy);
-    SX_PUSH_TAG("25590ac");
-    return status;
-  }
-  *out = copy;
-  return SX_STATUS_SUCCESS;
-}
-
 bool ordinal_suffix_fits(const char* digits, size_t n, const char* suffix) {
   char last = digits[n - 1];
   bool teen = n >= 2 && digits[n - 2] == '1';
@@ -102,19 +48,7 @@ bool at_group_end(const sx_text_token_t* token) {
   return next->text[0] == '-';
 }
 
-sx_status_t unit_row(const sx_norm_classifier_t* classifier, const char* text, int32_t* row) {
-  *row = -1;
-  if (classifier->context->unit_trie == NULL || text[0] == '\0') return SX_STATUS_SUCCESS;
-  return sx_text_char_trie_find(classifier->context->unit_trie, text, row);
-}
 
-sx_status_t set_text(sx_text_token_t* token, const char* text, size_t n) {
-  char* copy = sx_text_strndup(text, n);
-  if (copy == NULL) return sx_text_report_out_of_memory();
-  free(token->text);
-  token->text = copy;
-  return SX_STATUS_SUCCESS;
-}
 
 }  // namespace sx_en
 
@@ -139,33 +73,7 @@ sx_status_t sx_norm_en_rule_punctuation(const sx_norm_classifier_t* classifier,
   return SX_STATUS_SUCCESS;
 }
 
-/* Rule 4: "-" and digits. */
-sx_status_t sx_norm_en_rule_negative(const sx_norm_classifier_t* classifier,
-                                     sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
-  if (token->text[0] == '-' && digits(token->text + 1)) {
-    token->type = SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL;
-  }
-  return SX_STATUS_SUCCESS;
-}
 
-/* Rule 8: the whole text is one split-off symbol. */
-sx_status_t sx_norm_en_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
-                                   sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 1.0f) || token->text[0] == '\0') {
-    return SX_STATUS_SUCCESS;
-  }
-  int found = 0;
-  int32_t length = 0;
-  sx_status_t status = sx_text_match_symbol(SX_TEXT_LANGUAGE_EN, token->text, &found, &length);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("125460a");
-    SX_PUSH_TAG("6546c81");
-    return status;
-  }
-  if (found && (size_t)length == strlen(token->text)) token->type = SX_NORM_EN_SYMBOL;
-  return SX_STATUS_SUCCESS;
-}
 
 /* Rule 9: digits after a decimal point. */
 sx_status_t sx_norm_en_rule_decimal(const sx_norm_classifier_t* classifier,
@@ -182,66 +90,6 @@ sx_status_t sx_norm_en_rule_decimal(const sx_norm_classifier_t* classifier,
     token->type = SX_NORM_EN_DECIMAL_DIGITS;
     point->type = SX_NORM_EN_DECIMAL_POINT;
   }
-  return SX_STATUS_SUCCESS;
-}
-
-/* Whether a one-character string is an English letter. */
-static sx_status_t letter_at(const char* p, int32_t n, bool* letter) {
-  char character[5] = {0, 0, 0, 0, 0};
-  memcpy(character, p, (size_t)n);
-  int result = 0;
-  sx_status_t status = sx_text_is_letter(SX_TEXT_LANGUAGE_EN, character, &result);
-  *letter = result != 0;
-  return status;
-}
-
-/* Rule 11: letters mixed with digits; a year with its era (500BC). */
-sx_status_t sx_norm_en_rule_letters_digits(const sx_norm_classifier_t* classifier,
-                                           sx_text_token_t* token, sx_text_token_list_t* list) {
-  const char* text = token->text;
-  size_t n = strlen(text);
-  if (n < 2) return SX_STATUS_SUCCESS;
-  if (sx_norm_class_below(classifier, token, 0.5f)) {
-    bool any_letter = false, any_digit = false, only = true;
-    for (const char* p = text; *p != '\0' && only;) {
-      int32_t length = sx_text_utf8_char_length(p);
-      if (length == 0) {
-        only = false;
-        break;
-      }
-      if (*p >= '0' && *p <= '9') {
-        any_digit = true;
-      } else {
-        bool letter = false;
-        sx_status_t status = letter_at(p, length, &letter);
-        if (status != SX_STATUS_SUCCESS) {
-          SX_PUSH_TAG("d09bae9");
-          return status;
-        }
-        if (letter) any_letter = true; else only = false;
-      }
-      p += length;
-    }
-    if (only && any_letter && any_digit) token->type = SX_NORM_EN_LETTERS_DIGITS;
-  }
-  if (token->type != SX_NORM_EN_LETTERS_DIGITS || n == 2) return SX_STATUS_SUCCESS;
-  if (text[n - 1] >= '0' && text[n - 1] <= '9') return SX_STATUS_SUCCESS;
-  size_t era = 0;
-  if ((text[n - 2] == 'A' || text[n - 2] == 'B') &&
-      (text[n - 1] == 'C' || text[n - 1] == 'D' || text[n - 1] == 'E')) {
-    era = 2;
-  } else if (n >= 4 && strcmp(text + n - 3, "BCE") == 0) {
-    era = 3;
-  }
-  if (era == 0 || !digits_n(text, n - era)) return SX_STATUS_SUCCESS;
-  sx_status_t status = sx_text_token_split((int32_t)(n - era), token, list);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("b6de893");
-    SX_PUSH_TAG("d09bae9");
-    return status;
-  }
-  token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
-  token->next->type = SX_NORM_EN_SPELLED_LETTER;
   return SX_STATUS_SUCCESS;
 }
 
@@ -285,7 +133,7 @@ sx_status_t sx_norm_en_rule_abbreviation(const sx_norm_classifier_t* classifier,
     SX_PUSH_TAG("c8f253d");
     return status;
   }
-  int32_t row = sx_norm_table_find(sx_norm_en_abbreviations, SX_NORM_EN_ABBREVIATION_COUNT, joined);
+  int32_t row = sx_norm_table_find(sx_norm_abbreviations, SX_NORM_ABBREVIATION_COUNT, joined);
   if (row < 0) return SX_STATUS_SUCCESS;
   /* The source text: the first token's, followed by this one's when the
    * abbreviation ends a phrase (a run cut into pieces shares one source,
@@ -316,51 +164,28 @@ sx_status_t sx_norm_en_rule_abbreviation(const sx_norm_classifier_t* classifier,
   return SX_STATUS_SUCCESS;
 }
 
-/* Rule 19: a capital letter and its "." (J.). */
-sx_status_t sx_norm_en_rule_initial(const sx_norm_classifier_t* classifier,
-                                    sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 2.0f) || !text_is(token, ".")) {
-    return SX_STATUS_SUCCESS;
-  }
-  sx_text_token_t* letter = token->prev;
-  if (letter == NULL || strlen(letter->text) != 1) return SX_STATUS_SUCCESS;
-  int capitalized = 0;
-  sx_status_t status = sx_text_is_capitalized(classifier->context->langinf, letter->text,
-                                              &capitalized);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("6f9fddc");
-    SX_PUSH_TAG("97ef05a");
-    return status;
-  }
-  if (capitalized) {
-    letter->type = SX_NORM_EN_INITIAL;
-    token->type = SX_NORM_EN_INITIAL_DOT;
-  }
-  return SX_STATUS_SUCCESS;
-}
-
 /* Classifier rules by number. */
 static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_rule_word,                  /* 0 */
     sx_norm_rule_custom,                /* 1 */
     sx_norm_en_rule_punctuation,        /* 2 */
     sx_norm_en_classify_number,         /* 3 */
-    sx_norm_en_rule_negative,           /* 4 */
-    sx_norm_en_rule_range,              /* 5 */
+    sx_norm_rule_negative,              /* 4 */
+    sx_norm_rule_range,                 /* 5 */
     sx_norm_en_rule_ordinal,            /* 6 */
     sx_norm_en_rule_negative_ordinal,   /* 7 */
-    sx_norm_en_rule_symbol,             /* 8 */
+    sx_norm_rule_symbol,                /* 8 */
     sx_norm_en_rule_decimal,            /* 9 */
-    sx_norm_en_rule_units,              /* 10 */
-    sx_norm_en_rule_letters_digits,     /* 11 */
+    sx_norm_rule_units,                 /* 10 */
+    sx_norm_rule_letters_digits,        /* 11 */
     sx_norm_en_classify_time,           /* 12 */
-    sx_norm_en_rule_fraction,           /* 13 */
+    sx_norm_rule_fraction,              /* 13 */
     sx_norm_en_classify_url,            /* 14 */
     sx_norm_en_classify_money,          /* 15 */
     sx_norm_en_rule_abbreviation,       /* 16 */
-    sx_norm_en_rule_telephone,          /* 17 */
+    sx_norm_rule_telephone,             /* 17 */
     sx_norm_en_classify_date,           /* 18 */
-    sx_norm_en_rule_initial,            /* 19 */
+    sx_norm_rule_initial,               /* 19 */
 };
 
 /* Verbaliser rules by number; rule i speaks the types classifier rule i
@@ -387,8 +212,8 @@ static const sx_norm_verbalize_rule_t kVerbalizeRules[] = {
     sx_norm_en_speak_date,                 /* 18 */
     sx_norm_en_speak_initial,              /* 19 */
 };
-static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == 20, "English rules");
-static_assert(sizeof(kVerbalizeRules) / sizeof(kVerbalizeRules[0]) == 20, "English rules");
+static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_EN_RULE_COUNT, "English rules");
+static_assert(sizeof(kVerbalizeRules) / sizeof(kVerbalizeRules[0]) == SX_NORM_EN_RULE_COUNT, "English rules");
 
 /* Class of each English type: how settled a token of that type is. */
 static const float kTypeClasses[] = {
@@ -421,31 +246,59 @@ static const int32_t kSpelledTypes[] = {SX_NORM_EN_LETTERS_DIGITS, SX_NORM_EN_WE
                                         SX_NORM_EN_INITIAL, SX_NORM_EN_SPELLED_LETTER};
 
 const sx_norm_language_t sx_norm_en_settings = {
-    SX_TEXT_LANGUAGE_EN,
-    20,
-    kClassifyRules,
-    kVerbalizeRules,
-    SX_NORM_EN_TYPE_COUNT,
-    kTypeClasses,
-    SX_NORM_EN_APOSTROPHE,
-    SX_NORM_EN_SEPARATOR,
-    SX_NORM_EN_SPELLED_LETTER,
-    SX_NORM_EN_SPELLED_DIGIT,
-    -1, /* nothing else joins after an apostrophe */
-    SX_NORM_SYMBOL_SCAN_AT_POSITION,
-    false,
-    true,
-    4,
-    kSpelledTypes,
-    SX_NORM_EN_WEB_DOMAIN,
-    20, /* country codes "CA" to "XXX" are spelled */
-    75,
-    sx_text_token_list_set_kinds_en_pt,
-    SX_NORM_EN_SPELLED_LETTER,
-    {"43e5014", "efe4703", "ec76302", "4168116"},
-    NULL, /* the common split scan */
-    NULL,
-    false,
+    .language = SX_TEXT_LANGUAGE_EN,
+    .rule_count = SX_NORM_EN_RULE_COUNT,
+    .classify_rules = kClassifyRules,
+    .verbalize_rules = kVerbalizeRules,
+    .type_count = SX_NORM_EN_TYPE_COUNT,
+    .type_classes = kTypeClasses,
+    .apostrophe_type = SX_NORM_EN_APOSTROPHE,
+    .separator_type = SX_NORM_EN_SEPARATOR,
+    .spelled_letter_type = SX_NORM_EN_SPELLED_LETTER,
+    .spelled_digit_type = SX_NORM_EN_SPELLED_DIGIT,
+    .join_after_apostrophe_type = -1, /* nothing else joins after an apostrophe */
+    .types =
+        {
+            .symbol = SX_NORM_EN_SYMBOL,
+            .letters_digits = SX_NORM_EN_LETTERS_DIGITS,
+            .decimal_digits = SX_NORM_EN_DECIMAL_DIGITS,
+            .fraction_slash = SX_NORM_EN_FRACTION_SLASH,
+            .phone_group = SX_NORM_EN_PHONE_GROUP,
+            .phone_area = SX_NORM_EN_PHONE_AREA,
+            .phone_separator = SX_NORM_EN_PHONE_SEPARATOR,
+            .date_separator = SX_NORM_EN_DATE_SEPARATOR,
+            .date_day = SX_NORM_EN_DATE_DAY,
+            .date_month = SX_NORM_EN_DATE_MONTH,
+            .date_year = SX_NORM_EN_DATE_YEAR,
+            .unit = SX_NORM_EN_UNIT,
+            .unit_slash = SX_NORM_EN_UNIT_SLASH,
+            .web_dot = SX_NORM_EN_WEB_DOT,
+            .initial = SX_NORM_EN_INITIAL,
+            .initial_dot = SX_NORM_EN_INITIAL_DOT,
+        },
+    .units =
+        {
+            .count = SX_NORM_EN_UNIT_WORD_COUNT,
+            .abbreviations = sx_norm_en_unit_abbreviation_rows,
+            .singular = sx_norm_en_unit_words,
+            .plural = sx_norm_en_unit_words_plural,
+            .per_word = "PER",
+            .merge_digit_groups = sx_norm_en_merge_digit_groups,
+            .number_may_be_phone_group = false,
+        },
+    .symbol_scan = SX_NORM_SYMBOL_SCAN_AT_POSITION,
+    .split_on_tilde = false,
+    .pieces_take_dash_follows = true,
+    .spelled_type_count = (int32_t)(sizeof(kSpelledTypes) / sizeof(kSpelledTypes[0])),
+    .spelled_types = kSpelledTypes,
+    .domain_type = SX_NORM_EN_WEB_DOMAIN,
+    .domain_spell_first = 20, /* country codes "CA" to "XXX" are spelled */
+    .domain_spell_last = 75,
+    .kind_spelling_type = SX_NORM_EN_SPELLED_LETTER,
+    .tags = {.rule_loop = "43e5014", .split = "efe4703", .join = "ec76302", .passes = "4168116"},
+    .split_choice = NULL, /* the common split scan */
+    .spelled_piece = NULL,
+    .no_apostrophe_join = false,
 };
 
 sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,

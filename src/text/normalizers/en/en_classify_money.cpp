@@ -9,21 +9,13 @@
 #include "text/strings.h"
 
 using namespace sx_en;
+using sx_norm::currency_at_end;
+using sx_norm::ends_in_currency;
 
 static sx_status_t classify_url(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
-  const sx_text_token_t* prev = token->prev;
-  const sx_text_token_t* next = token->next;
-  if (sx_norm_class_below(classifier, token, 1.0f) && prev != NULL && !text_is(prev, " ") &&
-      !prev->space_follows && !text_is(prev, ".") && next != NULL && !text_is(next, " ") &&
-      !text_is(next, "\n") && !text_is(next, "\"") && !token->space_follows) {
-    if (text_is(token, ".") && !text_is(next, ".") && !text_is(next, "'")) {
-      token->type = SX_NORM_EN_WEB_DOT;
-      return SX_STATUS_SUCCESS;
-    }
-    if (text_is(token, ":")) {
-      token->type = SX_NORM_EN_WEB_COLON;
-      return SX_STATUS_SUCCESS;
-    }
+  if (sx_norm_class_below(classifier, token, 1.0f) && sx_norm_web_mark_inside(token)) {
+    token->type = text_is(token, ".") ? SX_NORM_EN_WEB_DOT : SX_NORM_EN_WEB_COLON;
+    return SX_STATUS_SUCCESS;
   }
   bool web_word_open = sx_norm_class_below(classifier, token, 10.0f);
   bool domain_open = sx_norm_class_below(classifier, token, 11.0f);
@@ -56,32 +48,6 @@ sx_status_t sx_norm_en_classify_url(const sx_norm_classifier_t* classifier,
   sx_status_t status = classify_url(classifier, token);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("2f19bde");
   return status;
-}
-
-/* Row and byte length of a currency sign or code that ends `text`, found by
- * trying every start position; the first position that gives a sign ending
- * exactly at the end wins. A sign found that ends earlier makes the text no
- * amount (*row -1). */
-static void currency_at_end(const char* text, int32_t* row, size_t* length) {
-  *row = -1;
-  *length = 0;
-  size_t n = strlen(text);
-  for (size_t i = 1; i < n; ++i) {
-    int32_t sign_length = 0;
-    int32_t found = sx_norm_currency_prefix(text + i, &sign_length);
-    if (found < 0) continue;
-    if (i + (size_t)sign_length != n) return;
-    *row = found;
-    *length = (size_t)sign_length;
-    return;
-  }
-}
-
-/* Digits followed by a currency sign or code that ends the text. */
-static bool ends_in_currency(const char* text, int32_t* row, size_t* sign) {
-  if (text[0] < '0' || text[0] > '9') return false;
-  currency_at_end(text, row, sign);
-  return *row >= 0 && digits_n(text, strlen(text) - *sign);
 }
 
 static bool money_type(int32_t type) {

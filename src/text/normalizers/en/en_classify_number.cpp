@@ -27,12 +27,6 @@ sx_status_t sx_norm_en_classify_number(const sx_norm_classifier_t* classifier,
   return SX_STATUS_SUCCESS;
 }
 
-static bool group_boundary_before(const sx_text_token_t* token) {
-  const sx_text_token_t* prev = token->prev;
-  return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "/") ||
-         text_is(prev, "(") || text_is(prev, "'");
-}
-
 static bool first_group_fits(const sx_text_token_t* group) {
   size_t n = strlen(group->text);
   switch (group->type) {
@@ -48,133 +42,25 @@ static bool first_group_fits(const sx_text_token_t* group) {
   }
 }
 
-sx_status_t sx_norm_en_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
-  const sx_text_token_t* p = before(token);
-  if (p == NULL || p->space_follows || text_is(p, "-") || text_is(p, "/") || text_is(p, "(") ||
-      text_is(p, "'")) {
-    return SX_STATUS_SUCCESS;
-  }
-  /* Walk back over ",", group pairs to the first group (or to a "," that
-   * itself starts the number). */
-  sx_text_token_t* start = NULL;
-  sx_text_token_t* first_group = NULL;
-  sx_text_token_t* current = token;
-  for (;;) {
-    sx_text_token_t* comma = current->prev;
-    if (comma == NULL || !text_is(comma, ",")) break;
-    if (group_boundary_before(comma)) {
-      start = comma;
-      break;
-    }
-    sx_text_token_t* group = comma->prev;
-    if (group_boundary_before(group)) {
-      if (first_group_fits(group)) {
-        start = group;
-        first_group = group;
-      }
-      break;
-    }
-    if (group->type != SX_TEXT_TOKEN_TYPE_CARDINAL || strlen(group->text) != 3) break;
-    current = group;
-  }
-  if (start == NULL) return SX_STATUS_SUCCESS;
+static bool is_group(int32_t type) { return type == SX_TEXT_TOKEN_TYPE_CARDINAL; }
 
-  sx_norm_buffer_t text;
-  sx_norm_buffer_init(&text);
-  int32_t removed = 0;
-  for (sx_text_token_t* t = start;; t = t->next) {
-    if (t == token) {
-      sx_norm_buffer_append(&text, t->text);
-      break;
-    }
-    if (!text_is(t, ",")) sx_norm_buffer_append(&text, t->text);
-    ++removed;
+static int32_t merged_type(int32_t last, int32_t first) {
+  if (last == SX_NORM_EN_ORDINAL) {
+    return first == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ? SX_NORM_EN_NEGATIVE_ORDINAL
+                                                         : SX_NORM_EN_ORDINAL;
   }
-  char* source = sx_text_strdup(token->source_text != NULL ? token->source_text : "");
-  sx_status_t status = sx_norm_buffer_status(&text);
-  if (status == SX_STATUS_SUCCESS && source == NULL) status = sx_text_report_out_of_memory();
-  if (status != SX_STATUS_SUCCESS) {
-    sx_norm_buffer_free(&text);
-    free(source);
-    SX_PUSH_TAG("0805f91");
-    return status;
+  if (last == SX_NORM_EN_MONEY) {
+    return first == SX_TEXT_TOKEN_TYPE_CARDINAL ? SX_NORM_EN_MONEY : SX_NORM_EN_NEGATIVE_MONEY;
   }
-  int32_t type = token->type;
-  int32_t word_index = token->word_index;
-  int32_t pieces_before = token->pieces_before;
-  if (first_group != NULL) {
-    int32_t first = first_group->type;
-    if (type == SX_NORM_EN_ORDINAL) {
-      type = first == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ? SX_NORM_EN_NEGATIVE_ORDINAL
-                                                           : SX_NORM_EN_ORDINAL;
-    } else if (type == SX_NORM_EN_MONEY) {
-      type = first == SX_TEXT_TOKEN_TYPE_CARDINAL ? SX_NORM_EN_MONEY : SX_NORM_EN_NEGATIVE_MONEY;
-    } else {
-      type = first;
-    }
-    word_index = first_group->word_index;
-    pieces_before = first_group->pieces_before;
-  }
-  /* Tokens before the run that were cut from the same source lose the
-   * merged tokens from their following-piece counts. */
-  for (sx_text_token_t* t = start->prev;
-       t != NULL && sx_text_str_equal(t->source_text, token->source_text); t = t->prev) {
-    t->pieces_after = t->pieces_after > removed ? t->pieces_after - removed : 0;
-  }
-  sx_text_token_t* merged = NULL;
-  status = sx_text_token_list_merge(list, text.data, source, start, token, &merged);
-  sx_norm_buffer_free(&text);
-  free(source);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("09b2691");
-    return status;
-  }
-  token->type = type;
-  token->word_index = word_index;
-  token->pieces_before = pieces_before;
-  return SX_STATUS_SUCCESS;
+  return first;
 }
 
-/* Rule 5: two numbers joined by one "-" (3-5). */
-sx_status_t sx_norm_en_rule_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
-                                  sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
-  const char* text = token->text;
-  const char* dash = strchr(text, '-');
-  if (dash == NULL || dash == text || strchr(dash + 1, '-') != NULL) return SX_STATUS_SUCCESS;
-  if (!digits_n(text, (size_t)(dash - text)) || !digits(dash + 1)) return SX_STATUS_SUCCESS;
-  sx_status_t status = sx_text_token_split((int32_t)(dash - text), token, list);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("b6de893");
-    SX_PUSH_TAG("add9a70");
-    return status;
-  }
-  sx_text_token_t* rest = token->next;
-  if (sx_norm_class_below(classifier, token, 1.0f)) {
-    status = sx_norm_en_classify_number(classifier, token, list);
-    if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("ef7cf37");
-      SX_PUSH_TAG("add9a70");
-      return status;
-    }
-  }
-  status = sx_text_token_split_first(rest, list);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("b6de893");
-    SX_PUSH_TAG("add9a70");
-    return status;
-  }
-  sx_text_token_t* right = rest->next;
-  if (sx_norm_class_below(classifier, right, 1.0f)) {
-    status = sx_norm_en_classify_number(classifier, right, list);
-    if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("ef7cf37");
-      SX_PUSH_TAG("add9a70");
-      return status;
-    }
-  }
-  rest->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
-  return SX_STATUS_SUCCESS;
+/* Comma groups: "1", ",", "234", ",", "567". */
+static const sx_norm::digit_groups_t kDigitGroups = {
+    .separator = ",", .is_group = is_group, .first_fits = first_group_fits, .merged_type = merged_type};
+
+sx_status_t sx_norm_en_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
+  return sx_norm::merge_digit_groups(&sx_norm_en_settings, &kDigitGroups, token, list);
 }
 
 static sx_status_t classify_ordinal(const sx_norm_classifier_t* classifier,

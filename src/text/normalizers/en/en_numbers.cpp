@@ -158,8 +158,8 @@ void sx_norm_en_money_words(sx_norm_buffer_t* out, const char* text, int32_t row
   sx_norm_en_cardinal_words(out, cents, count, false);
   if (known) {
     bool one = count == 1 && cents[0] == '1';
-    sx_norm_buffer_word(out, one ? sx_norm_en_minor_currency_words[row]
-                                 : sx_norm_en_minor_currency_words_plural[row]);
+    sx_norm_buffer_word(out, one ? sx_norm_minor_currency_words[row]
+                                 : sx_norm_minor_currency_words_plural[row]);
   }
 }
 
@@ -168,14 +168,8 @@ sx_status_t sx_norm_en_cardinal(const char* digits, int32_t* length, bool digit_
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
   sx_norm_en_cardinal_words(&words, digits, strlen(digits), digit_mode);
-  sx_status_t status = sx_norm_buffer_status(&words);
-  if (status == SX_STATUS_SUCCESS) {
-    status = sx_norm_words_two_pass(words.data != NULL ? words.data : "", length, measure, out);
-  }
-  sx_norm_buffer_free(&words);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("443d6e8");
-  }
+  sx_status_t status = sx_norm_buffer_two_pass(&words, length, measure, out);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("443d6e8");
   return status;
 }
 
@@ -183,24 +177,9 @@ sx_status_t sx_norm_en_digits(const char* text, bool measure, int32_t* length, c
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
   digit_by_digit(&words, text, strlen(text));
-  sx_status_t status = sx_norm_buffer_status(&words);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("443d6e8");
-    return status;
-  }
-  const char* data = words.data != NULL ? words.data : "";
-  size_t n = strlen(data);
-  if (measure) {
-    *length = (int32_t)n;
-  } else if (*length < 0 || n > (size_t)*length) {
-    sx_norm_buffer_free(&words);
-    SX_PUSH(SX_ERR_OUT_OF_RANGE);
-    return SX_STATUS_INVALID_ARGUMENT;
-  } else {
-    memcpy(buffer, data, n + 1);
-  }
-  sx_norm_buffer_free(&words);
-  return SX_STATUS_SUCCESS;
+  sx_status_t status = sx_norm_buffer_into(&words, measure, length, buffer);
+  if (status == SX_STATUS_OUT_OF_MEMORY) SX_PUSH_TAG("443d6e8");
+  return status;
 }
 
 static sx_status_t take_words(sx_norm_buffer_t* words, char** out) {

@@ -70,7 +70,7 @@ const char* const sx_norm_en_month_words[] = {
 static_assert(SX_ROWS(sx_norm_en_months) == SX_NORM_EN_MONTH_COUNT, "rows");
 
 #define SX_EN_ABBREVIATION(written, spoken) written,
-const char* const sx_norm_en_abbreviations[] = {
+const char* const sx_norm_abbreviations[] = {
 #include "text/normalizers/en/abbreviations.inc"
 };
 #undef SX_EN_ABBREVIATION
@@ -79,7 +79,7 @@ const char* const sx_norm_en_abbreviation_words[] = {
 #include "text/normalizers/en/abbreviations.inc"
 };
 #undef SX_EN_ABBREVIATION
-static_assert(SX_ROWS(sx_norm_en_abbreviations) == SX_NORM_EN_ABBREVIATION_COUNT, "rows");
+static_assert(SX_ROWS(sx_norm_abbreviations) == SX_NORM_ABBREVIATION_COUNT, "rows");
 
 #define SX_EN_SYMBOL(symbol, spoken, punctuation) symbol,
 const char* const sx_norm_en_symbol_rows[] = {
@@ -126,12 +126,12 @@ const char* const sx_norm_en_currency_words_plural[] = {
 };
 #undef SX_EN_CURRENCY
 #define SX_EN_CURRENCY(sign, major, major_plural, minor, minor_plural) minor,
-const char* const sx_norm_en_minor_currency_words[] = {
+const char* const sx_norm_minor_currency_words[] = {
 #include "text/normalizers/en/currency_words.inc"
 };
 #undef SX_EN_CURRENCY
 #define SX_EN_CURRENCY(sign, major, major_plural, minor, minor_plural) minor_plural,
-const char* const sx_norm_en_minor_currency_words_plural[] = {
+const char* const sx_norm_minor_currency_words_plural[] = {
 #include "text/normalizers/en/currency_words.inc"
 };
 #undef SX_EN_CURRENCY

@@ -36,8 +36,8 @@ extern const char* const sx_norm_en_fraction_words_plural[SX_NORM_FRACTION_DENOM
 /* Month names as written (case-sensitive) and their spoken words. */
 extern const char* const sx_norm_en_months[SX_NORM_EN_MONTH_COUNT];
 extern const char* const sx_norm_en_month_words[SX_NORM_EN_MONTH_COUNT];
-/* Spoken words of the abbreviations (sx_norm_en_abbreviations, tables.h). */
-extern const char* const sx_norm_en_abbreviation_words[SX_NORM_EN_ABBREVIATION_COUNT];
+/* Spoken words of the abbreviations (sx_norm_abbreviations, tables.h). */
+extern const char* const sx_norm_en_abbreviation_words[SX_NORM_ABBREVIATION_COUNT];
 /* The split-off symbols in the language's order, their words, and the flag
  * that makes a symbol punctuation. */
 extern const char* const sx_norm_en_symbol_rows[SX_NORM_EN_SYMBOL_WORD_COUNT];

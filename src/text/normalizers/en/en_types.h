@@ -42,4 +42,24 @@ enum {
   SX_NORM_EN_TYPE_COUNT = 41
 };
 
+/* Classifier and verbaliser rule ids (rules 0 to 5 are the shared ones of
+ * ../engine.h: word, custom, punctuation, number, negative, range). */
+enum {
+  SX_NORM_EN_RULE_ORDINAL          = 6,
+  SX_NORM_EN_RULE_NEGATIVE_ORDINAL = 7,
+  SX_NORM_EN_RULE_SYMBOL           = 8,
+  SX_NORM_EN_RULE_DECIMAL          = 9,
+  SX_NORM_EN_RULE_UNIT             = 10,
+  SX_NORM_EN_RULE_LETTERS_DIGITS   = 11,
+  SX_NORM_EN_RULE_TIME             = 12,
+  SX_NORM_EN_RULE_FRACTION         = 13,
+  SX_NORM_EN_RULE_WEB              = 14,
+  SX_NORM_EN_RULE_MONEY            = 15,
+  SX_NORM_EN_RULE_ABBREVIATION     = 16,
+  SX_NORM_EN_RULE_TELEPHONE        = 17,
+  SX_NORM_EN_RULE_DATE             = 18,
+  SX_NORM_EN_RULE_INITIAL          = 19,
+  SX_NORM_EN_RULE_COUNT            = 20
+};
+
 #endif /* SX_TEXT_NORMALIZERS_EN_EN_TYPES_H */

@@ -12,63 +12,19 @@
 #include "text/utf8.h"
 
 using namespace sx_en;
+using sx_norm::is_silent_slash;
+using sx_norm::silence;
+using sx_norm::speak;
+using sx_norm::speak_copy;
+using sx_norm::type_of;
 
 namespace {
-
-/* Hands the words to the token as its normalised text. */
-sx_status_t speak(sx_text_token_t* token, sx_norm_buffer_t* words, const char* tag) {
-  char* text = NULL;
-  sx_status_t status = sx_norm_buffer_take(words, &text);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("443d6e8");
-    SX_PUSH_TAG("30f1945");
-    SX_PUSH_TAG(tag);
-    return status;
-  }
-  sx_norm_set_spoken(token, text);
-  return SX_STATUS_SUCCESS;
-}
-
-sx_status_t speak_copy(sx_text_token_t* token, const char* text, const char* tag) {
-  sx_status_t status = sx_norm_set_spoken_copy(token, text);
-  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG(tag);
-  return status;
-}
-
-void silence(sx_text_token_t* token) { sx_norm_set_spoken(token, NULL); }
 
 void cardinal(sx_norm_buffer_t* words, const char* digits, bool digit_mode) {
   sx_norm_en_cardinal_words(words, digits, strlen(digits), digit_mode);
 }
 
-/* A fraction slash spoken as nothing (its text set to " "). */
-bool is_silent_slash(const sx_text_token_t* token) {
-  return token != NULL && token->type == SX_NORM_EN_FRACTION_SLASH && text_is(token, " ");
-}
-
-int32_t type_of(const sx_text_token_t* token) { return token != NULL ? token->type : -1; }
-
 }  // namespace
-
-bool sx_norm_en_numeric_date_context(const sx_text_token_t* token, bool before) {
-  const sx_text_token_t* t[4];
-  const sx_text_token_t* at = token;
-  for (int i = 0; i < 4; ++i) {
-    at = at != NULL ? (before ? at->prev : at->next) : NULL;
-    if (at == NULL) return false;
-    t[i] = at;
-  }
-  if (before) {
-    return t[0]->type == SX_NORM_EN_DATE_SEPARATOR && t[1]->type == SX_NORM_EN_DATE_MONTH &&
-           t[2]->type == SX_NORM_EN_DATE_SEPARATOR && t[3]->type == SX_NORM_EN_DATE_YEAR;
-  }
-  bool day_or_month_1 =
-      t[1]->type == SX_NORM_EN_DATE_DAY || t[1]->type == SX_NORM_EN_DATE_MONTH;
-  bool day_or_month_3 =
-      t[3]->type == SX_NORM_EN_DATE_DAY || t[3]->type == SX_NORM_EN_DATE_MONTH;
-  return t[0]->type == SX_NORM_EN_DATE_SEPARATOR && day_or_month_1 &&
-         t[2]->type == SX_NORM_EN_DATE_SEPARATOR && day_or_month_3;
-}
 
 sx_status_t sx_norm_en_money(sx_text_token_t* token) {
   if (token->type != SX_NORM_EN_MONEY) return SX_STATUS_SUCCESS;
@@ -79,7 +35,7 @@ sx_status_t sx_norm_en_money(sx_text_token_t* token) {
 }
 
 /* Rule 2: punctuation as written; the lone apostrophe as a double quote. */
-sx_status_t sx_norm_en_speak_punctuation(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_punctuation(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return speak_copy(token, token->text, "20a7792");
   if (token->type == SX_NORM_EN_APOSTROPHE) return speak_copy(token, "\"", "20a7792");
   return SX_STATUS_SUCCESS;
@@ -108,11 +64,11 @@ static sx_status_t speak_untyped_digits(sx_text_token_t* token) {
 
 /* Rule 3: a cardinal (a denominator after a silent slash is left to the
  * fraction rule). */
-sx_status_t sx_norm_en_speak_cardinal(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_cardinal(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type == SX_TEXT_TOKEN_TYPE_NONE && token->kind == SX_TEXT_TOKEN_KIND_WORD) {
     return speak_untyped_digits(token);
   }
-  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || is_silent_slash(token->prev)) {
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || is_silent_slash(&sx_norm_en_settings, token->prev)) {
     return SX_STATUS_SUCCESS;
   }
   sx_norm_buffer_t words;
@@ -122,7 +78,7 @@ sx_status_t sx_norm_en_speak_cardinal(sx_text_token_t* token, sx_text_token_list
 }
 
 /* Rule 4: NEGATIVE and the cardinal. */
-sx_status_t sx_norm_en_speak_negative(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_negative(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
@@ -132,13 +88,13 @@ sx_status_t sx_norm_en_speak_negative(sx_text_token_t* token, sx_text_token_list
 }
 
 /* Rule 5: the range dash. */
-sx_status_t sx_norm_en_speak_range(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_range(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
   return speak_copy(token, "TO", "04ff159");
 }
 
 /* Rules 6 and 7: ordinals. */
-sx_status_t sx_norm_en_speak_ordinal(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_ordinal(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type != SX_NORM_EN_ORDINAL) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
@@ -146,7 +102,7 @@ sx_status_t sx_norm_en_speak_ordinal(sx_text_token_t* token, sx_text_token_list_
   return speak(token, &words, "9a5975e");
 }
 
-sx_status_t sx_norm_en_speak_negative_ordinal(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_negative_ordinal(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type != SX_NORM_EN_NEGATIVE_ORDINAL) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
@@ -157,7 +113,7 @@ sx_status_t sx_norm_en_speak_negative_ordinal(sx_text_token_t* token, sx_text_to
 
 /* Rule 8: a whole-token symbol; a symbol that stands for punctuation turns
  * the token into punctuation. */
-sx_status_t sx_norm_en_speak_symbol(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_symbol(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type != SX_NORM_EN_SYMBOL) return SX_STATUS_SUCCESS;
   int32_t row = sx_norm_table_find(sx_norm_en_symbol_rows, SX_NORM_EN_SYMBOL_WORD_COUNT,
                                    token->text);
@@ -170,7 +126,7 @@ sx_status_t sx_norm_en_speak_symbol(sx_text_token_t* token, sx_text_token_list_t
 }
 
 /* Rule 9: the decimal point and the digits after it. */
-sx_status_t sx_norm_en_speak_decimal(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_decimal(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type == SX_NORM_EN_DECIMAL_POINT) return speak_copy(token, "POINT", "3fa8bdc");
   if (token->type != SX_NORM_EN_DECIMAL_DIGITS) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t words;
@@ -180,7 +136,7 @@ sx_status_t sx_norm_en_speak_decimal(sx_text_token_t* token, sx_text_token_list_
 }
 
 /* Rule 11: spelled letters and digits. */
-sx_status_t sx_norm_en_speak_spelled(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_spelled(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type == SX_NORM_EN_SPELLED_LETTER) {
     sx_status_t status = sx_text_token_normalize_upper(token);
     if (status != SX_STATUS_SUCCESS) {
@@ -196,37 +152,14 @@ sx_status_t sx_norm_en_speak_spelled(sx_text_token_t* token, sx_text_token_list_
   return speak(token, &words, "d206886");
 }
 
-static const char* unit_word(int32_t row, bool singular) {
-  if (row < 0 || row >= SX_NORM_EN_UNIT_WORD_COUNT) return NULL;
-  return singular ? sx_norm_en_unit_words[row] : sx_norm_en_unit_words_plural[row];
-}
-
 /* Rule 10: units, "/" between units as PER; a unit followed by another unit
  * is spoken in the singular (KILOWATT HOURS). */
-sx_status_t sx_norm_en_speak_units(sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (token->type == SX_NORM_EN_UNIT_SLASH) return speak_copy(token, "PER", "656128c");
-  if (token->type != SX_NORM_EN_UNIT) return SX_STATUS_SUCCESS;
-  sx_text_token_t* p = before(token);
-  bool singular = p != NULL && ((p->type == SX_TEXT_TOKEN_TYPE_CARDINAL && text_is(p, "1")) ||
-                                p->type == SX_NORM_EN_UNIT_SLASH);
-  const char* word = unit_word(token->word_index, singular);
-  if (word == NULL) return SX_STATUS_SUCCESS;
-  sx_status_t status = speak_copy(token, word, "656128c");
-  if (status != SX_STATUS_SUCCESS) return status;
-  sx_text_token_t* unit = NULL;
-  if (p != NULL && p->type == SX_NORM_EN_UNIT) {
-    unit = p;
-  } else if (p != NULL && p->type == SX_NORM_EN_WEB_DOT) {
-    sx_text_token_t* q = before(p);
-    if (q != NULL && q->type == SX_NORM_EN_UNIT) unit = q;
-  }
-  const char* single = unit != NULL ? unit_word(unit->word_index, true) : NULL;
-  if (single != NULL) return speak_copy(unit, single, "656128c");
-  return SX_STATUS_SUCCESS;
+sx_status_t sx_norm_en_speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
+  return sx_norm_speak_units(verbalizer, token, list);
 }
 
 /* Rule 12: clock times. */
-sx_status_t sx_norm_en_speak_time(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_time(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   const char* text = token->text;
   switch (token->type) {
     case SX_NORM_EN_TIME_COLON:
@@ -285,33 +218,13 @@ sx_status_t sx_norm_en_speak_time(sx_text_token_t* token, sx_text_token_list_t* 
 /* Rule 13: fractions. A slash before a known denominator is silent and the
  * denominator is spoken as a fraction word (ONE HALF, THREE QUARTERS);
  * otherwise the slash is OVER. */
-sx_status_t sx_norm_en_speak_fraction(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_fraction(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type == SX_NORM_EN_FRACTION_SLASH) {
-    sx_text_token_t* denominator = token->next;
-    if (denominator == NULL || (denominator->type != SX_TEXT_TOKEN_TYPE_CARDINAL &&
-                                denominator->type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL)) {
-      return SX_STATUS_SUCCESS;
-    }
-    int32_t row = sx_norm_table_find(sx_norm_fraction_denominators,
-                                     SX_NORM_FRACTION_DENOMINATOR_COUNT, denominator->text);
-    if (row >= 0 && type_of(denominator->next) != SX_NORM_EN_DECIMAL_POINT) {
-      sx_status_t status = set_text(token, " ", 1);
-      if (status != SX_STATUS_SUCCESS) {
-        SX_PUSH_TAG("5c704f7");
-        return status;
-      }
-      silence(token);
-      return SX_STATUS_SUCCESS;
-    }
-    return speak_copy(token, "OVER", "5c704f7");
+    return sx_norm::speak_fraction_slash(token, SX_NORM_EN_DECIMAL_POINT, "OVER");
   }
-  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !is_silent_slash(token->prev)) {
-    return SX_STATUS_SUCCESS;
-  }
-  int32_t row = sx_norm_table_find(sx_norm_fraction_denominators,
-                                   SX_NORM_FRACTION_DENOMINATOR_COUNT, token->text);
+  sx_text_token_t* numerator = NULL;
+  int32_t row = sx_norm::fraction_row(verbalizer->settings, token, &numerator);
   if (row < 0) return SX_STATUS_SUCCESS;
-  const sx_text_token_t* numerator = token->prev->prev;
   bool one = numerator != NULL && text_is(numerator, "1");
   return speak_copy(token,
                     one ? sx_norm_en_fraction_words[row] : sx_norm_en_fraction_words_plural[row],
@@ -319,7 +232,7 @@ sx_status_t sx_norm_en_speak_fraction(sx_text_token_t* token, sx_text_token_list
 }
 
 /* Rule 14: web addresses. */
-sx_status_t sx_norm_en_speak_url(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_url(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   switch (token->type) {
     case SX_NORM_EN_WEB_DOT: {
       sx_text_token_t* p = before(token);
@@ -343,7 +256,7 @@ sx_status_t sx_norm_en_speak_url(sx_text_token_t* token, sx_text_token_list_t* l
 
 /* Rule 15: money. A negative amount reads like a positive one after
  * NEGATIVE, cents included. */
-sx_status_t sx_norm_en_speak_money(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_money(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   int32_t row = token->word_index;
   bool known = row >= 0 && row < SX_NORM_CURRENCY_COUNT;
   switch (token->type) {
@@ -369,15 +282,15 @@ sx_status_t sx_norm_en_speak_money(sx_text_token_t* token, sx_text_token_list_t*
 }
 
 /* Rule 16: abbreviations. */
-sx_status_t sx_norm_en_speak_abbreviation(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_abbreviation(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type != SX_NORM_EN_ABBREVIATION) return SX_STATUS_SUCCESS;
   int32_t row = token->word_index;
-  if (row < 0 || row >= SX_NORM_EN_ABBREVIATION_COUNT) return SX_STATUS_SUCCESS;
+  if (row < 0 || row >= SX_NORM_ABBREVIATION_COUNT) return SX_STATUS_SUCCESS;
   return speak_copy(token, sx_norm_en_abbreviation_words[row], "85fb7ee");
 }
 
 /* Rule 17: telephone numbers, digit by digit. */
-sx_status_t sx_norm_en_speak_telephone(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_telephone(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
   switch (token->type) {
@@ -439,7 +352,7 @@ static bool near_after(const sx_text_token_t* token, int32_t type) {
 }
 
 /* Rule 18: dates. */
-sx_status_t sx_norm_en_speak_date(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
   switch (token->type) {
@@ -453,7 +366,7 @@ sx_status_t sx_norm_en_speak_date(sx_text_token_t* token, sx_text_token_list_t* 
       const char* w = day.data != NULL ? day.data : "";
       if (near_before(token, SX_NORM_EN_DATE_MONTH)) {
         sx_norm_buffer_word(&words, w);
-        if (sx_norm_en_numeric_date_context(token, true)) {
+        if (sx_norm_numeric_date_context(verbalizer->settings, token, true)) {
           sx_norm_buffer_word(&words, ",");
           sx_norm_en_year_words(&words, token->prev->prev->prev->prev->text);
         } else {
@@ -499,7 +412,7 @@ sx_status_t sx_norm_en_speak_date(sx_text_token_t* token, sx_text_token_list_t* 
       return speak(token, &words, "122aa58");
     }
     case SX_NORM_EN_DATE_YEAR:
-      if (sx_norm_en_numeric_date_context(token, false)) {
+      if (sx_norm_numeric_date_context(verbalizer->settings, token, false)) {
         silence(token);
         return SX_STATUS_SUCCESS;
       }
@@ -511,7 +424,7 @@ sx_status_t sx_norm_en_speak_date(sx_text_token_t* token, sx_text_token_list_t* 
 }
 
 /* Rule 19: the "." after an initial is silent. */
-sx_status_t sx_norm_en_speak_initial(sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_en_speak_initial(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type == SX_NORM_EN_INITIAL_DOT) silence(token);
   return SX_STATUS_SUCCESS;
 }

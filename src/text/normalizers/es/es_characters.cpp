@@ -2,6 +2,7 @@
  * abbreviations, split-off symbols, letters, word characters, punctuation. */
 #include "text/language_tables.h"
 #include "text/normalizers/character_runs.h"
+#include "text/normalizers/es/es_types.h"
 
 #define ES_LETTERS \
   SX_RUN_LATIN_PAIRS, "Á", "á", "É", "é", "Í", "í", "Ó", "ó", "Ú", "ú", "Ü", "ü", "Ñ", "ñ"
@@ -34,14 +35,13 @@ static_assert(sizeof(es_word_characters) / sizeof(char*) == 67, "es word charact
 static_assert(sizeof(es_rule_order) / sizeof(uint32_t) == 20, "es rule order");
 
 const sx_text_language_tables_t sx_text_es_tables = {
-    "es",
-    SX_TEXT_TABLE(sx_text_es_valid_characters),
-    es_rule_order,
-    (int32_t)(sizeof(es_rule_order) / sizeof(es_rule_order[0])),
-    10,
-    SX_TEXT_TABLE(sx_norm_es_unit_abbreviations),
-    SX_TEXT_TABLE(sx_norm_es_symbols),
-    SX_TEXT_TABLE(es_letters),
-    SX_TEXT_TABLE(es_word_characters),
-    SX_TEXT_TABLE(es_punctuation),
+    .valid_characters = SX_TEXT_TABLE(sx_text_es_valid_characters),
+    .rule_order = es_rule_order,
+    .rule_count = (int32_t)(sizeof(es_rule_order) / sizeof(es_rule_order[0])),
+    .unit_rule = SX_NORM_FR_RULE_UNIT,
+    .unit_abbreviations = SX_TEXT_TABLE(sx_norm_es_unit_abbreviations),
+    .symbols = SX_TEXT_TABLE(sx_norm_es_symbols),
+    .letters = SX_TEXT_TABLE(es_letters),
+    .word_characters = SX_TEXT_TABLE(es_word_characters),
+    .punctuation = SX_TEXT_TABLE(es_punctuation),
 };

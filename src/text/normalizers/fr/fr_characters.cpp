@@ -2,6 +2,7 @@
  * abbreviations, split-off symbols, letters, word characters, punctuation. */
 #include "text/language_tables.h"
 #include "text/normalizers/character_runs.h"
+#include "text/normalizers/fr/fr_types.h"
 
 #define FR_LETTERS                                                                               \
   SX_RUN_LATIN_PAIRS, "À", "à", "Â", "â", "Ä", "ä", "Ç", "ç", "É", "é", "È", "è", "Ê", "ê", "Ë", \
@@ -36,14 +37,13 @@ static_assert(sizeof(fr_word_characters) / sizeof(char*) == 88, "fr word charact
 static_assert(sizeof(fr_rule_order) / sizeof(uint32_t) == 20, "fr rule order");
 
 const sx_text_language_tables_t sx_text_fr_tables = {
-    "fr",
-    SX_TEXT_TABLE(sx_text_fr_valid_characters),
-    fr_rule_order,
-    (int32_t)(sizeof(fr_rule_order) / sizeof(fr_rule_order[0])),
-    10,
-    SX_TEXT_TABLE(sx_norm_fr_unit_abbreviations),
-    SX_TEXT_TABLE(sx_norm_fr_symbols),
-    SX_TEXT_TABLE(fr_letters),
-    SX_TEXT_TABLE(fr_word_characters),
-    SX_TEXT_TABLE(fr_punctuation),
+    .valid_characters = SX_TEXT_TABLE(sx_text_fr_valid_characters),
+    .rule_order = fr_rule_order,
+    .rule_count = (int32_t)(sizeof(fr_rule_order) / sizeof(fr_rule_order[0])),
+    .unit_rule = SX_NORM_FR_RULE_UNIT,
+    .unit_abbreviations = SX_TEXT_TABLE(sx_norm_fr_unit_abbreviations),
+    .symbols = SX_TEXT_TABLE(sx_norm_fr_symbols),
+    .letters = SX_TEXT_TABLE(fr_letters),
+    .word_characters = SX_TEXT_TABLE(fr_word_characters),
+    .punctuation = SX_TEXT_TABLE(fr_punctuation),
 };

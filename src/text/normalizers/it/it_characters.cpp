@@ -2,6 +2,7 @@
  * abbreviations, split-off symbols, letters, word characters, punctuation. */
 #include "text/language_tables.h"
 #include "text/normalizers/character_runs.h"
+#include "text/normalizers/it/it_types.h"
 
 #define IT_LETTERS SX_RUN_LATIN_PAIRS, "À", "à", "È", "è", "É", "é", "Ì", "ì", "Ò", "ò", "Ù", "ù"
 
@@ -32,14 +33,13 @@ static_assert(sizeof(it_word_characters) / sizeof(char*) == 65, "it word charact
 static_assert(sizeof(it_rule_order) / sizeof(uint32_t) == 20, "it rule order");
 
 const sx_text_language_tables_t sx_text_it_tables = {
-    "it",
-    SX_TEXT_TABLE(sx_text_it_valid_characters),
-    it_rule_order,
-    (int32_t)(sizeof(it_rule_order) / sizeof(it_rule_order[0])),
-    10,
-    SX_TEXT_TABLE(sx_norm_it_unit_abbreviations),
-    SX_TEXT_TABLE(sx_norm_it_symbols),
-    SX_TEXT_TABLE(it_letters),
-    SX_TEXT_TABLE(it_word_characters),
-    SX_TEXT_TABLE(it_punctuation),
+    .valid_characters = SX_TEXT_TABLE(sx_text_it_valid_characters),
+    .rule_order = it_rule_order,
+    .rule_count = (int32_t)(sizeof(it_rule_order) / sizeof(it_rule_order[0])),
+    .unit_rule = SX_NORM_IT_RULE_UNIT,
+    .unit_abbreviations = SX_TEXT_TABLE(sx_norm_it_unit_abbreviations),
+    .symbols = SX_TEXT_TABLE(sx_norm_it_symbols),
+    .letters = SX_TEXT_TABLE(it_letters),
+    .word_characters = SX_TEXT_TABLE(it_word_characters),
+    .punctuation = SX_TEXT_TABLE(it_punctuation),
 };

@@ -5,6 +5,7 @@
  * holds "’", "（" and "）" twice each, as the model's list does. */
 #include "text/language_tables.h"
 #include "text/normalizers/character_runs.h"
+#include "text/normalizers/ja/ja_types.h"
 
 const char* const sx_text_ja_valid_characters[] = {
     SX_RUN_SENTENCE_MARKS, SX_RUN_LATIN_LOWER, SX_RUN_LATIN_UPPER, "'", "{", "}", "|", " ", "-",
@@ -38,14 +39,13 @@ static_assert(sizeof(sx_norm_ja_symbols) / sizeof(char*) == 78, "ja symbols");
 static_assert(sizeof(ja_rule_order) / sizeof(uint32_t) == 18, "ja rule order");
 
 const sx_text_language_tables_t sx_text_ja_tables = {
-    "ja",
-    SX_TEXT_TABLE(sx_text_ja_valid_characters),
-    ja_rule_order,
-    (int32_t)(sizeof(ja_rule_order) / sizeof(ja_rule_order[0])),
-    8,
-    SX_TEXT_TABLE(sx_norm_ja_unit_abbreviations),
-    SX_TEXT_TABLE(sx_norm_ja_symbols),
-    SX_TEXT_NO_TABLE,
-    SX_TEXT_NO_TABLE,
-    SX_TEXT_TABLE(ja_punctuation),
+    .valid_characters = SX_TEXT_TABLE(sx_text_ja_valid_characters),
+    .rule_order = ja_rule_order,
+    .rule_count = (int32_t)(sizeof(ja_rule_order) / sizeof(ja_rule_order[0])),
+    .unit_rule = SX_NORM_JA_RULE_UNIT,
+    .unit_abbreviations = SX_TEXT_TABLE(sx_norm_ja_unit_abbreviations),
+    .symbols = SX_TEXT_TABLE(sx_norm_ja_symbols),
+    .letters = SX_TEXT_NO_TABLE,
+    .word_characters = SX_TEXT_NO_TABLE,
+    .punctuation = SX_TEXT_TABLE(ja_punctuation),
 };

@@ -5,6 +5,7 @@
  * and word characters are decided by the all-Hangul test, not by a list. */
 #include "text/language_tables.h"
 #include "text/normalizers/character_runs.h"
+#include "text/normalizers/ko/ko_types.h"
 
 const char* const sx_text_ko_valid_characters[] = {
     SX_RUN_SENTENCE_MARKS, "(", ")", "\n",
@@ -66,14 +67,13 @@ static_assert(sizeof(sx_text_mark_compositions) / sizeof(sx_text_mark_compositio
               "mark compositions");
 
 const sx_text_language_tables_t sx_text_ko_tables = {
-    "ko",
-    SX_TEXT_TABLE(sx_text_ko_valid_characters),
-    ko_rule_order,
-    (int32_t)(sizeof(ko_rule_order) / sizeof(ko_rule_order[0])),
-    8,
-    SX_TEXT_TABLE(sx_norm_ko_unit_abbreviations),
-    SX_TEXT_TABLE(sx_norm_ko_symbols),
-    SX_TEXT_NO_TABLE,
-    SX_TEXT_NO_TABLE,
-    SX_TEXT_TABLE(ko_punctuation),
+    .valid_characters = SX_TEXT_TABLE(sx_text_ko_valid_characters),
+    .rule_order = ko_rule_order,
+    .rule_count = (int32_t)(sizeof(ko_rule_order) / sizeof(ko_rule_order[0])),
+    .unit_rule = SX_NORM_KO_RULE_UNIT,
+    .unit_abbreviations = SX_TEXT_TABLE(sx_norm_ko_unit_abbreviations),
+    .symbols = SX_TEXT_TABLE(sx_norm_ko_symbols),
+    .letters = SX_TEXT_NO_TABLE,
+    .word_characters = SX_TEXT_NO_TABLE,
+    .punctuation = SX_TEXT_TABLE(ko_punctuation),
 };

@@ -2,6 +2,7 @@
  * abbreviations, split-off symbols, letters, word characters, punctuation. */
 #include "text/language_tables.h"
 #include "text/normalizers/character_runs.h"
+#include "text/normalizers/pt/pt_types.h"
 
 #define PT_LETTERS                                                                               \
   SX_RUN_LATIN_PAIRS, "À", "à", "Á", "á", "Â", "â", "Ã", "ã", "Ç", "ç", "È", "è", "É", "é", "Ê", \
@@ -35,14 +36,13 @@ static_assert(sizeof(pt_word_characters) / sizeof(char*) == 79, "pt word charact
 static_assert(sizeof(pt_rule_order) / sizeof(uint32_t) == 20, "pt rule order");
 
 const sx_text_language_tables_t sx_text_pt_tables = {
-    "pt",
-    SX_TEXT_TABLE(sx_text_pt_valid_characters),
-    pt_rule_order,
-    (int32_t)(sizeof(pt_rule_order) / sizeof(pt_rule_order[0])),
-    9,
-    SX_TEXT_TABLE(sx_norm_pt_unit_abbreviations),
-    SX_TEXT_TABLE(sx_norm_pt_symbols),
-    SX_TEXT_TABLE(pt_letters),
-    SX_TEXT_TABLE(pt_word_characters),
-    SX_TEXT_TABLE(pt_punctuation),
+    .valid_characters = SX_TEXT_TABLE(sx_text_pt_valid_characters),
+    .rule_order = pt_rule_order,
+    .rule_count = (int32_t)(sizeof(pt_rule_order) / sizeof(pt_rule_order[0])),
+    .unit_rule = SX_NORM_PT_RULE_UNIT,
+    .unit_abbreviations = SX_TEXT_TABLE(sx_norm_pt_unit_abbreviations),
+    .symbols = SX_TEXT_TABLE(sx_norm_pt_symbols),
+    .letters = SX_TEXT_TABLE(pt_letters),
+    .word_characters = SX_TEXT_TABLE(pt_word_characters),
+    .punctuation = SX_TEXT_TABLE(pt_punctuation),
 };

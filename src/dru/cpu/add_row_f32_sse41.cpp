@@ -1,0 +1,4 @@
+// ADD_ROW_F32, SSE4.1: the body of add_row_f32_body.h over this instruction set's vectors.
+#include "dru/cpu/simd.h"
+
+#include "dru/cpu/add_row_f32_body.h"

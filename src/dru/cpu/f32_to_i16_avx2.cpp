@@ -1,0 +1,4 @@
+// F32_TO_I16, AVX2: the body of f32_to_i16_body.h over this instruction set's vectors.
+#include "dru/cpu/simd.h"
+
+#include "dru/cpu/f32_to_i16_body.h"

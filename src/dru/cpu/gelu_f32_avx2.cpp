@@ -1,0 +1,4 @@
+// GELU_F32, AVX2: the body of gelu_f32_body.h over this instruction set's vectors.
+#include "dru/cpu/simd.h"
+
+#include "dru/cpu/gelu_f32_body.h"

@@ -1,0 +1,4 @@
+// GELU_I16, SSE4.1: the body of gelu_i16_body.h over this instruction set's vectors.
+#include "dru/cpu/simd.h"
+
+#include "dru/cpu/gelu_i16_body.h"

@@ -1,0 +1,4 @@
+// MUL_ROW_F32, SSE4.1: the body of mul_row_f32_body.h over this instruction set's vectors.
+#include "dru/cpu/simd.h"
+
+#include "dru/cpu/mul_row_f32_body.h"

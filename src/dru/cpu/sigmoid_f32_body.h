@@ -1,0 +1,6 @@
+// SIGMOID_F32 over elements: the table sigmoid of table_f32_body.h.
+#include "dru/cpu/table_f32_body.h"
+
+void SX_SIMD_FN(sigmoid_f32)(const sx_dru_cpu_pass_task_t* task, size_t begin, size_t end) {
+  table_f32<Table::kSigmoid>(task, begin, end);
+}

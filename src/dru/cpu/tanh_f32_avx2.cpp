@@ -1,0 +1,4 @@
+// TANH_F32, AVX2: the body of tanh_f32_body.h over this instruction set's vectors.
+#include "dru/cpu/simd.h"
+
+#include "dru/cpu/tanh_f32_body.h"

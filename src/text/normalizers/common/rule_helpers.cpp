@@ -1,0 +1,353 @@
+#include "text/normalizers/common/rule_helpers.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/char_trie.h"
+#include "text/normalizers/tables.h"
+#include "text/strings.h"
+#include "text/tokenizer.h"
+#include "text/utf8.h"
+
+namespace sx_norm {
+
+bool digits_n(const char* s, size_t n) {
+  if (n == 0) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+  }
+  return true;
+}
+
+bool digits(const char* s) { return digits_n(s, strlen(s)); }
+
+int64_t small_value(const char* s) {
+  size_t n = strlen(s);
+  if (n > 9 || !digits_n(s, n)) return -1;
+  int64_t v = 0;
+  for (size_t i = 0; i < n; ++i) v = v * 10 + (s[i] - '0');
+  return v;
+}
+
+bool text_is(const sx_text_token_t* token, const char* text) {
+  return token != NULL && strcmp(token->text, text) == 0;
+}
+
+bool is_separator(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  return token->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || token->type == settings->separator_type;
+}
+
+sx_text_token_t* before(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  sx_text_token_t* t = token->prev;
+  while (t != NULL && is_separator(settings, t)) t = t->prev;
+  return t;
+}
+
+sx_text_token_t* after(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  sx_text_token_t* t = token->next;
+  while (t != NULL && is_separator(settings, t)) t = t->next;
+  return t;
+}
+
+sx_status_t upper_copy(const char* text, char** out) {
+  *out = NULL;
+  size_t n = strlen(text);
+  char* copy = (char*)sx_text_calloc(n + 1, 1);
+  if (copy == NULL) return sx_text_report_out_of_memory();
+  memcpy(copy, text, n);
+  sx_status_t status = sx_text_upper_inplace(copy);
+  if (status != SX_STATUS_SUCCESS) {
+    free(copy);
+    SX_PUSH_TAG("25590ac");
+    return status;
+  }
+  *out = copy;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t unit_row(const sx_norm_classifier_t* classifier, const char* text, int32_t* row) {
+  *row = -1;
+  if (classifier->context->unit_trie == NULL || text[0] == '\0') return SX_STATUS_SUCCESS;
+  return sx_text_char_trie_find(classifier->context->unit_trie, text, row);
+}
+
+sx_status_t set_text(sx_text_token_t* token, const char* text, size_t n) {
+  char* copy = sx_text_strndup(text, n);
+  if (copy == NULL) return sx_text_report_out_of_memory();
+  free(token->text);
+  token->text = copy;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Cuts `token` at every `separator` (kept as pieces of their own): the token
+ * keeps the first piece and the others are linked after it with its source
+ * text and their piece positions. `type_of` gives each inserted piece's
+ * type; the token itself gets `first_type`. */
+sx_status_t cut_at_separators(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                              sx_text_token_list_t* list, char separator, int32_t first_type,
+                              int32_t digit_type, int32_t separator_type) {
+  sx_text_token_list_t* pieces = NULL;
+  sx_status_t status = sx_text_tokenizer_tokenize(classifier->context->tokenizer, token->text,
+                                                  separator, 1, 0, 0, 0, &pieces);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("9b4af73");
+    return status;
+  }
+  if (pieces == NULL || pieces->count == 0) {
+    sx_text_token_list_free(pieces);
+    return SX_STATUS_SUCCESS;
+  }
+  /* Give every piece its fields before anything changes in the list, so a
+   * failure leaves the list as it was. */
+  int32_t count = pieces->count;
+  int32_t i = 0;
+  for (sx_text_token_t* piece = pieces->head; piece != NULL; piece = piece->next, ++i) {
+    char* source = sx_text_strdup(token->source_text != NULL ? token->source_text : "");
+    if (source == NULL) {
+      sx_text_token_list_free(pieces);
+      return sx_text_report_out_of_memory();
+    }
+    free(piece->source_text);
+    piece->source_text = source;
+    piece->kind = SX_TEXT_TOKEN_KIND_WORD;
+    piece->word_index = -1;
+    piece->pieces_before = token->pieces_before + i;
+    piece->pieces_after = token->pieces_after + (count - 1 - i);
+    piece->type = piece->text[0] == separator && piece->text[1] == '\0' ? separator_type
+                                                                        : digit_type;
+  }
+  char* first_text = sx_text_strdup(pieces->head->text);
+  if (first_text == NULL) {
+    sx_text_token_list_free(pieces);
+    return sx_text_report_out_of_memory();
+  }
+  sx_text_token_t* first = pieces->head;
+  sx_text_token_list_unlink(pieces, first);
+  free(token->text);
+  token->text = first_text;
+  token->type = first_type;
+  token->pieces_after = first->pieces_after;
+  uint8_t space_follows = token->space_follows;
+  uint8_t dash_follows = token->dash_follows;
+  token->space_follows = first->space_follows;
+  token->dash_follows = first->dash_follows;
+  sx_text_token_free(first);
+  sx_text_token_t* at = token;
+  while (pieces->head != NULL) {
+    sx_text_token_t* piece = pieces->head;
+    sx_text_token_list_unlink(pieces, piece);
+    sx_text_token_list_insert_after(list, at, piece);
+    at = piece;
+  }
+  at->space_follows = space_follows;
+  at->dash_follows = dash_follows;
+  sx_text_token_list_free(pieces);
+  return SX_STATUS_SUCCESS;
+}
+
+/* Digits and one separator character used throughout; the separator in
+ * *separator (0 when there is none), and counts. */
+bool scan_digit_groups(const char* text, const char* allowed, char* separator,
+                              int32_t* digit_count, int32_t* separator_count, bool* adjacent) {
+  *separator = 0;
+  *digit_count = 0;
+  *separator_count = 0;
+  *adjacent = false;
+  char last = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      ++*digit_count;
+    } else if (strchr(allowed, *p) != NULL) {
+      if (*separator != 0 && *p != *separator) return false;
+      *separator = *p;
+      ++*separator_count;
+      if (last == *p) *adjacent = true;
+    } else {
+      return false;
+    }
+    last = *p;
+  }
+  return *digit_count > 0;
+}
+
+sx_status_t speak(sx_text_token_t* token, sx_norm_buffer_t* words, const char* tag) {
+  char* text = NULL;
+  sx_status_t status = sx_norm_buffer_take(words, &text);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("443d6e8");
+    SX_PUSH_TAG("30f1945");
+    SX_PUSH_TAG(tag);
+    return status;
+  }
+  sx_norm_set_spoken(token, text);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t speak_copy(sx_text_token_t* token, const char* text, const char* tag) {
+  sx_status_t status = sx_norm_set_spoken_copy(token, text);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG(tag);
+  return status;
+}
+
+void silence(sx_text_token_t* token) { sx_norm_set_spoken(token, NULL); }
+
+int32_t type_of(const sx_text_token_t* token) { return token != NULL ? token->type : -1; }
+
+bool is_silent_slash(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  return token != NULL && token->type == settings->types.fraction_slash && text_is(token, " ");
+}
+
+void currency_at_end(const char* text, int32_t* row, size_t* length) {
+  *row = -1;
+  *length = 0;
+  size_t n = strlen(text);
+  for (size_t i = 1; i < n; ++i) {
+    int32_t sign_length = 0;
+    int32_t found = sx_norm_currency_prefix(text + i, &sign_length);
+    if (found < 0) continue;
+    if (i + (size_t)sign_length == n) {
+      *row = found;
+      *length = (size_t)sign_length;
+    }
+    return;
+  }
+}
+
+bool ends_in_currency(const char* text, int32_t* row, size_t* sign) {
+  if (text[0] < '0' || text[0] > '9') return false;
+  currency_at_end(text, row, sign);
+  return *row >= 0 && digits_n(text, strlen(text) - *sign);
+}
+
+static bool group_boundary_before(const sx_text_token_t* token) {
+  const sx_text_token_t* prev = token->prev;
+  return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "/") ||
+         text_is(prev, "(") || text_is(prev, "'");
+}
+
+sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_groups_t* groups,
+                               sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_text_token_t* p = before(settings, token);
+  if (p == NULL || p->space_follows || text_is(p, "-") || text_is(p, "/") || text_is(p, "(") ||
+      text_is(p, "'")) {
+    return SX_STATUS_SUCCESS;
+  }
+  /* Walk back over separator, group pairs to the first group (or to a
+   * separator that itself starts the number). */
+  sx_text_token_t* start = NULL;
+  sx_text_token_t* first_group = NULL;
+  sx_text_token_t* current = token;
+  for (;;) {
+    sx_text_token_t* mark = current->prev;
+    if (mark == NULL || !text_is(mark, groups->separator)) break;
+    if (group_boundary_before(mark)) {
+      start = mark;
+      break;
+    }
+    sx_text_token_t* group = mark->prev;
+    if (group_boundary_before(group)) {
+      if (groups->first_fits(group)) {
+        start = group;
+        first_group = group;
+      }
+      break;
+    }
+    if (!groups->is_group(group->type) || strlen(group->text) != 3) break;
+    current = group;
+  }
+  if (start == NULL) return SX_STATUS_SUCCESS;
+
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  int32_t removed = 0;
+  for (sx_text_token_t* t = start;; t = t->next) {
+    if (t == token) {
+      sx_norm_buffer_append(&text, t->text);
+      break;
+    }
+    if (!text_is(t, groups->separator)) sx_norm_buffer_append(&text, t->text);
+    ++removed;
+  }
+  char* source = sx_text_strdup(token->source_text != NULL ? token->source_text : "");
+  sx_status_t status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS && source == NULL) status = sx_text_report_out_of_memory();
+  if (status != SX_STATUS_SUCCESS) {
+    sx_norm_buffer_free(&text);
+    free(source);
+    SX_PUSH_TAG("0805f91");
+    return status;
+  }
+  int32_t type = token->type;
+  int32_t word_index = token->word_index;
+  int32_t pieces_before = token->pieces_before;
+  if (first_group != NULL) {
+    type = groups->merged_type(type, first_group->type);
+    word_index = first_group->word_index;
+    pieces_before = first_group->pieces_before;
+  }
+  /* Tokens before the run that were cut from the same source lose the
+   * merged tokens from their following-piece counts. */
+  for (sx_text_token_t* t = start->prev;
+       t != NULL && sx_text_str_equal(t->source_text, token->source_text); t = t->prev) {
+    t->pieces_after = t->pieces_after > removed ? t->pieces_after - removed : 0;
+  }
+  sx_text_token_t* merged = NULL;
+  status = sx_text_token_list_merge(list, text.data, source, start, token, &merged);
+  sx_norm_buffer_free(&text);
+  free(source);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("09b2691");
+    return status;
+  }
+  token->type = type;
+  token->word_index = word_index;
+  token->pieces_before = pieces_before;
+  return SX_STATUS_SUCCESS;
+}
+
+
+sx_status_t speak_fraction_slash(sx_text_token_t* slash, int32_t decimal_mark_type,
+                                 const char* over_word) {
+  sx_text_token_t* denominator = slash->next;
+  int32_t type = type_of(denominator);
+  if (type != SX_TEXT_TOKEN_TYPE_CARDINAL && type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) {
+    return SX_STATUS_SUCCESS;
+  }
+  int32_t row = sx_norm_table_find(sx_norm_fraction_denominators,
+                                   SX_NORM_FRACTION_DENOMINATOR_COUNT, denominator->text);
+  if (row >= 0 && type_of(denominator->next) != decimal_mark_type) {
+    sx_status_t status = set_text(slash, " ", 1);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("5c704f7");
+      return status;
+    }
+    silence(slash);
+    return SX_STATUS_SUCCESS;
+  }
+  return speak_copy(slash, over_word, "5c704f7");
+}
+
+int32_t fraction_row(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                     sx_text_token_t** numerator) {
+  *numerator = NULL;
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !is_silent_slash(settings, token->prev)) {
+    return -1;
+  }
+  *numerator = token->prev->prev;
+  return sx_norm_table_find(sx_norm_fraction_denominators, SX_NORM_FRACTION_DENOMINATOR_COUNT,
+                            token->text);
+}
+
+int64_t positive_value(const sx_text_token_t* token) {
+  int64_t v = small_value(token->text);
+  return v > 0 ? v : -1;
+}
+
+bool is_four_digit_year(const char* text) { return strlen(text) == 4 && digits(text); }
+
+bool is_date_separator(const sx_text_token_t* token) {
+  return text_is(token, "-") || text_is(token, "/") || text_is(token, ".");
+}
+
+}  // namespace sx_norm

@@ -1,0 +1,116 @@
+/* Token tests and edits that every language's rules share. The separator
+ * tests read the language's separator type from its settings record. */
+#ifndef SX_TEXT_NORMALIZERS_COMMON_RULE_HELPERS_H
+#define SX_TEXT_NORMALIZERS_COMMON_RULE_HELPERS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "text/normalizers/buffer.h"
+#include "text/normalizers/engine.h"
+
+namespace sx_norm {
+
+/* At least one byte, all ASCII digits. */
+bool digits(const char* s);
+bool digits_n(const char* s, size_t n);
+/* Value of a digit string of at most 9 digits, else -1. */
+int64_t small_value(const char* s);
+/* The token exists and its whole text is `text`. */
+bool text_is(const sx_text_token_t* token, const char* text);
+/* A separator: of kind SEPARATOR or of the language's separator type. */
+bool is_separator(const sx_norm_language_t* settings, const sx_text_token_t* token);
+/* Nearest token before / after that is not a separator. */
+sx_text_token_t* before(const sx_norm_language_t* settings, const sx_text_token_t* token);
+sx_text_token_t* after(const sx_norm_language_t* settings, const sx_text_token_t* token);
+/* Upper-cased copy of `text` (caller frees); failure pushes its error. */
+sx_status_t upper_copy(const char* text, char** out);
+/* Row in the context's unit trie of `text`, or -1 (no trie: -1). */
+sx_status_t unit_row(const sx_norm_classifier_t* classifier, const char* text, int32_t* row);
+/* Replaces a token's text by a copy of the n bytes at `text`. */
+sx_status_t set_text(sx_text_token_t* token, const char* text, size_t n);
+
+/* Digits and at most one kind of separator from `allowed` throughout `text`:
+ * the separator in *separator (0 when there is none), the digit and
+ * separator counts, and whether two separators stand side by side. False
+ * for any other byte or no digit. */
+bool scan_digit_groups(const char* text, const char* allowed, char* separator,
+                       int32_t* digit_count, int32_t* separator_count, bool* adjacent);
+
+/* Cuts `token` at every `separator` (kept as pieces of their own): the token
+ * keeps the first piece with type `first_type`, and the other pieces are
+ * linked after it with its source text and their piece positions, typed
+ * `separator_type` (a lone separator) or `digit_type`. A failure leaves the
+ * list as it was. */
+sx_status_t cut_at_separators(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                              sx_text_token_list_t* list, char separator, int32_t first_type,
+                              int32_t digit_type, int32_t separator_type);
+
+/* ---- Dates ---- */
+
+/* Value of a day or month token (1 or more), or -1. */
+int64_t positive_value(const sx_text_token_t* token);
+/* Four digits. */
+bool is_four_digit_year(const char* text);
+/* A token "-", "/" or ".". */
+bool is_date_separator(const sx_text_token_t* token);
+
+/* ---- Numbers written in digit groups ---- */
+
+/* What a language's group merge asks of the groups of a number. */
+typedef struct digit_groups_t {
+  const char* separator;                       /* between the groups: "," or "." */
+  bool (*is_group)(int32_t type);              /* a group after the first (three digits) */
+  bool (*first_fits)(const sx_text_token_t*);  /* the first group */
+  int32_t (*merged_type)(int32_t last, int32_t first); /* the merged token's type */
+} digit_groups_t;
+
+/* The group merge started on the last group `token` of a number written in
+ * groups: nothing unless the nearest non-separator token before exists, has
+ * no space after it and is not "-", "/", "(" or "'". Walking back over
+ * separator, group pairs to the first group (after a boundary: no token, a
+ * space, "-", "/", "(", "'"), the run is merged into `token`, which takes the
+ * merged type and the first group's word index and pieces_before; tokens
+ * before it cut from the same source lose the merged tokens from their
+ * pieces_after. Failures: the copies "0805f91"; the merge "09b2691". */
+sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_groups_t* groups,
+                               sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* ---- Verbaliser helpers ---- */
+
+/* Hands the words to the token as its normalised text; a failed buffer
+ * pushes the writers' tags "443d6e8", "30f1945", then `tag`. */
+sx_status_t speak(sx_text_token_t* token, sx_norm_buffer_t* words, const char* tag);
+/* Sets the normalised text to a copy of `text`; failure pushes `tag`. */
+sx_status_t speak_copy(sx_text_token_t* token, const char* text, const char* tag);
+/* Clears the normalised text: the token is silent. */
+void silence(sx_text_token_t* token);
+/* The token's type, or -1 for no token. */
+int32_t type_of(const sx_text_token_t* token);
+/* A fraction slash spoken as nothing (its text set to " "). */
+bool is_silent_slash(const sx_norm_language_t* settings, const sx_text_token_t* token);
+
+/* The fraction slash (settings' fraction type) before a number: silent,
+ * its text set to " ", when the number is a denominator of the shared table
+ * and no `decimal_mark_type` follows it; else `over_word`. Failures:
+ * "5c704f7". */
+sx_status_t speak_fraction_slash(sx_text_token_t* slash, int32_t decimal_mark_type,
+                                 const char* over_word);
+/* A cardinal after a silent fraction slash: its row of the shared
+ * denominator table (or -1), and the numerator before the slash. */
+int32_t fraction_row(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                     sx_text_token_t** numerator);
+
+/* ---- Money ---- */
+
+/* Row and byte length of a currency sign or code that ends `text`, found by
+ * trying every start position after the first byte; a sign that ends
+ * earlier makes the text no amount (*row -1). */
+void currency_at_end(const char* text, int32_t* row, size_t* length);
+/* Digits (at least one) followed by a currency sign or code that ends the
+ * text: its row and byte length. */
+bool ends_in_currency(const char* text, int32_t* row, size_t* sign);
+
+}  // namespace sx_norm
+
+#endif /* SX_TEXT_NORMALIZERS_COMMON_RULE_HELPERS_H */

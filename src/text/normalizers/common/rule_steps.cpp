@@ -1,0 +1,311 @@
+/* Rule steps that several languages share, with the type numbers of the
+ * language's settings record (its `types`). */
+#include "text/normalizers/common/rule_steps.h"
+
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/language.h"
+#include "text/normalizer_helpers.h"
+#include "text/tokenizer.h"
+#include "text/utf8.h"
+#include "text/normalizers/common/rule_helpers.h"
+
+using namespace sx_norm;
+
+namespace {
+
+/* Whether a one-character string is a letter of the language. */
+sx_status_t letter_at(sx_text_language_t language, const char* p, int32_t n, bool* letter) {
+  char character[5] = {0, 0, 0, 0, 0};
+  memcpy(character, p, (size_t)n);
+  int result = 0;
+  sx_status_t status = sx_text_is_letter(language, character, &result);
+  *letter = result != 0;
+  return status;
+}
+
+bool is_number_type(const sx_norm_language_t* settings, int32_t type) {
+  return type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
+         type == settings->types.decimal_digits;
+}
+
+/* Whether a text is two digit runs (each may start with "-") around one
+ * "/"; the offset of the "/" in *slash. */
+bool is_fraction_text(const char* text, size_t* slash) {
+  const char* s = strchr(text, '/');
+  if (s == NULL || strchr(s + 1, '/') != NULL) return false;
+  const char* left = text[0] == '-' ? text + 1 : text;
+  const char* right = s[1] == '-' ? s + 2 : s + 1;
+  if (!digits_n(left, (size_t)(s - left)) || !digits(right)) return false;
+  *slash = (size_t)(s - text);
+  return true;
+}
+
+sx_status_t classify_telephone(const sx_norm_classifier_t* classifier,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_types_t& types = classifier->settings->types;
+  const char* text = token->text;
+  size_t n = strlen(text);
+  if (n == 5 && text[0] == '(' && text[4] == ')' && digits_n(text + 1, 3)) {
+    token->type = types.phone_area;
+    return SX_STATUS_SUCCESS;
+  }
+  if (token->prev != NULL && text_is(token->prev, "+") && digits(text)) {
+    token->type = types.phone_group;
+    return SX_STATUS_SUCCESS;
+  }
+  char separator = 0;
+  int32_t digit_count = 0, separator_count = 0;
+  bool adjacent = false;
+  bool scanned = scan_digit_groups(text, ",-./", &separator, &digit_count, &separator_count,
+                                   &adjacent);
+  if (scanned && digit_count >= 4 && separator_count >= 2 && text[0] >= '0' && text[0] <= '9' &&
+      !adjacent) {
+    return cut_at_separators(classifier, token, list, separator, types.phone_group,
+                             types.phone_group, types.phone_separator);
+  }
+  if (scanned) {
+    sx_text_token_t* p = before(classifier->settings, token);
+    sx_text_token_t* back2 = token->prev != NULL ? token->prev->prev : NULL;
+    sx_text_token_t* back4 = back2 != NULL && back2->prev != NULL ? back2->prev->prev : NULL;
+    if ((p != NULL && p->type == types.phone_area) ||
+        (back4 != NULL && back4->type == types.phone_area &&
+         back2->type == types.phone_group)) {
+      for (sx_text_token_t* t = token; t != NULL; t = t->next) {
+        if (digits(t->text)) {
+          t->type = types.phone_group;
+        } else if (text_is(t, "-")) {
+          t->type = types.phone_separator;
+        } else {
+          break;
+        }
+      }
+      return SX_STATUS_SUCCESS;
+    }
+  }
+  /* 555.123.4567, cut at its full stops by the tokeniser. */
+  const sx_text_token_t* b1 = token->prev;
+  const sx_text_token_t* b2 = b1 != NULL ? b1->prev : NULL;
+  const sx_text_token_t* b3 = b2 != NULL ? b2->prev : NULL;
+  const sx_text_token_t* b4 = b3 != NULL ? b3->prev : NULL;
+  if (b4 != NULL && text_is(b1, ".") && digits(b2->text) && text_is(b3, ".") &&
+      digits(b4->text) && digits(text)) {
+    for (sx_text_token_t* t = token; t != NULL; t = t->prev) {
+      if (t->type == SX_TEXT_TOKEN_TYPE_CARDINAL || digits(t->text)) {
+        t->type = types.phone_group;
+      } else if (text_is(t, ".")) {
+        t->type = types.phone_separator;
+      } else {
+        break;
+      }
+    }
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t sx_norm_rule_telephone(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                   sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 2.0f)) return SX_STATUS_SUCCESS;
+  sx_status_t status = classify_telephone(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("9b4af73");
+    SX_PUSH_TAG("00f2533");
+  }
+  return status;
+}
+
+
+sx_status_t sx_norm_rule_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
+  const sx_norm_classify_rule_t number_rule = classifier->settings->classify_rules[SX_NORM_RULE_NUMBER];
+  if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
+  const char* text = token->text;
+  const char* dash = strchr(text, '-');
+  if (dash == NULL || dash == text || strchr(dash + 1, '-') != NULL) return SX_STATUS_SUCCESS;
+  if (!digits_n(text, (size_t)(dash - text)) || !digits(dash + 1)) return SX_STATUS_SUCCESS;
+  sx_status_t status = sx_text_token_split((int32_t)(dash - text), token, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b6de893");
+    SX_PUSH_TAG("add9a70");
+    return status;
+  }
+  sx_text_token_t* rest = token->next;
+  if (sx_norm_class_below(classifier, token, 1.0f)) {
+    status = number_rule(classifier, token, list);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("ef7cf37");
+      SX_PUSH_TAG("add9a70");
+      return status;
+    }
+  }
+  status = sx_text_token_split_first(rest, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b6de893");
+    SX_PUSH_TAG("add9a70");
+    return status;
+  }
+  sx_text_token_t* right = rest->next;
+  if (sx_norm_class_below(classifier, right, 1.0f)) {
+    status = number_rule(classifier, right, list);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("ef7cf37");
+      SX_PUSH_TAG("add9a70");
+      return status;
+    }
+  }
+  rest->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  return SX_STATUS_SUCCESS;
+}
+
+
+sx_status_t sx_norm_rule_letters_digits(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                        sx_text_token_list_t* list) {
+  const sx_norm_language_t* settings = classifier->settings;
+  const char* text = token->text;
+  size_t n = strlen(text);
+  if (n < 2) return SX_STATUS_SUCCESS;
+  if (sx_norm_class_below(classifier, token, 0.5f)) {
+    bool any_letter = false, any_digit = false, only = true;
+    for (const char* p = text; *p != '\0' && only;) {
+      int32_t length = sx_text_utf8_char_length(p);
+      if (length == 0) {
+        only = false;
+        break;
+      }
+      if (*p >= '0' && *p <= '9') {
+        any_digit = true;
+      } else {
+        bool letter = false;
+        sx_status_t status = letter_at(settings->language, p, length, &letter);
+        if (status != SX_STATUS_SUCCESS) {
+          SX_PUSH_TAG("d09bae9");
+          return status;
+        }
+        if (letter) any_letter = true; else only = false;
+      }
+      p += length;
+    }
+    if (only && any_letter && any_digit) token->type = settings->types.letters_digits;
+  }
+  if (token->type != settings->types.letters_digits || n == 2) return SX_STATUS_SUCCESS;
+  if (text[n - 1] >= '0' && text[n - 1] <= '9') return SX_STATUS_SUCCESS;
+  size_t era = 0;
+  if ((text[n - 2] == 'A' || text[n - 2] == 'B') &&
+      (text[n - 1] == 'C' || text[n - 1] == 'D' || text[n - 1] == 'E')) {
+    era = 2;
+  } else if (n >= 4 && strcmp(text + n - 3, "BCE") == 0) {
+    era = 3;
+  }
+  if (era == 0 || !digits_n(text, n - era)) return SX_STATUS_SUCCESS;
+  sx_status_t status = sx_text_token_split((int32_t)(n - era), token, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b6de893");
+    SX_PUSH_TAG("d09bae9");
+    return status;
+  }
+  token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+  token->next->type = settings->spelled_letter_type;
+  return SX_STATUS_SUCCESS;
+}
+
+
+sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                  sx_text_token_list_t* list) {
+  const sx_norm_language_t* settings = classifier->settings;
+  size_t slash = 0;
+  if (!sx_norm_class_below(classifier, token, 2.0f) || !is_fraction_text(token->text, &slash)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_status_t status = sx_text_token_split((int32_t)slash, token, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b6de893");
+    SX_PUSH_TAG("4e0315b");
+    return status;
+  }
+  sx_text_token_t* rest = token->next;
+  status = sx_norm_classify_rules(classifier, token, list);
+  if (status == SX_STATUS_SUCCESS) {
+    status = sx_text_token_split_first(rest, list);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("b6de893");
+      SX_PUSH_TAG("4e0315b");
+      return status;
+    }
+    status = sx_norm_classify_rules(classifier, rest->next, list);
+  }
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG(settings->tags.rule_loop);
+    SX_PUSH_TAG("4e0315b");
+    return status;
+  }
+  if (is_number_type(settings, token->type) && is_number_type(settings, rest->next->type)) {
+    rest->type = settings->types.fraction_slash;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+bool sx_norm_numeric_date_context(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                                  bool before) {
+  const sx_norm_types_t& types = settings->types;
+  const sx_text_token_t* t[4];
+  const sx_text_token_t* at = token;
+  for (int i = 0; i < 4; ++i) {
+    at = at != NULL ? (before ? at->prev : at->next) : NULL;
+    if (at == NULL) return false;
+    t[i] = at;
+  }
+  if (before) {
+    return t[0]->type == types.date_separator && t[1]->type == types.date_month &&
+           t[2]->type == types.date_separator && t[3]->type == types.date_year;
+  }
+  bool day_or_month_1 =
+      t[1]->type == types.date_day || t[1]->type == types.date_month;
+  bool day_or_month_3 =
+      t[3]->type == types.date_day || t[3]->type == types.date_month;
+  return t[0]->type == types.date_separator && day_or_month_1 &&
+         t[2]->type == types.date_separator && day_or_month_3;
+}
+
+sx_status_t sx_norm_rule_negative(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                  sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
+  if (token->text[0] == '-' && sx_norm::digits(token->text + 1)) {
+    token->type = SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                sx_text_token_list_t* list) {
+  const sx_norm_language_t* settings = classifier->settings;
+  sx_text_token_t symbol = {};
+  symbol.type = settings->types.symbol;
+  if (!sx_norm_class_below(classifier, token, sx_norm_type_class(settings, &symbol)) ||
+      token->text[0] == '\0') {
+    return SX_STATUS_SUCCESS;
+  }
+  int found = 0;
+  int32_t length = 0;
+  sx_status_t status = sx_text_match_symbol(settings->language, token->text, &found, &length);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("125460a");
+    SX_PUSH_TAG("6546c81");
+    return status;
+  }
+  if (found && (size_t)length == strlen(token->text)) token->type = settings->types.symbol;
+  return SX_STATUS_SUCCESS;
+}
+
+bool sx_norm_web_mark_inside(const sx_text_token_t* token) {
+  const sx_text_token_t* prev = token->prev;
+  const sx_text_token_t* next = token->next;
+  if (prev == NULL || text_is(prev, " ") || prev->space_follows || text_is(prev, ".") || next == NULL ||
+      text_is(next, " ") || text_is(next, "\n") || text_is(next, "\"") || token->space_follows) {
+    return false;
+  }
+  if (text_is(token, ".")) return !text_is(next, ".") && !text_is(next, "'");
+  return text_is(token, ":");
+}

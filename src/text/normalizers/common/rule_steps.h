@@ -1,0 +1,106 @@
+/* Classifier rule steps that several languages share. Each reads the type
+ * numbers it sets from the language's settings record (`types`, the special
+ * types and the tags), so a language lists the step in its rule table
+ * instead of writing it again. The steps push the same step tags in every
+ * language. */
+#ifndef SX_TEXT_NORMALIZERS_COMMON_RULE_STEPS_H
+#define SX_TEXT_NORMALIZERS_COMMON_RULE_STEPS_H
+
+#include <stdbool.h>
+
+#include "sx_vesk.h"
+#include "text/normalizers/engine.h"
+#include "text/token.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Range (class below 1): two digit runs joined by one "-" ("3-5") are cut
+ * into number, dash, number; each number goes through the language's own
+ * number rule (rule 3) and the dash becomes type 6. Failures: the cut 310
+ * "b6de893" then "add9a70"; the number rule "ef7cf37" then "add9a70". */
+sx_status_t sx_norm_rule_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                               sx_text_token_list_t* list);
+
+/* Negative number (class below 1): "-" and at least one digit becomes
+ * type 5. */
+sx_status_t sx_norm_rule_negative(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                  sx_text_token_list_t* list);
+
+/* Whole-token symbol: the whole text is one of the language's split-off
+ * symbols; it becomes types.symbol. The rule acts while the token is less
+ * settled than a symbol (class below the symbol type's class). Failures:
+ * "125460a" then "6546c81". */
+sx_status_t sx_norm_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                sx_text_token_list_t* list);
+
+/* Letters and digits (class below 0.5): a token of at least two characters,
+ * all letters of the language or digits with at least one of each, becomes
+ * types.letters_digits. Such a token that ends in an era (AD, BC, CE, AE,
+ * BD, BE or BCE) after digits only is cut: the digits become a cardinal and
+ * the era the spelled-letter type. Failures: the letter test "d09bae9"; the
+ * cut "b6de893" then "d09bae9". */
+sx_status_t sx_norm_rule_letters_digits(const sx_norm_classifier_t* classifier,
+                                        sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* Fraction (class below 2): two digit runs (each may begin with "-") around
+ * one "/" are cut into three tokens and both numbers go through the
+ * language's rules; when both come out a number (types 4, 5 or
+ * types.decimal_digits) the "/" becomes types.fraction_slash. Failures: the
+ * cut "b6de893" then "4e0315b"; the rules the settings' rule-loop tag then
+ * "4e0315b". */
+sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                  sx_text_token_list_t* list);
+
+/* Telephone numbers (class below 2): "(ddd)" becomes types.phone_area;
+ * digits after "+" a group; digit groups with at least two equal
+ * separators ",", "-", "." or "/" (none side by side, at least four digits)
+ * are cut into groups and separators; groups after an area code, and three
+ * groups cut at full stops by the tokeniser, are typed in place. Failures:
+ * the cut's entries, then "9b4af73" and "00f2533". */
+sx_status_t sx_norm_rule_telephone(const sx_norm_classifier_t* classifier,
+                                   sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* Units (class below 4), with types.unit, types.unit_slash and the
+ * language's unit trie and words (settings->units): a unit after a number;
+ * two units after a word or around a web dot; a unit after a unit; a number
+ * and unit written together ("5KM", cut, the number part through the rules
+ * and the language's group merge); units per unit written together
+ * ("KM/H"); a "/" between two unit texts. Failures: the step's entries then
+ * "83668b7". */
+sx_status_t sx_norm_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                               sx_text_token_list_t* list);
+
+/* Verbaliser rule of the units step: a unit reads its singular word after
+ * "1" or the unit slash (nearest non-separator token), else its plural; a
+ * unit right after another unit (or after a web dot after one) turns that
+ * one's words into its singular; the slash reads units.per_word. Failures:
+ * "656128c". */
+sx_status_t sx_norm_speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                sx_text_token_list_t* list);
+
+/* Initial (class below 2): a "." after a one-byte capital letter: the
+ * letter becomes types.initial and the "." types.initial_dot. Failures: the
+ * capital test, then "6f9fddc" and "97ef05a". */
+sx_status_t sx_norm_rule_initial(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list);
+
+/* Whether the token is a "." or ":" inside a web address: glued on both
+ * sides (no space after the previous token or after this one), the previous
+ * token neither " " nor ".", the next neither " ", "\n" nor "\""; a "."
+ * also not followed by "." or "'". */
+bool sx_norm_web_mark_inside(const sx_text_token_t* token);
+
+/* Numeric-date context. before: the four tokens before are, nearest first,
+ * a date separator, a month, a separator and a year. after: the four tokens
+ * after are a separator, a day or month, a separator, a day or month. A
+ * missing token: false. */
+bool sx_norm_numeric_date_context(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                                  bool before);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_TEXT_NORMALIZERS_COMMON_RULE_STEPS_H */

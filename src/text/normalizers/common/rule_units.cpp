@@ -1,0 +1,233 @@
+/* The units step shared by the languages (5 KM, 5KM, KM/H, KM / H), its
+ * verbaliser rule, and the initial step. */
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
+#include "text/normalizer_helpers.h"
+
+using namespace sx_norm;
+
+namespace {
+
+bool is_number_type(const sx_norm_language_t* settings, int32_t type) {
+  return type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
+         type == settings->types.decimal_digits;
+}
+
+/* Whether an upper-cased text is a unit abbreviation or a unit word. */
+bool is_unit_text(const sx_norm_units_t* units, const char* upper) {
+  for (int32_t i = 0; i < units->count; ++i) {
+    if (strcmp(upper, units->abbreviations[i]) == 0 || strcmp(upper, units->singular[i]) == 0 ||
+        strcmp(upper, units->plural[i]) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+sx_status_t unit_text_of(const sx_norm_units_t* units, const sx_text_token_t* token, bool* unit) {
+  char* upper = NULL;
+  sx_status_t status = upper_copy(token->text, &upper);
+  if (status != SX_STATUS_SUCCESS) return status;
+  *unit = is_unit_text(units, upper);
+  free(upper);
+  return SX_STATUS_SUCCESS;
+}
+
+void set_unit(const sx_norm_language_t* settings, sx_text_token_t* token, int32_t row) {
+  token->type = settings->types.unit;
+  token->word_index = row;
+}
+
+/* Splits "<first>/<unit>" after its first part: the "/" becomes the unit
+ * slash and the rest a unit of `row`. */
+sx_status_t split_per_unit(const sx_norm_language_t* settings, sx_text_token_t* slash,
+                           sx_text_token_list_t* list, int32_t row) {
+  sx_status_t status = sx_text_token_split_first(slash, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  slash->type = settings->types.unit_slash;
+  set_unit(settings, slash->next, row);
+  return SX_STATUS_SUCCESS;
+}
+
+/* The number part of a number and unit written together, after the rules
+ * ran on it: a three-digit cardinal ends a grouped number. */
+sx_status_t settle_number_part(const sx_norm_language_t* settings, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
+  const sx_norm_units_t* units = &settings->units;
+  bool phone_group = units->number_may_be_phone_group &&
+                     token->type == settings->types.phone_group;
+  if ((token->type == SX_TEXT_TOKEN_TYPE_CARDINAL || phone_group) && strlen(token->text) == 3 &&
+      units->merge_digit_groups != NULL) {
+    sx_status_t status = units->merge_digit_groups(token, list);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  if (phone_group && token->type == settings->types.phone_group) {
+    token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                           sx_text_token_list_t* list) {
+  const sx_norm_language_t* settings = classifier->settings;
+  const int32_t unit_type = settings->types.unit;
+  const int32_t web_dot = settings->types.web_dot;
+  const char* text = token->text;
+  size_t n = strlen(text);
+  sx_text_token_t* p = before(settings, token);
+  int32_t row = -1;
+  sx_status_t status = unit_row(classifier, text, &row);
+  if (status != SX_STATUS_SUCCESS) return status;
+
+  /* 1: a unit after a number. */
+  if (p != NULL && is_number_type(settings, p->type) && row >= 0) {
+    set_unit(settings, token, row);
+    return SX_STATUS_SUCCESS;
+  }
+  /* 2: two units in a row after a word (KM H), or around a web dot. */
+  if (p != NULL && row >= 0) {
+    sx_text_token_t* other = NULL;
+    if (p->type == SX_TEXT_TOKEN_TYPE_WORD) {
+      other = p;
+    } else if (p->type == web_dot) {
+      sx_text_token_t* q = before(settings, p);
+      if (q != NULL && q->type == SX_TEXT_TOKEN_TYPE_WORD) other = q;
+    }
+    if (other != NULL) {
+      int32_t other_row = -1;
+      status = unit_row(classifier, other->text, &other_row);
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (other_row >= 0) {
+        set_unit(settings, token, row);
+        set_unit(settings, other, other_row);
+        return SX_STATUS_SUCCESS;
+      }
+    }
+  }
+  /* 3: a unit after a unit. */
+  if (p != NULL && row >= 0) {
+    sx_text_token_t* q = p->type == web_dot ? before(settings, p) : NULL;
+    if (p->type == unit_type || (q != NULL && q->type == unit_type)) {
+      set_unit(settings, token, row);
+      return SX_STATUS_SUCCESS;
+    }
+  }
+  /* 4: a number with its unit written together (5KM, -5KM). */
+  size_t lead = text[0] == '-' ? 1 : 0;
+  size_t count = 0;
+  while (text[lead + count] >= '0' && text[lead + count] <= '9') ++count;
+  if (n >= 2 && count > 0 && lead + count < n) {
+    int32_t unit = -1;
+    status = unit_row(classifier, text + lead + count, &unit);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (unit >= 0) {
+      status = sx_text_token_split((int32_t)(lead + count), token, list);
+      if (status != SX_STATUS_SUCCESS) return status;
+      status = sx_norm_classify_rules(classifier, token, list);
+      if (status == SX_STATUS_SUCCESS) status = settle_number_part(settings, token, list);
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (is_number_type(settings, token->type)) set_unit(settings, token->next, unit);
+      return SX_STATUS_SUCCESS;
+    }
+  }
+  /* 5: units per unit written together (KM/H). */
+  const char* slash = n >= 3 ? strchr(text + 1, '/') : NULL;
+  if (slash != NULL && slash[1] != '\0') {
+    int32_t unit = -1;
+    status = unit_row(classifier, slash + 1, &unit);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (unit >= 0) {
+      status = sx_text_token_split((int32_t)(slash - text), token, list);
+      if (status != SX_STATUS_SUCCESS) return status;
+      sx_text_token_t* rest = token->next;
+      status = sx_norm_classify_rules(classifier, token, list);
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (token->type == unit_type) return split_per_unit(settings, rest, list, unit);
+      int32_t first = -1;
+      status = unit_row(classifier, token->text, &first);
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (first >= 0) {
+        set_unit(settings, token, first);
+        return split_per_unit(settings, rest, list, unit);
+      }
+      return SX_STATUS_SUCCESS;
+    }
+  }
+  /* 6: a "/" between two units (KM / H). */
+  if (sx_norm_class_below(classifier, token, 2.0f) && strcmp(text, "/") == 0 &&
+      token->prev != NULL && token->next != NULL) {
+    bool left = false, right = false;
+    status = unit_text_of(&settings->units, token->prev, &left);
+    if (status == SX_STATUS_SUCCESS) status = unit_text_of(&settings->units, token->next, &right);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (left && right) token->type = settings->types.unit_slash;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t sx_norm_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                               sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 4.0f)) return SX_STATUS_SUCCESS;
+  sx_status_t status = classify_units(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("83668b7");
+  return status;
+}
+
+sx_status_t sx_norm_rule_initial(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 2.0f) || !text_is(token, ".")) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* letter = token->prev;
+  if (letter == NULL || strlen(letter->text) != 1) return SX_STATUS_SUCCESS;
+  int capitalized = 0;
+  sx_status_t status = sx_text_is_capitalized(classifier->context->langinf, letter->text,
+                                              &capitalized);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("6f9fddc");
+    SX_PUSH_TAG("97ef05a");
+    return status;
+  }
+  if (capitalized) {
+    letter->type = classifier->settings->types.initial;
+    token->type = classifier->settings->types.initial_dot;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+/* The unit word of `row`, or NULL for a row outside the table. */
+static const char* unit_word(const sx_norm_units_t* units, int32_t row, bool singular) {
+  if (row < 0 || row >= units->count) return NULL;
+  return singular ? units->singular[row] : units->plural[row];
+}
+
+sx_status_t sx_norm_speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                sx_text_token_list_t* list) {
+  const sx_norm_language_t* settings = verbalizer->settings;
+  const sx_norm_units_t* units = &settings->units;
+  if (token->type == settings->types.unit_slash) return speak_copy(token, units->per_word, "656128c");
+  if (token->type != settings->types.unit) return SX_STATUS_SUCCESS;
+  sx_text_token_t* p = before(settings, token);
+  bool singular = p != NULL && ((p->type == SX_TEXT_TOKEN_TYPE_CARDINAL && text_is(p, "1")) ||
+                                p->type == settings->types.unit_slash);
+  const char* word = unit_word(units, token->word_index, singular);
+  if (word == NULL) return SX_STATUS_SUCCESS;
+  sx_status_t status = speak_copy(token, word, "656128c");
+  if (status != SX_STATUS_SUCCESS) return status;
+  sx_text_token_t* unit = NULL;
+  if (p != NULL && p->type == settings->types.unit) {
+    unit = p;
+  } else if (p != NULL && p->type == settings->types.web_dot) {
+    sx_text_token_t* q = before(settings, p);
+    if (q != NULL && q->type == settings->types.unit) unit = q;
+  }
+  const char* single = unit != NULL ? unit_word(units, unit->word_index, true) : NULL;
+  if (single != NULL) return speak_copy(unit, single, "656128c");
+  return SX_STATUS_SUCCESS;
+}

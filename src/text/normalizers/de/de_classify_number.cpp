@@ -1,0 +1,207 @@
+/* German number rules: cardinals (with dot groups), negative numbers, the
+ * ordinal recognised from the noun after it, and the decimal comma. */
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/lexicon.h"
+#include "text/normalizers/buffer.h"
+#include "text/normalizers/de/de_rules.h"
+#include "text/normalizers/de/de_tables.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
+#include "text/normalizer_helpers.h"
+#include "text/strings.h"
+
+using namespace sx_norm;
+
+bool sx_norm_de_at_group_end(const sx_text_token_t* token) {
+  const sx_text_token_t* next = token->next;
+  if (token->space_follows || next == NULL) return true;
+  if (text_is(next, "'")) return true;
+  if (text_is(next, ",") && !next->space_follows) return true;
+  bool punctuation = next->kind == SX_TEXT_TOKEN_KIND_SYMBOL ||
+                     next->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+  if (punctuation && (next->space_follows || next->next == NULL)) return true;
+  return next->text[0] == '-';
+}
+
+/* Rule 3: all digits. A three-digit group at the end of a number written
+ * with dots merges the groups. */
+sx_status_t sx_norm_de_classify_number(const sx_norm_classifier_t* classifier,
+                                       sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 1.0f) || !digits(token->text)) {
+    return SX_STATUS_SUCCESS;
+  }
+  token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+  if (strlen(token->text) == 3 && sx_norm_de_at_group_end(token)) {
+    sx_status_t status = sx_norm_de_merge_digit_groups(token, list);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("73cff54");
+      return status;
+    }
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+
+static bool is_group(int32_t type) {
+  return type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_NORM_DE_PHONE_GROUP;
+}
+
+static bool first_group_fits(const sx_text_token_t* group) {
+  size_t n = strlen(group->text);
+  if (is_group(group->type)) return n >= 1 && n <= 3;
+  if (group->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) return n <= 4;
+  return group->type == SX_NORM_DE_MONEY || group->type == SX_NORM_DE_NEGATIVE_MONEY;
+}
+
+/* An ordinal keeps its own type; money is negative after a negative first
+ * group; anything else takes the first group's type. */
+static int32_t merged_type(int32_t last, int32_t first) {
+  if (last >= SX_NORM_DE_ORDINAL_LIST0 && last <= SX_NORM_DE_NEGATIVE_ORDINAL_LIST2) return last;
+  if (last == SX_NORM_DE_MONEY) {
+    return first == SX_TEXT_TOKEN_TYPE_CARDINAL ? SX_NORM_DE_MONEY : SX_NORM_DE_NEGATIVE_MONEY;
+  }
+  return first;
+}
+
+/* Dot groups: "1", ".", "234", ".", "567". */
+static const digit_groups_t kDigitGroups = {
+    .separator = ".", .is_group = is_group, .first_fits = first_group_fits, .merged_type = merged_type};
+
+sx_status_t sx_norm_de_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
+  return merge_digit_groups(&sx_norm_de_settings, &kDigitGroups, token, list);
+}
+
+/* Nouns whose gender the language fixes, whatever the model's lists say:
+ * the seasons, the months and the weekdays are masculine. */
+static const char* const kMasculineNouns[] = {
+    "FRÜHLING", "SOMMER",   "HERBST",  "WINTER",   "JANUAR",     "FEBRUAR", "MÄRZ",
+    "APRIL",    "MAI",      "JUNI",    "JULI",     "AUGUST",     "SEPTEMBER", "OKTOBER",
+    "NOVEMBER", "DEZEMBER", "MONTAG",  "DIENSTAG", "MITTWOCH",   "DONNERSTAG", "FREITAG",
+    "SAMSTAG",  "SONNTAG",
+};
+static_assert(sizeof(kMasculineNouns) / sizeof(kMasculineNouns[0]) == 23, "rows");
+
+/* Word list of the noun `token`: 0 feminine, 1 masculine, 2 neuter, -1 none. */
+static sx_status_t noun_class(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                              int32_t* list_number) {
+  *list_number = -1;
+  char* upper = NULL;
+  sx_status_t status = upper_copy(token->text, &upper);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("9467115");
+    return status;
+  }
+  int32_t count = (int32_t)(sizeof(kMasculineNouns) / sizeof(kMasculineNouns[0]));
+  if (sx_norm_table_find(kMasculineNouns, count, upper) >= 0 ||
+      (token->type == SX_NORM_DE_DATE_MONTH && token->word_index >= 0)) {
+    *list_number = 1;
+  } else {
+    *list_number = sx_text_word_lists_find(classifier->context->word_lists, upper);
+  }
+  free(upper);
+  return SX_STATUS_SUCCESS;
+}
+
+/* Whether the digit groups of a number written with dots, ending at `number`,
+ * are well formed: every group but the first three digits, the first one to
+ * three (four with a leading "-"). A run without dots passes. */
+static bool dot_groups_fit(const sx_text_token_t* number) {
+  const sx_text_token_t* first = number;
+  bool dots = false;
+  while (first->prev != NULL && !first->prev->space_follows && !sx_norm_de_is_separator(first->prev)) {
+    first = first->prev;
+    if (text_is(first, ".")) dots = true;
+  }
+  if (!dots) return true;
+  for (const sx_text_token_t* t = first;; t = t->next) {
+    if (!text_is(t, ".")) {
+      size_t n = strlen(t->text);
+      bool fits = t == first ? n >= 1 && n <= (t->text[0] == '-' ? 4u : 3u) : n == 3;
+      if (!fits) return false;
+    }
+    if (t == number) break;
+  }
+  return true;
+}
+
+/* Whether the word run ending at `number` holds "-" and digits. */
+static bool negative_run(const sx_text_token_t* number) {
+  for (const sx_text_token_t* t = number; t != NULL && !sx_norm_de_is_separator(t); t = t->prev) {
+    if (t->text[0] == '-' && digits(t->text + 1)) return true;
+    if (t->prev != NULL && t->prev->space_follows) break;
+  }
+  return false;
+}
+
+static sx_status_t classify_date_words(const sx_norm_classifier_t* classifier,
+                                       sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (token->type != SX_TEXT_TOKEN_TYPE_WORD && token->type != SX_NORM_DE_DATE_MONTH) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* separator = token->prev;
+  sx_text_token_t* dot = separator != NULL ? separator->prev : NULL;
+  sx_text_token_t* number = dot != NULL ? dot->prev : NULL;
+  if (number == NULL || separator->type != SX_NORM_DE_SEPARATOR || !text_is(dot, ".") ||
+      sx_norm_type_class(classifier->settings, dot) > 1.0f ||
+      sx_norm_type_class(classifier->settings, number) > 2.5f || number->text[0] == '\0') {
+    return SX_STATUS_SUCCESS;
+  }
+  int32_t gender = -1;
+  sx_status_t status = noun_class(classifier, token, &gender);
+  if (status != SX_STATUS_SUCCESS || gender < 0) return status;
+  bool negative = negative_run(number);
+  const char* text = number->text;
+  if (!negative && (text[0] < '0' || text[0] > '9')) return SX_STATUS_SUCCESS;
+  if (!digits(text + 1) && text[1] != '\0') return SX_STATUS_SUCCESS;
+  if (!dot_groups_fit(number)) return SX_STATUS_SUCCESS;
+  if (strlen(text) == 3) {
+    status = sx_norm_de_merge_digit_groups(number, list);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("5c3a6ab");
+      return status;
+    }
+    text = number->text;
+  }
+  const char* number_digits = text[0] == '-' ? text + 1 : text;
+  if (number_digits[0] == '\0' || sx_text_digits_exceed(number_digits, 999999999999999LL)) {
+    return SX_STATUS_SUCCESS;
+  }
+  static const int32_t kTypes[3][2] = {
+      {SX_NORM_DE_ORDINAL_LIST0, SX_NORM_DE_NEGATIVE_ORDINAL_LIST0},
+      {SX_NORM_DE_ORDINAL_LIST1, SX_NORM_DE_NEGATIVE_ORDINAL_LIST1},
+      {SX_NORM_DE_ORDINAL_LIST2, SX_NORM_DE_NEGATIVE_ORDINAL_LIST2},
+  };
+  dot->type = SX_NORM_DE_ORDINAL_DOT;
+  number->type = kTypes[gender][negative || text[0] == '-' ? 1 : 0];
+  return SX_STATUS_SUCCESS;
+}
+
+/* Rule 6: the number before a noun, "." and a space is an ordinal whose
+ * gender is the noun's (am 5. Mai, die 3. Woche). */
+sx_status_t sx_norm_de_classify_date_words(const sx_norm_classifier_t* classifier,
+                                           sx_text_token_t* token, sx_text_token_list_t* list) {
+  sx_status_t status = classify_date_words(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("0d066c1");
+  return status;
+}
+
+/* Rule 8: digits after a decimal comma. */
+sx_status_t sx_norm_de_rule_decimal(const sx_norm_classifier_t* classifier,
+                                    sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 4.0f)) return SX_STATUS_SUCCESS;
+  sx_text_token_t* comma = token->prev;
+  if (comma == NULL || !text_is(comma, ",") || comma->space_follows) return SX_STATUS_SUCCESS;
+  sx_text_token_t* whole = comma->prev;
+  bool opens = whole == NULL || whole->space_follows ||
+               whole->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+               whole->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
+               whole->type == SX_NORM_DE_SEPARATOR;
+  if (opens && digits(token->text)) {
+    token->type = SX_NORM_DE_DECIMAL_DIGITS;
+    comma->type = SX_NORM_DE_DECIMAL_COMMA;
+  }
+  return SX_STATUS_SUCCESS;
+}

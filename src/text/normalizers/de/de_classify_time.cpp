@@ -1,0 +1,100 @@
+/* German clock-time rule: 10:30, 10 Uhr, 10:30 Uhr, 10Uhr, 10:30Uhr. */
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/normalizers/de/de_rules.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
+
+using namespace sx_norm;
+
+static bool cardinal_at_most(const sx_text_token_t* token, int64_t bound) {
+  if (token == NULL || token->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return false;
+  int64_t v = small_value(token->text);
+  return v >= 0 && v <= bound;
+}
+
+static int two_digit_value(const char* text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
+
+/* "uhr" in any case, at `text`, ending the text. */
+static bool is_uhr(const char* text) {
+  return (text[0] == 'u' || text[0] == 'U') && (text[1] == 'h' || text[1] == 'H') &&
+         (text[2] == 'r' || text[2] == 'R') && text[3] == '\0';
+}
+
+static bool is_separator_or_missing(const sx_text_token_t* token) {
+  return token == NULL || token->type == SX_NORM_DE_SEPARATOR;
+}
+
+/* Cuts the digits off a token "<digits>UHR": the digits keep `digit_type`,
+ * the rest becomes UHR. */
+static sx_status_t split_uhr(sx_text_token_t* token, sx_text_token_list_t* list, int32_t n,
+                             int32_t digit_type) {
+  sx_status_t status = sx_text_token_split(n, token, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b6de893");
+    return status;
+  }
+  status = set_text(token->next, "UHR", 3);
+  if (status != SX_STATUS_SUCCESS) return status;
+  token->type = digit_type;
+  token->next->type = SX_NORM_DE_TIME_UHR;
+  return SX_STATUS_SUCCESS;
+}
+
+static sx_status_t classify_time(sx_text_token_t* token, sx_text_token_list_t* list) {
+  const char* text = token->text;
+  size_t n = strlen(text);
+  sx_text_token_t* colon = token->prev;
+  sx_text_token_t* hour = colon != NULL ? colon->prev : NULL;
+  bool after_hour = hour != NULL && text_is(colon, ":") && cardinal_at_most(hour, 24);
+
+  /* Minutes after "hour:". */
+  if (n == 2 && digits(text) && after_hour && small_value(text) <= 60) {
+    hour->type = SX_NORM_DE_TIME_HOUR;
+    colon->type = SX_NORM_DE_TIME_COLON;
+    token->type = SX_NORM_DE_TIME_MINUTES;
+    return SX_STATUS_SUCCESS;
+  }
+  /* UHR after a time or a lone hour, across a space. */
+  if (is_uhr(text) && token->prev != NULL && token->prev->type == SX_NORM_DE_SEPARATOR) {
+    sx_text_token_t* p = token->prev->prev;
+    bool after_time = p != NULL && (p->type == SX_NORM_DE_TIME_MINUTES ||
+                                    p->type == SX_NORM_DE_TIME_HOUR);
+    bool lone_hour = cardinal_at_most(p, 24) && is_separator_or_missing(p->prev);
+    if (after_time || lone_hour) {
+      token->type = SX_NORM_DE_TIME_UHR;
+      token->text[0] = 'U';
+      token->text[1] = 'H';
+      token->text[2] = 'R';
+    }
+    return SX_STATUS_SUCCESS;
+  }
+  /* Minutes and UHR written together after "hour:" (10:30Uhr). */
+  if (n == 5 && digits_n(text, 2) && is_uhr(text + 2) && after_hour && two_digit_value(text) <= 59) {
+    sx_status_t status = split_uhr(token, list, 2, SX_NORM_DE_TIME_MINUTES);
+    if (status != SX_STATUS_SUCCESS) return status;
+    colon->type = SX_NORM_DE_TIME_COLON;
+    hour->type = SX_NORM_DE_TIME_HOUR;
+    return SX_STATUS_SUCCESS;
+  }
+  /* An hour and UHR written together (10Uhr, 9Uhr). */
+  if (n > 3 && is_separator_or_missing(token->prev)) {
+    if (n == 5 && digits_n(text, 2) && is_uhr(text + 2) && two_digit_value(text) <= 24) {
+      return split_uhr(token, list, 2, SX_NORM_DE_TIME_HOUR);
+    }
+    if (n == 4 && digits_n(text, 1) && is_uhr(text + 1)) {
+      return split_uhr(token, list, 1, SX_NORM_DE_TIME_HOUR);
+    }
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+/* Rule 11: clock times. */
+sx_status_t sx_norm_de_classify_time(const sx_norm_classifier_t* classifier,
+                                     sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 3.0f)) return SX_STATUS_SUCCESS;
+  sx_status_t status = classify_time(token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("7e7e73a");
+  return status;
+}

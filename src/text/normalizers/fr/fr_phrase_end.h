@@ -1,0 +1,18 @@
+/* The phrase-end decision of the French type numbering, which the Spanish
+ * profile shares (es/es_types.h is the same numbering value for value). */
+#ifndef SX_TEXT_NORMALIZERS_FR_FR_PHRASE_END_H
+#define SX_TEXT_NORMALIZERS_FR_FR_PHRASE_END_H
+
+#include "text/language_profile.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+bool sx_norm_fr_phrase_end(const sx_text_token_t* token, const sx_norm_rule_set_t* rules);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_TEXT_NORMALIZERS_FR_FR_PHRASE_END_H */

@@ -1,0 +1,116 @@
+/* The Japanese profile: what the engine knows about Japanese beyond its
+ * character tables, and the stream's phrase-end decision in the Japanese
+ * type numbering. */
+#include "text/language_profile.h"
+
+#include "text/normalizers/common/phrase_end.h"
+#include "text/normalizers/ja/ja_types.h"
+#include "text/utf8.h"
+
+using namespace sx_phrase;
+
+namespace {
+
+bool punctuation_exempt(const token_t* t, const sx_norm_rule_set_t* rules) {
+  const token_t* prev = t->prev;
+  const bool ns = sx_text_is_number_separator(t->text, prev) != 0;
+  return (any(rules, {SX_NORM_JA_RULE_WEB, SX_NORM_JA_RULE_ABBREVIATION}) && ns) ||
+         (listed(rules, SX_NORM_JA_RULE_TIME) &&
+          (t24(t, prev) ||
+           am_pm(t, prev, {SX_NORM_JA_TYPE_TIME_SECONDS, SX_NORM_JA_TYPE_TIME_MINUTES, SX_NORM_JA_TYPE_TIME_HOUR},
+                 SX_NORM_JA_TYPE_ALPHANUMERIC))) ||
+         (any(rules, {SX_NORM_RULE_NUMBER, SX_NORM_RULE_NEGATIVE}) && is(t, ",") &&
+          (is_number(prev) || type_in(prev, {SX_TEXT_TOKEN_TYPE_NONE}))) ||
+         (listed(rules, SX_NORM_JA_RULE_DECIMAL) && dot_after_number(t, prev));
+}
+
+bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
+  switch (t->type) {
+    case SX_NORM_JA_TYPE_SYMBOL:
+      return symbol_ends(t, rules, SX_NORM_JA_RULE_TELEPHONE, SX_NORM_JA_RULE_FRACTION);
+    case SX_TEXT_TOKEN_TYPE_WORD:
+    case SX_TEXT_TOKEN_TYPE_CUSTOM:
+    case SX_NORM_JA_TYPE_AM_PM:
+    case SX_NORM_JA_TYPE_CURRENCY:
+    case SX_NORM_JA_TYPE_ABBREVIATION:
+      return true;
+    case SX_TEXT_TOKEN_TYPE_PUNCTUATION:
+      return !punctuation_exempt(t, rules);
+    case SX_NORM_JA_TYPE_SEPARATOR_SPACE:
+      return !type_in(t->prev, {SX_TEXT_TOKEN_TYPE_CARDINAL, SX_NORM_JA_TYPE_UNIT, SX_NORM_JA_TYPE_TIME_MINUTES,
+                                SX_NORM_JA_TYPE_TIME_HOUR, SX_NORM_JA_TYPE_DATE_DAY, SX_NORM_JA_TYPE_DATE_MONTH});
+    default:
+      return false;
+  }
+}
+
+// Kana, ideographs and the CJK punctuation block.
+bool in_cjk_block(uint32_t cp) {
+  return (cp >= 0x3001 && cp <= 0x301F) || (cp >= 0x3040 && cp <= 0x309F) || (cp >= 0x30A0 && cp <= 0x30FF) ||
+         (cp >= 0x4E00 && cp <= 0x9FFF);
+}
+
+/* Kana, ideographs and CJK punctuation are accepted besides the list. */
+sx_status_t ja_valid_character(const sx_text_language_tables_t* tables, const char* character,
+                               int* out_valid) {
+  const int32_t n = sx_text_utf8_char_length(character);
+  if (n == 0) {
+    *out_valid = 0;
+    return SX_STATUS_SUCCESS;
+  }
+  if (n == 3 && in_cjk_block(sx_text_utf8_decode(character, n))) {
+    *out_valid = 1;
+    return SX_STATUS_SUCCESS;
+  }
+  *out_valid = sx_text_string_table_contains(&tables->valid_characters, character);
+  return SX_STATUS_SUCCESS;
+}
+
+/* A word character is one three-byte kana or ideograph. */
+sx_status_t ja_word_character(const sx_text_language_tables_t* tables, const char* character, int* out) {
+  const int32_t n = sx_text_utf8_char_length(character);
+  const uint32_t cp = n == 3 && character[3] == '\0' ? sx_text_utf8_decode(character, n) : 0;
+  *out = ((cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x4E00 && cp <= 0x9FFF)) ? 1 : 0;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Japanese has no letters: the question has no answer. */
+sx_status_t ja_no_letters(const sx_text_language_tables_t* tables, const char* character, int* out) {
+  return sx_text_language_unknown();
+}
+
+}  // namespace
+
+/* The marks that end a sentence, and the phrase marks. */
+static const char* const kSentenceEnd[] = {"！", "？", "。"};  // full-width ! ? and 。
+static const char* const kPhraseMarks[] = {"、"};
+
+const sx_text_language_profile_t sx_text_ja_profile = {
+    .code = "ja",
+    .name = "Japanese",
+    .tables = &sx_text_ja_tables,
+    .valid_character = ja_valid_character,
+    .word_character = ja_word_character,
+    .letter = ja_no_letters,
+    .fullwidth_forms = true,
+    .settings = nullptr,
+    .normalizer =
+        {
+            .classify = nullptr,
+            .verbalize = nullptr,
+            .classify_tag = nullptr,
+            .verbalize_tag = nullptr,
+            .classifier_tag = "e609e8d",
+            .verbalizer_tag = "34dc61e",
+            .classifier_word_lists = false,
+            .verbalizer_word_lists = false,
+        },
+    .phrase_end = phrase_end,
+    .letters = nullptr,
+    .letter_count = 0,
+    .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),
+    .phrase_marks = SX_TEXT_TABLE(kPhraseMarks),
+    .word_separator = 0,
+    .tokenizer = SX_TEXT_TOKENIZER_MORPHOLOGICAL,
+    .g2p_input = SX_TEXT_G2P_INPUT_KANA,
+};

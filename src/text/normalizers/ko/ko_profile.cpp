@@ -1,0 +1,119 @@
+/* The Korean profile: what the engine knows about Korean beyond its
+ * character tables, and the stream's phrase-end decision in the Korean
+ * type numbering. */
+#include "text/language_profile.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "text/normalizers/common/phrase_end.h"
+#include "text/normalizers/ko/ko_hangul.h"
+#include "text/normalizers/ko/ko_types.h"
+#include "text/utf8.h"
+
+using namespace sx_phrase;
+
+namespace {
+
+bool punctuation_exempt(const token_t* t, const sx_norm_rule_set_t* rules) {
+  const token_t* prev = t->prev;
+  const bool ns = sx_text_is_number_separator(t->text, prev) != 0;
+  return (listed(rules, SX_NORM_KO_RULE_WEB) && ns) ||
+         (listed(rules, SX_NORM_KO_RULE_TIME) &&
+          (t24(t, prev) || am_pm(t, prev, {SX_NORM_KO_TYPE_TIME_MINUTES, SX_NORM_KO_TYPE_TIME_HOUR},
+                                 SX_NORM_KO_TYPE_ALPHANUMERIC))) ||
+         (any(rules, {SX_NORM_RULE_NUMBER, SX_NORM_RULE_NEGATIVE}) && comma_after_number(t, prev)) ||
+         (listed(rules, SX_NORM_KO_RULE_DECIMAL) && dot_after_number(t, prev) && not_after_minus(prev));
+}
+
+bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
+  const token_t* prev = t->prev;
+  if (t->type == SX_NORM_KO_TYPE_SYMBOL) {
+    return symbol_ends(t, rules, SX_NORM_KO_RULE_TELEPHONE, SX_NORM_KO_RULE_FRACTION);
+  }
+  if (type_in(t, {SX_TEXT_TOKEN_TYPE_CUSTOM, SX_NORM_KO_TYPE_AM_PM, SX_NORM_KO_TYPE_CURRENCY,
+                  SX_NORM_KO_TYPE_UNASSIGNED_25})) {
+    return true;
+  }
+  if (type_in(t, {SX_NORM_KO_TYPE_TIME_MINUTES, SX_NORM_KO_TYPE_TIME_HOUR, SX_NORM_KO_TYPE_SPELL})) return false;
+  if (t->next != nullptr) {
+    if (t->type == SX_TEXT_TOKEN_TYPE_CARDINAL) return false;
+    if (t->space_follows) return true;
+  }
+  if (t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return !punctuation_exempt(t, rules);
+  if (t->type == SX_NORM_KO_TYPE_SEPARATOR_SPACE) {
+    if (prev == nullptr) return true;
+    return !(type_in(prev, {SX_TEXT_TOKEN_TYPE_CARDINAL, SX_NORM_KO_TYPE_UNIT, SX_NORM_KO_TYPE_TIME_MINUTES,
+                            SX_NORM_KO_TYPE_TIME_HOUR}) ||
+             (is(prev, ".") && type_in(prev->prev, {SX_TEXT_TOKEN_TYPE_CARDINAL})));
+  }
+  return false;
+}
+
+/* Korean text is checked after Hangul decomposition: every character of it
+ * must be in the valid-character list. */
+sx_status_t ko_valid_character(const sx_text_language_tables_t* tables, const char* character,
+                               int* out_valid) {
+  char* decomposed = nullptr;
+  if (sx_text_decompose_hangul(character, &decomposed) != SX_STATUS_SUCCESS) {
+    *out_valid = 0;
+    return SX_STATUS_SUCCESS;
+  }
+  int valid = 1;
+  for (const char* p = decomposed; *p != '\0' && valid;) {
+    const int32_t n = sx_text_utf8_char_length(p);
+    char one[5] = {0};
+    if (n == 0) {
+      valid = 0;
+      break;
+    }
+    memcpy(one, p, (size_t)n);
+    valid = sx_text_string_table_contains(&tables->valid_characters, one);
+    p += n;
+  }
+  free(decomposed);
+  *out_valid = valid;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Letters and word characters are the Hangul ones. */
+sx_status_t ko_hangul(const sx_text_language_tables_t* tables, const char* character, int* out) {
+  *out = sx_norm_ko_is_all_hangul(character);
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+/* The marks that end a sentence, and the phrase marks. */
+static const char* const kSentenceEnd[] = {".", "?", "!"};
+static const char* const kPhraseMarks[] = {","};
+
+const sx_text_language_profile_t sx_text_ko_profile = {
+    .code = "ko",
+    .name = "Korean",
+    .tables = &sx_text_ko_tables,
+    .valid_character = ko_valid_character,
+    .word_character = ko_hangul,
+    .letter = ko_hangul,
+    .fullwidth_forms = false,
+    .settings = nullptr,
+    .normalizer =
+        {
+            .classify = nullptr,
+            .verbalize = nullptr,
+            .classify_tag = nullptr,
+            .verbalize_tag = "889d127",
+            .classifier_tag = "76d87fe",
+            .verbalizer_tag = "6f38b9f",
+            .classifier_word_lists = false,
+            .verbalizer_word_lists = false,
+        },
+    .phrase_end = phrase_end,
+    .letters = nullptr,
+    .letter_count = 0,
+    .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),
+    .phrase_marks = SX_TEXT_TABLE(kPhraseMarks),
+    .word_separator = ' ',
+    .tokenizer = SX_TEXT_TOKENIZER_BASIC,
+    .g2p_input = SX_TEXT_G2P_INPUT_LETTERS,
+};
