@@ -1,7 +1,6 @@
 # ---------------------------------------------------------------------------
 # CUDA back end (src/dru/cuda/), included by the top-level CMakeLists.txt
-# between collecting the engine's sources and defining its targets; the
-# engine targets then take the back end with sx_cuda_attach().
+# in its GPU back-end section, once the engine's targets exist.
 #
 # Optional on Linux: where check_language finds nvcc, the engine carries the
 # CUDA device (kind 1), its sources (*.cu) built by nvcc and the CUDA runtime
@@ -14,7 +13,7 @@
 option(SX_REQUIRE_CUDA "Fail to configure when no CUDA toolkit is found" OFF)
 set(SX_CUDA_ARCHITECTURES "75" CACHE STRING
     "CUDA architectures of the device code: each N gives sm_N machine code plus compute_N PTX")
-file(GLOB SX_CUDA_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/dru/cuda/*.cu)
+file(GLOB SX_CUDA_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/dru/cuda/*.cu)
 
 set(SX_WITH_CUDA OFF)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
@@ -36,47 +35,45 @@ if(NOT SX_WITH_CUDA)
     message(FATAL_ERROR "SX_REQUIRE_CUDA is set but no CUDA compiler (nvcc) was found")
   endif()
   message(STATUS "CUDA device: no CUDA toolkit found, building without it (\"gpu\" fails with 820)")
-  function(sx_cuda_attach)
-  endfunction()
   return()
 endif()
 
 message(STATUS "CUDA device: built by ${CMAKE_CUDA_COMPILER} for architectures ${CMAKE_CUDA_ARCHITECTURES}")
-add_compile_definitions(SX_DRU_WITH_CUDA=1)
 
 add_library(sx_vesk_cuda OBJECT ${SX_CUDA_SOURCES})
 set_target_properties(sx_vesk_cuda PROPERTIES
   CUDA_STANDARD 17 CUDA_STANDARD_REQUIRED ON CUDA_EXTENSIONS OFF
   POSITION_INDEPENDENT_CODE ON CUDA_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(sx_vesk_cuda PRIVATE
-  ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/src ${PTHREADPOOL_INCLUDE_DIR})
+  ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src ${PTHREADPOOL_INCLUDE_DIR})
 target_compile_definitions(sx_vesk_cuda PRIVATE SX_VESK_BUILDING=1)
-# The project's compile options are host-compiler options, which nvcc passes
-# on. Device code uses the legacy default stream (never per-thread), no fast
-# math and no contraction into multiply-add.
-get_property(sx_host_options DIRECTORY PROPERTY COMPILE_OPTIONS)
+# Device code uses the legacy default stream (never per-thread), no fast
+# math and no contraction into multiply-add. The host side of the .cu files
+# gets the host compiler's float rule and the build's sanitizers, the same
+# as the engine's other objects.
+set(sx_cuda_host_options -ffp-contract=off)
+if(SX_SANITIZE)
+  list(APPEND sx_cuda_host_options -fsanitize=address -fsanitize=undefined -fno-omit-frame-pointer
+       -fno-sanitize-recover=undefined)
+endif()
+if(SX_TSAN)
+  list(APPEND sx_cuda_host_options -fsanitize=thread -fno-omit-frame-pointer)
+endif()
 set(sx_cuda_options --default-stream=legacy -fmad=false)
-foreach(option IN LISTS sx_host_options)
-  if(option MATCHES "^-fsanitize=(.*)$")
-    string(REPLACE "," ";" sx_parts "${CMAKE_MATCH_1}")
-    foreach(part IN LISTS sx_parts)
-      list(APPEND sx_cuda_options "-Xcompiler=-fsanitize=${part}")
-    endforeach()
-  else()
-    list(APPEND sx_cuda_options "-Xcompiler=${option}")
-  endif()
+foreach(option IN LISTS sx_cuda_host_options)
+  list(APPEND sx_cuda_options "-Xcompiler=${option}")
 endforeach()
-set_property(TARGET sx_vesk_cuda PROPERTY COMPILE_OPTIONS ${sx_cuda_options})
+target_compile_options(sx_vesk_cuda PRIVATE ${sx_cuda_options})
 
-# Adds the back end's objects and the static CUDA runtime to engine targets.
-function(sx_cuda_attach)
-  foreach(target IN LISTS ARGN)
-    target_sources(${target} PRIVATE $<TARGET_OBJECTS:sx_vesk_cuda>)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY")
-      target_link_libraries(${target} PUBLIC CUDA::cudart_static)
-    else()
-      target_link_libraries(${target} PRIVATE CUDA::cudart_static)
-    endif()
-  endforeach()
-endfunction()
+# The back end's objects, its definition and the static CUDA runtime join
+# the engine targets.
+target_compile_definitions(sx_vesk_objects PUBLIC SX_DRU_WITH_CUDA=1)
+target_compile_definitions(sx_vesk PRIVATE SX_DRU_WITH_CUDA=1)
+target_compile_definitions(sx_vesk_internal PUBLIC SX_DRU_WITH_CUDA=1)
+target_sources(sx_vesk PRIVATE $<TARGET_OBJECTS:sx_vesk_cuda>)
+target_sources(sx_vesk_internal PRIVATE $<TARGET_OBJECTS:sx_vesk_cuda>)
+target_link_libraries(sx_vesk PRIVATE CUDA::cudart_static)
+target_link_libraries(sx_vesk_internal PUBLIC CUDA::cudart_static)
+# The engine targets existed before CUDA was enabled, so they take the
+# architectures here (they link the device code).
+set_target_properties(sx_vesk sx_vesk_internal PROPERTIES CUDA_ARCHITECTURES "${CMAKE_CUDA_ARCHITECTURES}")

@@ -1,19 +1,18 @@
 # ---------------------------------------------------------------------------
 # Metal back end (src/dru/metal/), included by the top-level CMakeLists.txt
-# between collecting the engine's sources and defining its targets.
+# in its GPU back-end section, once the engine's targets exist.
 #
 # The back end is part of the engine only in the macOS build, where "gpu"
 # opens Metal (kind 4). Everywhere else its sources are left out, and the
 # Linux test build compiles them separately against the stand-in runtime
 # (tests/metal/tests.cmake).
-list(FILTER SX_SOURCES EXCLUDE REGEX "/src/dru/metal/")
-file(GLOB SX_METAL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/dru/metal/*.cpp)
+file(GLOB SX_METAL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/dru/metal/*.cpp)
 
 # Generates OUTPUT, the bytes of INPUT as an #include-able list.
 function(sx_embed_bytes input output)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -P ${CMAKE_SOURCE_DIR}/cmake/embed_bytes.cmake
-    DEPENDS ${input} ${CMAKE_SOURCE_DIR}/cmake/embed_bytes.cmake
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -P ${PROJECT_SOURCE_DIR}/cmake/embed_bytes.cmake
+    DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/embed_bytes.cmake
     VERBATIM)
 endfunction()
 
@@ -22,14 +21,14 @@ if(APPLE)
   # with fast math off (the compiler's default is on, and the kernels must
   # match the reference arithmetic), linked into one library image that is
   # embedded in the engine (metal_library.cpp includes its bytes).
-  file(GLOB SX_METAL_KERNEL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/dru/metal/*.metal)
-  set(sx_metal_dir ${CMAKE_BINARY_DIR}/metal)
+  file(GLOB SX_METAL_KERNEL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/dru/metal/*.metal)
+  set(sx_metal_dir ${PROJECT_BINARY_DIR}/metal)
   set(sx_metal_air "")
   foreach(kernel IN LISTS SX_METAL_KERNEL_SOURCES)
     get_filename_component(stem ${kernel} NAME_WE)
     add_custom_command(OUTPUT ${sx_metal_dir}/${stem}.air
       COMMAND ${CMAKE_COMMAND} -E make_directory ${sx_metal_dir}
-      COMMAND xcrun -sdk macosx metal -c -fno-fast-math -I ${CMAKE_SOURCE_DIR}/src ${kernel}
+      COMMAND xcrun -sdk macosx metal -c -fno-fast-math -I ${PROJECT_SOURCE_DIR}/src ${kernel}
               -o ${sx_metal_dir}/${stem}.air
       DEPENDS ${kernel}
       VERBATIM)
@@ -40,8 +39,11 @@ if(APPLE)
     DEPENDS ${sx_metal_air}
     VERBATIM)
   sx_embed_bytes(${sx_metal_dir}/sx_vesk.metallib ${sx_metal_dir}/metal_library_image.inc)
-  list(APPEND SX_SOURCES ${SX_METAL_SOURCES} ${sx_metal_dir}/metal_library_image.inc)
-  include_directories(${sx_metal_dir})
-  add_compile_definitions(SX_DRU_WITH_METAL=1)
-  link_libraries("-framework Metal" "-framework Foundation" objc)
+  target_sources(sx_vesk_objects PRIVATE ${SX_METAL_SOURCES} ${sx_metal_dir}/metal_library_image.inc)
+  target_include_directories(sx_vesk_objects PRIVATE ${sx_metal_dir})
+  target_compile_definitions(sx_vesk_objects PUBLIC SX_DRU_WITH_METAL=1)
+  target_compile_definitions(sx_vesk_internal PUBLIC SX_DRU_WITH_METAL=1)
+  set(sx_metal_libraries "-framework Metal" "-framework Foundation" objc)
+  target_link_libraries(sx_vesk PRIVATE ${sx_metal_libraries})
+  target_link_libraries(sx_vesk_internal PUBLIC ${sx_metal_libraries})
 endif()

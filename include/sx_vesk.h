@@ -33,8 +33,21 @@
 extern "C" {
 #endif
 
+/* Version of this header and of the library it belongs to; agrees with
+ * sx_vesk_version(). */
+#define SX_VESK_VERSION_MAJOR 2
+#define SX_VESK_VERSION_MINOR 0
+#define SX_VESK_VERSION_PATCH 0
+#define SX_VESK_VERSION_STRING "2.0.0"
+
+/* SX_API marks the library's exported functions: exported while the library
+ * itself is compiled (SX_VESK_BUILDING), imported by its users on Windows. */
 #if defined(_WIN32)
+#if defined(SX_VESK_BUILDING)
 #define SX_API __declspec(dllexport)
+#else
+#define SX_API __declspec(dllimport)
+#endif
 #else
 #define SX_API __attribute__((visibility("default")))
 #endif
@@ -113,7 +126,8 @@ SX_API void sx_log_disable(void);
 /* sx_sample_rate: the library's nominal sample rate, 16000 Hz. */
 SX_API int32_t sx_sample_rate(void);
 
-/* sx_vesk_version: the library version, "2.0.0". A static string. */
+/* sx_vesk_version: the library version, "2.0.0" (SX_VESK_VERSION_STRING of
+ * the header it was built with). A static string. */
 SX_API const char* sx_vesk_version(void);
 
 /* ------------------------------------------------------------------------- */

@@ -11,7 +11,7 @@ if [ "${SX_REQUIRE_CUDA:-OFF}" = ON ] && ! command -v nvcc >/dev/null 2>&1; then
   exit 1
 fi
 jobs=$(nproc)
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSX_SANITIZE=ON -DSX_BUILD_BENCH=OFF \
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSX_SANITIZE=ON -DSX_WERROR=ON -DSX_BUILD_BENCH=OFF \
   -DSX_REQUIRE_CUDA="${SX_REQUIRE_CUDA:-OFF}"
 cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -1,5 +1,6 @@
 #include "acoustic/network.h"
 
+#include <stddef.h>
 #include <string.h>
 
 #include "acoustic/alloc.h"
@@ -12,13 +13,8 @@ constexpr sx_status_t kNoMemory = SX_STATUS_OUT_OF_MEMORY;
 constexpr sx_status_t kInvalid = SX_STATUS_INVALID_ARGUMENT;
 
 using sx_acoustic::alloc_cleared;
-
-template <typename T, typename F>
-void delete_children(sx_dru_context_t* context, T** array, int32_t count, F delete_child) {
-  if (array == nullptr) return;
-  for (int32_t i = count - 1; i >= 0; --i) delete_child(context, array[i]);
-  sx_dru_memory_free(context, array);
-}
+using sx_acoustic::pointer_at;
+using sx_acoustic::set_pointer;
 
 // ---------------------------------------------------------------------------
 // Shape rules
@@ -86,16 +82,26 @@ sx_status_t upload(sx_dru_context_t* context, const sx_dru_host_buffer_t* host, 
   return *out != nullptr ? kOk : kNoMemory;
 }
 
-// Shared by the two convolution builders: uploads, float bias and, for more
-// than one tap, the weights transposed per batch.
+// What the two convolution builders differ in.
+struct ConvShape {
+  int32_t outputs;
+  int32_t kernel;
+  int32_t batch;  // weight blocks of rows x kernel, transposed each for more than one tap
+  int32_t rows;
+  bool outputs_in_fours;  // more than one tap needs outputs in multiples of 4
+};
+
 sx_status_t conv_build(sx_dru_context_t* context, sx_vesk_acoustic_conv_t* r, const sx_dru_host_buffer_t* weights,
-                       const sx_dru_host_buffer_t* bias, int32_t outputs, int32_t kernel, int32_t batch,
-                       int32_t rows) {
+                       const sx_dru_host_buffer_t* bias, const ConvShape& shape) {
+  if (shape.outputs_in_fours && shape.kernel > 1 && shape.outputs % 4 != 0) {
+    SX_PUSH(SX_ERR_ARG_MIN, "out_channels", shape.outputs, 4);
+    return kInvalid;
+  }
   if (upload(context, weights, &r->weights) != kOk || upload(context, bias, &r->bias) != kOk) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return kNoMemory;
   }
-  r->bias_f32 = sx_dru_buffer_create(context, outputs * 4, 0);
+  r->bias_f32 = sx_dru_buffer_create(context, shape.outputs * 4, 0);
   if (r->bias_f32 == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return kNoMemory;
@@ -103,9 +109,9 @@ sx_status_t conv_build(sx_dru_context_t* context, sx_vesk_acoustic_conv_t* r, co
   sx_dru_unary_params_t convert = {};
   convert.out = r->bias_f32;
   convert.a = r->bias;
-  convert.count = outputs;
+  convert.count = shape.outputs;
   sx_status_t s = sx_dru_run_op(context, SX_DRU_OP_I8_TO_F32, &convert);
-  if (s != kOk || kernel <= 1) return s;
+  if (s != kOk || shape.kernel <= 1) return s;
   r->packed_weights = sx_dru_buffer_create(context, static_cast<int32_t>(weights->size), 0);
   if (r->packed_weights == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
@@ -114,10 +120,30 @@ sx_status_t conv_build(sx_dru_context_t* context, sx_vesk_acoustic_conv_t* r, co
   sx_dru_transpose_params_t transpose = {};
   transpose.out = r->packed_weights;
   transpose.input = r->weights;
-  transpose.batch = batch;
-  transpose.rows = rows;
-  transpose.cols = kernel;
+  transpose.batch = shape.batch;
+  transpose.rows = shape.rows;
+  transpose.cols = shape.kernel;
   return sx_dru_run_op(context, SX_DRU_OP_TRANSPOSE_I8, &transpose);
+}
+
+// Shared by the two convolution builders: the record, uploads, float bias
+// and, for more than one tap, the weights transposed per batch.
+sx_status_t conv_create(sx_dru_context_t* context, const void* params, const sx_dru_host_buffer_t* weights,
+                        const sx_dru_host_buffer_t* bias, const ConvShape& shape, sx_vesk_acoustic_conv_t** out) {
+  *out = nullptr;
+  auto* r = alloc_cleared<sx_vesk_acoustic_conv_t>(context);
+  if (r == nullptr) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return kNoMemory;
+  }
+  r->params = params;
+  const sx_status_t s = conv_build(context, r, weights, bias, shape);
+  if (s != kOk) {
+    sx_vesk_acoustic_conv_delete(context, r);
+    return s;
+  }
+  *out = r;
+  return kOk;
 }
 
 sx_vesk_acoustic_matrix_holder_t* holder_create(sx_dru_context_t* context, const sx_vesk_acoustic_matrix_t* m) {
@@ -126,198 +152,221 @@ sx_vesk_acoustic_matrix_holder_t* holder_create(sx_dru_context_t* context, const
   return holder;
 }
 
-void norm_delete(sx_dru_context_t* context, sx_vesk_acoustic_norm_t* norm) {
-  if (norm == nullptr) return;
-  sx_dru_buffer_release(context, norm->beta);
-  sx_dru_buffer_release(context, norm->gamma);
-  sx_dru_memory_free(context, norm);
-}
+// ---------------------------------------------------------------------------
+// The composite parts as tables, built from the part lists of network.h.
 
-void conv_pair_delete(sx_dru_context_t* context, sx_vesk_acoustic_conv_pair_t* pair) {
-  if (pair == nullptr) return;
-  sx_vesk_acoustic_conv_delete(context, pair->second);
-  sx_vesk_acoustic_conv_delete(context, pair->first);
-  sx_dru_memory_free(context, pair);
-}
+enum class PartType : uint8_t { kPart, kList, kUpload, kHolder, kMatrix, kColumns, kOutputStage };
 
-sx_status_t attention_create(sx_dru_context_t* context, const sx_vesk_acoustic_attention_params_t* params,
-                             sx_vesk_acoustic_attention_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_attention_t>(context);
-  if (r == nullptr) return kNoMemory;
-  r->params = params;
-  sx_status_t s = kNoMemory;
-  r->rel_key_host = holder_create(context, params->rel_key);
-  r->rel_value_host = holder_create(context, params->rel_value);
-  if (r->rel_key_host == nullptr || r->rel_value_host == nullptr ||
-      (s = sx_vesk_acoustic_matrix_upload(context, r->rel_key_host, &r->rel_key)) != kOk ||
-      (s = sx_vesk_acoustic_matrix_upload(context, r->rel_value_host, &r->rel_value)) != kOk ||
-      (s = sx_vesk_acoustic_conv_create(context, params->query, &r->query)) != kOk ||
-      (s = sx_vesk_acoustic_conv_create(context, params->key, &r->key)) != kOk ||
-      (s = sx_vesk_acoustic_conv_create(context, params->value, &r->value)) != kOk ||
-      (s = sx_vesk_acoustic_conv_create(context, params->output, &r->output)) != kOk) {
-    sx_vesk_acoustic_attention_delete(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
-}
+struct Part {
+  PartType type;
+  size_t offset;        // of the member in the part record
+  size_t source;        // of the member it is built from: in the parameters, or (kMatrix) in the part record
+  int kind;             // kPart, kList: the child's kind
+  size_t count_offset;  // kList: of the count in the parameters
+};
 
-sx_status_t encoder_block_create(sx_dru_context_t* context, const sx_vesk_acoustic_encoder_block_params_t* params,
-                                 sx_vesk_acoustic_encoder_block_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_encoder_block_t>(context);
-  if (r == nullptr) return kNoMemory;
-  r->params = params;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_norm_create(context, params->norm1, &r->norm1)) != kOk ||
-      (s = sx_vesk_acoustic_norm_create(context, params->norm2, &r->norm2)) != kOk ||
-      (s = attention_create(context, params->attention, &r->attention)) != kOk ||
-      (s = sx_vesk_acoustic_conv_pair_create(context, params->feed_forward, &r->feed_forward)) != kOk) {
-    sx_vesk_acoustic_encoder_block_delete(context, r);
-    return s;
+// Inside a kind's namespace below, T is its part type and P its parameter type.
+#define SX_ROW_PART(KIND, name) \
+  Part{PartType::kPart, offsetof(T, name), offsetof(P, name), SX_VESK_NETWORK_PART_##KIND, 0},
+#define SX_ROW_LIST(KIND, count, name) \
+  Part{PartType::kList, offsetof(T, name), offsetof(P, name), SX_VESK_NETWORK_PART_##KIND, offsetof(P, count)},
+#define SX_ROW_UPLOAD(name) Part{PartType::kUpload, offsetof(T, name), offsetof(P, name), 0, 0},
+#define SX_ROW_HOLDER(name, matrix) Part{PartType::kHolder, offsetof(T, name), offsetof(P, matrix), 0, 0},
+#define SX_ROW_MATRIX(name, holder) Part{PartType::kMatrix, offsetof(T, name), offsetof(T, holder), 0, 0},
+#define SX_ROW_COLUMNS(name, matrix) Part{PartType::kColumns, offsetof(T, name), offsetof(P, matrix), 0, 0},
+#define SX_ROW_OUTPUT_STAGE(name, gain) Part{PartType::kOutputStage, offsetof(T, name), offsetof(P, gain), 0, 0},
+#define SX_KIND_PARTS(KIND, type, params_type, prefix, parts)                                                      \
+  namespace parts_##KIND {                                                                                         \
+  using T = type;                                                                                                  \
+  using P = params_type;                                                                                           \
+  static_assert(offsetof(T, params) == 0, "a part record starts with its parameters");                             \
+  const Part list[] = {parts(SX_ROW_PART, SX_ROW_LIST, SX_ROW_UPLOAD, SX_ROW_HOLDER, SX_ROW_MATRIX, SX_ROW_COLUMNS, \
+                             SX_ROW_OUTPUT_STAGE)};                                                                \
   }
-  *out = r;
-  return kOk;
-}
+SX_VESK_NETWORK_COMPOSITE_PARTS(SX_KIND_PARTS)
+#undef SX_KIND_PARTS
+#undef SX_ROW_PART
+#undef SX_ROW_LIST
+#undef SX_ROW_UPLOAD
+#undef SX_ROW_HOLDER
+#undef SX_ROW_MATRIX
+#undef SX_ROW_COLUMNS
+#undef SX_ROW_OUTPUT_STAGE
 
-sx_status_t encoder_create(sx_dru_context_t* context, const sx_vesk_acoustic_encoder_params_t* params,
-                           sx_vesk_acoustic_encoder_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_encoder_t>(context);
-  if (r == nullptr) return kNoMemory;
-  r->params = params;
-  r->width = params->embedding->cols;
-  sx_status_t s = kNoMemory;
-  r->embedding = holder_create(context, params->embedding);
-  if (r->embedding == nullptr || (s = sx_vesk_acoustic_conv_create(context, params->projection, &r->projection)) != kOk)
-    goto fail;
-  r->blocks = alloc_cleared<sx_vesk_acoustic_encoder_block_t*>(context, params->block_count);
-  if (r->blocks == nullptr) {
-    s = kNoMemory;
-    goto fail;
-  }
-  for (int32_t i = 0; i < params->block_count; ++i) {
-    if ((s = encoder_block_create(context, params->blocks[i], &r->blocks[i])) != kOk) goto fail;
-  }
-  *out = r;
-  return kOk;
-fail:
-  sx_vesk_acoustic_encoder_delete(context, r);
+struct Kind {
+  sx_status_t (*create)(sx_dru_context_t* context, const void* params, void** out);
+  void (*destroy)(sx_dru_context_t* context, void* part);
+  size_t size;  // composites: of the part record
+  const Part* begin;
+  const Part* end;
+};
+
+template <typename T, typename P, sx_status_t (*Create)(sx_dru_context_t*, const P*, T**)>
+sx_status_t leaf_create(sx_dru_context_t* context, const void* params, void** out) {
+  T* part = nullptr;
+  const sx_status_t s = Create(context, static_cast<const P*>(params), &part);
+  *out = part;
   return s;
 }
-
-sx_status_t duration_create(sx_dru_context_t* context, const sx_vesk_acoustic_duration_params_t* params,
-                            sx_vesk_acoustic_duration_predictor_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_duration_predictor_t>(context);
-  if (r == nullptr) return kNoMemory;
-  r->params = params;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_conv_create(context, params->conv1, &r->conv1)) != kOk ||
-      (s = sx_vesk_acoustic_conv_create(context, params->conv2, &r->conv2)) != kOk ||
-      (s = sx_vesk_acoustic_norm_create(context, params->norm1, &r->norm1)) != kOk ||
-      (s = sx_vesk_acoustic_norm_create(context, params->norm2, &r->norm2)) != kOk ||
-      (s = sx_vesk_acoustic_conv_create(context, params->projection, &r->projection)) != kOk ||
-      (s = sx_vesk_acoustic_affine_create(context, params->affine1, &r->affine1)) != kOk ||
-      (s = sx_vesk_acoustic_affine_create(context, params->affine2, &r->affine2)) != kOk) {
-    sx_vesk_acoustic_duration_predictor_delete(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
+template <typename T, void (*Delete)(sx_dru_context_t*, T*)>
+void leaf_delete(sx_dru_context_t* context, void* part) {
+  Delete(context, static_cast<T*>(part));
 }
 
-sx_status_t coupling_create(sx_dru_context_t* context, const sx_vesk_acoustic_coupling_params_t* params,
-                            sx_vesk_acoustic_coupling_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_coupling_t>(context);
-  if (r == nullptr) return kNoMemory;
-  r->params = params;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_conv_create(context, params->pre, &r->pre)) != kOk ||
-      (s = sx_vesk_acoustic_conv_create(context, params->post, &r->post)) != kOk)
-    goto fail;
-  r->layers = alloc_cleared<sx_vesk_acoustic_conv_pair_t*>(context, params->layer_count);
-  if (r->layers == nullptr) {
-    s = kNoMemory;
-    goto fail;
-  }
-  for (int32_t i = 0; i < params->layer_count; ++i) {
-    if ((s = sx_vesk_acoustic_conv_pair_create(context, params->layers[i], &r->layers[i])) != kOk) goto fail;
-  }
-  *out = r;
-  return kOk;
-fail:
-  sx_vesk_acoustic_coupling_delete(context, r);
-  return s;
+sx_status_t composite_create(sx_dru_context_t* context, int kind, const void* params, void** out);
+void composite_delete(sx_dru_context_t* context, int kind, void* part);
+template <int K>
+sx_status_t composite_create_as(sx_dru_context_t* context, const void* params, void** out) {
+  return composite_create(context, K, params, out);
+}
+template <int K>
+void composite_delete_as(sx_dru_context_t* context, void* part) {
+  composite_delete(context, K, part);
 }
 
-sx_status_t flow_create(sx_dru_context_t* context, const sx_vesk_acoustic_flow_params_t* params,
-                        sx_vesk_acoustic_flow_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_flow_t>(context);
-  if (r == nullptr) return kNoMemory;
-  r->params = params;
-  sx_status_t s = kNoMemory;
-  r->couplings = alloc_cleared<sx_vesk_acoustic_coupling_t*>(context, params->coupling_count);
-  if (r->couplings != nullptr) {
-    s = kOk;
-    for (int32_t i = 0; s == kOk && i < params->coupling_count; ++i) {
-      s = coupling_create(context, params->couplings[i], &r->couplings[i]);
+const Kind kKinds[] = {
+    {leaf_create<sx_vesk_acoustic_conv_t, sx_vesk_acoustic_conv_params_t, sx_vesk_acoustic_conv_create>,
+     leaf_delete<sx_vesk_acoustic_conv_t, sx_vesk_acoustic_conv_delete>, 0, nullptr, nullptr},
+    {leaf_create<sx_vesk_acoustic_conv_t, sx_vesk_acoustic_dwconv_params_t, sx_vesk_acoustic_dwconv_create>,
+     leaf_delete<sx_vesk_acoustic_conv_t, sx_vesk_acoustic_conv_delete>, 0, nullptr, nullptr},
+    {leaf_create<sx_vesk_acoustic_affine_t, sx_vesk_acoustic_affine_params_t, sx_vesk_acoustic_affine_create>,
+     leaf_delete<sx_vesk_acoustic_affine_t, sx_vesk_acoustic_affine_delete>, 0, nullptr, nullptr},
+#define SX_KIND_ROW(KIND, type, params_type, prefix, parts)                                                    \
+  {composite_create_as<SX_VESK_NETWORK_PART_##KIND>, composite_delete_as<SX_VESK_NETWORK_PART_##KIND>, sizeof(type), \
+   parts_##KIND::list, parts_##KIND::list + sizeof parts_##KIND::list / sizeof(Part)},
+    SX_VESK_NETWORK_COMPOSITE_PARTS(SX_KIND_ROW)
+#undef SX_KIND_ROW
+};
+static_assert(sizeof kKinds / sizeof kKinds[0] == SX_VESK_NETWORK_PART_KIND_COUNT, "one table row per kind");
+
+sx_status_t build_member(sx_dru_context_t* context, const Part& p, const void* params, void* part) {
+  // The parameter member a row builds from; a pointer for every row but the
+  // output stage's gain and the matrix upload's holder.
+  const void* source = p.type == PartType::kOutputStage || p.type == PartType::kMatrix ? nullptr
+                                                                                       : pointer_at(params, p.source);
+  void* built = nullptr;
+  sx_status_t s = kOk;
+  switch (p.type) {
+    case PartType::kPart:
+      s = kKinds[p.kind].create(context, source, &built);
+      break;
+    case PartType::kList: {
+      int32_t count;
+      memcpy(&count, static_cast<const char*>(params) + p.count_offset, sizeof count);
+      auto** array = alloc_cleared<void*>(context, count);
+      if (array == nullptr) return kNoMemory;
+      set_pointer(part, p.offset, array);
+      for (int32_t i = 0; s == kOk && i < count; ++i) {
+        s = kKinds[p.kind].create(context, pointer_at(source, static_cast<size_t>(i) * sizeof(void*)), &built);
+        set_pointer(array, static_cast<size_t>(i) * sizeof(void*), built);
+      }
+      return s;
+    }
+    case PartType::kUpload:
+      built = sx_dru_buffer_upload(context, static_cast<const sx_dru_host_buffer_t*>(source));
+      if (built == nullptr) s = kNoMemory;
+      break;
+    case PartType::kHolder:
+      built = holder_create(context, static_cast<const sx_vesk_acoustic_matrix_t*>(source));
+      if (built == nullptr) s = kNoMemory;
+      break;
+    case PartType::kMatrix: {
+      sx_dru_buffer_t buffer = nullptr;
+      s = sx_vesk_acoustic_matrix_upload(
+          context, static_cast<const sx_vesk_acoustic_matrix_holder_t*>(pointer_at(part, p.source)), &buffer);
+      built = buffer;
+      break;
+    }
+    case PartType::kColumns: {
+      const int32_t cols = static_cast<const sx_vesk_acoustic_matrix_t*>(source)->cols;
+      memcpy(static_cast<char*>(part) + p.offset, &cols, sizeof cols);
+      return kOk;
+    }
+    case PartType::kOutputStage: {
+      float gain;
+      memcpy(&gain, static_cast<const char*>(params) + p.source, sizeof gain);
+      sx_vesk_vocoder_istft_t* istft = nullptr;
+      s = sx_vesk_vocoder_istft_create(gain, &istft);
+      built = istft;
+      break;
     }
   }
-  if (s != kOk) {
-    sx_vesk_acoustic_flow_delete(context, r);
-    return s;
+  set_pointer(part, p.offset, built);
+  return s;
+}
+
+sx_status_t composite_create(sx_dru_context_t* context, int kind, const void* params, void** out) {
+  *out = nullptr;
+  const Kind& k = kKinds[kind];
+  auto* part = alloc_cleared<unsigned char>(context, static_cast<int64_t>(k.size));
+  if (part == nullptr) return kNoMemory;
+  set_pointer(part, 0, params);
+  for (const Part* p = k.begin; p != k.end; ++p) {
+    const sx_status_t s = build_member(context, *p, params, part);
+    if (s != kOk) {
+      composite_delete(context, kind, part);
+      return s;
+    }
   }
-  *out = r;
+  *out = part;
   return kOk;
 }
 
-sx_status_t resblock_create(sx_dru_context_t* context, const sx_vesk_vocoder_resblock_params_t* params,
-                            sx_vesk_vocoder_resblock_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_vocoder_resblock_t>(context);
-  if (r == nullptr) return kNoMemory;
-  r->params = params;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_dwconv_create(context, params->depthwise, &r->depthwise)) != kOk ||
-      (s = sx_vesk_acoustic_norm_create(context, params->norm, &r->norm)) != kOk ||
-      (s = sx_vesk_acoustic_conv_create(context, params->conv1, &r->conv1)) != kOk ||
-      (s = sx_vesk_acoustic_conv_create(context, params->conv2, &r->conv2)) != kOk ||
-      (s = upload(context, params->gain, &r->gain)) != kOk) {
-    sx_vesk_vocoder_resblock_delete(context, r);
-    return s;
+void composite_delete(sx_dru_context_t* context, int kind, void* part) {
+  if (part == nullptr) return;
+  const Kind& k = kKinds[kind];
+  const void* params = pointer_at(part, 0);
+  for (const Part* p = k.end; p != k.begin;) {
+    --p;
+    void* member = p->type == PartType::kColumns ? nullptr : pointer_at(part, p->offset);
+    switch (p->type) {
+      case PartType::kPart:
+        kKinds[p->kind].destroy(context, member);
+        break;
+      case PartType::kList: {
+        if (member == nullptr) break;
+        int32_t count;
+        memcpy(&count, static_cast<const char*>(params) + p->count_offset, sizeof count);
+        for (int32_t i = count - 1; i >= 0; --i) {
+          kKinds[p->kind].destroy(context, pointer_at(member, static_cast<size_t>(i) * sizeof(void*)));
+        }
+        sx_dru_memory_free(context, member);
+        break;
+      }
+      case PartType::kUpload:
+      case PartType::kMatrix:
+        sx_dru_buffer_release(context, static_cast<sx_dru_buffer_t>(member));
+        break;
+      case PartType::kHolder:
+        sx_dru_memory_free(context, member);
+        break;
+      case PartType::kOutputStage:
+        sx_vesk_vocoder_istft_delete(static_cast<sx_vesk_vocoder_istft_t*>(member));
+        break;
+      case PartType::kColumns:
+        break;
+    }
   }
-  *out = r;
-  return kOk;
-}
-
-sx_status_t vocoder_create(sx_dru_context_t* context, const sx_vesk_vocoder_params_t* params,
-                           sx_vesk_vocoder_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_vocoder_t>(context);
-  if (r == nullptr) return kNoMemory;
-  r->params = params;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_conv_create(context, params->pre, &r->pre)) != kOk ||
-      (s = sx_vesk_vocoder_upsample_create(context, params->upsample1, &r->upsample1)) != kOk ||
-      (s = sx_vesk_vocoder_upsample_create(context, params->upsample2, &r->upsample2)) != kOk ||
-      (s = sx_vesk_vocoder_resstack_create(context, params->stack1, &r->stack1)) != kOk ||
-      (s = sx_vesk_vocoder_resstack_create(context, params->stack2, &r->stack2)) != kOk ||
-      (s = sx_vesk_acoustic_conv_create(context, params->post, &r->post)) != kOk ||
-      (s = sx_vesk_vocoder_istft_create(params->output_gain, &r->istft)) != kOk) {
-    sx_vesk_vocoder_delete(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
+  sx_dru_memory_free(context, part);
 }
 
 }  // namespace
 
 extern "C" {
+
+#define SX_DEFINE_PART_FUNCTIONS(KIND, type, params_type, prefix, parts)                         \
+  sx_status_t prefix##_create(sx_dru_context_t* context, const params_type* params, type** out) { \
+    void* part = nullptr;                                                                        \
+    const sx_status_t s = composite_create(context, SX_VESK_NETWORK_PART_##KIND, params, &part); \
+    *out = static_cast<type*>(part);                                                             \
+    return s;                                                                                    \
+  }                                                                                              \
+  void prefix##_delete(sx_dru_context_t* context, type* part) {                                  \
+    composite_delete(context, SX_VESK_NETWORK_PART_##KIND, part);                                \
+  }
+SX_VESK_NETWORK_COMPOSITE_PARTS(SX_DEFINE_PART_FUNCTIONS)
+#undef SX_DEFINE_PART_FUNCTIONS
+
 
 sx_status_t sx_vesk_acoustic_params_validate(const sx_vesk_acoustic_params_t* p) {
   ShapeCheck check;
@@ -401,45 +450,14 @@ sx_status_t sx_vesk_acoustic_params_check_ids(const sx_vesk_acoustic_params_t* p
 
 sx_status_t sx_vesk_acoustic_conv_create(sx_dru_context_t* context, const sx_vesk_acoustic_conv_params_t* params,
                                          sx_vesk_acoustic_conv_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_conv_t>(context);
-  if (r == nullptr) {
-    SX_PUSH(SX_ERR_NO_MEMORY);
-    return kNoMemory;
-  }
-  r->params = params;
-  if (params->kernel > 1 && params->out_channels % 4 != 0) {
-    SX_PUSH(SX_ERR_ARG_MIN, "out_channels", params->out_channels, 4);
-    sx_vesk_acoustic_conv_delete(context, r);
-    return kInvalid;
-  }
-  const sx_status_t s = conv_build(context, r, params->weights, params->bias, params->out_channels, params->kernel,
-                                   params->out_channels, params->in_channels);
-  if (s != kOk) {
-    sx_vesk_acoustic_conv_delete(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
+  const ConvShape shape = {params->out_channels, params->kernel, params->out_channels, params->in_channels, true};
+  return conv_create(context, params, params->weights, params->bias, shape, out);
 }
 
 sx_status_t sx_vesk_acoustic_dwconv_create(sx_dru_context_t* context, const sx_vesk_acoustic_dwconv_params_t* params,
                                            sx_vesk_acoustic_conv_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_conv_t>(context);
-  if (r == nullptr) {
-    SX_PUSH(SX_ERR_NO_MEMORY);
-    return kNoMemory;
-  }
-  r->params = params;
-  const sx_status_t s =
-      conv_build(context, r, params->weights, params->bias, params->channels, params->kernel, 1, params->channels);
-  if (s != kOk) {
-    sx_vesk_acoustic_conv_delete(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
+  const ConvShape shape = {params->channels, params->kernel, 1, params->channels, false};
+  return conv_create(context, params, params->weights, params->bias, shape, out);
 }
 
 void sx_vesk_acoustic_conv_delete(sx_dru_context_t* context, sx_vesk_acoustic_conv_t* r) {
@@ -449,20 +467,6 @@ void sx_vesk_acoustic_conv_delete(sx_dru_context_t* context, sx_vesk_acoustic_co
   sx_dru_buffer_release(context, r->bias);
   sx_dru_buffer_release(context, r->bias_f32);
   sx_dru_memory_free(context, r);
-}
-
-sx_status_t sx_vesk_acoustic_norm_create(sx_dru_context_t* context, const sx_vesk_acoustic_norm_params_t* params,
-                                         sx_vesk_acoustic_norm_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_norm_t>(context);
-  if (r == nullptr) return kNoMemory;
-  r->params = params;
-  if (upload(context, params->gamma, &r->gamma) != kOk || upload(context, params->beta, &r->beta) != kOk) {
-    norm_delete(context, r);
-    return kNoMemory;
-  }
-  *out = r;
-  return kOk;
 }
 
 sx_status_t sx_vesk_acoustic_affine_create(sx_dru_context_t* context, const sx_vesk_acoustic_affine_params_t* params,
@@ -494,161 +498,6 @@ void sx_vesk_acoustic_affine_delete(sx_dru_context_t* context, sx_vesk_acoustic_
   sx_dru_buffer_release(context, r->scale);
   sx_dru_buffer_release(context, r->shift);
   sx_dru_buffer_release(context, r->raw_scale);
-  sx_dru_memory_free(context, r);
-}
-
-sx_status_t sx_vesk_acoustic_conv_pair_create(sx_dru_context_t* context,
-                                              const sx_vesk_acoustic_conv_pair_params_t* params,
-                                              sx_vesk_acoustic_conv_pair_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_conv_pair_t>(context);
-  if (r == nullptr) return kNoMemory;
-  r->params = params;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_conv_create(context, params->first, &r->first)) != kOk ||
-      (s = sx_vesk_acoustic_conv_create(context, params->second, &r->second)) != kOk) {
-    conv_pair_delete(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
-}
-
-sx_status_t sx_vesk_vocoder_upsample_create(sx_dru_context_t* context, const sx_vesk_vocoder_upsample_params_t* params,
-                                            sx_vesk_vocoder_upsample_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_vocoder_upsample_t>(context);
-  if (r == nullptr) return kNoMemory;
-  r->params = params;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_dwconv_create(context, params->transposed, &r->transposed)) != kOk ||
-      (s = sx_vesk_acoustic_norm_create(context, params->norm, &r->norm)) != kOk ||
-      (s = sx_vesk_acoustic_conv_create(context, params->conv1, &r->conv1)) != kOk ||
-      (s = sx_vesk_acoustic_conv_create(context, params->conv2, &r->conv2)) != kOk) {
-    sx_vesk_vocoder_upsample_delete(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
-}
-
-void sx_vesk_vocoder_upsample_delete(sx_dru_context_t* context, sx_vesk_vocoder_upsample_t* r) {
-  if (r == nullptr) return;
-  sx_vesk_acoustic_conv_delete(context, r->conv2);
-  sx_vesk_acoustic_conv_delete(context, r->conv1);
-  norm_delete(context, r->norm);
-  sx_vesk_acoustic_conv_delete(context, r->transposed);
-  sx_dru_memory_free(context, r);
-}
-
-sx_status_t sx_vesk_vocoder_resstack_create(sx_dru_context_t* context, const sx_vesk_vocoder_resstack_params_t* params,
-                                            sx_vesk_vocoder_resstack_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_vocoder_resstack_t>(context);
-  if (r == nullptr) return kNoMemory;
-  r->params = params;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_norm_create(context, params->norm_in, &r->norm_in)) != kOk ||
-      (s = sx_vesk_acoustic_norm_create(context, params->norm_out, &r->norm_out)) != kOk)
-    goto fail;
-  r->blocks = alloc_cleared<sx_vesk_vocoder_resblock_t*>(context, params->block_count);
-  if (r->blocks == nullptr) {
-    s = kNoMemory;
-    goto fail;
-  }
-  for (int32_t i = 0; i < params->block_count; ++i) {
-    if ((s = resblock_create(context, params->blocks[i], &r->blocks[i])) != kOk) goto fail;
-  }
-  *out = r;
-  return kOk;
-fail:
-  sx_vesk_vocoder_resstack_delete(context, r);
-  return s;
-}
-
-void sx_vesk_vocoder_resstack_delete(sx_dru_context_t* context, sx_vesk_vocoder_resstack_t* r) {
-  if (r == nullptr) return;
-  delete_children(context, r->blocks, r->params->block_count, sx_vesk_vocoder_resblock_delete);
-  norm_delete(context, r->norm_out);
-  norm_delete(context, r->norm_in);
-  sx_dru_memory_free(context, r);
-}
-
-void sx_vesk_vocoder_resblock_delete(sx_dru_context_t* context, sx_vesk_vocoder_resblock_t* r) {
-  if (r == nullptr) return;
-  sx_dru_buffer_release(context, r->gain);
-  sx_vesk_acoustic_conv_delete(context, r->conv2);
-  sx_vesk_acoustic_conv_delete(context, r->conv1);
-  norm_delete(context, r->norm);
-  sx_vesk_acoustic_conv_delete(context, r->depthwise);
-  sx_dru_memory_free(context, r);
-}
-
-void sx_vesk_acoustic_encoder_delete(sx_dru_context_t* context, sx_vesk_acoustic_encoder_t* r) {
-  if (r == nullptr) return;
-  delete_children(context, r->blocks, r->params->block_count, sx_vesk_acoustic_encoder_block_delete);
-  sx_vesk_acoustic_conv_delete(context, r->projection);
-  sx_dru_memory_free(context, r->embedding);
-  sx_dru_memory_free(context, r);
-}
-
-void sx_vesk_acoustic_encoder_block_delete(sx_dru_context_t* context, sx_vesk_acoustic_encoder_block_t* r) {
-  if (r == nullptr) return;
-  conv_pair_delete(context, r->feed_forward);
-  sx_vesk_acoustic_attention_delete(context, r->attention);
-  norm_delete(context, r->norm2);
-  norm_delete(context, r->norm1);
-  sx_dru_memory_free(context, r);
-}
-
-void sx_vesk_acoustic_attention_delete(sx_dru_context_t* context, sx_vesk_acoustic_attention_t* r) {
-  if (r == nullptr) return;
-  sx_vesk_acoustic_conv_delete(context, r->output);
-  sx_vesk_acoustic_conv_delete(context, r->value);
-  sx_vesk_acoustic_conv_delete(context, r->key);
-  sx_vesk_acoustic_conv_delete(context, r->query);
-  sx_dru_buffer_release(context, r->rel_key);
-  sx_dru_buffer_release(context, r->rel_value);
-  sx_dru_memory_free(context, r->rel_value_host);
-  sx_dru_memory_free(context, r->rel_key_host);
-  sx_dru_memory_free(context, r);
-}
-
-void sx_vesk_acoustic_duration_predictor_delete(sx_dru_context_t* context, sx_vesk_acoustic_duration_predictor_t* r) {
-  if (r == nullptr) return;
-  sx_vesk_acoustic_affine_delete(context, r->affine1);
-  sx_vesk_acoustic_affine_delete(context, r->affine2);
-  sx_vesk_acoustic_conv_delete(context, r->projection);
-  norm_delete(context, r->norm2);
-  norm_delete(context, r->norm1);
-  sx_vesk_acoustic_conv_delete(context, r->conv2);
-  sx_vesk_acoustic_conv_delete(context, r->conv1);
-  sx_dru_memory_free(context, r);
-}
-
-void sx_vesk_acoustic_flow_delete(sx_dru_context_t* context, sx_vesk_acoustic_flow_t* r) {
-  if (r == nullptr) return;
-  delete_children(context, r->couplings, r->params->coupling_count, sx_vesk_acoustic_coupling_delete);
-  sx_dru_memory_free(context, r);
-}
-
-void sx_vesk_acoustic_coupling_delete(sx_dru_context_t* context, sx_vesk_acoustic_coupling_t* r) {
-  if (r == nullptr) return;
-  delete_children(context, r->layers, r->params->layer_count, conv_pair_delete);
-  sx_vesk_acoustic_conv_delete(context, r->post);
-  sx_vesk_acoustic_conv_delete(context, r->pre);
-  sx_dru_memory_free(context, r);
-}
-
-void sx_vesk_vocoder_delete(sx_dru_context_t* context, sx_vesk_vocoder_t* r) {
-  if (r == nullptr) return;
-  sx_vesk_vocoder_istft_delete(r->istft);
-  sx_vesk_acoustic_conv_delete(context, r->post);
-  sx_vesk_vocoder_resstack_delete(context, r->stack2);
-  sx_vesk_vocoder_resstack_delete(context, r->stack1);
-  sx_vesk_vocoder_upsample_delete(context, r->upsample2);
-  sx_vesk_vocoder_upsample_delete(context, r->upsample1);
-  sx_vesk_acoustic_conv_delete(context, r->pre);
   sx_dru_memory_free(context, r);
 }
 
@@ -686,10 +535,10 @@ sx_status_t sx_vesk_network_create(sx_dru_context_t* context, const sx_vesk_acou
   }
   network->params = params;
   network->state = state;
-  if ((s = encoder_create(context, params->encoder, &network->encoder)) != kOk ||
-      (s = duration_create(context, params->duration, &network->duration)) != kOk ||
-      (s = flow_create(context, params->flow, &network->flow)) != kOk ||
-      (s = vocoder_create(context, params->vocoder, &network->vocoder)) != kOk) {
+  if ((s = sx_vesk_acoustic_encoder_create(context, params->encoder, &network->encoder)) != kOk ||
+      (s = sx_vesk_acoustic_duration_predictor_create(context, params->duration, &network->duration)) != kOk ||
+      (s = sx_vesk_acoustic_flow_create(context, params->flow, &network->flow)) != kOk ||
+      (s = sx_vesk_vocoder_create(context, params->vocoder, &network->vocoder)) != kOk) {
     SX_PUSH(SX_ERR_STEP);
     sx_vesk_network_delete(context, network);
     return s;

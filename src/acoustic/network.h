@@ -19,6 +19,25 @@
 extern "C" {
 #endif
 
+/* ---- Part lists ----
+ *
+ * Each composite part below is followed by its part list in build order,
+ * which drives the part's builder and delete (a delete goes through the list
+ * backwards). A list names each member through one of seven row macros that
+ * its user supplies:
+ *
+ *   PART(KIND, name)            a part of KIND built from params->name
+ *   LIST(KIND, count, name)     params->count parts of KIND built from
+ *                               params->name[i], in a cleared array
+ *   UPLOAD(name)                the device copy of host buffer params->name
+ *   HOLDER(name, matrix)        a holder of the matrix params->matrix
+ *   MATRIX(name, holder)        the device copy of the holder member `holder`
+ *   COLUMNS(name, matrix)       the columns of the matrix params->matrix
+ *   OUTPUT_STAGE(name, gain)    the vocoder's output stage for params->gain
+ *
+ * KIND is the last part of an SX_VESK_NETWORK_PART_* name. Every part
+ * record starts with its `params`. */
+
 /* Built for a convolution and for a per-channel convolution; `params`
  * points at the one it was built from. */
 typedef struct sx_vesk_acoustic_conv_t {
@@ -34,6 +53,8 @@ typedef struct sx_vesk_acoustic_norm_t {
   sx_dru_buffer_t gamma;
   sx_dru_buffer_t beta;
 } sx_vesk_acoustic_norm_t;
+#define SX_VESK_ACOUSTIC_NORM_PARTS(PART, LIST, UPLOAD, HOLDER, MATRIX, COLUMNS, OUTPUT_STAGE) \
+  UPLOAD(gamma) UPLOAD(beta)
 
 typedef struct sx_vesk_acoustic_affine_t {
   const sx_vesk_acoustic_affine_params_t* params;
@@ -52,6 +73,8 @@ typedef struct sx_vesk_acoustic_conv_pair_t {
   sx_vesk_acoustic_conv_t* first;
   sx_vesk_acoustic_conv_t* second;
 } sx_vesk_acoustic_conv_pair_t;
+#define SX_VESK_ACOUSTIC_CONV_PAIR_PARTS(PART, LIST, UPLOAD, HOLDER, MATRIX, COLUMNS, OUTPUT_STAGE) \
+  PART(CONV, first) PART(CONV, second)
 
 typedef struct sx_vesk_acoustic_attention_t {
   const sx_vesk_acoustic_attention_params_t* params;
@@ -64,6 +87,9 @@ typedef struct sx_vesk_acoustic_attention_t {
   sx_vesk_acoustic_conv_t* value;
   sx_vesk_acoustic_conv_t* output;
 } sx_vesk_acoustic_attention_t;
+#define SX_VESK_ACOUSTIC_ATTENTION_PARTS(PART, LIST, UPLOAD, HOLDER, MATRIX, COLUMNS, OUTPUT_STAGE)         \
+  HOLDER(rel_key_host, rel_key) HOLDER(rel_value_host, rel_value) MATRIX(rel_key, rel_key_host)               \
+  MATRIX(rel_value, rel_value_host) PART(CONV, query) PART(CONV, key) PART(CONV, value) PART(CONV, output)
 
 typedef struct sx_vesk_acoustic_encoder_block_t {
   const sx_vesk_acoustic_encoder_block_params_t* params;
@@ -72,6 +98,8 @@ typedef struct sx_vesk_acoustic_encoder_block_t {
   sx_vesk_acoustic_attention_t* attention;
   sx_vesk_acoustic_conv_pair_t* feed_forward;
 } sx_vesk_acoustic_encoder_block_t;
+#define SX_VESK_ACOUSTIC_ENCODER_BLOCK_PARTS(PART, LIST, UPLOAD, HOLDER, MATRIX, COLUMNS, OUTPUT_STAGE) \
+  PART(NORM, norm1) PART(NORM, norm2) PART(ATTENTION, attention) PART(CONV_PAIR, feed_forward)
 
 typedef struct sx_vesk_acoustic_encoder_t {
   const sx_vesk_acoustic_encoder_params_t* params;
@@ -80,6 +108,9 @@ typedef struct sx_vesk_acoustic_encoder_t {
   sx_vesk_acoustic_encoder_block_t** blocks;   /* params->block_count */
   int32_t width;                               /* E */
 } sx_vesk_acoustic_encoder_t;
+#define SX_VESK_ACOUSTIC_ENCODER_PARTS(PART, LIST, UPLOAD, HOLDER, MATRIX, COLUMNS, OUTPUT_STAGE) \
+  COLUMNS(width, embedding) HOLDER(embedding, embedding) PART(CONV, projection)                    \
+  LIST(ENCODER_BLOCK, block_count, blocks)
 
 typedef struct sx_vesk_acoustic_duration_predictor_t {
   const sx_vesk_acoustic_duration_params_t* params;
@@ -91,6 +122,9 @@ typedef struct sx_vesk_acoustic_duration_predictor_t {
   sx_vesk_acoustic_affine_t* affine2;
   sx_vesk_acoustic_affine_t* affine1;
 } sx_vesk_acoustic_duration_predictor_t;
+#define SX_VESK_ACOUSTIC_DURATION_PARTS(PART, LIST, UPLOAD, HOLDER, MATRIX, COLUMNS, OUTPUT_STAGE)     \
+  PART(CONV, conv1) PART(CONV, conv2) PART(NORM, norm1) PART(NORM, norm2) PART(CONV, projection) \
+  PART(AFFINE, affine1) PART(AFFINE, affine2)
 
 typedef struct sx_vesk_acoustic_coupling_t {
   const sx_vesk_acoustic_coupling_params_t* params;
@@ -98,11 +132,15 @@ typedef struct sx_vesk_acoustic_coupling_t {
   sx_vesk_acoustic_conv_t* post;
   sx_vesk_acoustic_conv_pair_t** layers; /* params->layer_count */
 } sx_vesk_acoustic_coupling_t;
+#define SX_VESK_ACOUSTIC_COUPLING_PARTS(PART, LIST, UPLOAD, HOLDER, MATRIX, COLUMNS, OUTPUT_STAGE) \
+  PART(CONV, pre) PART(CONV, post) LIST(CONV_PAIR, layer_count, layers)
 
 typedef struct sx_vesk_acoustic_flow_t {
   const sx_vesk_acoustic_flow_params_t* params;
   sx_vesk_acoustic_coupling_t** couplings; /* params->coupling_count */
 } sx_vesk_acoustic_flow_t;
+#define SX_VESK_ACOUSTIC_FLOW_PARTS(PART, LIST, UPLOAD, HOLDER, MATRIX, COLUMNS, OUTPUT_STAGE) \
+  LIST(COUPLING, coupling_count, couplings)
 
 typedef struct sx_vesk_vocoder_upsample_t {
   const sx_vesk_vocoder_upsample_params_t* params;
@@ -111,6 +149,8 @@ typedef struct sx_vesk_vocoder_upsample_t {
   sx_vesk_acoustic_conv_t* conv1;
   sx_vesk_acoustic_conv_t* conv2;
 } sx_vesk_vocoder_upsample_t;
+#define SX_VESK_VOCODER_UPSAMPLE_PARTS(PART, LIST, UPLOAD, HOLDER, MATRIX, COLUMNS, OUTPUT_STAGE) \
+  PART(DWCONV, transposed) PART(NORM, norm) PART(CONV, conv1) PART(CONV, conv2)
 
 typedef struct sx_vesk_vocoder_resblock_t {
   const sx_vesk_vocoder_resblock_params_t* params;
@@ -120,6 +160,8 @@ typedef struct sx_vesk_vocoder_resblock_t {
   sx_vesk_acoustic_conv_t* conv2;
   sx_dru_buffer_t gain; /* f32, one per output of conv2 */
 } sx_vesk_vocoder_resblock_t;
+#define SX_VESK_VOCODER_RESBLOCK_PARTS(PART, LIST, UPLOAD, HOLDER, MATRIX, COLUMNS, OUTPUT_STAGE) \
+  PART(DWCONV, depthwise) PART(NORM, norm) PART(CONV, conv1) PART(CONV, conv2) UPLOAD(gain)
 
 typedef struct sx_vesk_vocoder_resstack_t {
   const sx_vesk_vocoder_resstack_params_t* params;
@@ -127,6 +169,8 @@ typedef struct sx_vesk_vocoder_resstack_t {
   sx_vesk_acoustic_norm_t* norm_out;
   sx_vesk_vocoder_resblock_t** blocks; /* params->block_count */
 } sx_vesk_vocoder_resstack_t;
+#define SX_VESK_VOCODER_RESSTACK_PARTS(PART, LIST, UPLOAD, HOLDER, MATRIX, COLUMNS, OUTPUT_STAGE) \
+  PART(NORM, norm_in) PART(NORM, norm_out) LIST(RESBLOCK, block_count, blocks)
 
 typedef struct sx_vesk_vocoder_t {
   const sx_vesk_vocoder_params_t* params;
@@ -138,6 +182,48 @@ typedef struct sx_vesk_vocoder_t {
   sx_vesk_acoustic_conv_t* post;
   sx_vesk_vocoder_istft_t* istft;
 } sx_vesk_vocoder_t;
+#define SX_VESK_VOCODER_PARTS(PART, LIST, UPLOAD, HOLDER, MATRIX, COLUMNS, OUTPUT_STAGE)                   \
+  PART(CONV, pre) PART(UPSAMPLE, upsample1) PART(UPSAMPLE, upsample2) PART(RESSTACK, stack1)              \
+  PART(RESSTACK, stack2) PART(CONV, post) OUTPUT_STAGE(istft, output_gain)
+
+/* Every composite part: KIND, part type, parameter type, function prefix
+ * (<prefix>_create, _delete) and part list. */
+#define SX_VESK_NETWORK_COMPOSITE_PARTS(X)                                                                     \
+  X(NORM, sx_vesk_acoustic_norm_t, sx_vesk_acoustic_norm_params_t, sx_vesk_acoustic_norm,                      \
+    SX_VESK_ACOUSTIC_NORM_PARTS)                                                                               \
+  X(CONV_PAIR, sx_vesk_acoustic_conv_pair_t, sx_vesk_acoustic_conv_pair_params_t, sx_vesk_acoustic_conv_pair,  \
+    SX_VESK_ACOUSTIC_CONV_PAIR_PARTS)                                                                          \
+  X(ATTENTION, sx_vesk_acoustic_attention_t, sx_vesk_acoustic_attention_params_t, sx_vesk_acoustic_attention,  \
+    SX_VESK_ACOUSTIC_ATTENTION_PARTS)                                                                          \
+  X(ENCODER_BLOCK, sx_vesk_acoustic_encoder_block_t, sx_vesk_acoustic_encoder_block_params_t,                  \
+    sx_vesk_acoustic_encoder_block, SX_VESK_ACOUSTIC_ENCODER_BLOCK_PARTS)                                      \
+  X(ENCODER, sx_vesk_acoustic_encoder_t, sx_vesk_acoustic_encoder_params_t, sx_vesk_acoustic_encoder,          \
+    SX_VESK_ACOUSTIC_ENCODER_PARTS)                                                                            \
+  X(DURATION, sx_vesk_acoustic_duration_predictor_t, sx_vesk_acoustic_duration_params_t,                       \
+    sx_vesk_acoustic_duration_predictor, SX_VESK_ACOUSTIC_DURATION_PARTS)                                      \
+  X(COUPLING, sx_vesk_acoustic_coupling_t, sx_vesk_acoustic_coupling_params_t, sx_vesk_acoustic_coupling,      \
+    SX_VESK_ACOUSTIC_COUPLING_PARTS)                                                                           \
+  X(FLOW, sx_vesk_acoustic_flow_t, sx_vesk_acoustic_flow_params_t, sx_vesk_acoustic_flow,                      \
+    SX_VESK_ACOUSTIC_FLOW_PARTS)                                                                               \
+  X(UPSAMPLE, sx_vesk_vocoder_upsample_t, sx_vesk_vocoder_upsample_params_t, sx_vesk_vocoder_upsample,         \
+    SX_VESK_VOCODER_UPSAMPLE_PARTS)                                                                            \
+  X(RESBLOCK, sx_vesk_vocoder_resblock_t, sx_vesk_vocoder_resblock_params_t, sx_vesk_vocoder_resblock,         \
+    SX_VESK_VOCODER_RESBLOCK_PARTS)                                                                            \
+  X(RESSTACK, sx_vesk_vocoder_resstack_t, sx_vesk_vocoder_resstack_params_t, sx_vesk_vocoder_resstack,         \
+    SX_VESK_VOCODER_RESSTACK_PARTS)                                                                            \
+  X(VOCODER, sx_vesk_vocoder_t, sx_vesk_vocoder_params_t, sx_vesk_vocoder, SX_VESK_VOCODER_PARTS)
+
+/* Every kind of part: the three leaves with builders of their own, then the
+ * composites. */
+typedef enum sx_vesk_network_part_kind_t {
+  SX_VESK_NETWORK_PART_CONV,
+  SX_VESK_NETWORK_PART_DWCONV,
+  SX_VESK_NETWORK_PART_AFFINE,
+#define SX_VESK_NETWORK_PART_ENUM(KIND, type, params_type, prefix, parts) SX_VESK_NETWORK_PART_##KIND,
+  SX_VESK_NETWORK_COMPOSITE_PARTS(SX_VESK_NETWORK_PART_ENUM)
+#undef SX_VESK_NETWORK_PART_ENUM
+  SX_VESK_NETWORK_PART_KIND_COUNT
+} sx_vesk_network_part_kind_t;
 
 typedef struct sx_vesk_network_t {
   const sx_vesk_acoustic_params_t* params;
@@ -170,35 +256,25 @@ sx_status_t sx_vesk_network_create(sx_dru_context_t* context, const sx_vesk_acou
  * are accepted. The parameter tree is left intact. */
 void sx_vesk_network_delete(sx_dru_context_t* context, sx_vesk_network_t* network);
 
-/* Builders and deletes of the parts (context, parameter record, out). */
+/* Builders and deletes of the leaf parts (context, parameter record, out).
+ * A per-channel convolution is built into an sx_vesk_acoustic_conv_t. */
 sx_status_t sx_vesk_acoustic_conv_create(sx_dru_context_t* context, const sx_vesk_acoustic_conv_params_t* params,
                                          sx_vesk_acoustic_conv_t** out);
 sx_status_t sx_vesk_acoustic_dwconv_create(sx_dru_context_t* context, const sx_vesk_acoustic_dwconv_params_t* params,
                                            sx_vesk_acoustic_conv_t** out);
 void sx_vesk_acoustic_conv_delete(sx_dru_context_t* context, sx_vesk_acoustic_conv_t* conv);
-sx_status_t sx_vesk_acoustic_norm_create(sx_dru_context_t* context, const sx_vesk_acoustic_norm_params_t* params,
-                                         sx_vesk_acoustic_norm_t** out);
 sx_status_t sx_vesk_acoustic_affine_create(sx_dru_context_t* context, const sx_vesk_acoustic_affine_params_t* params,
                                            sx_vesk_acoustic_affine_t** out);
 void sx_vesk_acoustic_affine_delete(sx_dru_context_t* context, sx_vesk_acoustic_affine_t* affine);
-sx_status_t sx_vesk_acoustic_conv_pair_create(sx_dru_context_t* context,
-                                              const sx_vesk_acoustic_conv_pair_params_t* params,
-                                              sx_vesk_acoustic_conv_pair_t** out);
-sx_status_t sx_vesk_vocoder_upsample_create(sx_dru_context_t* context, const sx_vesk_vocoder_upsample_params_t* params,
-                                            sx_vesk_vocoder_upsample_t** out);
-void sx_vesk_vocoder_upsample_delete(sx_dru_context_t* context, sx_vesk_vocoder_upsample_t* block);
-sx_status_t sx_vesk_vocoder_resstack_create(sx_dru_context_t* context, const sx_vesk_vocoder_resstack_params_t* params,
-                                            sx_vesk_vocoder_resstack_t** out);
-void sx_vesk_vocoder_resstack_delete(sx_dru_context_t* context, sx_vesk_vocoder_resstack_t* stack);
-void sx_vesk_vocoder_resblock_delete(sx_dru_context_t* context, sx_vesk_vocoder_resblock_t* block);
-void sx_vesk_acoustic_encoder_delete(sx_dru_context_t* context, sx_vesk_acoustic_encoder_t* encoder);
-void sx_vesk_acoustic_encoder_block_delete(sx_dru_context_t* context, sx_vesk_acoustic_encoder_block_t* block);
-void sx_vesk_acoustic_attention_delete(sx_dru_context_t* context, sx_vesk_acoustic_attention_t* attention);
-void sx_vesk_acoustic_duration_predictor_delete(sx_dru_context_t* context,
-                                                sx_vesk_acoustic_duration_predictor_t* duration);
-void sx_vesk_acoustic_flow_delete(sx_dru_context_t* context, sx_vesk_acoustic_flow_t* flow);
-void sx_vesk_acoustic_coupling_delete(sx_dru_context_t* context, sx_vesk_acoustic_coupling_t* coupling);
-void sx_vesk_vocoder_delete(sx_dru_context_t* context, sx_vesk_vocoder_t* vocoder);
+
+/* Per composite part, from SX_VESK_NETWORK_COMPOSITE_PARTS: <prefix>_create
+ * builds the part (NULL in `*out` and nothing left on failure);
+ * <prefix>_delete accepts NULL and partly built parts. */
+#define SX_VESK_NETWORK_PART_FUNCTIONS(KIND, type, params_type, prefix, parts)                   \
+  sx_status_t prefix##_create(sx_dru_context_t* context, const params_type* params, type** out); \
+  void prefix##_delete(sx_dru_context_t* context, type* part);
+SX_VESK_NETWORK_COMPOSITE_PARTS(SX_VESK_NETWORK_PART_FUNCTIONS)
+#undef SX_VESK_NETWORK_PART_FUNCTIONS
 
 /* A device buffer of rows x cols floats holding the matrix, one write per
  * row. Status 1 when the buffer cannot be made, or the write's status. */

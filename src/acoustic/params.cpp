@@ -1,5 +1,6 @@
 #include "acoustic/params.h"
 
+#include <stddef.h>
 #include <string.h>
 
 #include "acoustic/alloc.h"
@@ -12,16 +13,94 @@ constexpr sx_status_t kNoMemory = SX_STATUS_OUT_OF_MEMORY;
 constexpr sx_status_t kShort = SX_STATUS_IO_ERROR;
 constexpr sx_status_t kInvalid = SX_STATUS_INVALID_ARGUMENT;
 
-// ---------------------------------------------------------------------------
-// Reading helpers
-
 using sx_acoustic::alloc_cleared;
+
+// ---------------------------------------------------------------------------
+// The record kinds as tables, built from the field lists of params.h.
+
+enum class FieldType : uint8_t { kInt, kVector, kFloats, kRecord, kList, kGain };
+
+struct Field {
+  FieldType type;
+  size_t offset;                         // of the member in the record
+  int32_t minimum;                       // kInt; kList: of the count
+  int kind;                              // kRecord, kList: the child's kind
+  size_t count_offset;                   // kList: of the count member
+  int64_t (*bytes)(const void* record);  // kVector, kFloats: the length in bytes
+};
+
+// Inside a kind's namespace below, T is its record type.
+#define SX_ROW_INT(name, minimum) Field{FieldType::kInt, offsetof(T, name), minimum, 0, 0, nullptr},
+// The byte sizes go through sx_record_block_size: -1 for a product that
+// overflows, which check_length refuses.
+#define SX_ROW_VECTOR(name, a, b, c)                                                    \
+  Field{FieldType::kVector, offsetof(T, name), 0, 0, 0, [](const void* p) -> int64_t { \
+          const T* r = static_cast<const T*>(p);                                        \
+          return sx_record_block_size(a, b, c);                                         \
+        }},
+#define SX_ROW_FLOATS(name, rows, cols)                                                 \
+  Field{FieldType::kFloats, offsetof(T, name), 0, 0, 0, [](const void* p) -> int64_t { \
+          const T* r = static_cast<const T*>(p);                                        \
+          return sx_record_block_size(rows, cols, 4);                                   \
+        }},
+#define SX_ROW_RECORD(KIND, name) \
+  Field{FieldType::kRecord, offsetof(T, name), 0, SX_VESK_ACOUSTIC_RECORD_##KIND, 0, nullptr},
+#define SX_ROW_LIST(KIND, count, name) \
+  Field{FieldType::kList, offsetof(T, name), 1, SX_VESK_ACOUSTIC_RECORD_##KIND, offsetof(T, count), nullptr},
+#define SX_ROW_GAIN(name) Field{FieldType::kGain, offsetof(T, name), 0, 0, 0, nullptr},
+#define SX_KIND_FIELDS(KIND, type, prefix, fields)                                                              \
+  namespace fields_##KIND {                                                                                     \
+  using T = type;                                                                                               \
+  const Field list[] = {fields(SX_ROW_INT, SX_ROW_VECTOR, SX_ROW_FLOATS, SX_ROW_RECORD, SX_ROW_LIST, SX_ROW_GAIN)}; \
+  }
+SX_VESK_ACOUSTIC_RECORD_KINDS(SX_KIND_FIELDS)
+#undef SX_KIND_FIELDS
+#undef SX_ROW_INT
+#undef SX_ROW_VECTOR
+#undef SX_ROW_FLOATS
+#undef SX_ROW_RECORD
+#undef SX_ROW_LIST
+#undef SX_ROW_GAIN
+
+struct Kind {
+  size_t size;  // of the record
+  const Field* begin;
+  const Field* end;
+  // A leaf holds no other records; it is written as one staged block.
+  bool leaf() const {
+    for (const Field* f = begin; f != end; ++f) {
+      if (f->type == FieldType::kRecord || f->type == FieldType::kList) return false;
+    }
+    return true;
+  }
+};
+
+const Kind kKinds[] = {
+#define SX_KIND_ROW(KIND, type, prefix, fields) \
+  {sizeof(type), fields_##KIND::list, fields_##KIND::list + sizeof fields_##KIND::list / sizeof(Field)},
+    SX_VESK_ACOUSTIC_RECORD_KINDS(SX_KIND_ROW)
+#undef SX_KIND_ROW
+};
+static_assert(sizeof kKinds / sizeof kKinds[0] == SX_VESK_ACOUSTIC_RECORD_KIND_COUNT, "one table row per kind");
+
+using sx_acoustic::pointer_at;
+using sx_acoustic::set_pointer;
+
+int32_t& int_at(void* record, size_t offset) {
+  return *reinterpret_cast<int32_t*>(static_cast<char*>(record) + offset);
+}
+int32_t int_at(const void* record, size_t offset) {
+  int32_t v;
+  memcpy(&v, static_cast<const char*>(record) + offset, sizeof v);
+  return v;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
 
 // A length read from the file is refused before anything is allocated when
 // it is negative or cannot be held (status 3), or when the file is too
-// short for it or cannot be measured, as a pipe cannot (2). Lengths are
-// computed with sx_record_block_size, which gives -1 for a product that
-// overflows.
+// short for it or cannot be measured, as a pipe cannot (2).
 sx_status_t check_length(FILE* file, int64_t length) {
   if (length < 0 || length > INT32_MAX) return kInvalid;
   const long long left = sx_record_bytes_left(file);
@@ -37,13 +116,6 @@ sx_status_t read_i32(FILE* file, int32_t* value) {
   return kOk;
 }
 
-sx_status_t read_f32(FILE* file, float* value) {
-  int32_t bits = 0;
-  const sx_status_t s = read_i32(file, &bits);
-  if (s == kOk) memcpy(value, &bits, 4);
-  return s;
-}
-
 // Reads an integer and checks it against its minimum at once.
 sx_status_t read_at_least(FILE* file, int32_t minimum, int32_t* value) {
   const sx_status_t s = read_i32(file, value);
@@ -52,7 +124,7 @@ sx_status_t read_at_least(FILE* file, int32_t minimum, int32_t* value) {
 }
 
 // Reads `length` bytes into a new host record.
-sx_status_t read_vector(sx_dru_context_t* context, FILE* file, int64_t length, sx_dru_host_buffer_t** out) {
+sx_status_t read_vector(sx_dru_context_t* context, FILE* file, int64_t length, void** out) {
   sx_status_t s = check_length(file, length);
   if (s != kOk) return s;
   sx_dru_host_buffer_t* host = sx_dru_host_buffer_create(context, static_cast<int32_t>(length));
@@ -65,70 +137,220 @@ sx_status_t read_vector(sx_dru_context_t* context, FILE* file, int64_t length, s
   return kOk;
 }
 
-// Reads a count of at least 1 and makes the cleared array of that many
-// child pointers. Every child takes more than one byte of the file, so a
-// count above the bytes left is refused before the allocation.
-template <typename T>
-sx_status_t read_children_array(sx_dru_context_t* context, FILE* file, int32_t* count, T*** array) {
-  sx_status_t s = read_at_least(file, 1, count);
+// Reads `length` bytes into one plain allocation of the context.
+sx_status_t read_floats(sx_dru_context_t* context, FILE* file, int64_t length, void** out) {
+  sx_status_t s = check_length(file, length);
   if (s != kOk) return s;
-  if ((s = check_length(file, *count)) != kOk) return s;
-  *array = alloc_cleared<T*>(context, *count);
-  return *array != nullptr ? kOk : kNoMemory;
+  void* values = sx_dru_memory_alloc(context, static_cast<int32_t>(length));
+  if (values == nullptr) return kNoMemory;
+  *out = values;  // the record's free releases it after a short read
+  return fread(values, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length) ? kOk : kShort;
+}
+
+sx_status_t read_record(sx_dru_context_t* context, FILE* file, int kind, void** out);
+void free_record(sx_dru_context_t* context, int kind, void* record);
+
+// Reads a count of at least 1, makes the cleared array of that many child
+// pointers and reads the children into it. Every child takes more than one
+// byte of the file, so a count above the bytes left is refused before the
+// allocation.
+sx_status_t read_list(sx_dru_context_t* context, FILE* file, const Field& f, void* record) {
+  int32_t& count = int_at(record, f.count_offset);
+  sx_status_t s = read_at_least(file, f.minimum, &count);
+  if (s != kOk || (s = check_length(file, count)) != kOk) return s;
+  auto** array = alloc_cleared<void*>(context, count);
+  if (array == nullptr) return kNoMemory;
+  set_pointer(record, f.offset, array);
+  for (int32_t i = 0; i < count; ++i) {
+    void* child = nullptr;
+    s = read_record(context, file, f.kind, &child);
+    set_pointer(array, static_cast<size_t>(i) * sizeof(void*), child);
+    if (s != kOk) return s;
+  }
+  return kOk;
+}
+
+sx_status_t read_field(sx_dru_context_t* context, FILE* file, const Field& f, void* record) {
+  void* p = nullptr;
+  sx_status_t s = kOk;
+  switch (f.type) {
+    case FieldType::kInt:
+      return read_at_least(file, f.minimum, &int_at(record, f.offset));
+    case FieldType::kGain: {
+      int32_t bits = 0;
+      if ((s = read_i32(file, &bits)) != kOk) return s;
+      float gain;
+      memcpy(&gain, &bits, 4);
+      memcpy(static_cast<char*>(record) + f.offset, &gain, 4);
+      // Written as "inside the range" so that NaN is refused too.
+      return gain > 0.0f && gain <= 1.0f ? kOk : kInvalid;
+    }
+    case FieldType::kVector:
+      s = read_vector(context, file, f.bytes(record), &p);
+      break;
+    case FieldType::kFloats:
+      s = read_floats(context, file, f.bytes(record), &p);
+      break;
+    case FieldType::kRecord:
+      s = read_record(context, file, f.kind, &p);
+      break;
+    case FieldType::kList:
+      return read_list(context, file, f, record);
+  }
+  set_pointer(record, f.offset, p);
+  return s;
+}
+
+sx_status_t read_record(sx_dru_context_t* context, FILE* file, int kind, void** out) {
+  *out = nullptr;
+  const Kind& k = kKinds[kind];
+  auto* record = alloc_cleared<unsigned char>(context, static_cast<int64_t>(k.size));
+  if (record == nullptr) return kNoMemory;
+  for (const Field* f = k.begin; f != k.end; ++f) {
+    const sx_status_t s = read_field(context, file, *f, record);
+    if (s != kOk) {
+      free_record(context, kind, record);
+      return s;
+    }
+  }
+  *out = record;
+  return kOk;
+}
+
+template <typename T>
+sx_status_t read_as(sx_dru_context_t* context, FILE* file, int kind, T** out) {
+  void* record = nullptr;
+  const sx_status_t s = read_record(context, file, kind, &record);
+  *out = static_cast<T*>(record);
+  return s;
 }
 
 // ---------------------------------------------------------------------------
-// Writing helpers
+// Writing
 
 // Stages a leaf record: one block of the record's file size, filled in file
 // order and written with one call.
 class Block {
  public:
-  Block(sx_dru_context_t* context, int64_t size) : context_(context), size_(size) {
+  Block(sx_dru_context_t* context, int64_t size) : context_(context) {
     if (size > 0 && size <= INT32_MAX) data_ = static_cast<uint8_t*>(sx_dru_memory_alloc(context, static_cast<int32_t>(size)));
   }
   ~Block() { sx_dru_memory_free(context_, data_); }
   bool ok() const { return data_ != nullptr; }
-  void i32(int32_t v) { put(&v, 4); }
-  void bytes(const sx_dru_host_buffer_t* host) { put(host->data, host->size); }
-  void put(const void* p, size_t n) {
+  sx_status_t put(const void* p, size_t n) {
     memcpy(data_ + used_, p, n);
     used_ += n;
+    return kOk;
   }
-  sx_status_t write(FILE* file) {
-    if (!ok()) return kNoMemory;
-    return fwrite(data_, 1, used_, file) == used_ ? kOk : kShort;
-  }
+  sx_status_t write(FILE* file) { return fwrite(data_, 1, used_, file) == used_ ? kOk : kShort; }
 
  private:
   sx_dru_context_t* context_;
-  int64_t size_;
   uint8_t* data_ = nullptr;
   size_t used_ = 0;
 };
 
-sx_status_t write_i32(FILE* file, int32_t v) {
-  uint8_t b[4];
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-  return fwrite(b, 1, 4, file) == 4 ? kOk : kShort;
+// Writes straight to the file: composite records.
+struct FileOut {
+  FILE* file;
+  sx_status_t put(const void* p, size_t n) { return fwrite(p, 1, n, file) == n ? kOk : kShort; }
+};
+
+// Little-endian bytes of an integer or a float's bits.
+template <typename Out>
+sx_status_t put_32(Out& out, const void* value) {
+  uint32_t bits;
+  memcpy(&bits, value, 4);
+  const uint8_t b[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+                        static_cast<uint8_t>(bits >> 24)};
+  return out.put(b, 4);
 }
 
-sx_status_t write_f32(FILE* file, float v) {
-  int32_t bits;
-  memcpy(&bits, &v, 4);
-  return write_i32(file, bits);
+// The file bytes of a field that holds no other record.
+template <typename Out>
+sx_status_t put_value(const Field& f, const void* record, Out& out) {
+  if (f.type == FieldType::kVector) {
+    const auto* host = static_cast<const sx_dru_host_buffer_t*>(pointer_at(record, f.offset));
+    return out.put(host->data, host->size);
+  }
+  if (f.type == FieldType::kFloats) {
+    return out.put(pointer_at(record, f.offset), static_cast<size_t>(f.bytes(record)));
+  }
+  return put_32(out, static_cast<const char*>(record) + f.offset);
+}
+
+int64_t field_size(const Field& f, const void* record) {
+  if (f.type == FieldType::kVector) return static_cast<const sx_dru_host_buffer_t*>(pointer_at(record, f.offset))->size;
+  if (f.type == FieldType::kFloats) return f.bytes(record);
+  return 4;
+}
+
+sx_status_t write_record(sx_dru_context_t* context, int kind, const void* record, FILE* file) {
+  const Kind& k = kKinds[kind];
+  if (k.leaf()) {
+    int64_t size = 0;
+    for (const Field* f = k.begin; f != k.end; ++f) size += field_size(*f, record);
+    Block block(context, size);
+    if (!block.ok()) return kNoMemory;
+    for (const Field* f = k.begin; f != k.end; ++f) put_value(*f, record, block);
+    return block.write(file);
+  }
+  FileOut out{file};
+  sx_status_t s = kOk;
+  for (const Field* f = k.begin; s == kOk && f != k.end; ++f) {
+    if (f->type == FieldType::kRecord) {
+      s = write_record(context, f->kind, pointer_at(record, f->offset), file);
+    } else if (f->type == FieldType::kList) {
+      const int32_t count = int_at(record, f->count_offset);
+      const void* array = pointer_at(record, f->offset);
+      s = put_32(out, &count);
+      for (int32_t i = 0; s == kOk && i < count; ++i) {
+        s = write_record(context, f->kind, pointer_at(array, static_cast<size_t>(i) * sizeof(void*)), file);
+      }
+    } else {
+      s = put_value(*f, record, out);
+    }
+  }
+  return s;
+}
+
+sx_status_t write_i32(FILE* file, int32_t v) {
+  FileOut out{file};
+  return put_32(out, &v);
 }
 
 // ---------------------------------------------------------------------------
-// Freeing helpers
+// Freeing: the fields from the last to the first, the record last.
 
-void free_record(sx_dru_context_t* context, void* record) { sx_dru_memory_free(context, record); }
-
-template <typename T, typename F>
-void free_children(sx_dru_context_t* context, T** array, int32_t count, F free_child) {
-  if (array == nullptr) return;
-  for (int32_t i = count - 1; i >= 0; --i) free_child(context, array[i]);
-  sx_dru_memory_free(context, array);
+void free_record(sx_dru_context_t* context, int kind, void* record) {
+  if (record == nullptr) return;
+  const Kind& k = kKinds[kind];
+  for (const Field* f = k.end; f != k.begin;) {
+    --f;
+    void* p = f->type == FieldType::kInt || f->type == FieldType::kGain ? nullptr : pointer_at(record, f->offset);
+    switch (f->type) {
+      case FieldType::kVector:
+        sx_dru_host_buffer_free(context, static_cast<sx_dru_host_buffer_t*>(p));
+        break;
+      case FieldType::kFloats:
+        sx_dru_memory_free(context, p);
+        break;
+      case FieldType::kRecord:
+        free_record(context, f->kind, p);
+        break;
+      case FieldType::kList:
+        if (p == nullptr) break;
+        for (int32_t i = int_at(record, f->count_offset) - 1; i >= 0; --i) {
+          free_record(context, f->kind, pointer_at(p, static_cast<size_t>(i) * sizeof(void*)));
+        }
+        sx_dru_memory_free(context, p);
+        break;
+      case FieldType::kInt:
+      case FieldType::kGain:
+        break;
+    }
+  }
+  sx_dru_memory_free(context, record);
 }
 
 // The record readers below the root return bare statuses; the root names
@@ -142,620 +364,18 @@ void push_part_failure(sx_status_t s, const char* tag) {
 
 extern "C" {
 
-// ===========================================================================
-// Leaf records
-
-sx_status_t sx_vesk_acoustic_matrix_read(sx_dru_context_t* context, FILE* file, sx_vesk_acoustic_matrix_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_matrix_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  int64_t length = 0;
-  if ((s = read_at_least(file, 1, &r->rows)) != kOk || (s = read_at_least(file, 1, &r->cols)) != kOk) goto fail;
-  length = sx_record_block_size(r->rows, r->cols, 4);
-  if ((s = check_length(file, length)) != kOk) goto fail;
-  r->values = static_cast<float*>(sx_dru_memory_alloc(context, static_cast<int32_t>(length)));
-  if (r->values == nullptr) {
-    s = kNoMemory;
-    goto fail;
+#define SX_DEFINE_RECORD_FUNCTIONS(KIND, type, prefix, fields)                                  \
+  sx_status_t prefix##_read(sx_dru_context_t* context, FILE* file, type** out) {               \
+    return read_as(context, file, SX_VESK_ACOUSTIC_RECORD_##KIND, out);                         \
+  }                                                                                             \
+  sx_status_t prefix##_write(sx_dru_context_t* context, const type* record, FILE* file) {      \
+    return write_record(context, SX_VESK_ACOUSTIC_RECORD_##KIND, record, file);                 \
+  }                                                                                             \
+  void prefix##_free(sx_dru_context_t* context, type* record) {                                 \
+    free_record(context, SX_VESK_ACOUSTIC_RECORD_##KIND, record);                               \
   }
-  if (fread(r->values, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
-    s = kShort;
-    goto fail;
-  }
-  *out = r;
-  return kOk;
-fail:
-  sx_vesk_acoustic_matrix_free(context, r);
-  return s;
-}
-
-sx_status_t sx_vesk_acoustic_matrix_write(sx_dru_context_t* context, const sx_vesk_acoustic_matrix_t* r,
-                                          FILE* file) {
-  const int64_t values = static_cast<int64_t>(r->rows) * r->cols * 4;
-  Block block(context, 8 + values);
-  if (!block.ok()) return kNoMemory;
-  block.i32(r->rows);
-  block.i32(r->cols);
-  block.put(r->values, static_cast<size_t>(values));
-  return block.write(file);
-}
-
-void sx_vesk_acoustic_matrix_free(sx_dru_context_t* context, sx_vesk_acoustic_matrix_t* r) {
-  if (r == nullptr) return;
-  sx_dru_memory_free(context, r->values);
-  free_record(context, r);
-}
-
-sx_status_t sx_vesk_acoustic_conv_params_read(sx_dru_context_t* context, FILE* file,
-                                              sx_vesk_acoustic_conv_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_conv_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = read_at_least(file, 1, &r->in_channels)) != kOk || (s = read_at_least(file, 1, &r->out_channels)) != kOk ||
-      (s = read_at_least(file, 1, &r->kernel)) != kOk || (s = read_at_least(file, 0, &r->spare_a)) != kOk ||
-      (s = read_at_least(file, 0, &r->padding)) != kOk || (s = read_at_least(file, 0, &r->spare_b)) != kOk ||
-      (s = read_vector(context, file, r->out_channels, &r->bias)) != kOk ||
-      (s = read_vector(context, file, sx_record_block_size(r->out_channels, r->in_channels, r->kernel),
-                       &r->weights)) != kOk) {
-    sx_vesk_acoustic_conv_params_free(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
-}
-
-sx_status_t sx_vesk_acoustic_conv_params_write(sx_dru_context_t* context, const sx_vesk_acoustic_conv_params_t* r,
-                                               FILE* file) {
-  Block block(context, 24 + static_cast<int64_t>(r->bias->size) + r->weights->size);
-  if (!block.ok()) return kNoMemory;
-  block.i32(r->in_channels);
-  block.i32(r->out_channels);
-  block.i32(r->kernel);
-  block.i32(r->spare_a);
-  block.i32(r->padding);
-  block.i32(r->spare_b);
-  block.bytes(r->bias);
-  block.bytes(r->weights);
-  return block.write(file);
-}
-
-void sx_vesk_acoustic_conv_params_free(sx_dru_context_t* context, sx_vesk_acoustic_conv_params_t* r) {
-  if (r == nullptr) return;
-  sx_dru_host_buffer_free(context, r->bias);
-  sx_dru_host_buffer_free(context, r->weights);
-  free_record(context, r);
-}
-
-sx_status_t sx_vesk_acoustic_dwconv_params_read(sx_dru_context_t* context, FILE* file,
-                                                sx_vesk_acoustic_dwconv_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_dwconv_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = read_at_least(file, 1, &r->channels)) != kOk || (s = read_at_least(file, 1, &r->kernel)) != kOk ||
-      (s = read_at_least(file, 0, &r->stride)) != kOk || (s = read_at_least(file, 0, &r->padding)) != kOk ||
-      (s = read_at_least(file, 0, &r->spare_b)) != kOk ||
-      (s = read_vector(context, file, r->channels, &r->bias)) != kOk ||
-      (s = read_vector(context, file, sx_record_block_size(r->channels, r->kernel, 1), &r->weights)) != kOk) {
-    sx_vesk_acoustic_dwconv_params_free(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
-}
-
-sx_status_t sx_vesk_acoustic_dwconv_params_write(sx_dru_context_t* context,
-                                                 const sx_vesk_acoustic_dwconv_params_t* r, FILE* file) {
-  Block block(context, 20 + static_cast<int64_t>(r->bias->size) + r->weights->size);
-  if (!block.ok()) return kNoMemory;
-  block.i32(r->channels);
-  block.i32(r->kernel);
-  block.i32(r->stride);
-  block.i32(r->padding);
-  block.i32(r->spare_b);
-  block.bytes(r->bias);
-  block.bytes(r->weights);
-  return block.write(file);
-}
-
-void sx_vesk_acoustic_dwconv_params_free(sx_dru_context_t* context, sx_vesk_acoustic_dwconv_params_t* r) {
-  if (r == nullptr) return;
-  sx_dru_host_buffer_free(context, r->bias);
-  sx_dru_host_buffer_free(context, r->weights);
-  free_record(context, r);
-}
-
-sx_status_t sx_vesk_acoustic_norm_params_read(sx_dru_context_t* context, FILE* file,
-                                              sx_vesk_acoustic_norm_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_norm_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = read_at_least(file, 1, &r->width)) != kOk || (s = read_vector(context, file, r->width, &r->beta)) != kOk ||
-      (s = read_vector(context, file, r->width, &r->gamma)) != kOk) {
-    sx_vesk_acoustic_norm_params_free(context, r);
-    return s;
-  }
-  r->epsilon = 0.0f;
-  *out = r;
-  return kOk;
-}
-
-sx_status_t sx_vesk_acoustic_norm_params_write(sx_dru_context_t* context, const sx_vesk_acoustic_norm_params_t* r,
-                                               FILE* file) {
-  Block block(context, 4 + static_cast<int64_t>(r->beta->size) + r->gamma->size);
-  if (!block.ok()) return kNoMemory;
-  block.i32(r->width);
-  block.bytes(r->beta);
-  block.bytes(r->gamma);
-  return block.write(file);
-}
-
-void sx_vesk_acoustic_norm_params_free(sx_dru_context_t* context, sx_vesk_acoustic_norm_params_t* r) {
-  if (r == nullptr) return;
-  sx_dru_host_buffer_free(context, r->gamma);
-  sx_dru_host_buffer_free(context, r->beta);
-  free_record(context, r);
-}
-
-sx_status_t sx_vesk_acoustic_affine_params_read(sx_dru_context_t* context, FILE* file,
-                                                sx_vesk_acoustic_affine_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_affine_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = read_at_least(file, 1, &r->width)) != kOk || (s = read_i32(file, &r->offset)) != kOk ||
-      (s = read_vector(context, file, sx_record_block_size(r->width, 4, 1), &r->shift)) != kOk ||
-      (s = read_vector(context, file, sx_record_block_size(r->width, 4, 1), &r->scale)) != kOk) {
-    sx_vesk_acoustic_affine_params_free(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
-}
-
-sx_status_t sx_vesk_acoustic_affine_params_write(sx_dru_context_t* context,
-                                                 const sx_vesk_acoustic_affine_params_t* r, FILE* file) {
-  Block block(context, 8 + static_cast<int64_t>(r->shift->size) + r->scale->size);
-  if (!block.ok()) return kNoMemory;
-  block.i32(r->width);
-  block.i32(r->offset);
-  block.bytes(r->shift);
-  block.bytes(r->scale);
-  return block.write(file);
-}
-
-void sx_vesk_acoustic_affine_params_free(sx_dru_context_t* context, sx_vesk_acoustic_affine_params_t* r) {
-  if (r == nullptr) return;
-  sx_dru_host_buffer_free(context, r->scale);
-  sx_dru_host_buffer_free(context, r->shift);
-  free_record(context, r);
-}
-
-// ===========================================================================
-// Composite records
-
-sx_status_t sx_vesk_acoustic_conv_pair_params_read(sx_dru_context_t* context, FILE* file,
-                                                   sx_vesk_acoustic_conv_pair_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_conv_pair_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_conv_params_read(context, file, &r->first)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->second)) != kOk) {
-    sx_vesk_acoustic_conv_pair_params_free(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
-}
-
-void sx_vesk_acoustic_conv_pair_params_free(sx_dru_context_t* context, sx_vesk_acoustic_conv_pair_params_t* r) {
-  if (r == nullptr) return;
-  sx_vesk_acoustic_conv_params_free(context, r->second);
-  sx_vesk_acoustic_conv_params_free(context, r->first);
-  free_record(context, r);
-}
-
-static sx_status_t conv_pair_write(sx_dru_context_t* context, const sx_vesk_acoustic_conv_pair_params_t* r,
-                                   FILE* file) {
-  sx_status_t s = sx_vesk_acoustic_conv_params_write(context, r->first, file);
-  return s != kOk ? s : sx_vesk_acoustic_conv_params_write(context, r->second, file);
-}
-
-// ---- Encoder ----
-
-static sx_status_t attention_read(sx_dru_context_t* context, FILE* file, sx_vesk_acoustic_attention_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_attention_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = read_at_least(file, 1, &r->channels)) != kOk || (s = read_at_least(file, 1, &r->heads)) != kOk ||
-      (s = read_at_least(file, 1, &r->window)) != kOk || (s = read_at_least(file, 0, &r->lookahead)) != kOk ||
-      (s = sx_vesk_acoustic_matrix_read(context, file, &r->rel_key)) != kOk ||
-      (s = sx_vesk_acoustic_matrix_read(context, file, &r->rel_value)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->query)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->key)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->value)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->output)) != kOk) {
-    sx_vesk_acoustic_attention_params_free(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
-}
-
-void sx_vesk_acoustic_attention_params_free(sx_dru_context_t* context, sx_vesk_acoustic_attention_params_t* r) {
-  if (r == nullptr) return;
-  sx_vesk_acoustic_conv_params_free(context, r->output);
-  sx_vesk_acoustic_conv_params_free(context, r->value);
-  sx_vesk_acoustic_conv_params_free(context, r->key);
-  sx_vesk_acoustic_conv_params_free(context, r->query);
-  sx_vesk_acoustic_matrix_free(context, r->rel_value);
-  sx_vesk_acoustic_matrix_free(context, r->rel_key);
-  free_record(context, r);
-}
-
-static sx_status_t encoder_block_read(sx_dru_context_t* context, FILE* file,
-                                      sx_vesk_acoustic_encoder_block_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_encoder_block_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_norm_params_read(context, file, &r->norm1)) != kOk ||
-      (s = sx_vesk_acoustic_norm_params_read(context, file, &r->norm2)) != kOk ||
-      (s = attention_read(context, file, &r->attention)) != kOk ||
-      (s = sx_vesk_acoustic_conv_pair_params_read(context, file, &r->feed_forward)) != kOk) {
-    sx_vesk_acoustic_encoder_block_params_free(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
-}
-
-void sx_vesk_acoustic_encoder_block_params_free(sx_dru_context_t* context,
-                                                sx_vesk_acoustic_encoder_block_params_t* r) {
-  if (r == nullptr) return;
-  sx_vesk_acoustic_conv_pair_params_free(context, r->feed_forward);
-  sx_vesk_acoustic_attention_params_free(context, r->attention);
-  sx_vesk_acoustic_norm_params_free(context, r->norm2);
-  sx_vesk_acoustic_norm_params_free(context, r->norm1);
-  free_record(context, r);
-}
-
-static sx_status_t encoder_read(sx_dru_context_t* context, FILE* file, sx_vesk_acoustic_encoder_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_encoder_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_matrix_read(context, file, &r->embedding)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->projection)) != kOk ||
-      (s = read_children_array(context, file, &r->block_count, &r->blocks)) != kOk) {
-    goto fail;
-  }
-  for (int32_t i = 0; i < r->block_count; ++i) {
-    if ((s = encoder_block_read(context, file, &r->blocks[i])) != kOk) goto fail;
-  }
-  *out = r;
-  return kOk;
-fail:
-  sx_vesk_acoustic_encoder_params_free(context, r);
-  return s;
-}
-
-void sx_vesk_acoustic_encoder_params_free(sx_dru_context_t* context, sx_vesk_acoustic_encoder_params_t* r) {
-  if (r == nullptr) return;
-  free_children(context, r->blocks, r->block_count, sx_vesk_acoustic_encoder_block_params_free);
-  sx_vesk_acoustic_conv_params_free(context, r->projection);
-  sx_vesk_acoustic_matrix_free(context, r->embedding);
-  free_record(context, r);
-}
-
-static sx_status_t encoder_write(sx_dru_context_t* context, const sx_vesk_acoustic_encoder_params_t* r, FILE* file) {
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_matrix_write(context, r->embedding, file)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_write(context, r->projection, file)) != kOk ||
-      (s = write_i32(file, r->block_count)) != kOk) {
-    return s;
-  }
-  for (int32_t i = 0; i < r->block_count; ++i) {
-    const sx_vesk_acoustic_encoder_block_params_t* b = r->blocks[i];
-    const sx_vesk_acoustic_attention_params_t* a = b->attention;
-    if ((s = sx_vesk_acoustic_norm_params_write(context, b->norm1, file)) != kOk ||
-        (s = sx_vesk_acoustic_norm_params_write(context, b->norm2, file)) != kOk ||
-        (s = write_i32(file, a->channels)) != kOk || (s = write_i32(file, a->heads)) != kOk ||
-        (s = write_i32(file, a->window)) != kOk || (s = write_i32(file, a->lookahead)) != kOk ||
-        (s = sx_vesk_acoustic_matrix_write(context, a->rel_key, file)) != kOk ||
-        (s = sx_vesk_acoustic_matrix_write(context, a->rel_value, file)) != kOk ||
-        (s = sx_vesk_acoustic_conv_params_write(context, a->query, file)) != kOk ||
-        (s = sx_vesk_acoustic_conv_params_write(context, a->key, file)) != kOk ||
-        (s = sx_vesk_acoustic_conv_params_write(context, a->value, file)) != kOk ||
-        (s = sx_vesk_acoustic_conv_params_write(context, a->output, file)) != kOk ||
-        (s = conv_pair_write(context, b->feed_forward, file)) != kOk) {
-      return s;
-    }
-  }
-  return kOk;
-}
-
-// ---- Duration predictor ----
-
-static sx_status_t duration_read(sx_dru_context_t* context, FILE* file, sx_vesk_acoustic_duration_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_duration_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_conv_params_read(context, file, &r->conv1)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->conv2)) != kOk ||
-      (s = sx_vesk_acoustic_norm_params_read(context, file, &r->norm1)) != kOk ||
-      (s = sx_vesk_acoustic_norm_params_read(context, file, &r->norm2)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->projection)) != kOk ||
-      (s = sx_vesk_acoustic_affine_params_read(context, file, &r->affine1)) != kOk ||
-      (s = sx_vesk_acoustic_affine_params_read(context, file, &r->affine2)) != kOk) {
-    sx_vesk_acoustic_duration_params_free(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
-}
-
-void sx_vesk_acoustic_duration_params_free(sx_dru_context_t* context, sx_vesk_acoustic_duration_params_t* r) {
-  if (r == nullptr) return;
-  sx_vesk_acoustic_affine_params_free(context, r->affine2);
-  sx_vesk_acoustic_affine_params_free(context, r->affine1);
-  sx_vesk_acoustic_conv_params_free(context, r->projection);
-  sx_vesk_acoustic_norm_params_free(context, r->norm2);
-  sx_vesk_acoustic_norm_params_free(context, r->norm1);
-  sx_vesk_acoustic_conv_params_free(context, r->conv2);
-  sx_vesk_acoustic_conv_params_free(context, r->conv1);
-  free_record(context, r);
-}
-
-static sx_status_t duration_write(sx_dru_context_t* context, const sx_vesk_acoustic_duration_params_t* r,
-                                  FILE* file) {
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_conv_params_write(context, r->conv1, file)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_write(context, r->conv2, file)) != kOk ||
-      (s = sx_vesk_acoustic_norm_params_write(context, r->norm1, file)) != kOk ||
-      (s = sx_vesk_acoustic_norm_params_write(context, r->norm2, file)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_write(context, r->projection, file)) != kOk ||
-      (s = sx_vesk_acoustic_affine_params_write(context, r->affine1, file)) != kOk ||
-      (s = sx_vesk_acoustic_affine_params_write(context, r->affine2, file)) != kOk) {
-    return s;
-  }
-  return kOk;
-}
-
-// ---- Flow ----
-
-static sx_status_t coupling_read(sx_dru_context_t* context, FILE* file, sx_vesk_acoustic_coupling_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_coupling_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_conv_params_read(context, file, &r->pre)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->post)) != kOk ||
-      (s = read_children_array(context, file, &r->layer_count, &r->layers)) != kOk) {
-    goto fail;
-  }
-  for (int32_t i = 0; i < r->layer_count; ++i) {
-    if ((s = sx_vesk_acoustic_conv_pair_params_read(context, file, &r->layers[i])) != kOk) goto fail;
-  }
-  *out = r;
-  return kOk;
-fail:
-  sx_vesk_acoustic_coupling_params_free(context, r);
-  return s;
-}
-
-void sx_vesk_acoustic_coupling_params_free(sx_dru_context_t* context, sx_vesk_acoustic_coupling_params_t* r) {
-  if (r == nullptr) return;
-  free_children(context, r->layers, r->layer_count, sx_vesk_acoustic_conv_pair_params_free);
-  sx_vesk_acoustic_conv_params_free(context, r->post);
-  sx_vesk_acoustic_conv_params_free(context, r->pre);
-  free_record(context, r);
-}
-
-static sx_status_t flow_read(sx_dru_context_t* context, FILE* file, sx_vesk_acoustic_flow_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_acoustic_flow_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s = read_children_array(context, file, &r->coupling_count, &r->couplings);
-  for (int32_t i = 0; s == kOk && i < r->coupling_count; ++i) s = coupling_read(context, file, &r->couplings[i]);
-  if (s != kOk) {
-    sx_vesk_acoustic_flow_params_free(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
-}
-
-void sx_vesk_acoustic_flow_params_free(sx_dru_context_t* context, sx_vesk_acoustic_flow_params_t* r) {
-  if (r == nullptr) return;
-  free_children(context, r->couplings, r->coupling_count, sx_vesk_acoustic_coupling_params_free);
-  free_record(context, r);
-}
-
-static sx_status_t flow_write(sx_dru_context_t* context, const sx_vesk_acoustic_flow_params_t* r, FILE* file) {
-  sx_status_t s = write_i32(file, r->coupling_count);
-  for (int32_t i = 0; s == kOk && i < r->coupling_count; ++i) {
-    const sx_vesk_acoustic_coupling_params_t* c = r->couplings[i];
-    if ((s = sx_vesk_acoustic_conv_params_write(context, c->pre, file)) != kOk ||
-        (s = sx_vesk_acoustic_conv_params_write(context, c->post, file)) != kOk ||
-        (s = write_i32(file, c->layer_count)) != kOk) {
-      break;
-    }
-    for (int32_t j = 0; s == kOk && j < c->layer_count; ++j) s = conv_pair_write(context, c->layers[j], file);
-  }
-  return s;
-}
-
-// ---- Vocoder ----
-
-sx_status_t sx_vesk_vocoder_upsample_params_read(sx_dru_context_t* context, FILE* file,
-                                                 sx_vesk_vocoder_upsample_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_vocoder_upsample_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_dwconv_params_read(context, file, &r->transposed)) != kOk ||
-      (s = sx_vesk_acoustic_norm_params_read(context, file, &r->norm)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->conv1)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->conv2)) != kOk) {
-    sx_vesk_vocoder_upsample_params_free(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
-}
-
-void sx_vesk_vocoder_upsample_params_free(sx_dru_context_t* context, sx_vesk_vocoder_upsample_params_t* r) {
-  if (r == nullptr) return;
-  sx_vesk_acoustic_conv_params_free(context, r->conv2);
-  sx_vesk_acoustic_conv_params_free(context, r->conv1);
-  sx_vesk_acoustic_norm_params_free(context, r->norm);
-  sx_vesk_acoustic_dwconv_params_free(context, r->transposed);
-  free_record(context, r);
-}
-
-static sx_status_t upsample_write(sx_dru_context_t* context, const sx_vesk_vocoder_upsample_params_t* r, FILE* file) {
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_dwconv_params_write(context, r->transposed, file)) != kOk ||
-      (s = sx_vesk_acoustic_norm_params_write(context, r->norm, file)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_write(context, r->conv1, file)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_write(context, r->conv2, file)) != kOk) {
-    return s;
-  }
-  return kOk;
-}
-
-static sx_status_t resblock_read(sx_dru_context_t* context, FILE* file, sx_vesk_vocoder_resblock_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_vocoder_resblock_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_dwconv_params_read(context, file, &r->depthwise)) != kOk ||
-      (s = sx_vesk_acoustic_norm_params_read(context, file, &r->norm)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->conv1)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->conv2)) != kOk ||
-      (s = read_vector(context, file, sx_record_block_size(r->conv2->out_channels, 4, 1), &r->gain)) != kOk) {
-    sx_vesk_vocoder_resblock_params_free(context, r);
-    return s;
-  }
-  *out = r;
-  return kOk;
-}
-
-void sx_vesk_vocoder_resblock_params_free(sx_dru_context_t* context, sx_vesk_vocoder_resblock_params_t* r) {
-  if (r == nullptr) return;
-  sx_dru_host_buffer_free(context, r->gain);
-  sx_vesk_acoustic_conv_params_free(context, r->conv2);
-  sx_vesk_acoustic_conv_params_free(context, r->conv1);
-  sx_vesk_acoustic_norm_params_free(context, r->norm);
-  sx_vesk_acoustic_dwconv_params_free(context, r->depthwise);
-  free_record(context, r);
-}
-
-sx_status_t sx_vesk_vocoder_resstack_params_read(sx_dru_context_t* context, FILE* file,
-                                                 sx_vesk_vocoder_resstack_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_vocoder_resstack_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_norm_params_read(context, file, &r->norm_in)) != kOk ||
-      (s = sx_vesk_acoustic_norm_params_read(context, file, &r->norm_out)) != kOk ||
-      (s = read_children_array(context, file, &r->block_count, &r->blocks)) != kOk) {
-    goto fail;
-  }
-  for (int32_t i = 0; i < r->block_count; ++i) {
-    if ((s = resblock_read(context, file, &r->blocks[i])) != kOk) goto fail;
-  }
-  *out = r;
-  return kOk;
-fail:
-  sx_vesk_vocoder_resstack_params_free(context, r);
-  return s;
-}
-
-sx_status_t sx_vesk_vocoder_resstack_params_write(sx_dru_context_t* context,
-                                                  const sx_vesk_vocoder_resstack_params_t* r, FILE* file) {
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_norm_params_write(context, r->norm_in, file)) != kOk ||
-      (s = sx_vesk_acoustic_norm_params_write(context, r->norm_out, file)) != kOk ||
-      (s = write_i32(file, r->block_count)) != kOk) {
-    return s;
-  }
-  for (int32_t i = 0; i < r->block_count; ++i) {
-    const sx_vesk_vocoder_resblock_params_t* b = r->blocks[i];
-    if ((s = sx_vesk_acoustic_dwconv_params_write(context, b->depthwise, file)) != kOk ||
-        (s = sx_vesk_acoustic_norm_params_write(context, b->norm, file)) != kOk ||
-        (s = sx_vesk_acoustic_conv_params_write(context, b->conv1, file)) != kOk ||
-        (s = sx_vesk_acoustic_conv_params_write(context, b->conv2, file)) != kOk) {
-      return s;
-    }
-    if (fwrite(b->gain->data, 1, b->gain->size, file) != b->gain->size) return kShort;
-  }
-  return kOk;
-}
-
-void sx_vesk_vocoder_resstack_params_free(sx_dru_context_t* context, sx_vesk_vocoder_resstack_params_t* r) {
-  if (r == nullptr) return;
-  free_children(context, r->blocks, r->block_count, sx_vesk_vocoder_resblock_params_free);
-  sx_vesk_acoustic_norm_params_free(context, r->norm_out);
-  sx_vesk_acoustic_norm_params_free(context, r->norm_in);
-  free_record(context, r);
-}
-
-static sx_status_t vocoder_read(sx_dru_context_t* context, FILE* file, sx_vesk_vocoder_params_t** out) {
-  *out = nullptr;
-  auto* r = alloc_cleared<sx_vesk_vocoder_params_t>(context);
-  if (r == nullptr) return kNoMemory;
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_conv_params_read(context, file, &r->pre)) != kOk ||
-      (s = sx_vesk_vocoder_upsample_params_read(context, file, &r->upsample1)) != kOk ||
-      (s = sx_vesk_vocoder_upsample_params_read(context, file, &r->upsample2)) != kOk ||
-      (s = sx_vesk_vocoder_resstack_params_read(context, file, &r->stack1)) != kOk ||
-      (s = sx_vesk_vocoder_resstack_params_read(context, file, &r->stack2)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_read(context, file, &r->post)) != kOk ||
-      (s = read_f32(file, &r->output_gain)) != kOk) {
-    sx_vesk_vocoder_params_free(context, r);
-    return s;
-  }
-  // Written as "inside the range" so that NaN is refused too.
-  if (!(r->output_gain > 0.0f && r->output_gain <= 1.0f)) {
-    sx_vesk_vocoder_params_free(context, r);
-    return kInvalid;
-  }
-  *out = r;
-  return kOk;
-}
-
-void sx_vesk_vocoder_params_free(sx_dru_context_t* context, sx_vesk_vocoder_params_t* r) {
-  if (r == nullptr) return;
-  sx_vesk_acoustic_conv_params_free(context, r->post);
-  sx_vesk_vocoder_resstack_params_free(context, r->stack2);
-  sx_vesk_vocoder_resstack_params_free(context, r->stack1);
-  sx_vesk_vocoder_upsample_params_free(context, r->upsample2);
-  sx_vesk_vocoder_upsample_params_free(context, r->upsample1);
-  sx_vesk_acoustic_conv_params_free(context, r->pre);
-  free_record(context, r);
-}
-
-static sx_status_t vocoder_write(sx_dru_context_t* context, const sx_vesk_vocoder_params_t* r, FILE* file) {
-  sx_status_t s;
-  if ((s = sx_vesk_acoustic_conv_params_write(context, r->pre, file)) != kOk ||
-      (s = upsample_write(context, r->upsample1, file)) != kOk ||
-      (s = upsample_write(context, r->upsample2, file)) != kOk ||
-      (s = sx_vesk_vocoder_resstack_params_write(context, r->stack1, file)) != kOk ||
-      (s = sx_vesk_vocoder_resstack_params_write(context, r->stack2, file)) != kOk ||
-      (s = sx_vesk_acoustic_conv_params_write(context, r->post, file)) != kOk ||
-      (s = write_f32(file, r->output_gain)) != kOk) {
-    return s;
-  }
-  return kOk;
-}
+SX_VESK_ACOUSTIC_RECORD_KINDS(SX_DEFINE_RECORD_FUNCTIONS)
+#undef SX_DEFINE_RECORD_FUNCTIONS
 
 // ===========================================================================
 // Root
@@ -784,19 +404,19 @@ sx_status_t sx_vesk_acoustic_params_read(void* context_arg, const sx_record_head
     s = kInvalid;
     goto fail;
   }
-  if ((s = encoder_read(context, file, &root->encoder)) != kOk) {
+  if ((s = sx_vesk_acoustic_encoder_params_read(context, file, &root->encoder)) != kOk) {
     push_part_failure(s, "5c2bdcc");
     goto fail;
   }
-  if ((s = duration_read(context, file, &root->duration)) != kOk) {
+  if ((s = sx_vesk_acoustic_duration_params_read(context, file, &root->duration)) != kOk) {
     push_part_failure(s, "d4c4bde");
     goto fail;
   }
-  if ((s = flow_read(context, file, &root->flow)) != kOk) {
+  if ((s = sx_vesk_acoustic_flow_params_read(context, file, &root->flow)) != kOk) {
     push_part_failure(s, "fccee95");
     goto fail;
   }
-  if ((s = vocoder_read(context, file, &root->vocoder)) != kOk) {
+  if ((s = sx_vesk_vocoder_params_read(context, file, &root->vocoder)) != kOk) {
     push_part_failure(s, "cf30efd");
     goto fail;
   }
@@ -814,9 +434,11 @@ sx_status_t sx_vesk_acoustic_params_write(void* context_arg, FILE* file, const v
   const sx_vesk_acoustic_params_t* root = section->params;
   sx_status_t s;
   if ((s = sx_vesk_model_header_write(file, section->header)) != kOk ||
-      (s = write_i32(file, root->sample_rate)) != kOk || (s = encoder_write(context, root->encoder, file)) != kOk ||
-      (s = duration_write(context, root->duration, file)) != kOk ||
-      (s = flow_write(context, root->flow, file)) != kOk || (s = vocoder_write(context, root->vocoder, file)) != kOk) {
+      (s = write_i32(file, root->sample_rate)) != kOk ||
+      (s = sx_vesk_acoustic_encoder_params_write(context, root->encoder, file)) != kOk ||
+      (s = sx_vesk_acoustic_duration_params_write(context, root->duration, file)) != kOk ||
+      (s = sx_vesk_acoustic_flow_params_write(context, root->flow, file)) != kOk ||
+      (s = sx_vesk_vocoder_params_write(context, root->vocoder, file)) != kOk) {
     return s;
   }
   return kOk;
@@ -828,7 +450,7 @@ void sx_vesk_acoustic_params_free(sx_dru_context_t* context, sx_vesk_acoustic_pa
   sx_vesk_acoustic_flow_params_free(context, root->flow);
   sx_vesk_acoustic_duration_params_free(context, root->duration);
   sx_vesk_acoustic_encoder_params_free(context, root->encoder);
-  free_record(context, root);
+  sx_dru_memory_free(context, root);
 }
 
 const sx_record_descriptor_t sx_vesk_acoustic_params_descriptor = {

@@ -55,6 +55,27 @@ extern "C" {
 #define SX_VESK_SAMPLE_RATE_MIN 1
 #define SX_VESK_SAMPLE_RATE_MAX 384000
 
+/* ---- Field lists ----
+ *
+ * Each record kind below is followed by its field list in file order, which
+ * drives the kind's reader, writer and free (and, for the kinds that have a
+ * network counterpart, its builder and delete). A list names each field
+ * through one of six row macros that its user supplies:
+ *
+ *   INT(name, minimum)          i32, refused below `minimum`
+ *   VECTOR(name, a, b, c)       host buffer of a x b x c bytes; each
+ *                               factor is a constant or an i32 field of the
+ *                               record (through `r`), and the product is
+ *                               refused (3) when it overflows or exceeds
+ *                               INT32_MAX
+ *   FLOATS(name, rows, cols)    f32 [rows x cols] in one plain context
+ *                               allocation, its size checked the same way
+ *   RECORD(KIND, name)          a record of another kind
+ *   LIST(KIND, count, name)     i32 count >= 1, then count records of KIND
+ *   GAIN(name)                  f32 in (0, 1]
+ *
+ * KIND is the last part of an SX_VESK_ACOUSTIC_RECORD_* name. */
+
 /* ---- Leaf records ---- */
 
 typedef struct sx_vesk_acoustic_matrix_t {
@@ -62,6 +83,8 @@ typedef struct sx_vesk_acoustic_matrix_t {
   int32_t cols;
   float* values; /* rows x cols, row after row */
 } sx_vesk_acoustic_matrix_t;
+#define SX_VESK_ACOUSTIC_MATRIX_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN) \
+  INT(rows, 1) INT(cols, 1) FLOATS(values, r->rows, r->cols)
 
 typedef struct sx_vesk_acoustic_conv_params_t {
   int32_t in_channels;
@@ -73,6 +96,9 @@ typedef struct sx_vesk_acoustic_conv_params_t {
   sx_dru_host_buffer_t* weights; /* out x in x kernel codes */
   sx_dru_host_buffer_t* bias;    /* out codes */
 } sx_vesk_acoustic_conv_params_t;
+#define SX_VESK_ACOUSTIC_CONV_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN)                       \
+  INT(in_channels, 1) INT(out_channels, 1) INT(kernel, 1) INT(spare_a, 0) INT(padding, 0) INT(spare_b, 0) \
+  VECTOR(bias, 1, r->out_channels, 1) VECTOR(weights, r->out_channels, r->in_channels, r->kernel)
 
 typedef struct sx_vesk_acoustic_dwconv_params_t {
   int32_t channels;
@@ -83,6 +109,9 @@ typedef struct sx_vesk_acoustic_dwconv_params_t {
   sx_dru_host_buffer_t* weights; /* channels x kernel codes */
   sx_dru_host_buffer_t* bias;    /* channels codes */
 } sx_vesk_acoustic_dwconv_params_t;
+#define SX_VESK_ACOUSTIC_DWCONV_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN)      \
+  INT(channels, 1) INT(kernel, 1) INT(stride, 0) INT(padding, 0) INT(spare_b, 0) \
+  VECTOR(bias, 1, r->channels, 1) VECTOR(weights, 1, r->channels, r->kernel)
 
 typedef struct sx_vesk_acoustic_norm_params_t {
   int32_t width;
@@ -90,6 +119,8 @@ typedef struct sx_vesk_acoustic_norm_params_t {
   sx_dru_host_buffer_t* beta;  /* shift codes */
   float epsilon;               /* not stored in the file: 0 */
 } sx_vesk_acoustic_norm_params_t;
+#define SX_VESK_ACOUSTIC_NORM_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN) \
+  INT(width, 1) VECTOR(beta, 1, r->width, 1) VECTOR(gamma, 1, r->width, 1)
 
 /* y[j] = x[j] x (scale[j] + offset) + shift[j] */
 typedef struct sx_vesk_acoustic_affine_params_t {
@@ -98,6 +129,8 @@ typedef struct sx_vesk_acoustic_affine_params_t {
   sx_dru_host_buffer_t* scale; /* f32 [width] */
   sx_dru_host_buffer_t* shift; /* f32 [width] */
 } sx_vesk_acoustic_affine_params_t;
+#define SX_VESK_ACOUSTIC_AFFINE_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN) \
+  INT(width, 1) INT(offset, INT32_MIN) VECTOR(shift, 4, r->width, 1) VECTOR(scale, 4, r->width, 1)
 
 /* ---- Composite records ---- */
 
@@ -105,6 +138,8 @@ typedef struct sx_vesk_acoustic_conv_pair_params_t {
   sx_vesk_acoustic_conv_params_t* first;
   sx_vesk_acoustic_conv_params_t* second;
 } sx_vesk_acoustic_conv_pair_params_t;
+#define SX_VESK_ACOUSTIC_CONV_PAIR_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN) \
+  RECORD(CONV, first) RECORD(CONV, second)
 
 typedef struct sx_vesk_acoustic_attention_params_t {
   int32_t channels;
@@ -118,6 +153,9 @@ typedef struct sx_vesk_acoustic_attention_params_t {
   sx_vesk_acoustic_conv_params_t* value;
   sx_vesk_acoustic_conv_params_t* output;
 } sx_vesk_acoustic_attention_params_t;
+#define SX_VESK_ACOUSTIC_ATTENTION_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN)                  \
+  INT(channels, 1) INT(heads, 1) INT(window, 1) INT(lookahead, 0) RECORD(MATRIX, rel_key)            \
+  RECORD(MATRIX, rel_value) RECORD(CONV, query) RECORD(CONV, key) RECORD(CONV, value) RECORD(CONV, output)
 
 typedef struct sx_vesk_acoustic_encoder_block_params_t {
   sx_vesk_acoustic_norm_params_t* norm1;
@@ -125,6 +163,8 @@ typedef struct sx_vesk_acoustic_encoder_block_params_t {
   sx_vesk_acoustic_attention_params_t* attention;
   sx_vesk_acoustic_conv_pair_params_t* feed_forward;
 } sx_vesk_acoustic_encoder_block_params_t;
+#define SX_VESK_ACOUSTIC_ENCODER_BLOCK_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN) \
+  RECORD(NORM, norm1) RECORD(NORM, norm2) RECORD(ATTENTION, attention) RECORD(CONV_PAIR, feed_forward)
 
 typedef struct sx_vesk_acoustic_encoder_params_t {
   sx_vesk_acoustic_matrix_t* embedding; /* one row per model id, E columns */
@@ -132,6 +172,8 @@ typedef struct sx_vesk_acoustic_encoder_params_t {
   int32_t block_count;
   sx_vesk_acoustic_encoder_block_params_t** blocks;
 } sx_vesk_acoustic_encoder_params_t;
+#define SX_VESK_ACOUSTIC_ENCODER_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN) \
+  RECORD(MATRIX, embedding) RECORD(CONV, projection) LIST(ENCODER_BLOCK, block_count, blocks)
 
 typedef struct sx_vesk_acoustic_duration_params_t {
   sx_vesk_acoustic_conv_params_t* conv1;
@@ -142,6 +184,9 @@ typedef struct sx_vesk_acoustic_duration_params_t {
   sx_vesk_acoustic_affine_params_t* affine1;
   sx_vesk_acoustic_affine_params_t* affine2;
 } sx_vesk_acoustic_duration_params_t;
+#define SX_VESK_ACOUSTIC_DURATION_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN)                     \
+  RECORD(CONV, conv1) RECORD(CONV, conv2) RECORD(NORM, norm1) RECORD(NORM, norm2) RECORD(CONV, projection) \
+  RECORD(AFFINE, affine1) RECORD(AFFINE, affine2)
 
 typedef struct sx_vesk_acoustic_coupling_params_t {
   sx_vesk_acoustic_conv_params_t* pre;
@@ -149,11 +194,15 @@ typedef struct sx_vesk_acoustic_coupling_params_t {
   int32_t layer_count;
   sx_vesk_acoustic_conv_pair_params_t** layers;
 } sx_vesk_acoustic_coupling_params_t;
+#define SX_VESK_ACOUSTIC_COUPLING_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN) \
+  RECORD(CONV, pre) RECORD(CONV, post) LIST(CONV_PAIR, layer_count, layers)
 
 typedef struct sx_vesk_acoustic_flow_params_t {
   int32_t coupling_count;
   sx_vesk_acoustic_coupling_params_t** couplings;
 } sx_vesk_acoustic_flow_params_t;
+#define SX_VESK_ACOUSTIC_FLOW_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN) \
+  LIST(COUPLING, coupling_count, couplings)
 
 typedef struct sx_vesk_vocoder_upsample_params_t {
   sx_vesk_acoustic_dwconv_params_t* transposed;
@@ -161,6 +210,8 @@ typedef struct sx_vesk_vocoder_upsample_params_t {
   sx_vesk_acoustic_conv_params_t* conv1;
   sx_vesk_acoustic_conv_params_t* conv2;
 } sx_vesk_vocoder_upsample_params_t;
+#define SX_VESK_VOCODER_UPSAMPLE_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN) \
+  RECORD(DWCONV, transposed) RECORD(NORM, norm) RECORD(CONV, conv1) RECORD(CONV, conv2)
 
 typedef struct sx_vesk_vocoder_resblock_params_t {
   sx_vesk_acoustic_dwconv_params_t* depthwise;
@@ -169,6 +220,9 @@ typedef struct sx_vesk_vocoder_resblock_params_t {
   sx_vesk_acoustic_conv_params_t* conv2;
   sx_dru_host_buffer_t* gain; /* f32, one per output of conv2 */
 } sx_vesk_vocoder_resblock_params_t;
+#define SX_VESK_VOCODER_RESBLOCK_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN)          \
+  RECORD(DWCONV, depthwise) RECORD(NORM, norm) RECORD(CONV, conv1) RECORD(CONV, conv2) \
+  VECTOR(gain, 4, r->conv2->out_channels, 1)
 
 typedef struct sx_vesk_vocoder_resstack_params_t {
   sx_vesk_acoustic_norm_params_t* norm_in;
@@ -176,6 +230,8 @@ typedef struct sx_vesk_vocoder_resstack_params_t {
   int32_t block_count;
   sx_vesk_vocoder_resblock_params_t** blocks;
 } sx_vesk_vocoder_resstack_params_t;
+#define SX_VESK_VOCODER_RESSTACK_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN) \
+  RECORD(NORM, norm_in) RECORD(NORM, norm_out) LIST(RESBLOCK, block_count, blocks)
 
 typedef struct sx_vesk_vocoder_params_t {
   sx_vesk_acoustic_conv_params_t* pre;
@@ -186,6 +242,41 @@ typedef struct sx_vesk_vocoder_params_t {
   sx_vesk_acoustic_conv_params_t* post; /* 72 outputs */
   float output_gain;                    /* in (0, 1] */
 } sx_vesk_vocoder_params_t;
+#define SX_VESK_VOCODER_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN)                         \
+  RECORD(CONV, pre) RECORD(UPSAMPLE, upsample1) RECORD(UPSAMPLE, upsample2) RECORD(RESSTACK, stack1) \
+  RECORD(RESSTACK, stack2) RECORD(CONV, post) GAIN(output_gain)
+
+/* Every record kind below the root: KIND, record type, function prefix
+ * (<prefix>_read, _write, _free) and field list. */
+#define SX_VESK_ACOUSTIC_RECORD_KINDS(X)                                                                  \
+  X(MATRIX, sx_vesk_acoustic_matrix_t, sx_vesk_acoustic_matrix, SX_VESK_ACOUSTIC_MATRIX_FIELDS)            \
+  X(CONV, sx_vesk_acoustic_conv_params_t, sx_vesk_acoustic_conv_params, SX_VESK_ACOUSTIC_CONV_FIELDS)       \
+  X(DWCONV, sx_vesk_acoustic_dwconv_params_t, sx_vesk_acoustic_dwconv_params, SX_VESK_ACOUSTIC_DWCONV_FIELDS) \
+  X(NORM, sx_vesk_acoustic_norm_params_t, sx_vesk_acoustic_norm_params, SX_VESK_ACOUSTIC_NORM_FIELDS)       \
+  X(AFFINE, sx_vesk_acoustic_affine_params_t, sx_vesk_acoustic_affine_params, SX_VESK_ACOUSTIC_AFFINE_FIELDS) \
+  X(CONV_PAIR, sx_vesk_acoustic_conv_pair_params_t, sx_vesk_acoustic_conv_pair_params,                      \
+    SX_VESK_ACOUSTIC_CONV_PAIR_FIELDS)                                                                      \
+  X(ATTENTION, sx_vesk_acoustic_attention_params_t, sx_vesk_acoustic_attention_params,                      \
+    SX_VESK_ACOUSTIC_ATTENTION_FIELDS)                                                                      \
+  X(ENCODER_BLOCK, sx_vesk_acoustic_encoder_block_params_t, sx_vesk_acoustic_encoder_block_params,          \
+    SX_VESK_ACOUSTIC_ENCODER_BLOCK_FIELDS)                                                                  \
+  X(ENCODER, sx_vesk_acoustic_encoder_params_t, sx_vesk_acoustic_encoder_params, SX_VESK_ACOUSTIC_ENCODER_FIELDS) \
+  X(DURATION, sx_vesk_acoustic_duration_params_t, sx_vesk_acoustic_duration_params,                         \
+    SX_VESK_ACOUSTIC_DURATION_FIELDS)                                                                       \
+  X(COUPLING, sx_vesk_acoustic_coupling_params_t, sx_vesk_acoustic_coupling_params,                         \
+    SX_VESK_ACOUSTIC_COUPLING_FIELDS)                                                                       \
+  X(FLOW, sx_vesk_acoustic_flow_params_t, sx_vesk_acoustic_flow_params, SX_VESK_ACOUSTIC_FLOW_FIELDS)       \
+  X(UPSAMPLE, sx_vesk_vocoder_upsample_params_t, sx_vesk_vocoder_upsample_params, SX_VESK_VOCODER_UPSAMPLE_FIELDS) \
+  X(RESBLOCK, sx_vesk_vocoder_resblock_params_t, sx_vesk_vocoder_resblock_params, SX_VESK_VOCODER_RESBLOCK_FIELDS) \
+  X(RESSTACK, sx_vesk_vocoder_resstack_params_t, sx_vesk_vocoder_resstack_params, SX_VESK_VOCODER_RESSTACK_FIELDS) \
+  X(VOCODER, sx_vesk_vocoder_params_t, sx_vesk_vocoder_params, SX_VESK_VOCODER_FIELDS)
+
+typedef enum sx_vesk_acoustic_record_kind_t {
+#define SX_VESK_ACOUSTIC_RECORD_ENUM(KIND, type, prefix, fields) SX_VESK_ACOUSTIC_RECORD_##KIND,
+  SX_VESK_ACOUSTIC_RECORD_KINDS(SX_VESK_ACOUSTIC_RECORD_ENUM)
+#undef SX_VESK_ACOUSTIC_RECORD_ENUM
+  SX_VESK_ACOUSTIC_RECORD_KIND_COUNT
+} sx_vesk_acoustic_record_kind_t;
 
 typedef struct sx_vesk_acoustic_params_t {
   int32_t sample_rate; /* Hz */
@@ -227,61 +318,17 @@ sx_status_t sx_vesk_acoustic_params_write(void* context, FILE* file, const void*
  * NULL is ignored. */
 void sx_vesk_acoustic_params_free(sx_dru_context_t* context, sx_vesk_acoustic_params_t* params);
 
-/* Per record kind: reader, writer and free. Readers give a new record in
- * `*out` (NULL on failure, nothing recorded, partial records freed).
- * Writers give 0, 1 or 2. Frees accept NULL and partly filled records. */
-sx_status_t sx_vesk_acoustic_matrix_read(sx_dru_context_t* context, FILE* file, sx_vesk_acoustic_matrix_t** out);
-sx_status_t sx_vesk_acoustic_matrix_write(sx_dru_context_t* context, const sx_vesk_acoustic_matrix_t* record,
-                                          FILE* file);
-void sx_vesk_acoustic_matrix_free(sx_dru_context_t* context, sx_vesk_acoustic_matrix_t* record);
-
-sx_status_t sx_vesk_acoustic_conv_params_read(sx_dru_context_t* context, FILE* file,
-                                              sx_vesk_acoustic_conv_params_t** out);
-sx_status_t sx_vesk_acoustic_conv_params_write(sx_dru_context_t* context,
-                                               const sx_vesk_acoustic_conv_params_t* record, FILE* file);
-void sx_vesk_acoustic_conv_params_free(sx_dru_context_t* context, sx_vesk_acoustic_conv_params_t* record);
-
-sx_status_t sx_vesk_acoustic_dwconv_params_read(sx_dru_context_t* context, FILE* file,
-                                                sx_vesk_acoustic_dwconv_params_t** out);
-sx_status_t sx_vesk_acoustic_dwconv_params_write(sx_dru_context_t* context,
-                                                 const sx_vesk_acoustic_dwconv_params_t* record, FILE* file);
-void sx_vesk_acoustic_dwconv_params_free(sx_dru_context_t* context, sx_vesk_acoustic_dwconv_params_t* record);
-
-sx_status_t sx_vesk_acoustic_norm_params_read(sx_dru_context_t* context, FILE* file,
-                                              sx_vesk_acoustic_norm_params_t** out);
-sx_status_t sx_vesk_acoustic_norm_params_write(sx_dru_context_t* context,
-                                               const sx_vesk_acoustic_norm_params_t* record, FILE* file);
-void sx_vesk_acoustic_norm_params_free(sx_dru_context_t* context, sx_vesk_acoustic_norm_params_t* record);
-
-sx_status_t sx_vesk_acoustic_affine_params_read(sx_dru_context_t* context, FILE* file,
-                                                sx_vesk_acoustic_affine_params_t** out);
-sx_status_t sx_vesk_acoustic_affine_params_write(sx_dru_context_t* context,
-                                                 const sx_vesk_acoustic_affine_params_t* record, FILE* file);
-void sx_vesk_acoustic_affine_params_free(sx_dru_context_t* context, sx_vesk_acoustic_affine_params_t* record);
-
-sx_status_t sx_vesk_acoustic_conv_pair_params_read(sx_dru_context_t* context, FILE* file,
-                                                   sx_vesk_acoustic_conv_pair_params_t** out);
-void sx_vesk_acoustic_conv_pair_params_free(sx_dru_context_t* context, sx_vesk_acoustic_conv_pair_params_t* record);
-
-sx_status_t sx_vesk_vocoder_upsample_params_read(sx_dru_context_t* context, FILE* file,
-                                                 sx_vesk_vocoder_upsample_params_t** out);
-void sx_vesk_vocoder_upsample_params_free(sx_dru_context_t* context, sx_vesk_vocoder_upsample_params_t* record);
-
-sx_status_t sx_vesk_vocoder_resstack_params_read(sx_dru_context_t* context, FILE* file,
-                                                 sx_vesk_vocoder_resstack_params_t** out);
-sx_status_t sx_vesk_vocoder_resstack_params_write(sx_dru_context_t* context,
-                                                  const sx_vesk_vocoder_resstack_params_t* record, FILE* file);
-void sx_vesk_vocoder_resstack_params_free(sx_dru_context_t* context, sx_vesk_vocoder_resstack_params_t* record);
-void sx_vesk_vocoder_resblock_params_free(sx_dru_context_t* context, sx_vesk_vocoder_resblock_params_t* record);
-
-void sx_vesk_acoustic_attention_params_free(sx_dru_context_t* context, sx_vesk_acoustic_attention_params_t* record);
-void sx_vesk_acoustic_encoder_block_params_free(sx_dru_context_t* context,
-                                                sx_vesk_acoustic_encoder_block_params_t* record);
-void sx_vesk_acoustic_encoder_params_free(sx_dru_context_t* context, sx_vesk_acoustic_encoder_params_t* record);
-void sx_vesk_acoustic_duration_params_free(sx_dru_context_t* context, sx_vesk_acoustic_duration_params_t* record);
-void sx_vesk_acoustic_coupling_params_free(sx_dru_context_t* context, sx_vesk_acoustic_coupling_params_t* record);
-void sx_vesk_acoustic_flow_params_free(sx_dru_context_t* context, sx_vesk_acoustic_flow_params_t* record);
-void sx_vesk_vocoder_params_free(sx_dru_context_t* context, sx_vesk_vocoder_params_t* record);
+/* Per record kind, from SX_VESK_ACOUSTIC_RECORD_KINDS: <prefix>_read gives a
+ * new record in `*out` (NULL on failure, nothing recorded, partial records
+ * freed) with status 0, 1, 2 or 3; <prefix>_write gives 0, 1 or 2 (a leaf
+ * kind is staged in one block of its file size and written with one call);
+ * <prefix>_free accepts NULL and partly filled records. */
+#define SX_VESK_ACOUSTIC_RECORD_FUNCTIONS(KIND, type, prefix, fields)                            \
+  sx_status_t prefix##_read(sx_dru_context_t* context, FILE* file, type** out);                 \
+  sx_status_t prefix##_write(sx_dru_context_t* context, const type* record, FILE* file);        \
+  void prefix##_free(sx_dru_context_t* context, type* record);
+SX_VESK_ACOUSTIC_RECORD_KINDS(SX_VESK_ACOUSTIC_RECORD_FUNCTIONS)
+#undef SX_VESK_ACOUSTIC_RECORD_FUNCTIONS
 
 #ifdef __cplusplus
 }

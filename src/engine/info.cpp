@@ -29,7 +29,7 @@ void free_strings(char** strings, int32_t count) {
 
 extern "C" {
 
-const char* sx_vesk_version(void) { return "2.0.0"; }
+const char* sx_vesk_version(void) { return SX_VESK_VERSION_STRING; }
 
 int32_t sx_sample_rate(void) { return 16000; }
 

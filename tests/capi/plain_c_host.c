@@ -8,7 +8,7 @@
 int main(void) {
   sx_vesk_synthesize_params_t* params = NULL;
   float rate = 0.0f;
-  if (strcmp(sx_vesk_version(), "2.0.0") != 0) return 1;
+  if (strcmp(sx_vesk_version(), SX_VESK_VERSION_STRING) != 0) return 1;
   if (sx_vesk_synthesize_params_init(&params) != SX_STATUS_SUCCESS) return 2;
   if (sx_vesk_synthesize_params_get_speech_rate(params, &rate) != SX_STATUS_SUCCESS || rate != 1.0f) return 3;
   sx_vesk_synthesize_params_delete(params);

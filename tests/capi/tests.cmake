@@ -1,5 +1,13 @@
 # A plain C program that links the shared library the way an application
 # does, with no Node.js in the process.
 add_executable(capi_plain_c_host ${CMAKE_CURRENT_LIST_DIR}/plain_c_host.c)
+sx_target_defaults(capi_plain_c_host)
 target_link_libraries(capi_plain_c_host PRIVATE sx_vesk)
 add_test(NAME capi_plain_c_host COMMAND capi_plain_c_host)
+
+# The shared library exports exactly the header's functions.
+if(CMAKE_NM)
+  add_test(NAME capi_exported_symbols
+           COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:sx_vesk>
+                   -DHEADER=${PROJECT_SOURCE_DIR}/include/sx_vesk.h -P ${CMAKE_CURRENT_LIST_DIR}/exported_symbols.cmake)
+endif()

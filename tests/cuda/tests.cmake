@@ -10,16 +10,18 @@ set_source_files_properties(${SX_CUDA_SOURCES} PROPERTIES LANGUAGE CXX)
 set(sx_cuda_replaced "/src/dru/(devices|ops)[.]cpp[.]o$")
 add_library(sx_vesk_cuda_standin STATIC
   $<FILTER:$<TARGET_OBJECTS:sx_vesk_objects>,EXCLUDE,${sx_cuda_replaced}>
-  ${CMAKE_SOURCE_DIR}/src/dru/devices.cpp ${CMAKE_SOURCE_DIR}/src/dru/ops.cpp
+  ${PROJECT_SOURCE_DIR}/src/dru/devices.cpp ${PROJECT_SOURCE_DIR}/src/dru/ops.cpp
   ${SX_CUDA_SOURCES} ${sx_cuda_test_dir}/standin/cuda_standin.cpp)
+sx_target_defaults(sx_vesk_cuda_standin)
 target_include_directories(sx_vesk_cuda_standin PUBLIC
-  ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/src ${PTHREADPOOL_INCLUDE_DIR} ${sx_cuda_test_dir}/standin)
+  ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src ${PTHREADPOOL_INCLUDE_DIR} ${sx_cuda_test_dir}/standin)
 target_compile_definitions(sx_vesk_cuda_standin PRIVATE SX_VESK_BUILDING=1 SX_DRU_WITH_CUDA=1)
 target_link_libraries(sx_vesk_cuda_standin PUBLIC ${PTHREADPOOL_LIBRARY} Threads::Threads m)
 
 file(GLOB sx_cuda_tests CONFIGURE_DEPENDS ${sx_cuda_test_dir}/*_test.cpp)
 set(sx_cuda_helpers ${CMAKE_CURRENT_SOURCE_DIR}/support/error_stack.cpp)
 add_executable(test_cuda ${sx_cuda_tests} ${sx_cuda_helpers})
+sx_target_defaults(test_cuda)
 target_include_directories(test_cuda PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(test_cuda PRIVATE sx_vesk_cuda_standin GTest::gtest GTest::gtest_main)
 # The stand-in's host-allocation failures (fail_host_allocation).
@@ -31,6 +33,7 @@ gtest_discover_tests(test_cuda DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
 # listing shows the CPU only. Without a toolkit its tests are skipped.
 file(GLOB sx_cuda_runtime_tests CONFIGURE_DEPENDS ${sx_cuda_test_dir}/runtime/*_test.cpp)
 add_executable(test_cuda_runtime ${sx_cuda_runtime_tests} ${sx_cuda_helpers})
+sx_target_defaults(test_cuda_runtime)
 target_include_directories(test_cuda_runtime PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(test_cuda_runtime PRIVATE sx_vesk_internal GTest::gtest GTest::gtest_main)
 target_compile_definitions(test_cuda_runtime PRIVATE

@@ -533,6 +533,8 @@ TEST(EngineLexicon, UserWordsReplaceTheBuiltInOnes) {
     sx_vesk_pcm_delete(pcm);
     sx_vesk_delete(engine);
   }
+}
+
 // Names of the files in a directory.
 std::vector<std::string> files_in(const std::string& directory) {
   std::vector<std::string> names;

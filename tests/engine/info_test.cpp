@@ -13,6 +13,11 @@ namespace {
 
 TEST(Info, Constants) {
   EXPECT_STREQ(sx_vesk_version(), "2.0.0");
+  // The header's numbers, its string and the library agree.
+  const std::string numbers = std::to_string(SX_VESK_VERSION_MAJOR) + "." + std::to_string(SX_VESK_VERSION_MINOR) +
+                              "." + std::to_string(SX_VESK_VERSION_PATCH);
+  EXPECT_EQ(numbers, SX_VESK_VERSION_STRING);
+  EXPECT_STREQ(sx_vesk_version(), SX_VESK_VERSION_STRING);
   EXPECT_EQ(sx_sample_rate(), 16000);
 }
 

@@ -18,6 +18,7 @@ if(SX_FUZZ)
   foreach(src IN LISTS SX_FUZZ_SOURCES)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} EXCLUDE_FROM_ALL ${src})
+    sx_target_defaults(${name})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE sx_vesk_modelwriter sx_vesk_internal)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -26,10 +27,10 @@ else()
   find_program(SX_CLANGXX clang++)
   find_program(SX_CLANG clang)
   if(SX_CLANGXX AND SX_CLANG AND SX_FUZZ_TARGETS)
-    set(fuzz_dir ${CMAKE_BINARY_DIR}/fuzz)
+    set(fuzz_dir ${PROJECT_BINARY_DIR}/fuzz)
     set(fuzz_flags "-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g -O1")
     add_custom_target(fuzzers
-      COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${fuzz_dir}
+      COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${fuzz_dir}
               -DCMAKE_C_COMPILER=${SX_CLANG} -DCMAKE_CXX_COMPILER=${SX_CLANGXX}
               -DCMAKE_BUILD_TYPE=Debug -DSX_BUILD_BENCH=OFF -DSX_FUZZ=ON
               "-DCMAKE_C_FLAGS=${fuzz_flags}" "-DCMAKE_CXX_FLAGS=${fuzz_flags}"

@@ -9,11 +9,13 @@ set(sx_metal_gen ${CMAKE_CURRENT_BINARY_DIR}/metal_test)
 
 file(GLOB sx_metal_standin_sources CONFIGURE_DEPENDS ${sx_metal_test_dir}/standin/*.cpp)
 add_library(sx_metal_standin STATIC ${sx_metal_standin_sources})
-target_include_directories(sx_metal_standin PUBLIC ${sx_metal_test_dir} ${CMAKE_SOURCE_DIR}/src
-                           ${CMAKE_SOURCE_DIR}/include)
+sx_target_defaults(sx_metal_standin)
+target_include_directories(sx_metal_standin PUBLIC ${sx_metal_test_dir} ${PROJECT_SOURCE_DIR}/src
+                           ${PROJECT_SOURCE_DIR}/include)
 
 # The stand-in library image: the kernel names in operator order.
 add_executable(sx_metal_write_library_image ${sx_metal_test_dir}/write_library_image.cpp)
+sx_target_defaults(sx_metal_write_library_image)
 target_link_libraries(sx_metal_write_library_image PRIVATE sx_metal_standin)
 add_custom_command(OUTPUT ${sx_metal_gen}/sx_vesk.metallib
   COMMAND ${CMAKE_COMMAND} -E make_directory ${sx_metal_gen}
@@ -23,9 +25,10 @@ add_custom_command(OUTPUT ${sx_metal_gen}/sx_vesk.metallib
 sx_embed_bytes(${sx_metal_gen}/sx_vesk.metallib ${sx_metal_gen}/metal_library_image.inc)
 
 add_library(sx_vesk_metal_registry OBJECT
-  ${CMAKE_SOURCE_DIR}/src/dru/devices.cpp ${CMAKE_SOURCE_DIR}/src/dru/ops.cpp ${CMAKE_SOURCE_DIR}/src/dru/context.cpp
+  ${PROJECT_SOURCE_DIR}/src/dru/devices.cpp ${PROJECT_SOURCE_DIR}/src/dru/ops.cpp ${PROJECT_SOURCE_DIR}/src/dru/context.cpp
   ${SX_METAL_SOURCES} ${sx_metal_gen}/metal_library_image.inc)
-target_include_directories(sx_vesk_metal_registry PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/src
+sx_target_defaults(sx_vesk_metal_registry)
+target_include_directories(sx_vesk_metal_registry PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src
                            ${PTHREADPOOL_INCLUDE_DIR} ${sx_metal_gen})
 target_compile_definitions(sx_vesk_metal_registry PRIVATE SX_VESK_BUILDING=1 SX_DRU_WITH_METAL=1)
 # Like the macOS build, it carries no CUDA back end, whatever the host build has.
@@ -37,6 +40,7 @@ file(GLOB sx_metal_helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support
 add_executable(test_metal ${sx_metal_tests} ${sx_metal_helpers}
   $<FILTER:$<TARGET_OBJECTS:sx_vesk_objects>,EXCLUDE,${sx_metal_replaced}>
   $<TARGET_OBJECTS:sx_vesk_metal_registry>)
+sx_target_defaults(test_metal)
 target_include_directories(test_metal PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 # The engine objects above define every engine symbol, so nothing is taken
 # from the internal archive that the model writer brings along.

@@ -1,7 +1,7 @@
 # The Node.js addon's tests run with Node's own test runner.
 find_program(NODE_EXECUTABLE node)
 if(NODE_EXECUTABLE AND NODE_API_INCLUDE_DIR)
-  set(sx_node_env "SX_VESK_ADDON=${CMAKE_BINARY_DIR}/sx_vesk.node"
+  set(sx_node_env "SX_VESK_ADDON=${PROJECT_BINARY_DIR}/sx_vesk.node"
                   "SX_VESK_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}")
   if(TARGET sx_vesk_make_model)
     list(APPEND sx_node_env "SX_VESK_MAKE_MODEL=$<TARGET_FILE:sx_vesk_make_model>")

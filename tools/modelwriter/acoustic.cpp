@@ -190,7 +190,7 @@ AcousticDesc acoustic_preset(ModelSize size, int32_t model_ids, uint64_t seed) {
   d.projection = centred(z.E, 2 * z.P, 1, 0.5f);
   // The log-deviation half starts near -1 so that exp stays small.
   d.projection.bias.resize(static_cast<size_t>(2 * z.P));
-  for (int32_t i = 0; i < 2 * z.P; ++i) d.projection.bias[static_cast<size_t>(i)] = i < z.P ? static_cast<int8_t>((i * 37) % 64 - 32) : -128 + 8;
+  for (int32_t i = 0; i < 2 * z.P; ++i) d.projection.bias[static_cast<size_t>(i)] = static_cast<int8_t>(i < z.P ? (i * 37) % 64 - 32 : -128 + 8);
   for (int32_t b = 0; b < z.blocks; ++b) {
     AcousticEncoderBlock block;
     block.norm1 = norm_of(z.E);
@@ -256,7 +256,7 @@ AcousticDesc acoustic_preset(ModelSize size, int32_t model_ids, uint64_t seed) {
   d.voc_post = centred(z.V2, 72, z.post_kernel, 0.5f);
   // Log-magnitudes (the first 9 of every 18) start below 0.
   d.voc_post.bias.resize(72);
-  for (int i = 0; i < 72; ++i) d.voc_post.bias[static_cast<size_t>(i)] = (i % 18) < 9 ? -64 : static_cast<int8_t>((i * 29) % 200 - 100);
+  for (int i = 0; i < 72; ++i) d.voc_post.bias[static_cast<size_t>(i)] = static_cast<int8_t>((i % 18) < 9 ? -64 : (i * 29) % 200 - 100);
   d.output_gain = z.output_gain;
   return d;
 }
