@@ -61,7 +61,9 @@ class JaTokenizer : public ::testing::Test {
     sx_text_token_list_t* list = nullptr;
     sx_status_t s = sx_norm_ja_tokenize(ctx_, text, spaces, clean, convert, &list);
     std::string out = s == SX_STATUS_SUCCESS ? show(list) : "status " + std::to_string(s);
-    if (s != SX_STATUS_SUCCESS) EXPECT_EQ(list, nullptr);
+    if (s != SX_STATUS_SUCCESS) {
+      EXPECT_EQ(list, nullptr);
+    }
     sx_text_token_list_free(list);
     return out;
   }

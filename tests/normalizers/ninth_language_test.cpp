@@ -104,7 +104,8 @@ const sx_norm_language_t kSettings = {
               .plural = nullptr,
               .per_word = nullptr,
               .merge_digit_groups = nullptr,
-              .number_may_be_phone_group = false},
+              .number_may_be_phone_group = false,
+              .pair_needs_whole_word = false},
     .symbol_scan = SX_NORM_SYMBOL_SCAN_AT_POSITION,
     .split_on_tilde = false,
     .pieces_take_dash_follows = true,
@@ -118,6 +119,7 @@ const sx_norm_language_t kSettings = {
     .split_choice = nullptr,
     .spelled_piece = nullptr,
     .no_apostrophe_join = false,
+    .language_data = nullptr,
 };
 
 sx_status_t classify(const sx_text_classifier_context_t* context, sx_text_token_list_t* list, int32_t start,

@@ -78,7 +78,8 @@ const sx_norm_language_t kLanguage = {
               .plural = nullptr,
               .per_word = nullptr,
               .merge_digit_groups = nullptr,
-              .number_may_be_phone_group = false},
+              .number_may_be_phone_group = false,
+              .pair_needs_whole_word = false},
     .symbol_scan = SX_NORM_SYMBOL_SCAN_AT_POSITION,
     .split_on_tilde = false,
     .pieces_take_dash_follows = true,
@@ -92,6 +93,7 @@ const sx_norm_language_t kLanguage = {
     .split_choice = nullptr,
     .spelled_piece = nullptr,
     .no_apostrophe_join = false,
+    .language_data = nullptr,
 };
 
 class RuleEngine : public ::testing::Test {

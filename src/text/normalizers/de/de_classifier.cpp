@@ -251,6 +251,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .per_word = "PRO",
             .merge_digit_groups = sx_norm_de_merge_digit_groups,
             .number_may_be_phone_group = true,
+            .pair_needs_whole_word = false,
         },
     .symbol_scan = SX_NORM_SYMBOL_SCAN_CHARACTER,
     .split_on_tilde = false,
@@ -265,6 +266,7 @@ const sx_norm_language_t sx_norm_de_settings = {
     .split_choice = NULL,
     .spelled_piece = NULL,
     .no_apostrophe_join = false,
+    .language_data = NULL,
 };
 
 sx_status_t sx_norm_de_classify(const sx_text_classifier_context_t* context,

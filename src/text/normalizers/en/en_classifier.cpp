@@ -285,6 +285,7 @@ const sx_norm_language_t sx_norm_en_settings = {
             .per_word = "PER",
             .merge_digit_groups = sx_norm_en_merge_digit_groups,
             .number_may_be_phone_group = false,
+            .pair_needs_whole_word = false,
         },
     .symbol_scan = SX_NORM_SYMBOL_SCAN_AT_POSITION,
     .split_on_tilde = false,
@@ -299,6 +300,7 @@ const sx_norm_language_t sx_norm_en_settings = {
     .split_choice = NULL, /* the common split scan */
     .spelled_piece = NULL,
     .no_apostrophe_join = false,
+    .language_data = NULL,
 };
 
 sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,
