@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test through CTest, then runs each fuzz target briefly.
+# runs each fuzz target briefly under libFuzzer, then runs every test through
+# CTest (its summary closes the output).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -16,6 +17,6 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSX_SANITIZE=ON -DSX
 cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/test -j "$jobs" --output-on-failure
 # Every fuzz target under libFuzzer for a few seconds on its seeds.
 bash scripts/fuzz.sh 7
+ctest --test-dir build/test -j "$jobs" --output-on-failure
