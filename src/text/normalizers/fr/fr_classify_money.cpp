@@ -127,10 +127,9 @@ sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_
   status = numeric_date_token(romance, text, false, &separator);
   if (status != SX_STATUS_SUCCESS) return status;
   if (separator != 0) {
-    status = cut_at_separators(classifier, token, list, separator, SX_TEXT_TOKEN_TYPE_CARDINAL,
-                               SX_TEXT_TOKEN_TYPE_NONE, SX_TEXT_TOKEN_TYPE_NONE);
-    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("9b4af73");
-    return status;
+    /* (a failed re-tokenising pushes "9b4af73") */
+    return cut_at_separators(classifier, token, list, separator, SX_TEXT_TOKEN_TYPE_CARDINAL,
+                             SX_TEXT_TOKEN_TYPE_NONE, SX_TEXT_TOKEN_TYPE_NONE);
   }
   /* A s B s Y (day or month first), or Y s M s D. */
   if (classify_numeric_date(settings, token, false)) return SX_STATUS_SUCCESS;

@@ -147,7 +147,7 @@ sx_status_t dotted_am_pm(sx_text_token_t* token, sx_text_token_list_t* list) {
     status = sx_text_token_list_join(list, am_pm == 'a' || am_pm == 'A' ? "AM" : "PM", piece,
                                      token, &joined);
     if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("1f77f01");
+      SX_PUSH_TAG("7b72db5");
       return status;
     }
     token->type = SX_NORM_FR_TIME_AM_PM;
@@ -219,7 +219,7 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
         sx_text_token_t* out = NULL;
         status = sx_text_token_list_join(list, merged, minutes_token, quote, &out);
         if (status != SX_STATUS_SUCCESS) {
-          SX_PUSH_TAG("1f77f01");
+          SX_PUSH_TAG("7b72db5");
           return status;
         }
         quote->type = SX_NORM_FR_TIME_MINUTES;
