@@ -5,7 +5,9 @@
  * OUT_OF_MEMORY, clears its outputs and leaks nothing.
  *
  * Left out on purpose: the error stack's own storage (it must be able to
- * report the failure) and the C++ containers of the analyser. */
+ * report the failure), the CPU device's blocks (counted once, at the
+ * context), the CPU kernels' packing scratch (running out there picks
+ * another kernel, not a failure) and the C++ containers of the analyser. */
 #ifndef SX_ENGINE_MEMORY_H
 #define SX_ENGINE_MEMORY_H
 
