@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/memory.h"
 #include "normalizers/normalizer_harness.h"
 #include "support/error_stack.h"
 #include "text/language_profile.h"
@@ -266,12 +267,12 @@ TEST(NormaliserFrame, FailuresOncePerLanguage) {
       sx_text_token_list_free(list);
       list = build({{"ab-cd"}});
       sx_error_stack_begin_call();
-      sx_text_test_fail_allocation(nth);
+      sx_vesk_test_fail_allocation(nth);
       const sx_status_t status = l.classify(harness.classifier(), list, 0, true);
-      sx_text_test_fail_allocation(0);
+      sx_vesk_test_fail_allocation(0);
       const std::vector<std::string> messages = sx_test::take_error_messages();
       if (status == SX_STATUS_SUCCESS) {
-        EXPECT_TRUE(messages.empty()) << l.code << " allocation " << nth;
+        EXPECT_TRUE(messages.empty()) << l.code << " allocation " << nth << ::testing::PrintToString(messages);
         continue;
       }
       EXPECT_EQ(status, SX_STATUS_OUT_OF_MEMORY) << l.code << " allocation " << nth;
