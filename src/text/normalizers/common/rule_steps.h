@@ -16,7 +16,8 @@
 extern "C" {
 #endif
 
-/* Range (class below 1): two digit runs joined by one "-" ("3-5") are cut
+/* Range (class below 1): two digit runs joined by one "-" ("3-5"; also
+ * one "~" in a language that splits on "~") are cut
  * into number, dash, number; each number goes through the language's own
  * number rule (rule 3) and the dash becomes type 6. Failures: the cut 310
  * "b6de893" then "add9a70"; the number rule "ef7cf37" then "add9a70". */

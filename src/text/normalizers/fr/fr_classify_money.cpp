@@ -24,32 +24,6 @@ bool glued_amount(const sx_text_token_t* token) {
          (token->type == SX_NORM_FR_MONEY || token->type == SX_NORM_FR_NEGATIVE_MONEY);
 }
 
-/* Merges amount "," cents into `token` (the text joined, the source text
- * `token`'s own). */
-sx_status_t merge_amount(sx_text_token_t* first, sx_text_token_t* token, sx_text_token_list_t* list,
-                         int32_t type, int32_t row) {
-  sx_norm_buffer_t text;
-  sx_norm_buffer_init(&text);
-  for (sx_text_token_t* t = first;; t = t->next) {
-    sx_norm_buffer_append(&text, t->text);
-    if (t == token) break;
-  }
-  char* joined = NULL;
-  sx_status_t status = sx_norm_buffer_take(&text, &joined);
-  if (status != SX_STATUS_SUCCESS) return status;
-  sx_text_token_t* merged = NULL;
-  status = sx_text_token_list_merge(list, joined, token->source_text != NULL ? token->source_text : token->text,
-                                    first, token, &merged);
-  free(joined);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("1f77f01");
-    return status;
-  }
-  token->type = type;
-  token->word_index = row;
-  return SX_STATUS_SUCCESS;
-}
-
 sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                            sx_text_token_list_t* list) {
   char* upper = NULL;

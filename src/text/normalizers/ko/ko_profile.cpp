@@ -100,8 +100,8 @@ const sx_text_language_profile_t sx_text_ko_profile = {
     .settings = &sx_norm_ko_settings,
     .normalizer =
         {
-            .classify = nullptr,
-            .verbalize = nullptr,
+            .classify = sx_norm_ko_classify,
+            .verbalize = sx_norm_ko_verbalize,
             .classify_tag = "0fa4abb",
             .verbalize_tag = "889d127",
             .classifier_tag = "76d87fe",
