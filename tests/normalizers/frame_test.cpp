@@ -285,14 +285,21 @@ TEST(NormaliserFrame, FailuresOncePerLanguage) {
 
 TEST(NormaliserFrame, UnreadableTextFailures) {
   // A byte that begins no character is no word; the split step fails on it:
-  // 101 "text", then the split step's tag.
+  // 101 "text", then the split step's tag. Korean's web-word test (rule 12)
+  // upper-cases the token before that and fails first: the upper-casing's
+  // tags, the rule's, then the rule loop's.
   const std::string bad = sx_test::message(101, "Argument `text` is invalid.");
   for (const Language& l : kLanguages) {
     LanguageHarness harness(l.code);
     sx_text_token_list_t* list = build({{"a\xff"}});
     sx_error_stack_begin_call();
     EXPECT_EQ(l.classify(harness.classifier(), list, 0, true), SX_STATUS_INVALID_ARGUMENT) << l.code;
-    EXPECT_EQ(sx_test::take_error_messages(), (std::vector<std::string>{bad, sx_test::tag(l.split_tag)})) << l.code;
+    const std::vector<std::string> expected =
+        strcmp(l.code, "ko") == 0
+            ? std::vector<std::string>{sx_test::tag("88ddee3"), sx_test::tag("25590ac"), sx_test::tag("976a5b4"),
+                                       sx_test::tag("2f19bde"), sx_test::tag(l.rule_loop_tag)}
+            : std::vector<std::string>{bad, sx_test::tag(l.split_tag)};
+    EXPECT_EQ(sx_test::take_error_messages(), expected) << l.code;
     sx_text_token_list_free(list);
   }
 }
