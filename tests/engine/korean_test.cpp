@@ -16,7 +16,7 @@
 #include "support/error_stack.h"
 #include "support/files.h"
 #include "sx_vesk.h"
-#include "text/strings.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -64,10 +64,10 @@ TEST(Korean, FailedRuleReportsItsTags) {
     int32_t samples = 0, count = 0;
     int16_t* pcm = nullptr;
     sx_vesk_word_alignment_t** words = nullptr;
-    sx_text_test_fail_allocation(nth);
+    sx_vesk_test_fail_allocation(nth);
     const sx_status_t status = sx_vesk_synthesize(engine, "10:30a.m.", params, &samples, &pcm, &count, &words);
-    const bool all_tried = sx_text_test_allocation_pending() != 0;
-    sx_text_test_fail_allocation(0);
+    const bool all_tried = sx_vesk_test_allocations() < nth;
+    sx_vesk_test_fail_allocation(0);
     const std::vector<std::string> messages = sx_test::take_error_messages();
     sx_vesk_word_alignments_delete(count, words);
     sx_vesk_pcm_delete(pcm);

@@ -1,8 +1,7 @@
-// Arbitrary text through the Korean input path of a generated Korean model.
-#include "normalizers/fuzz/normalizer_fuzz.h"
+// libFuzzer program of the Korean input path (the fuzz build makes it
+// fuzz_ko_normalizer).
+#include "normalizers/fuzz/ko_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static sx_vesk_t* engine = sx_fuzz::open_model("ko", {});
-  sx_fuzz::run_input(engine, data, size);
-  return 0;
+  return sx_fuzz::korean_normalizer(data, size);
 }

@@ -55,30 +55,4 @@ inline void run_input(sx_vesk_t* engine, const uint8_t* data, size_t size) {
   sx_text_token_list_free(list);
 }
 
-// A bounded, deterministic stand-in for a fuzz run: `rounds` texts, each a
-// seed (taken in turn) with one to four random edits (a byte replaced, one
-// of `inserts` put in, a few bytes removed), handed to `run`.
-template <typename Run>
-void run_mutations(const std::vector<std::string>& seeds, int rounds, const std::string& inserts, Run run) {
-  uint64_t state = 88172645463325252ull;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
-  for (int round = 0; round < rounds; ++round) {
-    std::string text = seeds[round % seeds.size()];
-    for (int e = 0, edits = 1 + (int)(next() % 4); e < edits && !text.empty(); ++e) {
-      const size_t at = next() % text.size();
-      switch (next() % 3) {
-        case 0: text[at] = static_cast<char>(next()); break;
-        case 1: text.insert(at, 1, inserts[next() % inserts.size()]); break;
-        default: text.erase(at, 1 + next() % 3); break;
-      }
-    }
-    run(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  }
-}
-
 }  // namespace sx_fuzz

@@ -14,7 +14,6 @@ using namespace sx_norm;
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_a_or_p(char c) { return c == 'a' || c == 'A' || c == 'p' || c == 'P'; }
 bool is_m(const sx_text_token_t* t) { return text_is(t, "m") || text_is(t, "M"); }
 bool is_separator_kind(const sx_text_token_t* t) { return t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR; }
 
@@ -50,24 +49,12 @@ sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t 
   return status;
 }
 
-/* Merges the written "a.m." (`first` to `last`) into one AM or PM token
+/* Merges the written "a.m." (`first` to `token`) into one AM or PM token
  * whose source text is the first piece's followed by the last one's. */
-sx_status_t merge_am_pm(sx_text_token_list_t* list, sx_text_token_t* first, sx_text_token_t* last) {
-  sx_norm_buffer_t source;
-  sx_norm_buffer_init(&source);
-  sx_norm_buffer_append(&source, first->source_text != NULL ? first->source_text : "");
-  sx_norm_buffer_append(&source, last->source_text != NULL ? last->source_text : "");
-  sx_status_t status = sx_norm_buffer_status(&source);
-  sx_text_token_t* merged = NULL;
-  if (status == SX_STATUS_SUCCESS) {
-    status = sx_text_token_list_merge(list, am_pm_text(first->text[0]),
-                                      source.data != NULL ? source.data : "", first, last, &merged);
-    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
-  }
-  sx_norm_buffer_free(&source);
-  if (status != SX_STATUS_SUCCESS) return status;
-  last->type = SX_NORM_KO_TYPE_AM_PM;
-  return SX_STATUS_SUCCESS;
+sx_status_t merge_am(sx_text_token_list_t* list, sx_text_token_t* first, sx_text_token_t* token) {
+  sx_status_t status = merge_am_pm(first, token, list, first->text[0], SX_NORM_KO_TYPE_AM_PM);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
+  return status;
 }
 
 /* The pieces of one spoken time, `first` to `last`, take the source text of
@@ -127,10 +114,10 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
     /* c. "a.m." written as four tokens after a number. */
     sx_text_token_t* t5 = back(token, 5);
     if (strcmp(text, ".") == 0 && k >= 5 && is_m(t1) && text_is(t2, ".") && strlen(t3->text) == 1 &&
-        is_a_or_p(t3->text[0]) &&
+        is_am_pm_letter(t3->text[0]) &&
         (t5->type == SX_NORM_KO_TYPE_TIME_MINUTES || t5->type == SX_NORM_KO_TYPE_TIME_HOUR ||
          is_hour_number(t5, 12))) {
-      sx_status_t status = merge_am_pm(list, t3, token);
+      sx_status_t status = merge_am(list, t3, token);
       if (status != SX_STATUS_SUCCESS) return status;
       sx_text_token_t* hour = before(settings, token);
       if (hour != NULL && hour->type == SX_TEXT_TOKEN_TYPE_CARDINAL && hour->prev != NULL &&
@@ -140,7 +127,7 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
       return SX_STATUS_SUCCESS;
     }
     /* d. "MMam" after "H:". */
-    if (n == 4 && digits_n(text, 2) && is_a_or_p(text[2]) && (text[3] == 'm' || text[3] == 'M') &&
+    if (n == 4 && digits_n(text, 2) && is_am_pm_letter(text[2]) && (text[3] == 'm' || text[3] == 'M') &&
         k >= 2 && text_is(t1, ":") && is_hour_number(t2, 24) && digits_at_most(text, 2, 59)) {
       sx_status_t status = split_at(token, list, 2);
       if (status != SX_STATUS_SUCCESS) return status;
@@ -153,7 +140,7 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
   }
   /* e. "7pm" or "11am" alone. */
   if ((t1 == NULL || is_separator_kind(t1)) && (n == 3 || n == 4) &&
-      is_a_or_p(text[n - 2]) && (text[n - 1] == 'm' || text[n - 1] == 'M') &&
+      is_am_pm_letter(text[n - 2]) && (text[n - 1] == 'm' || text[n - 1] == 'M') &&
       (n == 3 ? is_digit(text[0]) : digits_at_most(text, 2, 12))) {
     sx_status_t status = split_at(token, list, n - 2);
     if (status != SX_STATUS_SUCCESS) return status;
@@ -173,12 +160,12 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
   /* f. "H:MMa.m.". */
   sx_text_token_t* colon = x->prev;
   sx_text_token_t* hour = colon != NULL ? colon->prev : NULL;
-  if (k > 4 && xn == 3 && digits_n(x->text, 2) && is_a_or_p(x->text[2]) && hour != NULL &&
+  if (k > 4 && xn == 3 && digits_n(x->text, 2) && is_am_pm_letter(x->text[2]) && hour != NULL &&
       !is_separator_kind(t2) && !is_separator_kind(x) && !is_separator_kind(colon) &&
       !is_separator_kind(hour) && text_is(colon, ":") && is_hour_number(hour, 12) &&
       digits_at_most(x->text, 2, 59)) {
     sx_status_t status = split_at(x, list, 2);
-    if (status == SX_STATUS_SUCCESS) status = merge_am_pm(list, x->next, token);
+    if (status == SX_STATUS_SUCCESS) status = merge_am(list, x->next, token);
     if (status == SX_STATUS_SUCCESS) status = share_source(hour, token);
     if (status != SX_STATUS_SUCCESS) return status;
     x->type = SX_NORM_KO_TYPE_TIME_MINUTES;
@@ -188,10 +175,10 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
   }
   /* g. "Ha.m.". */
   const size_t hn = xn - 1;
-  if (k >= 3 && (xn == 2 || xn == 3) && is_a_or_p(x->text[hn]) && !is_separator_kind(t2) &&
+  if (k >= 3 && (xn == 2 || xn == 3) && is_am_pm_letter(x->text[hn]) && !is_separator_kind(t2) &&
       !is_separator_kind(x) && digits_at_most(x->text, hn, 12)) {
     sx_status_t status = split_at(x, list, hn);
-    if (status == SX_STATUS_SUCCESS) status = merge_am_pm(list, x->next, token);
+    if (status == SX_STATUS_SUCCESS) status = merge_am(list, x->next, token);
     if (status == SX_STATUS_SUCCESS) status = share_source(x, token);
     if (status != SX_STATUS_SUCCESS) return status;
     x->type = SX_NORM_KO_TYPE_TIME_HOUR;

@@ -8,8 +8,9 @@ extern "C" {
 #endif
 
 /* True when `text`, after sx_text_decompose_hangul, consists only of the 51
- * Hangul compatibility jamo (U+3131-U+3163). The empty text is all Hangul.
- * A failed decomposition or a byte that begins no character answers false. */
+ * Hangul compatibility jamo (U+3131-U+3163): every character is a Hangul
+ * syllable or such a jamo. The empty text is all Hangul. A byte that begins
+ * no character answers false. Allocates nothing, so it cannot fail. */
 int sx_norm_ko_is_all_hangul(const char* text);
 
 #ifdef __cplusplus
