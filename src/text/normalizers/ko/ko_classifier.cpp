@@ -81,7 +81,10 @@ sx_status_t source_has_hangul(const sx_text_token_t* token, bool* hangul) {
     }
     char character[5] = {0, 0, 0, 0, 0};
     memcpy(character, p, (size_t)n);
-    if (sx_norm_ko_is_all_hangul(character)) {
+    int all = 0;
+    const sx_status_t status = sx_norm_ko_test_all_hangul(character, &all);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (all) {
       *hangul = true;
       return SX_STATUS_SUCCESS;
     }
