@@ -22,6 +22,7 @@
 #include "text/normalizers/ko/ko_types.h"
 #include "text/normalizers/pt/pt.h"
 #include "text/normalizers/pt/pt_types.h"
+#include "engine/memory.h"
 #include "text/strings.h"
 
 namespace {
@@ -123,11 +124,10 @@ TEST(NormaliserFrame, ClassifiesHandBuiltLists) {
       {"ja", {{"a"}, {"'"}, {"b"}}, 0, "a:0 ':0 b:0"},
       // Korean script boundary: digits then Hangul, Hangul then ASCII, a
       // letter then a digit; every piece but the last takes space follows.
-      {"ko", {{"10개"}}, 0, "10:0/10개+<0,1> 개:1/10개<1,0>"},
-      {"ko", {{"10개", 0, -1, 1}}, 0, "10:0/10개+<0,1> 개:1/10개+<1,0>"},
-      {"ko", {{"개ab"}}, 0, "개:1/개ab+<0,2> a:0/개ab+<1,1> b:0/개ab<2,0>"},
-      {"ko", {{"x1"}}, 0, "x:0/x1+<0,1> 1:0/x1<1,0>"},
-      {"ko", {{"1x"}}, 0, "1x:0"},
+      {"ko", {{"10개"}}, 0, "10:4/10개+<0,1> 개:1/10개<1,0>"},
+      {"ko", {{"10개", 0, -1, 1}}, 0, "10:4/10개+<0,1> 개:1/10개+<1,0>"},
+      {"ko", {{"개ab"}}, 0, "개:1/개ab+<0,2> a:35/개ab<1,1> b:35/개ab<2,0>"},
+      {"ko", {{"개1x"}}, 0, "개:1/개1x+<0,2> 1:36/개1x<1,1> x:35/개1x<2,0>"},
       // "~" cuts in Korean and Japanese only.
       {"ja", {{"1~2"}}, 0, "1:0/1~2<0,1> 2:0/1~2<1,0>"},
       {"pt", {{"1~2"}}, 0, "1~2:0"},
@@ -160,7 +160,7 @@ TEST(NormaliserFrame, ClassifiesHandBuiltLists) {
       // A re-split that gives back the token itself ends: the token stays.
       {"it", {{"%"}}, 0, "%:0"},
       {"pt", {{"%"}}, 0, "%:0"},
-      {"ko", {{"%"}}, 0, "%:0"},
+      {"ko", {{"%"}}, 0, "%:7"},
       {"ja", {{"%"}}, 0, "%:0"},
       // A Japanese token with a symbol is cut by the basic tokeniser.
       {"ja", {{"50%"}}, 0, "50:0/50%<0,1> %:0/50%<1,0>"},
@@ -216,7 +216,7 @@ TEST(NormaliserFrame, VerbalisesRulesZeroToTwo) {
   const SpeakCase cases[] = {
       {"it", {{"casa"}, {","}, {"'"}}, "CASA , \""},
       {"pt", {{"água"}, {"!"}, {"'"}}, "ÁGUA ! \""},
-      {"ko", {{"한국"}, {"."}, {":"}, {"'"}, {"\""}}, "한국 ."},
+      {"ko", {{"한국"}, {".", 0, -1, 1}, {":", 0, -1, 1}, {"'", 0, -1, 1}, {"\""}}, "한국 ."},
       {"ja", {{"!"}, {"？"}, {"."}, {","}, {":"}, {"、"}}, "！ ？ 。 、 、 、"},
   };
   for (const SpeakCase& c : cases) {
@@ -287,14 +287,21 @@ TEST(NormaliserFrame, FailuresOncePerLanguage) {
 
 TEST(NormaliserFrame, UnreadableTextFailures) {
   // A byte that begins no character is no word; the split step fails on it:
-  // 101 "text", then the split step's tag.
+  // 101 "text", then the split step's tag. Korean's web-word test (rule 12)
+  // upper-cases the token before that and fails first: the upper-casing's
+  // tags, the rule's, then the rule loop's.
   const std::string bad = sx_test::message(101, "Argument `text` is invalid.");
   for (const Language& l : kLanguages) {
     LanguageHarness harness(l.code);
     sx_text_token_list_t* list = build({{"a\xff"}});
     sx_error_stack_begin_call();
     EXPECT_EQ(l.classify(harness.classifier(), list, 0, true), SX_STATUS_INVALID_ARGUMENT) << l.code;
-    EXPECT_EQ(sx_test::take_error_messages(), (std::vector<std::string>{bad, sx_test::tag(l.split_tag)})) << l.code;
+    const std::vector<std::string> expected =
+        strcmp(l.code, "ko") == 0
+            ? std::vector<std::string>{sx_test::tag("88ddee3"), sx_test::tag("25590ac"), sx_test::tag("976a5b4"),
+                                       sx_test::tag("2f19bde"), sx_test::tag(l.rule_loop_tag)}
+            : std::vector<std::string>{bad, sx_test::tag(l.split_tag)};
+    EXPECT_EQ(sx_test::take_error_messages(), expected) << l.code;
     sx_text_token_list_free(list);
   }
 }
@@ -310,7 +317,7 @@ TEST(NormaliserFrame, SpellingFailureTags) {
   const SpellFailure cases[] = {
       {"it", SX_NORM_IT_TYPE_ALPHANUMERIC, "371de13"},
       {"pt", SX_NORM_PT_TYPE_ALPHANUMERIC, "32a9ff1"},
-      {"ko", SX_NORM_KO_TYPE_ALPHANUMERIC, "da79b43"},
+      {"ko", SX_NORM_KO_TYPE_WEB_WORD, "da79b43"},
       {"ja", SX_NORM_JA_TYPE_ALPHANUMERIC, "0bfd076"},
   };
   for (const SpellFailure& c : cases) {

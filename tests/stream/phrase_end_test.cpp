@@ -117,6 +117,11 @@ TEST(PhraseEnd, LanguageTables) {
       // Korean: a number with a next token never ends a phrase.
       {SX_TEXT_LANGUAGE_KO, {{"5", 4, true}, {"", SEP}}, "<none>"},
       {SX_TEXT_LANGUAGE_KO, {{"안녕", 1, true}, {"", SEP}}, "[안녕][ ]"},
+      // Korean: an AM/PM marker and a currency after its amount end a
+      // phrase; a unit waits for what may follow it.
+      {SX_TEXT_LANGUAGE_KO, {{"3", SX_NORM_KO_TYPE_TIME_HOUR}, {"PM", SX_NORM_KO_TYPE_AM_PM}}, "[3][PM]"},
+      {SX_TEXT_LANGUAGE_KO, {{"5", 4, true}, {"", SEP}, {"₩", SX_NORM_KO_TYPE_CURRENCY}}, "[5][ ][₩]"},
+      {SX_TEXT_LANGUAGE_KO, {{"5", 4, true}, {"", SEP}, {"km", SX_NORM_KO_TYPE_UNIT}}, "<none>"},
       // Japanese: every word ends a phrase.
       {SX_TEXT_LANGUAGE_JA, {{"今日", 1}, {"は", 1}, {"5", 4}}, "[今日][は]"},
       {SX_TEXT_LANGUAGE_JA, {{"3", 4}, {",", 3}}, "<none>"},

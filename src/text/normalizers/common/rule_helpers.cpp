@@ -233,17 +233,20 @@ bool ends_in_currency(const char* text, int32_t* row, size_t* sign) {
   return *row >= 0 && digits_n(text, strlen(text) - *sign);
 }
 
-static bool group_boundary_before(const sx_text_token_t* token) {
-  const sx_text_token_t* prev = token->prev;
-  return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "/") ||
-         text_is(prev, "(") || text_is(prev, "'");
+/* Whether a number may start at `token`: nothing before it but separators,
+ * or the token before it (separators passed over) ends a word or is "-",
+ * "~", "/", "(" or "'". */
+static bool group_boundary_before(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const sx_text_token_t* prev = before(settings, token);
+  return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "~") ||
+         text_is(prev, "/") || text_is(prev, "(") || text_is(prev, "'");
 }
 
 sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_groups_t* groups,
                                sx_text_token_t* token, sx_text_token_list_t* list) {
   const sx_text_token_t* p = before(settings, token);
-  if (p == NULL || p->space_follows || text_is(p, "-") || text_is(p, "/") || text_is(p, "(") ||
-      text_is(p, "'")) {
+  if (p == NULL || p->space_follows || text_is(p, "-") || text_is(p, "~") || text_is(p, "/") ||
+      text_is(p, "(") || text_is(p, "'")) {
     return SX_STATUS_SUCCESS;
   }
   /* Walk back over separator, group pairs to the first group (or to a
@@ -254,12 +257,12 @@ sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_g
   for (;;) {
     sx_text_token_t* mark = current->prev;
     if (mark == NULL || !text_is(mark, groups->separator)) break;
-    if (group_boundary_before(mark)) {
+    if (group_boundary_before(settings, mark)) {
       start = mark;
       break;
     }
     sx_text_token_t* group = mark->prev;
-    if (group_boundary_before(group)) {
+    if (group_boundary_before(settings, group)) {
       if (groups->first_fits(group)) {
         start = group;
         first_group = group;
@@ -351,6 +354,32 @@ int32_t fraction_row(const sx_norm_language_t* settings, const sx_text_token_t* 
   *numerator = token->prev->prev;
   return sx_norm_table_find(sx_norm_fraction_denominators, SX_NORM_FRACTION_DENOMINATOR_COUNT,
                             token->text);
+}
+
+sx_status_t merge_amount(sx_text_token_t* first, sx_text_token_t* token,
+                                sx_text_token_list_t* list, int32_t type, int32_t row) {
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  for (sx_text_token_t* t = first;; t = t->next) {
+    sx_norm_buffer_append(&text, t->text);
+    if (t == token) break;
+  }
+  char* source = sx_text_strdup(token->source_text != NULL ? token->source_text : "");
+  sx_status_t status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS && source == NULL) status = sx_text_report_out_of_memory();
+  sx_text_token_t* merged = NULL;
+  if (status == SX_STATUS_SUCCESS) {
+    status = sx_text_token_list_merge(list, text.data, source, first, token, &merged);
+  }
+  sx_norm_buffer_free(&text);
+  free(source);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  token->type = type;
+  token->word_index = row;
+  return SX_STATUS_SUCCESS;
 }
 
 int64_t positive_value(const sx_text_token_t* token) {

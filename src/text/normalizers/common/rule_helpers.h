@@ -96,10 +96,10 @@ typedef struct digit_groups_t {
 
 /* The group merge started on the last group `token` of a number written in
  * groups: nothing unless the nearest non-separator token before exists, has
- * no space after it and is not "-", "/", "(" or "'". Walking back over
- * separator, group pairs to the first group (after a boundary: no token, a
- * space, "-", "/", "(", "'"), the run is merged into `token`, which takes the
- * merged type and the first group's word index and pieces_before; tokens
+ * no space after it and is not "-", "~", "/", "(" or "'". Walking back
+ * over separator, group pairs to the first group (after a boundary: no
+ * token, a space, "-", "~", "/", "(", "'"), the run is merged into
+ * `token`, which takes the merged type and the first group's word index and pieces_before; tokens
  * before it cut from the same source lose the merged tokens from their
  * pieces_after. Failures: the copies "0805f91"; the merge "09b2691". */
 sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_groups_t* groups,
@@ -135,6 +135,12 @@ int32_t fraction_row(const sx_norm_language_t* settings, const sx_text_token_t* 
                      sx_text_token_t** numerator);
 
 /* ---- Money ---- */
+
+/* Merges the run `first` .. `token` (an amount, its "." and its cents)
+ * into `token`: the run's texts joined, the token's own source text, and
+ * `type` and `row`. Failures: "1f77f01". */
+sx_status_t merge_amount(sx_text_token_t* first, sx_text_token_t* token,
+                         sx_text_token_list_t* list, int32_t type, int32_t row);
 
 /* Row and byte length of a currency sign or code that ends `text`, found by
  * trying every start position after the first byte; a sign that ends

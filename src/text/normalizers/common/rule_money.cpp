@@ -29,6 +29,7 @@ bool glued_amount(const money_rule_t* rule, const sx_text_token_t* token) {
  * text the token's own, or the joined text. */
 sx_status_t join_amount(const money_rule_t* rule, sx_text_token_t* first, sx_text_token_t* token,
                         sx_text_token_list_t* list, int32_t type, int32_t row) {
+  if (rule->source_is_token) return merge_amount(first, token, list, type, row);
   sx_norm_buffer_t text;
   sx_norm_buffer_init(&text);
   for (sx_text_token_t* t = first;; t = t->next) {
@@ -39,22 +40,13 @@ sx_status_t join_amount(const money_rule_t* rule, sx_text_token_t* first, sx_tex
   sx_status_t status = sx_norm_buffer_take(&text, &joined);
   if (status != SX_STATUS_SUCCESS) return status;
   sx_text_token_t* merged = NULL;
-  if (rule->source_is_token) {
-    status = sx_text_token_list_merge(list, joined,
-                                      token->source_text != NULL ? token->source_text : token->text,
-                                      first, token, &merged);
+  status = sx_text_token_list_join(list, joined, first, token, &merged);
+  if (status != SX_STATUS_SUCCESS) {
     free(joined);
-    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
-  } else {
-    status = sx_text_token_list_join(list, joined, first, token, &merged);
-    if (status == SX_STATUS_SUCCESS) {
-      free(token->source_text);
-      token->source_text = joined;
-    } else {
-      free(joined);
-    }
+    return status;
   }
-  if (status != SX_STATUS_SUCCESS) return status;
+  free(token->source_text);
+  token->source_text = joined;
   token->type = type;
   token->word_index = row;
   return SX_STATUS_SUCCESS;

@@ -123,8 +123,8 @@ sx_status_t sx_norm_rule_range(const sx_norm_classifier_t* classifier, sx_text_t
   const sx_norm_classify_rule_t number_rule = classifier->settings->classify_rules[SX_NORM_RULE_NUMBER];
   if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
   const char* text = token->text;
-  const char* dash = strchr(text, '-');
-  if (dash == NULL || dash == text || strchr(dash + 1, '-') != NULL) return SX_STATUS_SUCCESS;
+  const char* dash = strpbrk(text, classifier->settings->split_on_tilde ? "-~" : "-");
+  if (dash == NULL || dash == text || strpbrk(dash + 1, "-~") != NULL) return SX_STATUS_SUCCESS;
   if (!digits_n(text, (size_t)(dash - text)) || !digits(dash + 1)) return SX_STATUS_SUCCESS;
   sx_status_t status = sx_text_token_split((int32_t)(dash - text), token, list);
   if (status != SX_STATUS_SUCCESS) {

@@ -16,9 +16,10 @@
 extern "C" {
 #endif
 
-/* Range (class below 1): two digit runs joined by one "-" ("3-5") are cut
- * into number, dash, number; each number goes through the language's own
- * number rule (rule 3) and the dash becomes type 6. Failures: the cut 310
+/* Range (class below 1): two digit runs joined by one "-" ("3-5"), or by
+ * one "~" in a language that splits on "~" (split_on_tilde), are cut into
+ * number, dash, number; each number goes through the language's own number
+ * rule (rule 3) and the dash becomes type 6. Failures: the cut 310
  * "b6de893" then "add9a70"; the number rule "ef7cf37" then "add9a70". */
 sx_status_t sx_norm_rule_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                sx_text_token_list_t* list);
@@ -73,7 +74,8 @@ bool sx_norm_web_mark_inside(const sx_text_token_t* token);
  * two units after a word or around a web dot; a unit after a unit; a number
  * and unit written together ("5KM", cut, the number part through the rules
  * and the language's group merge); units per unit written together
- * ("KM/H"); a "/" between two unit texts. Failures: the step's entries then
+ * ("KM/H", "5KM/H": the piece before the "/" is the unit); a "/" between
+ * two unit texts. Failures: the step's entries then
  * "83668b7". */
 sx_status_t sx_norm_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                sx_text_token_list_t* list);

@@ -148,12 +148,15 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
       sx_text_token_t* rest = token->next;
       status = sx_norm_classify_rules(classifier, token, list);
       if (status != SX_STATUS_SUCCESS) return status;
-      if (token->type == unit_type) return split_per_unit(settings, rest, list, unit);
+      /* The piece before the "/": the first part, or its last piece when
+       * the rules cut it (5KM/H: 5, KM). */
+      sx_text_token_t* head = rest->prev;
+      if (head->type == unit_type) return split_per_unit(settings, rest, list, unit);
       int32_t first = -1;
-      status = unit_row(classifier, token->text, &first);
+      status = unit_row(classifier, head->text, &first);
       if (status != SX_STATUS_SUCCESS) return status;
       if (first >= 0) {
-        set_unit(settings, token, first);
+        set_unit(settings, head, first);
         return split_per_unit(settings, rest, list, unit);
       }
       return SX_STATUS_SUCCESS;

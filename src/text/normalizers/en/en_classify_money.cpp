@@ -10,6 +10,7 @@
 
 using namespace sx_en;
 using sx_norm::currency_at_end;
+using sx_norm::merge_amount;
 using sx_norm::ends_in_currency;
 
 static sx_status_t classify_url(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
@@ -52,30 +53,6 @@ sx_status_t sx_norm_en_classify_url(const sx_norm_classifier_t* classifier,
 
 static bool money_type(int32_t type) {
   return type == SX_NORM_EN_MONEY || type == SX_NORM_EN_NEGATIVE_MONEY;
-}
-
-/* Merges the three tokens amount "." cents into `token`. */
-static sx_status_t merge_amount(sx_text_token_t* first, sx_text_token_t* token,
-                                sx_text_token_list_t* list, int32_t type, int32_t row) {
-  sx_norm_buffer_t text;
-  sx_norm_buffer_init(&text);
-  for (sx_text_token_t* t = first;; t = t->next) {
-    sx_norm_buffer_append(&text, t->text);
-    if (t == token) break;
-  }
-  char* source = sx_text_strdup(token->source_text != NULL ? token->source_text : "");
-  sx_status_t status = sx_norm_buffer_status(&text);
-  if (status == SX_STATUS_SUCCESS && source == NULL) status = sx_text_report_out_of_memory();
-  sx_text_token_t* merged = NULL;
-  if (status == SX_STATUS_SUCCESS) {
-    status = sx_text_token_list_merge(list, text.data, source, first, token, &merged);
-  }
-  sx_norm_buffer_free(&text);
-  free(source);
-  if (status != SX_STATUS_SUCCESS) return status;
-  token->type = type;
-  token->word_index = row;
-  return SX_STATUS_SUCCESS;
 }
 
 static sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_text_token_t* token,

@@ -56,10 +56,9 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
 sx_status_t ko_valid_character(const sx_text_language_tables_t* tables, const char* character,
                                int* out_valid) {
   char* decomposed = nullptr;
-  if (sx_text_decompose_hangul(character, &decomposed) != SX_STATUS_SUCCESS) {
-    *out_valid = 0;
-    return SX_STATUS_SUCCESS;
-  }
+  *out_valid = 0;
+  const sx_status_t status = sx_text_decompose_hangul(character, &decomposed);
+  if (status != SX_STATUS_SUCCESS) return status;
   int valid = 1;
   for (const char* p = decomposed; *p != '\0' && valid;) {
     const int32_t n = sx_text_utf8_char_length(p);
@@ -99,8 +98,8 @@ const sx_text_language_profile_t sx_text_ko_profile = {
     .settings = &sx_norm_ko_settings,
     .normalizer =
         {
-            .classify = nullptr,
-            .verbalize = nullptr,
+            .classify = sx_norm_ko_classify,
+            .verbalize = sx_norm_ko_verbalize,
             .classify_tag = "0fa4abb",
             .verbalize_tag = "889d127",
             .classifier_tag = "76d87fe",

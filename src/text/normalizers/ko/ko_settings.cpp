@@ -1,16 +1,16 @@
 /* The Korean settings record of the rule engine and the Korean entries.
  *
- * A rule is one row of each rule table, at its rule id (ko_types.h); a row
- * whose rule is not written yet holds sx_norm_rule_nothing /
- * sx_norm_speak_nothing. */
+ * A rule is one row of each rule table, at its rule id (ko_types.h). */
 #include <stdlib.h>
 #include <string.h>
 
 #include "engine/error.h"
 #include "engine/memory.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/ko/ko.h"
 #include "text/normalizers/ko/ko_hangul.h"
 #include "text/normalizers/ko/ko_rules.h"
+#include "text/normalizers/ko/ko_tables.h"
 #include "text/normalizers/ko/ko_types.h"
 #include "text/utf8.h"
 
@@ -87,20 +87,20 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_rule_word,             /*  0 word */
     sx_norm_rule_custom,           /*  1 custom */
     sx_norm_ko_rule_punctuation,   /*  2 punctuation */
-    sx_norm_rule_nothing,          /*  3 number */
-    sx_norm_rule_nothing,          /*  4 negative */
-    sx_norm_rule_nothing,          /*  5 range */
-    sx_norm_rule_nothing,          /*  6 symbol */
-    sx_norm_rule_nothing,          /*  7 decimal */
-    sx_norm_rule_nothing,          /*  8 unit */
-    sx_norm_rule_nothing,          /*  9 alphanumeric */
-    sx_norm_rule_nothing,          /* 10 time */
-    sx_norm_rule_nothing,          /* 11 fraction */
-    sx_norm_rule_nothing,          /* 12 web */
-    sx_norm_rule_nothing,          /* 13 money */
-    sx_norm_rule_nothing,          /* 14 telephone */
-    sx_norm_rule_nothing,          /* 15 date */
-    sx_norm_rule_nothing,          /* 16 initial */
+    sx_norm_ko_classify_number,    /*  3 number */
+    sx_norm_rule_negative,         /*  4 negative */
+    sx_norm_rule_range,            /*  5 range */
+    sx_norm_rule_symbol,           /*  6 symbol */
+    sx_norm_ko_rule_decimal,       /*  7 decimal */
+    sx_norm_ko_rule_units,         /*  8 unit */
+    sx_norm_ko_rule_latin,         /*  9 alphanumeric */
+    sx_norm_ko_classify_time,      /* 10 time */
+    sx_norm_rule_fraction,         /* 11 fraction */
+    sx_norm_ko_rule_web,           /* 12 web */
+    sx_norm_ko_classify_money,     /* 13 money */
+    sx_norm_rule_telephone,        /* 14 telephone */
+    sx_norm_ko_rule_date,          /* 15 date */
+    sx_norm_rule_initial,          /* 16 initial */
 };
 static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_KO_RULE_COUNT, "Korean rules");
 
@@ -110,20 +110,20 @@ static const sx_norm_verbalize_rule_t kVerbalizeRules[] = {
     sx_norm_speak_word,            /*  0 word */
     sx_norm_speak_custom,          /*  1 custom */
     sx_norm_ko_speak_punctuation,  /*  2 punctuation */
-    sx_norm_speak_nothing,         /*  3 number */
-    sx_norm_speak_nothing,         /*  4 negative */
-    sx_norm_speak_nothing,         /*  5 range */
-    sx_norm_speak_nothing,         /*  6 symbol */
-    sx_norm_speak_nothing,         /*  7 decimal */
-    sx_norm_speak_nothing,         /*  8 unit */
-    sx_norm_speak_nothing,         /*  9 alphanumeric */
-    sx_norm_speak_nothing,         /* 10 time */
-    sx_norm_speak_nothing,         /* 11 fraction */
-    sx_norm_speak_nothing,         /* 12 web */
-    sx_norm_speak_nothing,         /* 13 money */
-    sx_norm_speak_nothing,         /* 14 telephone */
-    sx_norm_speak_nothing,         /* 15 date */
-    sx_norm_speak_nothing,         /* 16 initial */
+    sx_norm_ko_speak_cardinal,     /*  3 number */
+    sx_norm_ko_speak_negative,     /*  4 negative */
+    sx_norm_ko_speak_range,        /*  5 range */
+    sx_norm_ko_speak_symbol,       /*  6 symbol */
+    sx_norm_ko_speak_decimal,      /*  7 decimal */
+    sx_norm_ko_speak_units,        /*  8 unit */
+    sx_norm_ko_speak_spelled,      /*  9 alphanumeric */
+    sx_norm_ko_speak_time,         /* 10 time */
+    sx_norm_ko_speak_fraction,     /* 11 fraction */
+    sx_norm_ko_speak_web,          /* 12 web */
+    sx_norm_ko_speak_money,        /* 13 money */
+    sx_norm_ko_speak_telephone,    /* 14 telephone */
+    sx_norm_ko_speak_date,         /* 15 date */
+    sx_norm_ko_speak_initial,      /* 16 initial */
 };
 static_assert(sizeof(kVerbalizeRules) / sizeof(kVerbalizeRules[0]) == SX_NORM_KO_RULE_COUNT, "Korean rules");
 
@@ -208,12 +208,12 @@ const sx_norm_language_t sx_norm_ko_settings = {
         },
     .units =
         {
-            .count = 0,
-            .abbreviations = NULL,
-            .singular = NULL,
-            .plural = NULL,
+            .count = SX_NORM_KO_UNIT_COUNT,
+            .abbreviations = sx_norm_ko_unit_abbreviations,
+            .singular = sx_norm_ko_unit_words,
+            .plural = sx_norm_ko_unit_words,
             .per_word = NULL,
-            .merge_digit_groups = NULL,
+            .merge_digit_groups = sx_norm_ko_merge_digit_groups,
             .number_may_be_phone_group = false,
             .pair_needs_whole_word = false,
         },

@@ -1,0 +1,407 @@
+/* Korean classifier rules 3, 7, 8, 9, 12 and 15, and the group merge. The
+ * rules the languages share (negative number, range, symbol, fraction,
+ * telephone, initial) are listed in the Korean rule table as they are. */
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/language_tables.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
+#include "text/normalizers/ko/ko_hangul.h"
+#include "text/normalizers/ko/ko.h"
+#include "text/normalizers/ko/ko_rules.h"
+#include "text/normalizers/tables.h"
+#include "text/normalizer_helpers.h"
+#include "text/strings.h"
+#include "text/utf8.h"
+
+
+using namespace sx_norm;
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool is_number_type(int32_t type) {
+  return type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
+         type == SX_NORM_KO_TYPE_DECIMAL_DIGITS;
+}
+
+/* ---- group merge ---- */
+
+bool group_follows(int32_t type) { return type == SX_TEXT_TOKEN_TYPE_CARDINAL; }
+
+bool first_group_fits(const sx_text_token_t* group) {
+  const size_t n = strlen(group->text);
+  switch (group->type) {
+    case SX_TEXT_TOKEN_TYPE_CARDINAL:
+      return n >= 1 && n <= 3;
+    case SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL:
+      return n <= 4;
+    case SX_NORM_KO_TYPE_MONEY:
+    case SX_NORM_KO_TYPE_NEGATIVE_MONEY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+/* An amount that ends in its currency keeps the money types: positive when
+ * the number began as a plain cardinal. */
+int32_t merged_group_type(int32_t last, int32_t first) {
+  if (last == SX_NORM_KO_TYPE_MONEY) {
+    return first == SX_TEXT_TOKEN_TYPE_CARDINAL ? SX_NORM_KO_TYPE_MONEY
+                                                : SX_NORM_KO_TYPE_NEGATIVE_MONEY;
+  }
+  return first;
+}
+
+const digit_groups_t kGroups = {
+    .separator = ",",
+    .is_group = group_follows,
+    .first_fits = first_group_fits,
+    .merged_type = merged_group_type,
+};
+
+/* ---- rule 8 ---- */
+
+/* Whether any character of the token's source text is Hangul. A byte that
+ * begins no character: 101 "text", "6fc9fcf", status 3. */
+sx_status_t source_has_hangul(const sx_text_token_t* token, bool* hangul) {
+  *hangul = false;
+  const char* source = token->source_text != NULL ? token->source_text : token->text;
+  for (const char* p = source; *p != '\0';) {
+    const int32_t n = sx_text_utf8_char_length(p);
+    if (n == 0) {
+      SX_PUSH(SX_ERR_ARG_INVALID, "text");
+      SX_PUSH_TAG("6fc9fcf");
+      return SX_STATUS_INVALID_ARGUMENT;
+    }
+    char character[5] = {0, 0, 0, 0, 0};
+    memcpy(character, p, (size_t)n);
+    int all = 0;
+    const sx_status_t status = sx_norm_ko_test_all_hangul(character, &all);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (all) {
+      *hangul = true;
+      return SX_STATUS_SUCCESS;
+    }
+    p += n;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+void set_unit(sx_text_token_t* token, int32_t row) {
+  token->type = SX_NORM_KO_TYPE_UNIT;
+  token->word_index = row;
+}
+
+/* Unit row of the token's text (the trie compares upper-cased), or -1. */
+sx_status_t unit_row_of(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                        int32_t* row) {
+  sx_status_t status = unit_row(classifier, token->text, row);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("52511a1");
+  return status;
+}
+
+/* The Korean steps of the units rule before the shared ones: two Latin unit
+ * words in a row ("km h", "km.h"), unless the written word holds Hangul, and
+ * a unit after a unit one token further back. */
+sx_status_t classify_unit_pairs(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                bool* done) {
+  *done = false;
+  sx_text_token_t* p = before(classifier->settings, token);
+  sx_text_token_t* q = p != NULL ? before(classifier->settings, p) : NULL;
+  if (p == NULL || is_number_type(p->type)) return SX_STATUS_SUCCESS;
+  int32_t row = -1;
+  sx_status_t status = unit_row_of(classifier, token, &row);
+  if (status != SX_STATUS_SUCCESS || row < 0) return status;
+  bool hangul = false;
+  status = source_has_hangul(token, &hangul);
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (!hangul) {
+    sx_text_token_t* other = NULL;
+    if (p->type == SX_NORM_KO_TYPE_SPELL) {
+      other = p;
+    } else if (p->type == SX_NORM_KO_TYPE_URL_DOT && q != NULL && q->type == SX_NORM_KO_TYPE_SPELL) {
+      other = q;
+    }
+    if (other != NULL) {
+      int32_t other_row = -1;
+      status = unit_row_of(classifier, other, &other_row);
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (other_row >= 0) {
+        set_unit(token, row);
+        set_unit(other, other_row);
+        *done = true;
+        return SX_STATUS_SUCCESS;
+      }
+    }
+  }
+  if (p->type == SX_NORM_KO_TYPE_UNIT || (q != NULL && q->type == SX_NORM_KO_TYPE_UNIT)) {
+    set_unit(token, row);
+    *done = true;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+/* ---- rule 12 ---- */
+
+bool begins_with_symbol(const sx_text_token_t* token) {
+  for (int32_t i = 0; i < SX_NORM_KO_SYMBOL_COUNT; ++i) {
+    const char* symbol = sx_norm_ko_symbols[i];
+    if (strncmp(token->text, symbol, strlen(symbol)) == 0) return true;
+  }
+  return false;
+}
+
+bool is_sentence_mark(const sx_text_token_t* token) {
+  return sx_norm_table_find(sx_norm_ko_sentence_marks, SX_NORM_KO_SENTENCE_MARK_COUNT, token->text) >= 0;
+}
+
+/* A "." or ":" glued to a neighbour on each side. */
+bool glued_between(const sx_text_token_t* token) {
+  const sx_text_token_t* prev = token->prev;
+  const sx_text_token_t* next = token->next;
+  return prev != NULL && !text_is(prev, " ") && !prev->space_follows && next != NULL &&
+         !text_is(next, " ") && !token->space_follows;
+}
+
+sx_status_t classify_web(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
+  if (sx_norm_class_below(classifier, token, 1.0f) && glued_between(token)) {
+    const sx_text_token_t* prev = token->prev;
+    const sx_text_token_t* next = token->next;
+    if (text_is(token, ".")) {
+      if (text_is(next, ".") || text_is(prev, ".") ||
+          (!begins_with_symbol(prev) && !begins_with_symbol(next) && !is_sentence_mark(prev) &&
+           !is_sentence_mark(next))) {
+        token->type = SX_NORM_KO_TYPE_URL_DOT;
+      }
+    } else if (text_is(token, ":")) {
+      token->type = SX_NORM_KO_TYPE_URL_COLON;
+    }
+  }
+  const bool web_word_open = sx_norm_class_below(classifier, token, 10.0f);
+  const bool domain_open = sx_norm_class_below(classifier, token, 11.0f) && token->prev != NULL &&
+                           token->prev->type == SX_NORM_KO_TYPE_URL_DOT &&
+                           !token->prev->space_follows;
+  if (!web_word_open && !domain_open) return SX_STATUS_SUCCESS;
+  char* upper = NULL;
+  sx_status_t status = upper_copy(token->text, &upper);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("976a5b4");
+    return status;
+  }
+  if (web_word_open) {
+    for (int32_t i = SX_NORM_DOMAIN_SEARCH_COUNT; i < SX_NORM_DOMAIN_COUNT; ++i) {
+      if (strcmp(upper, sx_norm_domains[i]) == 0) token->type = SX_NORM_KO_TYPE_WEB_WORD;
+    }
+  }
+  if (domain_open && sx_norm_class_below(classifier, token, 11.0f)) {
+    const int32_t row = sx_norm_table_find(sx_norm_domains, SX_NORM_DOMAIN_SEARCH_COUNT, upper);
+    if (row >= 0) {
+      token->type = SX_NORM_KO_TYPE_DOMAIN;
+      token->word_index = row;
+    }
+  }
+  free(upper);
+  return SX_STATUS_SUCCESS;
+}
+
+/* ---- rule 15 ---- */
+
+/* A one-token date: two equal separators ("-", "." or "/") with 4 digits
+ * before the first and 1 or 2 after each; other bytes are not counted. */
+bool one_token_date(const char* text, char* separator) {
+  int32_t counts[3] = {0, 0, 0};
+  int32_t separators = 0;
+  *separator = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (is_digit(*p)) {
+      if (separators <= 2) ++counts[separators];
+    } else if (*p == '-' || *p == '.' || *p == '/') {
+      if (*separator != 0 && *p != *separator) return false;
+      *separator = *p;
+      ++separators;
+    }
+  }
+  return separators == 2 && counts[0] == 4 && counts[1] >= 1 && counts[1] <= 2 &&
+         counts[2] >= 1 && counts[2] <= 2;
+}
+
+bool value_between(const sx_text_token_t* token, int64_t low, int64_t high) {
+  return digits(token->text) && sx_norm_ko_above(token->text, low - 1) &&
+         !sx_norm_ko_above(token->text, high);
+}
+
+/* The tokens of a date written with spaces after its separators become one
+ * written word: one source text (each distinct source once, in order) and
+ * piece counters along the run. */
+sx_status_t share_date_source(sx_text_token_t* first, sx_text_token_t* last) {
+  sx_norm_buffer_t source;
+  sx_norm_buffer_init(&source);
+  const char* previous = NULL;
+  int32_t count = 0;
+  for (sx_text_token_t* t = first;; t = t->next) {
+    const char* s = t->source_text != NULL ? t->source_text : "";
+    if (previous == NULL || strcmp(previous, s) != 0) sx_norm_buffer_append(&source, s);
+    previous = s;
+    ++count;
+    if (t == last) break;
+  }
+  sx_status_t status = sx_norm_buffer_status(&source);
+  if (status != SX_STATUS_SUCCESS) return status;
+  const char* joined = source.data != NULL ? source.data : "";
+  int32_t i = 0;
+  for (sx_text_token_t* t = first;; t = t->next, ++i) {
+    char* copy = sx_text_strdup(joined);
+    if (copy == NULL) {
+      sx_norm_buffer_free(&source);
+      return sx_text_report_out_of_memory();
+    }
+    free(t->source_text);
+    t->source_text = copy;
+    t->pieces_before = i;
+    t->pieces_after = count - 1 - i;
+    if (t == last) break;
+  }
+  sx_norm_buffer_free(&source);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                          sx_text_token_list_t* list) {
+  char separator = 0;
+  if (one_token_date(token->text, &separator)) {
+    return cut_at_separators(classifier, token, list, separator, SX_TEXT_TOKEN_TYPE_CARDINAL,
+                             SX_TEXT_TOKEN_TYPE_NONE, SX_TEXT_TOKEN_TYPE_NONE);
+  }
+  const sx_norm_language_t* settings = classifier->settings;
+  sx_text_token_t* s2 = before(settings, token);
+  sx_text_token_t* month = s2 != NULL ? before(settings, s2) : NULL;
+  sx_text_token_t* s1 = month != NULL ? before(settings, month) : NULL;
+  sx_text_token_t* year = s1 != NULL ? before(settings, s1) : NULL;
+  if (year == NULL || !value_between(token, 1, 31) || !value_between(month, 1, 12) ||
+      !is_four_digit_year(year->text) || year->text[0] == '0' || !is_date_separator(s2) ||
+      strcmp(s1->text, s2->text) != 0 || s1->space_follows != s2->space_follows) {
+    return SX_STATUS_SUCCESS;
+  }
+  year->type = SX_NORM_KO_TYPE_DATE_YEAR;
+  s1->type = SX_NORM_KO_TYPE_DATE_SEPARATOR;
+  month->type = SX_NORM_KO_TYPE_DATE_MONTH;
+  s2->type = SX_NORM_KO_TYPE_DATE_SEPARATOR;
+  token->type = SX_NORM_KO_TYPE_DATE_DAY;
+  if (s1->space_follows) return share_date_source(year, token);
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool sx_norm_ko_above(const char* digits_text, int64_t bound) {
+  if (!digits(digits_text)) return true;
+  while (digits_text[0] == '0' && digits_text[1] != '\0') ++digits_text;
+  return sx_text_digits_exceed(digits_text, bound) != 0;
+}
+
+sx_status_t sx_norm_ko_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
+  return merge_digit_groups(&sx_norm_ko_settings, &kGroups, token, list);
+}
+
+sx_status_t sx_norm_ko_classify_number(const sx_norm_classifier_t* classifier,
+                                       sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 1.0f) || !digits(token->text)) {
+    return SX_STATUS_SUCCESS;
+  }
+  token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+  int dash = 0, tilde = 0;
+  sx_status_t status = sx_text_token_next_starts_with(token, "-", &dash);
+  if (status == SX_STATUS_SUCCESS) status = sx_text_token_next_starts_with(token, "~", &tilde);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("73cff54");
+    SX_PUSH_TAG("ef7cf37");
+    return status;
+  }
+  const sx_text_token_t* next = token->next;
+  const bool decimal_follows = text_is(next, ".") && !next->space_follows;
+  if (!token->space_follows && next != NULL && !decimal_follows && !dash && !tilde) {
+    return SX_STATUS_SUCCESS;
+  }
+  if (strlen(token->text) != 3) return SX_STATUS_SUCCESS;
+  status = sx_norm_ko_merge_digit_groups(token, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("c9a295d");
+    SX_PUSH_TAG("ef7cf37");
+  }
+  return status;
+}
+
+sx_status_t sx_norm_ko_rule_decimal(const sx_norm_classifier_t* classifier,
+                                    sx_text_token_t* token, sx_text_token_list_t* list) {
+  sx_text_token_t* point = token->prev;
+  if (!sx_norm_class_below(classifier, token, 4.0f) || !text_is(point, ".") ||
+      point->space_follows || !digits(token->text)) {
+    return SX_STATUS_SUCCESS;
+  }
+  const sx_text_token_t* whole = point->prev;
+  if (whole != NULL && !whole->space_follows && whole->type != SX_NORM_KO_TYPE_SEPARATOR_SPACE &&
+      whole->type != SX_TEXT_TOKEN_TYPE_CARDINAL &&
+      whole->type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) {
+    return SX_STATUS_SUCCESS;
+  }
+  point->type = SX_NORM_KO_TYPE_DECIMAL_POINT;
+  token->type = SX_NORM_KO_TYPE_DECIMAL_DIGITS;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_ko_rule_latin(const sx_norm_classifier_t* classifier,
+                                  sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (token->type != SX_TEXT_TOKEN_TYPE_NONE || token->text[0] == '\0') return SX_STATUS_SUCCESS;
+  bool letters = false, numbers = false;
+  for (const unsigned char* p = (const unsigned char*)token->text; *p != '\0'; ++p) {
+    if (*p < 0x80) {
+      if (is_digit((char)*p)) {
+        numbers = true;
+      } else if (is_ascii_letter((char)*p)) {
+        letters = true;
+      } else {
+        return SX_STATUS_SUCCESS;
+      }
+    } else if (*p >= 0xC0 && *p < 0xF8) {
+      return SX_STATUS_SUCCESS; /* a character outside ASCII */
+    } else {
+      break;
+    }
+  }
+  if (letters) token->type = numbers ? SX_NORM_KO_TYPE_ALPHANUMERIC : SX_NORM_KO_TYPE_SPELL;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_ko_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                  sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 4.0f)) return SX_STATUS_SUCCESS;
+  bool done = false;
+  sx_status_t status = classify_unit_pairs(classifier, token, &done);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("83668b7");
+    return status;
+  }
+  if (done) return SX_STATUS_SUCCESS;
+  return sx_norm_rule_units(classifier, token, list);
+}
+
+sx_status_t sx_norm_ko_rule_web(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                sx_text_token_list_t* list) {
+  sx_status_t status = classify_web(classifier, token);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("2f19bde");
+  return status;
+}
+
+sx_status_t sx_norm_ko_rule_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
+  sx_status_t status = classify_date(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("0499259");
+  return status;
+}

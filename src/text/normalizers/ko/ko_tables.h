@@ -1,0 +1,69 @@
+/* Korean word tables (UTF-8, Hangul). Rows of parallel tables share their
+ * index with the key table named in each comment. */
+#ifndef SX_TEXT_NORMALIZERS_KO_KO_TABLES_H
+#define SX_TEXT_NORMALIZERS_KO_KO_TABLES_H
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#include "text/language_tables.h"
+#include "text/normalizers/tables.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum {
+  SX_NORM_KO_DIGIT_WORD_COUNT = 10,
+  SX_NORM_KO_SCALE_COUNT = 7,
+  SX_NORM_KO_COUNTER_COUNT = 12,
+  SX_NORM_KO_LETTER_COUNT = 26,
+  SX_NORM_KO_MONTH_COUNT = 12
+};
+
+/* Number words by digit: Sino-Korean (일, 이, ...), native units (한, 두,
+ * ...) and native tens by tens digit (열, 스물, ...); row 0 is empty. */
+extern const char* const sx_norm_ko_sino_units[SX_NORM_KO_DIGIT_WORD_COUNT];
+extern const char* const sx_norm_ko_native_units[SX_NORM_KO_DIGIT_WORD_COUNT];
+extern const char* const sx_norm_ko_native_tens[SX_NORM_KO_DIGIT_WORD_COUNT];
+
+/* Scale words with their divisors, largest first (경 10^16 to 십 10). */
+extern const char* const sx_norm_ko_scale_words[SX_NORM_KO_SCALE_COUNT];
+extern const int64_t sx_norm_ko_scale_divisors[SX_NORM_KO_SCALE_COUNT];
+
+/* Counter words that take native numbers, compared as byte prefixes of the
+ * following word in this order; a word beginning with 개월 never counts. */
+extern const char* const sx_norm_ko_counters[SX_NORM_KO_COUNTER_COUNT];
+
+/* "A" to "Z" and their spoken names. */
+extern const char* const sx_norm_ko_letters[SX_NORM_KO_LETTER_COUNT];
+extern const char* const sx_norm_ko_letter_names[SX_NORM_KO_LETTER_COUNT];
+
+/* Month readings 1 to 12 (row 0 is January): 유월 and 시월 are the forms
+ * speakers use for 6 and 10. */
+extern const char* const sx_norm_ko_month_words[SX_NORM_KO_MONTH_COUNT];
+
+/* Unit words and the two-part marks (the word wraps the number: 섭씨 ...도),
+ * parallel to sx_norm_ko_unit_abbreviations. */
+extern const char* const sx_norm_ko_unit_words[SX_NORM_KO_UNIT_COUNT];
+extern const bool sx_norm_ko_two_part_units[SX_NORM_KO_UNIT_COUNT];
+
+/* Symbol words (NULL: none) and punctuation marks, parallel to
+ * sx_norm_ko_symbols. */
+extern const char* const sx_norm_ko_symbol_words[SX_NORM_KO_SYMBOL_COUNT];
+extern const bool sx_norm_ko_symbol_punctuation[SX_NORM_KO_SYMBOL_COUNT];
+
+/* Domain words, parallel to the searched rows of sx_norm_domains: only COM
+ * and NET are spoken; the others are spelled. */
+extern const char* const sx_norm_ko_domain_words[SX_NORM_DOMAIN_SEARCH_COUNT];
+
+/* Currency and minor-currency words, parallel to sx_norm_currency_signs
+ * ("" where a currency has no minor unit). */
+extern const char* const sx_norm_ko_currency_words[SX_NORM_CURRENCY_COUNT];
+extern const char* const sx_norm_ko_minor_currency_words[SX_NORM_CURRENCY_COUNT];
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_TEXT_NORMALIZERS_KO_KO_TABLES_H */

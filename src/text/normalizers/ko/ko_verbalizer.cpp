@@ -1,0 +1,538 @@
+/* Korean verbaliser rules 3 to 16: numbers (Sino-Korean, native before
+ * counters and for hours), decimals, units, spelled letters, times,
+ * fractions, web addresses, money, telephone numbers and dates. */
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/language_tables.h"
+#include "text/normalizers/buffer.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/ko/ko_numbers.h"
+#include "text/normalizers/ko/ko.h"
+#include "text/normalizers/ko/ko_rules.h"
+#include "text/normalizers/ko/ko_tables.h"
+#include "text/strings.h"
+
+using namespace sx_norm;
+
+
+namespace {
+
+const sx_norm_language_t* const kKorean = &sx_norm_ko_settings;
+
+bool begins_with(const char* text, const char* prefix) {
+  return strncmp(text, prefix, strlen(prefix)) == 0;
+}
+
+const char* spoken_of(const sx_text_token_t* token) {
+  return token != NULL && token->normalized_text != NULL ? token->normalized_text : "";
+}
+
+void write_number(sx_norm_buffer_t* out, const char* digits, bool native) {
+  sx_norm_ko_write_cardinal(out, digits, strlen(digits), false, native);
+}
+
+/* The text without one leading "0". */
+const char* drop_one_zero(const char* text) { return text[0] == '0' && text[1] != '\0' ? text + 1 : text; }
+
+/* Whether a number before the token's next word takes native words: the
+ * first token after it that is no separator is a word beginning with a
+ * counter (개월 never counts). */
+bool counter_follows(const sx_text_token_t* token) {
+  const sx_text_token_t* next = token->next;
+  while (next != NULL && next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) next = next->next;
+  if (next == NULL || next->type != SX_TEXT_TOKEN_TYPE_WORD || begins_with(next->text, "개월")) {
+    return false;
+  }
+  for (int32_t i = 0; i < SX_NORM_KO_COUNTER_COUNT; ++i) {
+    if (begins_with(next->text, sx_norm_ko_counters[i])) return true;
+  }
+  return false;
+}
+
+/* The unit word of a unit token, or "" for a row outside the table. */
+const char* unit_word(const sx_text_token_t* token) {
+  const int32_t row = token->word_index;
+  return row >= 0 && row < SX_NORM_KO_UNIT_COUNT ? sx_norm_ko_unit_words[row] : "";
+}
+
+bool is_count(const sx_text_token_t* token) {
+  return token != NULL && (token->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+                           token->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL);
+}
+
+/* Joins `first` .. `token` into the unit token, which then reads `words`
+ * and carries `source` as its text and source text. */
+sx_status_t join_unit(sx_text_token_list_t* list, sx_text_token_t* first, sx_text_token_t* token,
+                      sx_norm_buffer_t* words, sx_norm_buffer_t* source) {
+  sx_status_t status = sx_norm_buffer_status(source);
+  if (status == SX_STATUS_SUCCESS) status = sx_norm_buffer_status(words);
+  if (status != SX_STATUS_SUCCESS) {
+    sx_norm_buffer_free(words);
+    sx_norm_buffer_free(source);
+    return status;
+  }
+  const char* joined_source = source->data != NULL ? source->data : "";
+  sx_text_token_t* joined = NULL;
+  if (first != token) {
+    status = sx_text_token_list_join(list, joined_source, first, token, &joined);
+    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("7b72db5");
+  }
+  char* source_copy = NULL;
+  if (status == SX_STATUS_SUCCESS) {
+    source_copy = sx_text_strdup(joined_source);
+    if (source_copy == NULL) status = sx_text_report_out_of_memory();
+  }
+  if (status == SX_STATUS_SUCCESS) status = set_text(token, joined_source, strlen(joined_source));
+  sx_norm_buffer_free(source);
+  if (status != SX_STATUS_SUCCESS) {
+    free(source_copy);
+    sx_norm_buffer_free(words);
+    return status;
+  }
+  free(token->source_text);
+  token->source_text = source_copy;
+  char* text = NULL;
+  status = sx_norm_buffer_take(words, &text);
+  if (status != SX_STATUS_SUCCESS) return status;
+  sx_norm_set_spoken(token, text);
+  return SX_STATUS_SUCCESS;
+}
+
+/* Unit per unit: the token after a unit slash, after its first unit N. */
+sx_status_t speak_unit_per_unit(sx_text_token_list_t* list, sx_text_token_t* token,
+                                sx_text_token_t* slash) {
+  sx_text_token_t* n = before(kKorean, slash);
+  if (n == NULL || n->type != SX_NORM_KO_TYPE_UNIT) return SX_STATUS_SUCCESS;
+  sx_text_token_t* x = before(kKorean, n);
+  sx_text_token_t* point = x != NULL ? before(kKorean, x) : NULL;
+  sx_text_token_t* whole = point != NULL ? before(kKorean, point) : NULL;
+  sx_norm_buffer_t words, source;
+  sx_norm_buffer_init(&words);
+  sx_norm_buffer_init(&source);
+  sx_norm_buffer_append(&words, unit_word(token));
+  sx_norm_buffer_append(&words, "당 ");
+  sx_text_token_t* first = n;
+  if (is_count(x)) {
+    sx_norm_buffer_append(&words, spoken_of(x));
+    first = x;
+  } else if (x != NULL && x->type == SX_NORM_KO_TYPE_DECIMAL_DIGITS && whole != NULL) {
+    sx_norm_buffer_append(&words, spoken_of(whole));
+    sx_norm_buffer_append(&words, spoken_of(point));
+    sx_norm_buffer_append(&words, spoken_of(x));
+    first = whole;
+  }
+  sx_norm_buffer_append(&words, unit_word(n));
+  if (first != n && x->space_follows) {
+    sx_norm_buffer_append(&source, x->source_text != NULL ? x->source_text : "");
+    sx_norm_buffer_append(&source, " ");
+  }
+  sx_norm_buffer_append(&source, token->source_text != NULL ? token->source_text : "");
+  return join_unit(list, first, token, &words, &source);
+}
+
+/* A unit whose word wraps the number (섭씨 이십오도) after number `q`. */
+sx_status_t speak_two_part_unit(sx_text_token_list_t* list, sx_text_token_t* token,
+                                sx_text_token_t* q) {
+  const char* word = unit_word(token);
+  const char* space = strchr(word, ' ');
+  if (space == NULL) {
+    sx_norm_buffer_t words;
+    sx_norm_buffer_init(&words);
+    sx_norm_buffer_append(&words, word);
+    return speak(token, &words, "124c6ec");
+  }
+  /* Decimals without their whole part keep their own words: the unit
+   * joins nothing then. */
+  sx_text_token_t* first = q->type == SX_NORM_KO_TYPE_DECIMAL_DIGITS ? token : q;
+  sx_norm_buffer_t words, source;
+  sx_norm_buffer_init(&words);
+  sx_norm_buffer_init(&source);
+  sx_norm_buffer_append_n(&words, word, (size_t)(space - word));
+  sx_norm_buffer_append(&words, " ");
+  if (q->type == SX_NORM_KO_TYPE_DECIMAL_DIGITS) {
+    sx_text_token_t* point = before(kKorean, q);
+    sx_text_token_t* whole = point != NULL ? before(kKorean, point) : NULL;
+    if (whole != NULL) {
+      sx_norm_buffer_append(&words, spoken_of(whole));
+      sx_norm_buffer_append(&words, spoken_of(point));
+      sx_norm_buffer_append(&words, spoken_of(q));
+      first = whole;
+    }
+  } else {
+    sx_norm_buffer_append(&words, spoken_of(q));
+  }
+  sx_norm_buffer_append(&words, space + 1);
+  sx_norm_buffer_append(&source, token->source_text != NULL ? token->source_text : "");
+  return join_unit(list, first, token, &words, &source);
+}
+
+/* The AM/PM words of a marker: 오전 for a text beginning with "A" or "a". */
+const char* am_pm_word(const sx_text_token_t* marker, bool before_hour) {
+  const bool am = marker->text[0] == 'A' || marker->text[0] == 'a';
+  if (before_hour) return am ? "오전 " : "오후 ";
+  return am ? "오전" : "오후";
+}
+
+/* The marker that belongs to an hour: the next non-separator token, or the
+ * third after "H" ":" "MM". */
+const sx_text_token_t* marker_of_hour(const sx_text_token_t* hour) {
+  const sx_text_token_t* first = after(kKorean, hour);
+  if (first == NULL) return NULL;
+  if (first->type == SX_NORM_KO_TYPE_AM_PM) return first;
+  const sx_text_token_t* second = after(kKorean, first);
+  const sx_text_token_t* third = second != NULL ? after(kKorean, second) : NULL;
+  if (first->type == SX_NORM_KO_TYPE_TIME_COLON && second->type == SX_NORM_KO_TYPE_TIME_MINUTES &&
+      third != NULL && third->type == SX_NORM_KO_TYPE_AM_PM) {
+    return third;
+  }
+  return NULL;
+}
+
+/* Whether a marker is carried by the hour before it. */
+bool marker_has_hour(const sx_text_token_t* marker) {
+  const sx_text_token_t* p = before(kKorean, marker);
+  if (p == NULL) return false;
+  if (p->type == SX_NORM_KO_TYPE_TIME_HOUR) return true;
+  const sx_text_token_t* colon = before(kKorean, p);
+  const sx_text_token_t* hour = colon != NULL ? before(kKorean, colon) : NULL;
+  return p->type == SX_NORM_KO_TYPE_TIME_MINUTES && colon->type == SX_NORM_KO_TYPE_TIME_COLON &&
+         hour != NULL && hour->type == SX_NORM_KO_TYPE_TIME_HOUR;
+}
+
+/* Money: the amount after any leading sign, its cents after a ".", the
+ * currency word and the minor unit's word. */
+sx_status_t speak_amount(sx_text_token_t* token, const char* text, bool negative, const char* tag) {
+  const int32_t row = token->word_index;
+  if (row < 0 || row >= SX_NORM_CURRENCY_COUNT) return SX_STATUS_SUCCESS;
+  while (*text != '\0' && !(*text >= '0' && *text <= '9')) ++text;
+  size_t amount = 0;
+  while (text[amount] >= '0' && text[amount] <= '9') ++amount;
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  if (negative) sx_norm_buffer_append(&words, "마이너스 ");
+  sx_norm_ko_write_cardinal(&words, text, amount, false, false);
+  sx_norm_buffer_append(&words, " ");
+  sx_norm_buffer_append(&words, sx_norm_ko_currency_words[row]);
+  if (text[amount] == '.') {
+    const char* cents = text + amount + 1;
+    size_t n = 0;
+    while (cents[n] >= '0' && cents[n] <= '9') ++n;
+    if (n > 0 && !(n >= 2 && cents[0] == '0' && cents[1] == '0')) {
+      if (cents[0] == '0' && n > 1) {
+        ++cents;
+        --n;
+      }
+      sx_norm_buffer_append(&words, " ");
+      sx_norm_ko_write_cardinal(&words, cents, n, false, false);
+      sx_norm_buffer_word(&words, sx_norm_ko_minor_currency_words[row]);
+    }
+  }
+  return speak(token, &words, tag);
+}
+
+/* Digit by digit (telephone groups). */
+void write_digits(sx_norm_buffer_t* out, const char* text, size_t n) {
+  sx_norm_ko_write_cardinal(out, text, n, true, false);
+}
+
+}  // namespace
+
+sx_status_t sx_norm_ko_speak_cardinal(const sx_norm_verbalizer_t* verbalizer,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* prev = token->prev;
+  if (prev != NULL && prev->type == SX_NORM_KO_TYPE_FRACTION_SLASH &&
+      prev->normalized_text == NULL) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  write_number(&words, token->text, counter_follows(token));
+  return speak(token, &words, "6f9396a");
+}
+
+sx_status_t sx_norm_ko_speak_negative(const sx_norm_verbalizer_t* verbalizer,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (token->type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) return SX_STATUS_SUCCESS;
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  sx_norm_buffer_append(&words, "마이너스 ");
+  write_number(&words, token->text + 1, false);
+  return speak(token, &words, "a903f78");
+}
+
+sx_status_t sx_norm_ko_speak_range(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                   sx_text_token_list_t* list) {
+  if (token->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
+  return speak_copy(token, "에서", "04ff159");
+}
+
+sx_status_t sx_norm_ko_speak_symbol(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                    sx_text_token_list_t* list) {
+  if (token->type != SX_NORM_KO_TYPE_SYMBOL) return SX_STATUS_SUCCESS;
+  const int32_t row = sx_norm_table_find(sx_norm_ko_symbols, SX_NORM_KO_SYMBOL_COUNT, token->text);
+  if (row < 0) return SX_STATUS_SUCCESS;
+  if (sx_norm_ko_symbol_words[row] != NULL) {
+    sx_status_t status = speak_copy(token, sx_norm_ko_symbol_words[row], "372ac7a");
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  if (sx_norm_ko_symbol_punctuation[row]) token->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_ko_speak_decimal(const sx_norm_verbalizer_t* verbalizer,
+                                     sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (token->type == SX_NORM_KO_TYPE_DECIMAL_POINT) return speak_copy(token, "점", "3fa8bdc");
+  if (token->type != SX_NORM_KO_TYPE_DECIMAL_DIGITS) return SX_STATUS_SUCCESS;
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  write_number(&words, token->text, false);
+  return speak(token, &words, "3fa8bdc");
+}
+
+sx_status_t sx_norm_ko_speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                   sx_text_token_list_t* list) {
+  if (token->type != SX_NORM_KO_TYPE_UNIT) return SX_STATUS_SUCCESS;
+  sx_status_t status = sx_norm_ko_unit_ratio(list, token);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("656128c");
+  return status;
+}
+
+sx_status_t sx_norm_ko_unit_ratio(sx_text_token_list_t* list, sx_text_token_t* token) {
+  sx_text_token_t* prev = token->prev;
+  if (prev != NULL && prev->type == SX_NORM_KO_TYPE_UNIT_PER) {
+    return speak_unit_per_unit(list, token, prev);
+  }
+  if (token->next != NULL && token->next->type == SX_NORM_KO_TYPE_UNIT_PER) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* q = before(kKorean, token);
+  const int32_t row = token->word_index;
+  if (q != NULL && (is_count(q) || q->type == SX_NORM_KO_TYPE_DECIMAL_DIGITS) && row >= 0 &&
+      row < SX_NORM_KO_UNIT_COUNT && sx_norm_ko_two_part_units[row]) {
+    return speak_two_part_unit(list, token, q);
+  }
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  sx_norm_buffer_append(&words, unit_word(token));
+  return speak(token, &words, "124c6ec");
+}
+
+sx_status_t sx_norm_ko_speak_spelled(const sx_norm_verbalizer_t* verbalizer,
+                                     sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (token->type == SX_NORM_KO_TYPE_SPELL) {
+    const char c = token->text[0];
+    if (token->text[1] != '\0' || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+      return SX_STATUS_SUCCESS;
+    }
+    const int32_t row = (c & ~0x20) - 'A';
+    sx_status_t status = speak_copy(token, sx_norm_ko_letter_names[row], "d206886");
+    return status;
+  }
+  if (token->type != SX_NORM_KO_TYPE_SPELL_DIGIT) return SX_STATUS_SUCCESS;
+  int32_t length = 0;
+  sx_status_t status = sx_norm_ko_digits(token->text, true, &length, NULL);
+  char* text = NULL;
+  if (status == SX_STATUS_SUCCESS) {
+    text = (char*)sx_text_calloc((size_t)length + 1, 1);
+    if (text == NULL) status = sx_text_report_out_of_memory();
+  }
+  if (status == SX_STATUS_SUCCESS) status = sx_norm_ko_digits(token->text, false, &length, text);
+  if (status != SX_STATUS_SUCCESS) {
+    free(text);
+    SX_PUSH_TAG("e992244");
+    SX_PUSH_TAG("42bda6e");
+    SX_PUSH_TAG("d206886");
+    return status;
+  }
+  sx_norm_set_spoken(token, text);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_ko_speak_time(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                  sx_text_token_list_t* list) {
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  switch (token->type) {
+    case SX_NORM_KO_TYPE_TIME_COLON:
+      silence(token);
+      return SX_STATUS_SUCCESS;
+    case SX_NORM_KO_TYPE_TIME_MINUTES:
+      if (begins_with(token->text, "00")) return SX_STATUS_SUCCESS;
+      write_number(&words, drop_one_zero(token->text), false);
+      sx_norm_buffer_append(&words, "분");
+      return speak(token, &words, "a2c203e");
+    case SX_NORM_KO_TYPE_TIME_HOUR: {
+      const char* hour = drop_one_zero(token->text);
+      const bool sino = hour[0] == '1' && hour[1] >= '3';
+      const sx_text_token_t* marker = marker_of_hour(token);
+      if (marker != NULL) sx_norm_buffer_append(&words, am_pm_word(marker, true));
+      write_number(&words, hour, !sino);
+      sx_norm_buffer_append(&words, "시");
+      return speak(token, &words, "a2c203e");
+    }
+    case SX_NORM_KO_TYPE_AM_PM:
+      if (marker_has_hour(token)) return SX_STATUS_SUCCESS;
+      return speak_copy(token, am_pm_word(token, false), "a2c203e");
+    default:
+      return SX_STATUS_SUCCESS;
+  }
+}
+
+sx_status_t sx_norm_ko_speak_fraction(const sx_norm_verbalizer_t* verbalizer,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (token->type == SX_NORM_KO_TYPE_FRACTION_SLASH && is_count(token->next)) {
+    sx_status_t status = speak_copy(token, "분의", "5c704f7");
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  return sx_norm_ko_fraction(token);
+}
+
+sx_status_t sx_norm_ko_fraction(sx_text_token_t* token) {
+  /* t[i] is the token i places before `token`. */
+  sx_text_token_t* t[7] = {token, NULL, NULL, NULL, NULL, NULL, NULL};
+  for (int i = 1; i < 7 && t[i - 1] != NULL; ++i) t[i] = t[i - 1]->prev;
+  int order[8];
+  int count = 0;     /* the tokens read, in reading order; -1 is the space */
+  int silent_to = 0; /* t[1] .. t[silent_to] become silent */
+  if (is_count(token) && type_of(t[1]) == SX_NORM_KO_TYPE_FRACTION_SLASH &&
+      type_of(token->next) != SX_NORM_KO_TYPE_DECIMAL_POINT && t[2] != NULL) {
+    if (t[2]->type != SX_NORM_KO_TYPE_DECIMAL_DIGITS) {
+      const int reading[] = {0, 1, -1, 2};
+      memcpy(order, reading, sizeof(reading));
+      count = 4;
+      silent_to = 2;
+    } else if (type_of(t[3]) == SX_NORM_KO_TYPE_DECIMAL_POINT && is_count(t[4])) {
+      const int reading[] = {0, 1, -1, 4, 3, 2};
+      memcpy(order, reading, sizeof(reading));
+      count = 6;
+      silent_to = 4;
+    }
+  } else if (token->type == SX_NORM_KO_TYPE_DECIMAL_DIGITS &&
+             type_of(t[1]) == SX_NORM_KO_TYPE_DECIMAL_POINT && is_count(t[2]) &&
+             type_of(t[3]) == SX_NORM_KO_TYPE_FRACTION_SLASH && t[4] != NULL) {
+    if (t[4]->type != SX_NORM_KO_TYPE_DECIMAL_DIGITS) {
+      const int reading[] = {2, 1, 0, 3, -1, 4};
+      memcpy(order, reading, sizeof(reading));
+      count = 6;
+      silent_to = 4;
+    } else if (type_of(t[5]) == SX_NORM_KO_TYPE_DECIMAL_POINT && is_count(t[6])) {
+      const int reading[] = {2, 1, 0, 3, -1, 6, 5, 4};
+      memcpy(order, reading, sizeof(reading));
+      count = 8;
+      silent_to = 6;
+    }
+  }
+  if (count == 0) return SX_STATUS_SUCCESS;
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  for (int i = 0; i < count; ++i) {
+    sx_norm_buffer_append(&words, order[i] < 0 ? " " : spoken_of(t[order[i]]));
+  }
+  sx_status_t status = speak(token, &words, "e468b56");
+  if (status != SX_STATUS_SUCCESS) return status;
+  for (int i = 1; i <= silent_to; ++i) silence(t[i]);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_ko_speak_web(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                 sx_text_token_list_t* list) {
+  switch (token->type) {
+    case SX_NORM_KO_TYPE_URL_DOT: {
+      const sx_text_token_t* p = before(kKorean, token);
+      if (p != NULL && p->type == SX_NORM_KO_TYPE_UNIT) return SX_STATUS_SUCCESS;
+      return speak_copy(token, "점", "bc571b1");
+    }
+    case SX_NORM_KO_TYPE_URL_COLON:
+      return speak_copy(token, "쌍점", "d2224f7");
+    case SX_NORM_KO_TYPE_DOMAIN:
+      if (token->word_index < 0 || token->word_index >= SX_NORM_DOMAIN_SEARCH_COUNT) {
+        return SX_STATUS_SUCCESS;
+      }
+      return speak_copy(token, sx_norm_ko_domain_words[token->word_index], "0ee68e8");
+    default:
+      return SX_STATUS_SUCCESS;
+  }
+}
+
+sx_status_t sx_norm_ko_speak_money(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                   sx_text_token_list_t* list) {
+  switch (token->type) {
+    case SX_NORM_KO_TYPE_MONEY:
+      return speak_amount(token, token->text, false, "40df085");
+    case SX_NORM_KO_TYPE_NEGATIVE_MONEY:
+      return speak_amount(token, token->text + 1, true, "e81f9a9");
+    case SX_NORM_KO_TYPE_CURRENCY:
+      if (before(kKorean, token) == NULL || token->word_index < 0 ||
+          token->word_index >= SX_NORM_CURRENCY_COUNT) {
+        return SX_STATUS_SUCCESS;
+      }
+      return speak_copy(token, sx_norm_ko_currency_words[token->word_index], "d2adee8");
+    default:
+      return SX_STATUS_SUCCESS;
+  }
+}
+
+sx_status_t sx_norm_ko_speak_telephone(const sx_norm_verbalizer_t* verbalizer,
+                                       sx_text_token_t* token, sx_text_token_list_t* list) {
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  switch (token->type) {
+    case SX_NORM_KO_TYPE_PHONE_DIGITS:
+      write_digits(&words, token->text, strlen(token->text));
+      return speak(token, &words, "a3862c4");
+    case SX_NORM_KO_TYPE_PHONE_AREA_CODE: {
+      const size_t n = strlen(token->text);
+      sx_norm_buffer_append(&words, ", ");
+      if (n >= 2) write_digits(&words, token->text + 1, n - 2);
+      sx_norm_buffer_append(&words, ",");
+      return speak(token, &words, "a3862c4");
+    }
+    case SX_NORM_KO_TYPE_PHONE_SEPARATOR: {
+      sx_status_t status = speak_copy(token, ",", "a3862c4");
+      if (status == SX_STATUS_SUCCESS) token->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+      return status;
+    }
+    default:
+      return SX_STATUS_SUCCESS;
+  }
+}
+
+sx_status_t sx_norm_ko_speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                  sx_text_token_list_t* list) {
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  switch (token->type) {
+    case SX_NORM_KO_TYPE_DATE_SEPARATOR:
+      silence(token);
+      return SX_STATUS_SUCCESS;
+    case SX_NORM_KO_TYPE_DATE_DAY:
+      write_number(&words, drop_one_zero(token->text), false);
+      sx_norm_buffer_append(&words, "일");
+      return speak(token, &words, "9b3d20e");
+    case SX_NORM_KO_TYPE_DATE_MONTH: {
+      const int64_t month = small_value(token->text);
+      if (month >= 1 && month <= SX_NORM_KO_MONTH_COUNT) {
+        sx_norm_buffer_append(&words, sx_norm_ko_month_words[month - 1]);
+      } else {
+        write_number(&words, drop_one_zero(token->text), false);
+        sx_norm_buffer_append(&words, "월");
+      }
+      return speak(token, &words, "9b3d20e");
+    }
+    case SX_NORM_KO_TYPE_DATE_YEAR:
+      write_number(&words, token->text, false);
+      sx_norm_buffer_append(&words, "년");
+      return speak(token, &words, "9b3d20e");
+    default:
+      return SX_STATUS_SUCCESS;
+  }
+}
+
+sx_status_t sx_norm_ko_speak_initial(const sx_norm_verbalizer_t* verbalizer,
+                                     sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (token->type == SX_NORM_KO_TYPE_INITIAL_DOT) silence(token);
+  return SX_STATUS_SUCCESS;
+}
