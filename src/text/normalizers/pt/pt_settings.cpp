@@ -1,8 +1,8 @@
 /* The Portuguese settings record of the rule engine and the Portuguese entries.
  *
- * A rule is one row of each rule table, at its rule id (pt_types.h); a row
- * whose rule is not written yet holds sx_norm_rule_nothing /
- * sx_norm_speak_nothing. */
+ * A rule is one row of each rule table, at its rule id (pt_types.h): the
+ * shared steps where Portuguese reads as the other languages do, and the
+ * Portuguese rules of pt_rules.h. */
 #include <stddef.h>
 
 #include "engine/error.h"
