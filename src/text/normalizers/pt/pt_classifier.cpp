@@ -38,15 +38,18 @@ bool punctuation_ends(const sx_norm_language_t* settings, const sx_text_token_t*
   return punctuation && (next->space_follows || next->next == NULL || text_is(next->next, "\n"));
 }
 
-/* Whether a number token ends its number here, so that a three-digit token
- * is the last group of a number written in "." groups. */
-bool number_ends(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+}  // namespace
+
+bool sx_norm_pt_amount_ends(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                            bool slash_ends) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL) return true;
   if (text_is(next, ",") && !next->space_follows) return true;
-  if (text_is(next, ")") || text_is(next, "'")) return true;
-  return next->text[0] == '/' || next->text[0] == '-' || punctuation_ends(settings, next);
+  if (text_is(next, ")") || text_is(next, "'") || next->text[0] == '-') return true;
+  return (slash_ends && next->text[0] == '/') || punctuation_ends(settings, next);
 }
+
+namespace {
 
 /* ---- The group merge ---- */
 
@@ -148,7 +151,7 @@ sx_status_t sx_norm_pt_classify_number(const sx_norm_classifier_t* classifier,
   if (sx_norm_class_below(classifier, token, 1.0f) && digits(token->text)) {
     token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
     token->gender = SX_TEXT_GENDER_MASCULINE;
-    if (strlen(token->text) == 3 && number_ends(settings_of(classifier), token)) {
+    if (strlen(token->text) == 3 && sx_norm_pt_amount_ends(settings_of(classifier), token, true)) {
       return sx_norm_pt_merge_digit_groups(token, list);
     }
     return SX_STATUS_SUCCESS;

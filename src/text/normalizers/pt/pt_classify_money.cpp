@@ -44,20 +44,6 @@ bool glued_comma(const sx_text_token_t* token) {
   return text_is(token, ",") && !token->space_follows;
 }
 
-/* Whether the amount of a money token ends with the token (so a
- * three-digit amount is the last group of a number written in "."
- * groups). */
-bool amount_ends(const sx_norm_language_t* settings, const sx_text_token_t* token) {
-  const sx_text_token_t* next = token->next;
-  if (token->space_follows || next == NULL || glued_comma(next)) return true;
-  if (text_is(next, ")") || text_is(next, "'") || next->text[0] == '-') return true;
-  int punctuation = 0;
-  if (sx_text_is_punctuation(settings->language, next->text, &punctuation) != SX_STATUS_SUCCESS) {
-    return false;
-  }
-  return punctuation && (next->space_follows || next->next == NULL || text_is(next->next, "\n"));
-}
-
 sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                            sx_text_token_list_t* list) {
   const char* text = token->text;
@@ -76,7 +62,7 @@ sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_text_token
     size_t amount = strlen(text) - sign;
     if (text_is(prev, ",") && amount >= 3) return SX_STATUS_SUCCESS;
     set_money(token, SX_NORM_PT_TYPE_MONEY, end_row);
-    if (amount_ends(classifier->settings, token) && amount == 3) {
+    if (sx_norm_pt_amount_ends(classifier->settings, token, false) && amount == 3) {
       sx_status_t status = sx_norm_pt_merge_digit_groups(token, list);
       if (status != SX_STATUS_SUCCESS) return status;
       token->word_index = end_row;

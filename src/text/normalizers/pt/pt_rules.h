@@ -63,6 +63,13 @@ sx_status_t sx_norm_pt_rule_negative_ordinal(const sx_norm_classifier_t* classif
  * index and gender. */
 sx_status_t sx_norm_pt_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list);
 
+/* Whether a number or amount ends with `token` (so a three-digit token is
+ * the last group of a number written in "." groups): a space after it, the
+ * end, a glued ",", ")", "'", "-", punctuation that ends a phrase, and with
+ * `slash_ends` a "/". */
+bool sx_norm_pt_amount_ends(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                            bool slash_ends);
+
 /* Merges `first`, the mark between them and `last` (three tokens in a
  * row) into `last`, with the text first + `mark` + last and `last`'s own
  * source text ("1,50€", "1.o"). Failures: 200, status 1; the merge's
