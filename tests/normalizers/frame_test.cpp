@@ -284,6 +284,20 @@ TEST(NormaliserFrame, FailuresOncePerLanguage) {
   }
 }
 
+TEST(NormaliserFrame, UnreadableTextFailures) {
+  // A byte that begins no character is no word; the split step fails on it:
+  // 101 "text", then the split step's tag.
+  const std::string bad = sx_test::message(101, "Argument `text` is invalid.");
+  for (const Language& l : kLanguages) {
+    LanguageHarness harness(l.code);
+    sx_text_token_list_t* list = build({{"a\xff"}});
+    sx_error_stack_begin_call();
+    EXPECT_EQ(l.classify(harness.classifier(), list, 0, true), SX_STATUS_INVALID_ARGUMENT) << l.code;
+    EXPECT_EQ(sx_test::take_error_messages(), (std::vector<std::string>{bad, sx_test::tag(l.split_tag)})) << l.code;
+    sx_text_token_list_free(list);
+  }
+}
+
 TEST(NormaliserFrame, SpellingFailureTags) {
   // The spelling pass cuts a bad UTF-8 text nowhere: 101, the cut's tag,
   // then the language's pass tag.
