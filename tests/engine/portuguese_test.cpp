@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/error.h"
+#include "engine/memory.h"
 #include "modelwriter/lexicon.h"
 #include "modelwriter/model.h"
 #include "support/alignments.h"
@@ -68,9 +69,9 @@ TEST_F(Portuguese, AFailingVerbaliserStepReportsItsTags) {
   ASSERT_EQ(sx_text_tokenizer_tokenize(frontend->tokenizer, "1º", ' ', 1, 0, 0, 1, &list), SX_STATUS_SUCCESS);
   ASSERT_EQ(sx_text_classifier_classify(frontend->classifier, list, 0, 1), SX_STATUS_SUCCESS);
   sx_error_stack_begin_call();
-  sx_text_test_fail_allocation(1);
+  sx_vesk_test_fail_allocation(1);
   EXPECT_EQ(sx_text_verbalizer_verbalize(frontend->verbalizer, list, 0), SX_STATUS_OUT_OF_MEMORY);
-  sx_text_test_fail_allocation(0);
+  sx_vesk_test_fail_allocation(0);
   // The ordinal's words, the writers, rule 18, then the verbaliser entry.
   EXPECT_EQ(sx_test::take_error_messages(),
             (std::vector<std::string>{sx_test::message(200, "Failed to allocate, out of memory."),

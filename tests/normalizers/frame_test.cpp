@@ -266,9 +266,9 @@ TEST(NormaliserFrame, FailuresOncePerLanguage) {
       sx_text_token_list_free(list);
       list = build({{"ab-cd"}});
       sx_error_stack_begin_call();
-      sx_text_test_fail_allocation(nth);
+      sx_vesk_test_fail_allocation(nth);
       const sx_status_t status = l.classify(harness.classifier(), list, 0, true);
-      sx_text_test_fail_allocation(0);
+      sx_vesk_test_fail_allocation(0);
       const std::vector<std::string> messages = sx_test::take_error_messages();
       if (status == SX_STATUS_SUCCESS) {
         EXPECT_TRUE(messages.empty()) << l.code << " allocation " << nth;

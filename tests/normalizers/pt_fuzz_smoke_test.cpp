@@ -1,7 +1,6 @@
-// A bounded run of the Portuguese fuzz target's input path over
-// deterministic mutations of its kept inputs (fuzz/corpus/pt), so that every
-// sanitised test run exercises it. Longer runs use the libFuzzer program of
-// the shared fuzz build (tests/fuzz).
+// A bounded run of the Portuguese fuzz target over deterministic mutations of
+// its kept inputs (fuzz/corpus/pt), so that every sanitised test run
+// exercises it.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -12,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "normalizers/fuzz/normalizer_fuzz.h"
+#include "normalizers/fuzz/pt_target.h"
+#include "normalizers/fuzz/smoke.h"
 
 namespace {
 
@@ -39,14 +39,7 @@ TEST(PortugueseFuzzSmoke, MutatedTextsPassThrough) {
   const std::vector<std::string> seeds =
       kept_inputs(std::string(SX_TEST_SOURCE_DIR) + "/normalizers/fuzz/corpus/pt");
   ASSERT_FALSE(seeds.empty());
-  sx_vesk_t* engine = sx_fuzz::open_model("pt", {{{"CASA", "CASAS"}, {"LIVRO", "LIVROS"}, {}}});
-  for (const std::string& seed : seeds) {
-    sx_fuzz::run_input(engine, reinterpret_cast<const uint8_t*>(seed.data()), seed.size());
-  }
-  sx_fuzz::run_mutations(seeds, 3000, [engine](const uint8_t* data, size_t size) {
-    sx_fuzz::run_input(engine, data, size);
-  });
-  sx_vesk_delete(engine);
+  sx_fuzz::smoke_run(seeds, 3000, sx_fuzz::portuguese_normalizer);
 }
 
 }  // namespace

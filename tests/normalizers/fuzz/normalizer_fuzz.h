@@ -55,31 +55,4 @@ inline void run_input(sx_vesk_t* engine, const uint8_t* data, size_t size) {
   sx_text_token_list_free(list);
 }
 
-// A bounded, deterministic stand-in for a fuzzer run, for the sanitised
-// tests: `rounds` texts, each a seed with one to four random edits (a byte
-// replaced, a number-like character inserted, a few bytes erased), handed
-// to `run`.
-template <typename Run>
-void run_mutations(const std::vector<std::string>& seeds, int rounds, Run run) {
-  uint64_t state = 88172645463325252ull;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
-  for (int round = 0; round < rounds && !seeds.empty(); ++round) {
-    std::string text = seeds[(size_t)round % seeds.size()];
-    for (int e = 0, edits = 1 + (int)(next() % 4); e < edits && !text.empty(); ++e) {
-      const size_t at = next() % text.size();
-      switch (next() % 3) {
-        case 0: text[at] = static_cast<char>(next()); break;
-        case 1: text.insert(at, 1, "-.,/:'€ 0123456789"[next() % 18]); break;
-        default: text.erase(at, 1 + next() % 3); break;
-      }
-    }
-    run(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  }
-}
-
 }  // namespace sx_fuzz

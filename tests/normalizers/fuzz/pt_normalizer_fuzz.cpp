@@ -1,9 +1,7 @@
-// Arbitrary text through the Portuguese input path of a generated
-// Portuguese model (with noun-class lists: feminine, masculine).
-#include "normalizers/fuzz/normalizer_fuzz.h"
+// libFuzzer program of the Portuguese input path (the fuzz build makes it
+// fuzz_pt_normalizer).
+#include "normalizers/fuzz/pt_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static sx_vesk_t* engine = sx_fuzz::open_model("pt", {{{"CASA", "CASAS"}, {"LIVRO", "LIVROS"}, {}}});
-  sx_fuzz::run_input(engine, data, size);
-  return 0;
+  return sx_fuzz::portuguese_normalizer(data, size);
 }

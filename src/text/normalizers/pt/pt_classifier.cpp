@@ -332,20 +332,28 @@ static bool web_mark(const sx_text_token_t* token) {
   return text_is(token, ".") && !text_is(next, "'") && next->kind != SX_TEXT_TOKEN_KIND_SYMBOL;
 }
 
-static sx_status_t classify_web(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
+/* The text upper-cased into `upper` when it is a short run of ASCII
+ * letters, as every web word and domain is; false for any other text. */
+static bool ascii_word_upper(const char* text, char* upper, size_t size) {
+  size_t n = 0;
+  for (; text[n] != '\0'; ++n) {
+    char c = text[n];
+    if (n + 1 >= size || !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    upper[n] = c >= 'a' ? (char)(c - 'a' + 'A') : c;
+  }
+  upper[n] = '\0';
+  return n > 0;
+}
+
+static void classify_web(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
   if (sx_norm_class_below(classifier, token, 1.0f) && web_mark(token)) {
     token->type = text_is(token, ".") ? SX_NORM_PT_TYPE_URL_DOT : SX_NORM_PT_TYPE_URL_COLON;
-    return SX_STATUS_SUCCESS;
+    return;
   }
   const sx_text_token_t* prev = token->prev;
   const bool after_dot = prev != NULL && !prev->space_follows && prev->type == SX_NORM_PT_TYPE_URL_DOT;
-  if (!sx_norm_class_below(classifier, token, 10.0f) &&
-      !(after_dot && sx_norm_class_below(classifier, token, 11.0f))) {
-    return SX_STATUS_SUCCESS;
-  }
-  char* upper = NULL;
-  sx_status_t status = upper_copy(token->text, &upper);
-  if (status != SX_STATUS_SUCCESS) return status;
+  char upper[8];
+  if (!ascii_word_upper(token->text, upper, sizeof(upper))) return;
   if (sx_norm_class_below(classifier, token, 10.0f) &&
       sx_norm_table_find(sx_norm_pt_web_words, SX_NORM_PT_WEB_WORD_COUNT, upper) >= 0) {
     token->type = SX_NORM_PT_TYPE_WEB_WORD;
@@ -357,15 +365,12 @@ static sx_status_t classify_web(const sx_norm_classifier_t* classifier, sx_text_
       token->word_index = row;
     }
   }
-  free(upper);
-  return SX_STATUS_SUCCESS;
 }
 
 sx_status_t sx_norm_pt_rule_web(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                 sx_text_token_list_t* list) {
-  sx_status_t status = classify_web(classifier, token);
-  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("2f19bde");
-  return status;
+  classify_web(classifier, token);
+  return SX_STATUS_SUCCESS;
 }
 
 /* ---- Rule 14 ---- */

@@ -37,7 +37,8 @@ sx_status_t sx_norm_pt_rule_units(const sx_norm_classifier_t* classifier,
  * the minutes masculine. */
 sx_status_t sx_norm_pt_rule_time(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list);
-/* 12: web-address dots and colons, web words, domains. */
+/* 12: web-address dots and colons, web words, domains (ASCII words,
+ * compared upper-cased; nothing here can fail). */
 sx_status_t sx_norm_pt_rule_web(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                 sx_text_token_list_t* list);
 /* 13: money (sx_norm_pt_classify_money). */
