@@ -25,24 +25,11 @@ class FrenchHarness : public sx_test_norm::LanguageHarness {
     set_noun_lists({{{"HEURE", "MAISON", "MAISONS"}, {"KILOGRAMME", "KILOMÈTRE", "LIVRE"}, {"GENS"}}});
   }
 
-  // The classified tokens as "text:type", with ":g<gender>" and ":s" (short
-  // form) where set; separators left out.
+  // The fields, with the rows of months and domains.
   std::string fields(const char* text) {
-    sx_text_token_list_t* list = run(text, false);
-    if (list == nullptr) return "<status " + std::to_string(status()) + ">";
-    std::string out;
-    for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
-      if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) continue;
-      if (!out.empty()) out += ' ';
-      out += std::string(t->text) + ":" + std::to_string(t->type);
-      if (t->gender != 0) out += ":g" + std::to_string(t->gender);
-      if (t->short_form) out += ":s";
-      if ((t->type == SX_NORM_FR_DATE_MONTH || t->type == SX_NORM_FR_WEB_DOMAIN) && t->word_index >= 0) {
-        out += ":r" + std::to_string(t->word_index);
-      }
-    }
-    sx_text_token_list_free(list);
-    return out;
+    return LanguageHarness::fields(text, [](int32_t type) {
+      return type == SX_NORM_FR_DATE_MONTH || type == SX_NORM_FR_WEB_DOMAIN;
+    });
   }
 };
 
@@ -102,13 +89,8 @@ TEST(FrenchClassifier, TypesAndAgreement) {
 // month with no year near it (it speaks its words and the month's; the
 // month goes silent).
 TEST(FrenchVerbalizer, HandBuiltLists) {
-  struct Token {
-    const char* text;
-    int32_t type;
-    int32_t word_index;
-  };
   const struct {
-    std::vector<Token> tokens;
+    std::vector<sx_test_norm::TokenRow> tokens;
     const char* out;
   } cases[] = {
       {{{"-1.000E", SX_NORM_FR_NEGATIVE_ORDINAL, -1}}, "MOINS MILLIÈME"},
@@ -117,16 +99,8 @@ TEST(FrenchVerbalizer, HandBuiltLists) {
   };
   FrenchHarness harness;
   for (const auto& c : cases) {
-    sx_text_token_list_t* list = nullptr;
-    ASSERT_EQ(sx_text_token_list_create(&list), SX_STATUS_SUCCESS);
-    for (const Token& t : c.tokens) {
-      sx_text_token_t* token = nullptr;
-      ASSERT_EQ(sx_text_token_create(0, (int32_t)strlen(t.text) - 1, t.text, 0, 0, 0, &token), SX_STATUS_SUCCESS);
-      token->type = t.type;
-      token->word_index = t.word_index;
-      if (t.type == SX_NORM_FR_SEPARATOR) token->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
-      sx_text_token_list_append(list, token);
-    }
+    sx_text_token_list_t* list = sx_test_norm::make_list(c.tokens, SX_NORM_FR_SEPARATOR);
+    ASSERT_NE(list, nullptr);
     ASSERT_EQ(sx_norm_fr_verbalize(harness.verbalizer(), list, 0), SX_STATUS_SUCCESS);
     EXPECT_EQ(sx_test_norm::spoken(list), c.out);
     sx_text_token_list_free(list);

@@ -159,7 +159,7 @@ TEST(NormaliserFrame, ClassifiesHandBuiltLists) {
       {"ja", {{"a1", SX_NORM_JA_TYPE_ALPHANUMERIC}}, 3, "A:36#0/a1<0,1> 1:36#27/a1<1,0>"},
       // A re-split that gives back the token itself ends: the token stays.
       {"it", {{"%"}}, 0, "%:0"},
-      {"pt", {{"%"}}, 0, "%:0"},
+      {"pt", {{"%"}}, 0, "%:19"},  // a Portuguese rule types it first
       {"ko", {{"%"}}, 0, "%:7"},
       {"ja", {{"%"}}, 0, "%:0"},
       // A Japanese token with a symbol is cut by the basic tokeniser.
@@ -316,7 +316,7 @@ TEST(NormaliserFrame, SpellingFailureTags) {
   };
   const SpellFailure cases[] = {
       {"it", SX_NORM_IT_TYPE_ALPHANUMERIC, "371de13"},
-      {"pt", SX_NORM_PT_TYPE_ALPHANUMERIC, "32a9ff1"},
+      {"pt", SX_NORM_PT_TYPE_WEB_WORD, "32a9ff1"},  // a type no Portuguese rule reads
       {"ko", SX_NORM_KO_TYPE_WEB_WORD, "da79b43"},
       {"ja", SX_NORM_JA_TYPE_ALPHANUMERIC, "0bfd076"},
   };

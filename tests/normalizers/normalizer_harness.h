@@ -39,6 +39,33 @@ inline std::string spoken(const sx_text_token_list_t* list) {
   return out;
 }
 
+// One token of a hand-built list: its text, type and word-table row.
+struct TokenRow {
+  const char* text;
+  int32_t type;
+  int32_t word_index;
+};
+
+// A list of hand-built tokens (the caller frees it); a token of
+// `separator_type` gets the separator kind. NULL when a token cannot be
+// made.
+inline sx_text_token_list_t* make_list(const std::vector<TokenRow>& rows, int32_t separator_type) {
+  sx_text_token_list_t* list = nullptr;
+  if (sx_text_token_list_create(&list) != SX_STATUS_SUCCESS) return nullptr;
+  for (const TokenRow& row : rows) {
+    sx_text_token_t* token = nullptr;
+    if (sx_text_token_create(0, (int32_t)strlen(row.text) - 1, row.text, 0, 0, 0, &token) != SX_STATUS_SUCCESS) {
+      sx_text_token_list_free(list);
+      return nullptr;
+    }
+    token->type = row.type;
+    token->word_index = row.word_index;
+    if (row.type == separator_type) token->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
+    sx_text_token_list_append(list, token);
+  }
+  return list;
+}
+
 class LanguageHarness {
  public:
   // The harness of the registered language with this two-letter code; a
@@ -136,9 +163,24 @@ class LanguageHarness {
     return out;
   }
 
+  // The classified tokens as "text:type", with ":g<gender>" and ":s" (short
+  // form) where set and ":r<row>" where the token has a word-table row and
+  // `row_shown` (NULL: every type) says its type carries one; separators
+  // left out.
+  std::string fields(const char* text, bool (*row_shown)(int32_t type) = nullptr) {
+    return describe(text, true, row_shown);
+  }
+
   // The classified tokens as "text:type" joined by spaces, separators left
   // out.
-  std::string types(const char* text) {
+  std::string types(const char* text) { return describe(text, false, nullptr); }
+
+  sx_status_t status() const { return status_; }
+  const sx_text_classifier_context_t* classifier() const { return &classifier_; }
+  const sx_text_verbalizer_context_t* verbalizer() const { return &verbalizer_; }
+
+ private:
+  std::string describe(const char* text, bool details, bool (*row_shown)(int32_t type)) {
     sx_text_token_list_t* list = run(text, false);
     if (list == nullptr) return "<status " + std::to_string(status_) + ">";
     std::string out;
@@ -146,16 +188,17 @@ class LanguageHarness {
       if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) continue;
       if (!out.empty()) out += ' ';
       out += std::string(t->text) + ":" + std::to_string(t->type);
+      if (!details) continue;
+      if (t->gender != 0) out += ":g" + std::to_string(t->gender);
+      if (t->short_form) out += ":s";
+      if (t->word_index >= 0 && (row_shown == nullptr || row_shown(t->type))) {
+        out += ":r" + std::to_string(t->word_index);
+      }
     }
     sx_text_token_list_free(list);
     return out;
   }
 
-  sx_status_t status() const { return status_; }
-  const sx_text_classifier_context_t* classifier() const { return &classifier_; }
-  const sx_text_verbalizer_context_t* verbalizer() const { return &verbalizer_; }
-
- private:
   // Phonemes the custom pronunciations of the tests use.
   static constexpr const char* kSymbols[] = {"T", "AH", "M", "EY", "OW", "EH", "P", "IY"};
   bool ok_ = false;

@@ -114,6 +114,13 @@ TEST(PhraseEnd, LanguageTables) {
       {SX_TEXT_LANGUAGE_PT, {{"1", 4}, {"ª", SX_NORM_PT_TYPE_SYMBOL}}, "<none>"},
       {SX_TEXT_LANGUAGE_PT, {{"olá", 1}, {"", SEP}}, "[olá][ ]"},
       {SX_TEXT_LANGUAGE_PT, {{"5", 4}, {"", SEP}}, "<none>"},
+      // A currency after its amount ends the phrase; a space after a unit
+      // waits for what the unit belongs to.
+      {SX_TEXT_LANGUAGE_PT, {{"5", SX_TEXT_TOKEN_TYPE_CARDINAL}, {"EUR", SX_NORM_PT_TYPE_CURRENCY}}, "[5][EUR]"},
+      {SX_TEXT_LANGUAGE_PT, {{"EUR", SX_NORM_PT_TYPE_CURRENCY}}, "<none>"},
+      {SX_TEXT_LANGUAGE_PT,
+       {{"10", SX_TEXT_TOKEN_TYPE_CARDINAL}, {"", SEP}, {"km", SX_NORM_PT_TYPE_UNIT}, {"", SEP}},
+       "<none>"},
       // Korean: a number with a next token never ends a phrase.
       {SX_TEXT_LANGUAGE_KO, {{"5", 4, true}, {"", SEP}}, "<none>"},
       {SX_TEXT_LANGUAGE_KO, {{"안녕", 1, true}, {"", SEP}}, "[안녕][ ]"},

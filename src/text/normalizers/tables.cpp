@@ -40,14 +40,19 @@ int32_t sx_norm_table_find(const char* const* table, int32_t count, const char* 
   return -1;
 }
 
-int32_t sx_norm_currency_prefix(const char* text, int32_t* length) {
-  for (int32_t i = 0; i < SX_NORM_CURRENCY_COUNT; ++i) {
-    size_t n = strlen(sx_norm_currency_signs[i]);
-    if (strncmp(text, sx_norm_currency_signs[i], n) == 0) {
+int32_t sx_norm_table_prefix(const char* const* table, int32_t count, const char* text,
+                             int32_t* length) {
+  for (int32_t i = 0; i < count; ++i) {
+    size_t n = strlen(table[i]);
+    if (strncmp(text, table[i], n) == 0) {
       *length = (int32_t)n;
       return i;
     }
   }
   *length = 0;
   return -1;
+}
+
+int32_t sx_norm_currency_prefix(const char* text, int32_t* length) {
+  return sx_norm_table_prefix(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, text, length);
 }

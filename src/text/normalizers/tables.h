@@ -48,6 +48,11 @@ extern const char* const sx_norm_minor_currency_words_plural[SX_NORM_CURRENCY_CO
 /* Row of `text` in `table` (rows 0 to count-1, first equal row), or -1. */
 int32_t sx_norm_table_find(const char* const* table, int32_t count, const char* text);
 
+/* Row of the first entry of `table` (rows 0 to count-1) that begins `text`,
+ * or -1; its byte length in *length. */
+int32_t sx_norm_table_prefix(const char* const* table, int32_t count, const char* text,
+                             int32_t* length);
+
 /* Row of the first currency sign or code that begins `text`, or -1; its byte
  * length in *length. */
 int32_t sx_norm_currency_prefix(const char* text, int32_t* length);

@@ -211,13 +211,14 @@ bool is_silent_slash(const sx_norm_language_t* settings, const sx_text_token_t* 
   return token != NULL && token->type == settings->types.fraction_slash && text_is(token, " ");
 }
 
-void currency_at_end(const char* text, int32_t* row, size_t* length) {
+void currency_at_end(const char* text, int32_t* row, size_t* length, const char* const* signs,
+                     int32_t count) {
   *row = -1;
   *length = 0;
   size_t n = strlen(text);
   for (size_t i = 1; i < n; ++i) {
     int32_t sign_length = 0;
-    int32_t found = sx_norm_currency_prefix(text + i, &sign_length);
+    int32_t found = sx_norm_table_prefix(signs, count, text + i, &sign_length);
     if (found < 0) continue;
     if (i + (size_t)sign_length == n) {
       *row = found;
@@ -227,10 +228,27 @@ void currency_at_end(const char* text, int32_t* row, size_t* length) {
   }
 }
 
-bool ends_in_currency(const char* text, int32_t* row, size_t* sign) {
+bool ends_in_currency(const char* text, int32_t* row, size_t* sign, const char* const* signs,
+                      int32_t count) {
   if (text[0] < '0' || text[0] > '9') return false;
-  currency_at_end(text, row, sign);
+  currency_at_end(text, row, sign, signs, count);
   return *row >= 0 && digits_n(text, strlen(text) - *sign);
+}
+
+bool cents_to_read(const char* after_amount, const char** cents, size_t* length) {
+  if (after_amount[0] != ',') return false;
+  const char* run = after_amount + 1;
+  size_t n = 0, zeros = 0;
+  while (run[n] >= '0' && run[n] <= '9') ++n;
+  while (zeros < n && run[zeros] == '0') ++zeros;
+  if (zeros == n) return false;
+  if (run[0] == '0') {
+    ++run;
+    --n;
+  }
+  *cents = run;
+  *length = n;
+  return true;
 }
 
 /* Whether a number may start at `token`: nothing before it but separators,
@@ -297,10 +315,14 @@ sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_g
   int32_t type = token->type;
   int32_t word_index = token->word_index;
   int32_t pieces_before = token->pieces_before;
+  int32_t gender = token->gender;
   if (first_group != NULL) {
     type = groups->merged_type(type, first_group->type);
     word_index = first_group->word_index;
     pieces_before = first_group->pieces_before;
+    if (groups->first_gives_gender != NULL && groups->first_gives_gender(first_group->type)) {
+      gender = first_group->gender;
+    }
   }
   /* Tokens before the run that were cut from the same source lose the
    * merged tokens from their following-piece counts. */
@@ -319,6 +341,7 @@ sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_g
   token->type = type;
   token->word_index = word_index;
   token->pieces_before = pieces_before;
+  token->gender = gender;
   return SX_STATUS_SUCCESS;
 }
 

@@ -8,6 +8,7 @@
 
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/engine.h"
+#include "text/normalizers/tables.h"
 
 namespace sx_norm {
 
@@ -92,6 +93,9 @@ typedef struct digit_groups_t {
   bool (*is_group)(int32_t type);              /* a group after the first (three digits) */
   bool (*first_fits)(const sx_text_token_t*);  /* the first group */
   int32_t (*merged_type)(int32_t last, int32_t first); /* the merged token's type */
+  /* Whether a first group of this type gives the merged token its gender
+   * (NULL: the last group's gender stays). */
+  bool (*first_gives_gender)(int32_t first);
 } digit_groups_t;
 
 /* The group merge started on the last group `token` of a number written in
@@ -145,10 +149,20 @@ sx_status_t merge_amount(sx_text_token_t* first, sx_text_token_t* token,
 /* Row and byte length of a currency sign or code that ends `text`, found by
  * trying every start position after the first byte; a sign that ends
  * earlier makes the text no amount (*row -1). */
-void currency_at_end(const char* text, int32_t* row, size_t* length);
+void currency_at_end(const char* text, int32_t* row, size_t* length,
+                     const char* const* signs = sx_norm_currency_signs,
+                     int32_t count = SX_NORM_CURRENCY_COUNT);
 /* Digits (at least one) followed by a currency sign or code that ends the
- * text: its row and byte length. */
-bool ends_in_currency(const char* text, int32_t* row, size_t* sign);
+ * text: its row and byte length. A language with its own sign table passes
+ * it. */
+bool ends_in_currency(const char* text, int32_t* row, size_t* sign,
+                      const char* const* signs = sx_norm_currency_signs,
+                      int32_t count = SX_NORM_CURRENCY_COUNT);
+
+/* The cents of an amount: the digit run after the "," that begins
+ * `after_amount`, with one leading "0" dropped (05 -> 5). False when there
+ * are none to read: no ",", no digit, or only zeros. */
+bool cents_to_read(const char* after_amount, const char** cents, size_t* length);
 
 /* What a language's money rule sets and asks (common/rule_money.cpp). */
 typedef struct money_rule_t {

@@ -80,6 +80,12 @@ bool sx_norm_web_mark_inside(const sx_text_token_t* token);
 sx_status_t sx_norm_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                sx_text_token_list_t* list);
 
+/* Whether the upper-cased texts of both tokens are unit abbreviations or
+ * unit words of the language (settings->units): the test of a "/" between
+ * two units. Upper-casing failure: "25590ac". */
+sx_status_t sx_norm_unit_texts(const sx_norm_language_t* settings, const sx_text_token_t* left,
+                               const sx_text_token_t* right, bool* both);
+
 /* Verbaliser rule of the units step: a unit reads its singular word after
  * "1" or the unit slash (nearest non-separator token), else its plural; a
  * unit right after another unit (or after a web dot after one) turns that

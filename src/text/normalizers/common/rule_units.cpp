@@ -37,6 +37,19 @@ sx_status_t unit_text_of(const sx_norm_units_t* units, const sx_text_token_t* to
   return SX_STATUS_SUCCESS;
 }
 
+}  // namespace
+
+sx_status_t sx_norm_unit_texts(const sx_norm_language_t* settings, const sx_text_token_t* left,
+                               const sx_text_token_t* right, bool* both) {
+  bool left_unit = false, right_unit = false;
+  sx_status_t status = unit_text_of(&settings->units, left, &left_unit);
+  if (status == SX_STATUS_SUCCESS) status = unit_text_of(&settings->units, right, &right_unit);
+  *both = status == SX_STATUS_SUCCESS && left_unit && right_unit;
+  return status;
+}
+
+namespace {
+
 void set_unit(const sx_norm_language_t* settings, sx_text_token_t* token, int32_t row) {
   token->type = settings->types.unit;
   token->word_index = row;
@@ -165,11 +178,10 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
   /* 6: a "/" between two units (KM / H). */
   if (sx_norm_class_below(classifier, token, 2.0f) && strcmp(text, "/") == 0 &&
       token->prev != NULL && token->next != NULL) {
-    bool left = false, right = false;
-    status = unit_text_of(&settings->units, token->prev, &left);
-    if (status == SX_STATUS_SUCCESS) status = unit_text_of(&settings->units, token->next, &right);
+    bool units = false;
+    status = sx_norm_unit_texts(settings, token->prev, token->next, &units);
     if (status != SX_STATUS_SUCCESS) return status;
-    if (left && right) token->type = settings->types.unit_slash;
+    if (units) token->type = settings->types.unit_slash;
   }
   return SX_STATUS_SUCCESS;
 }

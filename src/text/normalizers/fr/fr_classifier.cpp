@@ -217,7 +217,8 @@ static int32_t merged_type(int32_t last, int32_t first) {
 }
 
 static const digit_groups_t kDigitGroups = {
-    .separator = ".", .is_group = is_group, .first_fits = first_group_fits, .merged_type = merged_type};
+    .separator = ".", .is_group = is_group, .first_fits = first_group_fits, .merged_type = merged_type,
+    .first_gives_gender = nullptr};
 
 sx_status_t sx_norm_fr_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
   return merge_digit_groups(&sx_norm_fr_settings, &kDigitGroups, token, list);

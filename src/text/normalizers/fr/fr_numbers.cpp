@@ -184,17 +184,9 @@ void sx_norm_fr_write_money(sx_norm_buffer_t* out, const char* text, int32_t row
   bool single = n == 1 && amount[0] == '1';
   sx_norm_buffer_word(out, single ? sx_norm_fr_currency_words[row]
                                   : sx_norm_fr_currency_words_plural[row]);
-  if (amount[n] != ',') return;
-  const char* cents = amount + n + 1;
+  const char* cents = NULL;
   size_t c = 0;
-  while (cents[c] >= '0' && cents[c] <= '9') ++c;
-  size_t zeros = 0;
-  while (zeros < c && cents[zeros] == '0') ++zeros;
-  if (c == 0 || zeros == c) return;
-  if (cents[0] == '0') {
-    ++cents;
-    --c;
-  }
+  if (!cents_to_read(amount + n, &cents, &c)) return;
   sx_norm_buffer_word(out, "AVEC");
   sx_norm_fr_write_cardinal(out, cents, c, SX_TEXT_GENDER_NONE, false, false);
   bool one_cent = c == 1 && cents[0] == '1';

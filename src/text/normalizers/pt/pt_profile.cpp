@@ -110,8 +110,8 @@ const sx_text_language_profile_t sx_text_pt_profile = {
     .settings = &sx_norm_pt_settings,
     .normalizer =
         {
-            .classify = nullptr,
-            .verbalize = nullptr,
+            .classify = sx_norm_pt_classify,
+            .verbalize = sx_norm_pt_verbalize,
             .classify_tag = "0fa4abb",
             .verbalize_tag = "96c3a55",
             .classifier_tag = "73d7874",

@@ -1,12 +1,15 @@
 /* The Portuguese settings record of the rule engine and the Portuguese entries.
  *
- * A rule is one row of each rule table, at its rule id (pt_types.h); a row
- * whose rule is not written yet holds sx_norm_rule_nothing /
- * sx_norm_speak_nothing. */
+ * A rule is one row of each rule table, at its rule id (pt_types.h): the
+ * shared steps where Portuguese reads as the other languages do, and the
+ * Portuguese rules of pt_rules.h. */
 #include <stddef.h>
 
 #include "engine/error.h"
 #include "text/normalizers/pt/pt.h"
+#include "text/normalizers/common/rule_steps.h"
+#include "text/normalizers/pt/pt_rules.h"
+#include "text/normalizers/pt/pt_tables.h"
 #include "text/normalizers/pt/pt_types.h"
 
 /* Classifier rules by rule id. */
@@ -14,23 +17,23 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_rule_word,             /*  0 word */
     sx_norm_rule_custom,           /*  1 custom */
     sx_norm_rule_punctuation,      /*  2 punctuation */
-    sx_norm_rule_nothing,          /*  3 number */
-    sx_norm_rule_nothing,          /*  4 negative */
-    sx_norm_rule_nothing,          /*  5 range */
-    sx_norm_rule_nothing,          /*  6 decimal */
-    sx_norm_rule_nothing,          /*  7 alphanumeric */
-    sx_norm_rule_nothing,          /*  8 fraction */
-    sx_norm_rule_nothing,          /*  9 unit */
-    sx_norm_rule_nothing,          /* 10 time */
-    sx_norm_rule_nothing,          /* 11 symbol */
-    sx_norm_rule_nothing,          /* 12 web */
-    sx_norm_rule_nothing,          /* 13 money */
-    sx_norm_rule_nothing,          /* 14 abbreviation */
-    sx_norm_rule_nothing,          /* 15 telephone */
-    sx_norm_rule_nothing,          /* 16 date */
-    sx_norm_rule_nothing,          /* 17 initial */
-    sx_norm_rule_nothing,          /* 18 ordinal */
-    sx_norm_rule_nothing,          /* 19 negative ordinal */
+    sx_norm_pt_classify_number,    /*  3 number */
+    sx_norm_pt_rule_negative,      /*  4 negative */
+    sx_norm_rule_range,            /*  5 range */
+    sx_norm_pt_rule_decimal,       /*  6 decimal */
+    sx_norm_pt_rule_alphanumeric,  /*  7 alphanumeric */
+    sx_norm_rule_fraction,         /*  8 fraction */
+    sx_norm_pt_rule_units,         /*  9 unit */
+    sx_norm_pt_rule_time,          /* 10 time */
+    sx_norm_rule_symbol,           /* 11 symbol */
+    sx_norm_pt_rule_web,           /* 12 web */
+    sx_norm_pt_rule_money,         /* 13 money */
+    sx_norm_pt_rule_abbreviation,  /* 14 abbreviation */
+    sx_norm_rule_telephone,        /* 15 telephone */
+    sx_norm_pt_rule_date,          /* 16 date */
+    sx_norm_rule_initial,          /* 17 initial */
+    sx_norm_pt_rule_ordinal,       /* 18 ordinal */
+    sx_norm_pt_rule_negative_ordinal, /* 19 negative ordinal */
 };
 static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_PT_RULE_COUNT, "Portuguese rules");
 
@@ -40,23 +43,23 @@ static const sx_norm_verbalize_rule_t kVerbalizeRules[] = {
     sx_norm_speak_word,            /*  0 word */
     sx_norm_speak_custom,          /*  1 custom */
     sx_norm_speak_punctuation,     /*  2 punctuation */
-    sx_norm_speak_nothing,         /*  3 number */
-    sx_norm_speak_nothing,         /*  4 negative */
-    sx_norm_speak_nothing,         /*  5 range */
-    sx_norm_speak_nothing,         /*  6 decimal */
-    sx_norm_speak_nothing,         /*  7 alphanumeric */
-    sx_norm_speak_nothing,         /*  8 fraction */
-    sx_norm_speak_nothing,         /*  9 unit */
-    sx_norm_speak_nothing,         /* 10 time */
-    sx_norm_speak_nothing,         /* 11 symbol */
-    sx_norm_speak_nothing,         /* 12 web */
-    sx_norm_speak_nothing,         /* 13 money */
-    sx_norm_speak_nothing,         /* 14 abbreviation */
-    sx_norm_speak_nothing,         /* 15 telephone */
-    sx_norm_speak_nothing,         /* 16 date */
-    sx_norm_speak_nothing,         /* 17 initial */
-    sx_norm_speak_nothing,         /* 18 ordinal */
-    sx_norm_speak_nothing,         /* 19 negative ordinal */
+    sx_norm_pt_speak_cardinal,     /*  3 number */
+    sx_norm_pt_speak_negative,     /*  4 negative */
+    sx_norm_pt_speak_range,        /*  5 range */
+    sx_norm_pt_speak_decimal,      /*  6 decimal */
+    sx_norm_pt_speak_spelled,      /*  7 alphanumeric */
+    sx_norm_pt_speak_fraction,     /*  8 fraction */
+    sx_norm_speak_units,           /*  9 unit */
+    sx_norm_pt_speak_time,         /* 10 time */
+    sx_norm_pt_speak_symbol,       /* 11 symbol */
+    sx_norm_pt_speak_web,          /* 12 web */
+    sx_norm_pt_speak_money,        /* 13 money */
+    sx_norm_pt_speak_abbreviation, /* 14 abbreviation */
+    sx_norm_pt_speak_telephone,    /* 15 telephone */
+    sx_norm_pt_speak_date,         /* 16 date */
+    sx_norm_pt_speak_initial,      /* 17 initial */
+    sx_norm_pt_speak_ordinal,      /* 18 ordinal */
+    sx_norm_pt_speak_negative_ordinal, /* 19 negative ordinal */
 };
 static_assert(sizeof(kVerbalizeRules) / sizeof(kVerbalizeRules[0]) == SX_NORM_PT_RULE_COUNT, "Portuguese rules");
 
@@ -144,13 +147,13 @@ const sx_norm_language_t sx_norm_pt_settings = {
         },
     .units =
         {
-            .count = 0,
-            .abbreviations = NULL,
-            .singular = NULL,
-            .plural = NULL,
-            .per_word = NULL,
-            .merge_digit_groups = NULL,
-            .number_may_be_phone_group = false,
+            .count = SX_NORM_PT_UNIT_COUNT,
+            .abbreviations = sx_norm_pt_unit_abbreviations,
+            .singular = sx_norm_pt_unit_words,
+            .plural = sx_norm_pt_unit_words_plural,
+            .per_word = "POR",
+            .merge_digit_groups = sx_norm_pt_merge_digit_groups,
+            .number_may_be_phone_group = true,
             .pair_needs_whole_word = false,
         },
     .symbol_scan = SX_NORM_SYMBOL_SCAN_CHARACTER,

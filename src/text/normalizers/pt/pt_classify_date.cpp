@@ -1,0 +1,143 @@
+/* Portuguese dates (rule 16): month names, dates written in one token (cut
+ * at their separators), and dates of separate tokens in day-month-year,
+ * month-day-year and year-month-day order. Bounds compare values, so "00"
+ * is 0 and never a day or a month. */
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/pt/pt_rules.h"
+#include "text/normalizers/pt/pt_tables.h"
+
+using namespace sx_norm;
+
+int32_t sx_norm_pt_month_index(const char* text) {
+  return sx_norm_table_find(sx_norm_pt_months, SX_NORM_PT_MONTH_COUNT, text);
+}
+
+namespace {
+
+/* Value of a digit token between 1 and `most`, else -1. */
+int64_t value_up_to(const sx_text_token_t* token, int64_t most) {
+  int64_t v = positive_value(token);
+  return v >= 1 && v <= most ? v : -1;
+}
+
+/* A year: four digits, not starting with "0". */
+bool is_year(const sx_text_token_t* token) {
+  return is_four_digit_year(token->text) && token->text[0] != '0';
+}
+
+/* The three fields of a date in one token: digits, then digits or letters,
+ * then digits, separated by one repeated "-", "." or "/". */
+bool one_token_date(const char* text, char* separator) {
+  size_t field[3] = {0, 0, 0};
+  bool letters = false, middle_digits = false;
+  int f = 0;
+  *separator = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c == '-' || *c == '.' || *c == '/') {
+      if (*separator != 0 && *c != *separator) return false;
+      *separator = *c;
+      if (++f > 2) return false;
+    } else if (*c >= '0' && *c <= '9') {
+      if (f == 1) middle_digits = true;
+      ++field[f];
+    } else if (f == 1) {
+      letters = true;
+      ++field[f];
+    } else {
+      return false;
+    }
+  }
+  if (f != 2 || field[0] == 0 || field[1] == 0 || field[2] == 0) return false;
+  const size_t a = field[0], b = field[1], c = field[2];
+  if (letters) {
+    if (middle_digits) return false;
+    const char* first_sep = strchr(text, *separator);
+    const char* second_sep = strchr(first_sep + 1, *separator);
+    char month[32];
+    size_t n = (size_t)(second_sep - first_sep - 1);
+    if (n >= sizeof(month)) return false;
+    memcpy(month, first_sep + 1, n);
+    month[n] = '\0';
+    return sx_norm_pt_month_index(month) >= 0 && a <= 2 && (c == 2 || c == 4);
+  }
+  return (a <= 2 && b <= 2 && (c == 2 || c == 4)) || (a == 2 && b <= 2 && c <= 2) ||
+         (a == 4 && b <= 2 && c <= 2);
+}
+
+void type_date(sx_text_token_t* day, sx_text_token_t* month, sx_text_token_t* year,
+               sx_text_token_t* separator_1, sx_text_token_t* separator_2) {
+  day->type = SX_NORM_PT_TYPE_DATE_DAY;
+  month->type = SX_NORM_PT_TYPE_DATE_MONTH;
+  year->type = SX_NORM_PT_TYPE_DATE_YEAR;
+  separator_1->type = SX_NORM_PT_TYPE_DATE_SEPARATOR;
+  separator_2->type = SX_NORM_PT_TYPE_DATE_SEPARATOR;
+}
+
+sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                          sx_text_token_list_t* list) {
+  const sx_norm_language_t* settings = classifier->settings;
+  /* 1: a month name; a day number before it. */
+  int32_t month = sx_norm_pt_month_index(token->text);
+  if (month >= 0) {
+    token->type = SX_NORM_PT_TYPE_DATE_MONTH;
+    token->word_index = month;
+    sx_text_token_t* day = before(settings, token);
+    if (day != NULL && day->type == SX_TEXT_TOKEN_TYPE_CARDINAL && value_up_to(day, 31) > 0) {
+      day->type = SX_NORM_PT_TYPE_DATE_DAY;
+    }
+    return SX_STATUS_SUCCESS;
+  }
+  /* 2: a date in one token, cut at its separators; the rules type the
+   * pieces when they reach them. */
+  char separator = 0;
+  if (one_token_date(token->text, &separator)) {
+    return cut_at_separators(classifier, token, list, separator, SX_TEXT_TOKEN_TYPE_CARDINAL,
+                             SX_TEXT_TOKEN_TYPE_NONE, SX_TEXT_TOKEN_TYPE_NONE);
+  }
+  sx_text_token_t* t1 = token->prev;
+  sx_text_token_t* t2 = t1 != NULL ? t1->prev : NULL;
+  sx_text_token_t* t3 = t2 != NULL ? t2->prev : NULL;
+  sx_text_token_t* t4 = t3 != NULL ? t3->prev : NULL;
+  bool separators = t4 != NULL && is_date_separator(t1) && text_is(t3, t1->text);
+  /* 3: day-month-year and month-day-year, the year last. */
+  if (separators && is_year(token)) {
+    bool month_name = sx_norm_pt_month_index(t2->text) >= 0;
+    if ((month_name || value_up_to(t2, 12) > 0) && value_up_to(t4, 31) > 0) {
+      type_date(t4, t2, token, t1, t3);
+      return SX_STATUS_SUCCESS;
+    }
+    if (value_up_to(t2, 31) > 12 && value_up_to(t4, 12) > 0) {
+      type_date(t2, t4, token, t1, t3);
+      return SX_STATUS_SUCCESS;
+    }
+  }
+  /* 4: year first. */
+  if (separators && is_year(t4) && value_up_to(t2, 12) > 0 && value_up_to(token, 31) > 0) {
+    type_date(token, t2, t4, t1, t3);
+    return SX_STATUS_SUCCESS;
+  }
+  /* 5: a year after a month. */
+  sx_text_token_t* p = before(settings, token);
+  if (is_four_digit_year(token->text) && p != NULL && p->type == SX_NORM_PT_TYPE_DATE_MONTH) {
+    token->type = SX_NORM_PT_TYPE_DATE_YEAR;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t sx_norm_pt_classify_date(const sx_norm_classifier_t* classifier,
+                                     sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
+  return classify_date(classifier, token, list);
+}
+
+sx_status_t sx_norm_pt_rule_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list) {
+  sx_status_t status = sx_norm_pt_classify_date(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("0499259");
+  return status;
+}
