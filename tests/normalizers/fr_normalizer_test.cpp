@@ -25,24 +25,8 @@ class FrenchHarness : public sx_test_norm::LanguageHarness {
     set_noun_lists({{{"HEURE", "MAISON", "MAISONS"}, {"KILOGRAMME", "KILOMÈTRE", "LIVRE"}, {"GENS"}}});
   }
 
-  // The classified tokens as "text:type", with ":g<gender>" and ":s" (short
-  // form) where set; separators left out.
   std::string fields(const char* text) {
-    sx_text_token_list_t* list = run(text, false);
-    if (list == nullptr) return "<status " + std::to_string(status()) + ">";
-    std::string out;
-    for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
-      if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) continue;
-      if (!out.empty()) out += ' ';
-      out += std::string(t->text) + ":" + std::to_string(t->type);
-      if (t->gender != 0) out += ":g" + std::to_string(t->gender);
-      if (t->short_form) out += ":s";
-      if ((t->type == SX_NORM_FR_DATE_MONTH || t->type == SX_NORM_FR_WEB_DOMAIN) && t->word_index >= 0) {
-        out += ":r" + std::to_string(t->word_index);
-      }
-    }
-    sx_text_token_list_free(list);
-    return out;
+    return LanguageHarness::fields(text, {SX_NORM_FR_DATE_MONTH, SX_NORM_FR_WEB_DOMAIN});
   }
 };
 

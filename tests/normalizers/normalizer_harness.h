@@ -150,6 +150,26 @@ class LanguageHarness {
     return out;
   }
 
+  // The classified tokens as "text:type", with ":g<gender>" and ":s" (short
+  // form) where set and ":r<word index>" for the types in `row_types`;
+  // separators left out.
+  std::string fields(const char* text, const std::vector<int32_t>& row_types) {
+    sx_text_token_list_t* list = run(text, false);
+    if (list == nullptr) return "<status " + std::to_string(status_) + ">";
+    std::string out;
+    for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
+      if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) continue;
+      if (!out.empty()) out += ' ';
+      out += std::string(t->text) + ":" + std::to_string(t->type);
+      if (t->gender != 0) out += ":g" + std::to_string(t->gender);
+      if (t->short_form) out += ":s";
+      const bool row = std::find(row_types.begin(), row_types.end(), t->type) != row_types.end();
+      if (row && t->word_index >= 0) out += ":r" + std::to_string(t->word_index);
+    }
+    sx_text_token_list_free(list);
+    return out;
+  }
+
   sx_status_t status() const { return status_; }
   const sx_text_classifier_context_t* classifier() const { return &classifier_; }
   const sx_text_verbalizer_context_t* verbalizer() const { return &verbalizer_; }
