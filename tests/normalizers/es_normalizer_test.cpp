@@ -131,6 +131,22 @@ TEST(SpanishWriters, Contracts) {
   ASSERT_EQ(sx_norm_es_digits("102", false, &length, SX_TEXT_GENDER_FEMININE, buffer.data()), SX_STATUS_SUCCESS);
   EXPECT_STREQ(buffer.data(), "UNA CERO DOS");
 
+  // A writer that cannot allocate its words: status 1 and entry 200, no
+  // words.
+  {
+    char* out = nullptr;
+    length = 0;
+    ASSERT_EQ(sx_norm_es_cardinal("21", &length, 0, false, true, false, nullptr), SX_STATUS_SUCCESS);
+    sx_error_stack_begin_call();
+    sx_text_test_fail_allocation(1);
+    EXPECT_EQ(sx_norm_es_cardinal("21", &length, 0, false, false, false, &out), SX_STATUS_OUT_OF_MEMORY);
+    sx_text_test_fail_allocation(0);
+    EXPECT_EQ(out, nullptr);
+    const std::vector<std::string> messages = sx_test::take_error_messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), sx_test::message(200, "Failed to allocate, out of memory."));
+  }
+
   const Case ordinals[] = {{"21RA", "VIGÉSIMA PRIMERA"}, {"1er", "PRIMER"}, {"007MA", nullptr},
                            {"1234567890123456MA", nullptr}, {"RA", nullptr}};
   for (const Case& c : ordinals) {
