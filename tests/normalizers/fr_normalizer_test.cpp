@@ -53,6 +53,11 @@ TEST(FrenchClassifier, TypesAndAgreement) {
       // No hour above 24: the token stays whole (and is spelled).
       {"25h00", "2:39 5:39 h:38 0:39 0:39"},
       {"10:30 pm", "10:17:g2 ::15 30:16:g2 PM:19"},
+      // Dotted forms: the letter, ".", "m" and "." become one AM or PM.
+      {"10 a.m.", "10:4:g2 AM:19"},
+      {"10:30 p.m.", "10:17:g2 ::15 30:16:g2 PM:19"},
+      {"10a.m.", "10:17:g2 AM:19"},
+      {"10:30p.m.", "10:17:g2 ::15 30:16 PM:19"},
       {"3/4", "3:4:s /:20 4:4"},
       {"12,50€", "12,50€:25"},
       {"-5€", "-5€:27"},
@@ -121,7 +126,7 @@ TEST(FrenchNormalizer, FailedAllocationsAreReported) {
   FrenchHarness harness;
   sx_test_norm::expect_failed_allocations_reported(
       harness, {"21 maisons", "12 mars", "1 H", "12,50€", "1.234.567", "Mme Dupont", "14h30",
-                "12/05/2020", "21E", "3/4", "5 pm"});
+                "12/05/2020", "21E", "3/4", "5 pm", "10 a.m.", "10:30p.m.", "3p.m."});
 }
 
 }  // namespace

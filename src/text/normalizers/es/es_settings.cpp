@@ -67,15 +67,21 @@ static bool punctuation_end(const sx_text_token_t* next) {
 /* Group ends: a space after, the last token, "'", a glued "," or a "-"
  * next; numbers also before punctuation that ends a run. "/" and ")" are
  * no group ends in Spanish. */
-static bool money_group_end(const sx_text_token_t* token) {
+static bool amount_ends(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL) return true;
   if (text_is(next, "'") || (text_is(next, ",") && !next->space_follows)) return true;
   return next->text[0] == '-';
 }
 
-static bool number_group_end(const sx_text_token_t* token) {
-  return money_group_end(token) || punctuation_end(token->next);
+static sx_status_t money_group_end(const sx_text_token_t* token, bool* end) {
+  *end = amount_ends(token);
+  return SX_STATUS_SUCCESS;
+}
+
+static sx_status_t number_group_end(const sx_text_token_t* token, bool* end) {
+  *end = amount_ends(token) || punctuation_end(token->next);
+  return SX_STATUS_SUCCESS;
 }
 
 /* Telephone digits: CERO, UNO (whatever the gender), DOS, ... */
@@ -236,7 +242,7 @@ sx_status_t sx_norm_es_classify_money(const sx_norm_classifier_t* classifier,
 sx_status_t sx_norm_es_classify_phone(const sx_norm_classifier_t* classifier,
                                       sx_text_token_t* token, sx_text_token_list_t* list) {
   const sx_norm_classifier_t es = spanish(classifier);
-  return sx_norm_rule_telephone(&es, token, list);
+  return sx_norm_fr_rule_telephone(&es, token, list);
 }
 
 sx_status_t sx_norm_es_classify_date(const sx_norm_classifier_t* classifier,

@@ -315,7 +315,7 @@ extern const sx_norm_verbalize_rule_t sx_norm_es_verbalize_rules[] = {
     sx_norm_fr_speak_abbreviation, /* 16 */
     sx_norm_fr_speak_telephone,   /* 17 */
     speak_date,                   /* 18 */
-    sx_norm_fr_speak_initial,     /* 19 */
+    sx_norm_speak_initial,        /* 19 */
 };
 static_assert(sizeof(sx_norm_es_verbalize_rules) / sizeof(sx_norm_es_verbalize_rules[0]) ==
                   SX_NORM_FR_RULE_COUNT,

@@ -41,6 +41,7 @@ sx_status_t sx_norm_fr_rule_fraction(const sx_norm_classifier_t*, sx_text_token_
 sx_status_t sx_norm_fr_rule_web(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_classify_money(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_rule_abbreviation(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
+sx_status_t sx_norm_fr_rule_telephone(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_classify_date(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 
 /* Ordinal (rule 6 on the token): digits and one of the descriptor's
@@ -52,8 +53,8 @@ sx_status_t sx_norm_fr_classify_ordinal(const sx_norm_classifier_t* classifier,
 sx_status_t sx_norm_fr_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list);
 
 /* Group-end tests of the French number and money rules. */
-bool sx_norm_fr_number_group_end(const sx_text_token_t* token);
-bool sx_norm_fr_money_group_end(const sx_text_token_t* token);
+sx_status_t sx_norm_fr_number_group_end(const sx_text_token_t* token, bool* end);
+sx_status_t sx_norm_fr_money_group_end(const sx_text_token_t* token, bool* end);
 
 /* Whether the type is a number a unit, symbol or noun counts: 4, 5 or 12. */
 bool sx_norm_fr_is_count(int32_t type);
@@ -77,8 +78,7 @@ const sx_norm_romance_t* sx_norm_fr_spoken_romance(const sx_norm_verbalizer_t* v
 /* Verbaliser rules that Spanish shares, with the descriptor's words and
  * writers: punctuation (2), cardinals (3), negative numbers (4), the range
  * dash (5), symbols (8), the decimal comma (9), web addresses (14), money
- * (15), abbreviations (16), telephone numbers (17), the silent "." of an
- * initial (19); and the AM / PM letters of a clock time (in rule 12). */
+ * (15), abbreviations (16), telephone numbers (17); and the AM / PM letters of a clock time (in rule 12). */
 sx_status_t sx_norm_fr_speak_cardinal(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_speak_negative(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_speak_range(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
@@ -90,6 +90,5 @@ sx_status_t sx_norm_fr_speak_punctuation(const sx_norm_verbalizer_t*, sx_text_to
 sx_status_t sx_norm_fr_speak_symbol(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_speak_web(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_speak_telephone(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
-sx_status_t sx_norm_fr_speak_initial(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 
 #endif /* SX_TEXT_NORMALIZERS_FR_FR_RULES_H */
