@@ -251,6 +251,10 @@ static sx_status_t speak_day(sx_text_token_t* token) {
   return speak(token, &words, "9b3d20e");
 }
 
+static void year_words(sx_norm_buffer_t* words, const sx_text_token_t* year) {
+  cardinal(words, year->text, year->gender, false);
+}
+
 /* Rule 18: dates joined by DE: DOCE DE, MAYO DE, DOS MIL VEINTE. */
 static sx_status_t speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                               sx_text_token_list_t* list) {
@@ -278,16 +282,8 @@ static sx_status_t speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_to
       }
       return speak(token, &words, "9b3d20e");
     }
-    case SX_NORM_FR_DATE_YEAR: {
-      if (sx_norm_fr_numeric_date_context(token, false)) {
-        silence(token);
-        return SX_STATUS_SUCCESS;
-      }
-      sx_norm_buffer_t words;
-      sx_norm_buffer_init(&words);
-      cardinal(&words, token->text, token->gender, false);
-      return speak(token, &words, "9b3d20e");
-    }
+    case SX_NORM_FR_DATE_YEAR:
+      return speak_year(kSettings, token, year_words);
     default:
       return SX_STATUS_SUCCESS;
   }
