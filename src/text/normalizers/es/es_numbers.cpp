@@ -143,12 +143,14 @@ bool sx_norm_es_write_ordinal(sx_norm_buffer_t* out, const char* digits, size_t 
     out->failed = 1;
     return true;
   }
-  /* Cut the words in place. */
+  /* Cut the words in place (the writer separates them by single spaces). */
   enum { kMostWords = 48 };
   char* words[kMostWords];
   int count = 0;
-  for (char* w = strtok(cardinal.data, " "); w != NULL && count < kMostWords; w = strtok(NULL, " ")) {
+  for (char* w = cardinal.data; w != NULL && count < kMostWords;) {
     words[count++] = w;
+    w = strchr(w, ' ');
+    if (w != NULL) *w++ = '\0';
   }
   int last_scale = 0;
   for (int i = 0; i < count; ++i) {
