@@ -1,6 +1,6 @@
 // A bounded run of the German fuzz target over deterministic mutations of
 // German texts, so that every sanitised test run exercises it. Longer runs
-// use the libFuzzer program of the shared fuzz build (tests/fuzz).
+// use the libFuzzer program of the fuzz build (fuzz/CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include "normalizers/fuzz/de_target.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/error.h"
+#include "engine/memory.h"
 #include "normalizers/normalizer_harness.h"
 #include "support/error_stack.h"
 #include "text/normalizers/es/es.h"
@@ -138,9 +139,9 @@ TEST(SpanishWriters, Contracts) {
     length = 0;
     ASSERT_EQ(sx_norm_es_cardinal("21", &length, 0, false, true, false, nullptr), SX_STATUS_SUCCESS);
     sx_error_stack_begin_call();
-    sx_text_test_fail_allocation(1);
+    sx_vesk_test_fail_allocation(1);
     EXPECT_EQ(sx_norm_es_cardinal("21", &length, 0, false, false, false, &out), SX_STATUS_OUT_OF_MEMORY);
-    sx_text_test_fail_allocation(0);
+    sx_vesk_test_fail_allocation(0);
     EXPECT_EQ(out, nullptr);
     const std::vector<std::string> messages = sx_test::take_error_messages();
     ASSERT_FALSE(messages.empty());
@@ -172,9 +173,9 @@ TEST(SpanishClassifier, GenderMarkingCopyFailureIsReported) {
   number->gender = 0;
   const sx_norm_classifier_t classifier = {&sx_norm_es_settings, harness.classifier()};
   sx_error_stack_begin_call();
-  sx_text_test_fail_allocation(1);
+  sx_vesk_test_fail_allocation(1);
   const sx_status_t status = sx_norm_es_mark_gender_unless_month(&classifier, noun, "casas", 2);
-  sx_text_test_fail_allocation(0);
+  sx_vesk_test_fail_allocation(0);
   EXPECT_EQ(status, SX_STATUS_OUT_OF_MEMORY);
   const std::vector<std::string> messages = sx_test::take_error_messages();
   ASSERT_FALSE(messages.empty());

@@ -117,6 +117,27 @@ TEST(FrenchVerbalizer, HandBuiltLists) {
   }
 }
 
+// A three-digit group glued to a token whose first byte begins no
+// character: the number rule's group-end test fails and the failure passes
+// up with the next-token test's tag (never read as "no group end").
+TEST(FrenchClassifier, GroupEndTestFailurePassesUp) {
+  FrenchHarness harness;
+  sx_text_token_list_t* list = nullptr;
+  ASSERT_EQ(sx_text_token_list_create(&list), SX_STATUS_SUCCESS);
+  for (const char* text : {"123", "\xff"}) {
+    sx_text_token_t* token = nullptr;
+    ASSERT_EQ(sx_text_token_create(0, (int32_t)strlen(text) - 1, text, 0, 0, 0, &token), SX_STATUS_SUCCESS);
+    sx_text_token_list_append(list, token);
+  }
+  sx_error_stack_begin_call();
+  EXPECT_EQ(sx_norm_fr_classify(harness.classifier(), list, 0, false), SX_STATUS_INVALID_ARGUMENT);
+  const std::vector<std::string> messages = sx_test::take_error_messages();
+  bool tagged = false;
+  for (const std::string& m : messages) tagged |= m.find("73cff54") != std::string::npos;
+  EXPECT_TRUE(tagged) << ::testing::PrintToString(messages);
+  sx_text_token_list_free(list);
+}
+
 // Every allocation of the French path is made to fail in turn (rule 0's
 // word test and gender marking, the month index, the gender marking's copy,
 // the writers): each failure either reports out of memory (status 1, entry

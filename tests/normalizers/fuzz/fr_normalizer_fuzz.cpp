@@ -1,4 +1,5 @@
-// libFuzzer program of the French input path (tests/fuzz builds it).
+// libFuzzer program of the French input path (the fuzz build makes it
+// fuzz_fr_normalizer).
 #include "normalizers/fuzz/fr_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

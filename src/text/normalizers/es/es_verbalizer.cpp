@@ -1,9 +1,10 @@
 /* The Spanish verbaliser rules: each speaks the types that the classifier
- * rule of the same number sets. Punctuation, cardinals, negative numbers,
- * the range dash, symbols, the decimal comma, units, web addresses, money,
- * abbreviations, telephone numbers, initials and the AM / PM letters are
- * the French rules with the Spanish words and writers (sx_norm_es_romance);
- * ordinals, clock times, fractions and dates are Spanish. */
+ * rule of the same number sets. Punctuation, units and initials are the
+ * common rules; cardinals, negative numbers, the range dash, symbols, the
+ * decimal comma, web addresses, money, abbreviations, telephone numbers and
+ * the AM / PM letters are the French rules with the Spanish words and
+ * writers (sx_norm_es_romance); ordinals, clock times, fractions and
+ * dates are Spanish. */
 #include <stdlib.h>
 #include <string.h>
 
@@ -294,7 +295,7 @@ static sx_status_t speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_to
 extern const sx_norm_verbalize_rule_t sx_norm_es_verbalize_rules[] = {
     sx_norm_speak_word,           /* 0 */
     sx_norm_speak_custom,         /* 1 */
-    sx_norm_fr_speak_punctuation, /* 2 */
+    sx_norm_speak_punctuation,    /* 2 */
     sx_norm_fr_speak_cardinal,    /* 3 */
     sx_norm_fr_speak_negative,    /* 4 */
     sx_norm_fr_speak_range,       /* 5 */

@@ -76,9 +76,10 @@ sx_status_t sx_norm_fr_speak_amount(const sx_norm_romance_t* romance, sx_text_to
 const sx_norm_romance_t* sx_norm_fr_spoken_romance(const sx_norm_verbalizer_t* verbalizer);
 
 /* Verbaliser rules that Spanish shares, with the descriptor's words and
- * writers: punctuation (2), cardinals (3), negative numbers (4), the range
- * dash (5), symbols (8), the decimal comma (9), web addresses (14), money
- * (15), abbreviations (16), telephone numbers (17); and the AM / PM letters of a clock time (in rule 12). */
+ * writers: cardinals (3), negative numbers (4), the range dash (5),
+ * symbols (8), the decimal comma (9), web addresses (14), money (15),
+ * abbreviations (16), telephone numbers (17); and the AM / PM letters of a
+ * clock time (in rule 12). */
 sx_status_t sx_norm_fr_speak_cardinal(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_speak_negative(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_speak_range(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
@@ -86,7 +87,6 @@ sx_status_t sx_norm_fr_speak_decimal(const sx_norm_verbalizer_t*, sx_text_token_
 sx_status_t sx_norm_fr_speak_money(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_speak_abbreviation(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_speak_am_pm(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token);
-sx_status_t sx_norm_fr_speak_punctuation(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_speak_symbol(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_speak_web(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_speak_telephone(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);

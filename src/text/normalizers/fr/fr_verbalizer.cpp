@@ -70,14 +70,6 @@ bool is_one(const sx_text_token_t* token) { return text_is(token, "1"); }
 
 }  // namespace
 
-/* Rule 2: punctuation as written; a lone apostrophe as a double quote. */
-sx_status_t sx_norm_fr_speak_punctuation(const sx_norm_verbalizer_t* verbalizer,
-                                     sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (token->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return speak_copy(token, token->text, "20a7792");
-  if (token->type == SX_NORM_FR_APOSTROPHE) return speak_copy(token, "\"", "20a7792");
-  return SX_STATUS_SUCCESS;
-}
-
 /* Rule 3: cardinals, with the gender (and short form) of the noun they
  * count; a denominator is the fraction rule's. */
 sx_status_t sx_norm_fr_speak_cardinal(const sx_norm_verbalizer_t* verbalizer,
@@ -461,7 +453,7 @@ static sx_status_t speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_to
 extern const sx_norm_verbalize_rule_t sx_norm_fr_verbalize_rules[] = {
     sx_norm_speak_word,   /* 0 */
     sx_norm_speak_custom, /* 1 */
-    sx_norm_fr_speak_punctuation, /* 2 */
+    sx_norm_speak_punctuation, /* 2 */
     sx_norm_fr_speak_cardinal, /* 3 */
     sx_norm_fr_speak_negative, /* 4 */
     sx_norm_fr_speak_range, /* 5 */
