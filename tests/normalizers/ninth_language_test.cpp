@@ -115,6 +115,7 @@ const sx_norm_language_t kSettings = {
     .domain_spell_first = 0,
     .domain_spell_last = -1,
     .kind_spelling_type = -1,
+    .verbalizer_spells_nothing = false,
     .tags = {.rule_loop = "9999991", .split = "9999992", .join = "9999993", .passes = "9999994"},
     .split_choice = nullptr,
     .spelled_piece = nullptr,

@@ -89,6 +89,7 @@ const sx_norm_language_t kLanguage = {
     .domain_spell_first = 0,
     .domain_spell_last = -1,
     .kind_spelling_type = kLetter,
+    .verbalizer_spells_nothing = false,
     .tags = {.rule_loop = "1111111", .split = "2222222", .join = "3333333", .passes = "4444444"},
     .split_choice = nullptr,
     .spelled_piece = nullptr,

@@ -116,8 +116,8 @@ sx_status_t sx_norm_speak_punctuation(const sx_norm_verbalizer_t* verbalizer, sx
   return status;
 }
 
-void sx_norm_set_kinds(const sx_norm_language_t* settings, sx_text_token_t* first) {
-  const int32_t spelling_type = settings->kind_spelling_type;
+static void set_kinds(const sx_norm_language_t* settings, int32_t spelling_type,
+                      sx_text_token_t* first) {
   for (sx_text_token_t* t = first; t != NULL; t = t->next) {
     const int32_t type = t->type;
     if (type == settings->separator_type) {
@@ -136,6 +136,10 @@ void sx_norm_set_kinds(const sx_norm_language_t* settings, sx_text_token_t* firs
       t->kind = SX_TEXT_TOKEN_KIND_WORD;
     }
   }
+}
+
+void sx_norm_set_kinds(const sx_norm_language_t* settings, sx_text_token_t* first) {
+  set_kinds(settings, settings->kind_spelling_type, first);
 }
 
 sx_status_t sx_norm_classify_rules(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
@@ -467,6 +471,7 @@ sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
       if (status != SX_STATUS_SUCCESS) return status;
     }
   }
-  sx_norm_set_kinds(settings, list->head);
+  set_kinds(settings, settings->verbalizer_spells_nothing ? -1 : settings->kind_spelling_type,
+            list->head);
   return SX_STATUS_SUCCESS;
 }

@@ -172,6 +172,9 @@ struct sx_norm_language_t {
   /* Kind pass at the end of classification and verbalisation
    * (sx_norm_set_kinds): the type that becomes SPELL, or -1 for none. */
   int32_t kind_spelling_type;
+  /* The verbaliser's kind pass has no spelling type (a token keeps the
+   * kind SPELL the classifier gave it). */
+  bool verbalizer_spells_nothing;
 
   sx_norm_entry_tags_t tags;
 

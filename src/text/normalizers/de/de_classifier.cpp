@@ -250,6 +250,7 @@ const sx_norm_language_t sx_norm_de_settings = {
     .domain_spell_first = 19, /* "CAT" and the country codes are spelled */
     .domain_spell_last = 75,
     .kind_spelling_type = -1, /* spelled pieces keep kind WORD */
+    .verbalizer_spells_nothing = false,
     .tags = {.rule_loop = "d8f90c6", .split = "f68c73a", .join = "d8ecaee", .passes = "7454aa9"},
     .split_choice = NULL,
     .spelled_piece = NULL,

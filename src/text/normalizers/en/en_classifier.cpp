@@ -275,6 +275,7 @@ const sx_norm_language_t sx_norm_en_settings = {
     .domain_spell_first = 20, /* country codes "CA" to "XXX" are spelled */
     .domain_spell_last = 75,
     .kind_spelling_type = SX_NORM_EN_SPELLED_LETTER,
+    .verbalizer_spells_nothing = false,
     .tags = {.rule_loop = "43e5014", .split = "efe4703", .join = "ec76302", .passes = "4168116"},
     .split_choice = NULL, /* the common split scan */
     .spelled_piece = NULL,

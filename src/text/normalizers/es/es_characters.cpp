@@ -2,6 +2,7 @@
  * abbreviations, split-off symbols, letters, word characters, punctuation. */
 #include "text/language_tables.h"
 #include "text/normalizers/character_runs.h"
+#include "text/normalizers/es/es_tables.h"
 #include "text/normalizers/es/es_types.h"
 
 #define ES_LETTERS \
@@ -22,7 +23,9 @@ const char* const sx_norm_es_symbols[] = {
     SX_SYMBOLS_OPERATORS, "#", "[", "]", "—", ";", "―", SX_SYMBOLS_QUOTES};
 
 static const char* const es_letters[] = {ES_LETTERS};
-static const char* const es_word_characters[] = {ES_LETTERS, "'"};
+/* The word characters: the letters and "'" (the letters-and-digits rule's
+ * letters too). */
+const char* const sx_norm_es_letters[] = {ES_LETTERS, "'"};
 static const char* const es_punctuation[] = {SX_PUNCTUATION_BASE, "¿", "¡"};
 static const uint32_t es_rule_order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                          11, 10, 12, 13, 14, 15, 16, 17, 18, 19};
@@ -31,7 +34,7 @@ static_assert(sizeof(sx_text_es_valid_characters) / sizeof(char*) == 143, "es va
 static_assert(sizeof(sx_norm_es_unit_abbreviations) / sizeof(char*) == 93, "es units");
 static_assert(sizeof(sx_norm_es_symbols) / sizeof(char*) == 47, "es symbols");
 static_assert(sizeof(es_letters) / sizeof(char*) == 66, "es letters");
-static_assert(sizeof(es_word_characters) / sizeof(char*) == 67, "es word characters");
+static_assert(sizeof(sx_norm_es_letters) / sizeof(char*) == 67, "es word characters");
 static_assert(sizeof(es_rule_order) / sizeof(uint32_t) == 20, "es rule order");
 
 const sx_text_language_tables_t sx_text_es_tables = {
@@ -42,6 +45,6 @@ const sx_text_language_tables_t sx_text_es_tables = {
     .unit_abbreviations = SX_TEXT_TABLE(sx_norm_es_unit_abbreviations),
     .symbols = SX_TEXT_TABLE(sx_norm_es_symbols),
     .letters = SX_TEXT_TABLE(es_letters),
-    .word_characters = SX_TEXT_TABLE(es_word_characters),
+    .word_characters = SX_TEXT_TABLE(sx_norm_es_letters),
     .punctuation = SX_TEXT_TABLE(es_punctuation),
 };

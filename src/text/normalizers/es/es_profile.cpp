@@ -3,6 +3,7 @@
  * numberings are the same. */
 #include "text/language_profile.h"
 
+#include "text/normalizers/es/es.h"
 #include "text/normalizers/fr/fr_phrase_end.h"
 
 /* Letter names for spelling. */
@@ -43,7 +44,6 @@ static const sx_phonemizer_letter_t kLetters[] = {
 };
 static_assert(sizeof(kLetters) / sizeof(kLetters[0]) == 33, "es letter names");
 
-
 /* The marks that end a sentence, and the phrase marks. */
 static const char* const kSentenceEnd[] = {".", "?", "!"};
 static const char* const kPhraseMarks[] = {":", ","};
@@ -56,11 +56,11 @@ const sx_text_language_profile_t sx_text_es_profile = {
     .word_character = nullptr,
     .letter = nullptr,
     .fullwidth_forms = false,
-    .settings = nullptr,
+    .settings = &sx_norm_es_settings,
     .normalizer =
         {
-            .classify = nullptr,
-            .verbalize = nullptr,
+            .classify = sx_norm_es_classify,
+            .verbalize = sx_norm_es_verbalize,
             .classify_tag = "95905b0",
             .verbalize_tag = "b6f6fee",
             .classifier_tag = "42110a4",

@@ -20,6 +20,7 @@
 #include <stdint.h>
 
 #include "sx_vesk.h"
+#include "text/normalizers/buffer.h"
 #include "text/normalizers/context.h"
 #include "text/normalizers/engine.h"
 #include "text/token.h"
@@ -55,6 +56,50 @@ typedef struct sx_norm_romance_t {
   /* Capital letters (beyond ASCII) of a word that rule 0 takes for a name. */
   const char* const* capitals;
   int32_t capital_count;
+  /* Byte length of an ordinal whose three digits end a number written in
+   * dot groups (the group merge runs on it). */
+  size_t ordinal_group_length;
+  /* A negative ordinal may hold thousands dots (-1.000E). */
+  bool negative_ordinal_dots;
+  /* Tags of a failure of the number rule, the clock-time rule and the
+   * upper-casing of the web-address rule. */
+  const char* number_tag;
+  const char* time_tag;
+  const char* web_upper_tag;
+
+  /* ---- Verbaliser ---- */
+  /* Split-off symbols and their words; flagged rows become punctuation. */
+  const char* const* symbols;
+  const char* const* symbol_words;
+  const bool* symbol_punctuation;
+  int32_t symbol_count;
+  /* The "." and ":" inside a web address. */
+  const char* web_dot_word;
+  const char* web_colon_word;
+  /* Telephone digits read one by one (n bytes at `digits`). */
+  void (*read_digits)(sx_norm_buffer_t* out, const char* digits, size_t n, int32_t gender);
+  /* Cardinal words of a digit string (short form: the number counts a
+   * noun; a language without short forms ignores it). */
+  void (*write_cardinal)(sx_norm_buffer_t* out, const char* digits, size_t n, int32_t gender,
+                         bool short_form);
+  /* Before a negative number; the range dash; the decimal comma. */
+  const char* negative_word;
+  const char* range_word;
+  const char* decimal_word;
+  /* Parallel to `abbreviations`. */
+  const char* const* abbreviation_words;
+  /* Money: the writers of types 25 and 27, and the major currency words of
+   * a sign standing alone (parallel to sx_norm_currency_signs). */
+  sx_status_t (*money)(sx_text_token_t* token);
+  sx_status_t (*negative_money)(sx_text_token_t* token);
+  const char* const* currency_words;
+  const char* const* currency_words_plural;
+  /* The minor currency words, and the word between amount and cents. */
+  const char* const* minor_currency_words;
+  const char* const* minor_currency_words_plural;
+  const char* cents_word;
+  /* The words of AM / PM after an hour (see sx_norm_fr_day_period). */
+  sx_status_t (*day_period)(const sx_text_token_t* token, int32_t depth, bool afternoon, char** out);
 } sx_norm_romance_t;
 
 extern const sx_norm_romance_t sx_norm_fr_romance;
@@ -120,8 +165,10 @@ sx_status_t sx_norm_fr_digits(const char* text, bool measure, int32_t* length, i
  * frees); NULL when the number is not spoken as an ordinal. */
 sx_status_t sx_norm_fr_ordinal(const char* text, int32_t gender, char** out);
 
-/* Writes the money reading of a type-25 token; other types are left alone. */
+/* Write the money reading of a type-25, respectively type-27, token; other
+ * types are left alone. */
 sx_status_t sx_norm_fr_money(sx_text_token_t* token);
+sx_status_t sx_norm_fr_negative_money(sx_text_token_t* token);
 
 /* DU MATIN or DE L'APRÈS-MIDI after the hour found from `token` back over
  * at most `depth` tokens, else "AM" / "PM"; *out owned by the caller. */

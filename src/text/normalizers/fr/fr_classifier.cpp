@@ -237,7 +237,7 @@ sx_status_t sx_norm_fr_classify_number(const sx_norm_classifier_t* classifier,
   sx_status_t status = sx_norm_fr_romance_of(classifier)->number_group_end(token, &end);
   if (status != SX_STATUS_SUCCESS || !end) return status;
   status = sx_norm_fr_merge_digit_groups(token, list);
-  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("5c3a6ab");
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG(sx_norm_fr_romance_of(classifier)->number_tag);
   return status;
 }
 
@@ -271,14 +271,15 @@ sx_status_t sx_norm_fr_classify_ordinal(const sx_norm_classifier_t* classifier,
     SX_PUSH_TAG("976a5b4");
     return status;
   }
+  const sx_norm_romance_t* romance = sx_norm_fr_romance_of(classifier);
   int32_t gender = 0;
-  bool ordinal = ordinal_shape(sx_norm_fr_romance_of(classifier), upper, false, &gender);
+  bool ordinal = ordinal_shape(romance, upper, false, &gender);
   size_t n = strlen(upper);
   free(upper);
   if (!ordinal) return SX_STATUS_SUCCESS;
   token->type = SX_NORM_FR_ORDINAL;
   token->gender = gender;
-  if (n == 4 && (token->next == NULL || text_is(token->next, "'") || token->space_follows)) {
+  if (n == romance->ordinal_group_length && (token->next == NULL || text_is(token->next, "'") || token->space_follows)) {
     status = sx_norm_fr_merge_digit_groups(token, list);
     if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("5c3a6ab");
   }
@@ -308,7 +309,8 @@ sx_status_t sx_norm_fr_rule_negative_ordinal(const sx_norm_classifier_t* classif
     return status;
   }
   int32_t gender = 0;
-  if (ordinal_shape(sx_norm_fr_romance_of(classifier), upper, true, &gender)) {
+  const sx_norm_romance_t* romance = sx_norm_fr_romance_of(classifier);
+  if (ordinal_shape(romance, upper, romance->negative_ordinal_dots, &gender)) {
     token->type = SX_NORM_FR_NEGATIVE_ORDINAL;
     token->gender = gender;
   }
@@ -419,7 +421,7 @@ static sx_status_t classify_web(const sx_norm_classifier_t* classifier, sx_text_
   char* upper = NULL;
   sx_status_t status = upper_copy(token->text, &upper);
   if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("25590ac");
+    SX_PUSH_TAG(sx_norm_fr_romance_of(classifier)->web_upper_tag);
     return status;
   }
   if (sx_norm_class_below(classifier, token, 10.0f) && sx_norm_table_find(kWebWords, 4, upper) >= 0) {
@@ -451,16 +453,17 @@ sx_status_t sx_norm_fr_rule_web(const sx_norm_classifier_t* classifier, sx_text_
 /* No abbreviation row is longer than this many bytes. */
 static const size_t kLongestAbbreviation = 16;
 
-/* Row of `joined` among the rows that end in "." or "/" (`dotted`) or hold
- * no "." (not `dotted`), compared case-folded. */
+/* Row of `joined` among the rows that end in "." or "/" (`dotted`) or end
+ * in neither, whole written words (not `dotted`), compared case-folded. */
 static sx_status_t abbreviation_row(const sx_norm_romance_t* romance, const char* joined,
                                     bool dotted, int32_t* row) {
   *row = -1;
   char folded[kLongestAbbreviation + 1];
   for (int32_t i = 0; i < romance->abbreviation_count; ++i) {
     const char* entry = romance->abbreviations[i];
-    bool has_dot = strchr(entry, '.') != NULL;
-    if (has_dot != dotted || strlen(entry) > kLongestAbbreviation) continue;
+    size_t n = strlen(entry);
+    bool ends_dotted = n > 0 && (entry[n - 1] == '.' || entry[n - 1] == '/');
+    if (ends_dotted != dotted || n > kLongestAbbreviation) continue;
     strcpy(folded, entry);
     sx_status_t status = sx_text_upper_inplace(folded);
     if (status != SX_STATUS_SUCCESS) return status;
@@ -505,6 +508,56 @@ static sx_status_t merge_abbreviation(sx_text_token_list_t* list, sx_text_token_
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether a word run reaches back over `t`: no separator and no space
+ * between it and the run. */
+static bool run_goes_on(const sx_text_token_t* t) {
+  return t != NULL && !text_is(t, " ") && !text_is(t, "\n") && !t->space_follows &&
+         t->kind != SX_TEXT_TOKEN_KIND_SEPARATOR;
+}
+
+/* First token of the written run that ends at `last`, past leading symbols
+ * and apostrophes; NULL when nothing is left before `stop`. */
+static sx_text_token_t* run_start(sx_text_token_t* last, const sx_text_token_t* stop) {
+  sx_text_token_t* first = last;
+  while (run_goes_on(first->prev)) first = first->prev;
+  while (first != stop && (first->type == SX_NORM_FR_SYMBOL || first->type == SX_NORM_FR_APOSTROPHE)) {
+    first = first->next;
+  }
+  return first == stop ? NULL : first;
+}
+
+/* A row with a space (ET AL.): the dotted run `first`..`token` that no row
+ * matched, with the word run before it over one separator, joined by one
+ * space. */
+static sx_status_t classify_spaced_abbreviation(const sx_norm_romance_t* romance,
+                                                sx_text_token_t* first, sx_text_token_t* token,
+                                                const char* joined, sx_text_token_list_t* list) {
+  sx_text_token_t* end = first->prev;
+  if (end == NULL) return SX_STATUS_SUCCESS;
+  if (end->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || text_is(end, " ")) {
+    end = end->prev;
+    if (end == NULL) return SX_STATUS_SUCCESS;
+  } else if (!end->space_follows) {
+    return SX_STATUS_SUCCESS;
+  }
+  if (end->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || text_is(end, "\n")) return SX_STATUS_SUCCESS;
+  sx_text_token_t* start = run_start(end, end->next);
+  if (start == NULL) return SX_STATUS_SUCCESS;
+  char spaced[kLongestAbbreviation + 1];
+  bool fits = false;
+  sx_status_t status = join_upper(start, end, spaced, kLongestAbbreviation, &fits);
+  size_t head = fits ? strlen(spaced) : 0;
+  if (status != SX_STATUS_SUCCESS || !fits || head + 1 + strlen(joined) > kLongestAbbreviation) {
+    return status;
+  }
+  spaced[head] = ' ';
+  strcpy(spaced + head + 1, joined);
+  int32_t row = -1;
+  status = abbreviation_row(romance, spaced, true, &row);
+  if (status != SX_STATUS_SUCCESS || row < 0) return status;
+  return merge_abbreviation(list, start, token, spaced, row, false);
+}
+
 static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
                                          sx_text_token_t* token, sx_text_token_list_t* list) {
   const sx_norm_romance_t* romance = sx_norm_fr_romance_of(classifier);
@@ -514,15 +567,8 @@ static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
   sx_text_token_t* first = token;
   bool dotted = text_is(token, ".") || text_is(token, "/");
   if (dotted) {
-    while (first->prev != NULL && !text_is(first->prev, " ") && !text_is(first->prev, "\n") &&
-           !first->prev->space_follows && first->prev->kind != SX_TEXT_TOKEN_KIND_SEPARATOR) {
-      first = first->prev;
-    }
-    while (first != token &&
-           (first->type == SX_NORM_FR_SYMBOL || first->type == SX_NORM_FR_APOSTROPHE)) {
-      first = first->next;
-    }
-    if (first == token) return SX_STATUS_SUCCESS;
+    first = run_start(token, token);
+    if (first == NULL) return SX_STATUS_SUCCESS;
   } else {
     /* A row without "." is a whole written word (Mme), however it was cut. */
     first = whole_word_start(token);
@@ -531,7 +577,10 @@ static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
   sx_status_t status = join_upper(first, token, joined, kLongestAbbreviation, &fits);
   if (status != SX_STATUS_SUCCESS || !fits) return status;
   status = abbreviation_row(romance, joined, dotted, &row);
-  if (status != SX_STATUS_SUCCESS || row < 0) return status;
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (row < 0) {
+    return dotted ? classify_spaced_abbreviation(romance, first, token, joined, list) : status;
+  }
   return merge_abbreviation(list, first, token, joined, row, !dotted);
 }
 

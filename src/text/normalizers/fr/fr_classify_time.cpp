@@ -292,6 +292,6 @@ sx_status_t sx_norm_fr_classify_time(const sx_norm_classifier_t* classifier,
                                      sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 3.0f)) return SX_STATUS_SUCCESS;
   sx_status_t status = classify_time(classifier, token, list);
-  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("97e789f");
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG(sx_norm_fr_romance_of(classifier)->time_tag);
   return status;
 }

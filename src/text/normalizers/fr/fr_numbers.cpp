@@ -169,29 +169,29 @@ bool sx_norm_fr_write_ordinal(sx_norm_buffer_t* out, const char* digits, size_t 
   return true;
 }
 
-void sx_norm_fr_write_money(sx_norm_buffer_t* out, const char* text, int32_t row) {
+void sx_norm_fr_write_money(const sx_norm_romance_t* romance, sx_norm_buffer_t* out,
+                            const char* text, int32_t row, int32_t gender) {
   if (row < 0 || row >= SX_NORM_CURRENCY_COUNT) return;
-  if (text[0] == '-') sx_norm_buffer_word(out, "MOINS");
+  if (text[0] == '-') sx_norm_buffer_word(out, romance->negative_word);
   const char* amount = text;
   while (*amount != '\0' && (*amount < '0' || *amount > '9')) ++amount;
   size_t n = 0;
   while (amount[n] >= '0' && amount[n] <= '9') ++n;
   if (n == 0) {
-    sx_norm_buffer_word(out, sx_norm_fr_currency_words[row]);
+    sx_norm_buffer_word(out, romance->currency_words[row]);
     return;
   }
-  sx_norm_fr_write_cardinal(out, amount, n, SX_TEXT_GENDER_NONE, false, false);
+  romance->write_cardinal(out, amount, n, gender, true);
   bool single = n == 1 && amount[0] == '1';
-  sx_norm_buffer_word(out, single ? sx_norm_fr_currency_words[row]
-                                  : sx_norm_fr_currency_words_plural[row]);
+  sx_norm_buffer_word(out, single ? romance->currency_words[row] : romance->currency_words_plural[row]);
   const char* cents = NULL;
   size_t c = 0;
   if (!cents_to_read(amount + n, &cents, &c)) return;
-  sx_norm_buffer_word(out, "AVEC");
-  sx_norm_fr_write_cardinal(out, cents, c, SX_TEXT_GENDER_NONE, false, false);
+  sx_norm_buffer_word(out, romance->cents_word);
+  romance->write_cardinal(out, cents, c, gender, true);
   bool one_cent = c == 1 && cents[0] == '1';
-  sx_norm_buffer_word(out, one_cent ? sx_norm_minor_currency_words[row]
-                                    : sx_norm_minor_currency_words_plural[row]);
+  sx_norm_buffer_word(out, one_cent ? romance->minor_currency_words[row]
+                                    : romance->minor_currency_words_plural[row]);
 }
 
 /* ---- Two-pass and allocating entries ---- */

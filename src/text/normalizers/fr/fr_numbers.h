@@ -27,9 +27,12 @@ bool sx_norm_fr_write_ordinal(sx_norm_buffer_t* out, const char* digits, size_t 
                               int32_t gender);
 
 /* Money reading of an amount text ("12,50€", "€5", "-5€") with currency row
- * `row`: MOINS for a negative one, the amount, the major word (singular for
- * "1"), then AVEC, the cents (one leading "0" dropped, none when only zeros)
- * and the minor word. */
-void sx_norm_fr_write_money(sx_norm_buffer_t* out, const char* text, int32_t row);
+ * `row`, in the words of `romance` (fr.h): its negative word for a negative
+ * one, the amount (in `gender`, with the short form), the major word
+ * (singular for "1"), then the cents word, the cents (one leading "0"
+ * dropped, none when only zeros) and the minor word. */
+struct sx_norm_romance_t;
+void sx_norm_fr_write_money(const struct sx_norm_romance_t* romance, sx_norm_buffer_t* out,
+                            const char* text, int32_t row, int32_t gender);
 
 #endif /* SX_TEXT_NORMALIZERS_FR_FR_NUMBERS_H */

@@ -4,6 +4,7 @@
 
 #include "text/language.h"
 #include "text/normalizers/common/rule_steps.h"
+#include "text/normalizers/fr/fr_numbers.h"
 #include "text/normalizers/fr/fr_rules.h"
 #include "text/normalizers/fr/fr_tables.h"
 
@@ -31,6 +32,17 @@ static size_t fr_ordinal_suffix(const char* text, size_t length, int32_t* gender
   return 0;
 }
 
+/* Telephone digits: ZÉRO, UN (UNE), DEUX, ... */
+static void fr_read_digits(sx_norm_buffer_t* out, const char* digits, size_t n, int32_t gender) {
+  sx_norm_fr_write_cardinal(out, digits, n, gender, true, false);
+}
+
+/* Cardinals agree in gender; French has no short form. */
+static void fr_write_cardinal(sx_norm_buffer_t* out, const char* digits, size_t n, int32_t gender,
+                              bool short_form) {
+  sx_norm_fr_write_cardinal(out, digits, n, gender, false, false);
+}
+
 static const char* const kPunctuation[] = {".", ":", ",", "?", "!", "\n", "\""};
 static const char* const kCapitals[] = {"Á", "É", "Í", "Ó", "Ú", "Ü"};
 
@@ -49,6 +61,31 @@ const sx_norm_romance_t sx_norm_fr_romance = {
     .punctuation_count = (int32_t)(sizeof(kPunctuation) / sizeof(kPunctuation[0])),
     .capitals = kCapitals,
     .capital_count = (int32_t)(sizeof(kCapitals) / sizeof(kCapitals[0])),
+    .ordinal_group_length = 4,
+    .negative_ordinal_dots = true,
+    .number_tag = "5c3a6ab",
+    .time_tag = "97e789f",
+    .web_upper_tag = "25590ac",
+    .symbols = sx_norm_fr_symbols,
+    .symbol_words = sx_norm_fr_symbol_words,
+    .symbol_punctuation = sx_norm_fr_symbol_punctuation,
+    .symbol_count = SX_NORM_FR_SYMBOL_COUNT,
+    .web_dot_word = "POINT",
+    .web_colon_word = "DEUX-POINTS",
+    .read_digits = fr_read_digits,
+    .write_cardinal = fr_write_cardinal,
+    .negative_word = "MOINS",
+    .range_word = "À",
+    .decimal_word = "VIRGULE",
+    .abbreviation_words = sx_norm_fr_abbreviation_words,
+    .money = sx_norm_fr_money,
+    .negative_money = sx_norm_fr_negative_money,
+    .currency_words = sx_norm_fr_currency_words,
+    .currency_words_plural = sx_norm_fr_currency_words_plural,
+    .minor_currency_words = sx_norm_minor_currency_words,
+    .minor_currency_words_plural = sx_norm_minor_currency_words_plural,
+    .cents_word = "AVEC",
+    .day_period = sx_norm_fr_day_period,
 };
 
 /* Classifier rules by number. */
@@ -78,7 +115,7 @@ static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_FR_R
               "French rules");
 
 /* Class of each type, shared by French and Spanish. */
-static const float kTypeClasses[] = {
+extern const float sx_norm_fr_type_classes[] = {
     0.0f,                                       /* 0 none */
     1.0f,                                       /* 1 word */
     100.0f,                                     /* 2 custom pronunciation */
@@ -103,11 +140,11 @@ static const float kTypeClasses[] = {
     2.0f,                                       /* 40 lone apostrophe */
     0.5f,                                       /* 41 separator */
 };
-static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_FR_TYPE_COUNT,
+static_assert(sizeof(sx_norm_fr_type_classes) / sizeof(sx_norm_fr_type_classes[0]) == SX_NORM_FR_TYPE_COUNT,
               "one class per French type");
 
-static const int32_t kSpelledTypes[] = {SX_NORM_FR_LETTERS_DIGITS, SX_NORM_FR_WEB_WORD,
-                                        SX_NORM_FR_INITIAL, SX_NORM_FR_SPELLED_LETTER};
+extern const int32_t sx_norm_fr_spelled_types[SX_NORM_FR_SPELLED_TYPE_COUNT] = {
+    SX_NORM_FR_LETTERS_DIGITS, SX_NORM_FR_WEB_WORD, SX_NORM_FR_INITIAL, SX_NORM_FR_SPELLED_LETTER};
 
 const sx_norm_language_t sx_norm_fr_settings = {
     .language = SX_TEXT_LANGUAGE_FR,
@@ -115,31 +152,13 @@ const sx_norm_language_t sx_norm_fr_settings = {
     .classify_rules = kClassifyRules,
     .verbalize_rules = sx_norm_fr_verbalize_rules,
     .type_count = SX_NORM_FR_TYPE_COUNT,
-    .type_classes = kTypeClasses,
+    .type_classes = sx_norm_fr_type_classes,
     .apostrophe_type = SX_NORM_FR_APOSTROPHE,
     .separator_type = SX_NORM_FR_SEPARATOR,
     .spelled_letter_type = SX_NORM_FR_SPELLED_LETTER,
     .spelled_digit_type = SX_NORM_FR_SPELLED_DIGIT,
     .join_after_apostrophe_type = SX_NORM_FR_DATE_MONTH,
-    .types =
-        {
-            .symbol = SX_NORM_FR_SYMBOL,
-            .letters_digits = SX_NORM_FR_LETTERS_DIGITS,
-            .decimal_digits = SX_NORM_FR_DECIMAL_DIGITS,
-            .fraction_slash = SX_NORM_FR_FRACTION_SLASH,
-            .phone_group = SX_NORM_FR_PHONE_GROUP,
-            .phone_area = SX_NORM_FR_PHONE_AREA,
-            .phone_separator = SX_NORM_FR_PHONE_SEPARATOR,
-            .date_separator = SX_NORM_FR_DATE_SEPARATOR,
-            .date_day = SX_NORM_FR_DATE_DAY,
-            .date_month = SX_NORM_FR_DATE_MONTH,
-            .date_year = SX_NORM_FR_DATE_YEAR,
-            .unit = SX_NORM_FR_UNIT,
-            .unit_slash = SX_NORM_FR_UNIT_SLASH,
-            .web_dot = SX_NORM_FR_WEB_DOT,
-            .initial = SX_NORM_FR_INITIAL,
-            .initial_dot = SX_NORM_FR_INITIAL_DOT,
-        },
+    .types = SX_NORM_FR_STEP_TYPES,
     .units =
         {
             .count = SX_NORM_FR_UNIT_COUNT,
@@ -154,12 +173,13 @@ const sx_norm_language_t sx_norm_fr_settings = {
     .symbol_scan = SX_NORM_SYMBOL_SCAN_AT_POSITION,
     .split_on_tilde = false,
     .pieces_take_dash_follows = true,
-    .spelled_type_count = (int32_t)(sizeof(kSpelledTypes) / sizeof(kSpelledTypes[0])),
-    .spelled_types = kSpelledTypes,
+    .spelled_type_count = SX_NORM_FR_SPELLED_TYPE_COUNT,
+    .spelled_types = sx_norm_fr_spelled_types,
     .domain_type = SX_NORM_FR_WEB_DOMAIN,
     .domain_spell_first = 20,
     .domain_spell_last = 75,
     .kind_spelling_type = SX_NORM_FR_SPELLED_LETTER,
+    .verbalizer_spells_nothing = false,
     .tags = {.rule_loop = "2f9b6a6", .split = "93cc85c", .join = "6af9f13", .passes = "19c0617"},
     .split_choice = NULL,
     .spelled_piece = NULL,

@@ -57,47 +57,51 @@ void ordinal(sx_norm_buffer_t* words, const char* text, int32_t gender) {
   }
 }
 
+}  // namespace
+
+const sx_norm_romance_t* sx_norm_fr_spoken_romance(const sx_norm_verbalizer_t* verbalizer) {
+  return (const sx_norm_romance_t*)verbalizer->settings->language_data;
+}
+
+namespace {
+
 /* A "1" that counts: the text is exactly "1". */
 bool is_one(const sx_text_token_t* token) { return text_is(token, "1"); }
 
 }  // namespace
 
-/* Rule 2: punctuation as written; a lone apostrophe as a double quote. */
-static sx_status_t speak_punctuation(const sx_norm_verbalizer_t* verbalizer,
-                                     sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (token->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return speak_copy(token, token->text, "20a7792");
-  if (token->type == SX_NORM_FR_APOSTROPHE) return speak_copy(token, "\"", "20a7792");
-  return SX_STATUS_SUCCESS;
-}
-
-/* Rule 3: cardinals, with the gender of the noun they count. */
-static sx_status_t speak_cardinal(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
-                                  sx_text_token_list_t* list) {
-  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || is_silent_slash(kSettings, token->prev)) {
+/* Rule 3: cardinals, with the gender (and short form) of the noun they
+ * count; a denominator is the fraction rule's. */
+sx_status_t sx_norm_fr_speak_cardinal(const sx_norm_verbalizer_t* verbalizer,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL ||
+      is_silent_slash(verbalizer->settings, token->prev)) {
     return SX_STATUS_SUCCESS;
   }
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  cardinal(&words, token->text, token->gender);
+  sx_norm_fr_spoken_romance(verbalizer)->write_cardinal(&words, token->text, strlen(token->text),
+                                                         token->gender, token->short_form != 0);
   return speak(token, &words, "6f9396a");
 }
 
-/* Rule 4: "-" and digits. */
-static sx_status_t speak_negative(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
-                                  sx_text_token_list_t* list) {
+/* Rule 4: the negative word and the digits. */
+sx_status_t sx_norm_fr_speak_negative(const sx_norm_verbalizer_t* verbalizer,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) return SX_STATUS_SUCCESS;
+  const sx_norm_romance_t* romance = sx_norm_fr_spoken_romance(verbalizer);
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  sx_norm_buffer_word(&words, "MOINS");
-  cardinal(&words, token->text + 1, token->gender);
+  sx_norm_buffer_word(&words, romance->negative_word);
+  romance->write_cardinal(&words, token->text + 1, strlen(token->text + 1), token->gender, false);
   return speak(token, &words, "a903f78");
 }
 
 /* Rule 5: the range dash. */
-static sx_status_t speak_range(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
-                               sx_text_token_list_t* list) {
+sx_status_t sx_norm_fr_speak_range(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                   sx_text_token_list_t* list) {
   if (token->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
-  return speak_copy(token, "À", "04ff159");
+  return speak_copy(token, sx_norm_fr_spoken_romance(verbalizer)->range_word, "04ff159");
 }
 
 /* Rules 6 and 7: ordinals; a negative one after MOINS, its dots dropped. */
@@ -113,26 +117,28 @@ static sx_status_t speak_ordinal(const sx_norm_verbalizer_t* verbalizer, sx_text
 }
 
 /* Rule 8: whole-token symbols; a punctuation symbol becomes punctuation. */
-static sx_status_t speak_symbol(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
-                                sx_text_token_list_t* list) {
+sx_status_t sx_norm_fr_speak_symbol(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                    sx_text_token_list_t* list) {
   if (token->type != SX_NORM_FR_SYMBOL) return SX_STATUS_SUCCESS;
-  int32_t row = sx_norm_table_find(sx_norm_fr_symbols, SX_NORM_FR_SYMBOL_COUNT, token->text);
+  const sx_norm_romance_t* romance = sx_norm_fr_spoken_romance(verbalizer);
+  int32_t row = sx_norm_table_find(romance->symbols, romance->symbol_count, token->text);
   if (row < 0) return SX_STATUS_SUCCESS;
-  sx_status_t status = speak_copy(token, sx_norm_fr_symbol_words[row], "372ac7a");
-  if (status == SX_STATUS_SUCCESS && sx_norm_fr_symbol_punctuation[row]) {
+  sx_status_t status = speak_copy(token, romance->symbol_words[row], "372ac7a");
+  if (status == SX_STATUS_SUCCESS && romance->symbol_punctuation[row]) {
     token->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
   }
   return status;
 }
 
 /* Rule 9: the decimal comma and the digits after it. */
-static sx_status_t speak_decimal(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
-                                 sx_text_token_list_t* list) {
-  if (token->type == SX_NORM_FR_DECIMAL_COMMA) return speak_copy(token, "VIRGULE", "3fa8bdc");
+sx_status_t sx_norm_fr_speak_decimal(const sx_norm_verbalizer_t* verbalizer,
+                                     sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_romance_t* romance = sx_norm_fr_spoken_romance(verbalizer);
+  if (token->type == SX_NORM_FR_DECIMAL_COMMA) return speak_copy(token, romance->decimal_word, "3fa8bdc");
   if (token->type != SX_NORM_FR_DECIMAL_DIGITS) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  cardinal(&words, token->text, token->gender);
+  romance->write_cardinal(&words, token->text, strlen(token->text), token->gender, false);
   return speak(token, &words, "3fa8bdc");
 }
 
@@ -172,6 +178,23 @@ sx_status_t sx_norm_fr_day_period(const sx_text_token_t* token, int32_t depth, b
   return sx_norm_buffer_take(&words, out);
 }
 
+sx_status_t sx_norm_fr_speak_am_pm(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token) {
+  bool afternoon = token->text[0] == 'P' || token->text[0] == 'p';
+  const sx_text_token_t* t = token->prev;
+  if (t != NULL && t->type == SX_NORM_FR_SEPARATOR) t = t->prev;
+  if (t == NULL) return speak_copy(token, afternoon ? "PM" : "AM", "a2c203e");
+  char* period = NULL;
+  int32_t depth = t->type == SX_TEXT_TOKEN_TYPE_CARDINAL ? 1 : 4;
+  sx_status_t status = sx_norm_fr_spoken_romance(verbalizer)->day_period(t, depth, afternoon, &period);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("21a6f17");
+    SX_PUSH_TAG("a2c203e");
+    return status;
+  }
+  sx_norm_set_spoken(token, period);
+  return SX_STATUS_SUCCESS;
+}
+
 /* Rule 12: clock times: QUATORZE HEURES TRENTE, UNE HEURE ET UNE, DIX DU
  * MATIN. */
 static sx_status_t speak_time(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
@@ -209,22 +232,8 @@ static sx_status_t speak_time(const sx_norm_verbalizer_t* verbalizer, sx_text_to
       }
       return speak(token, &words, "a2c203e");
     }
-    case SX_NORM_FR_TIME_AM_PM: {
-      bool afternoon = text[0] == 'P' || text[0] == 'p';
-      const sx_text_token_t* t = token->prev;
-      if (t != NULL && t->type == SX_NORM_FR_SEPARATOR) t = t->prev;
-      if (t == NULL) return speak_copy(token, afternoon ? "PM" : "AM", "a2c203e");
-      char* period = NULL;
-      int32_t depth = t->type == SX_TEXT_TOKEN_TYPE_CARDINAL ? 1 : 4;
-      sx_status_t status = sx_norm_fr_day_period(t, depth, afternoon, &period);
-      if (status != SX_STATUS_SUCCESS) {
-        SX_PUSH_TAG("21a6f17");
-        SX_PUSH_TAG("a2c203e");
-        return status;
-      }
-      sx_norm_set_spoken(token, period);
-      return SX_STATUS_SUCCESS;
-    }
+    case SX_NORM_FR_TIME_AM_PM:
+      return sx_norm_fr_speak_am_pm(verbalizer, token);
     default:
       return SX_STATUS_SUCCESS;
   }
@@ -262,14 +271,15 @@ static sx_status_t speak_fraction(const sx_norm_verbalizer_t* verbalizer, sx_tex
 }
 
 /* Rule 14: web addresses. */
-static sx_status_t speak_web(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
-                             sx_text_token_list_t* list) {
+sx_status_t sx_norm_fr_speak_web(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                 sx_text_token_list_t* list) {
+  const sx_norm_romance_t* romance = sx_norm_fr_spoken_romance(verbalizer);
   switch (token->type) {
     case SX_NORM_FR_WEB_DOT:
-      if (type_of(before(kSettings, token)) == SX_NORM_FR_UNIT) return SX_STATUS_SUCCESS;
-      return speak_copy(token, "POINT", "bc571b1");
+      if (type_of(before(verbalizer->settings, token)) == SX_NORM_FR_UNIT) return SX_STATUS_SUCCESS;
+      return speak_copy(token, romance->web_dot_word, "bc571b1");
     case SX_NORM_FR_WEB_COLON:
-      return speak_copy(token, "DEUX-POINTS", "d2224f7");
+      return speak_copy(token, romance->web_colon_word, "d2224f7");
     case SX_NORM_FR_WEB_DOMAIN: {
       sx_status_t status = sx_text_token_normalize_upper(token);
       if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("0ee68e8");
@@ -280,64 +290,67 @@ static sx_status_t speak_web(const sx_norm_verbalizer_t* verbalizer, sx_text_tok
   }
 }
 
-sx_status_t sx_norm_fr_money(sx_text_token_t* token) {
-  if (token->type != SX_NORM_FR_MONEY) return SX_STATUS_SUCCESS;
+sx_status_t sx_norm_fr_speak_amount(const sx_norm_romance_t* romance, sx_text_token_t* token,
+                                    int32_t type, int32_t gender, const char* tag) {
+  if (token->type != type) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  sx_norm_fr_write_money(&words, token->text, token->word_index);
-  return speak(token, &words, "40df085");
+  sx_norm_fr_write_money(romance, &words, token->text, token->word_index, gender);
+  return speak(token, &words, tag);
+}
+
+/* French amounts read masculine (the currency's own gender is not known). */
+sx_status_t sx_norm_fr_money(sx_text_token_t* token) {
+  return sx_norm_fr_speak_amount(&sx_norm_fr_romance, token, SX_NORM_FR_MONEY, SX_TEXT_GENDER_NONE, "40df085");
+}
+
+sx_status_t sx_norm_fr_negative_money(sx_text_token_t* token) {
+  return sx_norm_fr_speak_amount(&sx_norm_fr_romance, token, SX_NORM_FR_NEGATIVE_MONEY,
+                                 SX_TEXT_GENDER_NONE, "e81f9a9");
 }
 
 /* Rule 15: money; a sign or code standing alone reads its major word, in
  * the plural after an amount other than "1". */
-static sx_status_t speak_money(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
-                               sx_text_token_list_t* list) {
+sx_status_t sx_norm_fr_speak_money(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                   sx_text_token_list_t* list) {
+  const sx_norm_romance_t* romance = sx_norm_fr_spoken_romance(verbalizer);
+  if (token->type == SX_NORM_FR_MONEY) return romance->money(token);
+  if (token->type == SX_NORM_FR_NEGATIVE_MONEY) return romance->negative_money(token);
   int32_t row = token->word_index;
-  switch (token->type) {
-    case SX_NORM_FR_MONEY:
-      return sx_norm_fr_money(token);
-    case SX_NORM_FR_NEGATIVE_MONEY: {
-      sx_norm_buffer_t words;
-      sx_norm_buffer_init(&words);
-      sx_norm_fr_write_money(&words, token->text, row);
-      return speak(token, &words, "e81f9a9");
-    }
-    case SX_NORM_FR_CURRENCY: {
-      if (row < 0 || row >= SX_NORM_CURRENCY_COUNT) return SX_STATUS_SUCCESS;
-      const sx_text_token_t* amount = before(kSettings, token);
-      bool singular = amount == NULL || is_one(amount);
-      return speak_copy(token, singular ? sx_norm_fr_currency_words[row]
-                                        : sx_norm_fr_currency_words_plural[row],
-                        "d2adee8");
-    }
-    default:
-      return SX_STATUS_SUCCESS;
+  if (token->type != SX_NORM_FR_CURRENCY || row < 0 || row >= SX_NORM_CURRENCY_COUNT) {
+    return SX_STATUS_SUCCESS;
   }
+  const sx_text_token_t* amount = before(verbalizer->settings, token);
+  bool singular = amount == NULL || is_one(amount);
+  return speak_copy(token, singular ? romance->currency_words[row] : romance->currency_words_plural[row],
+                    "d2adee8");
 }
 
 /* Rule 16: abbreviations. */
-static sx_status_t speak_abbreviation(const sx_norm_verbalizer_t* verbalizer,
-                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+sx_status_t sx_norm_fr_speak_abbreviation(const sx_norm_verbalizer_t* verbalizer,
+                                          sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_romance_t* romance = sx_norm_fr_spoken_romance(verbalizer);
   int32_t row = token->word_index;
-  if (token->type != SX_NORM_FR_ABBREVIATION || row < 0 || row >= SX_NORM_FR_ABBREVIATION_COUNT) {
+  if (token->type != SX_NORM_FR_ABBREVIATION || row < 0 || row >= romance->abbreviation_count) {
     return SX_STATUS_SUCCESS;
   }
-  return speak_copy(token, sx_norm_fr_abbreviation_words[row], "85fb7ee");
+  return speak_copy(token, romance->abbreviation_words[row], "85fb7ee");
 }
 
 /* Rule 17: telephone numbers, digit by digit. */
-static sx_status_t speak_telephone(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
-                                   sx_text_token_list_t* list) {
+sx_status_t sx_norm_fr_speak_telephone(const sx_norm_verbalizer_t* verbalizer,
+                                       sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_romance_t* romance = sx_norm_fr_spoken_romance(verbalizer);
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
   switch (token->type) {
     case SX_NORM_FR_PHONE_AREA:
       sx_norm_buffer_word(&words, ",");
-      sx_norm_fr_write_cardinal(&words, token->text + 1, 3, token->gender, true, false);
+      romance->read_digits(&words, token->text + 1, 3, token->gender);
       sx_norm_buffer_append(&words, ",");
       return speak(token, &words, "a3862c4");
     case SX_NORM_FR_PHONE_GROUP:
-      sx_norm_fr_write_cardinal(&words, token->text, strlen(token->text), token->gender, true, false);
+      romance->read_digits(&words, token->text, strlen(token->text), token->gender);
       return speak(token, &words, "a3862c4");
     case SX_NORM_FR_PHONE_SEPARATOR: {
       sx_status_t status = speak_copy(token, ",", "a3862c4");
@@ -353,15 +366,17 @@ bool sx_norm_fr_numeric_date_context(const sx_text_token_t* token, bool before) 
   return sx_norm_numeric_date_context(kSettings, token, before);
 }
 
-/* Row of the month word of a month token: its word index, or the number it
- * holds minus 1; -1 when it names no month. */
-static int32_t month_row(sx_text_token_t* month) {
+int32_t sx_norm_fr_month_row(sx_text_token_t* month, int32_t count) {
   if (month->word_index < 0) {
     int64_t value = small_value(month->text);
     if (value <= 0 || value > 12) return -1;
     month->word_index = (int32_t)(value - 1);
   }
-  return month->word_index < SX_NORM_FR_MONTH_COUNT ? month->word_index : -1;
+  return month->word_index < count ? month->word_index : -1;
+}
+
+static int32_t month_row(sx_text_token_t* month) {
+  return sx_norm_fr_month_row(month, SX_NORM_FR_MONTH_COUNT);
 }
 
 /* The day: PREMIER or its number; after its month (05/13/2020,
@@ -438,22 +453,22 @@ static sx_status_t speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_to
 extern const sx_norm_verbalize_rule_t sx_norm_fr_verbalize_rules[] = {
     sx_norm_speak_word,   /* 0 */
     sx_norm_speak_custom, /* 1 */
-    speak_punctuation,    /* 2 */
-    speak_cardinal,       /* 3 */
-    speak_negative,       /* 4 */
-    speak_range,          /* 5 */
+    sx_norm_speak_punctuation, /* 2 */
+    sx_norm_fr_speak_cardinal, /* 3 */
+    sx_norm_fr_speak_negative, /* 4 */
+    sx_norm_fr_speak_range, /* 5 */
     speak_ordinal,        /* 6 */
     speak_ordinal,        /* 7 */
-    speak_symbol,         /* 8 */
-    speak_decimal,        /* 9 */
+    sx_norm_fr_speak_symbol, /* 8 */
+    sx_norm_fr_speak_decimal, /* 9 */
     sx_norm_speak_units,  /* 10 */
     speak_spelled,        /* 11 */
     speak_time,           /* 12 */
     speak_fraction,       /* 13 */
-    speak_web,            /* 14 */
-    speak_money,          /* 15 */
-    speak_abbreviation,   /* 16 */
-    speak_telephone,      /* 17 */
+    sx_norm_fr_speak_web, /* 14 */
+    sx_norm_fr_speak_money, /* 15 */
+    sx_norm_fr_speak_abbreviation, /* 16 */
+    sx_norm_fr_speak_telephone, /* 17 */
     speak_date,           /* 18 */
     sx_norm_speak_initial, /* 19 */
 };

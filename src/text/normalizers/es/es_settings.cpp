@@ -1,0 +1,269 @@
+/* The Spanish settings record of the rule engine, the Spanish descriptor of
+ * the French rule functions, and the entries. */
+#include <string.h>
+
+#include "text/language.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
+#include "text/normalizers/es/es.h"
+#include "text/normalizers/es/es_numbers.h"
+#include "text/normalizers/es/es_tables.h"
+#include "text/normalizers/es/es_types.h"
+#include "text/normalizers/fr/fr_rules.h"
+
+using namespace sx_norm;
+
+extern const sx_norm_verbalize_rule_t sx_norm_es_verbalize_rules[];
+
+static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool sx_norm_es_ordinal_suffix_ok(const char* text, int32_t length) {
+  if (length < 3 || !is_digit(text[length - 3])) return false;
+  int d = text[length - 3] - '0';
+  if (length < 4 || !is_digit(text[length - 4])) return d == 7;
+  int t = text[length - 4] - '0';
+  return d == 0 || d == 7 || (t == 1 && (d == 1 || d == 2));
+}
+
+/* The suffix (two letters, O masculine, A feminine) fits the last digit D
+ * and the tens digit T: RO 1 or 3 (not 11); DO 2 (not 12); TO 4 to 6; VO 8;
+ * NO 9; MO as sx_norm_es_ordinal_suffix_ok. Also 1ER and 3ER alone. */
+static size_t es_ordinal_suffix(const char* text, size_t length, int32_t* gender) {
+  if (length == 3 && (text[0] == '1' || text[0] == '3') && strcmp(text + 1, "ER") == 0) {
+    *gender = SX_TEXT_GENDER_MASCULINE;
+    return 2;
+  }
+  if (length < 3 || !is_digit(text[length - 3])) return 0;
+  char letter = text[length - 2], ending = text[length - 1];
+  if (ending != 'O' && ending != 'A') return 0;
+  int d = text[length - 3] - '0';
+  bool tens = length >= 4 && is_digit(text[length - 4]);
+  int t = tens ? text[length - 4] - '0' : -1;
+  bool fits = false;
+  switch (letter) {
+    case 'R': fits = (d == 1 || d == 3) && !(t == 1 && d == 1); break;
+    case 'D': fits = d == 2 && t != 1; break;
+    case 'T': fits = d >= 4 && d <= 6; break;
+    case 'V': fits = d == 8; break;
+    case 'N': fits = d == 9; break;
+    case 'M': fits = sx_norm_es_ordinal_suffix_ok(text, (int32_t)length); break;
+    default: break;
+  }
+  if (!fits) return 0;
+  *gender = ending == 'A' ? SX_TEXT_GENDER_FEMININE : SX_TEXT_GENDER_MASCULINE;
+  return 2;
+}
+
+static const char* const kPunctuation[] = {".", ":", ",", "¿", "?", "¡", "!", "\n", "\""};
+static const char* const kCapitals[] = {"Á", "É", "Í", "Ó", "Ú", "Ü", "Ñ"};
+
+/* A next token of rule 2's punctuation with a space after it or last. */
+static bool punctuation_end(const sx_text_token_t* next) {
+  int32_t n = (int32_t)(sizeof(kPunctuation) / sizeof(kPunctuation[0]));
+  return sx_norm_table_find(kPunctuation, n, next->text) >= 0 &&
+         (next->space_follows || next->next == NULL);
+}
+
+/* Group ends: a space after, the last token, "'", a glued "," or a "-"
+ * next; numbers also before punctuation that ends a run. "/" and ")" are
+ * no group ends in Spanish. */
+static bool amount_ends(const sx_text_token_t* token) {
+  const sx_text_token_t* next = token->next;
+  if (token->space_follows || next == NULL) return true;
+  if (text_is(next, "'") || (text_is(next, ",") && !next->space_follows)) return true;
+  return next->text[0] == '-';
+}
+
+static sx_status_t money_group_end(const sx_text_token_t* token, bool* end) {
+  *end = amount_ends(token);
+  return SX_STATUS_SUCCESS;
+}
+
+static sx_status_t number_group_end(const sx_text_token_t* token, bool* end) {
+  *end = amount_ends(token) || punctuation_end(token->next);
+  return SX_STATUS_SUCCESS;
+}
+
+/* Telephone digits: CERO, UNO (whatever the gender), DOS, ... */
+static void read_digits(sx_norm_buffer_t* out, const char* digits, size_t n, int32_t gender) {
+  sx_norm_es_write_cardinal(out, digits, n, gender, true, false);
+}
+
+static void write_cardinal(sx_norm_buffer_t* out, const char* digits, size_t n, int32_t gender,
+                           bool short_form) {
+  sx_norm_es_write_cardinal(out, digits, n, gender, false, short_form);
+}
+
+const sx_norm_romance_t sx_norm_es_romance = {
+    .months = sx_norm_es_months,
+    .month_count = SX_NORM_ES_MONTH_COUNT,
+    .months_as_written = true,
+    .month_words = sx_norm_es_month_words,
+    .month_word_count = SX_NORM_ES_MONTH_COUNT,
+    .abbreviations = sx_norm_es_abbreviations,
+    .abbreviation_count = SX_NORM_ES_ABBREVIATION_COUNT,
+    .ordinal_suffix = es_ordinal_suffix,
+    .number_group_end = number_group_end,
+    .money_group_end = money_group_end,
+    .punctuation = kPunctuation,
+    .punctuation_count = (int32_t)(sizeof(kPunctuation) / sizeof(kPunctuation[0])),
+    .capitals = kCapitals,
+    .capital_count = (int32_t)(sizeof(kCapitals) / sizeof(kCapitals[0])),
+    .ordinal_group_length = 5,
+    .negative_ordinal_dots = false,
+    .number_tag = "ef7cf37",
+    .time_tag = "65f4b20",
+    .web_upper_tag = "976a5b4",
+    .symbols = sx_norm_es_symbols,
+    .symbol_words = sx_norm_es_symbol_words,
+    .symbol_punctuation = sx_norm_es_symbol_punctuation,
+    .symbol_count = SX_NORM_ES_SYMBOL_COUNT,
+    .web_dot_word = "PUNTO",
+    .web_colon_word = "DOS PUNTOS",
+    .read_digits = read_digits,
+    .write_cardinal = write_cardinal,
+    .negative_word = "NEGATIVO",
+    .range_word = "A",
+    .decimal_word = "COMA",
+    .abbreviation_words = sx_norm_es_abbreviation_words,
+    .money = sx_norm_es_money,
+    .negative_money = sx_norm_es_negative_money,
+    .currency_words = sx_norm_es_currency_words,
+    .currency_words_plural = sx_norm_es_currency_words_plural,
+    .minor_currency_words = sx_norm_es_minor_currency_words,
+    .minor_currency_words_plural = sx_norm_es_minor_currency_words_plural,
+    .cents_word = "CON",
+    .day_period = sx_norm_es_day_period,
+};
+
+/* Classifier rules by number: the French rules, read with the Spanish
+ * descriptor. */
+static const sx_norm_classify_rule_t kClassifyRules[] = {
+    sx_norm_fr_rule_word,             /* 0 */
+    sx_norm_rule_custom,              /* 1 */
+    sx_norm_fr_rule_punctuation,      /* 2 */
+    sx_norm_es_classify_number,       /* 3 */
+    sx_norm_rule_negative,            /* 4 */
+    sx_norm_rule_range,               /* 5 */
+    sx_norm_fr_rule_ordinal,          /* 6 */
+    sx_norm_fr_rule_negative_ordinal, /* 7 */
+    sx_norm_fr_rule_symbol,           /* 8 */
+    sx_norm_fr_rule_decimal,          /* 9 */
+    sx_norm_fr_rule_units,            /* 10 */
+    sx_norm_rule_letters_digits,      /* 11 */
+    sx_norm_es_classify_time,         /* 12 */
+    sx_norm_fr_rule_fraction,         /* 13 */
+    sx_norm_fr_rule_web,              /* 14 */
+    sx_norm_es_classify_money,        /* 15 */
+    sx_norm_fr_rule_abbreviation,     /* 16 */
+    sx_norm_es_classify_phone,        /* 17 */
+    sx_norm_es_classify_date,         /* 18 */
+    sx_norm_rule_initial,             /* 19 */
+};
+static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_FR_RULE_COUNT,
+              "Spanish rules");
+
+const sx_norm_language_t sx_norm_es_settings = {
+    .language = SX_TEXT_LANGUAGE_ES,
+    .rule_count = SX_NORM_FR_RULE_COUNT,
+    .classify_rules = kClassifyRules,
+    .verbalize_rules = sx_norm_es_verbalize_rules,
+    .type_count = SX_NORM_FR_TYPE_COUNT,
+    .type_classes = sx_norm_fr_type_classes,
+    .apostrophe_type = SX_NORM_FR_APOSTROPHE,
+    .separator_type = SX_NORM_FR_SEPARATOR,
+    .spelled_letter_type = SX_NORM_FR_SPELLED_LETTER,
+    .spelled_digit_type = SX_NORM_FR_SPELLED_DIGIT,
+    .join_after_apostrophe_type = SX_NORM_FR_DATE_MONTH,
+    .types = SX_NORM_FR_STEP_TYPES,
+    .units =
+        {
+            .count = SX_NORM_ES_UNIT_COUNT,
+            .abbreviations = sx_norm_es_unit_abbreviations,
+            .singular = sx_norm_es_unit_words,
+            .plural = sx_norm_es_unit_words_plural,
+            .per_word = "POR",
+            .merge_digit_groups = sx_norm_es_merge_digit_groups,
+            .number_may_be_phone_group = true,
+            .pair_needs_whole_word = false,
+        },
+    .symbol_scan = SX_NORM_SYMBOL_SCAN_AT_POSITION,
+    .split_on_tilde = false,
+    .pieces_take_dash_follows = true,
+    .spelled_type_count = SX_NORM_FR_SPELLED_TYPE_COUNT,
+    .spelled_types = sx_norm_fr_spelled_types,
+    .domain_type = SX_NORM_FR_WEB_DOMAIN,
+    .domain_spell_first = 20,
+    .domain_spell_last = 75,
+    .kind_spelling_type = SX_NORM_FR_SPELLED_LETTER,
+    .verbalizer_spells_nothing = true,
+    .tags = {.rule_loop = "7b64d19", .split = "40b2f5e", .join = "d66243f", .passes = "66c2c46"},
+    .split_choice = NULL,
+    .spelled_piece = NULL,
+    .no_apostrophe_join = false,
+    .language_data = &sx_norm_es_romance,
+};
+
+/* ---- Entries ---- */
+
+sx_status_t sx_norm_es_classify(const sx_text_classifier_context_t* context,
+                                sx_text_token_list_t* list, int32_t start, bool split) {
+  return sx_norm_classify(&sx_norm_es_settings, context, list, start, split);
+}
+
+sx_status_t sx_norm_es_classify_rules(const sx_text_classifier_context_t* context,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_classifier_t classifier = {.settings = &sx_norm_es_settings, .context = context};
+  return sx_norm_classify_rules(&classifier, token, list);
+}
+
+sx_status_t sx_norm_es_verbalize(const sx_text_verbalizer_context_t* context,
+                                 sx_text_token_list_t* list, int32_t start) {
+  return sx_norm_verbalize(&sx_norm_es_settings, context, list, start);
+}
+
+/* The classifier with the Spanish settings. */
+static sx_norm_classifier_t spanish(const sx_norm_classifier_t* classifier) {
+  return sx_norm_classifier_t{.settings = &sx_norm_es_settings, .context = classifier->context};
+}
+
+sx_status_t sx_norm_es_classify_number(const sx_norm_classifier_t* classifier,
+                                       sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_classifier_t es = spanish(classifier);
+  return sx_norm_fr_classify_number(&es, token, list);
+}
+
+sx_status_t sx_norm_es_classify_money(const sx_norm_classifier_t* classifier,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_classifier_t es = spanish(classifier);
+  return sx_norm_fr_classify_money(&es, token, list);
+}
+
+sx_status_t sx_norm_es_classify_phone(const sx_norm_classifier_t* classifier,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_classifier_t es = spanish(classifier);
+  return sx_norm_fr_rule_telephone(&es, token, list);
+}
+
+sx_status_t sx_norm_es_classify_date(const sx_norm_classifier_t* classifier,
+                                     sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_classifier_t es = spanish(classifier);
+  return sx_norm_fr_classify_date(&es, token, list);
+}
+
+sx_status_t sx_norm_es_classify_time(const sx_norm_classifier_t* classifier,
+                                     sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_classifier_t es = spanish(classifier);
+  return sx_norm_fr_classify_time(&es, token, list);
+}
+
+sx_status_t sx_norm_es_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
+  return sx_norm_fr_merge_digit_groups(token, list);
+}
+
+sx_status_t sx_norm_es_mark_gender_unless_month(const sx_norm_classifier_t* classifier,
+                                                sx_text_token_t* token, const char* word,
+                                                int32_t limit) {
+  const sx_norm_classifier_t es = spanish(classifier);
+  return sx_norm_fr_mark_gender_unless_month(&es, token, word, limit);
+}
