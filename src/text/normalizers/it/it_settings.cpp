@@ -1,0 +1,230 @@
+/* The Italian settings record of the rule engine and the Italian entries. */
+#include <stddef.h>
+
+#include "engine/error.h"
+#include "text/language.h"
+#include "text/normalizers/common/rule_steps.h"
+#include "text/normalizers/it/it.h"
+#include "text/normalizers/it/it_rules.h"
+#include "text/normalizers/it/it_tables.h"
+#include "text/normalizers/it/it_types.h"
+
+/* Rule 2: punctuation, and a lone "'" (spoken as a double quote). */
+static sx_status_t it_rule_punctuation(const sx_norm_classifier_t* classifier,
+                                       sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (sx_norm_class_below(classifier, token, 0.5f)) {
+    int punctuation = 0;
+    sx_status_t status = sx_text_is_punctuation(SX_TEXT_LANGUAGE_IT, token->text, &punctuation);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("3cc8da0");
+      SX_PUSH_TAG("b463f07");
+      return status;
+    }
+    if (punctuation) token->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+  }
+  if (sx_norm_class_below(classifier, token, 2.0f) && token->text[0] == '\'' &&
+      token->text[1] == '\0') {
+    token->type = SX_NORM_IT_TYPE_APOSTROPHE;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+static sx_status_t it_speak_punctuation(const sx_norm_verbalizer_t* verbalizer,
+                                        sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (token->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return sx_norm_set_spoken_copy(token, token->text);
+  if (token->type == SX_NORM_IT_TYPE_APOSTROPHE) return sx_norm_set_spoken_copy(token, "\"");
+  return SX_STATUS_SUCCESS;
+}
+
+/* Classifier rules by rule id. */
+static const sx_norm_classify_rule_t kClassifyRules[] = {
+    sx_norm_rule_word,                    /*  0 word */
+    sx_norm_rule_custom,                  /*  1 custom */
+    it_rule_punctuation,                  /*  2 punctuation */
+    sx_norm_it_classify_number,           /*  3 number */
+    sx_norm_it_classify_negative,         /*  4 negative */
+    sx_norm_rule_range,                   /*  5 range */
+    sx_norm_it_classify_ordinal,          /*  6 ordinal */
+    sx_norm_it_classify_negative_ordinal, /*  7 negative ordinal */
+    sx_norm_rule_symbol,                  /*  8 symbol */
+    sx_norm_it_classify_decimal,          /*  9 decimal */
+    sx_norm_it_classify_units,            /* 10 unit */
+    sx_norm_rule_letters_digits,          /* 11 alphanumeric */
+    sx_norm_it_classify_time,             /* 12 time */
+    sx_norm_it_classify_fraction,         /* 13 fraction */
+    sx_norm_it_classify_web,              /* 14 web */
+    sx_norm_it_classify_money,            /* 15 money */
+    sx_norm_it_classify_abbreviation,     /* 16 abbreviation */
+    sx_norm_rule_telephone,               /* 17 telephone */
+    sx_norm_it_classify_date,             /* 18 date */
+    sx_norm_rule_initial,                 /* 19 initial */
+};
+static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_IT_RULE_COUNT,
+              "Italian rules");
+
+/* Verbaliser rules by rule id; rule i speaks the types classifier rule i
+ * sets. */
+static const sx_norm_verbalize_rule_t kVerbalizeRules[] = {
+    sx_norm_it_speak_word,             /*  0 word */
+    sx_norm_speak_custom,              /*  1 custom */
+    it_speak_punctuation,              /*  2 punctuation */
+    sx_norm_it_speak_number,           /*  3 number */
+    sx_norm_it_speak_negative,         /*  4 negative */
+    sx_norm_it_speak_range,            /*  5 range */
+    sx_norm_it_speak_ordinal,          /*  6 ordinal */
+    sx_norm_it_speak_negative_ordinal, /*  7 negative ordinal */
+    sx_norm_it_speak_symbol,           /*  8 symbol */
+    sx_norm_it_speak_decimal,          /*  9 decimal */
+    sx_norm_it_speak_units,            /* 10 unit */
+    sx_norm_it_speak_spelled,          /* 11 alphanumeric (spelled pieces) */
+    sx_norm_it_speak_time,             /* 12 time */
+    sx_norm_it_speak_fraction,         /* 13 fraction */
+    sx_norm_it_speak_web,              /* 14 web */
+    sx_norm_it_speak_money,            /* 15 money */
+    sx_norm_it_speak_abbreviation,     /* 16 abbreviation */
+    sx_norm_it_speak_telephone,        /* 17 telephone */
+    sx_norm_it_speak_date,             /* 18 date */
+    sx_norm_it_speak_initial,          /* 19 initial */
+};
+static_assert(sizeof(kVerbalizeRules) / sizeof(kVerbalizeRules[0]) == SX_NORM_IT_RULE_COUNT,
+              "Italian rules");
+
+/* Class of each Italian type. */
+static const float kTypeClasses[] = {
+    0.0f,   /*  0 none */
+    1.0f,   /*  1 word */
+    100.0f, /*  2 custom pronunciation */
+    0.5f,   /*  3 punctuation */
+    1.0f,   /*  4 cardinal */
+    1.0f,   /*  5 negative cardinal */
+    1.0f,   /*  6 range dash */
+    5.0f,   /*  7 ordinal */
+    5.0f,   /*  8 ordinal feminine */
+    1.0f,   /*  9 symbol */
+    0.5f,   /* 10 alphanumeric */
+    2.0f,   /* 11 decimal comma */
+    4.0f,   /* 12 decimal digits */
+    4.0f,   /* 13 unit */
+    2.0f,   /* 14 unit per */
+    3.0f,   /* 15 time colon */
+    3.0f,   /* 16 time minutes */
+    3.0f,   /* 17 time hours */
+    3.0f,   /* 18 unassigned */
+    2.0f,   /* 19 fraction slash */
+    1.0f,   /* 20 url dot */
+    1.0f,   /* 21 url colon */
+    10.0f,  /* 22 url keyword */
+    11.0f,  /* 23 domain */
+    5.0f,   /* 24 money */
+    5.0f,   /* 25 currency */
+    5.0f,   /* 26 negative money */
+    5.0f,   /* 27 abbreviation */
+    2.0f,   /* 28 phone digits */
+    2.0f,   /* 29 phone area */
+    2.0f,   /* 30 phone separator */
+    5.0f,   /* 31 date separator */
+    5.0f,   /* 32 date day */
+    5.0f,   /* 33 date month */
+    5.0f,   /* 34 date year */
+    2.0f,   /* 35 initial */
+    2.0f,   /* 36 initial period */
+    2.0f,   /* 37 spell letter */
+    2.0f,   /* 38 spell digit */
+    0.5f,   /* 39 separator space */
+    5.0f,   /* 40 negative ordinal */
+    5.0f,   /* 41 negative ordinal feminine */
+    1.0f,   /* 42 one */
+    1.0f,   /* 43 minus one */
+    2.0f,   /* 44 apostrophe */
+};
+static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_IT_TYPE_COUNT,
+              "one class per Italian type");
+
+static const int32_t kSpelledTypes[] = {SX_NORM_IT_TYPE_ALPHANUMERIC, SX_NORM_IT_TYPE_URL_KEYWORD,
+                                        SX_NORM_IT_TYPE_INITIAL, SX_NORM_IT_TYPE_SPELL_LETTER};
+
+const sx_norm_language_t sx_norm_it_settings = {
+    .language = SX_TEXT_LANGUAGE_IT,
+    .rule_count = SX_NORM_IT_RULE_COUNT,
+    .classify_rules = kClassifyRules,
+    .verbalize_rules = kVerbalizeRules,
+    .type_count = SX_NORM_IT_TYPE_COUNT,
+    .type_classes = kTypeClasses,
+    .apostrophe_type = SX_NORM_IT_TYPE_APOSTROPHE,
+    .separator_type = SX_NORM_IT_TYPE_SEPARATOR_SPACE,
+    .spelled_letter_type = SX_NORM_IT_TYPE_SPELL_LETTER,
+    .spelled_digit_type = SX_NORM_IT_TYPE_SPELL_DIGIT,
+    .join_after_apostrophe_type = SX_NORM_IT_TYPE_DATE_MONTH,
+    .types =
+        {
+            .symbol = SX_NORM_IT_TYPE_SYMBOL,
+            .letters_digits = SX_NORM_IT_TYPE_ALPHANUMERIC,
+            .decimal_digits = SX_NORM_IT_TYPE_DECIMAL_DIGITS,
+            .fraction_slash = SX_NORM_IT_TYPE_FRACTION_SLASH,
+            .phone_group = SX_NORM_IT_TYPE_PHONE_DIGITS,
+            .phone_area = SX_NORM_IT_TYPE_PHONE_AREA,
+            .phone_separator = SX_NORM_IT_TYPE_PHONE_SEPARATOR,
+            .date_separator = SX_NORM_IT_TYPE_DATE_SEPARATOR,
+            .date_day = SX_NORM_IT_TYPE_DATE_DAY,
+            .date_month = SX_NORM_IT_TYPE_DATE_MONTH,
+            .date_year = SX_NORM_IT_TYPE_DATE_YEAR,
+            .unit = SX_NORM_IT_TYPE_UNIT,
+            .unit_slash = SX_NORM_IT_TYPE_UNIT_PER,
+            .web_dot = SX_NORM_IT_TYPE_URL_DOT,
+            .initial = SX_NORM_IT_TYPE_INITIAL,
+            .initial_dot = SX_NORM_IT_TYPE_INITIAL_PERIOD,
+        },
+    .units =
+        {
+            .count = SX_NORM_IT_UNIT_COUNT,
+            .abbreviations = sx_norm_it_unit_abbreviations,
+            .singular = sx_norm_it_unit_words,
+            .plural = sx_norm_it_unit_words_plural,
+            .per_word = "PER",
+            .merge_digit_groups = sx_norm_it_merge_digit_groups,
+            .number_may_be_phone_group = false,
+            .pair_needs_whole_word = false,
+        },
+    .symbol_scan = SX_NORM_SYMBOL_SCAN_CHARACTER,
+    .split_on_tilde = false,
+    .pieces_take_dash_follows = true,
+    .spelled_type_count = (int32_t)(sizeof(kSpelledTypes) / sizeof(kSpelledTypes[0])),
+    .spelled_types = kSpelledTypes,
+    .domain_type = SX_NORM_IT_TYPE_DOMAIN,
+    .domain_spell_first = 20,
+    .domain_spell_last = 75,
+    .kind_spelling_type = SX_NORM_IT_TYPE_SPELL_LETTER,
+    .tags = {.rule_loop = "1fa32a9", .split = "041d6ce", .join = "c192af4", .passes = "371de13"},
+    .split_choice = NULL,
+    .spelled_piece = NULL,
+    .no_apostrophe_join = false,
+    .language_data = NULL,
+};
+
+sx_status_t sx_norm_it_classify(const sx_text_classifier_context_t* context,
+                                sx_text_token_list_t* list, int32_t start, bool split) {
+  return sx_norm_classify(&sx_norm_it_settings, context, list, start, split);
+}
+
+sx_status_t sx_norm_it_classify_rules(const sx_text_classifier_context_t* context,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_classifier_t classifier = {.settings = &sx_norm_it_settings, .context = context};
+  return sx_norm_classify_rules(&classifier, token, list);
+}
+
+/* The rules, then the waiting ones: a "1" still silent reads UNO unless
+ * the token after it speaks it (every text is written by then, so the
+ * decision is the same as right after that token's rules). */
+sx_status_t sx_norm_it_verbalize(const sx_text_verbalizer_context_t* context,
+                                 sx_text_token_list_t* list, int32_t start) {
+  sx_status_t status = sx_norm_verbalize(&sx_norm_it_settings, context, list, start);
+  if (status != SX_STATUS_SUCCESS) return status;
+  const sx_norm_verbalizer_t verbalizer = {.settings = &sx_norm_it_settings, .context = context};
+  int32_t position = 0;
+  for (sx_text_token_t* token = list->head; token != NULL; token = token->next, ++position) {
+    if (position < start) continue;
+    status = sx_norm_it_resolve_waiting_one(&verbalizer, token, list);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  return SX_STATUS_SUCCESS;
+}
