@@ -266,6 +266,9 @@ const sx_norm_language_t sx_norm_de_settings = {
     .split_choice = NULL,
     .spelled_piece = NULL,
     .no_apostrophe_join = false,
+    .pieces_space_follows = false,
+    .domain_spelled = NULL,
+    .domain_spelled_count = 0,
     .language_data = NULL,
 };
 

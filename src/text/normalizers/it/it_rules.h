@@ -9,14 +9,13 @@
 
 #include "sx_vesk.h"
 #include "text/normalizers/engine.h"
+#include "text/normalizers/it/it.h"
 #include "text/normalizers/it/it_types.h"
 #include "text/token.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-extern const sx_norm_language_t sx_norm_it_settings;
 
 /* ---- Classifier rules by number ---- */
 

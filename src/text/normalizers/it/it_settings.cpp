@@ -1,46 +1,22 @@
-/* The Italian settings record of the rule engine and the Italian entries. */
+/* The Italian settings record of the rule engine and the Italian entries.
+ *
+ * A rule is one row of each rule table, at its rule id (it_types.h); the
+ * Italian rules from rule 3 on are in it_classifier.cpp,
+ * it_classify_money.cpp and it_verbalizer.cpp (it_rules.h). */
 #include <stddef.h>
 
 #include "engine/error.h"
-#include "text/language.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/it/it.h"
 #include "text/normalizers/it/it_rules.h"
 #include "text/normalizers/it/it_tables.h"
 #include "text/normalizers/it/it_types.h"
 
-/* Rule 2: punctuation, and a lone "'" (spoken as a double quote). */
-static sx_status_t it_rule_punctuation(const sx_norm_classifier_t* classifier,
-                                       sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (sx_norm_class_below(classifier, token, 0.5f)) {
-    int punctuation = 0;
-    sx_status_t status = sx_text_is_punctuation(SX_TEXT_LANGUAGE_IT, token->text, &punctuation);
-    if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("3cc8da0");
-      SX_PUSH_TAG("b463f07");
-      return status;
-    }
-    if (punctuation) token->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
-  }
-  if (sx_norm_class_below(classifier, token, 2.0f) && token->text[0] == '\'' &&
-      token->text[1] == '\0') {
-    token->type = SX_NORM_IT_TYPE_APOSTROPHE;
-  }
-  return SX_STATUS_SUCCESS;
-}
-
-static sx_status_t it_speak_punctuation(const sx_norm_verbalizer_t* verbalizer,
-                                        sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (token->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return sx_norm_set_spoken_copy(token, token->text);
-  if (token->type == SX_NORM_IT_TYPE_APOSTROPHE) return sx_norm_set_spoken_copy(token, "\"");
-  return SX_STATUS_SUCCESS;
-}
-
 /* Classifier rules by rule id. */
 static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_rule_word,                    /*  0 word */
     sx_norm_rule_custom,                  /*  1 custom */
-    it_rule_punctuation,                  /*  2 punctuation */
+    sx_norm_rule_punctuation,             /*  2 punctuation */
     sx_norm_it_classify_number,           /*  3 number */
     sx_norm_it_classify_negative,         /*  4 negative */
     sx_norm_rule_range,                   /*  5 range */
@@ -59,37 +35,36 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_it_classify_date,             /* 18 date */
     sx_norm_rule_initial,                 /* 19 initial */
 };
-static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_IT_RULE_COUNT,
-              "Italian rules");
+static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_IT_RULE_COUNT, "Italian rules");
 
 /* Verbaliser rules by rule id; rule i speaks the types classifier rule i
  * sets. */
 static const sx_norm_verbalize_rule_t kVerbalizeRules[] = {
-    sx_norm_it_speak_word,             /*  0 word */
-    sx_norm_speak_custom,              /*  1 custom */
-    it_speak_punctuation,              /*  2 punctuation */
-    sx_norm_it_speak_number,           /*  3 number */
-    sx_norm_it_speak_negative,         /*  4 negative */
-    sx_norm_it_speak_range,            /*  5 range */
-    sx_norm_it_speak_ordinal,          /*  6 ordinal */
-    sx_norm_it_speak_negative_ordinal, /*  7 negative ordinal */
-    sx_norm_it_speak_symbol,           /*  8 symbol */
-    sx_norm_it_speak_decimal,          /*  9 decimal */
-    sx_norm_it_speak_units,            /* 10 unit */
-    sx_norm_it_speak_spelled,          /* 11 alphanumeric (spelled pieces) */
-    sx_norm_it_speak_time,             /* 12 time */
-    sx_norm_it_speak_fraction,         /* 13 fraction */
-    sx_norm_it_speak_web,              /* 14 web */
-    sx_norm_it_speak_money,            /* 15 money */
-    sx_norm_it_speak_abbreviation,     /* 16 abbreviation */
-    sx_norm_it_speak_telephone,        /* 17 telephone */
-    sx_norm_it_speak_date,             /* 18 date */
-    sx_norm_it_speak_initial,          /* 19 initial */
+    sx_norm_it_speak_word,                /*  0 word, and the one before it */
+    sx_norm_speak_custom,                 /*  1 custom */
+    sx_norm_speak_punctuation,            /*  2 punctuation */
+    sx_norm_it_speak_number,              /*  3 number */
+    sx_norm_it_speak_negative,            /*  4 negative */
+    sx_norm_it_speak_range,               /*  5 range */
+    sx_norm_it_speak_ordinal,             /*  6 ordinal */
+    sx_norm_it_speak_negative_ordinal,    /*  7 negative ordinal */
+    sx_norm_it_speak_symbol,              /*  8 symbol */
+    sx_norm_it_speak_decimal,             /*  9 decimal */
+    sx_norm_it_speak_units,               /* 10 unit */
+    sx_norm_it_speak_spelled,             /* 11 alphanumeric */
+    sx_norm_it_speak_time,                /* 12 time */
+    sx_norm_it_speak_fraction,            /* 13 fraction */
+    sx_norm_it_speak_web,                 /* 14 web */
+    sx_norm_it_speak_money,               /* 15 money */
+    sx_norm_it_speak_abbreviation,        /* 16 abbreviation */
+    sx_norm_it_speak_telephone,           /* 17 telephone */
+    sx_norm_it_speak_date,                /* 18 date */
+    sx_norm_it_speak_initial,             /* 19 initial */
 };
-static_assert(sizeof(kVerbalizeRules) / sizeof(kVerbalizeRules[0]) == SX_NORM_IT_RULE_COUNT,
-              "Italian rules");
+static_assert(sizeof(kVerbalizeRules) / sizeof(kVerbalizeRules[0]) == SX_NORM_IT_RULE_COUNT, "Italian rules");
 
-/* Class of each Italian type. */
+/* Class of each Italian type: a rule acts on a token while the class of its
+ * type is below the rule's threshold. */
 static const float kTypeClasses[] = {
     0.0f,   /*  0 none */
     1.0f,   /*  1 word */
@@ -109,7 +84,7 @@ static const float kTypeClasses[] = {
     3.0f,   /* 15 time colon */
     3.0f,   /* 16 time minutes */
     3.0f,   /* 17 time hours */
-    3.0f,   /* 18 unassigned */
+    3.0f,   /* 18 unassigned 18 */
     2.0f,   /* 19 fraction slash */
     1.0f,   /* 20 url dot */
     1.0f,   /* 21 url colon */
@@ -137,11 +112,11 @@ static const float kTypeClasses[] = {
     1.0f,   /* 43 minus one */
     2.0f,   /* 44 apostrophe */
 };
-static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_IT_TYPE_COUNT,
-              "one class per Italian type");
+static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_IT_TYPE_COUNT, "one class per Italian type");
 
-static const int32_t kSpelledTypes[] = {SX_NORM_IT_TYPE_ALPHANUMERIC, SX_NORM_IT_TYPE_URL_KEYWORD,
-                                        SX_NORM_IT_TYPE_INITIAL, SX_NORM_IT_TYPE_SPELL_LETTER};
+/* Types the spelling pass cuts into one token per character. */
+static const int32_t kSpelledTypes[] = {SX_NORM_IT_TYPE_ALPHANUMERIC, SX_NORM_IT_TYPE_URL_KEYWORD, SX_NORM_IT_TYPE_INITIAL,
+                                        SX_NORM_IT_TYPE_SPELL_LETTER};
 
 const sx_norm_language_t sx_norm_it_settings = {
     .language = SX_TEXT_LANGUAGE_IT,
@@ -198,6 +173,9 @@ const sx_norm_language_t sx_norm_it_settings = {
     .split_choice = NULL,
     .spelled_piece = NULL,
     .no_apostrophe_join = false,
+    .pieces_space_follows = false,
+    .domain_spelled = NULL,
+    .domain_spelled_count = 0,
     .language_data = NULL,
 };
 
@@ -213,8 +191,8 @@ sx_status_t sx_norm_it_classify_rules(const sx_text_classifier_context_t* contex
 }
 
 /* The rules, then the waiting ones: a "1" still silent reads UNO unless
- * the token after it speaks it (every text is written by then, so the
- * decision is the same as right after that token's rules). */
+ * the token after it speaks it. Every text is written by then, so the
+ * decision is the one the token's own rules left. */
 sx_status_t sx_norm_it_verbalize(const sx_text_verbalizer_context_t* context,
                                  sx_text_token_list_t* list, int32_t start) {
   sx_status_t status = sx_norm_verbalize(&sx_norm_it_settings, context, list, start);
