@@ -160,7 +160,7 @@ const sx_text_token_t* month_token(const sx_text_token_t* n1, const sx_text_toke
 /* The month word of a month token: its row for a name, its value for a
  * number; NULL outside 1 to 12. */
 const char* month_word(const sx_text_token_t* month) {
-  int64_t m = month->word_index >= 0 ? month->word_index + 1 : small_value(month->text);
+  int64_t m = digits(month->text) ? small_value(month->text) : month->word_index + 1;
   return m >= 1 && m <= SX_NORM_IT_MONTH_COUNT ? sx_norm_it_month_words[m - 1] : NULL;
 }
 
@@ -528,6 +528,7 @@ sx_status_t sx_norm_it_speak_telephone(const sx_norm_verbalizer_t* verbalizer,
       token->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
       return speak_copy(token, ",", "a3862c4");
     case SX_NORM_IT_TYPE_PHONE_AREA: {
+      if (strlen(token->text) != 5) return SX_STATUS_SUCCESS;
       char inner[4] = {0, 0, 0, 0};
       memcpy(inner, token->text + 1, 3);
       sx_norm_buffer_t words;
