@@ -176,7 +176,7 @@ TEST(ItalianNumbers, Writers) {
 // An ordinal writer given a text without its sign says nothing and leaves
 // no message: the call succeeds.
 TEST(ItalianNumbers, OrdinalWithoutItsSignLeavesNoMessage) {
-  sx_error_stack_begin_call();
+  sx_test::take_error_messages();
   for (const char* text : {"23", "3", "23ª"}) EXPECT_EQ(ordinal(text, false), "<none>") << text;
   EXPECT_EQ(ordinal("23°", true), "<none>");
   EXPECT_TRUE(sx_test::take_error_messages().empty());
@@ -267,6 +267,7 @@ TEST(ItalianNormalizer, FailureReportsItsTags) {
   sx_text_token_list_free(list);
 
   // A rule id beyond the Italian rules: status 3, no message.
+  sx_test::take_error_messages();
   const uint32_t order[] = {0, 20};
   sx_text_verbalizer_context_t context = *harness.verbalizer();
   context.rule_count = 2;

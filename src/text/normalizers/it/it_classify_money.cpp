@@ -111,9 +111,11 @@ sx_status_t classify_money(sx_text_token_t* token, sx_text_token_list_t* list) {
     sx_status_t status = sign_last(text, 0, &row, &sign_start);
     if (status != SX_STATUS_SUCCESS) return status;
     if (row >= 0) {
-      if (text_is(token->prev, ",") && sign_start != 2) return SX_STATUS_SUCCESS;
       token->type = SX_NORM_IT_TYPE_MONEY;
       token->word_index = row;
+      /* After a "," only two digits are cents; other digits are an amount
+       * of their own (not merged, but still read). */
+      if (text_is(token->prev, ",") && sign_start != 2) return SX_STATUS_SUCCESS;
       /* A three-digit amount ending a number written in "." groups. */
       const char* sign = sx_norm_currency_signs[row];
       const bool one_character_sign = (size_t)sx_text_utf8_char_length(sign) == strlen(sign);

@@ -278,8 +278,14 @@ sx_status_t sx_norm_it_fraction(sx_text_token_t* token) {
   } else {
     size_t start = words.length;
     if (!sx_norm_it_write_ordinal(&words, token->text, strlen(token->text), false)) {
-      sx_norm_buffer_free(&words);
-      return SX_STATUS_SUCCESS;
+      /* A denominator no ordinal reads (a leading "0", sixteen digits) is
+       * not dropped: the numerator and FRATTO, then its cardinal. */
+      sx_norm_buffer_clear(&words);
+      if (n != NULL && n->type == SX_NORM_IT_TYPE_ONE) sx_norm_buffer_append(&words, "UNO ");
+      if (n != NULL && n->type == SX_NORM_IT_TYPE_MINUS_ONE) sx_norm_buffer_append(&words, "MENO UNO ");
+      sx_norm_buffer_append(&words, "FRATTO ");
+      sx_norm_it_write_cardinal(&words, token->text, strlen(token->text), false);
+      return speak(token, &words, "e468b56");
     }
     if (!single && !words.failed && words.length > start && words.data[words.length - 1] == 'O') {
       words.data[words.length - 1] = 'I';
