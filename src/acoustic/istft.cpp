@@ -7,6 +7,7 @@
 #include "engine/error.h"
 #include "dru/fixed_point.h"
 #include "engine/numeric.h"
+#include "engine/memory.h"
 
 extern "C" {
 
@@ -24,7 +25,7 @@ constexpr int kTrim = 6;     // samples dropped at the start of each band
 constexpr int kPad = 31;     // zero rows ahead of the first band sample in the filter input
 
 sx_vesk_vocoder_work_buffer_t* work_buffer_create(int32_t width) {
-  auto* buffer = static_cast<sx_vesk_vocoder_work_buffer_t*>(calloc(1, sizeof(sx_vesk_vocoder_work_buffer_t)));
+  auto* buffer = static_cast<sx_vesk_vocoder_work_buffer_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_vocoder_work_buffer_t)));
   if (buffer != nullptr) buffer->width = width;
   return buffer;
 }
@@ -40,7 +41,7 @@ void work_buffer_delete(sx_vesk_vocoder_work_buffer_t* buffer) {
 bool work_buffer_grow(sx_vesk_vocoder_work_buffer_t* buffer, int32_t rows) {
   if (buffer->rows >= rows && buffer->data != nullptr) return true;
   free(buffer->data);
-  buffer->data = static_cast<float*>(malloc(static_cast<size_t>(rows) * static_cast<size_t>(buffer->width) * sizeof(float)));
+  buffer->data = static_cast<float*>(sx_vesk_malloc(static_cast<size_t>(rows) * static_cast<size_t>(buffer->width) * sizeof(float)));
   buffer->rows = buffer->data != nullptr ? rows : 0;
   return buffer->data != nullptr;
 }
@@ -131,15 +132,18 @@ bool band_inverse_stft(sx_vesk_vocoder_istft_t* s, int32_t frames, int band, con
 
 sx_status_t sx_vesk_vocoder_istft_create(float output_gain, sx_vesk_vocoder_istft_t** out) {
   *out = nullptr;
-  auto* s = static_cast<sx_vesk_vocoder_istft_t*>(calloc(1, sizeof(sx_vesk_vocoder_istft_t)));
-  if (s == nullptr) return SX_STATUS_OUT_OF_MEMORY;
+  auto* s = static_cast<sx_vesk_vocoder_istft_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_vocoder_istft_t)));
+  if (s == nullptr) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
   s->trim = kTrim;
   s->frame_samples = 16;
   s->hop = SX_VESK_VOCODER_HOP;
   s->fft_size = SX_VESK_VOCODER_FFT_SIZE;
   s->bands = SX_VESK_VOCODER_BANDS;
   s->output_gain = output_gain;
-  s->window = static_cast<float*>(malloc(SX_VESK_VOCODER_FFT_SIZE * sizeof(float)));
+  s->window = static_cast<float*>(sx_vesk_malloc(SX_VESK_VOCODER_FFT_SIZE * sizeof(float)));
   s->overlap_sum = work_buffer_create(16);
   s->frame = work_buffer_create(16);
   s->window_sum = work_buffer_create(16);
@@ -149,6 +153,7 @@ sx_status_t sx_vesk_vocoder_istft_create(float output_gain, sx_vesk_vocoder_istf
   if (s->window == nullptr || s->overlap_sum == nullptr || s->frame == nullptr || s->window_sum == nullptr ||
       s->band_spectra == nullptr || s->bins == nullptr || s->band_samples == nullptr) {
     sx_vesk_vocoder_istft_delete(s);
+    SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
   }
   for (int n = 0; n < SX_VESK_VOCODER_FFT_SIZE; ++n) {
@@ -180,11 +185,13 @@ sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* s, int32_t frames
 
   // Step 1: every band through the inverse transform.
   if (!work_buffer_grow(s->band_samples, band_length)) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
     status = SX_STATUS_OUT_OF_MEMORY;
     goto done;
   }
   for (int band = 0; band < SX_VESK_VOCODER_BANDS; ++band) {
     if (!band_inverse_stft(s, frames, band, input, s->band_samples->data + static_cast<size_t>(band_length) * band)) {
+      SX_PUSH(SX_ERR_NO_MEMORY);
       status = SX_STATUS_OUT_OF_MEMORY;
       goto done;
     }
@@ -194,7 +201,7 @@ sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* s, int32_t frames
     // Step 2: the bands, upsampled by 4 with zeros between, padded by 31
     // zero rows at each end, through the 63-tap synthesis filter.
     const size_t rows = static_cast<size_t>(n) + 2 * kPad;
-    filter_input = static_cast<int32_t*>(calloc(rows * SX_VESK_VOCODER_BANDS, sizeof(int32_t)));
+    filter_input = static_cast<int32_t*>(sx_vesk_calloc(rows * SX_VESK_VOCODER_BANDS, sizeof(int32_t)));
     if (filter_input == nullptr) {
       SX_PUSH(SX_ERR_NO_MEMORY);
       status = SX_STATUS_OUT_OF_MEMORY;

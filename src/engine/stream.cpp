@@ -15,6 +15,7 @@
 #include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/tokenizer.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ sx_status_t collect_ids(sx_vesk_stream_t* stream, sx_text_token_list_t* list) {
   if (list->count == 0) return kOk;
 
   const int32_t token_count = list->count;
-  auto** tokens = static_cast<sx_text_token_t**>(calloc(static_cast<size_t>(token_count), sizeof(sx_text_token_t*)));
+  auto** tokens = static_cast<sx_text_token_t**>(sx_vesk_calloc(static_cast<size_t>(token_count), sizeof(sx_text_token_t*)));
   if (tokens == nullptr) return failed(out_of_memory(), {"9344e63"});
   int32_t i = 0;
   for (sx_text_token_t* t = list->head; t != nullptr; t = t->next) tokens[i++] = t;
@@ -302,7 +303,7 @@ sx_status_t chunker_create(const sx_vesk_t* engine, sx_vesk_text_chunker_t** out
     SX_PUSH(SX_ERR_OUT_OF_RANGE);
     return failed(SX_STATUS_INVALID_ARGUMENT, {"7f680b9"});
   }
-  auto* chunker = static_cast<sx_vesk_text_chunker_t*>(calloc(1, sizeof(sx_vesk_text_chunker_t)));
+  auto* chunker = static_cast<sx_vesk_text_chunker_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_text_chunker_t)));
   if (chunker == nullptr) return out_of_memory();
   chunker->frontend = frontend;
   chunker->rule_order = tables->rule_order;
@@ -431,7 +432,7 @@ sx_status_t stream_open(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* pa
     SX_PUSH(SX_ERR_STREAM_OPEN);
     return SX_STATUS_INVALID_STATE;
   }
-  auto* opened = static_cast<sx_vesk_stream_t*>(calloc(1, sizeof(sx_vesk_stream_t)));
+  auto* opened = static_cast<sx_vesk_stream_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_stream_t)));
   if (opened == nullptr) return out_of_memory();
   opened->engine = engine;
   opened->state = state;

@@ -54,7 +54,7 @@ typedef struct sx_text_stream_tokenizer_t {
  * converted (sx_norm_ja_convert_token_texts), and the new analysis is held.
  * Japanese failures: a byte that begins no character, 101 "text"; the
  * analysis 310 "e7dfb25" (conversion "7b7b5ba"); then 310 "b4f1700". A
- * failure holds nothing new. */
+ * call that fails changes nothing the holder holds. */
 sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const char* text,
                                     sx_text_token_list_t** out_list);
 

@@ -133,27 +133,27 @@ sx_status_t cut_held(sx_text_stream_tokenizer_t* holder, sx_text_token_t* from, 
   status = sx_text_tokenizer_tokenize_morphological(holder->tokenizer, text.c_str(), 1, 1, 0, &cut);
   if (status != kOk) return status;
   if (cut == nullptr) status = sx_text_token_list_create(&cut);
+  sx_text_token_list_t* held = holder->held_tokens;
   sx_text_token_list_t* finished = nullptr;
-  if (status == kOk) status = sx_text_token_list_create(&finished);
+  if (status == kOk && held->head != from) {
+    status = sx_text_token_list_copy_range(held->head, from, &finished);
+    if (status == kOk) {
+      status = sx_norm_ja_convert_token_texts(finished);
+      if (status != kOk) SX_PUSH_TAG("7b7b5ba");
+    }
+  }
   if (status != kOk) {
+    sx_text_token_list_free(finished);
     sx_text_token_list_free(cut);
     return status;
-  }
-  sx_text_token_list_t* held = holder->held_tokens;
-  while (held->head != nullptr && held->head != from) {
-    sx_text_token_t* t = held->head;
-    sx_text_token_list_unlink(held, t);
-    sx_text_token_list_append(finished, t);
   }
   sx_text_token_list_free(held);
   holder->held_tokens = cut;
   free(holder->held_text);
   holder->held_text = nullptr;
-  status = sx_norm_ja_convert_token_texts(finished);
-  if (status != kOk || finished->count == 0) {
+  if (finished != nullptr && finished->count == 0) {
     sx_text_token_list_free(finished);
-    if (status != kOk) SX_PUSH_TAG("7b7b5ba");
-    return status;
+    finished = nullptr;
   }
   *out_list = finished;
   return kOk;
@@ -187,27 +187,33 @@ sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const ch
     if (status != kOk) SX_PUSH_TAG("44f537c");
     return status;
   }
-  // The text is checked before anything is held, so a failing call leaves
-  // the holder as it was.
-  bool ready = false;
-  sx_status_t status = ready_to_cut(text, &ready);
-  if (status != kOk) {
-    SX_PUSH_TAG("b4f1700");
-    return status;
+  // The text is checked before anything is held, and a failing call holds
+  // nothing of it.
+  for (const char* p = text; *p != '\0';) {
+    const int32_t n = sx_text_utf8_char_length(p);
+    if (n == 0) {
+      SX_PUSH(SX_ERR_ARG_INVALID, "text");
+      SX_PUSH_TAG("b4f1700");
+      return SX_STATUS_INVALID_ARGUMENT;
+    }
+    p += n;
   }
+  sx_status_t status = kOk;
   if (holder->held_tokens == nullptr) {
     status = sx_text_token_list_create(&holder->held_tokens);
     if (status != kOk) return status;
   }
+  const size_t held_before = holder->held_text != nullptr ? strlen(holder->held_text) : 0;
   status = hold_text(holder, text);
-  if (status == kOk) status = ready_to_cut(holder->held_text, &ready);
-  if (status != kOk || !ready) {
-    if (status != kOk) SX_PUSH_TAG("b4f1700");
-    return status;
+  if (status != kOk) return status;
+  bool ready = false;
+  status = ready_to_cut(holder->held_text, &ready);
+  if (status == kOk && ready) {
+    status = cut_held(holder, first_to_cut_again(holder->held_tokens), out_list);
+    if (status != kOk) SX_PUSH_TAG("e7dfb25");
   }
-  status = cut_held(holder, first_to_cut_again(holder->held_tokens), out_list);
   if (status != kOk) {
-    SX_PUSH_TAG("e7dfb25");
+    if (holder->held_text != nullptr) holder->held_text[held_before] = '\0';
     SX_PUSH_TAG("b4f1700");
   }
   return status;

@@ -265,9 +265,9 @@ TEST(NormaliserFrame, FailuresOncePerLanguage) {
       sx_text_token_list_free(list);
       list = build({{"ab-cd"}});
       sx_error_stack_begin_call();
-      sx_text_test_fail_allocation(nth);
+      sx_vesk_test_fail_allocation(nth);
       const sx_status_t status = l.classify(harness.classifier(), list, 0, true);
-      sx_text_test_fail_allocation(0);
+      sx_vesk_test_fail_allocation(0);
       const std::vector<std::string> messages = sx_test::take_error_messages();
       if (status == SX_STATUS_SUCCESS) {
         EXPECT_TRUE(messages.empty()) << l.code << " allocation " << nth;
@@ -279,6 +279,20 @@ TEST(NormaliserFrame, FailuresOncePerLanguage) {
       split_failed = messages.back() == sx_test::tag(l.split_tag);
     }
     EXPECT_TRUE(split_failed) << l.code;
+    sx_text_token_list_free(list);
+  }
+}
+
+TEST(NormaliserFrame, UnreadableTextFailures) {
+  // A byte that begins no character is no word; the split step fails on it:
+  // 101 "text", then the split step's tag.
+  const std::string bad = sx_test::message(101, "Argument `text` is invalid.");
+  for (const Language& l : kLanguages) {
+    LanguageHarness harness(l.code);
+    sx_text_token_list_t* list = build({{"a\xff"}});
+    sx_error_stack_begin_call();
+    EXPECT_EQ(l.classify(harness.classifier(), list, 0, true), SX_STATUS_INVALID_ARGUMENT) << l.code;
+    EXPECT_EQ(sx_test::take_error_messages(), (std::vector<std::string>{bad, sx_test::tag(l.split_tag)})) << l.code;
     sx_text_token_list_free(list);
   }
 }

@@ -132,6 +132,8 @@ TEST_F(JapaneseHolding, BadByteHoldsNothing) {
   EXPECT_EQ(call("犬\xff"), "status 3 / 猫 / -");
   EXPECT_EQ(sx_test::take_error_messages(),
             (std::vector<std::string>{sx_test::message(101, "Argument `text` is invalid."), sx_test::tag("b4f1700")}));
+  EXPECT_EQ(call("犬犬犬犬犬犬犬犬犬犬犬\xff"), "status 3 / 猫 / -");
+  sx_test::take_error_messages();
   EXPECT_EQ(flush(), "猫");
 }
 

@@ -55,31 +55,4 @@ inline void run_input(sx_vesk_t* engine, const uint8_t* data, size_t size) {
   sx_text_token_list_free(list);
 }
 
-// A bounded run for the sanitised tests: `rounds` deterministic mutations of
-// the seed texts (bytes changed, inserted from `alphabet`, or erased), each
-// handed to `run`.
-template <typename Run>
-void run_mutations(const std::vector<std::string>& seeds, const std::string& alphabet, int rounds,
-                   Run run) {
-  uint64_t state = 88172645463325252ull;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
-  for (int round = 0; round < rounds; ++round) {
-    std::string text = seeds[(size_t)round % seeds.size()];
-    for (int e = 0, edits = 1 + (int)(next() % 4); e < edits && !text.empty(); ++e) {
-      const size_t at = next() % text.size();
-      switch (next() % 3) {
-        case 0: text[at] = static_cast<char>(next()); break;
-        case 1: text.insert(at, 1, alphabet[next() % alphabet.size()]); break;
-        default: text.erase(at, 1 + next() % 3); break;
-      }
-    }
-    run(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  }
-}
-
 }  // namespace sx_fuzz

@@ -51,6 +51,8 @@ namespace sx_en {
 using sx_norm::cut_at_separators;
 using sx_norm::digits;
 using sx_norm::digits_n;
+using sx_norm::is_am_pm_letter;
+using sx_norm::merge_am_pm;
 using sx_norm::scan_digit_groups;
 using sx_norm::set_text;
 using sx_norm::small_value;

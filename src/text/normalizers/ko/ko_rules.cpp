@@ -1,10 +1,10 @@
-/* Korean rules 0 to 2: words, punctuation. */
+/* Korean rule 2 on both sides: punctuation (rules 0 and 1 are the
+ * engine's shared ones). */
 #include "text/normalizers/ko/ko_rules.h"
 
 #include <string.h>
 
 #include "engine/error.h"
-#include "text/normalizer_helpers.h"
 
 const char* const sx_norm_ko_sentence_marks[SX_NORM_KO_SENTENCE_MARK_COUNT] = {
     ".", ":", ",", "\"", "?", "!", "\n", "'",
@@ -18,15 +18,6 @@ static bool listed(const char* text, const char* const* list, size_t count) {
     if (strcmp(text, list[i]) == 0) return true;
   }
   return false;
-}
-
-sx_status_t sx_norm_ko_rule_word(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
-                                 sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
-  const sx_status_t status = sx_text_token_mark_word(classifier->context->langinf, token);
-  if (status == SX_STATUS_SUCCESS) return status;
-  SX_PUSH_TAG("c06f16a");
-  return status == SX_STATUS_OUT_OF_MEMORY ? status : SX_STATUS_SUCCESS;
 }
 
 sx_status_t sx_norm_ko_rule_punctuation(const sx_norm_classifier_t* classifier, sx_text_token_t* token,

@@ -14,10 +14,6 @@ extern "C" {
 enum { SX_NORM_KO_SENTENCE_MARK_COUNT = 8 };
 extern const char* const sx_norm_ko_sentence_marks[SX_NORM_KO_SENTENCE_MARK_COUNT];
 
-/* Classifier rule 0: a word of Korean word characters becomes type 1; a
- * failure of the word test is noted (310 "c06f16a") and the rules go on,
- * except when memory ran out. */
-sx_status_t sx_norm_ko_rule_word(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 /* Classifier rule 2: an unclassified token that is one of the sentence marks
  * becomes type 3. */
 sx_status_t sx_norm_ko_rule_punctuation(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);

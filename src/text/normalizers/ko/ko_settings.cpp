@@ -78,7 +78,7 @@ static sx_status_t ko_split_choice(const sx_norm_classifier_t* classifier, const
 
 /* Classifier rules by rule id. */
 static const sx_norm_classify_rule_t kClassifyRules[] = {
-    sx_norm_ko_rule_word,          /*  0 word */
+    sx_norm_rule_word,             /*  0 word */
     sx_norm_rule_custom,           /*  1 custom */
     sx_norm_ko_rule_punctuation,   /*  2 punctuation */
     sx_norm_rule_nothing,          /*  3 number */
