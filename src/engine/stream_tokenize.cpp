@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/error.h"
+#include "engine/memory.h"
 #include "engine/stream.h"
 #include "text/language_profile.h"
 #include "text/normalizers/ja/ja_tokenizer.h"
@@ -161,7 +162,7 @@ sx_status_t cut_held(sx_text_stream_tokenizer_t* holder, sx_text_token_t* from, 
 
 sx_status_t hold_text(sx_text_stream_tokenizer_t* holder, const char* text) {
   const size_t held = holder->held_text != nullptr ? strlen(holder->held_text) : 0;
-  char* joined = static_cast<char*>(malloc(held + strlen(text) + 1));
+  char* joined = static_cast<char*>(sx_vesk_malloc(held + strlen(text) + 1));
   if (joined == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;

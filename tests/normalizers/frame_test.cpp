@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/memory.h"
 #include "normalizers/normalizer_harness.h"
 #include "support/error_stack.h"
 #include "text/language_profile.h"
@@ -270,7 +271,7 @@ TEST(NormaliserFrame, FailuresOncePerLanguage) {
       sx_vesk_test_fail_allocation(0);
       const std::vector<std::string> messages = sx_test::take_error_messages();
       if (status == SX_STATUS_SUCCESS) {
-        EXPECT_TRUE(messages.empty()) << l.code << " allocation " << nth;
+        EXPECT_TRUE(messages.empty()) << l.code << " allocation " << nth << ::testing::PrintToString(messages);
         continue;
       }
       EXPECT_EQ(status, SX_STATUS_OUT_OF_MEMORY) << l.code << " allocation " << nth;

@@ -5,9 +5,11 @@
 #include "text/language.h"
 #include "text/utf8.h"
 
-int sx_norm_ko_is_all_hangul(const char* text) {
+sx_status_t sx_norm_ko_test_all_hangul(const char* text, int* out_all) {
+  *out_all = 0;
   char* decomposed = NULL;
-  if (sx_text_decompose_hangul(text, &decomposed) != SX_STATUS_SUCCESS) return 0;
+  const sx_status_t status = sx_text_decompose_hangul(text, &decomposed);
+  if (status != SX_STATUS_SUCCESS) return status;
   int all = 1;
   for (const char* p = decomposed; *p != '\0';) {
     const int32_t n = sx_text_utf8_char_length(p);
@@ -19,5 +21,11 @@ int sx_norm_ko_is_all_hangul(const char* text) {
     p += n;
   }
   free(decomposed);
-  return all;
+  *out_all = all;
+  return SX_STATUS_SUCCESS;
+}
+
+int sx_norm_ko_is_all_hangul(const char* text) {
+  int all = 0;
+  return sx_norm_ko_test_all_hangul(text, &all) == SX_STATUS_SUCCESS ? all : 0;
 }

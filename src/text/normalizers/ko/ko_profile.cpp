@@ -79,8 +79,7 @@ sx_status_t ko_valid_character(const sx_text_language_tables_t* tables, const ch
 
 /* Letters and word characters are the Hangul ones. */
 sx_status_t ko_hangul(const sx_text_language_tables_t* tables, const char* character, int* out) {
-  *out = sx_norm_ko_is_all_hangul(character);
-  return SX_STATUS_SUCCESS;
+  return sx_norm_ko_test_all_hangul(character, out);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "engine/memory.h"
 #include "text/normalizers/ko/ko.h"
 #include "text/normalizers/ko/ko_hangul.h"
 #include "text/normalizers/ko/ko_rules.h"
@@ -24,11 +25,11 @@ static const bool kDomainSpelled[] = {
 };
 static_assert(sizeof(kDomainSpelled) / sizeof(kDomainSpelled[0]) == 76, "one row per domain");
 
-/* Byte offset of the first script boundary in `text`, or 0 for none: a
- * character of more than one byte after an ASCII letter or digit; a
+/* Byte offset of the first script boundary in `text` (*boundary 0 for
+ * none): a character of more than one byte after an ASCII letter or digit; a
  * one-byte character after Hangul; an ASCII digit after a letter; an ASCII
  * letter after another letter. */
-static size_t script_boundary(const char* text) {
+static sx_status_t script_boundary(const char* text, size_t* out_boundary) {
   bool letter = false;
   bool digit = false;
   bool hangul = false;
@@ -40,7 +41,10 @@ static size_t script_boundary(const char* text) {
       if ((letter || digit) && boundary == 0) boundary = p;
       char character[5] = {0, 0, 0, 0, 0};
       memcpy(character, text + p, (size_t)n);
-      if (sx_norm_ko_is_all_hangul(character)) hangul = true;
+      int all = 0;
+      const sx_status_t status = sx_norm_ko_test_all_hangul(character, &all);
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (all) hangul = true;
     } else {
       const char c = text[p];
       if (hangul && boundary == 0) boundary = p;
@@ -54,7 +58,8 @@ static size_t script_boundary(const char* text) {
     }
     p += (size_t)n;
   }
-  return boundary;
+  *out_boundary = boundary;
+  return SX_STATUS_SUCCESS;
 }
 
 /* The Korean split choice: the common one (symbols, "-", "~"); failing
@@ -63,10 +68,11 @@ static sx_status_t ko_split_choice(const sx_norm_classifier_t* classifier, const
                                    char* separator, int* split_symbols, char** text_to_cut) {
   sx_status_t status = sx_norm_split_scan(classifier, token, separator, split_symbols);
   if (status != SX_STATUS_SUCCESS || *separator != 0) return status;
-  const size_t boundary = script_boundary(token->text);
-  if (boundary == 0) return SX_STATUS_SUCCESS;
+  size_t boundary = 0;
+  status = script_boundary(token->text, &boundary);
+  if (status != SX_STATUS_SUCCESS || boundary == 0) return status;
   const size_t length = strlen(token->text);
-  char* cut = (char*)malloc(length + 2);
+  char* cut = (char*)sx_vesk_malloc(length + 2);
   if (cut == NULL) return sx_text_report_out_of_memory();
   memcpy(cut, token->text, boundary);
   cut[boundary] = '-';
