@@ -293,7 +293,13 @@ TEST(NormaliserFrame, UnreadableTextFailures) {
     sx_text_token_list_t* list = build({{"a\xff"}});
     sx_error_stack_begin_call();
     EXPECT_EQ(l.classify(harness.classifier(), list, 0, true), SX_STATUS_INVALID_ARGUMENT) << l.code;
-    EXPECT_EQ(sx_test::take_error_messages(), (std::vector<std::string>{bad, sx_test::tag(l.split_tag)})) << l.code;
+    // Italian's web rule upper-cases the text before any split: its tags.
+    const std::vector<std::string> expected =
+        std::string(l.code) == "it"
+            ? std::vector<std::string>{sx_test::tag("88ddee3"), sx_test::tag("25590ac"), sx_test::tag("976a5b4"),
+                                       sx_test::tag("2f19bde"), sx_test::tag("1fa32a9")}
+            : std::vector<std::string>{bad, sx_test::tag(l.split_tag)};
+    EXPECT_EQ(sx_test::take_error_messages(), expected) << l.code;
     sx_text_token_list_free(list);
   }
 }
