@@ -132,7 +132,7 @@ TEST(NormaliserFrame, ClassifiesHandBuiltLists) {
       {"ja", {{"1~2"}}, 0, "1:0/1~2<0,1> 2:0/1~2<1,0>"},
       {"pt", {{"1~2"}}, 0, "1~2:0"},
       // "-" cuts everywhere; Italian pieces keep their tokeniser's flags.
-      {"it", {{"1-2"}}, 0, "1:0/1-2<0,1> 2:0/1-2<1,0>"},
+      {"it", {{"a-%"}}, 0, "a:1/a-% %:9/a-%<1,0>"},
       // Spelling: Japanese pieces upper-cased with their alphabet row; an
       // Italian letter of two bytes stays whole.
       {"ja", {{"a1", SX_NORM_JA_TYPE_ALPHANUMERIC}}, 0, "A:36#0/a1<0,1> 1:36#27/a1<1,0>"},
@@ -158,7 +158,6 @@ TEST(NormaliserFrame, ClassifiesHandBuiltLists) {
       {"it", {{"l", 1}, {"'", 44}, {"e", 1}}, 9, "l'e:1/l"},
       {"ja", {{"a1", SX_NORM_JA_TYPE_ALPHANUMERIC}}, 3, "A:36#0/a1<0,1> 1:36#27/a1<1,0>"},
       // A re-split that gives back the token itself ends: the token stays.
-      {"it", {{"%"}}, 0, "%:0"},
       {"pt", {{"%"}}, 0, "%:19"},  // a Portuguese rule types it first
       {"ko", {{"%"}}, 0, "%:7"},
       {"ja", {{"%"}}, 0, "%:0"},
@@ -296,8 +295,10 @@ TEST(NormaliserFrame, UnreadableTextFailures) {
     sx_text_token_list_t* list = build({{"a\xff"}});
     sx_error_stack_begin_call();
     EXPECT_EQ(l.classify(harness.classifier(), list, 0, true), SX_STATUS_INVALID_ARGUMENT) << l.code;
+    // Italian's and Korean's web rules upper-case the text before any split:
+    // the upper-casing's tags, the rule's, then the rule loop's.
     const std::vector<std::string> expected =
-        strcmp(l.code, "ko") == 0
+        strcmp(l.code, "ko") == 0 || strcmp(l.code, "it") == 0
             ? std::vector<std::string>{sx_test::tag("88ddee3"), sx_test::tag("25590ac"), sx_test::tag("976a5b4"),
                                        sx_test::tag("2f19bde"), sx_test::tag(l.rule_loop_tag)}
             : std::vector<std::string>{bad, sx_test::tag(l.split_tag)};
@@ -324,7 +325,8 @@ TEST(NormaliserFrame, SpellingFailureTags) {
     LanguageHarness harness(c.code);
     sx_text_token_list_t* list = build({{"a\xff", c.type}});
     sx_error_stack_begin_call();
-    EXPECT_EQ(language(c.code).classify(harness.classifier(), list, 0, false), SX_STATUS_INVALID_ARGUMENT);
+    // Start past the token: no rule reads it, the spelling pass still does.
+    EXPECT_EQ(language(c.code).classify(harness.classifier(), list, 1, false), SX_STATUS_INVALID_ARGUMENT);
     EXPECT_EQ(sx_test::take_error_messages(),
               (std::vector<std::string>{sx_test::message(101, "Argument `text` is invalid."),
                                         sx_test::tag("b6de893"), sx_test::tag(c.passes)}))

@@ -110,6 +110,8 @@ TEST(PhraseEnd, LanguageTables) {
       // Italian: a token followed by a space ends a phrase once more follows.
       {SX_TEXT_LANGUAGE_IT, {{"ciao", 1, true}, {"", SEP}, {"a", 1}}, "[ciao][ ]"},
       {SX_TEXT_LANGUAGE_IT, {{"5", 4}, {".", 3}}, "<none>"},
+      // ... but not after a "1" that waits for its noun.
+      {SX_TEXT_LANGUAGE_IT, {{"1", SX_NORM_IT_TYPE_ONE}, {"", SEP}, {"casa", 1}}, "<none>"},
       // Portuguese: ordinal indicators stay with their number.
       {SX_TEXT_LANGUAGE_PT, {{"1", 4}, {"ª", SX_NORM_PT_TYPE_SYMBOL}}, "<none>"},
       {SX_TEXT_LANGUAGE_PT, {{"olá", 1}, {"", SEP}}, "[olá][ ]"},

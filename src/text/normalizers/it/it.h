@@ -36,7 +36,8 @@ sx_status_t sx_norm_it_classify_rules(const sx_text_classifier_context_t* contex
                                       sx_text_token_t* token, sx_text_token_list_t* list);
 
 /* Writes the normalised text of every token from position `start`, then
- * runs the kind pass. */
+ * runs the kind pass; a "1" that waits for the noun after it reads UNO
+ * when nothing after it speaks it. */
 sx_status_t sx_norm_it_verbalize(const sx_text_verbalizer_context_t* context,
                                  sx_text_token_list_t* list, int32_t start);
 

@@ -2,6 +2,7 @@
  * abbreviations, split-off symbols, letters, word characters, punctuation. */
 #include "text/language_tables.h"
 #include "text/normalizers/character_runs.h"
+#include "text/normalizers/it/it_tables.h"
 #include "text/normalizers/it/it_types.h"
 
 #define IT_LETTERS SX_RUN_LATIN_PAIRS, "À", "à", "È", "è", "É", "é", "Ì", "ì", "Ò", "ò", "Ù", "ù"
@@ -20,7 +21,7 @@ const char* const sx_norm_it_symbols[] = {
     SX_SYMBOLS_MARKS, "°", "º", "—", "―", SX_SYMBOLS_QUOTES};
 
 static const char* const it_letters[] = {IT_LETTERS};
-static const char* const it_word_characters[] = {IT_LETTERS, "'"};
+const char* const sx_norm_it_letters[] = {IT_LETTERS, "'"};
 static const char* const it_punctuation[] = {SX_PUNCTUATION_BASE};
 static const uint32_t it_rule_order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                          10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
@@ -29,7 +30,7 @@ static_assert(sizeof(sx_text_it_valid_characters) / sizeof(char*) == 135, "it va
 static_assert(sizeof(sx_norm_it_unit_abbreviations) / sizeof(char*) == 92, "it units");
 static_assert(sizeof(sx_norm_it_symbols) / sizeof(char*) == 45, "it symbols");
 static_assert(sizeof(it_letters) / sizeof(char*) == 64, "it letters");
-static_assert(sizeof(it_word_characters) / sizeof(char*) == 65, "it word characters");
+static_assert(sizeof(sx_norm_it_letters) / sizeof(char*) == 65, "it letters and apostrophe");
 static_assert(sizeof(it_rule_order) / sizeof(uint32_t) == 20, "it rule order");
 
 const sx_text_language_tables_t sx_text_it_tables = {
@@ -40,6 +41,6 @@ const sx_text_language_tables_t sx_text_it_tables = {
     .unit_abbreviations = SX_TEXT_TABLE(sx_norm_it_unit_abbreviations),
     .symbols = SX_TEXT_TABLE(sx_norm_it_symbols),
     .letters = SX_TEXT_TABLE(it_letters),
-    .word_characters = SX_TEXT_TABLE(it_word_characters),
+    .word_characters = SX_TEXT_TABLE(sx_norm_it_letters),
     .punctuation = SX_TEXT_TABLE(it_punctuation),
 };

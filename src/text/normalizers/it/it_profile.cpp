@@ -99,8 +99,8 @@ const sx_text_language_profile_t sx_text_it_profile = {
     .settings = &sx_norm_it_settings,
     .normalizer =
         {
-            .classify = nullptr,
-            .verbalize = nullptr,
+            .classify = sx_norm_it_classify,
+            .verbalize = sx_norm_it_verbalize,
             .classify_tag = "5217e7b",
             .verbalize_tag = "d21f06e",
             .classifier_tag = "2677890",

@@ -1,62 +1,65 @@
 /* The Italian settings record of the rule engine and the Italian entries.
  *
- * A rule is one row of each rule table, at its rule id (it_types.h); a row
- * whose rule is not written yet holds sx_norm_rule_nothing /
- * sx_norm_speak_nothing. */
+ * A rule is one row of each rule table, at its rule id (it_types.h); the
+ * Italian rules from rule 3 on are in it_classifier.cpp,
+ * it_classify_money.cpp and it_verbalizer.cpp (it_rules.h). */
 #include <stddef.h>
 
 #include "engine/error.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/it/it.h"
+#include "text/normalizers/it/it_rules.h"
+#include "text/normalizers/it/it_tables.h"
 #include "text/normalizers/it/it_types.h"
 
 /* Classifier rules by rule id. */
 static const sx_norm_classify_rule_t kClassifyRules[] = {
-    sx_norm_rule_word,             /*  0 word */
-    sx_norm_rule_custom,           /*  1 custom */
-    sx_norm_rule_punctuation,      /*  2 punctuation */
-    sx_norm_rule_nothing,          /*  3 number */
-    sx_norm_rule_nothing,          /*  4 negative */
-    sx_norm_rule_nothing,          /*  5 range */
-    sx_norm_rule_nothing,          /*  6 ordinal */
-    sx_norm_rule_nothing,          /*  7 negative ordinal */
-    sx_norm_rule_nothing,          /*  8 symbol */
-    sx_norm_rule_nothing,          /*  9 decimal */
-    sx_norm_rule_nothing,          /* 10 unit */
-    sx_norm_rule_nothing,          /* 11 alphanumeric */
-    sx_norm_rule_nothing,          /* 12 time */
-    sx_norm_rule_nothing,          /* 13 fraction */
-    sx_norm_rule_nothing,          /* 14 web */
-    sx_norm_rule_nothing,          /* 15 money */
-    sx_norm_rule_nothing,          /* 16 abbreviation */
-    sx_norm_rule_nothing,          /* 17 telephone */
-    sx_norm_rule_nothing,          /* 18 date */
-    sx_norm_rule_nothing,          /* 19 initial */
+    sx_norm_rule_word,                    /*  0 word */
+    sx_norm_rule_custom,                  /*  1 custom */
+    sx_norm_rule_punctuation,             /*  2 punctuation */
+    sx_norm_it_classify_number,           /*  3 number */
+    sx_norm_it_classify_negative,         /*  4 negative */
+    sx_norm_rule_range,                   /*  5 range */
+    sx_norm_it_classify_ordinal,          /*  6 ordinal */
+    sx_norm_it_classify_negative_ordinal, /*  7 negative ordinal */
+    sx_norm_rule_symbol,                  /*  8 symbol */
+    sx_norm_it_classify_decimal,          /*  9 decimal */
+    sx_norm_it_classify_units,            /* 10 unit */
+    sx_norm_rule_letters_digits,          /* 11 alphanumeric */
+    sx_norm_it_classify_time,             /* 12 time */
+    sx_norm_it_classify_fraction,         /* 13 fraction */
+    sx_norm_it_classify_web,              /* 14 web */
+    sx_norm_it_classify_money,            /* 15 money */
+    sx_norm_it_classify_abbreviation,     /* 16 abbreviation */
+    sx_norm_rule_telephone,               /* 17 telephone */
+    sx_norm_it_classify_date,             /* 18 date */
+    sx_norm_rule_initial,                 /* 19 initial */
 };
 static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_IT_RULE_COUNT, "Italian rules");
 
 /* Verbaliser rules by rule id; rule i speaks the types classifier rule i
  * sets. */
 static const sx_norm_verbalize_rule_t kVerbalizeRules[] = {
-    sx_norm_speak_word,            /*  0 word */
-    sx_norm_speak_custom,          /*  1 custom */
-    sx_norm_speak_punctuation,     /*  2 punctuation */
-    sx_norm_speak_nothing,         /*  3 number */
-    sx_norm_speak_nothing,         /*  4 negative */
-    sx_norm_speak_nothing,         /*  5 range */
-    sx_norm_speak_nothing,         /*  6 ordinal */
-    sx_norm_speak_nothing,         /*  7 negative ordinal */
-    sx_norm_speak_nothing,         /*  8 symbol */
-    sx_norm_speak_nothing,         /*  9 decimal */
-    sx_norm_speak_nothing,         /* 10 unit */
-    sx_norm_speak_nothing,         /* 11 alphanumeric */
-    sx_norm_speak_nothing,         /* 12 time */
-    sx_norm_speak_nothing,         /* 13 fraction */
-    sx_norm_speak_nothing,         /* 14 web */
-    sx_norm_speak_nothing,         /* 15 money */
-    sx_norm_speak_nothing,         /* 16 abbreviation */
-    sx_norm_speak_nothing,         /* 17 telephone */
-    sx_norm_speak_nothing,         /* 18 date */
-    sx_norm_speak_nothing,         /* 19 initial */
+    sx_norm_it_speak_word,                /*  0 word, and the one before it */
+    sx_norm_speak_custom,                 /*  1 custom */
+    sx_norm_speak_punctuation,            /*  2 punctuation */
+    sx_norm_it_speak_number,              /*  3 number */
+    sx_norm_it_speak_negative,            /*  4 negative */
+    sx_norm_it_speak_range,               /*  5 range */
+    sx_norm_it_speak_ordinal,             /*  6 ordinal */
+    sx_norm_it_speak_negative_ordinal,    /*  7 negative ordinal */
+    sx_norm_it_speak_symbol,              /*  8 symbol */
+    sx_norm_it_speak_decimal,             /*  9 decimal */
+    sx_norm_it_speak_units,               /* 10 unit */
+    sx_norm_it_speak_spelled,             /* 11 alphanumeric */
+    sx_norm_it_speak_time,                /* 12 time */
+    sx_norm_it_speak_fraction,            /* 13 fraction */
+    sx_norm_it_speak_web,                 /* 14 web */
+    sx_norm_it_speak_money,               /* 15 money */
+    sx_norm_it_speak_abbreviation,        /* 16 abbreviation */
+    sx_norm_it_speak_telephone,           /* 17 telephone */
+    sx_norm_it_speak_date,                /* 18 date */
+    sx_norm_it_speak_initial,             /* 19 initial */
 };
 static_assert(sizeof(kVerbalizeRules) / sizeof(kVerbalizeRules[0]) == SX_NORM_IT_RULE_COUNT, "Italian rules");
 
@@ -148,12 +151,12 @@ const sx_norm_language_t sx_norm_it_settings = {
         },
     .units =
         {
-            .count = 0,
-            .abbreviations = NULL,
-            .singular = NULL,
-            .plural = NULL,
-            .per_word = NULL,
-            .merge_digit_groups = NULL,
+            .count = SX_NORM_IT_UNIT_COUNT,
+            .abbreviations = sx_norm_it_unit_abbreviations,
+            .singular = sx_norm_it_unit_words,
+            .plural = sx_norm_it_unit_words_plural,
+            .per_word = "PER",
+            .merge_digit_groups = sx_norm_it_merge_digit_groups,
             .number_may_be_phone_group = false,
             .pair_needs_whole_word = false,
         },
@@ -187,7 +190,19 @@ sx_status_t sx_norm_it_classify_rules(const sx_text_classifier_context_t* contex
   return sx_norm_classify_rules(&classifier, token, list);
 }
 
+/* The rules, then the waiting ones: a "1" still silent reads UNO unless
+ * the token after it speaks it. Every text is written by then, so the
+ * decision is the one the token's own rules left. */
 sx_status_t sx_norm_it_verbalize(const sx_text_verbalizer_context_t* context,
                                  sx_text_token_list_t* list, int32_t start) {
-  return sx_norm_verbalize(&sx_norm_it_settings, context, list, start);
+  sx_status_t status = sx_norm_verbalize(&sx_norm_it_settings, context, list, start);
+  if (status != SX_STATUS_SUCCESS) return status;
+  const sx_norm_verbalizer_t verbalizer = {.settings = &sx_norm_it_settings, .context = context};
+  int32_t position = 0;
+  for (sx_text_token_t* token = list->head; token != NULL; token = token->next, ++position) {
+    if (position < start) continue;
+    status = sx_norm_it_resolve_waiting_one(&verbalizer, token, list);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  return SX_STATUS_SUCCESS;
 }
