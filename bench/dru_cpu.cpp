@@ -24,9 +24,10 @@
 
 namespace {
 
-enum Level { kGeneric, kSse41, kAvx2 };
-const char* const kLevelNames[] = {"generic", "sse41", "avx2"};
-const uint32_t kLevelMasks[] = {0, SX_DRU_CPU_ISA_SSE41, SX_DRU_CPU_ISA_SSE41 | SX_DRU_CPU_ISA_AVX2};
+enum Level { kGeneric, kSse41, kAvx2, kAvx512 };
+const char* const kLevelNames[] = {"generic", "sse41", "avx2", "avx512"};
+const uint32_t kLevelMasks[] = {0, SX_DRU_CPU_ISA_SSE41, SX_DRU_CPU_ISA_SSE41 | SX_DRU_CPU_ISA_AVX2,
+                                SX_DRU_CPU_ISA_SSE41 | SX_DRU_CPU_ISA_AVX2 | SX_DRU_CPU_ISA_AVX512BW};
 
 // Buffers with random contents on one context, released at the end.
 class Buffers {
@@ -135,8 +136,10 @@ void run(benchmark::State& state, const std::string& shape, const Build& build, 
   sx_dru_context_release(context);
 }
 
-void add(const std::string& name, const Build& build) {
-  for (int level = kGeneric; level <= kAvx2; ++level) {
+// Registers the shape at every level up to `top` (only the convolution has
+// AVX-512 kernels).
+void add(const std::string& name, const Build& build, Level top = kAvx2) {
+  for (int level = kGeneric; level <= top; ++level) {
     for (int threads : {1, 2}) {
       const std::string full = name + "/" + kLevelNames[level] + "/threads:" + std::to_string(threads);
       benchmark::RegisterBenchmark(full.c_str(), [=](benchmark::State& s) { run(s, name, build, (Level)level, threads); })
@@ -172,21 +175,39 @@ __attribute__((target("avx2"), noinline)) int64_t madd_chains(int64_t rounds, in
   return _mm256_extract_epi32(s, 0);
 }
 
-void madd_peak(benchmark::State& state) {
-  if ((sx_dru_cpu_detect_isa() & SX_DRU_CPU_ISA_AVX2) == 0) {
-    state.SkipWithError("this processor lacks AVX2");
+// The same with 512-bit vpmaddwd (32 multiply-adds each).
+__attribute__((target("avx512f,avx512bw"), noinline)) int64_t madd_chains_512(int64_t rounds, int16_t one) {
+  const __m512i x = _mm512_set1_epi16(one);
+  __m512i a[12];
+  for (__m512i& v : a) v = x;
+  for (int64_t i = 0; i < rounds; ++i) {
+#pragma GCC unroll 12
+    for (__m512i& v : a) v = _mm512_madd_epi16(v, x);
+  }
+  __m512i s = a[0];
+  for (int j = 1; j < 12; ++j) s = _mm512_add_epi32(s, a[j]);
+  int32_t lanes[16];
+  _mm512_storeu_si512(lanes, s);
+  return lanes[0];
+}
+
+void madd_peak(benchmark::State& state, Level level) {
+  if ((sx_dru_cpu_detect_isa() & kLevelMasks[level]) != kLevelMasks[level]) {
+    state.SkipWithError("this processor lacks the instruction set");
     return;
   }
   constexpr int64_t kRounds = 1 << 16;
   int64_t sink = 0;
   volatile int16_t one = 1;
-  for (auto _ : state) sink += madd_chains(kRounds, one);
+  for (auto _ : state) sink += level == kAvx512 ? madd_chains_512(kRounds, one) : madd_chains(kRounds, one);
   benchmark::DoNotOptimize(sink);
-  state.counters["macs"] = benchmark::Counter((double)kRounds * 12 * 16, benchmark::Counter::kIsIterationInvariantRate);
+  const double lanes = level == kAvx512 ? 32 : 16;
+  state.counters["macs"] = benchmark::Counter((double)kRounds * 12 * lanes, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void register_all() {
-  benchmark::RegisterBenchmark("madd_peak/avx2/threads:1", madd_peak)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("madd_peak/avx2/threads:1", madd_peak, kAvx2)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("madd_peak/avx512/threads:1", madd_peak, kAvx512)->Unit(benchmark::kMicrosecond);
   for (int32_t n : {1 << 16, 1 << 20}) {
     add(dims("add_f32", {{"n", n}}), [=](Buffers& b) {
       return call(SX_DRU_OP_ADD_F32, sx_dru_elementwise_params_t{b.f32(n), b.f32(n), b.f32(n), n, 0, 0, 0}, 12LL * n);
@@ -246,7 +267,7 @@ void register_all() {
                                        b.i16((size_t)(s.rows + s.taps - 1) * s.in), s.rows, s.out, s.in, s.taps, 0, 0,
                                        0},
                   0, (int64_t)s.rows * s.out * s.in * s.taps);
-    });
+    }, kAvx512);
   }
   const struct {
     int32_t frames, channels, kernel, stride;
