@@ -2,14 +2,17 @@
 // shapes the networks run: vocoder convolutions, encoder attention at 50 to
 // 400 positions, grapheme-to-phoneme linear layers and recurrent cells.
 // Every shape runs at each instruction-set level the processor has
-// (generic, sse41, avx2) with 1 and 2 threads. The counter "speedup" is the
+// (generic, sse41, avx2; the convolution also avx512) with 1 and 2 threads. The counter "speedup" is the
 // reference's time per call (measured in the same run, on one thread) over
 // the kernel's; the elementwise operators also report bytes per second, the
-// convolutions multiply-adds per second ("macs"), next to this processor's
+// convolutions multiply-adds per second ("macs"; on one thread also per
+// second of processor time, "macs_cpu"), next to this processor's
 // int16 pairwise multiply-add peak on one core, measured by "madd_peak" in
 // the same run.
 #include <benchmark/benchmark.h>
 #include <immintrin.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstring>
@@ -98,6 +101,13 @@ double seconds_per_call(F f) {
   return elapsed / (double)calls;
 }
 
+// Processor time of the calling thread, in seconds.
+double thread_seconds() {
+  timespec t = {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (double)t.tv_sec + 1e-9 * (double)t.tv_nsec;
+}
+
 void run(benchmark::State& state, const std::string& shape, const Build& build, Level level, int threads) {
   if ((sx_dru_cpu_detect_isa() & kLevelMasks[level]) != kLevelMasks[level]) {
     state.SkipWithError("this processor lacks the instruction set");
@@ -121,6 +131,7 @@ void run(benchmark::State& state, const std::string& shape, const Build& build, 
     }
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
+    const double start_cpu = thread_seconds();
     for (auto _ : state) {
       if (sx_dru_run_op(context, c.op, c.record.data()) != SX_STATUS_SUCCESS) {
         state.SkipWithError("operator failed");
@@ -129,9 +140,13 @@ void run(benchmark::State& state, const std::string& shape, const Build& build, 
       benchmark::ClobberMemory();
     }
     const double kernel = std::chrono::duration<double>(clock::now() - start).count() / (double)state.iterations();
+    const double kernel_cpu = (thread_seconds() - start_cpu) / (double)state.iterations();
     state.counters["speedup"] = reference / kernel;
     if (c.bytes > 0) state.SetBytesProcessed(state.iterations() * c.bytes);
     if (c.macs > 0) state.counters["macs"] = (double)c.macs / kernel;
+    // On one thread, per second of this thread's processor time, the measure
+    // of madd_peak: other load on a shared machine does not count.
+    if (c.macs > 0 && threads == 1) state.counters["macs_cpu"] = (double)c.macs / kernel_cpu;
   }
   sx_dru_context_release(context);
 }
