@@ -5,8 +5,9 @@
 // output o are K consecutive bytes, so every output is one dot product.
 // Task split: output rows in contiguous ranges, T = min(threads, max(rows, 1)).
 // Kernel, once per call: the vector kernel (conv1d_i8_body.h) at AVX-512 BW,
-// else AVX2, else SSE4.1, when K is even, with the weights packed for it once per call on
-// the calling thread; else the one-tap loop when taps == 1, else generic.
+// else AVX2, else SSE4.1, when K is even, with the weights packed for it
+// once per call on the calling thread; else the one-tap loop when taps == 1,
+// else generic.
 #include <stdlib.h>
 
 #include "dru/cpu/cpu_kernels.h"

@@ -1,13 +1,15 @@
-// CONV1D_I8's vector kernel, one body for AVX-512, AVX2 and SSE4.1, over output rows
-// [begin, end). The weights come packed once per call (task->packed): for
-// each block of kBlock outputs and each pair of inputs (k, k + 1), the
-// block's weight pairs as int16, so that one pairwise multiply-add of a
-// weight vector with the input pair broadcast to every lane adds w[o][k]
-// x[k] + w[o][k + 1] x[k + 1] into the sum of each output o of the vector.
+// CONV1D_I8's vector kernel, one body for AVX-512, AVX2 and SSE4.1, over
+// output rows [begin, end). The weights come packed once per call
+// (task->packed): for each block of kBlock outputs and each pair of inputs
+// (k, k + 1), the block's weight pairs as int16, so that one pairwise
+// multiply-add of a weight vector with the input pair broadcast to every
+// lane adds w[o][k] x[k] + w[o][k + 1] x[k + 1] into the sum of each output
+// o of the vector.
 // A register tile of kRows rows by one block (2 kRows accumulators: twelve
 // rows with the 32 registers of AVX-512, six with the 16 of AVX2 and
-// SSE4.1) runs over K with no horizontal sums; the last rows of a share go one at a time, and
-// a last partial block stores only its outputs (its packed weights are 0).
+// SSE4.1) runs over K with no horizontal sums; the last rows of a share go
+// one at a time, and a last partial block stores only its outputs (its
+// packed weights are 0).
 // Integer sums wrap, so the order of the additions does not change a bit.
 #include <string.h>
 
