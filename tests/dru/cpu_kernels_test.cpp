@@ -308,7 +308,7 @@ TEST_P(CpuKernels, Linear) {
   } cases[] = {{1, 1, 20}, {1, 7, 20}, {1, 8, 32}, {1, 8, 16}, {2, 5, 8},
                {3, 5, 17}, {4, 16, 64}, {1, 9, 48}, {5, 3, 24}, {0, 4, 16},
                // Large enough for several tasks (smaller calls stay on one thread).
-               {5, 264, 512}, {1, 1031, 520}};
+               {17, 264, 1032}, {1, 4099, 1040}};
   for (const auto& k : cases) {
     for (sx_dru_op_t op : {SX_DRU_OP_LINEAR_I16, SX_DRU_OP_LINEAR_ADD_I16}) {
       for_each_context(std::string(sx_dru_op_names[op]) + " " + shape({k.rows, k.out_features, k.in_features}),
