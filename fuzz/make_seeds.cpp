@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modelwriter/acoustic.h"
@@ -39,12 +40,14 @@ Bytes text(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <directory>\n", argv[0]);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <directory> [target...]\n", argv[0]);
     return 2;
   }
   const std::string out = argv[1];
   mkdir(out.c_str(), 0755);
+  // Every target named gets its folder, with seeds or without.
+  for (int i = 2; i < argc; ++i) mkdir((out + "/" + argv[i]).c_str(), 0755);
   bool ok = true;
   try {
     for (uint64_t seed : {1, 2}) {
@@ -75,7 +78,27 @@ int main(int argc, char** argv) {
       ok &= write(out, "acoustic", "huge_matrix", patched(patched(acoustic, 21, 0x7fffffff), 25, 0x7fffffff));
       ok &= write(out, "model", "huge_matrix", patched(patched(model, 21, 0x7fffffff), 25, 0x7fffffff));
     }
-    ok &= write(out, "analyzer", "ja", sx_model::analyzer_data(sx_model::analyzer_ja_spec()));
+    const Bytes analyzer = sx_model::analyzer_data(sx_model::analyzer_ja_spec());
+    ok &= write(out, "analyzer", "ja", analyzer);
+    // The targets of tests/<folder>/fuzz: the analyser's data, a model file,
+    // the format settings (NUL-separated fields; empty: the defaults) and
+    // texts for the language input paths (the Japanese tokeniser's first
+    // byte holds its flags).
+    ok &= write(out, "analyzer_data", "ja", analyzer);
+    ok &= write(out, "model_file", "en", sx_model::build_model(sx_model::make_spec("en")));
+    ok &= write(out, "formats", "defaults", text(""));
+    ok &= write(out, "formats", "wakati", text(std::string("wakati\0\0\0\0\0\0猫\0", 16)));
+    const std::vector<std::pair<std::string, std::string>> language_texts = {
+        {"de_normalizer", "Am 5. Mai 2020 kostet es 5,50€, z. B. 10:30 Uhr."},
+        {"de_normalizer", "1.234.567 Pkw 3/4 5 KM/H https://www.beispiel.de"},
+        {"fr_normalizer", "Le 12 mars 2020 à 14h30, 21 maisons coûtent 12,50€."},
+        {"fr_normalizer", "Mme Dupont, No. 5, 10 a.m., 1ERE, (555) 123-4567."},
+        {"ja_tokenizer", std::string("\x01東京都に猫がいる。")},
+        {"ja_tokenizer", std::string("\x0fパソコンで12時に。")},
+    };
+    for (size_t i = 0; i < language_texts.size(); ++i) {
+      ok &= write(out, language_texts[i].first, "t" + std::to_string(i), text(language_texts[i].second));
+    }
     const std::vector<std::string> texts = {
         "Hello world.",
         "hello there, my good old friend! How are you today?",

@@ -12,6 +12,7 @@
 #include "dru/profile.h"
 #include "engine/error.h"
 #include "engine/numeric.h"
+#include "engine/memory.h"
 
 using sx_vesk_acoustic::OpRunner;
 using sx_vesk_acoustic::Scratch;
@@ -234,9 +235,9 @@ sx_status_t Pass::predict_durations() {
   float* host_sums = nullptr;
   if (ops_.take(sums, d * 4)) {
     ops_.rows(SX_DRU_OP_ROW_SUM_F32, sums, y, 0, d, k);
-    host_sums = static_cast<float*>(malloc(static_cast<size_t>(d) * 4));
+    host_sums = static_cast<float*>(sx_vesk_malloc(static_cast<size_t>(d) * 4));
     if (host_sums == nullptr) {
-      ops_.fail(kNoMemory);
+      ops_.fail(fail_buffer());
     } else if (ops_.ok()) {
       ops_.fail(sx_dru_buffer_read(context_, sums, host_sums, 0, ops_.n(d * 4)));
     }
@@ -474,7 +475,7 @@ sx_status_t Pass::run(int32_t n, const int32_t* ids, int32_t** durations_out, in
 
   // Step 11: vocoder.
   const int64_t samples = frames * SX_VESK_SAMPLES_PER_FRAME;
-  if (samples > INT32_MAX || (pcm_ = static_cast<int16_t*>(malloc(static_cast<size_t>(samples) * 2))) == nullptr) {
+  if (samples > INT32_MAX || (pcm_ = static_cast<int16_t*>(sx_vesk_malloc(static_cast<size_t>(samples) * 2))) == nullptr) {
     return fail_buffer();
   }
   if ((s = vocode(frames)) != kOk) return s;
@@ -488,7 +489,7 @@ sx_status_t Pass::run(int32_t n, const int32_t* ids, int32_t** durations_out, in
   }
   const int64_t kept = std::max<int64_t>(0, keep_to - keep_from);
   if (kept != samples) {
-    auto* trimmed = static_cast<int16_t*>(malloc(static_cast<size_t>(std::max<int64_t>(kept, 1)) * 2));
+    auto* trimmed = static_cast<int16_t*>(sx_vesk_malloc(static_cast<size_t>(std::max<int64_t>(kept, 1)) * 2));
     if (trimmed == nullptr) return fail_buffer();
     if (kept > 0) memcpy(trimmed, pcm_ + keep_from, static_cast<size_t>(kept) * 2);
     free(pcm_);

@@ -7,6 +7,7 @@
 #include "dru/op_record.h"
 #include "engine/error.h"
 #include "text/language_profile.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -219,8 +220,11 @@ sx_status_t sx_vesk_g2p_check(const sx_zelto_model_t* model, const sx_vesk_langi
 
 sx_status_t sx_vesk_g2p_create(sx_dru_context_t* context, sx_vesk_g2p_t** out) {
   *out = nullptr;
-  auto* g2p = static_cast<sx_vesk_g2p_t*>(calloc(1, sizeof(sx_vesk_g2p_t)));
-  if (g2p == nullptr) return SX_STATUS_OUT_OF_MEMORY;
+  auto* g2p = static_cast<sx_vesk_g2p_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_g2p_t)));
+  if (g2p == nullptr) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
   g2p->context = sx_dru_context_retain(context);
   *out = g2p;
   return SX_STATUS_SUCCESS;

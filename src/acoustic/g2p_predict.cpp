@@ -11,6 +11,7 @@
 #include "text/language.h"
 #include "text/language_profile.h"
 #include "text/utf8.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -184,9 +185,10 @@ sx_status_t sx_vesk_g2p_encode(const sx_vesk_langinf_t* langinf, const char* wor
   char* text = nullptr;
   sx_status_t status = sx_text_decompose_hangul(word, &text);
   if (status != SX_STATUS_SUCCESS) return status;
-  auto* columns = static_cast<int32_t*>(malloc(sizeof(int32_t) * (strlen(text) + 1)));
+  auto* columns = static_cast<int32_t*>(sx_vesk_malloc(sizeof(int32_t) * (strlen(text) + 1)));
   if (columns == nullptr) {
     free(text);
+    SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
   }
   size_t characters = 0;
@@ -202,9 +204,10 @@ sx_status_t sx_vesk_g2p_encode(const sx_vesk_langinf_t* langinf, const char* wor
   const long long count = per_character * static_cast<long long>(characters);
   const bool acceptable = count >= 1 && count <= SX_VESK_G2P_MAX_WORD_ROWS && bytes_of(count, width, 2) >= 0;
   auto* input =
-      acceptable ? static_cast<int16_t*>(calloc(static_cast<size_t>(count * width), sizeof(int16_t))) : nullptr;
+      acceptable ? static_cast<int16_t*>(sx_vesk_calloc(static_cast<size_t>(count * width), sizeof(int16_t))) : nullptr;
   if (input == nullptr) {
     free(columns);
+    if (acceptable) SX_PUSH(SX_ERR_NO_MEMORY);
     return acceptable ? SX_STATUS_OUT_OF_MEMORY : SX_STATUS_INVALID_ARGUMENT;
   }
   for (size_t k = 0; k < characters; ++k) {
@@ -286,8 +289,11 @@ sx_status_t sx_vesk_g2p_network_run(sx_vesk_g2p_t* g2p, const int16_t* input, in
   if (status != SX_STATUS_SUCCESS) return status;
 
   const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(classes);
-  auto* table = static_cast<int16_t*>(malloc(cells * sizeof(int16_t)));
-  if (table == nullptr) return SX_STATUS_OUT_OF_MEMORY;
+  auto* table = static_cast<int16_t*>(sx_vesk_malloc(cells * sizeof(int16_t)));
+  if (table == nullptr) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
   const auto* q31 = static_cast<const int32_t*>(sx_dru_buffer_map(context, probabilities, 1));
   if (q31 == nullptr) {
     free(table);
@@ -314,7 +320,7 @@ sx_status_t kana_names(const char* word, const char*** names, int32_t* count) {
     SX_PUSH_TAG("a0f63a2");
     return status;
   }
-  auto* array = static_cast<const char**>(malloc(sizeof(const char*) * (static_cast<size_t>(bound) + 1)));
+  auto* array = static_cast<const char**>(sx_vesk_malloc(sizeof(const char*) * (static_cast<size_t>(bound) + 1)));
   if (array == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     SX_PUSH_TAG("a0f63a2");
@@ -336,7 +342,7 @@ sx_status_t kana_names(const char* word, const char*** names, int32_t* count) {
 sx_status_t ids_of_names(const sx_string_list_t* symbols, const char* const* names, int32_t count, int32_t** ids) {
   *ids = nullptr;
   if (count == 0) return SX_STATUS_SUCCESS;
-  auto* result = static_cast<int32_t*>(malloc(sizeof(int32_t) * static_cast<size_t>(count)));
+  auto* result = static_cast<int32_t*>(sx_vesk_malloc(sizeof(int32_t) * static_cast<size_t>(count)));
   if (result == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
@@ -376,9 +382,10 @@ sx_status_t predict_network(sx_vesk_g2p_t* g2p, const char* word, int32_t* count
   if (status != SX_STATUS_SUCCESS) return status;
   // The chosen classes become their names, which are then looked up as ids:
   // the ids are positions of names, as everywhere else in the engine.
-  auto* names = static_cast<const char**>(malloc(sizeof(const char*) * static_cast<size_t>(found)));
+  auto* names = static_cast<const char**>(sx_vesk_malloc(sizeof(const char*) * static_cast<size_t>(found)));
   if (names == nullptr) {
     free(labels);
+    SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
   }
   for (int32_t i = 0; i < found; ++i) names[i] = symbols->strings[labels[i] - 1];

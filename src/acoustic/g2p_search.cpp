@@ -4,6 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "engine/error.h"
+#include "engine/memory.h"
+
 const int16_t sx_vesk_g2p_log10_table[SX_VESK_G2P_LOG10_TABLE_SIZE] = {
 #include "acoustic/g2p_log10_table.inc"
 };
@@ -165,8 +168,11 @@ sx_status_t sx_vesk_g2p_beam_choose(const int16_t* lp, int32_t rows, int32_t cla
 
   // Every path spells at most `rows` symbols.
   int32_t* spelled = static_cast<int32_t*>(
-      malloc(sizeof(int32_t) * static_cast<size_t>(rows) * SX_VESK_G2P_BEAM_WIDTH));
-  if (spelled == nullptr) return SX_STATUS_OUT_OF_MEMORY;
+      sx_vesk_malloc(sizeof(int32_t) * static_cast<size_t>(rows) * SX_VESK_G2P_BEAM_WIDTH));
+  if (spelled == nullptr) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
   int32_t chosen = -1;
   for (int32_t i = 0; i < last->count; ++i) {
     int32_t* mine = spelled + static_cast<size_t>(i) * static_cast<size_t>(rows);
@@ -188,9 +194,10 @@ sx_status_t sx_vesk_g2p_beam_choose(const int16_t* lp, int32_t rows, int32_t cla
     free(spelled);
     return SX_STATUS_INVALID_ARGUMENT;
   }
-  int32_t* result = static_cast<int32_t*>(malloc(sizeof(int32_t) * static_cast<size_t>(symbols[chosen])));
+  int32_t* result = static_cast<int32_t*>(sx_vesk_malloc(sizeof(int32_t) * static_cast<size_t>(symbols[chosen])));
   if (result == nullptr) {
     free(spelled);
+    SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
   }
   memcpy(result, spelled + static_cast<size_t>(chosen) * static_cast<size_t>(rows),
@@ -207,8 +214,11 @@ sx_status_t sx_vesk_g2p_beam_decode(const int16_t* lp, int32_t rows, int32_t cla
   *count = 0;
   if (rows < 1 || classes < 2) return SX_STATUS_INVALID_ARGUMENT;
   auto* lattice = static_cast<sx_vesk_g2p_beam_step_t*>(
-      malloc(sizeof(sx_vesk_g2p_beam_step_t) * (static_cast<size_t>(rows) + 1)));
-  if (lattice == nullptr) return SX_STATUS_OUT_OF_MEMORY;
+      sx_vesk_malloc(sizeof(sx_vesk_g2p_beam_step_t) * (static_cast<size_t>(rows) + 1)));
+  if (lattice == nullptr) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
   sx_vesk_g2p_beam_first_pass(lp, rows, classes, lattice);
   const sx_status_t status = sx_vesk_g2p_beam_choose(lp, rows, classes, names, lattice, labels, count);
   free(lattice);

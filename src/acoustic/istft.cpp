@@ -9,6 +9,7 @@
 #include "engine/error.h"
 #include "dru/fixed_point.h"
 #include "engine/numeric.h"
+#include "engine/memory.h"
 
 extern "C" {
 
@@ -34,7 +35,7 @@ constexpr int kPhaseShift = (kPad - (kHop - 1)) / kHop;
 static_assert((kPad - (kHop - 1)) % kHop == 0, "every phase meets the non-zero rows at whole band samples");
 
 sx_vesk_vocoder_work_buffer_t* work_buffer_create(int32_t width) {
-  auto* buffer = static_cast<sx_vesk_vocoder_work_buffer_t*>(calloc(1, sizeof(sx_vesk_vocoder_work_buffer_t)));
+  auto* buffer = static_cast<sx_vesk_vocoder_work_buffer_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_vocoder_work_buffer_t)));
   if (buffer != nullptr) buffer->width = width;
   return buffer;
 }
@@ -50,7 +51,7 @@ void work_buffer_delete(sx_vesk_vocoder_work_buffer_t* buffer) {
 bool work_buffer_grow(sx_vesk_vocoder_work_buffer_t* buffer, int32_t rows) {
   if (buffer->rows >= rows && buffer->data != nullptr) return true;
   free(buffer->data);
-  buffer->data = static_cast<float*>(malloc(static_cast<size_t>(rows) * static_cast<size_t>(buffer->width) * sizeof(float)));
+  buffer->data = static_cast<float*>(sx_vesk_malloc(static_cast<size_t>(rows) * static_cast<size_t>(buffer->width) * sizeof(float)));
   buffer->rows = buffer->data != nullptr ? rows : 0;
   return buffer->data != nullptr;
 }
@@ -198,15 +199,18 @@ void synthesize(const sx_vesk_vocoder_istft_t* s, int64_t band_length, int16_t* 
 
 sx_status_t sx_vesk_vocoder_istft_create(float output_gain, sx_vesk_vocoder_istft_t** out) {
   *out = nullptr;
-  auto* s = static_cast<sx_vesk_vocoder_istft_t*>(calloc(1, sizeof(sx_vesk_vocoder_istft_t)));
-  if (s == nullptr) return SX_STATUS_OUT_OF_MEMORY;
+  auto* s = static_cast<sx_vesk_vocoder_istft_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_vocoder_istft_t)));
+  if (s == nullptr) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
   s->trim = kTrim;
   s->frame_samples = 16;
   s->hop = kHop;
   s->fft_size = kFft;
   s->bands = kBands;
   s->output_gain = output_gain;
-  s->window = static_cast<float*>(malloc(kFft * sizeof(float)));
+  s->window = static_cast<float*>(sx_vesk_malloc(kFft * sizeof(float)));
   s->overlap_sum = work_buffer_create(kFft);
   s->frame = work_buffer_create(kFft);
   s->window_sum = work_buffer_create(kFft);
@@ -214,6 +218,7 @@ sx_status_t sx_vesk_vocoder_istft_create(float output_gain, sx_vesk_vocoder_istf
   if (s->window == nullptr || s->overlap_sum == nullptr || s->frame == nullptr || s->window_sum == nullptr ||
       s->bins == nullptr) {
     sx_vesk_vocoder_istft_delete(s);
+    SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
   }
   for (int n = 0; n < kFft; ++n) s->window[n] = static_cast<float>(0.5 - 0.5 * cos(2.0 * M_PI * n / kFft));
@@ -236,15 +241,15 @@ sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* s, int32_t frames
                                       int16_t* output) {
   if (frames <= 0) return SX_STATUS_SUCCESS;
   const int64_t band_length = static_cast<int64_t>(kHop) * frames;  // samples per band
-  if (band_length > INT32_MAX / kBands) return SX_STATUS_OUT_OF_MEMORY;
-  if (!work_buffer_grow(s->overlap_sum, kBands) || !work_buffer_grow(s->frame, 1) ||
-      !work_buffer_grow(s->window_sum, 1) || !work_buffer_grow(s->bins, 1)) {
+  if (band_length > INT32_MAX / kBands || !work_buffer_grow(s->overlap_sum, kBands) ||
+      !work_buffer_grow(s->frame, 1) || !work_buffer_grow(s->window_sum, 1) || !work_buffer_grow(s->bins, 1)) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
   }
   if (band_length > s->filter_rows) {
     free(s->filter_input);
     s->filter_rows = 0;
-    s->filter_input = static_cast<int32_t*>(malloc(static_cast<size_t>(band_length) * kBands * sizeof(int32_t)));
+    s->filter_input = static_cast<int32_t*>(sx_vesk_malloc(static_cast<size_t>(band_length) * kBands * sizeof(int32_t)));
     if (s->filter_input == nullptr) {
       SX_PUSH(SX_ERR_NO_MEMORY);
       return SX_STATUS_OUT_OF_MEMORY;

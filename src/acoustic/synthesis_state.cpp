@@ -6,6 +6,7 @@
 
 #include "engine/numeric.h"
 #include "text/language_profile.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ sx_status_t sx_vesk_synthesis_state_create(sx_dru_context_t* context, const sx_v
   state->flow_context = sx_dru_buffer_create(context, static_cast<int32_t>(flow_bytes), 0);
   if (state->flow_context == nullptr) goto fail;
 
-  state->pending_ids = static_cast<sx_vesk_int_buffer_t*>(calloc(1, sizeof(sx_vesk_int_buffer_t)));
+  state->pending_ids = static_cast<sx_vesk_int_buffer_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_int_buffer_t)));
   if (state->pending_ids == nullptr) goto fail;
   state->pending_ids->row_length = SX_VESK_PENDING_ROW_LENGTH;
 

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "dru/dru.h"
+#include "engine/memory.h"
 #include "engine/error.h"
 
 namespace {
@@ -151,28 +152,8 @@ void sx_dru_context_release(sx_dru_context_t* context) {
   if (context->refcount <= 0) sx_dru_context_destroy(context);
 }
 
-namespace {
-
-std::atomic<int64_t> g_fail_at{0};
-std::atomic<int64_t> g_allocations{0};
-
-// Counts one allocation; true when the test hook says it fails.
-bool allocation_fails() {
-  const int64_t n = g_allocations.fetch_add(1, std::memory_order_relaxed) + 1;
-  return n == g_fail_at.load(std::memory_order_relaxed);
-}
-
-}  // namespace
-
-void sx_dru_test_fail_allocation(int64_t n) {
-  g_allocations.store(0);
-  g_fail_at.store(n);
-}
-
-int64_t sx_dru_test_allocations(void) { return g_allocations.load(); }
-
 void* sx_dru_memory_alloc(sx_dru_context_t* context, int32_t size) {
-  if (allocation_fails()) return nullptr;
+  if (sx_vesk_allocation_fails()) return nullptr;
   return sx_dru_devices.alloc[context->kind](context->device, size);
 }
 
@@ -181,7 +162,7 @@ void sx_dru_memory_free(sx_dru_context_t* context, void* pointer) {
 }
 
 sx_dru_buffer_t sx_dru_buffer_create(sx_dru_context_t* context, int32_t size, uint32_t flags) {
-  if (allocation_fails()) return nullptr;
+  if (sx_vesk_allocation_fails()) return nullptr;
   return sx_dru_devices.buffer_create[context->kind](context->device, size, flags);
 }
 

@@ -166,12 +166,8 @@ void sx_dru_context_release(sx_dru_context_t* context);
 
 /* Context-level forms of the device operations. */
 void* sx_dru_memory_alloc(sx_dru_context_t* context, int32_t size);
-/* Test hook: from now on, the n-th memory or buffer allocation through any
- * context (counting from 1) fails as if memory had run out; 0 fails none.
- * sx_dru_test_allocations gives the allocations tried since the last set,
- * so a test can fail each allocation of a path in turn. Process-wide. */
-void sx_dru_test_fail_allocation(int64_t n);
-int64_t sx_dru_test_allocations(void);
+/* (Memory and buffer allocations count for the library's allocation test
+ * hook, sx_vesk_test_fail_allocation in engine/memory.h.) */
 void sx_dru_memory_free(sx_dru_context_t* context, void* pointer);
 sx_dru_buffer_t sx_dru_buffer_create(sx_dru_context_t* context, int32_t size, uint32_t flags);
 void sx_dru_buffer_release(sx_dru_context_t* context, sx_dru_buffer_t buffer);

@@ -5,18 +5,19 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "engine/memory.h"
 
 namespace {
 
 char* copy_text(const char* text) {
   const size_t length = strlen(text);
-  char* copy = static_cast<char*>(malloc(length + 1));
+  char* copy = static_cast<char*>(sx_vesk_malloc(length + 1));
   if (copy != nullptr) memcpy(copy, text, length + 1);
   return copy;
 }
 
 sx_vesk_phoneme_alignment_t* phoneme_create(const char* name, float start, float end) {
-  auto* phoneme = static_cast<sx_vesk_phoneme_alignment_t*>(calloc(1, sizeof(sx_vesk_phoneme_alignment_t)));
+  auto* phoneme = static_cast<sx_vesk_phoneme_alignment_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_phoneme_alignment_t)));
   if (phoneme == nullptr) return nullptr;
   phoneme->phoneme = copy_text(name);
   if (phoneme->phoneme == nullptr) {
@@ -141,7 +142,7 @@ class PhonemeWalk {
 // source word) into one word alignment. `group_of[i]` is word i's group.
 sx_status_t merge_groups(sx_vesk_word_alignment_t** words, int32_t count, const int32_t* group_of,
                          int32_t group_count, sx_vesk_word_alignment_t*** out) {
-  auto** merged = static_cast<sx_vesk_word_alignment_t**>(calloc(static_cast<size_t>(group_count),
+  auto** merged = static_cast<sx_vesk_word_alignment_t**>(sx_vesk_calloc(static_cast<size_t>(group_count),
                                                                   sizeof(sx_vesk_word_alignment_t*)));
   if (merged == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
@@ -157,7 +158,7 @@ sx_status_t merge_groups(sx_vesk_word_alignment_t** words, int32_t count, const 
     sx_vesk_phoneme_alignment_t** phonemes = nullptr;
     if (slots > 0) {
       phonemes = static_cast<sx_vesk_phoneme_alignment_t**>(
-          calloc(static_cast<size_t>(slots), sizeof(sx_vesk_phoneme_alignment_t*)));
+          sx_vesk_calloc(static_cast<size_t>(slots), sizeof(sx_vesk_phoneme_alignment_t*)));
     }
     bool ok = slots == 0 || phonemes != nullptr;
     int32_t filled = 0;
@@ -205,7 +206,7 @@ sx_status_t sx_vesk_word_alignment_create(const char* word, int32_t phoneme_coun
                                           sx_vesk_phoneme_alignment_t** phonemes,
                                           sx_vesk_word_alignment_t** out, float start_sec, float end_sec) {
   *out = nullptr;
-  auto* alignment = static_cast<sx_vesk_word_alignment_t*>(calloc(1, sizeof(sx_vesk_word_alignment_t)));
+  auto* alignment = static_cast<sx_vesk_word_alignment_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_word_alignment_t)));
   if (alignment == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
@@ -262,9 +263,9 @@ sx_status_t sx_vesk_alignments_build(const sx_vesk_alignment_token_t* tokens, in
   }
   if (token_count == 0) return SX_STATUS_SUCCESS;
 
-  auto** words = static_cast<sx_vesk_word_alignment_t**>(calloc(static_cast<size_t>(token_count),
+  auto** words = static_cast<sx_vesk_word_alignment_t**>(sx_vesk_calloc(static_cast<size_t>(token_count),
                                                                  sizeof(sx_vesk_word_alignment_t*)));
-  auto* group_of = static_cast<int32_t*>(calloc(static_cast<size_t>(token_count), sizeof(int32_t)));
+  auto* group_of = static_cast<int32_t*>(sx_vesk_calloc(static_cast<size_t>(token_count), sizeof(int32_t)));
   if (words == nullptr || group_of == nullptr) {
     free(words);
     free(group_of);
@@ -282,7 +283,7 @@ sx_status_t sx_vesk_alignments_build(const sx_vesk_alignment_token_t* tokens, in
     sx_vesk_phoneme_alignment_t** slots = nullptr;
     if (slot_count > 0) {
       slots = static_cast<sx_vesk_phoneme_alignment_t**>(
-          calloc(static_cast<size_t>(slot_count), sizeof(sx_vesk_phoneme_alignment_t*)));
+          sx_vesk_calloc(static_cast<size_t>(slot_count), sizeof(sx_vesk_phoneme_alignment_t*)));
       if (slots == nullptr) {
         status = out_of_memory("978fac6");
         break;

@@ -18,6 +18,7 @@
 #include "engine/record.h"
 #include "engine/stream.h"
 #include "text/frontend.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ FILE* open_model(const char* path) {
 #ifdef _WIN32
   const int length = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
   if (length <= 0) return nullptr;
-  wchar_t* wide = static_cast<wchar_t*>(malloc(sizeof(wchar_t) * static_cast<size_t>(length)));
+  wchar_t* wide = static_cast<wchar_t*>(sx_vesk_malloc(sizeof(wchar_t) * static_cast<size_t>(length)));
   if (wide == nullptr) return nullptr;
   FILE* file = nullptr;
   if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, length) > 0) file = _wfopen(wide, L"rb");
@@ -192,7 +193,7 @@ sx_status_t mark_ids(const sx_vesk_t* engine, bool sentence_end, int32_t** out_i
   }
   const char* const* names = sentence_end ? sentence_marks : phrase_marks;
   const int32_t count = sentence_end ? sentence_count : phrase_count;
-  auto* ids = static_cast<int32_t*>(calloc(static_cast<size_t>(count) + 1, sizeof(int32_t)));
+  auto* ids = static_cast<int32_t*>(sx_vesk_calloc(static_cast<size_t>(count) + 1, sizeof(int32_t)));
   if (ids == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     SX_PUSH_TAG(tag);

@@ -6,6 +6,7 @@
 #include "sx_vesk.h"
 #include "text/language_tables.h"
 #include "text/frontend.h"
+#include "engine/memory.h"
 
 extern "C" {
 
@@ -40,7 +41,7 @@ sx_status_t sx_vesk_valid_characters(const sx_vesk_t* engine, int32_t* num_chara
     return SX_STATUS_INVALID_ARGUMENT;
   }
   const sx_text_string_table_t& valid = tables->valid_characters;
-  auto** array = static_cast<const char**>(calloc(static_cast<size_t>(valid.count) + 1, sizeof(const char*)));
+  auto** array = static_cast<const char**>(sx_vesk_calloc(static_cast<size_t>(valid.count) + 1, sizeof(const char*)));
   if (array == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;

@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+#include "engine/memory.h"
+
 #define SX_ERROR_ENTRY(name, code, format) const sx_error_t name = {code, format};
 #include "engine/error_catalogue.inc"
 #undef SX_ERROR_ENTRY
@@ -239,7 +241,7 @@ char* sx_vformat_alloc(const char* format, va_list args) {
   const int length = vsnprintf(nullptr, 0, format, measure);
   va_end(measure);
   if (length < 0) return nullptr;
-  char* text = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
+  char* text = static_cast<char*>(sx_vesk_malloc(static_cast<size_t>(length) + 1));
   if (text == nullptr) return nullptr;
   vsnprintf(text, static_cast<size_t>(length) + 1, format, args);
   return text;

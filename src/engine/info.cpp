@@ -4,6 +4,7 @@
 #include "dru/dru.h"
 #include "engine/error.h"
 #include "sx_vesk.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ sx_status_t sx_vesk_list_hardware_devices(char*** hardware_devices, int32_t* num
   }
   if (total < 1) return SX_STATUS_SUCCESS;
 
-  auto** copies = static_cast<char**>(calloc(static_cast<size_t>(total), sizeof(char*)));
+  auto** copies = static_cast<char**>(sx_vesk_calloc(static_cast<size_t>(total), sizeof(char*)));
   if (copies == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
@@ -67,7 +68,7 @@ sx_status_t sx_vesk_list_hardware_devices(char*** hardware_devices, int32_t* num
       const char* text = lists.strings[kind][i];
       if (text == nullptr) continue;
       const size_t length = strlen(text);
-      copies[copied] = static_cast<char*>(malloc(length + 1));
+      copies[copied] = static_cast<char*>(sx_vesk_malloc(length + 1));
       if (copies[copied] == nullptr) {
         free_strings(copies, copied);
         SX_PUSH(SX_ERR_NO_MEMORY);

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ sx_status_t sx_read_string_list(char*** strings, int32_t* count, const uint8_t* 
   if (!cursor.i32(&n) || n < 0 || static_cast<size_t>(n) > cursor.left()) return malformed();
   char** array = nullptr;
   if (n > 0) {
-    array = static_cast<char**>(calloc(static_cast<size_t>(n), sizeof(char*)));
+    array = static_cast<char**>(sx_vesk_calloc(static_cast<size_t>(n), sizeof(char*)));
     if (array == nullptr) {
       SX_PUSH(SX_ERR_NO_MEMORY);
       return SX_STATUS_OUT_OF_MEMORY;
@@ -131,9 +132,10 @@ sx_status_t sx_read_string_list(char*** strings, int32_t* count, const uint8_t* 
       sx_string_list_clear(&list);
       return malformed();
     }
-    array[i] = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
+    array[i] = static_cast<char*>(sx_vesk_malloc(static_cast<size_t>(length) + 1));
     if (array[i] == nullptr) {
       sx_string_list_clear(&list);
+      SX_PUSH(SX_ERR_NO_MEMORY);
       return SX_STATUS_OUT_OF_MEMORY;
     }
     memcpy(array[i], bytes + cursor.pos, static_cast<size_t>(length) + 1);
@@ -188,8 +190,11 @@ sx_status_t sx_vesk_langinf_deserialize(void* context, const sx_record_header_t*
                                         size_t body_size, void** out, size_t* consumed) {
   *out = nullptr;
   *consumed = 0;
-  auto* info = static_cast<sx_vesk_langinf_t*>(calloc(1, sizeof(sx_vesk_langinf_t)));
-  if (info == nullptr) return SX_STATUS_OUT_OF_MEMORY;
+  auto* info = static_cast<sx_vesk_langinf_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_langinf_t)));
+  if (info == nullptr) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
 
   Cursor cursor{body, body_size, 0};
   sx_status_t status = SX_STATUS_SUCCESS;
@@ -204,8 +209,9 @@ sx_status_t sx_vesk_langinf_deserialize(void* context, const sx_record_header_t*
 
   name_length = cursor.string_length();
   if (name_length < 0) goto bad;
-  info->name = static_cast<char*>(malloc(static_cast<size_t>(name_length) + 1));
+  info->name = static_cast<char*>(sx_vesk_malloc(static_cast<size_t>(name_length) + 1));
   if (info->name == nullptr) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
     status = SX_STATUS_OUT_OF_MEMORY;
     goto fail;
   }
@@ -215,8 +221,9 @@ sx_status_t sx_vesk_langinf_deserialize(void* context, const sx_record_header_t*
   if (!cursor.u8(&has_symbols) || !cursor.u8(&has_extra)) goto bad;
 
   if (has_symbols) {
-    info->symbols = static_cast<sx_string_list_t*>(calloc(1, sizeof(sx_string_list_t)));
+    info->symbols = static_cast<sx_string_list_t*>(sx_vesk_calloc(1, sizeof(sx_string_list_t)));
     if (info->symbols == nullptr) {
+      SX_PUSH(SX_ERR_NO_MEMORY);
       status = SX_STATUS_OUT_OF_MEMORY;
       goto fail;
     }
@@ -224,8 +231,9 @@ sx_status_t sx_vesk_langinf_deserialize(void* context, const sx_record_header_t*
     if (status != SX_STATUS_SUCCESS) goto fail;
   }
   if (has_extra) {
-    info->extra = static_cast<sx_vesk_langinf_extra_t*>(calloc(1, sizeof(sx_vesk_langinf_extra_t)));
+    info->extra = static_cast<sx_vesk_langinf_extra_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_langinf_extra_t)));
     if (info->extra == nullptr) {
+      SX_PUSH(SX_ERR_NO_MEMORY);
       status = SX_STATUS_OUT_OF_MEMORY;
       goto fail;
     }

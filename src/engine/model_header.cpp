@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "engine/memory.h"
 
 extern "C" {
 
@@ -50,7 +51,7 @@ sx_status_t sx_vesk_model_header_read(FILE* file, sx_vesk_model_header_t** out) 
     return SX_STATUS_INVALID_ARGUMENT;
   }
 
-  auto* header = static_cast<sx_vesk_model_header_t*>(malloc(sizeof(sx_vesk_model_header_t)));
+  auto* header = static_cast<sx_vesk_model_header_t*>(sx_vesk_malloc(sizeof(sx_vesk_model_header_t)));
   if (header == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;

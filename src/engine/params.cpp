@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "engine/error.h"
+#include "engine/memory.h"
 
 extern "C" {
 
@@ -10,8 +11,11 @@ sx_status_t sx_vesk_synthesize_params_init(sx_vesk_synthesize_params_t** params)
   sx_error_stack_begin_call();
   SX_CHECK_ARG_NOT_NULL(params, "params");
   *params = nullptr;
-  auto* record = static_cast<sx_vesk_synthesize_params_t*>(calloc(1, sizeof(sx_vesk_synthesize_params_t)));
-  if (record == nullptr) return SX_STATUS_OUT_OF_MEMORY;
+  auto* record = static_cast<sx_vesk_synthesize_params_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_synthesize_params_t)));
+  if (record == nullptr) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
   record->speech_rate = SX_VESK_SPEECH_RATE_DEFAULT;
   record->random_state = SX_VESK_RANDOM_STATE_CLOCK;
   *params = record;

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ sx_status_t sx_record_read(const sx_record_descriptor_t* descriptor, void* conte
       return SX_STATUS_INVALID_ARGUMENT;
     }
     // One byte more than needed so that an empty body still has a buffer.
-    uint8_t* body = static_cast<uint8_t*>(malloc(body_size + 1));
+    uint8_t* body = static_cast<uint8_t*>(sx_vesk_malloc(body_size + 1));
     if (body == nullptr) {
       SX_PUSH(SX_ERR_NO_MEMORY);
       return SX_STATUS_OUT_OF_MEMORY;
@@ -151,7 +152,7 @@ sx_status_t sx_record_write(const sx_record_descriptor_t* descriptor, void* cont
       SX_PUSH(SX_ERR_NO_RECORD_OP);
       return SX_STATUS_INVALID_ARGUMENT;
     }
-    uint8_t* buffer = static_cast<uint8_t*>(malloc(expected + 1));
+    uint8_t* buffer = static_cast<uint8_t*>(sx_vesk_malloc(expected + 1));
     if (buffer == nullptr) {
       SX_PUSH(SX_ERR_NO_MEMORY);
       return SX_STATUS_OUT_OF_MEMORY;

@@ -15,6 +15,7 @@
 #include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/tokenizer.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -67,30 +68,15 @@ bool is_open(const sx_vesk_stream_t* stream) {
 // ---------------------------------------------------------------------------
 // Text to pending tokens.
 
-sx_status_t stream_tokenize(const sx_text_stream_tokenizer_t* holder, const char* text, sx_text_token_list_t** out) {
-  const sx_text_language_profile_t* profile = sx_text_language_profile(holder->language);
-  const char separator = profile != nullptr ? profile->word_separator : ' ';
-  sx_status_t status = sx_text_tokenizer_tokenize(holder->tokenizer, text, separator, 1, 1, 0, 0, out);
-  if (status != kOk) return failed(status, {"44f537c"});
-  return kOk;
-}
-
-// Tokenises new text, appends it to the pending tokens and classifies it.
-// `flush_tag` is pushed after the step's own tags on the flush path.
-sx_status_t add_text(sx_vesk_text_chunker_t* chunker, const char* text, const char* flush_tag) {
-  sx_text_token_list_t* tokens = nullptr;
-  sx_status_t status = stream_tokenize(&chunker->tokenizer, text, &tokens);
-  if (status != kOk) {
-    SX_PUSH_TAG("1370ff2");
-    if (flush_tag != nullptr) SX_PUSH_TAG(flush_tag);
-    return status;
-  }
+// Appends tokens to the pending tokens and classifies them (`tokens` is
+// freed). `flush_tag` is pushed after the step's own tags on the flush path.
+sx_status_t add_tokens(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t* tokens, const char* flush_tag) {
   if (tokens == nullptr) return kOk;
   sx_text_token_list_strip_braces(tokens->head);
   const int32_t start = chunker->pending_tokens->count;
   sx_text_token_list_move_all(chunker->pending_tokens, tokens);
   sx_text_token_list_free(tokens);
-  status = sx_text_classifier_classify(chunker->frontend->classifier, chunker->pending_tokens, start, 0);
+  const sx_status_t status = sx_text_classifier_classify(chunker->frontend->classifier, chunker->pending_tokens, start, 0);
   if (status != kOk) {
     SX_PUSH_TAG("c9482e9");
     SX_PUSH_TAG("b3275a2");
@@ -100,12 +86,30 @@ sx_status_t add_text(sx_vesk_text_chunker_t* chunker, const char* text, const ch
   return kOk;
 }
 
+// Tokenises new text, appends what is final of it to the pending tokens and
+// classifies it.
+sx_status_t add_text(sx_vesk_text_chunker_t* chunker, const char* text, const char* flush_tag) {
+  sx_text_token_list_t* tokens = nullptr;
+  sx_status_t status = sx_vesk_stream_tokenize(&chunker->tokenizer, text, &tokens);
+  if (status != kOk) {
+    SX_PUSH_TAG("1370ff2");
+    if (flush_tag != nullptr) SX_PUSH_TAG(flush_tag);
+    return status;
+  }
+  return add_tokens(chunker, tokens, flush_tag);
+}
+
 // Bytes of text the stream holds that no phrase end has released yet.
 size_t pending_bytes(const sx_vesk_text_chunker_t* chunker) {
   size_t bytes = 0;
   for (const sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && !t->phrase_end; t = t->prev)
     bytes += strlen(t->text) + (t->custom_phonemes != nullptr ? strlen(t->custom_phonemes) + 3 : 0);
   if (chunker->pending_text.fragment != nullptr) bytes += strlen(chunker->pending_text.fragment);
+  const sx_text_stream_tokenizer_t* holder = &chunker->tokenizer;
+  if (holder->held_text != nullptr) bytes += strlen(holder->held_text);
+  for (const sx_text_token_t* t = holder->held_tokens != nullptr ? holder->held_tokens->head : nullptr; t != nullptr;
+       t = t->next)
+    bytes += strlen(t->text);
   return bytes;
 }
 
@@ -181,7 +185,7 @@ sx_status_t collect_ids(sx_vesk_stream_t* stream, sx_text_token_list_t* list) {
   if (list->count == 0) return kOk;
 
   const int32_t token_count = list->count;
-  auto** tokens = static_cast<sx_text_token_t**>(calloc(static_cast<size_t>(token_count), sizeof(sx_text_token_t*)));
+  auto** tokens = static_cast<sx_text_token_t**>(sx_vesk_calloc(static_cast<size_t>(token_count), sizeof(sx_text_token_t*)));
   if (tokens == nullptr) return failed(out_of_memory(), {"9344e63"});
   int32_t i = 0;
   for (sx_text_token_t* t = list->head; t != nullptr; t = t->next) tokens[i++] = t;
@@ -274,6 +278,7 @@ void reset_run(sx_vesk_stream_t* stream) {
     empty_list(stream->chunker->pending_tokens);
     empty_list(stream->chunker->normalized_tokens);
     sx_vesk_pending_text_clear(&stream->chunker->pending_text);
+    sx_vesk_stream_tokenizer_clear(&stream->chunker->tokenizer);
   }
 }
 
@@ -298,7 +303,7 @@ sx_status_t chunker_create(const sx_vesk_t* engine, sx_vesk_text_chunker_t** out
     SX_PUSH(SX_ERR_OUT_OF_RANGE);
     return failed(SX_STATUS_INVALID_ARGUMENT, {"7f680b9"});
   }
-  auto* chunker = static_cast<sx_vesk_text_chunker_t*>(calloc(1, sizeof(sx_vesk_text_chunker_t)));
+  auto* chunker = static_cast<sx_vesk_text_chunker_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_text_chunker_t)));
   if (chunker == nullptr) return out_of_memory();
   chunker->frontend = frontend;
   chunker->rule_order = tables->rule_order;
@@ -332,6 +337,7 @@ void sx_vesk_text_chunker_free(sx_vesk_text_chunker_t* chunker) {
   sx_text_token_list_free(chunker->pending_tokens);
   sx_text_token_list_free(chunker->normalized_tokens);
   sx_vesk_pending_text_clear(&chunker->pending_text);
+  sx_vesk_stream_tokenizer_clear(&chunker->tokenizer);
   free(chunker);
 }
 
@@ -426,7 +432,7 @@ sx_status_t stream_open(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* pa
     SX_PUSH(SX_ERR_STREAM_OPEN);
     return SX_STATUS_INVALID_STATE;
   }
-  auto* opened = static_cast<sx_vesk_stream_t*>(calloc(1, sizeof(sx_vesk_stream_t)));
+  auto* opened = static_cast<sx_vesk_stream_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_stream_t)));
   if (opened == nullptr) return out_of_memory();
   opened->engine = engine;
   opened->state = state;
@@ -560,6 +566,12 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
       if (status != kOk) return failed(status, {"15a43ab", "e9bca44"});
     }
     sx_vesk_pending_text_clear(&chunker->pending_text);
+    // Japanese text held back for more context is final now.
+    sx_text_token_list_t* held = nullptr;
+    status = sx_vesk_stream_release_held(&chunker->tokenizer, &held);
+    if (status == kOk) status = add_tokens(chunker, held, "4a875cf");
+    else SX_PUSH_TAG("4a875cf");
+    if (status != kOk) return failed(status, {"32d44d4", "15a43ab", "e9bca44"});
     const sx_text_token_t* last = last_phrase_end(chunker->pending_tokens);
     const sx_text_token_t* first = last != nullptr ? last->next : chunker->pending_tokens->head;
     if (first != nullptr) {

@@ -31,11 +31,40 @@ extern "C" {
  * phrase-boundary search, the classifier and the verbaliser. */
 #define SX_VESK_STREAM_CONTEXT_TOKENS 16
 
-/* The stream's tokeniser: the front end's tokeniser holder. */
+/* The stream's tokeniser: the front end's tokeniser holder and, for a
+ * language the analyser cuts (Japanese), what it holds back: text not
+ * analysed yet, and the tokens of the last analysis, whose last words are
+ * analysed again with the next text. */
 typedef struct sx_text_stream_tokenizer_t {
   int32_t language;
   const sx_text_tokenizer_t* tokenizer; /* the front end's; not owned */
+  sx_text_token_list_t* held_tokens;    /* owned, or NULL */
+  char* held_text;                      /* owned, or NULL */
 } sx_text_stream_tokenizer_t;
+
+/* Tokenises one call's new text into the tokens that are final now
+ * (*out_list NULL when none). Languages written with spaces: the basic
+ * tokeniser, keeping separators, cleaning (310 "44f537c" on failure).
+ * Japanese: the text is held until, within the held text's first ten
+ * characters, the script changes (hiragana, katakana, ideographs, other
+ * three-byte characters; any shorter or longer character but the first
+ * counts as a change) or ten characters are held. Then the held text is
+ * analysed together with the held tokens from the last word before the
+ * final held word on; the held tokens before that word are handed out,
+ * converted (sx_norm_ja_convert_token_texts), and the new analysis is held.
+ * Japanese failures: a byte that begins no character, 101 "text"; the
+ * analysis 310 "e7dfb25" (conversion "7b7b5ba"); then 310 "b4f1700". A
+ * call that fails changes nothing the holder holds. */
+sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const char* text,
+                                    sx_text_token_list_t** out_list);
+
+/* Analyses everything the holder holds once more and hands it all out,
+ * converted, without a final " " token (*out_list NULL when nothing is
+ * held); the holder is then empty. Failures as above, nothing lost. */
+sx_status_t sx_vesk_stream_release_held(sx_text_stream_tokenizer_t* holder, sx_text_token_list_t** out_list);
+
+/* Frees what the holder holds. */
+void sx_vesk_stream_tokenizer_clear(sx_text_stream_tokenizer_t* holder);
 
 typedef struct sx_vesk_text_chunker_t {
   /* Tokenised and classified text; tokens up to the last phrase end carry

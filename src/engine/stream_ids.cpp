@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ sx_status_t sx_vesk_int_buffer_resize(sx_vesk_int_buffer_t* buffer, int32_t rows
     return SX_STATUS_SUCCESS;
   }
   const size_t ids = static_cast<size_t>(rows) * static_cast<size_t>(buffer->row_length);
-  auto* data = static_cast<int32_t*>(realloc(buffer->data, ids * sizeof(int32_t)));
+  auto* data = static_cast<int32_t*>(sx_vesk_realloc(buffer->data, ids * sizeof(int32_t)));
   if (data == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;

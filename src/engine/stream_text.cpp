@@ -7,6 +7,7 @@
 
 #include "engine/error.h"
 #include "text/utf8.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -165,9 +166,9 @@ sx_status_t sx_vesk_stream_scan_text(sx_vesk_pending_text_t* pending, sx_text_la
   }
   if (status != SX_STATUS_SUCCESS) return scan_failed(pending, status);
 
-  char* out = static_cast<char*>(malloc(s.out.size() + 1));
+  char* out = static_cast<char*>(sx_vesk_malloc(s.out.size() + 1));
   char* fragment = nullptr;
-  if (s.in_braces) fragment = static_cast<char*>(malloc(s.text.size() - s.group_start + 1));
+  if (s.in_braces) fragment = static_cast<char*>(sx_vesk_malloc(s.text.size() - s.group_start + 1));
   if (out == nullptr || (s.in_braces && fragment == nullptr)) {
     free(out);
     free(fragment);

@@ -14,6 +14,7 @@
 #include "text/tokenizer.h"
 #include "text/utf8.h"
 #include "text/frontend.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ sx_status_t normalize(const sx_vesk_t* engine, const char* text, sx_text_token_l
     SX_PUSH_TAG("30ce4bb");
     return normalize_failed(status, "169703d");
   }
-  char* cleaned = static_cast<char*>(calloc(static_cast<size_t>(length) + 1, 1));
+  char* cleaned = static_cast<char*>(sx_vesk_calloc(static_cast<size_t>(length) + 1, 1));
   if (cleaned == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return normalize_failed(SX_STATUS_OUT_OF_MEMORY, "169703d");
@@ -167,7 +168,7 @@ sx_status_t sx_vesk_synthesize_text(sx_vesk_t* engine, const char* text, const s
 
   // The tokens move into an array; the list record goes.
   const int32_t token_count = list->count;
-  auto** tokens = static_cast<sx_text_token_t**>(calloc(static_cast<size_t>(token_count), sizeof(sx_text_token_t*)));
+  auto** tokens = static_cast<sx_text_token_t**>(sx_vesk_calloc(static_cast<size_t>(token_count), sizeof(sx_text_token_t*)));
   if (tokens == nullptr) {
     sx_text_token_list_free(list);
     SX_PUSH(SX_ERR_NO_MEMORY);
@@ -213,7 +214,7 @@ sx_status_t sx_vesk_synthesize_text(sx_vesk_t* engine, const char* text, const s
   int32_t word_count = 0;
   sx_vesk_word_alignment_t** words = nullptr;
   auto* alignment_tokens = static_cast<sx_vesk_alignment_token_t*>(
-      calloc(static_cast<size_t>(token_count), sizeof(sx_vesk_alignment_token_t)));
+      sx_vesk_calloc(static_cast<size_t>(token_count), sizeof(sx_vesk_alignment_token_t)));
   if (alignment_tokens == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     SX_PUSH_TAG("978fac6");

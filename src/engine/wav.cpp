@@ -13,6 +13,7 @@
 #endif
 
 #include "engine/error.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ sx_status_t io_error(const char* step, const char* path, int error_number) {
 
 char* copy_text(const char* text) {
   const size_t n = strlen(text) + 1;
-  char* copy = static_cast<char*>(malloc(n));
+  char* copy = static_cast<char*>(sx_vesk_malloc(n));
   if (copy != nullptr) memcpy(copy, text, n);
   return copy;
 }
@@ -152,7 +153,7 @@ int sx_wav_seek(FILE* file, int64_t offset, int origin) {
 
 sx_status_t sx_wav_open(const char* path, int32_t sample_rate, sx_wav_writer_t** out) {
   *out = nullptr;
-  auto* writer = static_cast<sx_wav_writer_t*>(calloc(1, sizeof(sx_wav_writer_t)));
+  auto* writer = static_cast<sx_wav_writer_t*>(sx_vesk_calloc(1, sizeof(sx_wav_writer_t)));
   if (writer != nullptr) writer->path = copy_text(path);
   const sx_status_t opened = writer == nullptr || writer->path == nullptr ? SX_STATUS_OUT_OF_MEMORY : open_target(writer);
   if (opened != SX_STATUS_SUCCESS) {

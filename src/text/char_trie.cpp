@@ -5,14 +5,15 @@
 
 #include "engine/error.h"
 #include "text/utf8.h"
+#include "engine/memory.h"
 
 namespace {
 
 sx_text_char_trie_node_t* node_create(int32_t child_count) {
   sx_text_char_trie_node_t* node =
-      (sx_text_char_trie_node_t*)calloc(1, sizeof(sx_text_char_trie_node_t));
+      (sx_text_char_trie_node_t*)sx_vesk_calloc(1, sizeof(sx_text_char_trie_node_t));
   if (node == NULL) return NULL;
-  node->children = (sx_text_char_trie_node_t**)calloc(
+  node->children = (sx_text_char_trie_node_t**)sx_vesk_calloc(
       child_count > 0 ? (size_t)child_count : 1, sizeof(sx_text_char_trie_node_t*));
   if (node->children == NULL) {
     free(node);
@@ -116,7 +117,7 @@ sx_status_t sx_text_char_trie_create(int32_t alphabet_size, const char* const* a
     SX_PUSH(SX_ERR_OUT_OF_RANGE);
     return SX_STATUS_INVALID_ARGUMENT;
   }
-  sx_text_char_trie_t* trie = (sx_text_char_trie_t*)calloc(1, sizeof(sx_text_char_trie_t));
+  sx_text_char_trie_t* trie = (sx_text_char_trie_t*)sx_vesk_calloc(1, sizeof(sx_text_char_trie_t));
   if (trie != NULL) trie->root = node_create(alphabet_size);
   if (trie == NULL || trie->root == NULL) {
     free(trie);

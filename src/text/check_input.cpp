@@ -6,6 +6,7 @@
 #include "engine/error.h"
 #include "text/strings.h"
 #include "text/utf8.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ sx_status_t sx_text_check_input(sx_text_language_t language, const char* const* 
   if (clean) *out_cleaned = NULL;
   const size_t length = strlen(text);
   if (length == 0) return SX_STATUS_SUCCESS;
-  char* out = (char*)calloc(length + 1, 1);
+  char* out = (char*)sx_vesk_calloc(length + 1, 1);
   if (out == NULL) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;

@@ -8,6 +8,7 @@
 #include "text/language_tables.h"
 #include "text/language_profile.h"
 #include "text/normalizers/ja/ja_tokenizer.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ sx_status_t out_of_memory(const char* tag) {
 
 sx_status_t classifier_create(const sx_text_frontend_t* frontend, const sx_text_word_lists_t* word_lists,
                               const NormalizerEntry& entry, sx_text_classifier_t** out) {
-  auto* classifier = static_cast<sx_text_classifier_t*>(calloc(1, sizeof(sx_text_classifier_t)));
+  auto* classifier = static_cast<sx_text_classifier_t*>(sx_vesk_calloc(1, sizeof(sx_text_classifier_t)));
   if (classifier == nullptr) return out_of_memory(nullptr);
-  auto* context = static_cast<sx_text_classifier_context_t*>(calloc(1, sizeof(sx_text_classifier_context_t)));
+  auto* context = static_cast<sx_text_classifier_context_t*>(sx_vesk_calloc(1, sizeof(sx_text_classifier_context_t)));
   if (context == nullptr) {
     free(classifier);
     return out_of_memory(entry.classifier_tag);
@@ -65,9 +66,9 @@ sx_status_t classifier_create(const sx_text_frontend_t* frontend, const sx_text_
 
 sx_status_t verbalizer_create(const sx_text_frontend_t* frontend, const sx_text_word_lists_t* word_lists,
                               const NormalizerEntry& entry, sx_text_verbalizer_t** out) {
-  auto* verbalizer = static_cast<sx_text_verbalizer_t*>(calloc(1, sizeof(sx_text_verbalizer_t)));
+  auto* verbalizer = static_cast<sx_text_verbalizer_t*>(sx_vesk_calloc(1, sizeof(sx_text_verbalizer_t)));
   if (verbalizer == nullptr) return out_of_memory(nullptr);
-  auto* context = static_cast<sx_text_verbalizer_context_t*>(calloc(1, sizeof(sx_text_verbalizer_context_t)));
+  auto* context = static_cast<sx_text_verbalizer_context_t*>(sx_vesk_calloc(1, sizeof(sx_text_verbalizer_context_t)));
   if (context == nullptr) {
     free(verbalizer);
     return out_of_memory(entry.verbalizer_tag);
@@ -88,7 +89,7 @@ extern "C" {
 sx_status_t sx_text_tokenizer_create(sx_text_language_t language, const sx_vesk_langinf_t* langinf,
                                      const uint8_t* data, size_t data_length, sx_text_tokenizer_t** out) {
   *out = nullptr;
-  auto* tokenizer = static_cast<sx_text_tokenizer_t*>(calloc(1, sizeof(sx_text_tokenizer_t)));
+  auto* tokenizer = static_cast<sx_text_tokenizer_t*>(sx_vesk_calloc(1, sizeof(sx_text_tokenizer_t)));
   if (tokenizer == nullptr) return out_of_memory("53a82bf");
   tokenizer->language = static_cast<uint32_t>(language);
   tokenizer->basic.language = language;
@@ -143,7 +144,7 @@ void sx_text_frontend_free(sx_text_frontend_t* frontend) {
 sx_status_t sx_text_frontend_create(const sx_vesk_langinf_t* langinf, const sx_text_word_lists_t* word_lists,
                                     const uint8_t* data, size_t data_length, sx_text_frontend_t** out) {
   *out = nullptr;
-  auto* frontend = static_cast<sx_text_frontend_t*>(calloc(1, sizeof(sx_text_frontend_t)));
+  auto* frontend = static_cast<sx_text_frontend_t*>(sx_vesk_calloc(1, sizeof(sx_text_frontend_t)));
   if (frontend == nullptr) return out_of_memory(nullptr);
   frontend->langinf = langinf;
 

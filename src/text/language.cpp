@@ -7,6 +7,7 @@
 #include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/utf8.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -260,8 +261,11 @@ sx_status_t sx_text_decompose_hangul(const char* text, char** out_text) {
   *out_text = NULL;
   const size_t length = strlen(text);
   /* A three-byte syllable writes at most three three-byte jamo. */
-  char* out = (char*)malloc(length * 9 + 1);
-  if (out == NULL) return SX_STATUS_OUT_OF_MEMORY;
+  char* out = (char*)sx_vesk_malloc(length * 9 + 1);
+  if (out == NULL) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
   size_t at = 0;
   int prev_ascii = -1; /* the previous input character when it was ASCII */
   for (const char* p = text; *p != '\0';) {
@@ -305,6 +309,8 @@ sx_status_t sx_text_decompose_hangul(const char* text, char** out_text) {
     prev_ascii = -1;
   }
   out[at] = '\0';
+  /* Giving back the unused room may fail harmlessly: the text stays in the
+   * larger block (so this shrink is no allocation of the failure hook). */
   char* trimmed = (char*)realloc(out, at + 1);
   *out_text = trimmed != NULL ? trimmed : out;
   return SX_STATUS_SUCCESS;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/error.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ uint64_t area_bytes(uint64_t fields, uint64_t width) { return (fields * width + 
 template <typename T>
 T* alloc_array(uint64_t n) {
   // malloc(0) may give NULL; ask for one element so that NULL means failure.
-  return static_cast<T*>(malloc(static_cast<size_t>(n == 0 ? 1 : n) * sizeof(T)));
+  return static_cast<T*>(sx_vesk_malloc(static_cast<size_t>(n == 0 ? 1 : n) * sizeof(T)));
 }
 
 // A decoded tree shape: parent and child links by preorder number.
@@ -272,7 +273,7 @@ sx_status_t sx_lexicon_word_list_decode(const uint8_t* block, size_t length, siz
   if (8 + shape_bytes + static_cast<uint64_t>(n) > static_cast<uint64_t>(size)) {
     return fail(SX_STATUS_INVALID_ARGUMENT, tag);
   }
-  auto* list = static_cast<sx_lexicon_word_list_t*>(calloc(1, sizeof(sx_lexicon_word_list_t)));
+  auto* list = static_cast<sx_lexicon_word_list_t*>(sx_vesk_calloc(1, sizeof(sx_lexicon_word_list_t)));
   if (list == nullptr) return fail(SX_STATUS_OUT_OF_MEMORY, tag);
   sx_status_t status =
       decode_word_tree(part + 8, part + 8 + shape_bytes, n, &list->text, &list->count, &list->words);
@@ -461,7 +462,7 @@ sx_status_t sx_lexicon_sequences_decode(const uint8_t* block, size_t length, siz
   }
   if (leaves != leaf_count) return fail(SX_STATUS_INVALID_ARGUMENT, tag);
 
-  auto* seq = static_cast<sx_lexicon_sequences_t*>(calloc(1, sizeof(sx_lexicon_sequences_t)));
+  auto* seq = static_cast<sx_lexicon_sequences_t*>(sx_vesk_calloc(1, sizeof(sx_lexicon_sequences_t)));
   if (seq == nullptr) return fail(SX_STATUS_OUT_OF_MEMORY, tag);
   seq->reserved = reserved;
   seq->word_list = word_list;
@@ -496,7 +497,7 @@ sx_status_t sx_lexicon_value_tree_decode(const uint8_t* block, size_t length, si
   const uint8_t* bits = values + 4 * static_cast<uint64_t>(n);
 
   Shape shape;
-  auto* tree = static_cast<sx_lexicon_value_tree_t*>(calloc(1, sizeof(sx_lexicon_value_tree_t)));
+  auto* tree = static_cast<sx_lexicon_value_tree_t*>(sx_vesk_calloc(1, sizeof(sx_lexicon_value_tree_t)));
   if (tree != nullptr) {
     tree->values = alloc_array<int32_t>(static_cast<uint64_t>(n));
     tree->bits = alloc_array<int32_t>(static_cast<uint64_t>(n));
@@ -546,7 +547,7 @@ sx_status_t sx_lexicon_word_lists_decode(const uint8_t* block, size_t length, si
   }
   if (at > static_cast<uint64_t>(size)) return fail(SX_STATUS_INVALID_ARGUMENT, tag);
 
-  auto* lists = static_cast<sx_text_word_lists_t*>(calloc(1, sizeof(sx_text_word_lists_t)));
+  auto* lists = static_cast<sx_text_word_lists_t*>(sx_vesk_calloc(1, sizeof(sx_text_word_lists_t)));
   if (lists == nullptr) return fail(SX_STATUS_OUT_OF_MEMORY, tag);
   for (int k = 0; k < 3; ++k) {
     const uint8_t* shape_bits = part + starts[k];

@@ -13,6 +13,7 @@
 #include "text/strings.h"
 #include "text/token.h"
 #include "text/utf8.h"
+#include "engine/memory.h"
 
 
 namespace {
@@ -37,7 +38,7 @@ const sx_string_list_t* symbols_of(const sx_phonemizer_t* ph) {
 sx_status_t hand_out(const int32_t* ids, size_t count, int32_t* out_count, int32_t** out_ids) {
   int32_t* copy = nullptr;
   if (count > 0) {
-    copy = static_cast<int32_t*>(malloc(count * sizeof(int32_t)));
+    copy = static_cast<int32_t*>(sx_vesk_malloc(count * sizeof(int32_t)));
     if (copy == nullptr) return out_of_memory();
     memcpy(copy, ids, count * sizeof(int32_t));
   }
@@ -232,7 +233,7 @@ sx_status_t is_acronym(const sx_phonemizer_t* ph, const sx_text_token_t* token, 
     at += static_cast<size_t>(n);
   }
   if (characters < 2 || !letters) return SX_STATUS_SUCCESS;
-  char* upper = static_cast<char*>(calloc(length + 1, 1));
+  char* upper = static_cast<char*>(sx_vesk_calloc(length + 1, 1));
   if (upper == nullptr) return out_of_memory();
   const sx_status_t status = sx_text_upper_copy(source, upper);
   if (status != SX_STATUS_SUCCESS) {
@@ -319,7 +320,7 @@ sx_status_t sx_phonemizer_create(const sx_vesk_model_header_t* header, const sx_
     SX_PUSH(SX_ERR_ARG_INVALID, "mode");
     return SX_STATUS_INVALID_ARGUMENT;
   }
-  auto* ph = static_cast<sx_phonemizer_t*>(calloc(1, sizeof(sx_phonemizer_t)));
+  auto* ph = static_cast<sx_phonemizer_t*>(sx_vesk_calloc(1, sizeof(sx_phonemizer_t)));
   if (ph == nullptr) return out_of_memory();
   ph->g2p = g2p;
   ph->word_list = word_list;
@@ -420,8 +421,8 @@ sx_status_t sx_phonemizer_parse_phonemes(const sx_phonemizer_t* phonemizer, cons
   }
   size_t pieces = 1;
   for (const char* p = phonemes; *p != '\0'; ++p) pieces += *p == ' ';
-  int32_t* ids = static_cast<int32_t*>(malloc(pieces * sizeof(int32_t)));
-  char* piece = static_cast<char*>(malloc(strlen(phonemes) + 1));
+  int32_t* ids = static_cast<int32_t*>(sx_vesk_malloc(pieces * sizeof(int32_t)));
+  char* piece = static_cast<char*>(sx_vesk_malloc(strlen(phonemes) + 1));
   if (ids == nullptr || piece == nullptr) {
     free(ids);
     free(piece);
@@ -516,7 +517,7 @@ sx_status_t sx_phonemizer_spell_token(const sx_phonemizer_t* phonemizer, sx_text
     SX_PUSH_TAG("e955780");
     return status;
   }
-  char* phonemes = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
+  char* phonemes = static_cast<char*>(sx_vesk_malloc(static_cast<size_t>(length) + 1));
   if (phonemes == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     SX_PUSH_TAG("e955780");
@@ -635,7 +636,7 @@ sx_status_t sx_phonemizer_phonemize_words(const sx_phonemizer_t* phonemizer, int
     int32_t* ids = nullptr;
     int32_t* token_counts = nullptr;
     if (!out.empty()) {
-      ids = static_cast<int32_t*>(malloc(out.size() * sizeof(int32_t)));
+      ids = static_cast<int32_t*>(sx_vesk_malloc(out.size() * sizeof(int32_t)));
       if (ids == nullptr) {
         SX_PUSH(SX_ERR_NO_MEMORY);
         SX_PUSH_TAG("5156db9");
@@ -644,7 +645,7 @@ sx_status_t sx_phonemizer_phonemize_words(const sx_phonemizer_t* phonemizer, int
       memcpy(ids, out.data(), out.size() * sizeof(int32_t));
     }
     if (token_count > 0) {
-      token_counts = static_cast<int32_t*>(malloc(counts.size() * sizeof(int32_t)));
+      token_counts = static_cast<int32_t*>(sx_vesk_malloc(counts.size() * sizeof(int32_t)));
       if (token_counts == nullptr) {
         free(ids);
         SX_PUSH(SX_ERR_NO_MEMORY);

@@ -436,11 +436,7 @@ sx_status_t sx_text_tokenize_range_append(const sx_text_basic_tokenizer_t* conte
   return SX_STATUS_SUCCESS;
 }
 
-namespace {
-
-/* Removes a trailing " " token and clears the new last token's
- * space_follows; a list left empty is freed (no tokens, no list). */
-void drop_trailing_space(sx_text_token_list_t** list) {
+void sx_text_token_list_drop_trailing_space(sx_text_token_list_t** list) {
   sx_text_token_list_t* l = *list;
   if (l == NULL || l->tail == NULL || strcmp(l->tail->text, " ") != 0) return;
   sx_text_token_t* space = l->tail;
@@ -454,7 +450,26 @@ void drop_trailing_space(sx_text_token_list_t** list) {
   }
 }
 
-}  // namespace
+sx_status_t sx_text_tokenizer_tokenize_morphological(const sx_text_tokenizer_t* tokenizer, const char* text,
+                                                     int spacing, int clean, int convert,
+                                                     sx_text_token_list_t** out_list) {
+  *out_list = NULL;
+  if (tokenizer->japanese_tokenize == NULL) {
+    /* The front end was built without the Japanese morphological tokeniser. */
+    SX_PUSH(SX_ERR_ARG_INVALID, "tokenizer");
+    SX_PUSH_TAG("e2b965b");
+    return SX_STATUS_INVALID_STATE;
+  }
+  sx_text_token_list_t* list = NULL;
+  sx_status_t status = tokenizer->japanese_tokenize(tokenizer->japanese, text, spacing, clean, convert, &list);
+  if (status != SX_STATUS_SUCCESS) {
+    sx_text_token_list_free(list);
+    SX_PUSH_TAG("e2b965b");
+    return status;
+  }
+  *out_list = list;
+  return SX_STATUS_SUCCESS;
+}
 
 sx_status_t sx_text_tokenizer_tokenize(const sx_text_tokenizer_t* tokenizer, const char* text,
                                        char separator, int keep_separators, int lenient,
@@ -481,23 +496,10 @@ sx_status_t sx_text_tokenizer_tokenize(const sx_text_tokenizer_t* tokenizer, con
     }
     return status;
   }
-  if (tokenizer->japanese_tokenize == NULL) {
-    /* The front end was built without the Japanese morphological tokeniser. */
-    SX_PUSH(SX_ERR_ARG_INVALID, "tokenizer");
-    SX_PUSH_TAG("e2b965b");
-    return SX_STATUS_INVALID_STATE;
-  }
-  sx_text_token_list_t* list = NULL;
   sx_status_t status =
-      tokenizer->japanese_tokenize(tokenizer->japanese, text, keep_separators, lenient, 1, &list);
-  if (status != SX_STATUS_SUCCESS) {
-    sx_text_token_list_free(list);
-    SX_PUSH_TAG("e2b965b");
-    return status;
-  }
-  drop_trailing_space(&list);
-  *out_list = list;
-  return SX_STATUS_SUCCESS;
+      sx_text_tokenizer_tokenize_morphological(tokenizer, text, keep_separators, lenient, 1, out_list);
+  if (status == SX_STATUS_SUCCESS) sx_text_token_list_drop_trailing_space(out_list);
+  return status;
 }
 
 namespace {

@@ -77,6 +77,19 @@ sx_status_t sx_text_tokenizer_tokenize(const sx_text_tokenizer_t* tokenizer, con
                                        int split_symbols, int quotes,
                                        sx_text_token_list_t** out_list);
 
+/* The morphological (Japanese) tokeniser of the holder with its own flags
+ * (spacing: a " " token after each unit; clean: the input check cleans;
+ * convert: full-width forms and typography converted, "゠" and "・"
+ * dropped). Nothing is removed from the result. No morphological tokeniser:
+ * 101 "tokenizer", 310 "e2b965b", status 6; a failure 310 "e2b965b". */
+sx_status_t sx_text_tokenizer_tokenize_morphological(const sx_text_tokenizer_t* tokenizer, const char* text,
+                                                     int spacing, int clean, int convert,
+                                                     sx_text_token_list_t** out_list);
+
+/* Removes a trailing " " token and clears the new last token's
+ * space_follows; a list left empty is freed (*list becomes NULL). */
+void sx_text_token_list_drop_trailing_space(sx_text_token_list_t** list);
+
 /* A new list (never NULL on success, possibly empty) of the spoken words of
  * a verbalised list: custom tokens and " " tokens are copied; every other
  * token's normalized_text is cut at spaces (strict, keeping the " "

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "engine/memory.h"
 
 int32_t sx_text_utf8_lead_length(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -224,7 +225,7 @@ sx_status_t sx_text_normalize_typography_alloc(const char* text, char** out_text
     SX_PUSH_TAG("30ce4bb");
     return status;
   }
-  char* buffer = (char*)calloc((size_t)length + 1, 1);
+  char* buffer = (char*)sx_vesk_calloc((size_t)length + 1, 1);
   if (buffer == NULL) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
@@ -260,7 +261,7 @@ sx_status_t sx_text_fullwidth_to_ascii(const char* text, char** out_text) {
     size += (n == 3 && cp >= 0xFF01 && cp <= 0xFF5E) ? 1 : (size_t)n;
     p += n;
   }
-  char* buffer = (char*)calloc(size + 1, 1);
+  char* buffer = (char*)sx_vesk_calloc(size + 1, 1);
   if (buffer == NULL) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;

@@ -1,6 +1,6 @@
 // A bounded run of the fuzz targets over deterministic mutations of valid
 // inputs, so that every sanitised test run exercises them. Longer runs use
-// the libFuzzer programs of the shared fuzz build (tests/fuzz).
+// the libFuzzer programs of the fuzz build (fuzz/CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,6 @@
-// Every allocation the compute context makes on a path is failed in turn:
+// Every allocation the library makes on a path (its allocation path,
+// engine/memory.h: the engine, readers, text front end and compute context)
+// is failed in turn:
 // the path reports OUT_OF_MEMORY with "Failed to allocate, out of memory.",
 // clears its outputs, leaves nothing allocated (the leak checker sees it)
 // and leaves an engine that existed before it usable.
@@ -9,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "dru/dru.h"
+#include "engine/memory.h"
+#include "modelwriter/languages.h"
 #include "modelwriter/model.h"
 #include "support/error_stack.h"
 #include "support/files.h"
@@ -33,10 +36,10 @@ int64_t fail_each_allocation(const std::function<sx_status_t()>& path,
                              const std::function<void(sx_status_t)>& check) {
   for (int64_t n = 1;; ++n) {
     SCOPED_TRACE("allocation " + std::to_string(n));
-    sx_dru_test_fail_allocation(n);
+    sx_vesk_test_fail_allocation(n);
     const sx_status_t status = path();
-    const bool reached = sx_dru_test_allocations() >= n;
-    sx_dru_test_fail_allocation(0);
+    const bool reached = sx_vesk_test_allocations() >= n;
+    sx_vesk_test_fail_allocation(0);
     if (!reached) {
       EXPECT_EQ(status, SX_STATUS_SUCCESS);
       return n - 1;
@@ -105,6 +108,40 @@ TEST_F(AllocationFailure, EngineCreation) {
       },
       expect_out_of_memory);
   EXPECT_GT(allocations, 10);
+}
+
+// The writer's model of every language with a front end, read back by
+// engine creation: the record readers, the lexicon with its noun lists,
+// the analyser data and the normaliser set-up of each.
+TEST_F(AllocationFailure, EveryLanguageModelReadBack) {
+  int languages = 0;
+  for (const sx_model::LanguageData& language : sx_model::all_languages()) {
+    if (language.code == "en") continue;  // EngineCreation
+    const std::string path = sx_test::temp_path("allocation_" + language.code + ".sx");
+    ASSERT_TRUE(sx_model::write_file(path, sx_model::build_model(sx_model::make_spec(language.code)).data()));
+    sx_vesk_t* engine = nullptr;
+    const sx_status_t opened = sx_vesk_init(path.c_str(), "cpu:1", &engine);
+    take_error_messages();
+    if (opened != SX_STATUS_SUCCESS) {  // no normaliser for the language yet
+      std::remove(path.c_str());
+      continue;
+    }
+    sx_vesk_delete(engine);
+    SCOPED_TRACE(language.code);
+    ++languages;
+    fail_each_allocation(
+        [&] {
+          sx_vesk_t* e = reinterpret_cast<sx_vesk_t*>(1);
+          const sx_status_t status = sx_vesk_init(path.c_str(), "cpu:1", &e);
+          if (status == SX_STATUS_SUCCESS) sx_vesk_delete(e);
+          else EXPECT_EQ(e, nullptr);
+          return status;
+        },
+        expect_out_of_memory);
+    std::remove(path.c_str());
+    if (HasFailure()) return;
+  }
+  EXPECT_GE(languages, 2);  // at least German and French
 }
 
 TEST_F(AllocationFailure, SynthesisAndStream) {

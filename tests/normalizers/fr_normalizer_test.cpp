@@ -69,6 +69,11 @@ TEST(FrenchClassifier, TypesAndAgreement) {
       // No hour above 24: the token stays whole (and is spelled).
       {"25h00", "2:39 5:39 h:38 0:39 0:39"},
       {"10:30 pm", "10:17:g2 ::15 30:16:g2 PM:19"},
+      // Dotted forms: the letter, ".", "m" and "." become one AM or PM.
+      {"10 a.m.", "10:4:g2 AM:19"},
+      {"10:30 p.m.", "10:17:g2 ::15 30:16:g2 PM:19"},
+      {"10a.m.", "10:17:g2 AM:19"},
+      {"10:30p.m.", "10:17:g2 ::15 30:16 PM:19"},
       {"3/4", "3:4:s /:20 4:4"},
       {"12,50€", "12,50€:25"},
       {"-5€", "-5€:27"},
@@ -128,6 +133,27 @@ TEST(FrenchVerbalizer, HandBuiltLists) {
   }
 }
 
+// A three-digit group glued to a token whose first byte begins no
+// character: the number rule's group-end test fails and the failure passes
+// up with the next-token test's tag (never read as "no group end").
+TEST(FrenchClassifier, GroupEndTestFailurePassesUp) {
+  FrenchHarness harness;
+  sx_text_token_list_t* list = nullptr;
+  ASSERT_EQ(sx_text_token_list_create(&list), SX_STATUS_SUCCESS);
+  for (const char* text : {"123", "\xff"}) {
+    sx_text_token_t* token = nullptr;
+    ASSERT_EQ(sx_text_token_create(0, (int32_t)strlen(text) - 1, text, 0, 0, 0, &token), SX_STATUS_SUCCESS);
+    sx_text_token_list_append(list, token);
+  }
+  sx_error_stack_begin_call();
+  EXPECT_EQ(sx_norm_fr_classify(harness.classifier(), list, 0, false), SX_STATUS_INVALID_ARGUMENT);
+  const std::vector<std::string> messages = sx_test::take_error_messages();
+  bool tagged = false;
+  for (const std::string& m : messages) tagged |= m.find("73cff54") != std::string::npos;
+  EXPECT_TRUE(tagged) << ::testing::PrintToString(messages);
+  sx_text_token_list_free(list);
+}
+
 // Every allocation of the French path is made to fail in turn (rule 0's
 // word test and gender marking, the month index, the gender marking's copy,
 // the writers): each failure either reports out of memory (status 1, entry
@@ -137,7 +163,7 @@ TEST(FrenchNormalizer, FailedAllocationsAreReported) {
   FrenchHarness harness;
   sx_test_norm::expect_failed_allocations_reported(
       harness, {"21 maisons", "12 mars", "1 H", "12,50€", "1.234.567", "Mme Dupont", "14h30",
-                "12/05/2020", "21E", "3/4", "5 pm"});
+                "12/05/2020", "21E", "3/4", "5 pm", "10 a.m.", "10:30p.m.", "3p.m."});
 }
 
 }  // namespace

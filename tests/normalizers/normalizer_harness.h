@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/error.h"
+#include "engine/memory.h"
 #include "engine/langinf.h"
 #include "support/error_stack.h"
 #include "text/char_trie.h"
@@ -188,10 +189,10 @@ inline void expect_failed_allocations_reported(LanguageHarness& harness,
     int failures = 0;
     for (long nth = 1;; ++nth) {
       sx_error_stack_begin_call();
-      sx_text_test_fail_allocation(nth);
+      sx_vesk_test_fail_allocation(nth);
       const std::string got = harness.speak(text);
-      const bool all_tried = sx_text_test_allocation_pending() != 0;
-      sx_text_test_fail_allocation(0);
+      const bool all_tried = sx_vesk_test_allocations() < nth;
+      sx_vesk_test_fail_allocation(0);
       const std::vector<std::string> messages = sx_test::take_error_messages();
       if (all_tried) break;
       if (harness.status() == SX_STATUS_OUT_OF_MEMORY) {

@@ -93,6 +93,9 @@ const sx_norm_language_t kLanguage = {
     .split_choice = nullptr,
     .spelled_piece = nullptr,
     .no_apostrophe_join = false,
+    .pieces_space_follows = false,
+    .domain_spelled = nullptr,
+    .domain_spelled_count = 0,
     .language_data = nullptr,
 };
 

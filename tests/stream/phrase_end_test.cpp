@@ -7,6 +7,13 @@
 #include "engine/stream_phrase.h"
 #include "support/error_stack.h"
 #include "text/language_tables.h"
+#include "text/normalizers/de/de_types.h"
+#include "text/normalizers/en/en_types.h"
+#include "text/normalizers/fr/fr_types.h"
+#include "text/normalizers/it/it_types.h"
+#include "text/normalizers/ja/ja_types.h"
+#include "text/normalizers/ko/ko_types.h"
+#include "text/normalizers/pt/pt_types.h"
 #include "text/token.h"
 
 namespace {
@@ -22,12 +29,13 @@ struct tok {
 // The type a classifier gives a separator in each language.
 int separator_type(int language) {
   switch (language) {
-    case SX_TEXT_LANGUAGE_EN: return 40;
-    case SX_TEXT_LANGUAGE_DE: return 45;
-    case SX_TEXT_LANGUAGE_FR: case SX_TEXT_LANGUAGE_ES: return 41;
-    case SX_TEXT_LANGUAGE_IT: return 39;
-    case SX_TEXT_LANGUAGE_PT: return 40;
-    default: return 37;
+    case SX_TEXT_LANGUAGE_EN: return SX_NORM_EN_SEPARATOR;
+    case SX_TEXT_LANGUAGE_DE: return SX_NORM_DE_SEPARATOR;
+    case SX_TEXT_LANGUAGE_FR: case SX_TEXT_LANGUAGE_ES: return SX_NORM_FR_SEPARATOR;
+    case SX_TEXT_LANGUAGE_IT: return SX_NORM_IT_TYPE_SEPARATOR_SPACE;
+    case SX_TEXT_LANGUAGE_PT: return SX_NORM_PT_TYPE_SEPARATOR_SPACE;
+    case SX_TEXT_LANGUAGE_KO: return SX_NORM_KO_TYPE_SEPARATOR_SPACE;
+    default: return SX_NORM_JA_TYPE_SEPARATOR_SPACE;
   }
 }
 
@@ -103,7 +111,7 @@ TEST(PhraseEnd, LanguageTables) {
       {SX_TEXT_LANGUAGE_IT, {{"ciao", 1, true}, {"", SEP}, {"a", 1}}, "[ciao][ ]"},
       {SX_TEXT_LANGUAGE_IT, {{"5", 4}, {".", 3}}, "<none>"},
       // Portuguese: ordinal indicators stay with their number.
-      {SX_TEXT_LANGUAGE_PT, {{"1", 4}, {"ª", 19}}, "<none>"},
+      {SX_TEXT_LANGUAGE_PT, {{"1", 4}, {"ª", SX_NORM_PT_TYPE_SYMBOL}}, "<none>"},
       {SX_TEXT_LANGUAGE_PT, {{"olá", 1}, {"", SEP}}, "[olá][ ]"},
       {SX_TEXT_LANGUAGE_PT, {{"5", 4}, {"", SEP}}, "<none>"},
       // Korean: a number with a next token never ends a phrase.

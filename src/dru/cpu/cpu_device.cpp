@@ -17,6 +17,7 @@
 #endif
 
 #include "engine/error.h"
+#include "engine/memory.h"
 
 uint32_t sx_dru_cpu_detect_isa(void) {
   uint32_t isa = 0;
@@ -115,7 +116,7 @@ sx_status_t sx_dru_cpu_list_devices(char*** out_strings, int32_t* out_count) {
   *out_strings = nullptr;
   *out_count = 0;
   const int32_t processors = sx_dru_cpu_processor_count();
-  char** strings = static_cast<char**>(malloc(sizeof(char*)));
+  char** strings = static_cast<char**>(sx_vesk_malloc(sizeof(char*)));
   char* line = sx_format_alloc("cpu:[0-%d] - CPU (%d threads)", processors, processors);
   if (strings == nullptr || line == nullptr) {
     free(strings);

@@ -36,7 +36,12 @@ sx_status_t sx_norm_set_spoken_copy(sx_text_token_t* token, const char* text) {
 sx_status_t sx_norm_rule_word(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                               sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
-  return sx_text_token_mark_word(classifier->context->langinf, token);
+  sx_status_t status = sx_text_token_mark_word(classifier->context->langinf, token);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("c06f16a");
+    SX_PUSH_TAG("3a3d16f");
+  }
+  return status;
 }
 
 sx_status_t sx_norm_rule_custom(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
@@ -46,10 +51,35 @@ sx_status_t sx_norm_rule_custom(const sx_norm_classifier_t* classifier, sx_text_
   return SX_STATUS_SUCCESS;
 }
 
+sx_status_t sx_norm_rule_punctuation(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                     sx_text_token_list_t* list) {
+  const sx_norm_language_t* settings = classifier->settings;
+  if (sx_norm_class_below(classifier, token, 0.5f)) {
+    int punctuation = 0;
+    sx_status_t status = sx_text_is_punctuation(settings->language, token->text, &punctuation);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("3cc8da0");
+      SX_PUSH_TAG("b463f07");
+      return status;
+    }
+    if (punctuation) token->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+  }
+  if (settings->apostrophe_type >= 0 && sx_norm_class_below(classifier, token, 2.0f) &&
+      strcmp(token->text, "'") == 0) {
+    token->type = settings->apostrophe_type;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
 sx_status_t sx_norm_speak_word(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                                sx_text_token_list_t* list) {
   if (token->type != SX_TEXT_TOKEN_TYPE_WORD) return SX_STATUS_SUCCESS;
-  return sx_text_token_normalize_upper(token);
+  sx_status_t status = sx_text_token_normalize_upper(token);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("6b0bf4f");
+    SX_PUSH_TAG("3edb217");
+  }
+  return status;
 }
 
 sx_status_t sx_norm_speak_custom(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
@@ -62,9 +92,28 @@ sx_status_t sx_norm_speak_custom(const sx_norm_verbalizer_t* verbalizer, sx_text
   sx_norm_buffer_append(&spoken, "}");
   char* text = NULL;
   sx_status_t status = sx_norm_buffer_take(&spoken, &text);
-  if (status != SX_STATUS_SUCCESS) return status;
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("83a1f62");
+    return status;
+  }
   sx_norm_set_spoken(token, text);
   return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_speak_punctuation(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                      sx_text_token_list_t* list) {
+  const char* text = NULL;
+  if (token->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) {
+    text = token->text;
+  } else if (verbalizer->settings->apostrophe_type >= 0 &&
+             token->type == verbalizer->settings->apostrophe_type) {
+    text = "\"";
+  } else {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_status_t status = sx_norm_set_spoken_copy(token, text);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("20a7792");
+  return status;
 }
 
 void sx_norm_set_kinds(const sx_norm_language_t* settings, sx_text_token_t* first) {
@@ -111,18 +160,15 @@ sx_status_t sx_norm_classify_rules(const sx_norm_classifier_t* classifier, sx_te
   return SX_STATUS_SUCCESS;
 }
 
-namespace {
-
-/* What the split step found in an unclassified token's text. */
-struct SplitScan {
-  bool symbol;
-  bool dash;
-  bool tilde;
-};
-
-sx_status_t scan_for_split(const sx_norm_language_t* settings, const char* text, SplitScan* scan) {
-  *scan = SplitScan{false, false, false};
-  for (const char* p = text; *p != '\0';) {
+sx_status_t sx_norm_split_scan(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                               char* separator, int* split_symbols) {
+  const sx_norm_language_t* settings = classifier->settings;
+  *separator = 0;
+  *split_symbols = 0;
+  bool symbol = false;
+  bool dash = false;
+  bool tilde = false;
+  for (const char* p = token->text; *p != '\0';) {
     int32_t n = sx_text_utf8_char_length(p);
     if (n == 0) {
       SX_PUSH(SX_ERR_ARG_INVALID, "text");
@@ -142,13 +188,33 @@ sx_status_t scan_for_split(const sx_norm_language_t* settings, const char* text,
       SX_PUSH_TAG("125460a");
       return status;
     }
-    if (found) scan->symbol = true;
-    if (*p == '-') scan->dash = true;
-    if (*p == '~') scan->tilde = true;
+    if (found) symbol = true;
+    if (*p == '-') dash = true;
+    if (*p == '~') tilde = true;
     p += n;
+  }
+  if (symbol) {
+    *separator = ' ';
+    *split_symbols = 1;
+  } else if (dash) {
+    *separator = '-';
+  } else if (tilde && settings->split_on_tilde) {
+    *separator = '~';
   }
   return SX_STATUS_SUCCESS;
 }
+
+sx_status_t sx_norm_rule_nothing(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list) {
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_speak_nothing(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                  sx_text_token_list_t* list) {
+  return SX_STATUS_SUCCESS;
+}
+
+namespace {
 
 /* Turns the tokeniser's pieces into pieces of the replaced token: its source
  * text, piece counters by position, the replaced token's space flag on the
@@ -176,7 +242,11 @@ sx_status_t prepare_pieces(const sx_norm_language_t* settings, const sx_text_tok
     piece->pieces_before = i;
     piece->pieces_after = count - 1 - i;
     if (!settings->pieces_take_dash_follows) piece->dash_follows = 0;
-    if (piece->next == NULL) piece->space_follows = replaced->space_follows;
+    if (piece->next == NULL) {
+      piece->space_follows = replaced->space_follows;
+    } else if (settings->pieces_space_follows) {
+      piece->space_follows = 1;
+    }
   }
   return SX_STATUS_SUCCESS;
 }
@@ -195,17 +265,8 @@ sx_status_t split_token(const sx_norm_classifier_t* classifier, sx_text_token_li
     status = settings->split_choice(classifier, *token, &separator, &split_symbols, &text_to_cut);
     if (status != SX_STATUS_SUCCESS) return status;
   } else {
-    SplitScan scan;
-    status = scan_for_split(settings, (*token)->text, &scan);
+    status = sx_norm_split_scan(classifier, *token, &separator, &split_symbols);
     if (status != SX_STATUS_SUCCESS) return status;
-    if (scan.symbol) {
-      separator = ' ';
-      split_symbols = 1;
-    } else if (scan.dash) {
-      separator = '-';
-    } else if (scan.tilde && settings->split_on_tilde) {
-      separator = '~';
-    }
   }
   if (separator == 0) {
     free(text_to_cut);
@@ -296,8 +357,12 @@ bool is_spelled(const sx_norm_language_t* settings, const sx_text_token_t* token
   for (int32_t i = 0; i < settings->spelled_type_count; ++i) {
     if (token->type == settings->spelled_types[i]) return true;
   }
-  return token->type == settings->domain_type && token->word_index >= settings->domain_spell_first &&
-         token->word_index <= settings->domain_spell_last;
+  if (token->type != settings->domain_type) return false;
+  const int32_t row = token->word_index;
+  if (settings->domain_spelled != NULL) {
+    return row >= 0 && row < settings->domain_spelled_count && settings->domain_spelled[row];
+  }
+  return row >= settings->domain_spell_first && row <= settings->domain_spell_last;
 }
 
 /* Cuts every spelled token into one token per character, each typed as a
@@ -314,12 +379,16 @@ sx_status_t spell_tokens(const sx_norm_language_t* settings, sx_text_token_list_
       int32_t n = sx_text_utf8_char_length(token->text);
       if (n == 0) {
         SX_PUSH(SX_ERR_ARG_INVALID, "text");
+        SX_PUSH_TAG("b6de893");
         return SX_STATUS_INVALID_ARGUMENT;
       }
       bool last = token->text[0] == '\0' || token->text[n] == '\0';
       if (!last) {
         sx_status_t status = sx_text_token_split(n, token, list);
-        if (status != SX_STATUS_SUCCESS) return status;
+        if (status != SX_STATUS_SUCCESS) {
+          SX_PUSH_TAG("b6de893");
+          return status;
+        }
       }
       token->type = token->text[0] >= '0' && token->text[0] <= '9' ? settings->spelled_digit_type
                                                                     : settings->spelled_letter_type;
@@ -377,7 +446,6 @@ sx_status_t sx_norm_classify(const sx_norm_language_t* settings,
   }
   status = spell_tokens(settings, list);
   if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("b6de893");
     SX_PUSH_TAG(tags->passes);
     return status;
   }

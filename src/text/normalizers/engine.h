@@ -82,7 +82,8 @@ typedef sx_status_t (*sx_norm_split_choice_t)(const sx_norm_classifier_t* classi
                                               const sx_text_token_t* token, char* separator,
                                               int* split_symbols, char** text_to_cut);
 
-/* A language's extra work on each spelled piece after it got its type. */
+/* A language's extra work on each spelled piece after it got its type; a
+ * failure pushes its own entries and tags. */
 typedef sx_status_t (*sx_norm_spelled_piece_t)(sx_text_token_t* piece);
 
 /* Propagation tags of the classifier entry's steps. */
@@ -160,7 +161,8 @@ struct sx_norm_language_t {
   bool pieces_take_dash_follows;
 
   /* Spelling pass: these types are cut into one token per character, and so
-   * is a domain token whose row lies in [domain_spell_first, domain_spell_last]. */
+   * is a domain token whose row lies in [domain_spell_first, domain_spell_last]
+   * (or, with a `domain_spelled` table below, whose row the table marks). */
   int32_t spelled_type_count;
   const int32_t* spelled_types;
   int32_t domain_type;
@@ -177,6 +179,13 @@ struct sx_norm_language_t {
   sx_norm_split_choice_t split_choice;   /* replaces the symbol / "-" / "~" scan */
   sx_norm_spelled_piece_t spelled_piece; /* runs on every spelled piece */
   bool no_apostrophe_join;               /* the language joins no apostrophes */
+  bool pieces_space_follows;             /* every split piece but the last takes
+                                            space follows (else the tokeniser's flag) */
+  /* Per domain row (0 to domain_spelled_count - 1): whether a domain token of
+   * that row is spelled. NULL: the range above decides. A row outside the
+   * table is never spelled. */
+  const bool* domain_spelled;
+  int32_t domain_spelled_count;
 
   /* What the language's own rule functions read beyond this record (French
    * and Spanish: sx_norm_romance_t), or NULL. */
@@ -210,6 +219,20 @@ sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
                               const sx_text_verbalizer_context_t* context,
                               sx_text_token_list_t* list, int32_t start);
 
+/* The common split choice of the split step: a split-off symbol found
+ * (`symbol_scan`) cuts with separator " " and the symbols split off; else a
+ * "-" cuts at "-"; else, with `split_on_tilde`, a "~" cuts at "~"; else
+ * *separator stays 0. A bad UTF-8 lead byte: 101 "text", status 3. A
+ * language's `split_choice` may start from this and add its own cut. */
+sx_status_t sx_norm_split_scan(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                               char* separator, int* split_symbols);
+
+/* A rule row whose rule is not written yet: does nothing. */
+sx_status_t sx_norm_rule_nothing(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list);
+sx_status_t sx_norm_speak_nothing(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                  sx_text_token_list_t* list);
+
 /* Rules 0 and 1, the same in every language: a word of word characters
  * (class below 1) becomes type 1; a token with a custom pronunciation
  * (class below 100) becomes type 2. */
@@ -218,12 +241,23 @@ sx_status_t sx_norm_rule_word(const sx_norm_classifier_t* classifier, sx_text_to
 sx_status_t sx_norm_rule_custom(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                 sx_text_token_list_t* list);
 
+/* Rule 2 of most languages: an unclassified token (class below 0.5) that is
+ * the language's punctuation becomes type 3; a "'" of class below 2 becomes
+ * the settings' apostrophe type (when the language has one). */
+sx_status_t sx_norm_rule_punctuation(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                     sx_text_token_list_t* list);
+
 /* Verbaliser rules 0 and 1: the upper-cased text of a word; "{" + custom
  * pronunciation + "}" of a custom token. */
 sx_status_t sx_norm_speak_word(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                                sx_text_token_list_t* list);
 sx_status_t sx_norm_speak_custom(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                                  sx_text_token_list_t* list);
+
+/* Verbaliser rule 2 that matches sx_norm_rule_punctuation: punctuation as
+ * written, the lone apostrophe as a double quote. */
+sx_status_t sx_norm_speak_punctuation(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                      sx_text_token_list_t* list);
 
 /* The kind pass, from `first` to the end of its list. With S the separator
  * type, Q the apostrophe type and P the kind spelling type of the settings

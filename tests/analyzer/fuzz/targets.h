@@ -1,8 +1,8 @@
 // Fuzz targets of the analyser: each takes arbitrary bytes and must neither
 // crash nor read out of bounds nor leak, and tells whether the input was
 // accepted (built, opened) so that the smoke run can check its seeds. They
-// run as libFuzzer programs (the *_fuzz.cpp files, through the shared fuzz
-// build in tests/fuzz) and, for a bounded smoke run, from the analyser's test
+// run as libFuzzer programs (the *_fuzz.cpp files, through the fuzz build
+// of fuzz/CMakeLists.txt) and, for a bounded smoke run, from the analyser's test
 // program under the sanitisers.
 #pragma once
 

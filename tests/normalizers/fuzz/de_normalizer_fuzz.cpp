@@ -1,4 +1,5 @@
-// libFuzzer program of the German input path (tests/fuzz builds it).
+// libFuzzer program of the German input path (the fuzz build makes it
+// fuzz_de_normalizer).
 #include "normalizers/fuzz/de_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

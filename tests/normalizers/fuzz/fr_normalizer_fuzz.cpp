@@ -1,10 +1,7 @@
-// Arbitrary text through the French input path of a generated French model
-// (with noun-class lists: feminine, masculine, no gender).
-#include "normalizers/fuzz/normalizer_fuzz.h"
+// libFuzzer program of the French input path (the fuzz build makes it
+// fuzz_fr_normalizer).
+#include "normalizers/fuzz/fr_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static sx_vesk_t* engine = sx_fuzz::open_model(
-      "fr", {{{"HEURE", "MAISON", "MAISONS"}, {"KILOGRAMME", "KILOMÈTRE", "LIVRE"}, {"GENS"}}});
-  sx_fuzz::run_input(engine, data, size);
-  return 0;
+  return sx_fuzz::french_normalizer(data, size);
 }

@@ -1,8 +1,8 @@
 // Fuzz target of the Japanese tokeniser: arbitrary bytes as text over the
 // generated test dictionary, with the flags taken from the first byte. It
 // must neither crash nor read out of bounds nor leak. Runs as a libFuzzer
-// program (ja_tokenizer_fuzz.cpp, through the shared fuzz build in
-// tests/fuzz) and as a bounded run in the normaliser tests.
+// program (ja_tokenizer_fuzz.cpp, through the fuzz build of
+// fuzz/CMakeLists.txt) and as a bounded run in the normaliser tests.
 #pragma once
 
 #include <cstdint>

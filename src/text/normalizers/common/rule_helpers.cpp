@@ -5,6 +5,7 @@
 
 #include "engine/error.h"
 #include "text/char_trie.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/tables.h"
 #include "text/strings.h"
 #include "text/tokenizer.h"
@@ -192,6 +193,18 @@ sx_status_t speak_copy(sx_text_token_t* token, const char* text, const char* tag
 
 void silence(sx_text_token_t* token) { sx_norm_set_spoken(token, NULL); }
 
+sx_status_t speak_year(const sx_norm_language_t* settings, sx_text_token_t* token,
+                       void (*write)(sx_norm_buffer_t* words, const sx_text_token_t* token)) {
+  if (sx_norm_numeric_date_context(settings, token, false)) {
+    silence(token);
+    return SX_STATUS_SUCCESS;
+  }
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  write(&words, token);
+  return speak(token, &words, "9b3d20e");
+}
+
 int32_t type_of(const sx_text_token_t* token) { return token != NULL ? token->type : -1; }
 
 bool is_silent_slash(const sx_norm_language_t* settings, const sx_text_token_t* token) {
@@ -349,6 +362,100 @@ bool is_four_digit_year(const char* text) { return strlen(text) == 4 && digits(t
 
 bool is_date_separator(const sx_text_token_t* token) {
   return text_is(token, "-") || text_is(token, "/") || text_is(token, ".");
+}
+
+sx_status_t join_upper(const sx_text_token_t* first, const sx_text_token_t* last, char* joined,
+                       size_t longest, bool* fits) {
+  size_t at = 0;
+  *fits = false;
+  for (const sx_text_token_t* t = first;; t = t->next) {
+    size_t n = strlen(t->text);
+    if (at + n > longest) return SX_STATUS_SUCCESS;
+    memcpy(joined + at, t->text, n);
+    at += n;
+    if (t == last) break;
+  }
+  joined[at] = '\0';
+  *fits = true;
+  sx_status_t status = sx_text_upper_inplace(joined);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("9467115");
+  return status;
+}
+
+sx_text_token_t* whole_word_start(sx_text_token_t* token) {
+  if (token->pieces_after != 0) return NULL;
+  sx_text_token_t* first = token;
+  for (int32_t i = 0; i < token->pieces_before && first->prev != NULL; ++i) first = first->prev;
+  return first;
+}
+
+bool is_am_pm_letter(char c) { return c == 'a' || c == 'A' || c == 'p' || c == 'P'; }
+
+sx_status_t merge_am_pm(sx_text_token_t* first, sx_text_token_t* token, sx_text_token_list_t* list,
+                        char letter, int32_t type) {
+  const char* text = (letter == 'a' || letter == 'A') ? "AM" : "PM";
+  sx_norm_buffer_t source;
+  sx_norm_buffer_init(&source);
+  const char* a = first->source_text != NULL ? first->source_text : "";
+  const char* b = token->source_text != NULL ? token->source_text : "";
+  sx_norm_buffer_append(&source, a);
+  if (strcmp(a, b) != 0) sx_norm_buffer_append(&source, b);
+  sx_status_t status = sx_norm_buffer_status(&source);
+  sx_text_token_t* merged = NULL;
+  if (status == SX_STATUS_SUCCESS) {
+    status = sx_text_token_list_merge(list, text, source.data != NULL ? source.data : "", first,
+                                      token, &merged);
+  }
+  sx_norm_buffer_free(&source);
+  if (status != SX_STATUS_SUCCESS) return status;
+  token->type = type;
+  return SX_STATUS_SUCCESS;
+}
+
+static void set_date(const sx_norm_types_t& types, sx_text_token_t* day, sx_text_token_t* month,
+                     sx_text_token_t* year, sx_text_token_t* s1, sx_text_token_t* s2) {
+  /* A fraction read of the pieces (12/05 before the year came) is
+   * withdrawn with its short form. */
+  day->short_form = 0;
+  month->short_form = 0;
+  day->type = types.date_day;
+  month->type = types.date_month;
+  month->word_index = -1;
+  year->type = types.date_year;
+  s1->type = types.date_separator;
+  s2->type = types.date_separator;
+}
+
+bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* token,
+                           bool year_first_any_lead) {
+  sx_text_token_t* s2 = token->prev;
+  sx_text_token_t* b = s2 != NULL ? s2->prev : NULL;
+  sx_text_token_t* s1 = b != NULL ? b->prev : NULL;
+  sx_text_token_t* a = s1 != NULL ? s1->prev : NULL;
+  if (a == NULL || !is_date_separator(s1) || !is_date_separator(s2) ||
+      strcmp(s1->text, s2->text) != 0) {
+    return false;
+  }
+  const sx_norm_types_t& types = settings->types;
+  if (is_four_digit_year(token->text) && token->text[0] != '0') {
+    int64_t av = positive_value(a), bv = positive_value(b);
+    if (av > 0 && bv > 0 && bv <= 12 && av <= 31) {
+      set_date(types, a, b, token, s1, s2);
+      return true;
+    }
+    if (av > 0 && av <= 12 && bv >= 13 && bv <= 31) {
+      set_date(types, b, a, token, s1, s2);
+      return true;
+    }
+  }
+  if (is_four_digit_year(a->text) && (year_first_any_lead || a->text[0] != '0')) {
+    int64_t mv = positive_value(b), dv = positive_value(token);
+    if (mv > 0 && mv <= 12 && dv > 0 && dv <= 31) {
+      set_date(types, token, b, a, s1, s2);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace sx_norm

@@ -54,6 +54,35 @@ int64_t positive_value(const sx_text_token_t* token);
 bool is_four_digit_year(const char* text);
 /* A token "-", "/" or ".". */
 bool is_date_separator(const sx_text_token_t* token);
+/* The numeric date that ends at `token`, five tokens A s B s Y with equal
+ * separators "-", "/" or "." and Y four digits not starting with "0": day
+ * first when B is a month (1 to 12) and A a day, else month first when A
+ * is 1 to 12 and B 13 to 31; or Y s M s D with the year first (starting with
+ * "0" only when `year_first_any_lead`). Types from the settings (the month's
+ * word index -1); false when it is no such date. */
+bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* token,
+                           bool year_first_any_lead);
+
+/* ---- Abbreviations ---- */
+
+/* The texts first..last joined and upper-cased into `joined` (room for
+ * `longest` bytes and the terminator); *fits false when they are longer.
+ * A failed upper-casing pushes "9467115". */
+sx_status_t join_upper(const sx_text_token_t* first, const sx_text_token_t* last, char* joined,
+                       size_t longest, bool* fits);
+/* The first token cut from the same written word as `token`, when `token`
+ * is that word's last piece; else NULL. */
+sx_text_token_t* whole_word_start(sx_text_token_t* token);
+
+/* ---- Clock times ---- */
+
+/* "a", "A", "p" or "P": the letter of a dotted a.m. / p.m. */
+bool is_am_pm_letter(char c);
+/* Merges the run first..token (the letter, ".", "m", ".") into `token` as
+ * "AM" or "PM" (after `letter`) of `type`; its source text is first's
+ * followed by token's (once when they are the same text). */
+sx_status_t merge_am_pm(sx_text_token_t* first, sx_text_token_t* token, sx_text_token_list_t* list,
+                        char letter, int32_t type);
 
 /* ---- Numbers written in digit groups ---- */
 
@@ -87,6 +116,10 @@ sx_status_t speak_copy(sx_text_token_t* token, const char* text, const char* tag
 void silence(sx_text_token_t* token);
 /* The token's type, or -1 for no token. */
 int32_t type_of(const sx_text_token_t* token);
+/* A year: silent when it opens a year-first numeric date (the day reads
+ * it), else the words `write` gives for it. Failure: "9b3d20e". */
+sx_status_t speak_year(const sx_norm_language_t* settings, sx_text_token_t* token,
+                       void (*write)(sx_norm_buffer_t* words, const sx_text_token_t* token));
 /* A fraction slash spoken as nothing (its text set to " "). */
 bool is_silent_slash(const sx_norm_language_t* settings, const sx_text_token_t* token);
 
@@ -110,6 +143,33 @@ void currency_at_end(const char* text, int32_t* row, size_t* length);
 /* Digits (at least one) followed by a currency sign or code that ends the
  * text: its row and byte length. */
 bool ends_in_currency(const char* text, int32_t* row, size_t* sign);
+
+/* What a language's money rule sets and asks (common/rule_money.cpp). */
+typedef struct money_rule_t {
+  int32_t money;          /* amount with a sign or code */
+  int32_t negative_money; /* negative amount */
+  int32_t currency;       /* sign or code standing alone */
+  /* Whether a three-digit amount ends a number written in groups; a failed
+   * test passes its status up. */
+  sx_status_t (*group_end)(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                           bool* end);
+  sx_status_t (*merge_digit_groups)(sx_text_token_t* token, sx_text_token_list_t* list);
+  const char* group_merge_tag; /* pushed when the group merge fails, or NULL */
+  /* The amount joined from number "," cents keeps the cents token's
+   * source text (else the joined text becomes its source text). */
+  bool source_is_token;
+  /* Extra work on a sign standing alone, or NULL. */
+  void (*alone)(const sx_norm_classifier_t* classifier, sx_text_token_t* token);
+} money_rule_t;
+
+/* The money rule on the upper-cased text: a sign or code then digits (at
+ * least one) is `money`; digits then a sign at the end is `money` (after a
+ * glued "," only with two digits: the cents), merging the digit groups of
+ * an amount at a group end or joining number "," cents into one amount;
+ * the two cents digits after an amount and its "," join it; "-" before
+ * either form is `negative_money`; a whole sign or code is `currency`. */
+sx_status_t classify_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
+                           sx_text_token_t* token, sx_text_token_list_t* list);
 
 }  // namespace sx_norm
 

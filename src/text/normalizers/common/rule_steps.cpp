@@ -247,6 +247,12 @@ sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_tex
   return SX_STATUS_SUCCESS;
 }
 
+sx_status_t sx_norm_speak_initial(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                  sx_text_token_list_t* list) {
+  if (token->type == verbalizer->settings->types.initial_dot) silence(token);
+  return SX_STATUS_SUCCESS;
+}
+
 bool sx_norm_numeric_date_context(const sx_norm_language_t* settings, const sx_text_token_t* token,
                                   bool before) {
   const sx_norm_types_t& types = settings->types;

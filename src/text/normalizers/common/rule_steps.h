@@ -92,6 +92,11 @@ sx_status_t sx_norm_speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_
 sx_status_t sx_norm_rule_initial(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list);
 
+/* Verbaliser rule of the initial: the "." after it (types.initial_dot) is
+ * silent. */
+sx_status_t sx_norm_speak_initial(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
+                                  sx_text_token_list_t* list);
+
 /* Numeric-date context. before: the four tokens before are, nearest first,
  * a date separator, a month, a separator and a year. after: the four tokens
  * after are a separator, a day or month, a separator, a day or month. A

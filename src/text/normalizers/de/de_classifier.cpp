@@ -74,20 +74,9 @@ static sx_text_token_t* run_start(sx_text_token_t* last) {
 static sx_status_t abbreviation_row(const sx_text_token_t* first, const sx_text_token_t* last,
                                     bool dotted, int32_t* row, char* joined) {
   *row = -1;
-  size_t at = 0;
-  for (const sx_text_token_t* t = first;; t = t->next) {
-    size_t n = strlen(t->text);
-    if (at + n > kLongestAbbreviation) return SX_STATUS_SUCCESS;
-    memcpy(joined + at, t->text, n);
-    at += n;
-    if (t == last) break;
-  }
-  joined[at] = '\0';
-  sx_status_t status = sx_text_upper_inplace(joined);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("9467115");
-    return status;
-  }
+  bool fits = false;
+  sx_status_t status = join_upper(first, last, joined, kLongestAbbreviation, &fits);
+  if (status != SX_STATUS_SUCCESS || !fits) return status;
   for (int32_t i = 0; i < SX_NORM_DE_ABBREVIATION_COUNT; ++i) {
     bool has_dot = strchr(sx_norm_de_abbreviations[i], '.') != NULL;
     if (has_dot == dotted && strcmp(sx_norm_de_abbreviations[i], joined) == 0) {
@@ -120,9 +109,8 @@ static sx_status_t classify_abbreviation(sx_text_token_t* token, sx_text_token_l
   if (!text_is(token, ".")) {
     /* A row without "." is a whole written word (Pkw, PLZ), however the
      * tokeniser cut it. */
-    if (token->pieces_after != 0) return SX_STATUS_SUCCESS;
-    sx_text_token_t* first = token;
-    for (int32_t i = 0; i < token->pieces_before && first->prev != NULL; ++i) first = first->prev;
+    sx_text_token_t* first = whole_word_start(token);
+    if (first == NULL) return SX_STATUS_SUCCESS;
     sx_status_t status = abbreviation_row(first, token, false, &row, joined);
     if (status != SX_STATUS_SUCCESS || row < 0) return status;
     return join_abbreviation(list, first, token, joined, row);
@@ -266,6 +254,9 @@ const sx_norm_language_t sx_norm_de_settings = {
     .split_choice = NULL,
     .spelled_piece = NULL,
     .no_apostrophe_join = false,
+    .pieces_space_follows = false,
+    .domain_spelled = NULL,
+    .domain_spelled_count = 0,
     .language_data = NULL,
 };
 

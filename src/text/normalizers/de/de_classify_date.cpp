@@ -15,16 +15,6 @@ static int32_t month_row(const char* text) {
 }
 
 
-static void set_date(sx_text_token_t* day, sx_text_token_t* month, sx_text_token_t* year,
-                     sx_text_token_t* s1, sx_text_token_t* s2) {
-  day->type = SX_NORM_DE_DATE_DAY;
-  month->type = SX_NORM_DE_DATE_MONTH;
-  month->word_index = -1;
-  year->type = SX_NORM_DE_DATE_YEAR;
-  s1->type = SX_NORM_DE_DATE_SEPARATOR;
-  s2->type = SX_NORM_DE_DATE_SEPARATOR;
-}
-
 static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list) {
   const char* text = token->text;
@@ -42,32 +32,7 @@ static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text
   }
 
   /* Five tokens ending here: A s B s Y (day first), or Y s M s D. */
-  sx_text_token_t* s2 = token->prev;
-  sx_text_token_t* b = s2 != NULL ? s2->prev : NULL;
-  sx_text_token_t* s1 = b != NULL ? b->prev : NULL;
-  sx_text_token_t* a = s1 != NULL ? s1->prev : NULL;
-  bool five = a != NULL && is_date_separator(s1) && is_date_separator(s2) &&
-              strcmp(s1->text, s2->text) == 0;
-  if (five && is_four_digit_year(text) && text[0] != '0') {
-    int64_t av = positive_value(a);
-    int64_t bv = positive_value(b);
-    if (av > 0 && bv > 0 && bv <= 12 && av <= 31) {
-      set_date(a, b, token, s1, s2);
-      return SX_STATUS_SUCCESS;
-    }
-    if (av > 0 && av <= 12 && bv >= 13 && bv <= 31) {
-      set_date(b, a, token, s1, s2);
-      return SX_STATUS_SUCCESS;
-    }
-  }
-  if (five && is_four_digit_year(a->text)) {
-    int64_t mv = positive_value(b);
-    int64_t dv = positive_value(token);
-    if (mv > 0 && mv <= 12 && dv > 0 && dv <= 31) {
-      set_date(token, b, a, s1, s2);
-      return SX_STATUS_SUCCESS;
-    }
-  }
+  if (classify_numeric_date(classifier->settings, token, true)) return SX_STATUS_SUCCESS;
   if (is_four_digit_year(text) && p != NULL && p->type == SX_NORM_DE_DATE_MONTH) {
     token->type = SX_NORM_DE_DATE_YEAR;
   }

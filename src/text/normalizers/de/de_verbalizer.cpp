@@ -403,6 +403,10 @@ static sx_status_t speak_month(sx_text_token_t* token) {
   return speak(token, &words, "122aa58");
 }
 
+static void year_words(sx_norm_buffer_t* words, const sx_text_token_t* year) {
+  sx_norm_de_year_words(words, year->text);
+}
+
 /* Rule 17: dates. */
 static sx_status_t speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                                sx_text_token_list_t* list) {
@@ -414,26 +418,11 @@ static sx_status_t speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_to
       return speak_day(token);
     case SX_NORM_DE_DATE_MONTH:
       return speak_month(token);
-    case SX_NORM_DE_DATE_YEAR: {
-      if (sx_norm_de_numeric_date_context(token, false)) {
-        silence(token);
-        return SX_STATUS_SUCCESS;
-      }
-      sx_norm_buffer_t words;
-      sx_norm_buffer_init(&words);
-      sx_norm_de_year_words(&words, token->text);
-      return speak(token, &words, "9b3d20e");
-    }
+    case SX_NORM_DE_DATE_YEAR:
+      return speak_year(&sx_norm_de_settings, token, year_words);
     default:
       return SX_STATUS_SUCCESS;
   }
-}
-
-/* Rule 18: the "." after an initial is silent. */
-static sx_status_t speak_initial(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
-                               sx_text_token_list_t* list) {
-  if (token->type == SX_NORM_DE_INITIAL_DOT) silence(token);
-  return SX_STATUS_SUCCESS;
 }
 
 /* Verbaliser rules by number; rule i speaks the types classifier rule i
@@ -457,7 +446,7 @@ extern const sx_norm_verbalize_rule_t sx_norm_de_verbalize_rules[] = {
     speak_abbreviation,   /* 15 */
     speak_telephone,      /* 16 */
     speak_date,           /* 17 */
-    speak_initial,        /* 18 */
+    sx_norm_speak_initial, /* 18 */
 };
 static_assert(sizeof(sx_norm_de_verbalize_rules) / sizeof(sx_norm_de_verbalize_rules[0]) == 19,
               "German rules");

@@ -54,27 +54,6 @@ bool at_group_end(const sx_text_token_t* token) {
 
 using namespace sx_en;
 
-/* Rule 2: punctuation, and the lone apostrophe. */
-sx_status_t sx_norm_en_rule_punctuation(const sx_norm_classifier_t* classifier,
-                                        sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (sx_norm_class_below(classifier, token, 0.5f)) {
-    int punctuation = 0;
-    sx_status_t status = sx_text_is_punctuation(SX_TEXT_LANGUAGE_EN, token->text, &punctuation);
-    if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("3cc8da0");
-      SX_PUSH_TAG("b463f07");
-      return status;
-    }
-    if (punctuation) token->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
-  }
-  if (sx_norm_class_below(classifier, token, 2.0f) && text_is(token, "'")) {
-    token->type = SX_NORM_EN_APOSTROPHE;
-  }
-  return SX_STATUS_SUCCESS;
-}
-
-
-
 /* Rule 9: digits after a decimal point. */
 sx_status_t sx_norm_en_rule_decimal(const sx_norm_classifier_t* classifier,
                                     sx_text_token_t* token, sx_text_token_list_t* list) {
@@ -168,7 +147,7 @@ sx_status_t sx_norm_en_rule_abbreviation(const sx_norm_classifier_t* classifier,
 static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_rule_word,                  /* 0 */
     sx_norm_rule_custom,                /* 1 */
-    sx_norm_en_rule_punctuation,        /* 2 */
+    sx_norm_rule_punctuation,           /* 2 */
     sx_norm_en_classify_number,         /* 3 */
     sx_norm_rule_negative,              /* 4 */
     sx_norm_rule_range,                 /* 5 */
@@ -193,7 +172,7 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
 static const sx_norm_verbalize_rule_t kVerbalizeRules[] = {
     sx_norm_speak_word,                    /* 0 */
     sx_norm_speak_custom,                  /* 1 */
-    sx_norm_en_speak_punctuation,          /* 2 */
+    sx_norm_speak_punctuation,             /* 2 */
     sx_norm_en_speak_cardinal,             /* 3 */
     sx_norm_en_speak_negative,             /* 4 */
     sx_norm_en_speak_range,                /* 5 */
@@ -300,6 +279,9 @@ const sx_norm_language_t sx_norm_en_settings = {
     .split_choice = NULL, /* the common split scan */
     .spelled_piece = NULL,
     .no_apostrophe_join = false,
+    .pieces_space_follows = false,
+    .domain_spelled = NULL,
+    .domain_spelled_count = 0,
     .language_data = NULL,
 };
 

@@ -9,8 +9,6 @@
 
 using namespace sx_en;
 
-static bool is_am_pm_letter(char c) { return c == 'a' || c == 'A' || c == 'p' || c == 'P'; }
-
 static bool is_am_pm(const char* s) {
   return is_am_pm_letter(s[0]) && (s[1] == 'm' || s[1] == 'M') && s[2] == '\0';
 }
@@ -31,29 +29,6 @@ static bool is_hour_word(const char* upper) {
     if (strcmp(upper, w) == 0) return true;
   }
   return false;
-}
-
-/* Merges the run first..token ("a", ".", "m", ".") into `token` as "AM" or
- * "PM" of type 18, its source the letter's and this token's joined. */
-static sx_status_t merge_am_pm(sx_text_token_t* first, sx_text_token_t* token,
-                               sx_text_token_list_t* list, char letter) {
-  const char* text = (letter == 'a' || letter == 'A') ? "AM" : "PM";
-  sx_norm_buffer_t source;
-  sx_norm_buffer_init(&source);
-  const char* a = first->source_text != NULL ? first->source_text : "";
-  const char* b = token->source_text != NULL ? token->source_text : "";
-  sx_norm_buffer_append(&source, a);
-  if (strcmp(a, b) != 0) sx_norm_buffer_append(&source, b);
-  sx_status_t status = sx_norm_buffer_status(&source);
-  sx_text_token_t* merged = NULL;
-  if (status == SX_STATUS_SUCCESS) {
-    status = sx_text_token_list_merge(list, text, source.data != NULL ? source.data : "", first,
-                                      token, &merged);
-  }
-  sx_norm_buffer_free(&source);
-  if (status != SX_STATUS_SUCCESS) return status;
-  token->type = SX_NORM_EN_TIME_AM_PM;
-  return SX_STATUS_SUCCESS;
 }
 
 static sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
@@ -103,7 +78,7 @@ static sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text
       sx_text_token_t* hour = letter->prev != NULL ? letter->prev->prev : NULL;
       if (hour != NULL && (hour->type == SX_NORM_EN_TIME_MINUTES ||
                            hour->type == SX_NORM_EN_TIME_HOUR || cardinal_at_most(hour, 12))) {
-        return merge_am_pm(letter, token, list, letter->text[0]);
+        return merge_am_pm(letter, token, list, letter->text[0], SX_NORM_EN_TIME_AM_PM);
       }
       return SX_STATUS_SUCCESS;
     }
@@ -125,7 +100,7 @@ static sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text
     sx_status_t status = sx_text_token_split((int32_t)(length - 1), letter, list);
     if (status != SX_STATUS_SUCCESS) return status;
     sx_text_token_t* piece = letter->next;
-    status = merge_am_pm(piece, token, list, am_pm);
+    status = merge_am_pm(piece, token, list, am_pm, SX_NORM_EN_TIME_AM_PM);
     if (status != SX_STATUS_SUCCESS) return status;
     letter->pieces_after = letter->pieces_after > 3 ? letter->pieces_after - 3 : 0;
     if (minutes) {

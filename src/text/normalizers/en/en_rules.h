@@ -13,7 +13,6 @@
 #include "text/normalizers/en/en_types.h"
 
 /* Classifier rules by number (rules 0 and 1 are the engine's). */
-sx_status_t sx_norm_en_rule_punctuation(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_classify_number(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_rule_ordinal(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_rule_negative_ordinal(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
@@ -29,7 +28,6 @@ sx_status_t sx_norm_en_classify_date(const sx_norm_classifier_t*, sx_text_token_
 sx_status_t sx_norm_en_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list);
 
 /* Verbaliser rules by number. */
-sx_status_t sx_norm_en_speak_punctuation(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_speak_cardinal(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_speak_negative(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_en_speak_range(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
@@ -53,6 +51,8 @@ namespace sx_en {
 using sx_norm::cut_at_separators;
 using sx_norm::digits;
 using sx_norm::digits_n;
+using sx_norm::is_am_pm_letter;
+using sx_norm::merge_am_pm;
 using sx_norm::scan_digit_groups;
 using sx_norm::set_text;
 using sx_norm::small_value;

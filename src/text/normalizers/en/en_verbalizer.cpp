@@ -34,13 +34,6 @@ sx_status_t sx_norm_en_money(sx_text_token_t* token) {
   return speak(token, &words, "40df085");
 }
 
-/* Rule 2: punctuation as written; the lone apostrophe as a double quote. */
-sx_status_t sx_norm_en_speak_punctuation(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (token->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return speak_copy(token, token->text, "20a7792");
-  if (token->type == SX_NORM_EN_APOSTROPHE) return speak_copy(token, "\"", "20a7792");
-  return SX_STATUS_SUCCESS;
-}
-
 /* An untyped token that holds digits ("$1ST", "12$1984") is not dropped
  * silently: its digits are read one by one and its ASCII letters spelled,
  * other characters skipped. */

@@ -46,9 +46,9 @@ typedef struct sx_norm_romance_t {
    * `length` bytes (0: none) and the gender it gives. */
   size_t (*ordinal_suffix)(const char* text, size_t length, int32_t* gender);
   /* Whether a three-digit number / amount token ends a number written in
-   * dot groups. */
-  bool (*number_group_end)(const sx_text_token_t* token);
-  bool (*money_group_end)(const sx_text_token_t* token);
+   * dot groups (*end); a failed character test passes its status up. */
+  sx_status_t (*number_group_end)(const sx_text_token_t* token, bool* end);
+  sx_status_t (*money_group_end)(const sx_text_token_t* token, bool* end);
   /* Texts that rule 2 types as punctuation. */
   const char* const* punctuation;
   int32_t punctuation_count;

@@ -8,6 +8,7 @@
 #include "text/language.h"
 #include "text/lexicon.h"
 #include "text/normalizer_helpers.h"
+#include "text/strings.h"
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
@@ -74,10 +75,13 @@ sx_status_t sx_norm_fr_mark_gender_unless_month(const sx_norm_classifier_t* clas
                                                 sx_text_token_t* token, const char* word,
                                                 int32_t limit) {
   const sx_norm_romance_t* romance = sx_norm_fr_romance_of(classifier);
-  char* upper = NULL;
-  sx_status_t status = upper_copy(word, &upper);
-  if (status != SX_STATUS_SUCCESS) return status;
-  bool month = sx_norm_table_find(romance->month_words, romance->month_word_count, upper) >= 0;
+  size_t n = strlen(word);
+  char* upper = (char*)sx_text_calloc(n + 1, 1);
+  if (upper == NULL) return sx_text_report_out_of_memory();
+  /* A word the month test cannot upper-case skips it: the noun lookup
+   * reports the malformed character. */
+  bool month = sx_text_upper_copy(word, upper) == SX_STATUS_SUCCESS &&
+               sx_norm_table_find(romance->month_words, romance->month_word_count, upper) >= 0;
   free(upper);
   if (month) return SX_STATUS_SUCCESS;
   return sx_norm_es_mark_noun_gender(classifier, token, word, limit);
@@ -90,11 +94,13 @@ sx_status_t sx_norm_fr_month_index(const sx_norm_romance_t* romance, const char*
     *row = sx_norm_table_find(romance->months, romance->month_count, text);
     return SX_STATUS_SUCCESS;
   }
-  char* upper = NULL;
-  sx_status_t status = upper_copy(text, &upper);
-  if (status == SX_STATUS_OUT_OF_MEMORY) return status;
-  if (status != SX_STATUS_SUCCESS) return SX_STATUS_SUCCESS; /* a malformed character: no month */
-  *row = sx_norm_table_find(romance->months, romance->month_count, upper);
+  size_t n = strlen(text);
+  char* upper = (char*)sx_text_calloc(n + 1, 1);
+  if (upper == NULL) return sx_text_report_out_of_memory();
+  /* A malformed character names no month. */
+  if (sx_text_upper_copy(text, upper) == SX_STATUS_SUCCESS) {
+    *row = sx_norm_table_find(romance->months, romance->month_count, upper);
+  }
   free(upper);
   return SX_STATUS_SUCCESS;
 }
@@ -152,28 +158,44 @@ sx_status_t sx_norm_fr_rule_punctuation(const sx_norm_classifier_t* classifier,
 
 /* ---- Numbers ---- */
 
-static bool next_is_punctuation_end(const sx_text_token_t* next) {
-  int punctuation = 0;
-  if (sx_text_is_punctuation(SX_TEXT_LANGUAGE_FR, next->text, &punctuation) != SX_STATUS_SUCCESS) {
-    return false; /* a malformed character is no punctuation */
+/* The group end of the number and money rules: a space or nothing after
+ * the token, ")" or "'" (and "/" when `slash_ends`), a glued ",",
+ * punctuation followed by a space, "\n" or nothing, or a next token that
+ * begins with "-". A failed punctuation test pushes "3cc8da0", a failed
+ * next-token test "73cff54"; the status passes up. */
+static sx_status_t group_end(const sx_text_token_t* token, bool slash_ends, bool* end) {
+  *end = true;
+  const sx_text_token_t* next = token->next;
+  if (token->space_follows || next == NULL) return SX_STATUS_SUCCESS;
+  if ((slash_ends && text_is(next, "/")) || text_is(next, ")") || text_is(next, "'")) {
+    return SX_STATUS_SUCCESS;
   }
-  return punctuation && (next->space_follows || next->next == NULL || text_is(next->next, "\n"));
+  if (text_is(next, ",") && !next->space_follows) return SX_STATUS_SUCCESS;
+  int punctuation = 0;
+  sx_status_t status = sx_text_is_punctuation(SX_TEXT_LANGUAGE_FR, next->text, &punctuation);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("3cc8da0");
+    return status;
+  }
+  if (punctuation && (next->space_follows || next->next == NULL || text_is(next->next, "\n"))) {
+    return SX_STATUS_SUCCESS;
+  }
+  int dash = 0;
+  status = sx_text_token_next_starts_with(token, "-", &dash);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("73cff54");
+    return status;
+  }
+  *end = dash != 0;
+  return SX_STATUS_SUCCESS;
 }
 
-bool sx_norm_fr_number_group_end(const sx_text_token_t* token) {
-  const sx_text_token_t* next = token->next;
-  if (token->space_follows || next == NULL) return true;
-  if (text_is(next, "/") || text_is(next, ")") || text_is(next, "'")) return true;
-  if (text_is(next, ",") && !next->space_follows) return true;
-  return next_is_punctuation_end(next) || next->text[0] == '-';
+sx_status_t sx_norm_fr_number_group_end(const sx_text_token_t* token, bool* end) {
+  return group_end(token, true, end);
 }
 
-bool sx_norm_fr_money_group_end(const sx_text_token_t* token) {
-  const sx_text_token_t* next = token->next;
-  if (token->space_follows || next == NULL) return true;
-  if (text_is(next, ")") || text_is(next, "'")) return true;
-  if (text_is(next, ",") && !next->space_follows) return true;
-  return next_is_punctuation_end(next) || next->text[0] == '-';
+sx_status_t sx_norm_fr_money_group_end(const sx_text_token_t* token, bool* end) {
+  return group_end(token, false, end);
 }
 
 static bool is_group(int32_t type) {
@@ -209,14 +231,13 @@ sx_status_t sx_norm_fr_classify_number(const sx_norm_classifier_t* classifier,
     return SX_STATUS_SUCCESS;
   }
   token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
-  if (strlen(token->text) == 3 && sx_norm_fr_romance_of(classifier)->number_group_end(token)) {
-    sx_status_t status = sx_norm_fr_merge_digit_groups(token, list);
-    if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("5c3a6ab");
-      return status;
-    }
-  }
-  return SX_STATUS_SUCCESS;
+  if (strlen(token->text) != 3) return SX_STATUS_SUCCESS;
+  bool end = false;
+  sx_status_t status = sx_norm_fr_romance_of(classifier)->number_group_end(token, &end);
+  if (status != SX_STATUS_SUCCESS || !end) return status;
+  status = sx_norm_fr_merge_digit_groups(token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("5c3a6ab");
+  return status;
 }
 
 static const int64_t kOrdinalBound = 999999999999999LL;
@@ -429,26 +450,6 @@ sx_status_t sx_norm_fr_rule_web(const sx_norm_classifier_t* classifier, sx_text_
 /* No abbreviation row is longer than this many bytes. */
 static const size_t kLongestAbbreviation = 16;
 
-/* The upper-cased texts first..last joined into `joined`; false when too
- * long for any row. */
-static sx_status_t join_upper(const sx_text_token_t* first, const sx_text_token_t* last,
-                              char* joined, bool* fits) {
-  size_t at = 0;
-  *fits = false;
-  for (const sx_text_token_t* t = first;; t = t->next) {
-    size_t n = strlen(t->text);
-    if (at + n > kLongestAbbreviation) return SX_STATUS_SUCCESS;
-    memcpy(joined + at, t->text, n);
-    at += n;
-    if (t == last) break;
-  }
-  joined[at] = '\0';
-  *fits = true;
-  sx_status_t status = sx_text_upper_inplace(joined);
-  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("9467115");
-  return status;
-}
-
 /* Row of `joined` among the rows that end in "." or "/" (`dotted`) or hold
  * no "." (not `dotted`), compared case-folded. */
 static sx_status_t abbreviation_row(const sx_norm_romance_t* romance, const char* joined,
@@ -523,10 +524,10 @@ static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
     if (first == token) return SX_STATUS_SUCCESS;
   } else {
     /* A row without "." is a whole written word (Mme), however it was cut. */
-    if (token->pieces_after != 0) return SX_STATUS_SUCCESS;
-    for (int32_t i = 0; i < token->pieces_before && first->prev != NULL; ++i) first = first->prev;
+    first = whole_word_start(token);
+    if (first == NULL) return SX_STATUS_SUCCESS;
   }
-  sx_status_t status = join_upper(first, token, joined, &fits);
+  sx_status_t status = join_upper(first, token, joined, kLongestAbbreviation, &fits);
   if (status != SX_STATUS_SUCCESS || !fits) return status;
   status = abbreviation_row(romance, joined, dotted, &row);
   if (status != SX_STATUS_SUCCESS || row < 0) return status;

@@ -6,6 +6,7 @@
 #include "engine/error.h"
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/fr/fr_rules.h"
 #include "text/normalizers/fr/fr_tables.h"
 
@@ -13,114 +14,33 @@ using namespace sx_norm;
 
 namespace {
 
-bool glued_number(const sx_text_token_t* token) {
-  return token != NULL && !token->space_follows &&
-         (token->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
-          token->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL);
-}
-
-bool glued_amount(const sx_text_token_t* token) {
-  return token != NULL && !token->space_follows &&
-         (token->type == SX_NORM_FR_MONEY || token->type == SX_NORM_FR_NEGATIVE_MONEY);
-}
-
-/* Merges amount "," cents into `token` (the text joined, the source text
- * `token`'s own). */
-sx_status_t merge_amount(sx_text_token_t* first, sx_text_token_t* token, sx_text_token_list_t* list,
-                         int32_t type, int32_t row) {
-  sx_norm_buffer_t text;
-  sx_norm_buffer_init(&text);
-  for (sx_text_token_t* t = first;; t = t->next) {
-    sx_norm_buffer_append(&text, t->text);
-    if (t == token) break;
+/* After "12,00" a sign standing alone makes the zero cents and their comma
+ * silent (12,00 € reads twelve euros). */
+void zero_cents_go_silent(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
+  sx_text_token_t* p = before(classifier->settings, token);
+  if (p != NULL && p->type == SX_NORM_FR_DECIMAL_DIGITS && text_is(p, "00")) {
+    p->type = SX_TEXT_TOKEN_TYPE_NONE;
+    if (p->prev != NULL) p->prev->type = SX_TEXT_TOKEN_TYPE_NONE;
   }
-  char* joined = NULL;
-  sx_status_t status = sx_norm_buffer_take(&text, &joined);
-  if (status != SX_STATUS_SUCCESS) return status;
-  sx_text_token_t* merged = NULL;
-  status = sx_text_token_list_merge(list, joined, token->source_text != NULL ? token->source_text : token->text,
-                                    first, token, &merged);
-  free(joined);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("1f77f01");
-    return status;
-  }
-  token->type = type;
-  token->word_index = row;
-  return SX_STATUS_SUCCESS;
 }
 
-sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
-                           sx_text_token_list_t* list) {
-  char* upper = NULL;
-  sx_status_t status = upper_copy(token->text, &upper);
-  if (status != SX_STATUS_SUCCESS) return status;
-  const char* text = upper;
-  size_t n = strlen(text);
-  sx_text_token_t* prev = token->prev;
-  bool after_comma = text_is(prev, ",") && !prev->space_follows;
-  int32_t length = 0;
-  int32_t row = sx_norm_currency_prefix(text, &length);
-  int32_t end_row = -1;
-  size_t sign = 0;
-
-  if (row >= 0 && digits(text + length)) {
-    /* €5 */
-    token->type = SX_NORM_FR_MONEY;
-    token->word_index = row;
-  } else if (ends_in_currency(text, &end_row, &sign)) {
-    /* 5€; 000€ of 1.000€; 50€ of 12,50€ */
-    if (!text_is(prev, ",") || n - sign == 2) {
-      token->type = SX_NORM_FR_MONEY;
-      token->word_index = end_row;
-      if (n - sign == 3 && sx_norm_fr_romance_of(classifier)->money_group_end(token)) {
-        status = sx_norm_fr_merge_digit_groups(token, list);
-        token->word_index = end_row;
-      } else if (after_comma && glued_number(prev->prev)) {
-        int32_t type = prev->prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL ? SX_NORM_FR_MONEY
-                                                                       : SX_NORM_FR_NEGATIVE_MONEY;
-        status = merge_amount(prev->prev, token, list, type, end_row);
-      }
-    }
-  } else if (digits(text) && after_comma && glued_amount(prev->prev)) {
-    /* the cents after an amount (€12,50) */
-    if (n == 2) status = merge_amount(prev->prev, token, list, prev->prev->type, prev->prev->word_index);
-  } else if (text[0] == '-') {
-    /* -€5, -5€ */
-    int32_t sign_row = sx_norm_currency_prefix(text + 1, &length);
-    if (sign_row >= 0 && digits(text + 1 + length)) {
-      token->type = SX_NORM_FR_NEGATIVE_MONEY;
-      token->word_index = sign_row;
-    } else if (ends_in_currency(text + 1, &sign_row, &sign)) {
-      token->type = SX_NORM_FR_NEGATIVE_MONEY;
-      token->word_index = sign_row;
-    }
-  } else if (row >= 0 && (size_t)length == n) {
-    /* 5 €, 5 EUR, € 5; after "12,00" the zero cents and their comma go
-     * silent */
-    token->type = SX_NORM_FR_CURRENCY;
-    token->word_index = row;
-    sx_text_token_t* p = before(classifier->settings, token);
-    if (p != NULL && p->type == SX_NORM_FR_DECIMAL_DIGITS && text_is(p, "00")) {
-      p->type = SX_TEXT_TOKEN_TYPE_NONE;
-      if (p->prev != NULL) p->prev->type = SX_TEXT_TOKEN_TYPE_NONE;
-    }
-  }
-  free(upper);
-  return status;
+sx_status_t money_group_end(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                            bool* end) {
+  return sx_norm_fr_romance_of(classifier)->money_group_end(token, end);
 }
+
+const money_rule_t kMoney = {
+    .money = SX_NORM_FR_MONEY,
+    .negative_money = SX_NORM_FR_NEGATIVE_MONEY,
+    .currency = SX_NORM_FR_CURRENCY,
+    .group_end = money_group_end,
+    .merge_digit_groups = sx_norm_fr_merge_digit_groups,
+    .group_merge_tag = "5c3a6ab",
+    .source_is_token = true,
+    .alone = zero_cents_go_silent,
+};
 
 /* ---- Dates ---- */
-
-void set_date(sx_text_token_t* day, sx_text_token_t* month, sx_text_token_t* year,
-              sx_text_token_t* s1, sx_text_token_t* s2) {
-  day->type = SX_NORM_FR_DATE_DAY;
-  month->type = SX_NORM_FR_DATE_MONTH;
-  month->word_index = -1;
-  year->type = SX_NORM_FR_DATE_YEAR;
-  s1->type = SX_NORM_FR_DATE_SEPARATOR;
-  s2->type = SX_NORM_FR_DATE_SEPARATOR;
-}
 
 bool day_number(const sx_text_token_t* token) {
   if (token == NULL || token->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return false;
@@ -128,14 +48,63 @@ bool day_number(const sx_text_token_t* token) {
   return v > 0 && v <= 31;
 }
 
-bool year_text(const char* text) { return is_four_digit_year(text) && text[0] != '0'; }
+/* Value of the n digits at `text` (at most two), or -1. */
+int64_t run_value(const char* text, size_t n) {
+  if (n == 0 || n > 2 || !digits_n(text, n)) return -1;
+  return n == 1 ? text[0] - '0' : (text[0] - '0') * 10 + (text[1] - '0');
+}
 
-sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
+/* One token holding a numeric date: three runs cut by two equal separators
+ * "-", "." or "/", digits but for a middle run that may be a month name.
+ * *separator is the separator, or 0 when the text is no such date. With
+ * `values`, the runs must also read as a day, a month and a year (in one of
+ * the orders the date rule takes). */
+sx_status_t numeric_date_token(const sx_norm_romance_t* romance, const char* text, bool values,
+                               char* separator) {
+  *separator = 0;
+  size_t d = 0;
+  while (text[d] >= '0' && text[d] <= '9') ++d;
+  char s = text[d];
+  if (d == 0 || (s != '-' && s != '.' && s != '/')) return SX_STATUS_SUCCESS;
+  const char* middle = text + d + 1;
+  const char* second = strchr(middle, s);
+  if (second == NULL || second == middle) return SX_STATUS_SUCCESS;
+  size_t m = (size_t)(second - middle);
+  const char* last = second + 1;
+  size_t y = strlen(last);
+  if (!digits(last)) return SX_STATUS_SUCCESS;
+  bool middle_digits = digits_n(middle, m);
+  bool ok = false;
+  if (middle_digits) {
+    bool short_middle = m == 1 || m == 2;
+    ok = short_middle && (((d == 1 || d == 2) && (y == 2 || y == 4)) ||
+                          (d == 2 && (y == 1 || y == 2)) || (d == 4 && (y == 1 || y == 2)));
+    if (ok && values) {
+      int64_t a = run_value(text, d), b = run_value(middle, m), c = run_value(last, y);
+      ok = d == 4 ? (b >= 1 && b <= 12 && c >= 1 && c <= 31)
+                  : (a >= 1 && b >= 1 && ((a <= 31 && b <= 12) || (a <= 12 && b <= 31)));
+    }
+  } else if ((d == 1 || d == 2) && (y == 2 || y == 4) && m < 16) {
+    char name[16];
+    memcpy(name, middle, m);
+    name[m] = '\0';
+    int32_t row = -1;
+    sx_status_t status = sx_norm_fr_month_index(romance, name, &row);
+    if (status != SX_STATUS_SUCCESS) return status;
+    ok = row >= 0 && (!values || (run_value(text, d) >= 1 && run_value(text, d) <= 31));
+  }
+  if (ok) *separator = s;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                          sx_text_token_list_t* list) {
   const sx_norm_language_t* settings = classifier->settings;
+  const sx_norm_romance_t* romance = sx_norm_fr_romance_of(classifier);
   const char* text = token->text;
   sx_text_token_t* p = before(settings, token);
   int32_t row = -1;
-  sx_status_t status = sx_norm_fr_month_index(sx_norm_fr_romance_of(classifier), text, &row);
+  sx_status_t status = sx_norm_fr_month_index(romance, text, &row);
   if (status != SX_STATUS_SUCCESS) return status;
   if (row >= 0) {
     /* 12 mars */
@@ -152,31 +121,18 @@ sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_
     }
     return SX_STATUS_SUCCESS;
   }
-  /* Five tokens ending here: A s B s Y (day or month first), or Y s M s D. */
-  sx_text_token_t* s2 = token->prev;
-  sx_text_token_t* b = s2 != NULL ? s2->prev : NULL;
-  sx_text_token_t* s1 = b != NULL ? b->prev : NULL;
-  sx_text_token_t* a = s1 != NULL ? s1->prev : NULL;
-  bool five = a != NULL && is_date_separator(s1) && is_date_separator(s2) &&
-              strcmp(s1->text, s2->text) == 0 && digits(a->text) && digits(b->text);
-  if (five && year_text(text)) {
-    int64_t av = positive_value(a), bv = positive_value(b);
-    if (av > 0 && bv > 0 && bv <= 12 && av <= 31) {
-      set_date(a, b, token, s1, s2);
-      return SX_STATUS_SUCCESS;
-    }
-    if (av > 0 && av <= 12 && bv > 12 && bv <= 31) {
-      set_date(b, a, token, s1, s2);
-      return SX_STATUS_SUCCESS;
-    }
+  /* 12/05/2020 in one token: cut at the separator, the pieces are typed as
+   * the walk reaches them. */
+  char separator = 0;
+  status = numeric_date_token(romance, text, false, &separator);
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (separator != 0) {
+    /* (a failed re-tokenising pushes "9b4af73") */
+    return cut_at_separators(classifier, token, list, separator, SX_TEXT_TOKEN_TYPE_CARDINAL,
+                             SX_TEXT_TOKEN_TYPE_NONE, SX_TEXT_TOKEN_TYPE_NONE);
   }
-  if (five && year_text(a->text) && digits(text)) {
-    int64_t mv = positive_value(b), dv = positive_value(token);
-    if (mv > 0 && mv <= 12 && dv > 0 && dv <= 31) {
-      set_date(token, b, a, s1, s2);
-      return SX_STATUS_SUCCESS;
-    }
-  }
+  /* A s B s Y (day or month first), or Y s M s D. */
+  if (classify_numeric_date(settings, token, false)) return SX_STATUS_SUCCESS;
   if (is_four_digit_year(text) && p != NULL && p->type == SX_NORM_FR_DATE_MONTH) {
     token->type = SX_NORM_FR_DATE_YEAR;
   }
@@ -189,7 +145,7 @@ sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_
 sx_status_t sx_norm_fr_classify_money(const sx_norm_classifier_t* classifier,
                                       sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
-  sx_status_t status = classify_money(classifier, token, list);
+  sx_status_t status = classify_money(classifier, &kMoney, token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("19a9a48");
   return status;
 }
@@ -198,7 +154,23 @@ sx_status_t sx_norm_fr_classify_money(const sx_norm_classifier_t* classifier,
 sx_status_t sx_norm_fr_classify_date(const sx_norm_classifier_t* classifier,
                                      sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
-  sx_status_t status = classify_date(classifier, token);
+  sx_status_t status = classify_date(classifier, token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("0499259");
   return status;
+}
+
+/* Rule 17: telephone numbers; a numeric date written as one token is left
+ * to the date rule, which cuts it. */
+sx_status_t sx_norm_fr_rule_telephone(const sx_norm_classifier_t* classifier,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 2.0f)) return SX_STATUS_SUCCESS;
+  char separator = 0;
+  sx_status_t status =
+      numeric_date_token(sx_norm_fr_romance_of(classifier), token->text, true, &separator);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("00f2533");
+    return status;
+  }
+  if (separator != 0) return SX_STATUS_SUCCESS;
+  return sx_norm_rule_telephone(classifier, token, list);
 }

@@ -8,6 +8,7 @@
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/fr/fr_rules.h"
+#include "text/strings.h"
 #include "text/utf8.h"
 #include "text/normalizers/fr/fr_tables.h"
 
@@ -30,6 +31,27 @@ bool digits_at_most(const char* text, size_t n, int64_t bound) {
   memcpy(number, text, n);
   number[n] = '\0';
   return !sx_text_digits_exceed(number, bound);
+}
+
+/* The token is there, "m" or "M". */
+bool is_m(const sx_text_token_t* token) { return text_is(token, "m") || text_is(token, "M"); }
+
+/* Whether more than `n` tokens stand before `token`. */
+bool more_before(const sx_text_token_t* token, int n) {
+  for (const sx_text_token_t* t = token->prev; t != NULL; t = t->prev) {
+    if (n-- == 0) return true;
+  }
+  return false;
+}
+
+bool is_separator_kind(const sx_text_token_t* token) {
+  return token != NULL && token->kind == SX_TEXT_TOKEN_KIND_SEPARATOR;
+}
+
+/* A cardinal of at most `bound`. */
+bool cardinal_at_most(const sx_text_token_t* token, int64_t bound) {
+  return token != NULL && token->type == SX_TEXT_TOKEN_TYPE_CARDINAL &&
+         !sx_text_digits_exceed(token->text, bound);
 }
 
 void set_hour(sx_text_token_t* hour) {
@@ -89,6 +111,69 @@ sx_status_t split_am_pm(sx_text_token_t* token, sx_text_token_list_t* list, size
   return SX_STATUS_SUCCESS;
 }
 
+/* "10a", ".", "m", "." (an hour) or "10", ":", "30a", ".", "m", "." (hour
+ * and minutes), ending at the last "." `token`: the digits are cut from
+ * the letter, and the letter through `token` become one "AM" or "PM". */
+sx_status_t dotted_am_pm(sx_text_token_t* token, sx_text_token_list_t* list) {
+  sx_text_token_t* dot = token->prev->prev;
+  sx_text_token_t* letter = dot->prev;
+  if (letter == NULL || is_separator_kind(letter) || is_separator_kind(dot) ||
+      is_separator_kind(token->prev)) {
+    return SX_STATUS_SUCCESS;
+  }
+  size_t length = strlen(letter->text);
+  if (length < 2 || length > 3 || !is_am_pm_letter(letter->text[length - 1]) ||
+      !digits_n(letter->text, length - 1)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* colon = letter->prev;
+  sx_text_token_t* hour = colon != NULL ? colon->prev : NULL;
+  bool colon_form = more_before(token, 4) && length == 3 && !is_separator_kind(colon) &&
+                    !is_separator_kind(hour) && text_is(colon, ":") && cardinal_at_most(hour, 12) &&
+                    digits_at_most(letter->text, 2, 59);
+  bool plain_form = !colon_form && more_before(token, 2) &&
+                    digits_at_most(letter->text, length - 1, 12);
+  if (!colon_form && !plain_form) return SX_STATUS_SUCCESS;
+  char am_pm = letter->text[length - 1];
+  sx_status_t status = sx_text_token_split((int32_t)(length - 1), letter, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b6de893");
+    return status;
+  }
+  sx_text_token_t* piece = letter->next;
+  if (plain_form) {
+    set_hour(letter);
+    sx_text_token_t* joined = NULL;
+    status = sx_text_token_list_join(list, am_pm == 'a' || am_pm == 'A' ? "AM" : "PM", piece,
+                                     token, &joined);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("7b72db5");
+      return status;
+    }
+    token->type = SX_NORM_FR_TIME_AM_PM;
+    return SX_STATUS_SUCCESS;
+  }
+  status = merge_am_pm(piece, token, list, am_pm, SX_NORM_FR_TIME_AM_PM);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  /* The minutes, ":" and hour read from the merged source text. */
+  sx_text_token_t* parts[3] = {letter, colon, hour};
+  for (sx_text_token_t* part : parts) {
+    char* source = sx_text_strdup(token->source_text != NULL ? token->source_text : "");
+    if (source == NULL) return sx_text_report_out_of_memory();
+    free(part->source_text);
+    part->source_text = source;
+    part->pieces_after = part->pieces_after > 2 ? part->pieces_after - 2 : 0;
+  }
+  token->pieces_before += 3;
+  letter->type = SX_NORM_FR_TIME_MINUTES;
+  colon->type = SX_NORM_FR_TIME_COLON;
+  set_hour(hour);
+  return SX_STATUS_SUCCESS;
+}
+
 sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                           sx_text_token_list_t* list) {
   const char* text = token->text;
@@ -134,7 +219,7 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
         sx_text_token_t* out = NULL;
         status = sx_text_token_list_join(list, merged, minutes_token, quote, &out);
         if (status != SX_STATUS_SUCCESS) {
-          SX_PUSH_TAG("1f77f01");
+          SX_PUSH_TAG("7b72db5");
           return status;
         }
         quote->type = SX_NORM_FR_TIME_MINUTES;
@@ -160,6 +245,23 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
       return SX_STATUS_SUCCESS;
     }
   }
+  /* 10 a.m., 10:30 p.m.: "a", ".", "m", "." after a clock time or an hour */
+  if (strcmp(text, ".") == 0 && is_m(prev) && more_before(token, 4) && text_is(before_prev, ".")) {
+    sx_text_token_t* letter = before_prev->prev;
+    sx_text_token_t* hour = letter->prev != NULL ? letter->prev->prev : NULL;
+    if (letter->text[0] != '\0' && letter->text[1] == '\0' && is_am_pm_letter(letter->text[0]) &&
+        hour != NULL &&
+        (hour->type == SX_NORM_FR_TIME_MINUTES || hour->type == SX_NORM_FR_TIME_HOUR ||
+         cardinal_at_most(hour, 12))) {
+      sx_status_t status = merge_am_pm(letter, token, list, letter->text[0], SX_NORM_FR_TIME_AM_PM);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("1f77f01");
+        return status;
+      }
+      hour->gender = SX_TEXT_GENDER_FEMININE;
+      return SX_STATUS_SUCCESS;
+    }
+  }
   /* 10:30pm */
   if (n == 4 && is_digit(text[0]) && is_digit(text[1]) && am_pm(text + 2) && colon_after_hour &&
       digits_at_most(text, 2, 59)) {
@@ -175,6 +277,10 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
   }
   if (starts_run && n == 4 && digits_at_most(text, 2, 12) && am_pm(text + 2)) {
     return split_am_pm(token, list, 2, SX_NORM_FR_TIME_HOUR);
+  }
+  /* 10a.m., 10:30p.m. */
+  if (strcmp(text, ".") == 0 && is_m(prev) && text_is(before_prev, ".")) {
+    return dotted_am_pm(token, list);
   }
   return SX_STATUS_SUCCESS;
 }

@@ -23,6 +23,7 @@ sx_status_t sx_norm_fr_rule_fraction(const sx_norm_classifier_t*, sx_text_token_
 sx_status_t sx_norm_fr_rule_web(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_classify_money(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_rule_abbreviation(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
+sx_status_t sx_norm_fr_rule_telephone(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_classify_date(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 
 /* Ordinal (rule 6 on the token): digits and one of the descriptor's
@@ -34,8 +35,8 @@ sx_status_t sx_norm_fr_classify_ordinal(const sx_norm_classifier_t* classifier,
 sx_status_t sx_norm_fr_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list);
 
 /* Group-end tests of the French number and money rules. */
-bool sx_norm_fr_number_group_end(const sx_text_token_t* token);
-bool sx_norm_fr_money_group_end(const sx_text_token_t* token);
+sx_status_t sx_norm_fr_number_group_end(const sx_text_token_t* token, bool* end);
+sx_status_t sx_norm_fr_money_group_end(const sx_text_token_t* token, bool* end);
 
 /* Whether the type is a number a unit, symbol or noun counts: 4, 5 or 12. */
 bool sx_norm_fr_is_count(int32_t type);

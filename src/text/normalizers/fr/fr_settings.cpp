@@ -70,7 +70,7 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_fr_rule_web,              /* 14 */
     sx_norm_fr_classify_money,        /* 15 */
     sx_norm_fr_rule_abbreviation,     /* 16 */
-    sx_norm_rule_telephone,           /* 17 */
+    sx_norm_fr_rule_telephone,        /* 17 */
     sx_norm_fr_classify_date,         /* 18 */
     sx_norm_rule_initial,             /* 19 */
 };
@@ -164,6 +164,9 @@ const sx_norm_language_t sx_norm_fr_settings = {
     .split_choice = NULL,
     .spelled_piece = NULL,
     .no_apostrophe_join = false,
+    .pieces_space_follows = false,
+    .domain_spelled = NULL,
+    .domain_spelled_count = 0,
     .language_data = &sx_norm_fr_romance,
 };
 

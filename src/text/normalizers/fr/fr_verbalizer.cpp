@@ -397,6 +397,10 @@ static sx_status_t speak_day(sx_text_token_t* token) {
   return speak(token, &words, "9b3d20e");
 }
 
+static void year_words(sx_norm_buffer_t* words, const sx_text_token_t* year) {
+  cardinal(words, year->text, year->gender);
+}
+
 /* Rule 18: dates. */
 static sx_status_t speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                               sx_text_token_list_t* list) {
@@ -422,26 +426,11 @@ static sx_status_t speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_to
       }
       return speak_copy(token, sx_norm_fr_month_words[row], "122aa58");
     }
-    case SX_NORM_FR_DATE_YEAR: {
-      if (sx_norm_fr_numeric_date_context(token, false)) {
-        silence(token);
-        return SX_STATUS_SUCCESS;
-      }
-      sx_norm_buffer_t words;
-      sx_norm_buffer_init(&words);
-      cardinal(&words, token->text, token->gender);
-      return speak(token, &words, "9b3d20e");
-    }
+    case SX_NORM_FR_DATE_YEAR:
+      return speak_year(kSettings, token, year_words);
     default:
       return SX_STATUS_SUCCESS;
   }
-}
-
-/* Rule 19: the "." after an initial is silent. */
-static sx_status_t speak_initial(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
-                                 sx_text_token_list_t* list) {
-  if (token->type == SX_NORM_FR_INITIAL_DOT) silence(token);
-  return SX_STATUS_SUCCESS;
 }
 
 /* Verbaliser rules by number; rule i speaks the types classifier rule i
@@ -466,7 +455,7 @@ extern const sx_norm_verbalize_rule_t sx_norm_fr_verbalize_rules[] = {
     speak_abbreviation,   /* 16 */
     speak_telephone,      /* 17 */
     speak_date,           /* 18 */
-    speak_initial,        /* 19 */
+    sx_norm_speak_initial, /* 19 */
 };
 static_assert(sizeof(sx_norm_fr_verbalize_rules) / sizeof(sx_norm_fr_verbalize_rules[0]) ==
                   SX_NORM_FR_RULE_COUNT,

@@ -5,6 +5,7 @@
 
 #include "text/normalizer_helpers.h"
 #include "text/normalizers/common/phrase_end.h"
+#include "text/normalizers/it/it.h"
 #include "text/normalizers/it/it_types.h"
 
 /* Letter names for spelling. */
@@ -95,12 +96,12 @@ const sx_text_language_profile_t sx_text_it_profile = {
     .word_character = nullptr,
     .letter = nullptr,
     .fullwidth_forms = false,
-    .settings = nullptr,
+    .settings = &sx_norm_it_settings,
     .normalizer =
         {
             .classify = nullptr,
             .verbalize = nullptr,
-            .classify_tag = nullptr,
+            .classify_tag = "5217e7b",
             .verbalize_tag = "d21f06e",
             .classifier_tag = "2677890",
             .verbalizer_tag = "c7077e8",

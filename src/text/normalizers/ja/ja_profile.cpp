@@ -4,6 +4,7 @@
 #include "text/language_profile.h"
 
 #include "text/normalizers/common/phrase_end.h"
+#include "text/normalizers/ja/ja.h"
 #include "text/normalizers/ja/ja_types.h"
 #include "text/utf8.h"
 
@@ -93,13 +94,13 @@ const sx_text_language_profile_t sx_text_ja_profile = {
     .word_character = ja_word_character,
     .letter = ja_no_letters,
     .fullwidth_forms = true,
-    .settings = nullptr,
+    .settings = &sx_norm_ja_settings,
     .normalizer =
         {
             .classify = nullptr,
             .verbalize = nullptr,
-            .classify_tag = nullptr,
-            .verbalize_tag = nullptr,
+            .classify_tag = "76c26bf",
+            .verbalize_tag = "5e0bc70",
             .classifier_tag = "e609e8d",
             .verbalizer_tag = "34dc61e",
             .classifier_word_lists = false,

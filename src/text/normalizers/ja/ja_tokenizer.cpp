@@ -11,6 +11,7 @@
 #include "text/language.h"
 #include "text/strings.h"
 #include "text/utf8.h"
+#include "engine/memory.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ struct Walk {
     } else {
       text = sx_text_strdup(source);
     }
-    auto* token = static_cast<sx_text_token_t*>(calloc(1, sizeof(sx_text_token_t)));
+    auto* token = static_cast<sx_text_token_t*>(sx_vesk_calloc(1, sizeof(sx_text_token_t)));
     if (token == nullptr || text == nullptr) {
       free(token);
       free(text);
@@ -258,7 +259,7 @@ sx_status_t sx_norm_ja_tokenizer_create(sx_text_language_t language, const sx_ve
                                         const char** cursor, const char* end,
                                         sx_norm_ja_tokenizer_t** out) {
   *out = nullptr;
-  auto* context = static_cast<sx_norm_ja_tokenizer_t*>(calloc(1, sizeof(sx_norm_ja_tokenizer_t)));
+  auto* context = static_cast<sx_norm_ja_tokenizer_t*>(sx_vesk_calloc(1, sizeof(sx_norm_ja_tokenizer_t)));
   if (context == nullptr) return sx_text_report_out_of_memory();
   MeCab::Tagger* tagger = nullptr;
   if (cursor != nullptr && *cursor != nullptr && end != nullptr && *cursor < end) {

@@ -8,6 +8,7 @@
 
 #include "text/normalizers/common/phrase_end.h"
 #include "text/normalizers/ko/ko_hangul.h"
+#include "text/normalizers/ko/ko.h"
 #include "text/normalizers/ko/ko_types.h"
 #include "text/utf8.h"
 
@@ -96,12 +97,12 @@ const sx_text_language_profile_t sx_text_ko_profile = {
     .word_character = ko_hangul,
     .letter = ko_hangul,
     .fullwidth_forms = false,
-    .settings = nullptr,
+    .settings = &sx_norm_ko_settings,
     .normalizer =
         {
             .classify = nullptr,
             .verbalize = nullptr,
-            .classify_tag = nullptr,
+            .classify_tag = "0fa4abb",
             .verbalize_tag = "889d127",
             .classifier_tag = "76d87fe",
             .verbalizer_tag = "6f38b9f",

@@ -4,6 +4,7 @@
 #include "text/language_profile.h"
 
 #include "text/normalizers/common/phrase_end.h"
+#include "text/normalizers/pt/pt.h"
 #include "text/normalizers/pt/pt_types.h"
 
 /* Letter names for spelling. */
@@ -106,12 +107,12 @@ const sx_text_language_profile_t sx_text_pt_profile = {
     .word_character = nullptr,
     .letter = nullptr,
     .fullwidth_forms = false,
-    .settings = nullptr,
+    .settings = &sx_norm_pt_settings,
     .normalizer =
         {
             .classify = nullptr,
             .verbalize = nullptr,
-            .classify_tag = nullptr,
+            .classify_tag = "0fa4abb",
             .verbalize_tag = "96c3a55",
             .classifier_tag = "73d7874",
             .verbalizer_tag = "5f3d6cb",

@@ -1,0 +1,202 @@
+/* The Japanese settings record of the rule engine and the Japanese entries.
+ *
+ * A rule is one row of each rule table, at its rule id (ja_types.h); a row
+ * whose rule is not written yet holds sx_norm_rule_nothing /
+ * sx_norm_speak_nothing. */
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/normalizers/ja/ja.h"
+#include "text/normalizers/ja/ja_rules.h"
+#include "text/normalizers/ja/ja_types.h"
+#include "text/utf8.h"
+
+/* A spelled piece is read by its letter name: upper-cased, and its row in
+ * the spelling alphabet ("A" 0 to "Z" 25, "0" 26 to "9" 35; -1 for any other
+ * character) becomes its word-table index. */
+static const char kSpellAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+static_assert(sizeof(kSpellAlphabet) == 36 + 1, "26 letters and 10 digits");
+
+static sx_status_t ja_spelled_piece(sx_text_token_t* piece) {
+  sx_status_t status = sx_text_upper_inplace(piece->text);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("25590ac");
+    return status;
+  }
+  const char* row = NULL;
+  if (piece->text[0] != '\0' && piece->text[1] == '\0') row = strchr(kSpellAlphabet, piece->text[0]);
+  piece->word_index = row != NULL ? (int32_t)(row - kSpellAlphabet) : -1;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Classifier rules by rule id. */
+static const sx_norm_classify_rule_t kClassifyRules[] = {
+    sx_norm_rule_word,             /*  0 word */
+    sx_norm_rule_custom,           /*  1 custom */
+    sx_norm_rule_punctuation,      /*  2 punctuation */
+    sx_norm_rule_nothing,          /*  3 number */
+    sx_norm_rule_nothing,          /*  4 negative */
+    sx_norm_rule_nothing,          /*  5 range */
+    sx_norm_rule_nothing,          /*  6 symbol */
+    sx_norm_rule_nothing,          /*  7 decimal */
+    sx_norm_rule_nothing,          /*  8 unit */
+    sx_norm_rule_nothing,          /*  9 alphanumeric */
+    sx_norm_rule_nothing,          /* 10 time */
+    sx_norm_rule_nothing,          /* 11 fraction */
+    sx_norm_rule_nothing,          /* 12 web */
+    sx_norm_rule_nothing,          /* 13 money */
+    sx_norm_rule_nothing,          /* 14 abbreviation */
+    sx_norm_rule_nothing,          /* 15 telephone */
+    sx_norm_rule_nothing,          /* 16 date */
+    sx_norm_rule_nothing,          /* 17 initial */
+};
+static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_JA_RULE_COUNT, "Japanese rules");
+
+/* Verbaliser rules by rule id; rule i speaks the types classifier rule i
+ * sets. */
+static const sx_norm_verbalize_rule_t kVerbalizeRules[] = {
+    sx_norm_ja_speak_word,         /*  0 word */
+    sx_norm_speak_custom,          /*  1 custom */
+    sx_norm_ja_speak_punctuation,  /*  2 punctuation */
+    sx_norm_speak_nothing,         /*  3 number */
+    sx_norm_speak_nothing,         /*  4 negative */
+    sx_norm_speak_nothing,         /*  5 range */
+    sx_norm_speak_nothing,         /*  6 symbol */
+    sx_norm_speak_nothing,         /*  7 decimal */
+    sx_norm_speak_nothing,         /*  8 unit */
+    sx_norm_speak_nothing,         /*  9 alphanumeric */
+    sx_norm_speak_nothing,         /* 10 time */
+    sx_norm_speak_nothing,         /* 11 fraction */
+    sx_norm_speak_nothing,         /* 12 web */
+    sx_norm_speak_nothing,         /* 13 money */
+    sx_norm_speak_nothing,         /* 14 abbreviation */
+    sx_norm_speak_nothing,         /* 15 telephone */
+    sx_norm_speak_nothing,         /* 16 date */
+    sx_norm_speak_nothing,         /* 17 initial */
+};
+static_assert(sizeof(kVerbalizeRules) / sizeof(kVerbalizeRules[0]) == SX_NORM_JA_RULE_COUNT, "Japanese rules");
+
+/* Class of each Japanese type: a rule acts on a token while the class of its
+ * type is below the rule's threshold. */
+static const float kTypeClasses[] = {
+    0.0f,   /*  0 none */
+    1.0f,   /*  1 word */
+    100.0f, /*  2 custom pronunciation */
+    0.5f,   /*  3 punctuation */
+    1.0f,   /*  4 cardinal */
+    1.0f,   /*  5 negative cardinal */
+    1.0f,   /*  6 range dash */
+    1.0f,   /*  7 symbol */
+    0.5f,   /*  8 alphanumeric */
+    2.0f,   /*  9 decimal point */
+    4.0f,   /* 10 decimal digits */
+    4.0f,   /* 11 unit */
+    2.0f,   /* 12 unit per */
+    3.0f,   /* 13 time colon */
+    3.0f,   /* 14 time seconds */
+    3.0f,   /* 15 time minutes */
+    3.0f,   /* 16 time hour */
+    3.0f,   /* 17 am pm */
+    2.0f,   /* 18 fraction slash */
+    1.0f,   /* 19 url dot */
+    1.0f,   /* 20 url colon */
+    10.0f,  /* 21 web word */
+    11.0f,  /* 22 domain */
+    5.0f,   /* 23 money */
+    5.0f,   /* 24 currency */
+    5.0f,   /* 25 negative money */
+    5.0f,   /* 26 abbreviation */
+    2.0f,   /* 27 phone digits */
+    2.0f,   /* 28 phone area code */
+    2.0f,   /* 29 phone separator */
+    5.0f,   /* 30 date separator */
+    5.0f,   /* 31 date day */
+    5.0f,   /* 32 date month */
+    5.0f,   /* 33 date year */
+    2.0f,   /* 34 initial */
+    2.0f,   /* 35 initial dot */
+    2.0f,   /* 36 spell */
+    0.5f,   /* 37 separator space */
+};
+static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_JA_TYPE_COUNT, "one class per Japanese type");
+
+/* Types the spelling pass cuts into one token per character. */
+static const int32_t kSpelledTypes[] = {SX_NORM_JA_TYPE_ALPHANUMERIC, SX_NORM_JA_TYPE_WEB_WORD, SX_NORM_JA_TYPE_INITIAL,
+                                        SX_NORM_JA_TYPE_SPELL};
+
+const sx_norm_language_t sx_norm_ja_settings = {
+    .language = SX_TEXT_LANGUAGE_JA,
+    .rule_count = SX_NORM_JA_RULE_COUNT,
+    .classify_rules = kClassifyRules,
+    .verbalize_rules = kVerbalizeRules,
+    .type_count = SX_NORM_JA_TYPE_COUNT,
+    .type_classes = kTypeClasses,
+    .apostrophe_type = -1,
+    .separator_type = SX_NORM_JA_TYPE_SEPARATOR_SPACE,
+    .spelled_letter_type = SX_NORM_JA_TYPE_SPELL,
+    .spelled_digit_type = SX_NORM_JA_TYPE_SPELL,
+    .join_after_apostrophe_type = -1,
+    .types =
+        {
+            .symbol = SX_NORM_JA_TYPE_SYMBOL,
+            .letters_digits = SX_NORM_JA_TYPE_ALPHANUMERIC,
+            .decimal_digits = SX_NORM_JA_TYPE_DECIMAL_DIGITS,
+            .fraction_slash = SX_NORM_JA_TYPE_FRACTION_SLASH,
+            .phone_group = SX_NORM_JA_TYPE_PHONE_DIGITS,
+            .phone_area = SX_NORM_JA_TYPE_PHONE_AREA_CODE,
+            .phone_separator = SX_NORM_JA_TYPE_PHONE_SEPARATOR,
+            .date_separator = SX_NORM_JA_TYPE_DATE_SEPARATOR,
+            .date_day = SX_NORM_JA_TYPE_DATE_DAY,
+            .date_month = SX_NORM_JA_TYPE_DATE_MONTH,
+            .date_year = SX_NORM_JA_TYPE_DATE_YEAR,
+            .unit = SX_NORM_JA_TYPE_UNIT,
+            .unit_slash = SX_NORM_JA_TYPE_UNIT_PER,
+            .web_dot = SX_NORM_JA_TYPE_URL_DOT,
+            .initial = SX_NORM_JA_TYPE_INITIAL,
+            .initial_dot = SX_NORM_JA_TYPE_INITIAL_DOT,
+        },
+    .units =
+        {
+            .count = 0,
+            .abbreviations = NULL,
+            .singular = NULL,
+            .plural = NULL,
+            .per_word = NULL,
+            .merge_digit_groups = NULL,
+            .number_may_be_phone_group = false,
+            .pair_needs_whole_word = false,
+        },
+    .symbol_scan = SX_NORM_SYMBOL_SCAN_CHARACTER,
+    .split_on_tilde = true,
+    .pieces_take_dash_follows = false,
+    .spelled_type_count = (int32_t)(sizeof(kSpelledTypes) / sizeof(kSpelledTypes[0])),
+    .spelled_types = kSpelledTypes,
+    .domain_type = -1,
+    .domain_spell_first = 0,
+    .domain_spell_last = -1,
+    .kind_spelling_type = -1,
+    .tags = {.rule_loop = "72d68f7", .split = "efe4703", .join = NULL, .passes = "0bfd076"},
+    .split_choice = NULL,
+    .spelled_piece = ja_spelled_piece,
+    .no_apostrophe_join = true,
+    .pieces_space_follows = false,
+    .domain_spelled = NULL,
+    .domain_spelled_count = 0,
+    .language_data = NULL,
+};
+
+sx_status_t sx_norm_ja_classify(const sx_text_classifier_context_t* context,
+                                sx_text_token_list_t* list, int32_t start, bool split) {
+  return sx_norm_classify(&sx_norm_ja_settings, context, list, start, split);
+}
+
+sx_status_t sx_norm_ja_classify_rules(const sx_text_classifier_context_t* context,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_classifier_t classifier = {.settings = &sx_norm_ja_settings, .context = context};
+  return sx_norm_classify_rules(&classifier, token, list);
+}
+
+sx_status_t sx_norm_ja_verbalize(const sx_text_verbalizer_context_t* context,
+                                 sx_text_token_list_t* list, int32_t start) {
+  return sx_norm_verbalize(&sx_norm_ja_settings, context, list, start);
+}

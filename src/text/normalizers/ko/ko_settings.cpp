@@ -1,0 +1,247 @@
+/* The Korean settings record of the rule engine and the Korean entries.
+ *
+ * A rule is one row of each rule table, at its rule id (ko_types.h); a row
+ * whose rule is not written yet holds sx_norm_rule_nothing /
+ * sx_norm_speak_nothing. */
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/normalizers/ko/ko.h"
+#include "text/normalizers/ko/ko_hangul.h"
+#include "text/normalizers/ko/ko_rules.h"
+#include "text/normalizers/ko/ko_types.h"
+#include "text/utf8.h"
+
+/* Domain rows that are spelled letter by letter; rows 0 and 2 are read as
+ * words. */
+static const bool kDomainSpelled[] = {
+    false, true,  false, true, true, true, true, true, true, true, true, true, true, true, true, true,
+    true,  true,  true,  true, true, true, true, true, true, true, true, true, true, true, true, true,
+    true,  true,  true,  true, true, true, true, true, true, true, true, true, true, true, true, true,
+    true,  true,  true,  true, true, true, true, true, true, true, true, true, true, true, true, true,
+    true,  true,  true,  true, true, true, true, true, true, true, true, true,
+};
+static_assert(sizeof(kDomainSpelled) / sizeof(kDomainSpelled[0]) == 76, "one row per domain");
+
+/* Byte offset of the first script boundary in `text`, or 0 for none: a
+ * character of more than one byte after an ASCII letter or digit; a
+ * one-byte character after Hangul; an ASCII digit after a letter; an ASCII
+ * letter after another letter. */
+static size_t script_boundary(const char* text) {
+  bool letter = false;
+  bool digit = false;
+  bool hangul = false;
+  size_t boundary = 0;
+  for (size_t p = 0; text[p] != '\0';) {
+    const int32_t n = sx_text_utf8_char_length(text + p);
+    if (n == 0) break;
+    if (n > 1) {
+      if ((letter || digit) && boundary == 0) boundary = p;
+      char character[5] = {0, 0, 0, 0, 0};
+      memcpy(character, text + p, (size_t)n);
+      if (sx_norm_ko_is_all_hangul(character)) hangul = true;
+    } else {
+      const char c = text[p];
+      if (hangul && boundary == 0) boundary = p;
+      if (c >= '0' && c <= '9') {
+        digit = true;
+        if (letter && boundary == 0) boundary = p;
+      } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+        if (letter && boundary == 0) boundary = p;
+        letter = true;
+      }
+    }
+    p += (size_t)n;
+  }
+  return boundary;
+}
+
+/* The Korean split choice: the common one (symbols, "-", "~"); failing
+ * that, a script boundary cuts the token at a "-" put in at the boundary. */
+static sx_status_t ko_split_choice(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                                   char* separator, int* split_symbols, char** text_to_cut) {
+  sx_status_t status = sx_norm_split_scan(classifier, token, separator, split_symbols);
+  if (status != SX_STATUS_SUCCESS || *separator != 0) return status;
+  const size_t boundary = script_boundary(token->text);
+  if (boundary == 0) return SX_STATUS_SUCCESS;
+  const size_t length = strlen(token->text);
+  char* cut = (char*)malloc(length + 2);
+  if (cut == NULL) return sx_text_report_out_of_memory();
+  memcpy(cut, token->text, boundary);
+  cut[boundary] = '-';
+  memcpy(cut + boundary + 1, token->text + boundary, length - boundary + 1);
+  *separator = '-';
+  *text_to_cut = cut;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Classifier rules by rule id. */
+static const sx_norm_classify_rule_t kClassifyRules[] = {
+    sx_norm_rule_word,             /*  0 word */
+    sx_norm_rule_custom,           /*  1 custom */
+    sx_norm_ko_rule_punctuation,   /*  2 punctuation */
+    sx_norm_rule_nothing,          /*  3 number */
+    sx_norm_rule_nothing,          /*  4 negative */
+    sx_norm_rule_nothing,          /*  5 range */
+    sx_norm_rule_nothing,          /*  6 symbol */
+    sx_norm_rule_nothing,          /*  7 decimal */
+    sx_norm_rule_nothing,          /*  8 unit */
+    sx_norm_rule_nothing,          /*  9 alphanumeric */
+    sx_norm_rule_nothing,          /* 10 time */
+    sx_norm_rule_nothing,          /* 11 fraction */
+    sx_norm_rule_nothing,          /* 12 web */
+    sx_norm_rule_nothing,          /* 13 money */
+    sx_norm_rule_nothing,          /* 14 telephone */
+    sx_norm_rule_nothing,          /* 15 date */
+    sx_norm_rule_nothing,          /* 16 initial */
+};
+static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_KO_RULE_COUNT, "Korean rules");
+
+/* Verbaliser rules by rule id; rule i speaks the types classifier rule i
+ * sets. */
+static const sx_norm_verbalize_rule_t kVerbalizeRules[] = {
+    sx_norm_speak_word,            /*  0 word */
+    sx_norm_speak_custom,          /*  1 custom */
+    sx_norm_ko_speak_punctuation,  /*  2 punctuation */
+    sx_norm_speak_nothing,         /*  3 number */
+    sx_norm_speak_nothing,         /*  4 negative */
+    sx_norm_speak_nothing,         /*  5 range */
+    sx_norm_speak_nothing,         /*  6 symbol */
+    sx_norm_speak_nothing,         /*  7 decimal */
+    sx_norm_speak_nothing,         /*  8 unit */
+    sx_norm_speak_nothing,         /*  9 alphanumeric */
+    sx_norm_speak_nothing,         /* 10 time */
+    sx_norm_speak_nothing,         /* 11 fraction */
+    sx_norm_speak_nothing,         /* 12 web */
+    sx_norm_speak_nothing,         /* 13 money */
+    sx_norm_speak_nothing,         /* 14 telephone */
+    sx_norm_speak_nothing,         /* 15 date */
+    sx_norm_speak_nothing,         /* 16 initial */
+};
+static_assert(sizeof(kVerbalizeRules) / sizeof(kVerbalizeRules[0]) == SX_NORM_KO_RULE_COUNT, "Korean rules");
+
+/* Class of each Korean type: a rule acts on a token while the class of its
+ * type is below the rule's threshold. */
+static const float kTypeClasses[] = {
+    0.0f,   /*  0 none */
+    1.0f,   /*  1 word */
+    100.0f, /*  2 custom pronunciation */
+    0.5f,   /*  3 punctuation */
+    1.0f,   /*  4 cardinal */
+    1.0f,   /*  5 negative cardinal */
+    1.0f,   /*  6 range dash */
+    1.0f,   /*  7 symbol */
+    0.5f,   /*  8 alphanumeric */
+    2.0f,   /*  9 decimal point */
+    4.0f,   /* 10 decimal digits */
+    4.0f,   /* 11 unit */
+    2.0f,   /* 12 unit per */
+    3.0f,   /* 13 time colon */
+    3.0f,   /* 14 time minutes */
+    3.0f,   /* 15 time hour */
+    3.0f,   /* 16 am pm */
+    2.0f,   /* 17 fraction slash */
+    1.0f,   /* 18 url dot */
+    1.0f,   /* 19 url colon */
+    10.0f,  /* 20 web word */
+    11.0f,  /* 21 domain */
+    5.0f,   /* 22 money */
+    5.0f,   /* 23 currency */
+    5.0f,   /* 24 negative money */
+    5.0f,   /* 25 unassigned 25 */
+    2.0f,   /* 26 phone digits */
+    2.0f,   /* 27 phone area code */
+    2.0f,   /* 28 phone separator */
+    5.0f,   /* 29 date separator */
+    5.0f,   /* 30 date day */
+    5.0f,   /* 31 date month */
+    5.0f,   /* 32 date year */
+    2.0f,   /* 33 initial */
+    2.0f,   /* 34 initial dot */
+    0.5f,   /* 35 spell */
+    0.5f,   /* 36 spell digit */
+    0.5f,   /* 37 separator space */
+};
+static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_KO_TYPE_COUNT, "one class per Korean type");
+
+/* Types the spelling pass cuts into one token per character. */
+static const int32_t kSpelledTypes[] = {SX_NORM_KO_TYPE_ALPHANUMERIC, SX_NORM_KO_TYPE_WEB_WORD, SX_NORM_KO_TYPE_INITIAL,
+                                        SX_NORM_KO_TYPE_SPELL};
+
+const sx_norm_language_t sx_norm_ko_settings = {
+    .language = SX_TEXT_LANGUAGE_KO,
+    .rule_count = SX_NORM_KO_RULE_COUNT,
+    .classify_rules = kClassifyRules,
+    .verbalize_rules = kVerbalizeRules,
+    .type_count = SX_NORM_KO_TYPE_COUNT,
+    .type_classes = kTypeClasses,
+    .apostrophe_type = -1,
+    .separator_type = SX_NORM_KO_TYPE_SEPARATOR_SPACE,
+    .spelled_letter_type = SX_NORM_KO_TYPE_SPELL,
+    .spelled_digit_type = SX_NORM_KO_TYPE_SPELL_DIGIT,
+    .join_after_apostrophe_type = -1,
+    .types =
+        {
+            .symbol = SX_NORM_KO_TYPE_SYMBOL,
+            .letters_digits = SX_NORM_KO_TYPE_ALPHANUMERIC,
+            .decimal_digits = SX_NORM_KO_TYPE_DECIMAL_DIGITS,
+            .fraction_slash = SX_NORM_KO_TYPE_FRACTION_SLASH,
+            .phone_group = SX_NORM_KO_TYPE_PHONE_DIGITS,
+            .phone_area = SX_NORM_KO_TYPE_PHONE_AREA_CODE,
+            .phone_separator = SX_NORM_KO_TYPE_PHONE_SEPARATOR,
+            .date_separator = SX_NORM_KO_TYPE_DATE_SEPARATOR,
+            .date_day = SX_NORM_KO_TYPE_DATE_DAY,
+            .date_month = SX_NORM_KO_TYPE_DATE_MONTH,
+            .date_year = SX_NORM_KO_TYPE_DATE_YEAR,
+            .unit = SX_NORM_KO_TYPE_UNIT,
+            .unit_slash = SX_NORM_KO_TYPE_UNIT_PER,
+            .web_dot = SX_NORM_KO_TYPE_URL_DOT,
+            .initial = SX_NORM_KO_TYPE_INITIAL,
+            .initial_dot = SX_NORM_KO_TYPE_INITIAL_DOT,
+        },
+    .units =
+        {
+            .count = 0,
+            .abbreviations = NULL,
+            .singular = NULL,
+            .plural = NULL,
+            .per_word = NULL,
+            .merge_digit_groups = NULL,
+            .number_may_be_phone_group = false,
+            .pair_needs_whole_word = false,
+        },
+    .symbol_scan = SX_NORM_SYMBOL_SCAN_CHARACTER,
+    .split_on_tilde = true,
+    .pieces_take_dash_follows = false,
+    .spelled_type_count = (int32_t)(sizeof(kSpelledTypes) / sizeof(kSpelledTypes[0])),
+    .spelled_types = kSpelledTypes,
+    .domain_type = SX_NORM_KO_TYPE_DOMAIN,
+    .domain_spell_first = 0,
+    .domain_spell_last = -1,
+    .kind_spelling_type = -1,
+    .tags = {.rule_loop = "21289e2", .split = "36d29d1", .join = NULL, .passes = "da79b43"},
+    .split_choice = ko_split_choice,
+    .spelled_piece = NULL,
+    .no_apostrophe_join = true,
+    .pieces_space_follows = true,
+    .domain_spelled = kDomainSpelled,
+    .domain_spelled_count = (int32_t)(sizeof(kDomainSpelled) / sizeof(kDomainSpelled[0])),
+    .language_data = NULL,
+};
+
+sx_status_t sx_norm_ko_classify(const sx_text_classifier_context_t* context,
+                                sx_text_token_list_t* list, int32_t start, bool split) {
+  return sx_norm_classify(&sx_norm_ko_settings, context, list, start, split);
+}
+
+sx_status_t sx_norm_ko_classify_rules(const sx_text_classifier_context_t* context,
+                                      sx_text_token_t* token, sx_text_token_list_t* list) {
+  const sx_norm_classifier_t classifier = {.settings = &sx_norm_ko_settings, .context = context};
+  return sx_norm_classify_rules(&classifier, token, list);
+}
+
+sx_status_t sx_norm_ko_verbalize(const sx_text_verbalizer_context_t* context,
+                                 sx_text_token_list_t* list, int32_t start) {
+  return sx_norm_verbalize(&sx_norm_ko_settings, context, list, start);
+}

@@ -1,0 +1,140 @@
+// The stream's tokenising of Japanese over the generated test dictionary:
+// new text is held until its script changes or ten characters are held, the
+// last words cut are analysed again with the next text, and a flush hands
+// out everything held.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/error.h"
+#include "engine/stream.h"
+#include "modelwriter/analyzer.h"
+#include "support/error_stack.h"
+#include "text/frontend.h"
+#include "text/tokenizer.h"
+
+namespace {
+
+// Token texts joined by "|", a separator as "_"; "-" for no tokens.
+std::string show(const sx_text_token_list_t* list) {
+  if (list == nullptr || list->head == nullptr) return "-";
+  std::string s;
+  for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
+    if (!s.empty()) s += "|";
+    s += strcmp(t->text, " ") == 0 ? "_" : t->text;
+  }
+  return s;
+}
+
+class JapaneseHolding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sx_error_stack_begin_call();
+    data_ = sx_model::analyzer_data(sx_model::analyzer_ja_spec());
+    ASSERT_EQ(sx_text_tokenizer_create(SX_TEXT_LANGUAGE_JA, &langinf_, data_.data().data(), data_.size(), &tokenizer_),
+              SX_STATUS_SUCCESS);
+    holder_.language = SX_TEXT_LANGUAGE_JA;
+    holder_.tokenizer = tokenizer_;
+  }
+  void TearDown() override {
+    sx_vesk_stream_tokenizer_clear(&holder_);
+    sx_text_tokenizer_free(tokenizer_);
+  }
+
+  // What one call hands out, then what stays held: "out / held text / held
+  // tokens".
+  std::string call(const char* text) {
+    sx_text_token_list_t* out = nullptr;
+    const sx_status_t status = sx_vesk_stream_tokenize(&holder_, text, &out);
+    std::string s = status == SX_STATUS_SUCCESS ? show(out) : "status " + std::to_string(status);
+    sx_text_token_list_free(out);
+    return s + " / " + (holder_.held_text != nullptr ? holder_.held_text : "-") + " / " + show(holder_.held_tokens);
+  }
+
+  std::string flush() {
+    sx_text_token_list_t* out = nullptr;
+    const sx_status_t status = sx_vesk_stream_release_held(&holder_, &out);
+    std::string s = status == SX_STATUS_SUCCESS ? show(out) : "status " + std::to_string(status);
+    sx_text_token_list_free(out);
+    return s;
+  }
+
+  // The model's symbols, for the phonemes of custom pronunciations.
+  char n_[2] = {'n', 0}, e_[2] = {'e', 0}, k_[2] = {'k', 0}, o_[2] = {'o', 0};
+  char* names_[4] = {n_, e_, k_, o_};
+  sx_string_list_t symbols_{4, names_};
+  sx_vesk_langinf_t langinf_{{'j', 'a', 0}, nullptr, &symbols_, nullptr};
+  sx_model::Bytes data_;
+  sx_text_tokenizer_t* tokenizer_ = nullptr;
+  sx_text_stream_tokenizer_t holder_{};
+};
+
+TEST_F(JapaneseHolding, HoldsUntilScriptChangeOrTenCharacters) {
+  struct Step {
+    const char* text;  // nullptr: flush
+    const char* result;
+  };
+  // Each step: what the call hands out / the text still held / the tokens
+  // held for another analysis.
+  const std::vector<std::vector<Step>> runs = {
+      // One script and fewer than ten characters: held unanalysed; a change
+      // to Latin letters releases it; the flush hands out the rest,
+      // converted.
+      {{"ラーメン", "- / ラーメン / -"},
+       {"ｒａ", "- / - / ラーメン|_|ｒａ|_"},
+       {nullptr, "ラーメン|_|ra"}},
+      // The tenth character releases text of one script.
+      {{"ラーメンラーメン", "- / ラーメンラーメン / -"},
+       {"ラー", "- / - / ラーメンラーメンラー|_"},
+       {"メン", "- / メン / ラーメンラーメンラー|_"},
+       {nullptr, "ラーメン|_|ラーメン|_|ラーメン"}},
+      // Words become final once two later words are cut; the last words are
+      // analysed again with the next text (東 and 京 arrive apart).
+      {{"私は", "- / - / 私|_|は|_"},
+       {"猫", "- / 猫 / 私|_|は|_"},
+       {"です。", "- / - / 私|_|は|_|猫|_|です|_|。|_"},
+       {"犬は", "私|_|は|_|猫|_ / - / です|_|。|_|犬|_|は|_"},
+       {"東", "- / 東 / です|_|。|_|犬|_|は|_"},
+       {"京", "- / 東京 / です|_|。|_|犬|_|は|_"},
+       {nullptr, "です|_|。|_|犬|_|は|_|東京"}},
+      // Latin words cut apart stay apart when analysed again.
+      {{"猫 abc", "- / - / 猫|_|abc|_"},
+       {" def犬", "- / - / 猫|_|abc|_|def|_|犬|_"},
+       {nullptr, "猫|_|abc|_|def|_|犬"}},
+      // The conversion drops "・" only when the tokens are final.
+      {{"猫・", "- / - / 猫|_|・|_"}, {"犬", "- / 犬 / 猫|_|・|_"}, {nullptr, "猫|_|_|犬"}},
+      // A custom pronunciation is analysed again with its phonemes.
+      {{"{東京|n e k o}は", "- / - / 東京|_|は|_"},
+       {"猫", "- / 猫 / 東京|_|は|_"},
+       {nullptr, "東京|_|は|_|猫"}},
+      // Nothing held: the flush hands out nothing.
+      {{nullptr, "-"}},
+  };
+  for (const auto& run : runs) {
+    for (const Step& step : run) {
+      if (step.text == nullptr) {
+        EXPECT_EQ(flush(), step.result);
+      } else {
+        EXPECT_EQ(call(step.text), step.result) << step.text;
+      }
+      EXPECT_TRUE(sx_test::take_error_messages().empty()) << (step.text ? step.text : "flush");
+    }
+    sx_vesk_stream_tokenizer_clear(&holder_);
+  }
+}
+
+// A byte that begins no character fails the call and holds nothing of it.
+TEST_F(JapaneseHolding, BadByteHoldsNothing) {
+  EXPECT_EQ(call("猫"), "- / 猫 / -");
+  EXPECT_EQ(call("犬\xff"), "status 3 / 猫 / -");
+  EXPECT_EQ(sx_test::take_error_messages(),
+            (std::vector<std::string>{sx_test::message(101, "Argument `text` is invalid."), sx_test::tag("b4f1700")}));
+  EXPECT_EQ(call("犬犬犬犬犬犬犬犬犬犬犬\xff"), "status 3 / 猫 / -");
+  sx_test::take_error_messages();
+  EXPECT_EQ(flush(), "猫");
+}
+
+}  // namespace
