@@ -3,19 +3,23 @@
 // two CPU threads. The counter "rtf" is the real-time factor: seconds of
 // compute per second of audio; "faults" counts the minor page faults of one
 // synthesis after a first synthesis of the same length (memory that stays
-// gives a small constant).
+// gives a small constant). Built with -DSX_PROFILE=ON, each benchmark also
+// prints its time per stage and per operator (with the multiply-adds per
+// second of the convolutions and linear layers) to the standard error.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "acoustic/forward.h"
 #include "acoustic/network.h"
 #include "acoustic/params.h"
 #include "acoustic/synthesis_state.h"
+#include "dru/profile.h"
 #include "modelwriter/acoustic.h"
 
 namespace {
@@ -53,6 +57,31 @@ struct Loaded {
   }
 };
 
+#if defined(SX_DRU_PROFILE)
+// The calling thread's counters of `iterations` syntheses, per synthesis.
+void print_profile(const char* name, int64_t iterations) {
+  const sx_dru_profile_t* p = sx_dru_profile();
+  const double per = iterations > 0 ? 1.0 / (double)iterations : 0.0;
+  double total = 0;
+  for (int32_t i = 0; i < p->stage_count; ++i) total += (double)p->stages[i].nanoseconds;
+  std::fprintf(stderr, "\n%s, per synthesis:\n  %-30s %10s %7s %12s\n", name, "stage", "ms", "share", "G macs/s");
+  for (int32_t i = 0; i < p->stage_count; ++i) {
+    const sx_dru_profile_count_t& c = p->stages[i];
+    std::fprintf(stderr, "  %-30s %10.2f %6.1f%% %12.1f\n", p->stage_names[i], c.nanoseconds * per * 1e-6,
+                 total > 0 ? 100.0 * (double)c.nanoseconds / total : 0.0,
+                 c.nanoseconds > 0 ? (double)c.macs / (double)c.nanoseconds : 0.0);
+  }
+  std::fprintf(stderr, "  %-30s %10s %10s %7s %12s\n", "operator", "calls", "ms", "share", "G macs/s");
+  for (int op = 0; op < SX_DRU_OP_COUNT; ++op) {
+    const sx_dru_profile_count_t& c = p->ops[op];
+    if (c.calls == 0) continue;
+    std::fprintf(stderr, "  %-30s %10.0f %10.2f %6.1f%% %12.1f\n", sx_dru_op_names[op], (double)c.calls * per,
+                 c.nanoseconds * per * 1e-6, total > 0 ? 100.0 * (double)c.nanoseconds / total : 0.0,
+                 c.nanoseconds > 0 ? (double)c.macs / (double)c.nanoseconds : 0.0);
+  }
+}
+#endif
+
 void BM_Synthesize(benchmark::State& state, const char* device) {
   Loaded model(device);
   sx_vesk_synthesize_params_t* params = nullptr;
@@ -79,6 +108,9 @@ void BM_Synthesize(benchmark::State& state, const char* device) {
     }
   }
   struct rusage before = {}, after = {};
+#if defined(SX_DRU_PROFILE)
+  sx_dru_profile_reset();
+#endif
   getrusage(RUSAGE_SELF, &before);
   for (auto _ : state) {
     int32_t* durations = nullptr;
@@ -97,6 +129,10 @@ void BM_Synthesize(benchmark::State& state, const char* device) {
     free(pcm);
   }
   getrusage(RUSAGE_SELF, &after);
+#if defined(SX_DRU_PROFILE)
+  print_profile((std::string(device) + ", " + std::to_string(ids.size()) + " tokens").c_str(),
+                (int64_t)state.iterations());
+#endif
   state.counters["faults"] = benchmark::Counter(static_cast<double>(after.ru_minflt - before.ru_minflt),
                                                 benchmark::Counter::kAvgIterations);
   const double audio_seconds = static_cast<double>(samples) / model.section.params->sample_rate;

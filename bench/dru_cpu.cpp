@@ -2,14 +2,17 @@
 // shapes the networks run: vocoder convolutions, encoder attention at 50 to
 // 400 positions, grapheme-to-phoneme linear layers and recurrent cells.
 // Every shape runs at each instruction-set level the processor has
-// (generic, sse41, avx2) with 1 and 2 threads. The counter "speedup" is the
+// (generic, sse41, avx2; the convolution also avx512) with 1 and 2 threads. The counter "speedup" is the
 // reference's time per call (measured in the same run, on one thread) over
 // the kernel's; the elementwise operators also report bytes per second, the
-// convolutions multiply-adds per second ("macs"), next to this processor's
+// convolutions multiply-adds per second ("macs"; on one thread also per
+// second of processor time, "macs_cpu"), next to this processor's
 // int16 pairwise multiply-add peak on one core, measured by "madd_peak" in
 // the same run.
 #include <benchmark/benchmark.h>
 #include <immintrin.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstring>
@@ -24,9 +27,10 @@
 
 namespace {
 
-enum Level { kGeneric, kSse41, kAvx2 };
-const char* const kLevelNames[] = {"generic", "sse41", "avx2"};
-const uint32_t kLevelMasks[] = {0, SX_DRU_CPU_ISA_SSE41, SX_DRU_CPU_ISA_SSE41 | SX_DRU_CPU_ISA_AVX2};
+enum Level { kGeneric, kSse41, kAvx2, kAvx512 };
+const char* const kLevelNames[] = {"generic", "sse41", "avx2", "avx512"};
+const uint32_t kLevelMasks[] = {0, SX_DRU_CPU_ISA_SSE41, SX_DRU_CPU_ISA_SSE41 | SX_DRU_CPU_ISA_AVX2,
+                                SX_DRU_CPU_ISA_SSE41 | SX_DRU_CPU_ISA_AVX2 | SX_DRU_CPU_ISA_AVX512BW};
 
 // Buffers with random contents on one context, released at the end.
 class Buffers {
@@ -97,6 +101,13 @@ double seconds_per_call(F f) {
   return elapsed / (double)calls;
 }
 
+// Processor time of the calling thread, in seconds.
+double thread_seconds() {
+  timespec t = {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (double)t.tv_sec + 1e-9 * (double)t.tv_nsec;
+}
+
 void run(benchmark::State& state, const std::string& shape, const Build& build, Level level, int threads) {
   if ((sx_dru_cpu_detect_isa() & kLevelMasks[level]) != kLevelMasks[level]) {
     state.SkipWithError("this processor lacks the instruction set");
@@ -120,6 +131,7 @@ void run(benchmark::State& state, const std::string& shape, const Build& build, 
     }
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
+    const double start_cpu = thread_seconds();
     for (auto _ : state) {
       if (sx_dru_run_op(context, c.op, c.record.data()) != SX_STATUS_SUCCESS) {
         state.SkipWithError("operator failed");
@@ -128,15 +140,21 @@ void run(benchmark::State& state, const std::string& shape, const Build& build, 
       benchmark::ClobberMemory();
     }
     const double kernel = std::chrono::duration<double>(clock::now() - start).count() / (double)state.iterations();
+    const double kernel_cpu = (thread_seconds() - start_cpu) / (double)state.iterations();
     state.counters["speedup"] = reference / kernel;
     if (c.bytes > 0) state.SetBytesProcessed(state.iterations() * c.bytes);
     if (c.macs > 0) state.counters["macs"] = (double)c.macs / kernel;
+    // On one thread, per second of this thread's processor time, the measure
+    // of madd_peak: other load on a shared machine does not count.
+    if (c.macs > 0 && threads == 1) state.counters["macs_cpu"] = (double)c.macs / kernel_cpu;
   }
   sx_dru_context_release(context);
 }
 
-void add(const std::string& name, const Build& build) {
-  for (int level = kGeneric; level <= kAvx2; ++level) {
+// Registers the shape at every level up to `top` (only the convolution has
+// AVX-512 kernels).
+void add(const std::string& name, const Build& build, Level top = kAvx2) {
+  for (int level = kGeneric; level <= top; ++level) {
     for (int threads : {1, 2}) {
       const std::string full = name + "/" + kLevelNames[level] + "/threads:" + std::to_string(threads);
       benchmark::RegisterBenchmark(full.c_str(), [=](benchmark::State& s) { run(s, name, build, (Level)level, threads); })
@@ -172,21 +190,39 @@ __attribute__((target("avx2"), noinline)) int64_t madd_chains(int64_t rounds, in
   return _mm256_extract_epi32(s, 0);
 }
 
-void madd_peak(benchmark::State& state) {
-  if ((sx_dru_cpu_detect_isa() & SX_DRU_CPU_ISA_AVX2) == 0) {
-    state.SkipWithError("this processor lacks AVX2");
+// The same with 512-bit vpmaddwd (32 multiply-adds each).
+__attribute__((target("avx512f,avx512bw"), noinline)) int64_t madd_chains_512(int64_t rounds, int16_t one) {
+  const __m512i x = _mm512_set1_epi16(one);
+  __m512i a[12];
+  for (__m512i& v : a) v = x;
+  for (int64_t i = 0; i < rounds; ++i) {
+#pragma GCC unroll 12
+    for (__m512i& v : a) v = _mm512_madd_epi16(v, x);
+  }
+  __m512i s = a[0];
+  for (int j = 1; j < 12; ++j) s = _mm512_add_epi32(s, a[j]);
+  int32_t lanes[16];
+  _mm512_storeu_si512(lanes, s);
+  return lanes[0];
+}
+
+void madd_peak(benchmark::State& state, Level level) {
+  if ((sx_dru_cpu_detect_isa() & kLevelMasks[level]) != kLevelMasks[level]) {
+    state.SkipWithError("this processor lacks the instruction set");
     return;
   }
   constexpr int64_t kRounds = 1 << 16;
   int64_t sink = 0;
   volatile int16_t one = 1;
-  for (auto _ : state) sink += madd_chains(kRounds, one);
+  for (auto _ : state) sink += level == kAvx512 ? madd_chains_512(kRounds, one) : madd_chains(kRounds, one);
   benchmark::DoNotOptimize(sink);
-  state.counters["macs"] = benchmark::Counter((double)kRounds * 12 * 16, benchmark::Counter::kIsIterationInvariantRate);
+  const double lanes = level == kAvx512 ? 32 : 16;
+  state.counters["macs"] = benchmark::Counter((double)kRounds * 12 * lanes, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void register_all() {
-  benchmark::RegisterBenchmark("madd_peak/avx2/threads:1", madd_peak)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("madd_peak/avx2/threads:1", madd_peak, kAvx2)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("madd_peak/avx512/threads:1", madd_peak, kAvx512)->Unit(benchmark::kMicrosecond);
   for (int32_t n : {1 << 16, 1 << 20}) {
     add(dims("add_f32", {{"n", n}}), [=](Buffers& b) {
       return call(SX_DRU_OP_ADD_F32, sx_dru_elementwise_params_t{b.f32(n), b.f32(n), b.f32(n), n, 0, 0, 0}, 12LL * n);
@@ -246,7 +282,7 @@ void register_all() {
                                        b.i16((size_t)(s.rows + s.taps - 1) * s.in), s.rows, s.out, s.in, s.taps, 0, 0,
                                        0},
                   0, (int64_t)s.rows * s.out * s.in * s.taps);
-    });
+    }, kAvx512);
   }
   const struct {
     int32_t frames, channels, kernel, stride;

@@ -9,6 +9,7 @@
 
 #include "acoustic/layers.h"
 #include "acoustic/layers_internal.h"
+#include "dru/profile.h"
 #include "engine/error.h"
 #include "engine/numeric.h"
 #include "engine/memory.h"
@@ -323,22 +324,28 @@ sx_status_t Pass::vocode(int64_t frames) {
   // B and C2 hold first T1 frames of V1 channels, then T2 frames of V2.
   const int64_t big = std::max(t1 * v1, t2 * v2) * 4;
   Scratch a(context_), b(context_), c2(context_), d(context_);
+  SX_DRU_PROFILE_STAGE("vocoder input");
   if (ops_.take(a, frames * v0 * 4)) {
     conv_forward(ops_, voc->pre, frames, zf_, a, 0);
     ops_.unary(SX_DRU_OP_GELU_F32, a, frames * v0);
   }
   if (ops_.take(b, big)) {
+    SX_DRU_PROFILE_STAGE("upsampling 1");
     upsample_forward(ops_, voc->upsample1, frames, a, b);
     a.release();
   }
   if (ops_.take(c2, big)) {
+    SX_DRU_PROFILE_STAGE("residual stack 1");
     resstack_forward(ops_, voc->stack1, t1, b, c2);
     ops_.unary(SX_DRU_OP_GELU_F32, c2, t1 * v1);
+    SX_DRU_PROFILE_STAGE("upsampling 2");
     upsample_forward(ops_, voc->upsample2, t1, c2, b);
+    SX_DRU_PROFILE_STAGE("residual stack 2");
     resstack_forward(ops_, voc->stack2, t2, b, c2);
     b.release();
   }
   if (ops_.take(d, t2 * SX_VESK_VOCODER_FRAME_VALUES * 4)) {
+    SX_DRU_PROFILE_STAGE("vocoder output");
     conv_forward(ops_, voc->post, t2, c2, d, 0);
     c2.release();
   }
@@ -347,7 +354,9 @@ sx_status_t Pass::vocode(int64_t frames) {
     if (data == nullptr) {
       ops_.fail(SX_STATUS_RUNTIME_ERROR);
     } else {
+      SX_DRU_PROFILE_STAGE("output stage");
       ops_.fail(sx_vesk_vocoder_istft_run(voc->istft, ops_.n(t2), data, pcm_));
+      SX_DRU_PROFILE_STAGE(nullptr);
       sx_dru_buffer_unmap(context_, d, 0);
     }
   }
@@ -383,9 +392,11 @@ sx_status_t Pass::run(int32_t n, const int32_t* ids, int32_t** durations_out, in
   if (!ops_.ok()) return ops_.status();
 
   // Steps 2 and 3: embedding and encoder.
+  SX_DRU_PROFILE_STAGE("encoder");
   sx_status_t s = encode(n, ids);
   if (s != kOk) return s;
   // Steps 4 and 5: durations.
+  SX_DRU_PROFILE_STAGE("durations");
   if ((s = predict_durations()) != kOk) return s;
 
   // Step 6: length regulation.
@@ -395,6 +406,7 @@ sx_status_t Pass::run(int32_t n, const int32_t* ids, int32_t** durations_out, in
   // held back.
   if (stream && first && !last && frames - overlap <= r) return kOk;
   // Step 7: prior sample.
+  SX_DRU_PROFILE_STAGE("prior");
   if ((s = sample_prior(frames)) != kOk) return s;
 
   const int64_t row = p * 4;
@@ -427,6 +439,7 @@ sx_status_t Pass::run(int32_t n, const int32_t* ids, int32_t** durations_out, in
   // Step 9: flow.
   if (!ops_.take(zf_, frames * row)) return fail_buffer();
   ops_.zero(zf_, frames * row);
+  SX_DRU_PROFILE_STAGE("flow");
   flow_reverse(ops_, net_->flow, frames, z_, zf_);
   if (!ops_.ok()) return step("c19bf44");
   z_.release();

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "acoustic/g2p.h"
+#include "dru/op_record.h"
 #include "engine/error.h"
 #include "text/language_profile.h"
 #include "engine/memory.h"
@@ -19,7 +20,7 @@ sx_status_t zero_buffer(sx_dru_context_t* context, sx_dru_buffer_t buffer, int32
   memset(&zero, 0, sizeof zero);
   zero.dst = buffer;
   zero.length = length;
-  return sx_dru_run_op(context, SX_DRU_OP_ZERO, &zero);
+  return sx_dru_run<SX_DRU_OP_ZERO>(context, &zero);
 }
 
 sx_status_t invalid(const char* what) {

@@ -5,6 +5,7 @@
 
 #include "acoustic/g2p.h"
 #include "acoustic/g2p_search.h"
+#include "dru/op_record.h"
 #include "engine/error.h"
 #include "text/kana.h"
 #include "text/language.h"
@@ -69,7 +70,7 @@ sx_status_t zero_state(sx_dru_context_t* context, const sx_vesk_g2p_network_t* n
         memset(&zero, 0, sizeof zero);
         zero.dst = state;
         zero.length = bytes;
-        const sx_status_t s = sx_dru_run_op(context, SX_DRU_OP_ZERO, &zero);
+        const sx_status_t s = sx_dru_run<SX_DRU_OP_ZERO>(context, &zero);
         if (status == SX_STATUS_SUCCESS) status = s;
       }
     }
@@ -90,7 +91,7 @@ sx_status_t linear(sx_dru_context_t* context, const sx_vesk_g2p_weights_t* weigh
   params.in_features = weights->in_features;
   params.out_offset = out_offset;
   params.input_offset = input_offset;
-  return sx_dru_run_op(context, 16 - static_cast<sx_dru_op_t>(weights->kind), &params);
+  return sx_dru_run(context, 16 - static_cast<sx_dru_op_t>(weights->kind), &params);
 }
 
 // One direction of one layer over all T rows of `x` into `y`: the forward
@@ -113,7 +114,7 @@ sx_status_t run_direction(sx_dru_context_t* context, const sx_vesk_g2p_lstm_laye
     cell.b = gates;
     cell.count = hidden;
     cell.b_offset = t * gate_row;
-    status = sx_dru_run_op(context, SX_DRU_OP_LSTM_I16, &cell);
+    status = sx_dru_run<SX_DRU_OP_LSTM_I16>(context, &cell);
     if (status != SX_STATUS_SUCCESS) break;
     if (!backward) {
       sx_dru_copy_params_t copy;
@@ -122,7 +123,7 @@ sx_status_t run_direction(sx_dru_context_t* context, const sx_vesk_g2p_lstm_laye
       copy.src = layer->h;
       copy.length = 2 * hidden;
       copy.dst_offset = t * 2 * hidden;
-      status = sx_dru_run_op(context, SX_DRU_OP_COPY, &copy);
+      status = sx_dru_run<SX_DRU_OP_COPY>(context, &copy);
     } else {
       sx_dru_elementwise_params_t add;
       memset(&add, 0, sizeof add);
@@ -132,7 +133,7 @@ sx_status_t run_direction(sx_dru_context_t* context, const sx_vesk_g2p_lstm_laye
       add.count = hidden;
       add.out_offset = t * 2 * hidden;
       add.a_offset = t * 2 * hidden;
-      status = sx_dru_run_op(context, SX_DRU_OP_ADD_I16, &add);
+      status = sx_dru_run<SX_DRU_OP_ADD_I16>(context, &add);
     }
   }
   return status;
@@ -279,7 +280,7 @@ sx_status_t sx_vesk_g2p_network_run(sx_vesk_g2p_t* g2p, const int16_t* input, in
         softmax.a = logits;
         softmax.rows = rows;
         softmax.cols = classes;
-        status = sx_dru_run_op(context, SX_DRU_OP_SOFTMAX_I16, &softmax);
+        status = sx_dru_run<SX_DRU_OP_SOFTMAX_I16>(context, &softmax);
       }
     }
   }

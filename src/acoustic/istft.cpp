@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "engine/error.h"
 #include "dru/fixed_point.h"
 #include "engine/numeric.h"
@@ -23,6 +25,14 @@ namespace {
 constexpr int kBins = 9;     // bins 0..8 of a 16-point real spectrum
 constexpr int kTrim = 6;     // samples dropped at the start of each band
 constexpr int kPad = 31;     // zero rows ahead of the first band sample in the filter input
+constexpr int kFft = SX_VESK_VOCODER_FFT_SIZE;
+constexpr int kHop = SX_VESK_VOCODER_HOP;
+constexpr int kBands = SX_VESK_VOCODER_BANDS;
+// Taps of one output phase: every fourth of the 63.
+constexpr int kPhaseTaps = (SX_VESK_VOCODER_TAPS + kHop - 1) / kHop;
+// The filter input row of phase tap u for output q is q + u - kPhaseShift.
+constexpr int kPhaseShift = (kPad - (kHop - 1)) / kHop;
+static_assert((kPad - (kHop - 1)) % kHop == 0, "every phase meets the non-zero rows at whole band samples");
 
 sx_vesk_vocoder_work_buffer_t* work_buffer_create(int32_t width) {
   auto* buffer = static_cast<sx_vesk_vocoder_work_buffer_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_vocoder_work_buffer_t)));
@@ -46,86 +56,143 @@ bool work_buffer_grow(sx_vesk_vocoder_work_buffer_t* buffer, int32_t rows) {
   return buffer->data != nullptr;
 }
 
-void work_buffer_empty(sx_vesk_vocoder_work_buffer_t* buffer) {
-  free(buffer->data);
-  buffer->data = nullptr;
-  buffer->rows = 0;
-}
-
-// cos and sin of 2 pi j / 16 for the direct inverse transform.
-struct Twiddles {
-  float cos_table[SX_VESK_VOCODER_FFT_SIZE];
-  float sin_table[SX_VESK_VOCODER_FFT_SIZE];
-  Twiddles() {
-    for (int j = 0; j < SX_VESK_VOCODER_FFT_SIZE; ++j) {
-      cos_table[j] = static_cast<float>(cos(2.0 * M_PI * j / SX_VESK_VOCODER_FFT_SIZE));
-      sin_table[j] = static_cast<float>(sin(2.0 * M_PI * j / SX_VESK_VOCODER_FFT_SIZE));
+// The transform and filter constants: cos and sin of 2 pi m k / 16 per bin m
+// and sample k (the direct inverse transform, rows of 16 so the sum over the
+// bins runs on whole rows), and the synthesis taps by output phase.
+struct Tables {
+  float cos_mk[kBins][kFft];
+  float sin_mk[kBins][kFft];
+  // Output sample 4 q + r sums taps[b][j] x B[q + u - kPhaseShift][b] for
+  // j = first(r) + 4 u: phase_taps[r][u][b] (0 past tap 62).
+  int64_t phase_taps[kHop][kPhaseTaps][kBands];
+  Tables() {
+    float cos_table[kFft], sin_table[kFft];
+    for (int j = 0; j < kFft; ++j) {
+      cos_table[j] = static_cast<float>(cos(2.0 * M_PI * j / kFft));
+      sin_table[j] = static_cast<float>(sin(2.0 * M_PI * j / kFft));
+    }
+    for (int m = 0; m < kBins; ++m) {
+      for (int k = 0; k < kFft; ++k) {
+        cos_mk[m][k] = cos_table[(m * k) % kFft];
+        sin_mk[m][k] = sin_table[(m * k) % kFft];
+      }
+    }
+    for (int r = 0; r < kHop; ++r) {
+      // Filter input rows l + j are non-zero only at kPad + 4 t.
+      const int first = ((kPad - r) % kHop + kHop) % kHop;
+      for (int u = 0; u < kPhaseTaps; ++u) {
+        const int j = first + kHop * u;
+        for (int b = 0; b < kBands; ++b) phase_taps[r][u][b] = j < SX_VESK_VOCODER_TAPS ? SX_VESK_VOCODER_SYNTHESIS_TAPS[b][j] : 0;
+      }
     }
   }
 };
-const Twiddles kTwiddles;
+const Tables kTables;
 
 // Inverse real DFT of one half spectrum (9 complex bins as 18 floats, real
 // and imaginary interleaved, already scaled): x[k] = sum over m of
-// Re(Y_m e^(2 pi i m k / 16)).
+// Re(Y_m e^(2 pi i m k / 16)), summed from 0 in the order of m.
 void inverse_real_dft16(const float* bins, float* x) {
-  for (int k = 0; k < SX_VESK_VOCODER_FFT_SIZE; ++k) {
-    float sum = 0.0f;
-    for (int m = 0; m < kBins; ++m) {
-      const int j = (m * k) % SX_VESK_VOCODER_FFT_SIZE;
-      sum += bins[2 * m] * kTwiddles.cos_table[j] - bins[2 * m + 1] * kTwiddles.sin_table[j];
-    }
-    x[k] = sum;
+  for (int k = 0; k < kFft; ++k) x[k] = 0.0f;
+  for (int m = 0; m < kBins; ++m) {
+    const float re = bins[2 * m], im = bins[2 * m + 1];
+    const float* c = kTables.cos_mk[m];
+    const float* s = kTables.sin_mk[m];
+    for (int k = 0; k < kFft; ++k) x[k] += re * c[k] - im * s[k];
   }
 }
 
-// Step 1: the band's spectra become 4 x frames samples in `out`.
-bool band_inverse_stft(sx_vesk_vocoder_istft_t* s, int32_t frames, int band, const float* input, float* out) {
-  const int32_t fft = SX_VESK_VOCODER_FFT_SIZE;
-  const int32_t hop = SX_VESK_VOCODER_HOP;
-  if (!work_buffer_grow(s->band_spectra, frames) || !work_buffer_grow(s->bins, frames) ||
-      !work_buffer_grow(s->overlap_sum, frames) || !work_buffer_grow(s->window_sum, frames) ||
-      !work_buffer_grow(s->frame, 1)) {
-    return false;
+// The scaled half spectrum of one band of one frame (18 input values).
+void band_bins(const float* a, float* row) {
+  const float* phi = a + kBins;
+  for (int m = 0; m < kBins; ++m) {
+    const float mag = fminf(expf(a[m]), static_cast<float>(SX_VESK_VOCODER_MAGNITUDE_MAX));
+    const float scale = (m == 0 || m == kBins - 1) ? 1.0f / 16.0f : 2.0f / 16.0f;
+    row[2 * m] = cosf(phi[m]) * mag * scale;
+    row[2 * m + 1] = (m == 0 || m == kBins - 1) ? 0.0f : sinf(phi[m]) * mag * scale;
   }
-  float* spectra = s->band_spectra->data;
-  for (int32_t i = 0; i < frames; ++i) {
-    memcpy(spectra + static_cast<size_t>(i) * SX_VESK_VOCODER_BAND_VALUES,
-           input + static_cast<size_t>(i) * SX_VESK_VOCODER_FRAME_VALUES + band * SX_VESK_VOCODER_BAND_VALUES,
-           SX_VESK_VOCODER_BAND_VALUES * sizeof(float));
-  }
-  float* bins = s->bins->data;
-  for (int32_t i = 0; i < frames; ++i) {
-    const float* a = spectra + static_cast<size_t>(i) * SX_VESK_VOCODER_BAND_VALUES;
-    const float* phi = a + kBins;
-    float* row = bins + static_cast<size_t>(i) * SX_VESK_VOCODER_BAND_VALUES;
-    for (int m = 0; m < kBins; ++m) {
-      const float mag = fminf(expf(a[m]), static_cast<float>(SX_VESK_VOCODER_MAGNITUDE_MAX));
-      const float scale = (m == 0 || m == kBins - 1) ? 1.0f / 16.0f : 2.0f / 16.0f;
-      row[2 * m] = cosf(phi[m]) * mag * scale;
-      row[2 * m + 1] = sinf(phi[m]) * mag * scale;
-    }
-    row[1] = 0.0f;
-    row[2 * (kBins - 1) + 1] = 0.0f;
-  }
-  float* overlap = s->overlap_sum->data;
+}
+
+// Band sample value to filter input: (v x 4) x 2^16, saturated to 32 bits.
+int32_t filter_value(float v) { return sx_f32_to_i32_sat((v * 4.0f) * 65536.0f); }
+
+// Step 1 for every band, frame after frame: each band's windowed frames are
+// added into its running overlap-add (row b of overlap_sum, positions 4 i
+// .. 4 i + 15 while frame i is added, each position summed from 0 in frame
+// order); the four positions that no later frame reaches are then final,
+// normalised by the window power summed the same way, and written as filter
+// input (positions from `trim` on); the rows move on by one hop.
+void inverse_stft(sx_vesk_vocoder_istft_t* s, int32_t frames, const float* input) {
+  const float* w = s->window;
   float* wsum = s->window_sum->data;
-  const size_t total = static_cast<size_t>(frames) * fft;
-  memset(overlap, 0, total * sizeof(float));
-  memset(wsum, 0, total * sizeof(float));
   float* x = s->frame->data;
+  float* bins = s->bins->data;
+  int32_t* filter = s->filter_input;
+  const int64_t band_length = static_cast<int64_t>(kHop) * frames;
+  memset(s->overlap_sum->data, 0, sizeof(float) * kFft * kBands);
+  memset(wsum, 0, sizeof(float) * kFft);
+  // Writes positions p .. p + count - 1 of every band from the rows' start.
+  auto emit = [&](int64_t p, int count) {
+    for (int k = 0; k < count; ++k, ++p) {
+      const int64_t t = p - kTrim;
+      if (t < 0 || t >= band_length) continue;
+      for (int b = 0; b < kBands; ++b) {
+        filter[t * kBands + b] = filter_value(s->overlap_sum->data[b * kFft + k] / wsum[k]);
+      }
+    }
+  };
+  auto shift = [&](float* row) {
+    memmove(row, row + kHop, sizeof(float) * (kFft - kHop));
+    memset(row + kFft - kHop, 0, sizeof(float) * kHop);
+  };
   for (int32_t i = 0; i < frames; ++i) {
-    inverse_real_dft16(bins + static_cast<size_t>(i) * SX_VESK_VOCODER_BAND_VALUES, x);
-    float* o = overlap + static_cast<size_t>(i) * hop;
-    float* w = wsum + static_cast<size_t>(i) * hop;
-    for (int k = 0; k < fft; ++k) {
-      o[k] += x[k] * s->window[k];
-      w[k] += s->window[k] * s->window[k];
+    for (int k = 0; k < kFft; ++k) wsum[k] += w[k] * w[k];
+    for (int b = 0; b < kBands; ++b) {
+      band_bins(input + static_cast<size_t>(i) * SX_VESK_VOCODER_FRAME_VALUES + b * SX_VESK_VOCODER_BAND_VALUES, bins);
+      inverse_real_dft16(bins, x);
+      float* o = s->overlap_sum->data + b * kFft;
+      for (int k = 0; k < kFft; ++k) o[k] += x[k] * w[k];
+    }
+    emit(static_cast<int64_t>(i) * kHop, kHop);
+    for (int b = 0; b < kBands; ++b) shift(s->overlap_sum->data + b * kFft);
+    shift(wsum);
+  }
+  // The last frames' tail: positions 4 T .. 4 T + 11 are final.
+  emit(band_length, kFft - kHop);
+}
+
+// Steps 2 and 3 for every output sample 4 q + r: the synthesis
+// filter in polyphase form (each phase meets the band samples through 16 of
+// the taps; products with the padding rows are 0 and skipped, and 64-bit
+// integer sums do not depend on their order), then gain, fades and
+// conversion.
+void synthesize(const sx_vesk_vocoder_istft_t* s, int64_t band_length, int16_t* output) {
+  const int32_t* filter = s->filter_input;
+  const int64_t n = kHop * band_length;
+  const float gain = s->output_gain;
+  for (int64_t q = 0; q < band_length; ++q) {
+    const int64_t u_begin = q < kPhaseShift ? kPhaseShift - q : 0;
+    const int64_t u_end = std::min<int64_t>(kPhaseTaps, band_length + kPhaseShift - q);
+    for (int r = 0; r < kHop; ++r) {
+      int64_t acc = 0;
+      for (int64_t u = u_begin; u < u_end; ++u) {
+        const int64_t* taps = kTables.phase_taps[r][u];
+        const int32_t* row = filter + (q + u - kPhaseShift) * kBands;
+        acc += taps[0] * row[0] + taps[1] * row[1] + taps[2] * row[2] + taps[3] * row[3];
+      }
+      const int64_t l = kHop * q + r;
+      const float y = static_cast<float>(acc) * 2.3283064365386963e-10f;  // 2^-32
+      float v;
+      if (l < SX_VESK_VOCODER_FADE_SAMPLES) {
+        v = ((static_cast<float>(l) * 0.00390625f) * gain) * (y * 32767.0f);
+      } else if (l < n - SX_VESK_VOCODER_FADE_SAMPLES) {
+        v = (y * 32767.0f) * gain;
+      } else {
+        v = (y * 32767.0f) * ((static_cast<float>(n - 1 - l) * 0.00390625f) * gain);
+      }
+      output[l] = sx_dru_f32_to_i16_sat(v);
     }
   }
-  const int32_t samples = hop * frames;
-  for (int32_t t = 0; t < samples; ++t) out[t] = overlap[kTrim + t] / wsum[kTrim + t];
-  return true;
 }
 
 }  // namespace
@@ -139,35 +206,30 @@ sx_status_t sx_vesk_vocoder_istft_create(float output_gain, sx_vesk_vocoder_istf
   }
   s->trim = kTrim;
   s->frame_samples = 16;
-  s->hop = SX_VESK_VOCODER_HOP;
-  s->fft_size = SX_VESK_VOCODER_FFT_SIZE;
-  s->bands = SX_VESK_VOCODER_BANDS;
+  s->hop = kHop;
+  s->fft_size = kFft;
+  s->bands = kBands;
   s->output_gain = output_gain;
-  s->window = static_cast<float*>(sx_vesk_malloc(SX_VESK_VOCODER_FFT_SIZE * sizeof(float)));
-  s->overlap_sum = work_buffer_create(16);
-  s->frame = work_buffer_create(16);
-  s->window_sum = work_buffer_create(16);
-  s->band_spectra = work_buffer_create(18);
-  s->bins = work_buffer_create(18);
-  s->band_samples = work_buffer_create(4);
+  s->window = static_cast<float*>(sx_vesk_malloc(kFft * sizeof(float)));
+  s->overlap_sum = work_buffer_create(kFft);
+  s->frame = work_buffer_create(kFft);
+  s->window_sum = work_buffer_create(kFft);
+  s->bins = work_buffer_create(2 * kBins);
   if (s->window == nullptr || s->overlap_sum == nullptr || s->frame == nullptr || s->window_sum == nullptr ||
-      s->band_spectra == nullptr || s->bins == nullptr || s->band_samples == nullptr) {
+      s->bins == nullptr) {
     sx_vesk_vocoder_istft_delete(s);
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
   }
-  for (int n = 0; n < SX_VESK_VOCODER_FFT_SIZE; ++n) {
-    s->window[n] = static_cast<float>(0.5 - 0.5 * cos(2.0 * M_PI * n / SX_VESK_VOCODER_FFT_SIZE));
-  }
+  for (int n = 0; n < kFft; ++n) s->window[n] = static_cast<float>(0.5 - 0.5 * cos(2.0 * M_PI * n / kFft));
   *out = s;
   return SX_STATUS_SUCCESS;
 }
 
 void sx_vesk_vocoder_istft_delete(sx_vesk_vocoder_istft_t* s) {
   if (s == nullptr) return;
-  work_buffer_delete(s->band_samples);
+  free(s->filter_input);
   work_buffer_delete(s->bins);
-  work_buffer_delete(s->band_spectra);
   work_buffer_delete(s->window_sum);
   work_buffer_delete(s->frame);
   work_buffer_delete(s->overlap_sum);
@@ -178,78 +240,25 @@ void sx_vesk_vocoder_istft_delete(sx_vesk_vocoder_istft_t* s) {
 sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* s, int32_t frames, const float* input,
                                       int16_t* output) {
   if (frames <= 0) return SX_STATUS_SUCCESS;
-  sx_status_t status = SX_STATUS_SUCCESS;
-  const int32_t band_length = SX_VESK_VOCODER_HOP * frames;  // samples per band
-  const int32_t n = 16 * frames;                             // output samples
-  int32_t* filter_input = nullptr;
-
-  // Step 1: every band through the inverse transform.
-  if (!work_buffer_grow(s->band_samples, band_length)) {
+  const int64_t band_length = static_cast<int64_t>(kHop) * frames;  // samples per band
+  if (band_length > INT32_MAX / kBands || !work_buffer_grow(s->overlap_sum, kBands) ||
+      !work_buffer_grow(s->frame, 1) || !work_buffer_grow(s->window_sum, 1) || !work_buffer_grow(s->bins, 1)) {
     SX_PUSH(SX_ERR_NO_MEMORY);
-    status = SX_STATUS_OUT_OF_MEMORY;
-    goto done;
+    return SX_STATUS_OUT_OF_MEMORY;
   }
-  for (int band = 0; band < SX_VESK_VOCODER_BANDS; ++band) {
-    if (!band_inverse_stft(s, frames, band, input, s->band_samples->data + static_cast<size_t>(band_length) * band)) {
+  if (band_length > s->filter_rows) {
+    free(s->filter_input);
+    s->filter_rows = 0;
+    s->filter_input = static_cast<int32_t*>(sx_vesk_malloc(static_cast<size_t>(band_length) * kBands * sizeof(int32_t)));
+    if (s->filter_input == nullptr) {
       SX_PUSH(SX_ERR_NO_MEMORY);
-      status = SX_STATUS_OUT_OF_MEMORY;
-      goto done;
+      return SX_STATUS_OUT_OF_MEMORY;
     }
+    s->filter_rows = static_cast<int32_t>(band_length);
   }
-
-  {
-    // Step 2: the bands, upsampled by 4 with zeros between, padded by 31
-    // zero rows at each end, through the 63-tap synthesis filter.
-    const size_t rows = static_cast<size_t>(n) + 2 * kPad;
-    filter_input = static_cast<int32_t*>(sx_vesk_calloc(rows * SX_VESK_VOCODER_BANDS, sizeof(int32_t)));
-    if (filter_input == nullptr) {
-      SX_PUSH(SX_ERR_NO_MEMORY);
-      status = SX_STATUS_OUT_OF_MEMORY;
-      goto done;
-    }
-    const float* bands = s->band_samples->data;
-    for (int32_t t = 0; t < band_length; ++t) {
-      for (int b = 0; b < SX_VESK_VOCODER_BANDS; ++b) {
-        const float v = (bands[static_cast<size_t>(band_length) * b + t] * 4.0f) * 65536.0f;
-        filter_input[(static_cast<size_t>(kPad) + 4 * static_cast<size_t>(t)) * SX_VESK_VOCODER_BANDS + b] =
-            sx_f32_to_i32_sat(v);
-      }
-    }
-
-    // Step 3: gain, fades and conversion. Only every fourth input row is
-    // non-zero, so each output sample sums the 16 taps per band that meet
-    // such a row; the skipped products are zero.
-    const float gain = s->output_gain;
-    for (int32_t l = 0; l < n; ++l) {
-      int64_t acc = 0;
-      for (int j = (kPad - l % 4 + 4) % 4; j < SX_VESK_VOCODER_TAPS; j += 4) {
-        const int32_t* row = filter_input + (static_cast<size_t>(l) + j) * SX_VESK_VOCODER_BANDS;
-        for (int b = 0; b < SX_VESK_VOCODER_BANDS; ++b) {
-          acc += static_cast<int64_t>(SX_VESK_VOCODER_SYNTHESIS_TAPS[b][j]) * row[b];
-        }
-      }
-      const float y = static_cast<float>(acc) * 2.3283064365386963e-10f;  // 2^-32
-      float v;
-      if (l < SX_VESK_VOCODER_FADE_SAMPLES) {
-        v = ((static_cast<float>(l) * 0.00390625f) * gain) * (y * 32767.0f);
-      } else if (l < n - SX_VESK_VOCODER_FADE_SAMPLES) {
-        v = (y * 32767.0f) * gain;
-      } else {
-        v = (y * 32767.0f) * ((static_cast<float>(n - 1 - l) * 0.00390625f) * gain);
-      }
-      output[l] = sx_dru_f32_to_i16_sat(v);
-    }
-  }
-
-done:
-  free(filter_input);
-  work_buffer_empty(s->overlap_sum);
-  work_buffer_empty(s->frame);
-  work_buffer_empty(s->window_sum);
-  work_buffer_empty(s->band_spectra);
-  work_buffer_empty(s->bins);
-  work_buffer_empty(s->band_samples);
-  return status;
+  inverse_stft(s, frames, input);
+  synthesize(s, band_length, output);
+  return SX_STATUS_SUCCESS;
 }
 
 }  // extern "C"

@@ -28,15 +28,15 @@ extern "C" {
 /* Synthesis filter, Q14, band by band. */
 extern const int16_t SX_VESK_VOCODER_SYNTHESIS_TAPS[SX_VESK_VOCODER_BANDS][SX_VESK_VOCODER_TAPS];
 
-/* A growable host work buffer: `rows` rows of `width` floats. It holds no
- * data between runs. */
+/* A growable host work buffer: `rows` rows of `width` floats. */
 typedef struct sx_vesk_vocoder_work_buffer_t {
   int32_t width;
   int32_t rows;
   float* data;
 } sx_vesk_vocoder_work_buffer_t;
 
-/* State of the output stage (ordinary heap). */
+/* State of the output stage (ordinary heap). The work buffers grow to the
+ * longest run seen and are kept for the next run (their contents are not). */
 typedef struct sx_vesk_vocoder_istft_t {
   float* window;          /* periodic Hann window, 16 values */
   int32_t trim;           /* samples skipped at the start of each band: 6 */
@@ -45,20 +45,24 @@ typedef struct sx_vesk_vocoder_istft_t {
   int32_t fft_size;       /* 16 */
   int32_t bands;          /* 4 */
   float output_gain;      /* in (0, 1] */
-  sx_vesk_vocoder_work_buffer_t* overlap_sum;  /* width 16 */
-  sx_vesk_vocoder_work_buffer_t* frame;        /* width 16 */
-  sx_vesk_vocoder_work_buffer_t* window_sum;   /* width 16 */
-  sx_vesk_vocoder_work_buffer_t* band_spectra; /* width 18 */
-  sx_vesk_vocoder_work_buffer_t* bins;         /* width 18 */
-  sx_vesk_vocoder_work_buffer_t* band_samples; /* width 4 */
+  /* width 16, one row per band: the overlap-add of positions 4 i .. 4 i + 15
+   * while frame i is added */
+  sx_vesk_vocoder_work_buffer_t* overlap_sum;
+  sx_vesk_vocoder_work_buffer_t* frame;        /* width 16: one frame's inverse transform */
+  sx_vesk_vocoder_work_buffer_t* window_sum;   /* width 16: the window power of the same positions */
+  sx_vesk_vocoder_work_buffer_t* bins;         /* width 18: one frame's scaled half spectrum */
+  /* The synthesis filter's input: per band sample t (4 x frames rows), the
+   * four bands' values in 32-bit fixed point (16 fractional bits, times 4). */
+  int32_t filter_rows;
+  int32_t* filter_input;
 } sx_vesk_vocoder_istft_t;
 
 /* Builds the state with the given output gain. Status 1 when memory runs
  * out (nothing recorded, nothing left allocated). */
 sx_status_t sx_vesk_vocoder_istft_create(float output_gain, sx_vesk_vocoder_istft_t** out);
 
-/* Frees the state: each work buffer's data and record, the window, the
- * state. Accepts NULL and a partly built state. */
+/* Frees the state: each work buffer's data and record, the filter input,
+ * the window, the state. Accepts NULL and a partly built state. */
 void sx_vesk_vocoder_istft_delete(sx_vesk_vocoder_istft_t* state);
 
 /* Turns `frames` vocoder frames (frames x 72 floats) into 16 x frames

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "acoustic/alloc.h"
+#include "dru/op_record.h"
 #include "engine/error.h"
 
 namespace {
@@ -110,7 +111,7 @@ sx_status_t conv_build(sx_dru_context_t* context, sx_vesk_acoustic_conv_t* r, co
   convert.out = r->bias_f32;
   convert.a = r->bias;
   convert.count = shape.outputs;
-  sx_status_t s = sx_dru_run_op(context, SX_DRU_OP_I8_TO_F32, &convert);
+  sx_status_t s = sx_dru_run<SX_DRU_OP_I8_TO_F32>(context, &convert);
   if (s != kOk || shape.kernel <= 1) return s;
   r->packed_weights = sx_dru_buffer_create(context, static_cast<int32_t>(weights->size), 0);
   if (r->packed_weights == nullptr) {
@@ -123,7 +124,7 @@ sx_status_t conv_build(sx_dru_context_t* context, sx_vesk_acoustic_conv_t* r, co
   transpose.batch = shape.batch;
   transpose.rows = shape.rows;
   transpose.cols = shape.kernel;
-  return sx_dru_run_op(context, SX_DRU_OP_TRANSPOSE_I8, &transpose);
+  return sx_dru_run<SX_DRU_OP_TRANSPOSE_I8>(context, &transpose);
 }
 
 // Shared by the two convolution builders: the record, uploads, float bias
@@ -483,7 +484,7 @@ sx_status_t sx_vesk_acoustic_affine_create(sx_dru_context_t* context, const sx_v
     add.a = r->raw_scale;
     add.scalar = static_cast<float>(params->offset);
     add.count = params->width;
-    s = sx_dru_run_op(context, SX_DRU_OP_ADD_SCALAR_F32, &add);
+    s = sx_dru_run<SX_DRU_OP_ADD_SCALAR_F32>(context, &add);
   }
   if (s != kOk) {
     sx_vesk_acoustic_affine_delete(context, r);

@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include "dru/dru.h"
+#include "dru/op_record.h"
 
 namespace sx_vesk_acoustic {
 
@@ -76,8 +77,10 @@ class OpRunner {
     return static_cast<int32_t>(v);
   }
 
-  void run(sx_dru_op_t op, const void* params) {
-    if (ok()) fail(sx_dru_run_op(context_, op, params));
+  // Runs `op` with its record (of the operator's record kind, or status 3).
+  template <typename R>
+  void run(sx_dru_op_t op, const R* params) {
+    if (ok()) fail(sx_dru_run(context_, op, params));
   }
 
   void zero(sx_dru_buffer_t dst, int64_t length, int64_t offset = 0) {

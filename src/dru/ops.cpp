@@ -5,6 +5,7 @@
 #include "dru/backends.h"
 #include "dru/cpu/cpu_device.h"
 #include "dru/dru.h"
+#include "dru/profile.h"
 #include "dru/reference/reference.h"
 
 namespace {
@@ -91,5 +92,12 @@ sx_status_t sx_dru_run_op_with(sx_dru_context_t* context, sx_dru_op_t op, const 
 }
 
 sx_status_t sx_dru_run_op(sx_dru_context_t* context, sx_dru_op_t op, const void* params) {
+#if defined(SX_DRU_PROFILE)
+  const int64_t start = sx_dru_profile_now();
+  const sx_status_t s = sx_dru_run_op_with(context, op, params, sx_dru_op_descriptors, sx_dru_op_reference_table);
+  sx_dru_profile_count(op, params, sx_dru_profile_now() - start);
+  return s;
+#else
   return sx_dru_run_op_with(context, op, params, sx_dru_op_descriptors, sx_dru_op_reference_table);
+#endif
 }

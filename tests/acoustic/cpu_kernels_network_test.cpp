@@ -31,10 +31,10 @@ TEST(AcousticCpuKernels, SameResultOnEveryThreadCountLevelAndAsTheReference) {
   const Result reference = run("cpu:1", SX_DRU_CONTEXT_FORCE_REFERENCE, ~0u);
   ASSERT_EQ(reference.status, SX_STATUS_SUCCESS);
   ASSERT_FALSE(reference.pcm.empty());
-  const uint32_t levels[] = {0, SX_DRU_CPU_ISA_SSE41, ~0u};
+  const uint32_t levels[] = {0, SX_DRU_CPU_ISA_SSE41, SX_DRU_CPU_ISA_SSE41 | SX_DRU_CPU_ISA_AVX2, ~0u};
   for (const char* device : {"cpu:1", "cpu:2", "cpu:4"}) {
     for (uint32_t mask : levels) {
-      SCOPED_TRACE(std::string(device) + ", instruction sets " + std::to_string(mask & 0xF));
+      SCOPED_TRACE(std::string(device) + ", instruction sets " + std::to_string(mask & 0x1F));
       const Result cpu = run(device, 0, mask);
       ASSERT_EQ(cpu.status, SX_STATUS_SUCCESS);
       EXPECT_EQ(cpu.durations, reference.durations);

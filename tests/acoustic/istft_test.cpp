@@ -22,8 +22,8 @@ struct Istft {
   std::vector<int16_t> run(const std::vector<float>& input, int frames) {
     std::vector<int16_t> out(16 * frames, 12345);
     EXPECT_EQ(sx_vesk_vocoder_istft_run(state, frames, input.data(), out.data()), SX_STATUS_SUCCESS);
-    EXPECT_EQ(state->band_samples->rows, 0);  // work buffers are emptied after each run
-    EXPECT_EQ(state->bins->data, nullptr);
+    // The filter input stays for the next run and only grows.
+    EXPECT_GE(state->filter_rows, 4 * frames);
     return out;
   }
 };
@@ -51,13 +51,14 @@ TEST(Istft, StateConstants) {
   const float hann[9] = {0.0f, 0.0380602f, 0.1464466f, 0.3086583f, 0.5f, 0.6913417f, 0.8535534f, 0.9619398f, 1.0f};
   for (int n = 0; n < 9; ++n) EXPECT_NEAR(s.state->window[n], hann[n], 1e-7) << n;
   for (int n = 9; n < 16; ++n) EXPECT_EQ(s.state->window[n], s.state->window[16 - n]) << n;
-  const int widths[6] = {16, 16, 16, 18, 18, 4};
-  const sx_vesk_vocoder_work_buffer_t* buffers[6] = {s.state->overlap_sum, s.state->frame,  s.state->window_sum,
-                                                    s.state->band_spectra, s.state->bins, s.state->band_samples};
-  for (int i = 0; i < 6; ++i) {
+  const int widths[4] = {16, 16, 16, 18};
+  const sx_vesk_vocoder_work_buffer_t* buffers[4] = {s.state->overlap_sum, s.state->frame, s.state->window_sum,
+                                                    s.state->bins};
+  for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(buffers[i]->width, widths[i]);
     EXPECT_EQ(buffers[i]->rows, 0);
   }
+  EXPECT_EQ(s.state->filter_rows, 0);
 }
 
 TEST(Istft, MatchesDoubleModelOnRandomSpectra) {
@@ -138,6 +139,21 @@ TEST(Istft, NanInputGivesZeroNotUndefined) {
   Istft s(0.5f);
   const auto pcm = s.run(in, frames);
   for (int16_t v : pcm) ASSERT_EQ(v, 0);
+}
+
+// Kept memory: a shorter run after a longer one reuses the filter input, and
+// the result of a run does not depend on what ran before.
+TEST(Istft, RunsReuseTheirMemory) {
+  std::mt19937 gen(3);
+  std::uniform_real_distribution<float> value(-2.0f, 2.0f);
+  std::vector<float> in(72 * 40);
+  for (float& v : in) v = value(gen);
+  Istft fresh(0.5f), used(0.5f);
+  const auto first = fresh.run(in, 17);
+  used.run(in, 40);
+  const int32_t* kept = used.state->filter_input;
+  EXPECT_EQ(used.run(in, 17), first);
+  EXPECT_EQ(used.state->filter_input, kept);
 }
 
 TEST(Istft, ZeroFramesWritesNothing) {

@@ -250,6 +250,12 @@ TEST_F(Context, ProcessorFeatures) {
     EXPECT_TRUE(__builtin_cpu_supports("avx2"));
     EXPECT_TRUE(__builtin_cpu_supports("fma"));
   }
+  // AVX-512 BW only on top of AVX2 and AVX-512 F.
+  if (isa & SX_DRU_CPU_ISA_AVX512BW) {
+    EXPECT_TRUE(isa & SX_DRU_CPU_ISA_AVX2);
+    EXPECT_TRUE(__builtin_cpu_supports("avx512f"));
+    EXPECT_TRUE(__builtin_cpu_supports("avx512bw"));
+  }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace dru_test {
 
 // Instruction-set levels a kernel test runs at; the mask narrows the
 // processor's own features.
-enum class IsaLevel { kGeneric, kSse41, kAvx2 };
+enum class IsaLevel { kGeneric, kSse41, kAvx2, kAvx512 };
 
 inline uint32_t isa_mask(IsaLevel level) {
   switch (level) {
@@ -37,12 +37,24 @@ inline uint32_t isa_mask(IsaLevel level) {
       return SX_DRU_CPU_ISA_SSE41;
     case IsaLevel::kAvx2:
       return SX_DRU_CPU_ISA_SSE41 | SX_DRU_CPU_ISA_AVX2;
+    case IsaLevel::kAvx512:
+      return SX_DRU_CPU_ISA_SSE41 | SX_DRU_CPU_ISA_AVX2 | SX_DRU_CPU_ISA_AVX512BW;
   }
   return 0;
 }
 
 inline std::string isa_name(IsaLevel level) {
-  return level == IsaLevel::kGeneric ? "Generic" : level == IsaLevel::kSse41 ? "Sse41" : "Avx2";
+  switch (level) {
+    case IsaLevel::kGeneric:
+      return "Generic";
+    case IsaLevel::kSse41:
+      return "Sse41";
+    case IsaLevel::kAvx2:
+      return "Avx2";
+    case IsaLevel::kAvx512:
+      return "Avx512";
+  }
+  return "";
 }
 
 // True when this processor offers every feature of the level.

@@ -222,7 +222,10 @@ TEST_P(CpuKernels, Conv) {
   const struct {
     int32_t rows, out_channels, in_channels, taps;
   } cases[] = {{5, 8, 16, 1}, {6, 6, 16, 3}, {7, 8, 16, 3}, {9, 4, 5, 1},  {4, 4, 8, 2},
-               {3, 12, 24, 2}, {8, 5, 7, 3}, {1, 4, 32, 1}, {0, 4, 16, 1}};
+               {3, 12, 24, 2}, {8, 5, 7, 3}, {1, 4, 32, 1}, {0, 4, 16, 1},
+               // Whole register tiles of every level and a remainder, a
+               // partial last block of 32 outputs.
+               {29, 40, 16, 3}, {24, 64, 8, 1}};
   for (const auto& k : cases) {
     for_each_context("CONV1D_I8 " + shape({k.rows, k.out_channels, k.in_channels, k.taps}),
                      [&](sx_dru_context_t* c, uint32_t seed) {
@@ -240,6 +243,32 @@ TEST_P(CpuKernels, Conv) {
                        ASSERT_EQ(d.run(SX_DRU_OP_CONV1D_I8, &cpu, &ref), SX_STATUS_SUCCESS);
                        d.expect_equal();
                      });
+  }
+}
+
+TEST_P(CpuKernels, Transpose) {
+  // Narrow matrices (convolution taps), a copy each way, tiles with edges.
+  const struct {
+    int32_t batch, rows, cols;
+  } cases[] = {{7, 24, 3}, {3, 5, 16}, {2, 1, 9}, {4, 9, 1}, {2, 45, 70}, {300, 64, 3}, {0, 4, 4}};
+  for (const auto& k : cases) {
+    for_each_context("TRANSPOSE_I8 " + shape({k.batch, k.rows, k.cols}), [&](sx_dru_context_t* c, uint32_t seed) {
+      Differential d(c, seed);
+      const size_t n = (size_t)k.batch * k.rows * k.cols;
+      const int out = d.i8(n), in = d.i8(n);
+      auto record = [&](Side s) {
+        return sx_dru_transpose_params_t{.out = d.buffer(s, out),
+                                         .input = d.buffer(s, in),
+                                         .batch = k.batch,
+                                         .rows = k.rows,
+                                         .cols = k.cols,
+                                         .out_offset = d.offset(out),
+                                         .input_offset = d.offset(in)};
+      };
+      const auto cpu = record(kCpu), ref = record(kRef);
+      ASSERT_EQ(d.run(SX_DRU_OP_TRANSPOSE_I8, &cpu, &ref), SX_STATUS_SUCCESS);
+      d.expect_equal();
+    });
   }
 }
 
@@ -279,7 +308,7 @@ TEST_P(CpuKernels, Linear) {
   } cases[] = {{1, 1, 20}, {1, 7, 20}, {1, 8, 32}, {1, 8, 16}, {2, 5, 8},
                {3, 5, 17}, {4, 16, 64}, {1, 9, 48}, {5, 3, 24}, {0, 4, 16},
                // Large enough for several tasks (smaller calls stay on one thread).
-               {5, 264, 512}, {1, 1031, 520}};
+               {17, 264, 1032}, {1, 4099, 1040}};
   for (const auto& k : cases) {
     for (sx_dru_op_t op : {SX_DRU_OP_LINEAR_I16, SX_DRU_OP_LINEAR_ADD_I16}) {
       for_each_context(std::string(sx_dru_op_names[op]) + " " + shape({k.rows, k.out_features, k.in_features}),
@@ -431,7 +460,7 @@ TEST_P(CpuKernels, Quantize) {
 
 TEST_P(CpuKernels, VectorSigmoidOverEveryInput) {
   if (GetParam() == IsaLevel::kGeneric) GTEST_SKIP() << "no vector kernel at this level";
-  auto* sigmoid = GetParam() == IsaLevel::kAvx2 ? sx_dru_cpu_sigmoid_q15_avx2 : sx_dru_cpu_sigmoid_q15_sse41;
+  auto* sigmoid = GetParam() == IsaLevel::kSse41 ? sx_dru_cpu_sigmoid_q15_sse41 : sx_dru_cpu_sigmoid_q15_avx2;
   std::vector<int16_t> x(65536 + 5), y(x.size());
   for (size_t j = 0; j < x.size(); ++j) x[j] = (int16_t)(j - 32768);
   sigmoid(x.size(), x.data() + 0, y.data());
@@ -440,7 +469,7 @@ TEST_P(CpuKernels, VectorSigmoidOverEveryInput) {
 
 TEST_P(CpuKernels, PolynomialExponential) {
   if (GetParam() == IsaLevel::kGeneric) GTEST_SKIP() << "no vector kernel at this level";
-  auto* exp_poly = GetParam() == IsaLevel::kAvx2 ? sx_dru_cpu_exp_poly_avx2 : sx_dru_cpu_exp_poly_sse41;
+  auto* exp_poly = GetParam() == IsaLevel::kSse41 ? sx_dru_cpu_exp_poly_sse41 : sx_dru_cpu_exp_poly_avx2;
   auto one = [&](float v) {
     float x[8], y[8];
     std::fill(x, x + 8, v);
@@ -464,7 +493,7 @@ TEST_P(CpuKernels, PolynomialExponential) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Isa, CpuKernels,
-                         ::testing::Values(IsaLevel::kGeneric, IsaLevel::kSse41, IsaLevel::kAvx2),
+                         ::testing::Values(IsaLevel::kGeneric, IsaLevel::kSse41, IsaLevel::kAvx2, IsaLevel::kAvx512),
                          [](const ::testing::TestParamInfo<IsaLevel>& info) { return dru_test::isa_name(info.param); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "dru/cpu/cpu_device.h"
 #include "dru/dru.h"
+#include "dru/op_record.h"
 #include "dru/reference/reference.h"
 #include "engine/error.h"
 #include "support/error_stack.h"
@@ -103,6 +104,30 @@ sx_status_t init_ok(void* device, void** state) {
 sx_status_t init_fail(void* device, void** state) { return SX_STATUS_RUNTIME_ERROR; }
 
 void deinit(void* device, void* state) { released.push_back(static_cast<int>(static_cast<int*>(state) - states)); }
+
+// The record-kind column: sx_dru_run<Op> compiles only with the operator's
+// own record; an operator chosen at run time refuses another kind.
+static_assert(sx_dru_op_takes<sx_dru_conv_params_t>(SX_DRU_OP_CONV1D_I8), "conv record");
+static_assert(sx_dru_op_takes<sx_dru_elementwise_params_t>(SX_DRU_OP_LSTM_I16), "the cell reads elementwise records");
+static_assert(!sx_dru_op_takes<sx_dru_unary_params_t>(SX_DRU_OP_ADD_F32), "unary record for a binary operator");
+static_assert(!sx_dru_op_takes<sx_dru_conv_params_t>(SX_DRU_OP_COUNT), "no operator");
+
+TEST(Dispatch, ARecordOfAnotherKindIsRefused) {
+  sx_dru_context_t* context = nullptr;
+  ASSERT_EQ(sx_dru_context_open("cpu:1", nullptr, &context), SX_STATUS_SUCCESS);
+  float values[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+  sx_dru_buffer_t buffer = sx_dru_buffer_create(context, sizeof values, 0);
+  ASSERT_NE(buffer, nullptr);
+  sx_dru_buffer_write(context, buffer, values, 0, sizeof values);
+  const sx_dru_unary_params_t unary = {.out = buffer, .a = buffer, .count = 4, .out_offset = 0, .a_offset = 0};
+  EXPECT_EQ(sx_dru_run(context, SX_DRU_OP_ADD_F32, &unary), SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(sx_dru_run(context, SX_DRU_OP_RELU_F32, &unary), SX_STATUS_SUCCESS);
+  float after[4] = {};
+  sx_dru_buffer_read(context, buffer, after, 0, sizeof after);
+  EXPECT_EQ(std::memcmp(after, values, sizeof values), 0);  // the refused call wrote nothing
+  sx_dru_buffer_release(context, buffer);
+  sx_dru_context_release(context);
+}
 
 TEST(ContextHooks, AFailingInitHookUndoesTheEarlierOnes) {
   sx_dru_op_hooks_t init[SX_DRU_OP_COUNT];

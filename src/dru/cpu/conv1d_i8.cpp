@@ -4,9 +4,10 @@
 // consecutive inputs from element r * in_channels on, and the weights of
 // output o are K consecutive bytes, so every output is one dot product.
 // Task split: output rows in contiguous ranges, T = min(threads, max(rows, 1)).
-// Kernel, once per call: the vector kernel (conv1d_i8_body.h) at AVX2, else
-// at SSE4.1, when K is even, with the weights packed for it once per call on
-// the calling thread; else the one-tap loop when taps == 1, else generic.
+// Kernel, once per call: the vector kernel (conv1d_i8_body.h) at AVX-512 BW,
+// else AVX2, else SSE4.1, when K is even, with the weights packed for it
+// once per call on the calling thread; else the one-tap loop when taps == 1,
+// else generic.
 #include <stdlib.h>
 
 #include "dru/cpu/cpu_kernels.h"
@@ -114,18 +115,26 @@ sx_status_t sx_dru_cpu_conv1d_i8(void* device, void* op_state, const void* param
                p->taps,
                sx_dru_cpu::task_count(sx_dru_cpu_parallel_threads(cpu), p->rows)};
   const int64_t k = (int64_t)p->taps * p->in_channels;
-  const bool avx2 = (cpu->isa & SX_DRU_CPU_ISA_AVX2) && k % 2 == 0;
-  const bool sse41 = !avx2 && (cpu->isa & SX_DRU_CPU_ISA_SSE41) && k % 2 == 0;
-  if (avx2 || sse41) {
+  // The vector kernel of the best instruction set, with its block of outputs.
+  sx_dru_cpu_task_fn vector = nullptr;
+  int64_t block = 0;
+  if (k % 2 == 0 && (cpu->isa & SX_DRU_CPU_ISA_AVX512BW)) {
+    vector = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_conv1d_i8_avx512>;
+    block = SX_DRU_CPU_CONV_BLOCK_AVX512;
+  } else if (k % 2 == 0 && (cpu->isa & SX_DRU_CPU_ISA_AVX2)) {
+    vector = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_conv1d_i8_avx2>;
+    block = SX_DRU_CPU_CONV_BLOCK_AVX2;
+  } else if (k % 2 == 0 && (cpu->isa & SX_DRU_CPU_ISA_SSE41)) {
+    vector = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_conv1d_i8_sse41>;
+    block = SX_DRU_CPU_CONV_BLOCK_SSE41;
+  }
+  if (vector != nullptr) {
     static thread_local Packed packed;
-    task.packed = packed.pack(task.weights, p->out_channels, k,
-                              avx2 ? SX_DRU_CPU_CONV_BLOCK_AVX2 : SX_DRU_CPU_CONV_BLOCK_SSE41);
+    task.packed = packed.pack(task.weights, p->out_channels, k, block);
   }
   sx_dru_cpu_task_fn run = sx_dru_cpu::range_task<Task, rows, conv1d_i8_generic>;
-  if (avx2 && task.packed != nullptr) {
-    run = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_conv1d_i8_avx2>;
-  } else if (sse41 && task.packed != nullptr) {
-    run = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_conv1d_i8_sse41>;
+  if (vector != nullptr && task.packed != nullptr) {
+    run = vector;
   } else if (p->taps == 1) {
     run = sx_dru_cpu::range_task<Task, rows, conv1d_i8_generic_1tap>;
   }

@@ -31,17 +31,24 @@ uint32_t sx_dru_cpu_detect_isa(void) {
   if ((ecx >> 19) & 1u) isa |= SX_DRU_CPU_ISA_SSE41;
   if ((ecx >> 28) & 1u) isa |= SX_DRU_CPU_ISA_AVX;
   // The wide registers are usable only when the OS saves their state.
-  bool ymm_state = false;
+  bool ymm_state = false, zmm_state = false;
   if (osxsave) {
     unsigned int xcr0_lo = 0, xcr0_hi = 0;
     __asm__ volatile("xgetbv" : "=a"(xcr0_lo), "=d"(xcr0_hi) : "c"(0));
     ymm_state = (xcr0_lo & 6u) == 6u;
+    // XMM, YMM, opmask, upper halves of ZMM0-15 and ZMM16-31.
+    zmm_state = (xcr0_lo & 0xE6u) == 0xE6u;
   }
   if (max_leaf >= 7) {
     __cpuid_count(7, 0, eax, ebx, ecx, edx);
     // The AVX2 kernels also use fused multiply-add and the YMM registers.
     if (((ebx >> 5) & 1u) && fma && ymm_state) isa |= SX_DRU_CPU_ISA_AVX2;
     if ((ebx >> 16) & 1u) isa |= SX_DRU_CPU_ISA_AVX512F;
+    // The AVX-512 kernels use the byte and word instructions (BW) and run
+    // only where the AVX2 ones can.
+    if (((ebx >> 16) & 1u) && ((ebx >> 30) & 1u) && zmm_state && (isa & SX_DRU_CPU_ISA_AVX2)) {
+      isa |= SX_DRU_CPU_ISA_AVX512BW;
+    }
   }
 #endif
   return isa;

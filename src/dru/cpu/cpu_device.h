@@ -26,7 +26,9 @@ enum {
   SX_DRU_CPU_ISA_SSE41 = 1,
   SX_DRU_CPU_ISA_AVX = 2,
   SX_DRU_CPU_ISA_AVX2 = 4, /* only with FMA and the OS's YMM state */
-  SX_DRU_CPU_ISA_AVX512F = 8
+  SX_DRU_CPU_ISA_AVX512F = 8,
+  /* AVX-512 F and BW with AVX2, and the OS's opmask and ZMM state */
+  SX_DRU_CPU_ISA_AVX512BW = 16
 };
 
 /* Largest thread count a device string may ask for. */

@@ -142,9 +142,10 @@ typedef struct sx_dru_cpu_conv_transpose_task_t {
 void sx_dru_cpu_depthwise_conv1d_i8_sse41(const sx_dru_cpu_depthwise_conv_task_t* task, size_t begin, size_t end);
 void sx_dru_cpu_depthwise_conv1d_i8_avx2(const sx_dru_cpu_depthwise_conv_task_t* task, size_t begin, size_t end);
 /* Outputs per block of CONV1D_I8's packed weights. */
-enum { SX_DRU_CPU_CONV_BLOCK_AVX2 = 16, SX_DRU_CPU_CONV_BLOCK_SSE41 = 8 };
+enum { SX_DRU_CPU_CONV_BLOCK_AVX512 = 32, SX_DRU_CPU_CONV_BLOCK_AVX2 = 16, SX_DRU_CPU_CONV_BLOCK_SSE41 = 8 };
 void sx_dru_cpu_conv1d_i8_sse41(const sx_dru_cpu_conv_task_t* task, size_t begin, size_t end);
 void sx_dru_cpu_conv1d_i8_avx2(const sx_dru_cpu_conv_task_t* task, size_t begin, size_t end);
+void sx_dru_cpu_conv1d_i8_avx512(const sx_dru_cpu_conv_task_t* task, size_t begin, size_t end);
 void sx_dru_cpu_depthwise_conv_transpose1d_i8_sse41(const sx_dru_cpu_conv_transpose_task_t* task, size_t begin,
                                                     size_t end);
 void sx_dru_cpu_depthwise_conv_transpose1d_i8_avx2(const sx_dru_cpu_conv_transpose_task_t* task, size_t begin,

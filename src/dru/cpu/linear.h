@@ -4,7 +4,8 @@
 //
 // Task split: a call of fewer than kLinearGrain multiply-adds per worker
 // runs on the calling thread (the pool's hand-off costs more than such a
-// call: one-row calls of the grapheme-to-phoneme network take microseconds);
+// call: one-row calls of the grapheme-to-phoneme network take microseconds,
+// and on a busy machine a hand-off can take a millisecond);
 // otherwise at most W = min(threads^2, multiply-adds / kLinearGrain) tasks.
 // With neither SSE4.1 nor AVX2, and for several input rows, the rows x
 // out_features elements in contiguous ranges, T = min(rows * out_features,
@@ -80,7 +81,7 @@ struct LinearKernels<true> {
   static constexpr sx_dru_cpu_linear_row_fn sse41_row = sx_dru_cpu_linear_add_i16_sse41_row;
 };
 
-constexpr int64_t kLinearGrain = 262144;
+constexpr int64_t kLinearGrain = (int64_t)1 << 21;
 
 template <bool Add>
 static sx_status_t run_linear(void* device, const void* params) {

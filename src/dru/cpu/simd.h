@@ -1,9 +1,10 @@
 // The small vector layer that the pass kernels between the convolutions are
 // written against, so that one kernel body serves every instruction set.
-// Included only by the *_avx2.cpp and *_sse41.cpp files: the layer is the
-// one their compile flags select (eight 32-bit lanes with AVX2, four with
-// SSE4.1), everything has internal linkage, and SX_SIMD_FN(stem) names the
-// kernel of that instruction set (sx_dru_cpu_<stem>_avx2 or _sse41).
+// Included only by the *_avx512.cpp, *_avx2.cpp and *_sse41.cpp files: the
+// layer is the one their compile flags select (eight 32-bit lanes with AVX2,
+// four with SSE4.1), everything has internal linkage, and SX_SIMD_FN(stem)
+// names the kernel of that instruction set (sx_dru_cpu_<stem>_avx512, _avx2
+// or _sse41).
 //
 // Every operation is the IEEE single or two's-complement operation of the
 // scalar code it replaces, lane by lane, so a body gives the bits of the
@@ -18,8 +19,17 @@
 namespace {
 namespace simd {
 
-#if defined(__AVX2__)
+#if defined(__AVX512BW__)
+#define SX_SIMD_FN(stem) sx_dru_cpu_##stem##_avx512
+#elif defined(__AVX2__)
 #define SX_SIMD_FN(stem) sx_dru_cpu_##stem##_avx2
+#elif defined(__SSE4_1__)
+#define SX_SIMD_FN(stem) sx_dru_cpu_##stem##_sse41
+#endif
+
+// The AVX-512 files (the convolution's) bring their own 512-bit vectors and
+// see the AVX2 layer.
+#if defined(__AVX2__)
 constexpr int kLanes = 8;
 typedef __m256 F;
 typedef __m256i I;
@@ -67,7 +77,6 @@ inline float max_lane(F v) {
   return _mm_cvtss_f32(m);
 }
 #elif defined(__SSE4_1__)
-#define SX_SIMD_FN(stem) sx_dru_cpu_##stem##_sse41
 constexpr int kLanes = 4;
 typedef __m128 F;
 typedef __m128i I;
