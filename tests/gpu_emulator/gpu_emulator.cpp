@@ -21,16 +21,18 @@
 #endif
 
 #if defined(SX_EMULATOR_ASAN)
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
 namespace sx_gpu_emulator {
 
-thread_local Coordinates current;
+Coordinates current;
 
 namespace {
 
 constexpr size_t kStackBytes = 256 * 1024;
+constexpr size_t kUnpoisonBytes = 32 * 1024;
 
 enum class State { kReady, kBarrier, kExchange, kDone };
 
@@ -57,7 +59,7 @@ struct Launch {
   size_t scheduler_size = 0;
 };
 
-thread_local Launch* t_launch = nullptr;
+Launch* t_launch = nullptr;  // guarded by g_run_mutex, like `current`
 
 std::mutex g_run_mutex;     // one launch at a time (block-shared statics)
 std::mutex g_state_mutex;  // seed and faults
@@ -217,12 +219,23 @@ void run_block(Launch& launch, const Dim3& block, std::mt19937_64& random) {
   }
 }
 
+// A fresh context on the fiber's stack that starts in fiber_entry. Kept
+// out of the launch loop: getcontext returns twice as far as the compiler
+// knows, which would put the loop's variables at risk.
+__attribute__((noinline)) void prepare_context(Fiber& f) {
+  getcontext(&f.context);
+  f.context.uc_stack.ss_sp = f.stack;
+  f.context.uc_stack.ss_size = kStackBytes;
+  f.context.uc_link = nullptr;
+  makecontext(&f.context, fiber_entry, 0);
+}
+
 }  // namespace
 
 void run(Dim3 grid, Dim3 block, const std::function<void()>& body) {
   std::lock_guard<std::mutex> run_lock(g_run_mutex);
   std::mt19937_64 random(seed() ^ 0x9E3779B97F4A7C15ull);
-  static thread_local uint64_t launches = 0;
+  static uint64_t launches = 0;
   random.discard(++launches % 64);
 
   const size_t threads = (size_t)block.x * block.y * block.z;
@@ -246,11 +259,12 @@ void run(Dim3 grid, Dim3 block, const std::function<void()>& body) {
       f = Fiber{};
       f.thread = Dim3{(unsigned)(t % block.x), (unsigned)(t / block.x % block.y), (unsigned)(t / block.x / block.y)};
       f.stack = stack_at(t);
-      getcontext(&f.context);
-      f.context.uc_stack.ss_sp = f.stack;
-      f.context.uc_stack.ss_size = kStackBytes;
-      f.context.uc_link = nullptr;
-      makecontext(&f.context, fiber_entry, 0);
+#if defined(SX_EMULATOR_ASAN)
+      // A finished fiber never returned from its entry frame: clear what
+      // the sanitizer may still have poisoned near the top of the stack.
+      __asan_unpoison_memory_region(f.stack + kStackBytes - kUnpoisonBytes, kUnpoisonBytes);
+#endif
+      prepare_context(f);
     }
     run_block(launch, block, random);
   }

@@ -48,14 +48,18 @@ struct Dim3 {
   unsigned x, y, z;
 };
 
-// The running thread's coordinates, set before each resume.
+// The running thread's coordinates, set before each resume. One launch
+// runs at a time in the process (run() holds a lock), so this is a plain
+// global rather than a per-host-thread one: fibers switch stacks under the
+// compiler's feet, and thread-local addresses computed before a switch are
+// not to be relied on in sanitised builds.
 struct Coordinates {
   Dim3 thread;
   Dim3 block;
   Dim3 block_dim;
   Dim3 grid_dim;
 };
-extern thread_local Coordinates current;
+extern Coordinates current;
 
 // Runs body() once for every thread of `grid` x `block`, as fibers, on the
 // calling host thread; returns when every thread has finished.
