@@ -39,8 +39,8 @@ TEST_F(GpuContext, OpeningReportsTheDeviceFailureAndTheRuntimeSteps) {
   }
 }
 
-// out = a + b through the dispatch: slot 1 has no operator yet, so the
-// reference runs on mapped mirrors.
+// out = a + b through the dispatch: the CUDA kernel, or the reference on
+// mapped mirrors when the context forces the references.
 sx_status_t add(sx_dru_context_t* context, sx_dru_buffer_t out, sx_dru_buffer_t a, sx_dru_buffer_t b,
                 int32_t count) {
   const sx_dru_elementwise_params_t params = {
@@ -87,6 +87,7 @@ TEST_F(GpuContext, AnotherThreadDrivesTheContextOnItsDevice) {
 TEST_F(GpuContext, AFailingMapInTheReferencePathWritesNothingBack) {
   sx_dru_context_t* context = nullptr;
   ASSERT_EQ(sx_dru_context_open("gpu", nullptr, &context), SX_STATUS_SUCCESS);
+  context->flags |= SX_DRU_CONTEXT_FORCE_REFERENCE;
   sx_dru_buffer_t out = sx_dru_buffer_create(context, 16, 0);
   sx_dru_buffer_t a = sx_dru_buffer_create(context, 16, 0);
   sx_dru_buffer_t b = sx_dru_buffer_create(context, 16, 0);

@@ -29,11 +29,15 @@ inline std::vector<DeviceConfig> devices(int count) {
   return out;
 }
 
-// Every test starts on one stand-in device with an empty error stack and
-// ends with no misuse reported and nothing left alive in the stand-in.
+// Every test starts on one stand-in device with the GPU-thread emulator
+// running its kernels and an empty error stack, and ends with no misuse
+// reported (by the stand-in or the emulator) and nothing left alive in the
+// stand-in.
 class StandinTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    sx_cuda_standin::use_emulator();
+    sx_gpu_emulator::clear_faults();
     sx_cuda_standin::reset(devices(1));
     sx_error_stack_begin_call();
     take_error_messages();
@@ -41,6 +45,7 @@ class StandinTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(sx_cuda_standin::faults().size(), expected_faults_)
         << testing::PrintToString(sx_cuda_standin::faults());
+    EXPECT_EQ(sx_gpu_emulator::faults(), std::vector<std::string>{}) << "emulator seed " << sx_gpu_emulator::seed();
     EXPECT_EQ(sx_cuda_standin::live_objects(), 0);
     sx_cuda_standin::fail_host_allocation(0);
     sx_cuda_standin::reset();

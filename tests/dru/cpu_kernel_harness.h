@@ -1,13 +1,7 @@
 // Differential harness of the CPU kernels: every case runs one operator
 // through the dispatch on a CPU context with a chosen thread count and
 // instruction-set mask, and the same operator's reference on an identical
-// copy of every buffer, and compares the copies afterwards.
-//
-// Every view sits at a byte offset that is a multiple of its element size
-// but not of 16, inside a buffer whose bytes before and after the view are
-// random canaries; outputs that the operator reads (accumulating ones) start
-// with random values. Comparing whole buffers therefore also catches writes
-// outside a view.
+// copy of every buffer, and compares the copies afterwards (differential.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +15,7 @@
 #include <vector>
 
 #include "dru/cpu/cpu_device.h"
+#include "dru/differential.h"
 #include "dru/dru.h"
 
 namespace dru_test {
@@ -71,11 +66,6 @@ inline void restrict_isa(sx_dru_context_t* context, uint32_t mask) {
 // Thread counts of every differential case: no pool, and two pools.
 constexpr int32_t kThreadCounts[] = {1, 2, 3};
 
-// Exact comparison everywhere except the vector attention kernels, whose
-// outputs may differ from the reference by rounding: per element
-// |cpu - ref| <= kAttentionTolerance * (1 + |ref|) with inputs in [-2, 2].
-constexpr float kAttentionTolerance = 2e-5f;
-
 // A CPU context on "cpu:<threads>" at one instruction-set level.
 class CpuContext {
  public:
@@ -93,130 +83,8 @@ class CpuContext {
   sx_dru_context_t* context_ = nullptr;
 };
 
-enum Side { kCpu = 0, kRef = 1 };
-
-class Differential {
- public:
-  Differential(sx_dru_context_t* context, uint32_t seed) : context_(context), rng_(seed) {}
-  ~Differential() {
-    for (auto& v : views_) {
-      sx_dru_buffer_release(context_, v.buffer[kCpu]);
-      sx_dru_buffer_release(context_, v.buffer[kRef]);
-    }
-  }
-  Differential(const Differential&) = delete;
-  Differential& operator=(const Differential&) = delete;
-
-  std::mt19937& rng() { return rng_; }
-
-  // Views filled with random values; a share of each int view holds the
-  // type's extremes.
-  int i8(size_t n, bool at_offset = true) { return add<int8_t>(n, at_offset, [&] { return random_int<int8_t>(); }); }
-  int i16(size_t n) { return add<int16_t>(n, true, [&] { return random_int<int16_t>(); }); }
-  int i32(size_t n) { return add<int32_t>(n, true, [&] { return random_int<int32_t>(); }); }
-  int i16_in(size_t n, int lo, int hi) {
-    std::uniform_int_distribution<int> d(lo, hi);
-    return add<int16_t>(n, true, [&] { return (int16_t)d(rng_); });
-  }
-  int f32(size_t n, float lo = -2.0f, float hi = 2.0f) {
-    std::uniform_real_distribution<float> d(lo, hi);
-    return add<float>(n, true, [&] { return d(rng_); });
-  }
-  // A view holding exactly these values.
-  template <typename T>
-  int values(const std::vector<T>& v, bool at_offset = true) {
-    size_t i = 0;
-    return add<T>(v.size(), at_offset, [&] { return v[i++]; });
-  }
-
-  sx_dru_buffer_t buffer(Side side, int view) const { return views_[view].buffer[side]; }
-  int32_t offset(int view) const { return views_[view].offset; }
-
-  // Runs `op` with the CPU record through the dispatch and the reference
-  // with the reference record; returns the dispatch's status.
-  sx_status_t run(sx_dru_op_t op, const void* cpu_record, const void* ref_record) {
-    EXPECT_EQ(sx_dru_op_reference_table[op](context_, ref_record), SX_STATUS_SUCCESS);
-    return sx_dru_run_op(context_, op, cpu_record);
-  }
-
-  // Whole buffers of both sides equal, byte for byte; `skip` views are left
-  // out (scratch whose contents the two sides define differently).
-  void expect_equal(std::vector<int> skip = {}) const {
-    for (size_t i = 0; i < views_.size(); ++i) {
-      if (std::find(skip.begin(), skip.end(), (int)i) != skip.end()) continue;
-      const std::vector<uint8_t> a = bytes(kCpu, (int)i), b = bytes(kRef, (int)i);
-      if (a == b) continue;
-      size_t at = 0;
-      while (a[at] == b[at]) ++at;
-      ADD_FAILURE() << "view " << i << " differs first at byte " << at << " (view data from byte "
-                    << views_[i].offset << ", " << views_[i].data_bytes << " bytes)";
-      return;
-    }
-  }
-
-  // A float view within a tolerance of the reference, everything else of
-  // its buffer (canaries) exact.
-  void expect_close_f32(int view, float tolerance) const {
-    const std::vector<uint8_t> a = bytes(kCpu, view), b = bytes(kRef, view);
-    const size_t begin = views_[view].offset, end = begin + views_[view].data_bytes;
-    EXPECT_TRUE(std::equal(a.begin(), a.begin() + begin, b.begin()) && std::equal(a.begin() + end, a.end(), b.begin() + end))
-        << "write outside view " << view;
-    for (size_t at = begin; at < end; at += 4) {
-      float x, y;
-      std::memcpy(&x, &a[at], 4);
-      std::memcpy(&y, &b[at], 4);
-      ASSERT_LE(std::fabs(x - y), tolerance * (1.0f + std::fabs(y))) << "element " << (at - begin) / 4;
-    }
-  }
-
- private:
-  struct View {
-    sx_dru_buffer_t buffer[2];
-    int32_t offset;
-    size_t data_bytes;
-  };
-
-  template <typename T>
-  T random_int() {
-    std::uniform_int_distribution<int64_t> d(std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
-    const int pick = std::uniform_int_distribution<int>(0, 15)(rng_);
-    if (pick == 0) return std::numeric_limits<T>::min();
-    if (pick == 1) return std::numeric_limits<T>::max();
-    return (T)d(rng_);
-  }
-
-  template <typename T, typename F>
-  int add(size_t n, bool at_offset, F next) {
-    // Offsets are multiples of the element size, never of 16.
-    const size_t offset = at_offset ? sizeof(T) * (1 + 2 * std::uniform_int_distribution<int>(0, 3)(rng_)) : 0;
-    const size_t data_bytes = n * sizeof(T);
-    std::vector<uint8_t> all(offset + data_bytes + 40);
-    for (auto& b : all) b = (uint8_t)rng_();
-    for (size_t i = 0; i < n; ++i) {
-      const T v = next();
-      std::memcpy(&all[offset + i * sizeof(T)], &v, sizeof(T));
-    }
-    View view = {{nullptr, nullptr}, (int32_t)offset, data_bytes};
-    for (int side = 0; side < 2; ++side) {
-      view.buffer[side] = sx_dru_buffer_create(context_, (int32_t)all.size(), 0);
-      EXPECT_NE(view.buffer[side], nullptr);
-      sx_dru_buffer_write(context_, view.buffer[side], all.data(), 0, (int32_t)all.size());
-    }
-    views_.push_back(view);
-    return (int)views_.size() - 1;
-  }
-
-  std::vector<uint8_t> bytes(Side side, int view) const {
-    const int32_t size = sx_dru_buffer_size(context_, views_[view].buffer[side]);
-    std::vector<uint8_t> out(size);
-    sx_dru_buffer_read(context_, views_[view].buffer[side], out.data(), 0, size);
-    return out;
-  }
-
-  sx_dru_context_t* context_;
-  std::mt19937 rng_;
-  std::vector<View> views_;
-};
+// The CPU side of a differential case.
+constexpr Side kCpu = kDevice;
 
 // Fixture of the kernel tests: one instance per instruction-set level, a
 // level the processor cannot run is skipped.

@@ -128,7 +128,7 @@ TEST_P(CpuKernels, Attention) {
                          d.expect_equal({scores});
                        } else {
                          d.expect_equal({scores, out});
-                         d.expect_close_f32(out, dru_test::kAttentionTolerance);
+                         d.expect_close_f32(out, dru_test::kSummationTolerance);
                        }
                      });
   }

@@ -24,9 +24,8 @@ void softmax_i16_generic(const Task* task, size_t begin, size_t end) {
       y[t] = sx_dru_softmax_exp_q31(x[t] - mx);
       sum += y[t];
     }
-    int64_t k = ((int64_t)1 << 62) / sum;
-    if (k > INT32_MAX) k = INT32_MAX;
-    for (int64_t t = 0; t < n; ++t) y[t] = sx_dru_sat32(sx_dru_asr64((int64_t)y[t] * k + ((int64_t)1 << 30), 31));
+    const int64_t k = sx_dru_softmax_scale_q31(sum);
+    for (int64_t t = 0; t < n; ++t) y[t] = sx_dru_softmax_out_q31(y[t], k);
   }
 }
 

@@ -53,8 +53,7 @@ void sx_dru_cpu_softmax_i16_avx2(const sx_dru_cpu_softmax_task_t* task, size_t b
     }
     int64_t lanes[4];
     _mm256_storeu_si256((__m256i*)lanes, sum);
-    int64_t k = ((int64_t)1 << 62) / (lanes[0] + lanes[1] + lanes[2] + lanes[3]);
-    if (k > INT32_MAX) k = INT32_MAX;
+    const int64_t k = sx_dru_softmax_scale_q31(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
     const __m256i factor = _mm256_set1_epi32((int32_t)k);
     for (int64_t t = 0; t < n; t += 8) {
       __m256i* at = (__m256i*)(y + t);

@@ -53,8 +53,7 @@ void sx_dru_cpu_softmax_i16_sse41(const sx_dru_cpu_softmax_task_t* task, size_t 
     }
     int64_t lanes[2];
     _mm_storeu_si128((__m128i*)lanes, sum);
-    int64_t k = ((int64_t)1 << 62) / (lanes[0] + lanes[1]);
-    if (k > INT32_MAX) k = INT32_MAX;
+    const int64_t k = sx_dru_softmax_scale_q31(lanes[0] + lanes[1]);
     const __m128i factor = _mm_set1_epi32((int32_t)k);
     for (int64_t t = 0; t < n; t += 4) {
       __m128i* at = (__m128i*)(y + t);

@@ -131,6 +131,23 @@ sx_status_t sx_dru_cuda_list_devices(char*** out_strings, int32_t* out_count);
 void sx_dru_cuda_free_device_list(char** strings, int32_t count);
 
 /* ------------------------------------------------------------------------
+ * Slot 1 of the operator descriptors: one wrapper per operator,
+ * sx_dru_cuda_<stem> (device state, per-operator state (unused), parameter
+ * record), in the module src/dru/cuda/<stem>.cu with its kernels. Each
+ * makes the device current and reports a pending failure, then issues its
+ * kernels on stream 0 without waiting: 0 once issued; 7 with 828 when a
+ * launch fails (an operator with several launches stops at the first), with
+ * 826 for a failed copy (COPY), with 820 or 826 from the entry checks; 3
+ * (no message) from DEPTHWISE_CONV_TRANSPOSE1D_I8 alone, for a kernel that
+ * is not a multiple of the stride, a stride below 1 or a negative kernel,
+ * so that the reference runs. Sizes that give an empty grid or block
+ * launch nothing and return 0. */
+#define SX_DRU_OP(number, NAME, stem, kind) \
+  sx_status_t sx_dru_cuda_##stem(void* device, void* op_state, const void* params);
+#include "dru/ops.inc"
+#undef SX_DRU_OP
+
+/* ------------------------------------------------------------------------
  * Helpers for every kind-1 entry point (buffers and operator wrappers) */
 
 /* Makes the device current on the calling thread: 0, or 7 with 820. */

@@ -4,10 +4,5 @@
 #include "dru/reference/reference.h"
 
 sx_status_t sx_dru_ref_gelu_i16(sx_dru_context_t* context, const void* params) {
-  return sx_dru_ref::unary<int16_t, int16_t>(context, params, [](int16_t x) {
-    const int16_t y = sx_dru_sat16(sx_dru_asr32((int32_t)x * 1743 + 512, 10));
-    const int32_t s = sx_dru_sigmoid_q15(y);
-    const int32_t v = sx_dru_asr32((int32_t)x * s + 16384, 15);
-    return (int16_t)(v < 32767 ? v : 32767);
-  });
+  return sx_dru_ref::unary<int16_t, int16_t>(context, params, [](int16_t x) { return sx_dru_gelu_i16_with(SX_SIGMOID_TABLE, x); });
 }

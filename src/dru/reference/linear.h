@@ -24,7 +24,7 @@ sx_status_t linear(sx_dru_context_t* context, const void* params, F combine) {
       const int8_t* w = weights + o * in_features;
       int32_t acc = (int32_t)bias[o] * 1024;
       for (int64_t c = 0; c < in_features; ++c) acc = sx_dru_wrap_add(acc, (int32_t)w[c] * x[c]);
-      const int32_t layer = sx_dru_asr32(sx_dru_wrap_add(acc, 64), 7);
+      const int32_t layer = sx_dru_linear_q17_round(acc);
       int16_t* y = out + (int64_t)r * p->out_features + o;
       *y = combine(*y, layer);
     }

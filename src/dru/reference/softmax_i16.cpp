@@ -21,12 +21,8 @@ sx_status_t sx_dru_ref_softmax_i16(sx_dru_context_t* context, const void* params
     for (int32_t t = 0; t < n; ++t) mx = x[t] > mx ? x[t] : mx;
     int64_t sum = 0;
     for (int32_t t = 0; t < n; ++t) sum += sx_dru_softmax_exp_q31(x[t] - mx);
-    int64_t k = ((int64_t)1 << 62) / sum;
-    if (k > INT32_MAX) k = INT32_MAX;
-    for (int32_t t = 0; t < n; ++t) {
-      const int64_t v = (int64_t)sx_dru_softmax_exp_q31(x[t] - mx) * k + ((int64_t)1 << 30);
-      y[t] = sx_dru_sat32(sx_dru_asr64(v, 31));
-    }
+    const int64_t k = sx_dru_softmax_scale_q31(sum);
+    for (int32_t t = 0; t < n; ++t) y[t] = sx_dru_softmax_out_q31(sx_dru_softmax_exp_q31(x[t] - mx), k);
   }
   return SX_STATUS_SUCCESS;
 }

@@ -191,9 +191,11 @@ void reset(std::vector<DeviceConfig> devices) {
   std::lock_guard<std::mutex> lock(g_mutex);
   drop_all_locked();
   const unsigned generation = g_state.generation + 1;
+  Runner runner = std::move(g_state.runner);
   g_state = State{};
   g_state.devices = std::move(devices);
   g_state.generation = generation;
+  g_state.runner = std::move(runner);
 }
 
 void fail(Call call, int nth, cudaError_t error, Mode mode) {
@@ -232,9 +234,17 @@ void set_runner(Runner runner) {
   g_state.runner = std::move(runner);
 }
 
+void use_emulator() {
+  set_runner([](dim3 grid, dim3 block, const std::function<void()>& thread_body) {
+    sx_gpu_emulator::run(sx_gpu_emulator::Dim3{grid.x, grid.y, grid.z}, sx_gpu_emulator::Dim3{block.x, block.y, block.z},
+                         thread_body);
+  });
+}
+
 void fail_host_allocation(int nth) { t_host_allocation_countdown = nth; }
 
-bool launch_begin(const char* kernel, dim3 grid, dim3 block, std::vector<LaunchArgument> arguments) {
+bool launch_begin(const char* kernel, dim3 grid, dim3 block, std::vector<LaunchArgument> arguments,
+                  const std::vector<size_t>& alignments) {
   std::lock_guard<std::mutex> lock(g_mutex);
   ThreadState& thread = thread_state();
   cudaError_t result = injected(Call::kLaunch);
@@ -254,7 +264,17 @@ bool launch_begin(const char* kernel, dim3 grid, dim3 block, std::vector<LaunchA
       const LaunchArgument& argument = arguments[i];
       if (argument.kind != LaunchArgument::kPointer || argument.pointer == nullptr) continue;
       const std::string what = std::string(kernel) + " argument " + std::to_string(i);
-      if (!check_device_range(argument.pointer, 1, what.c_str())) result = cudaErrorIllegalAddress;
+      if (!check_device_range(argument.pointer, 1, what.c_str())) {
+        result = cudaErrorIllegalAddress;
+      } else if (i < alignments.size() && alignments[i] > 1 &&
+                 reinterpret_cast<uintptr_t>(argument.pointer) % alignments[i] != 0) {
+        // The kernel's first access through it faults, and that error is
+        // sticky: the device is unusable for the rest of the process.
+        fault(what + ": " + hex(argument.pointer) + " is not aligned to " + std::to_string(alignments[i]) +
+              " bytes");
+        result = cudaErrorMisalignedAddress;
+        g_state.sticky = result;
+      }
     }
   }
   g_state.launches.push_back(Launch{kernel, grid, block, thread.device, std::move(arguments), result});
@@ -330,6 +350,7 @@ const char* cudaGetErrorString(cudaError_t error) {
     case cudaErrorInvalidDevice: return "stand-in: no such device";
     case cudaErrorNoKernelImageForDevice: return "stand-in: no code in the image for this device";
     case cudaErrorIllegalAddress: return "stand-in: illegal memory address";
+    case cudaErrorMisalignedAddress: return "stand-in: misaligned address";
     case cudaErrorLaunchFailure: return "stand-in: kernel failed";
   }
   return "stand-in: unknown error";

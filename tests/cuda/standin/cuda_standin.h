@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -33,6 +34,7 @@ enum cudaError_t {
   cudaErrorInvalidDevice = 101,
   cudaErrorNoKernelImageForDevice = 209,
   cudaErrorIllegalAddress = 700,
+  cudaErrorMisalignedAddress = 716,
   cudaErrorLaunchFailure = 719,
 };
 
@@ -84,11 +86,14 @@ cudaError_t cudaMemcpyAsync(void* destination, const void* source, size_t count,
                             cudaStream_t stream);
 cudaError_t cudaMemsetAsync(void* pointer, int value, size_t count, cudaStream_t stream);
 
-// Device-code markers: kernels and constant tables are plain host code here.
+// Device-code markers: kernels and constant tables are plain host code here,
+// run by the GPU-thread emulator (cuda_device_standin.h).
 #define __global__
 #define __device__
 #define __host__
 #define __constant__
+
+#include "cuda_device_standin.h"
 
 // ---------------------------------------------------------------------------
 // Control and inspection, for tests.
@@ -182,18 +187,24 @@ std::vector<std::string> faults();
 // Device allocations plus streams still alive.
 int live_objects();
 
-// Runs a checked launch: the GPU-thread emulator installs itself here.
-// Without one, only a launch of a single thread runs (once, on the host);
-// any larger launch is reported as a fault.
+// Runs a checked launch: the GPU-thread emulator installs itself here
+// (use_emulator). Without one, only a launch of a single thread runs (once,
+// on the host); any larger launch is reported as a fault. reset() keeps the
+// runner.
 using Runner = std::function<void(dim3 grid, dim3 block, const std::function<void()>& thread_body)>;
 void set_runner(Runner runner);
+// Installs the GPU-thread emulator as the runner.
+void use_emulator();
 
 // The test hook for host memory: the `nth` malloc or calloc of the calling
 // thread from now on (1 = the next) returns NULL. 0 disarms.
 void fail_host_allocation(int nth);
 
-// Launch entry behind SX_LAUNCH (internal).
-bool launch_begin(const char* kernel, dim3 grid, dim3 block, std::vector<LaunchArgument> arguments);
+// Launch entry behind SX_LAUNCH (internal). `alignments` holds, per
+// argument, the alignment its pointee type needs on the device (0 for an
+// argument that is not a pointer).
+bool launch_begin(const char* kernel, dim3 grid, dim3 block, std::vector<LaunchArgument> arguments,
+                  const std::vector<size_t>& alignments);
 void launch_run(dim3 grid, dim3 block, const std::function<void()>& thread_body);
 
 template <typename T>
@@ -209,13 +220,34 @@ LaunchArgument launch_argument(const T& value) {
   }
 }
 
-// kernel<<<grid, block>>>(arguments...): checks the configuration against
-// the current device's limits, logs it, and runs it.
+template <typename T>
+size_t pointee_alignment() {
+  if constexpr (std::is_pointer<T>::value) {
+    using Pointee = typename std::remove_cv<typename std::remove_pointer<T>::type>::type;
+    if constexpr (std::is_void<Pointee>::value) {
+      return 1;
+    } else {
+      return alignof(Pointee);
+    }
+  } else {
+    return 0;
+  }
+}
+
+// kernel<<<grid, block>>>(arguments...): the arguments converted to the
+// kernel's parameter types as a launch does; checks the configuration
+// against the current device's limits and every pointer against device
+// memory and its pointee type's alignment, logs it, and runs it.
 template <typename... Parameters, typename... Arguments>
 void launch(const char* kernel_name, dim3 grid, dim3 block, void (*kernel)(Parameters...),
             Arguments&&... arguments) {
-  if (!launch_begin(kernel_name, grid, block, {launch_argument(arguments)...})) return;
-  launch_run(grid, block, [&]() { kernel(arguments...); });
+  static_assert(sizeof...(Parameters) == sizeof...(Arguments), "kernel argument count");
+  const std::tuple<typename std::decay<Parameters>::type...> values(std::forward<Arguments>(arguments)...);
+  std::vector<LaunchArgument> logged =
+      std::apply([](const auto&... v) { return std::vector<LaunchArgument>{launch_argument(v)...}; }, values);
+  const std::vector<size_t> alignments = {pointee_alignment<typename std::decay<Parameters>::type>()...};
+  if (!launch_begin(kernel_name, grid, block, std::move(logged), alignments)) return;
+  launch_run(grid, block, [&]() { std::apply(kernel, values); });
 }
 
 }  // namespace sx_cuda_standin

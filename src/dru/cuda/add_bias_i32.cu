@@ -1,0 +1,20 @@
+// ADD_BIAS_I32 on the device: out[i][j] = a[i][j] + bias[j] * 1024 (a Q7
+// bias brought to Q17), wrapping in 32 bits; blocks of 8 x 8 threads, x
+// across rows and y across columns.
+#include "dru/cuda/operator_module.h"
+
+extern "C" __global__ void taabe85(int rows, int cols, int* out, const int* a, const signed char* bias) {
+  const int64_t i = (int64_t)blockIdx.x * blockDim.x + threadIdx.x;
+  const int64_t j = (int64_t)blockIdx.y * blockDim.y + threadIdx.y;
+  if (i < rows && j < cols) out[i * cols + j] = sx_dru_wrap_add(a[i * cols + j], (int32_t)bias[j] * 1024);
+}
+
+sx_status_t sx_dru_cuda_add_bias_i32(void* device, void* op_state, const void* params) {
+  (void)op_state;
+  SX_DRU_CUDA_ENTER(device);
+  const auto* p = static_cast<const sx_dru_broadcast_params_t*>(params);
+  SX_DRU_CUDA_LAUNCH(taabe85, dim3(sx_dru_cuda_ceil(p->rows, 8), sx_dru_cuda_ceil(p->cols, 8)), dim3(8, 8), p->rows,
+                     p->cols, sx_dru_cuda_at<int>(p->out, p->out_offset), sx_dru_cuda_at<const int>(p->a, p->a_offset),
+                     sx_dru_cuda_at<const signed char>(p->b, p->b_offset));
+  return SX_STATUS_SUCCESS;
+}

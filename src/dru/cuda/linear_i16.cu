@@ -1,0 +1,32 @@
+// LINEAR_I16 on the device (see linear_kernels.h): the layer result written
+// to the output. taabe126 (vectors) whenever in_features is a multiple of
+// 4 and the operands are aligned for it, else taabe144.
+#include "dru/cuda/linear_kernels.h"
+
+extern "C" __global__ void taabe126(short* out, const short2x2* input, const char4* weights, const signed char* bias,
+                                    int rows, int out_features, int vectors) {
+  sx_cuda_linear_vector<false>(out, input, weights, bias, rows, out_features, vectors);
+}
+
+extern "C" __global__ void taabe144(short* out, const short* input, const signed char* weights, const signed char* bias,
+                                    int rows, int out_features, int in_features) {
+  sx_cuda_linear_scalar<false>(out, input, weights, bias, rows, out_features, in_features);
+}
+
+sx_status_t sx_dru_cuda_linear_i16(void* device, void* op_state, const void* params) {
+  (void)op_state;
+  SX_DRU_CUDA_ENTER(device);
+  const auto* p = static_cast<const sx_dru_linear_params_t*>(params);
+  short* out = sx_dru_cuda_at<short>(p->out, p->out_offset);
+  const short* in = sx_dru_cuda_at<const short>(p->input, p->input_offset);
+  const signed char* w = sx_dru_cuda_at<const signed char>(p->weights, 0);
+  const signed char* bias = sx_dru_cuda_at<const signed char>(p->bias, 0);
+  if (sx_dru_cuda_linear_vectors_fit(p)) {
+    SX_DRU_CUDA_LAUNCH(taabe126, sx_dru_cuda_linear_grid(p), dim3(32, 16), out, reinterpret_cast<const short2x2*>(in),
+                       reinterpret_cast<const char4*>(w), bias, p->rows, p->out_features, p->in_features / 4);
+  } else {
+    SX_DRU_CUDA_LAUNCH(taabe144, sx_dru_cuda_linear_grid(p), dim3(32, 16), out, in, w, bias, p->rows, p->out_features,
+                       p->in_features);
+  }
+  return SX_STATUS_SUCCESS;
+}

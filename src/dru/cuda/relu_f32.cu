@@ -1,0 +1,17 @@
+// RELU_F32 on the device: out[i] = the larger of a[i] and 0 (NaN gives 0); one thread per element,
+// blocks of 256.
+#include "dru/cuda/operator_module.h"
+
+extern "C" __global__ void taabe232(int n, float* out, const float* a) {
+  const int64_t i = sx_cuda_flat_index();
+  if (i < n) out[i] = a[i] > 0.0f ? a[i] : 0.0f;
+}
+
+sx_status_t sx_dru_cuda_relu_f32(void* device, void* op_state, const void* params) {
+  (void)op_state;
+  SX_DRU_CUDA_ENTER(device);
+  const auto* p = static_cast<const sx_dru_unary_params_t*>(params);
+  SX_DRU_CUDA_LAUNCH(taabe232, dim3(sx_dru_cuda_ceil(p->count, kSxCudaBlock)), dim3(kSxCudaBlock), p->count,
+                     sx_dru_cuda_at<float>(p->out, p->out_offset), sx_dru_cuda_at<const float>(p->a, p->a_offset));
+  return SX_STATUS_SUCCESS;
+}
