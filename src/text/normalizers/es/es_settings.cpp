@@ -201,6 +201,9 @@ const sx_norm_language_t sx_norm_es_settings = {
     .split_choice = NULL,
     .spelled_piece = NULL,
     .no_apostrophe_join = false,
+    .pieces_space_follows = false,
+    .domain_spelled = NULL,
+    .domain_spelled_count = 0,
     .language_data = &sx_norm_es_romance,
 };
 

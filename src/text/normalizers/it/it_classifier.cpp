@@ -79,6 +79,7 @@ const digit_groups_t kDotGroups = {
     .is_group = group_type,
     .first_fits = first_group_fits,
     .merged_type = merged_group_type,
+    .first_gives_gender = nullptr,
 };
 
 /* Digits that end in `sign`, with at least one digit before it: the digit

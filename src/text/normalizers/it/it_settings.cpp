@@ -169,6 +169,7 @@ const sx_norm_language_t sx_norm_it_settings = {
     .domain_spell_first = 20,
     .domain_spell_last = 75,
     .kind_spelling_type = SX_NORM_IT_TYPE_SPELL_LETTER,
+    .verbalizer_spells_nothing = false,
     .tags = {.rule_loop = "1fa32a9", .split = "041d6ce", .join = "c192af4", .passes = "371de13"},
     .split_choice = NULL,
     .spelled_piece = NULL,

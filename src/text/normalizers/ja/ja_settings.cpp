@@ -175,6 +175,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
     .domain_spell_first = 0,
     .domain_spell_last = -1,
     .kind_spelling_type = -1,
+    .verbalizer_spells_nothing = false,
     .tags = {.rule_loop = "72d68f7", .split = "efe4703", .join = NULL, .passes = "0bfd076"},
     .split_choice = NULL,
     .spelled_piece = ja_spelled_piece,

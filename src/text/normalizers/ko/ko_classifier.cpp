@@ -63,6 +63,7 @@ const digit_groups_t kGroups = {
     .is_group = group_follows,
     .first_fits = first_group_fits,
     .merged_type = merged_group_type,
+    .first_gives_gender = nullptr,
 };
 
 /* ---- rule 8 ---- */

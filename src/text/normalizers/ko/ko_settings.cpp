@@ -226,6 +226,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
     .domain_spell_first = 0,
     .domain_spell_last = -1,
     .kind_spelling_type = -1,
+    .verbalizer_spells_nothing = false,
     .tags = {.rule_loop = "21289e2", .split = "36d29d1", .join = NULL, .passes = "da79b43"},
     .split_choice = ko_split_choice,
     .spelled_piece = NULL,

@@ -165,6 +165,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
     .domain_spell_first = 8,
     .domain_spell_last = 75,
     .kind_spelling_type = SX_NORM_PT_TYPE_SPELL,
+    .verbalizer_spells_nothing = false,
     .tags = {.rule_loop = "e06b799", .split = "efe4703", .join = "ea5e0a1", .passes = "32a9ff1"},
     .split_choice = NULL,
     .spelled_piece = NULL,
