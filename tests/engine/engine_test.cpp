@@ -127,7 +127,7 @@ TEST(Engine, DamagedModelsFailAtTheirStep) {
       {"truncated sub-model", cut(at[kSubModel] + 30), SX_STATUS_IO_ERROR, {message(300, "Sorvantix Error."), final_tag}},
       {"sub-model record of another language", patched(at[kSubLangInf] + 16, {'d', 'e'}), SX_STATUS_INVALID_ARGUMENT,
        {message(300, "Sorvantix Error."), final_tag}},
-      {"model record of a language without a normaliser", with_spec([](sx_model::ModelSpec& s) { s.langinf.code = "es"; }),
+      {"model record of a language without a normaliser", with_spec([](sx_model::ModelSpec& s) { s.langinf.code = "ja"; }),
        SX_STATUS_INVALID_ARGUMENT, {message(300, "Sorvantix Error."), final_tag}},
       {"no lexicon", cut(at[kLexicon]), SX_STATUS_INVALID_ARGUMENT, {tag("568f99d"), final_tag}},
       {"truncated lexicon", cut(at[kLexicon] + 12), SX_STATUS_INVALID_ARGUMENT, {tag("568f99d"), final_tag}},
