@@ -4,6 +4,10 @@
 // smoke DLL has no addon callbacks, so it defines no property.
 #include "smoke_api.h"
 
+#include <windows.h>
+// windows.h first: the delay-load declarations use its types.
+#include <delayimp.h>
+
 #include "dru/dru.h"
 #include "engine/file_open.h"
 #include "engine/memory.h"
@@ -58,6 +62,13 @@ int64_t sx_smoke_call_operator_slot(int op) {
 FILE* sx_smoke_fopen(const char* path, const char* mode) { return sx_vesk_fopen(path, mode); }
 
 void sx_smoke_fail_allocation(int64_t n) { sx_vesk_test_fail_allocation(n); }
+
+void* sx_smoke_delay_hook_answer(unsigned notification, const char* dll) {
+  DelayLoadInfo info = {};
+  info.cb = sizeof info;
+  info.szDll = dll;
+  return reinterpret_cast<void*>(__pfnDliNotifyHook2(notification, &info));
+}
 
 int sx_smoke_napi_host_present(void) { return sx_vesk_napi_host_present() ? 1 : 0; }
 

@@ -31,6 +31,9 @@ SX_SMOKE_API int64_t sx_smoke_call_operator_slot(int op);
 SX_SMOKE_API FILE* sx_smoke_fopen(const char* path, const char* mode);
 /* Fails the n-th allocation through the library's allocation path. */
 SX_SMOKE_API void sx_smoke_fail_allocation(int64_t n);
+/* What the library's delay-load hook answers when notified (`notification`,
+ * 1 being the pre-load notification) that `dll` is about to be loaded. */
+SX_SMOKE_API void* sx_smoke_delay_hook_answer(unsigned notification, const char* dll);
 /* Whether the library found an N-API host when it loaded. */
 SX_SMOKE_API int sx_smoke_napi_host_present(void);
 

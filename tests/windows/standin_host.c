@@ -12,6 +12,8 @@
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
+/* windows.h first: the delay-load declarations use its types. */
+#include <delayimp.h>
 
 #include "smoke_api.h"
 
@@ -240,6 +242,23 @@ static void run_registration(int registrations_at_start) {
   /* The hook bound node.exe's functions to this executable: nothing named
    * node.exe was loaded. */
   if (GetModuleHandleA("node.exe") != NULL) fail("registration", "a node.exe module is loaded");
+  /* The hook answers the pre-load of node.exe, in any case, with this
+   * executable, and leaves every other library and notification alone. */
+  static const struct {
+    unsigned notification;
+    const char* dll;
+    int answers_host;
+  } kHookCases[] = {
+      {dliNotePreLoadLibrary, "node.exe", 1},     {dliNotePreLoadLibrary, "NODE.EXE", 1},
+      {dliNotePreLoadLibrary, "Node.Exe", 1},     {dliNotePreLoadLibrary, "node.dll", 0},
+      {dliNotePreLoadLibrary, "node.exe.dll", 0}, {dliNotePreLoadLibrary, "kernel32.dll", 0},
+      {dliNotePreGetProcAddress, "node.exe", 0},  {dliFailLoadLib, "node.exe", 0},
+  };
+  const HMODULE host = GetModuleHandleW(NULL);
+  for (size_t i = 0; i < sizeof kHookCases / sizeof kHookCases[0]; ++i) {
+    void* answer = sx_smoke_delay_hook_answer(kHookCases[i].notification, kHookCases[i].dll);
+    if (answer != (kHookCases[i].answers_host ? (void*)host : NULL)) fail("delay-load hook", kHookCases[i].dll);
+  }
   printf("registered %s from %s\n", g_module->modname, g_module->filename);
 }
 
