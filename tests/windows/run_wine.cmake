@@ -23,7 +23,10 @@ if(ACTION STREQUAL "start")
   if(NOT EXISTS ${PREFIX}/system.reg)
     message(STATUS "creating the wine prefix ${PREFIX}")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${PREFIX} WINEDEBUG=-all ${WINE} wineboot --init
+  # Without .NET and the HTML engine: nothing here needs them, and wine
+  # then never offers to install them.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+                          ${WINE} wineboot --init
                   RESULT_VARIABLE rc OUTPUT_FILE ${PREFIX}.boot.log ERROR_FILE ${PREFIX}.boot.log)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "wineboot failed: ${rc}")
