@@ -10,6 +10,7 @@
 
 #include "cuda_test_support.h"
 #include "dru/differential.h"
+#include "dru/operator_testers.h"
 #include "dru/dru.h"
 
 namespace cuda_test {
@@ -19,12 +20,8 @@ using dru_test::Differential;
 using dru_test::kDevice;
 using dru_test::kRef;
 using dru_test::Side;
-
-std::string shape(std::initializer_list<int64_t> sizes) {
-  std::string s;
-  for (int64_t v : sizes) s += (s.empty() ? "" : "x") + std::to_string(v);
-  return s;
-}
+using dru_test::shape;
+using dru_test::special_floats;
 
 // Element counts of the one-dimensional operators: empty, one, below and at
 // a word pair, around one block of 256, and several blocks.
@@ -83,17 +80,6 @@ class KernelSet {
   std::set<std::string> seen_;
 };
 
-// Floats with the conversions' specials: saturation ends, infinities, NaN.
-std::vector<float> special_floats(std::mt19937& rng, size_t n, float scale) {
-  const float specials[] = {0.0f,     -0.0f,    32.0f,    -32.0f, 31.999f, -32.001f, 1e30f,     -1e30f,
-                            INFINITY, -INFINITY, NAN,     19.25f, -19.25f, 32767.0f, -32768.0f, 1e-30f};
-  std::uniform_real_distribution<float> d(-scale, scale);
-  std::uniform_int_distribution<int> pick(0, 9);
-  std::vector<float> v(n);
-  for (auto& x : v) x = pick(rng) == 0 ? specials[rng() % (sizeof(specials) / sizeof(specials[0]))] : d(rng);
-  return v;
-}
-
 TEST_F(CudaOperators, Elementwise) {
   KernelSet seen;
   for (int32_t n : kCounts) {
@@ -124,20 +110,8 @@ TEST_F(CudaOperators, Elementwise) {
 }
 
 TEST_F(CudaOperators, RecurrentCell) {
-  for (int32_t n : kCounts) {
-    run_case("LSTM_I16 n " + std::to_string(n), [&](Differential& d) {
-      std::vector<int16_t> gates(3 * (size_t)n);
-      for (size_t j = 0; j < gates.size(); ++j) gates[j] = (int16_t)(j * 40503u);  // spread over every value
-      std::shuffle(gates.begin(), gates.end(), d.rng());
-      const int out = d.i16(n), cell = d.i16(n), b = d.values(gates);
-      auto record = [&](Side s) {
-        return sx_dru_elementwise_params_t{d.buffer(s, out), d.buffer(s, cell), d.buffer(s, b), n,
-                                           d.offset(out),    d.offset(cell),    d.offset(b)};
-      };
-      const auto device = record(kDevice), ref = record(kRef);
-      ASSERT_EQ(d.run(SX_DRU_OP_LSTM_I16, &device, &ref), SX_STATUS_SUCCESS);
-      d.expect_equal({b});  // the gates are scratch: the reference does not write them back
-    });
+  for (int32_t n : dru_test::kRecurrentCounts) {
+    run_case("LSTM_I16 n " + std::to_string(n), [&](Differential& d) { dru_test::test_recurrent_cell(d, n); });
   }
 }
 
@@ -212,31 +186,11 @@ TEST_F(CudaOperators, Broadcast) {
 }
 
 TEST_F(CudaOperators, Rows) {
-  // Softmax: 16 and 1025 columns stride (taabe24), 32, 33 (a partial
-  // warp) and 1024 have a thread per column (taabe27); rows hold the int16
-  // extremes. Reverse and row sum over the same shapes.
-  const struct {
-    int32_t rows, cols;
-  } cases[] = {{3, 16}, {2, 32}, {3, 33}, {2, 1024}, {2, 1025}, {1, 1}, {5, 300}, {0, 8}, {3, 0}};
   KernelSet seen;
-  for (const auto& k : cases) {
+  for (const auto& k : dru_test::kRowsCases) {
     for (sx_dru_op_t op : {SX_DRU_OP_SOFTMAX_I16, SX_DRU_OP_REVERSE_ROWS, SX_DRU_OP_ROW_SUM_F32}) {
       run_case(std::string(sx_dru_op_names[op]) + " " + shape({k.rows, k.cols}), [&](Differential& d) {
-        const size_t n = (size_t)k.rows * k.cols;
-        int out = 0, a = 0;
-        if (op == SX_DRU_OP_SOFTMAX_I16) {
-          out = d.i32(n);
-          a = d.i16(n);  // a share of -32768 and 32767
-        } else {
-          out = d.f32(op == SX_DRU_OP_ROW_SUM_F32 ? k.rows : n);
-          a = d.f32(n, -1000.0f, 1000.0f);
-        }
-        auto record = [&](Side s) {
-          return sx_dru_rows_params_t{d.buffer(s, out), d.buffer(s, a), k.rows, k.cols, d.offset(out), d.offset(a)};
-        };
-        const auto device = record(kDevice), ref = record(kRef);
-        ASSERT_EQ(d.run(op, &device, &ref), SX_STATUS_SUCCESS);
-        d.expect_equal();
+        dru_test::test_rows(d, op, k);
         seen.add(kernels());
       });
     }
@@ -263,32 +217,11 @@ TEST_F(CudaOperators, CopyAndZero) {
 }
 
 TEST_F(CudaOperators, Attention) {
-  const struct {
-    int32_t length, heads, channels, window, mask_limit;
-  } cases[] = {
-      {1, 1, 4, 1, -1},  {9, 2, 16, 2, 0},  {17, 2, 32, 4, 2}, {12, 3, 15, 1, -1}, {24, 2, 24, 4, -1},
-      {33, 1, 8, 0, 5},  {20, 2, 18, 3, 1}, {0, 2, 16, 1, -1}, {6, 4, 14, 0, 2},  {5, 2, 1, 1, -1},
-  };
-  for (const auto& k : cases) {
+  for (const auto& k : dru_test::kAttentionCases) {
     run_case("ATTENTION_F32 " + shape({k.length, k.heads, k.channels, k.window, k.mask_limit}), [&](Differential& d) {
-      const int32_t D = k.channels / k.heads;
-      const size_t lc = (size_t)k.length * k.channels, rel = (size_t)(2 * k.window + 1) * D;
-      const int out = d.f32(lc), q = d.f32(lc), key = d.f32(lc), value = d.f32(lc);
-      const int rk = d.f32(rel), rv = d.f32(rel);
-      const int scores = d.f32((size_t)k.heads * k.length * k.length);
-      auto record = [&](Side s) {
-        return sx_dru_attention_params_t{
-            d.buffer(s, out), d.buffer(s, q),  d.buffer(s, key), d.buffer(s, value), d.buffer(s, rk),
-            d.buffer(s, rv),  d.buffer(s, scores), k.length,     k.heads,            k.channels,
-            k.window,         k.mask_limit,    d.offset(out),    d.offset(q),        d.offset(key),
-            d.offset(value),  d.offset(rk),    d.offset(rv),     d.offset(scores)};
-      };
-      const auto device = record(kDevice), ref = record(kRef);
-      ASSERT_EQ(d.run(SX_DRU_OP_ATTENTION_F32, &device, &ref), SX_STATUS_SUCCESS);
-      d.expect_close_f32(out, dru_test::kSummationTolerance);
-      d.expect_equal({out, scores});  // scores are scratch
+      dru_test::test_attention(d, k);
       const std::vector<std::string> launched = kernels();
-      if (k.length > 0 && D > 0) {
+      if (k.length > 0 && k.channels / k.heads > 0) {
         EXPECT_EQ(launched, (std::vector<std::string>{"taabe191", "taabe72", "taabe17"}));
       }
     });
@@ -296,22 +229,10 @@ TEST_F(CudaOperators, Attention) {
 }
 
 TEST_F(CudaOperators, DepthwiseConv) {
-  const struct {
-    int32_t rows, channels, taps;
-  } cases[] = {{5, 20, 1}, {6, 40, 3}, {7, 33, 5}, {4, 16, 7}, {3, 70, 9}, {5, 24, 4}, {3, 8, 2}, {0, 16, 3}};
   KernelSet seen;
-  for (const auto& k : cases) {
+  for (const auto& k : dru_test::kDepthwiseConvCases) {
     run_case("DEPTHWISE_CONV1D_I8 " + shape({k.rows, k.channels, k.taps}), [&](Differential& d) {
-      const int out = d.i32((size_t)k.rows * k.channels);  // random: the operator adds to it
-      const int w = d.i8((size_t)k.taps * k.channels);
-      const int in = d.i16((size_t)(k.rows + k.taps - 1) * k.channels);
-      auto record = [&](Side s) {
-        return sx_dru_depthwise_conv_params_t{d.buffer(s, out), d.buffer(s, w), d.buffer(s, in), k.rows, k.channels,
-                                              k.taps,           d.offset(out),  d.offset(w),     d.offset(in)};
-      };
-      const auto device = record(kDevice), ref = record(kRef);
-      ASSERT_EQ(d.run(SX_DRU_OP_DEPTHWISE_CONV1D_I8, &device, &ref), SX_STATUS_SUCCESS);
-      d.expect_equal();
+      dru_test::test_depthwise_conv(d, k);
       seen.add(kernels());
     });
   }
@@ -319,27 +240,10 @@ TEST_F(CudaOperators, DepthwiseConv) {
 }
 
 TEST_F(CudaOperators, Conv) {
-  // in_channels % 4 == 0 with aligned operands (tiles, taabe247) and not;
-  // rows and output channels that are not multiples of 16; more than 16
-  // vectors per output so the tile loop turns.
-  const struct {
-    int32_t rows, out_channels, in_channels, taps, offset;  // offset of the input and weights, -1: harness
-  } cases[] = {{5, 8, 16, 1, 16}, {19, 20, 24, 3, 8}, {7, 8, 16, 3, -1}, {9, 4, 5, 1, -1}, {4, 5, 7, 3, -1},
-               {33, 17, 12, 2, 0}, {1, 4, 32, 1, 8}, {0, 4, 16, 1, 0}};
   KernelSet seen;
-  for (const auto& k : cases) {
+  for (const auto& k : dru_test::kConvCases) {
     run_case("CONV1D_I8 " + shape({k.rows, k.out_channels, k.in_channels, k.taps, k.offset}), [&](Differential& d) {
-      const int out = d.i32((size_t)k.rows * k.out_channels);
-      const int w = k.offset >= 0 ? d.at(k.offset).i8((size_t)k.out_channels * k.taps * k.in_channels)
-                                  : d.i8((size_t)k.out_channels * k.taps * k.in_channels);
-      const int in = d.at(k.offset).i16((size_t)(k.rows + k.taps - 1) * k.in_channels);
-      auto record = [&](Side s) {
-        return sx_dru_conv_params_t{d.buffer(s, out), d.buffer(s, w),  d.buffer(s, in), k.rows,      k.out_channels,
-                                    k.in_channels,    k.taps,          d.offset(out),   d.offset(w), d.offset(in)};
-      };
-      const auto device = record(kDevice), ref = record(kRef);
-      ASSERT_EQ(d.run(SX_DRU_OP_CONV1D_I8, &device, &ref), SX_STATUS_SUCCESS);
-      d.expect_equal();
+      dru_test::test_conv(d, k);
       seen.add(kernels());
     });
   }
@@ -347,53 +251,21 @@ TEST_F(CudaOperators, Conv) {
 }
 
 TEST_F(CudaOperators, ConvTranspose) {
-  // Kernels that are multiples of the stride (8/4 over 5 frames, stride 1,
-  // one frame); the others are declined and run as the reference.
-  const struct {
-    int32_t kernel, stride, frames, channels;
-  } cases[] = {{8, 4, 5, 20}, {4, 2, 6, 40}, {3, 1, 7, 8}, {16, 8, 3, 17}, {12, 6, 1, 16},
-               {10, 4, 3, 16}, {5, 2, 4, 16}, {4, 4, 0, 16}, {0, 2, 3, 8}};
-  for (const auto& k : cases) {
+  for (const auto& k : dru_test::kConvTransposeCases) {
     run_case("DEPTHWISE_CONV_TRANSPOSE1D_I8 " + shape({k.kernel, k.stride, k.frames, k.channels}), [&](Differential& d) {
-      const int64_t out_rows = k.frames > 0 ? (int64_t)(k.frames - 1) * k.stride + k.kernel : 0;
-      const int out = d.i32((size_t)out_rows * k.channels);  // random: the operator adds to it
-      const int w = d.i8((size_t)k.kernel * k.channels);
-      const int in = d.i16((size_t)k.frames * k.channels);
-      auto record = [&](Side s) {
-        return sx_dru_conv_transpose_params_t{d.buffer(s, out), d.buffer(s, w), d.buffer(s, in), k.frames,   k.channels,
-                                              k.kernel,         k.stride,       d.offset(out),   d.offset(w), d.offset(in)};
-      };
-      const auto device = record(kDevice), ref = record(kRef);
-      ASSERT_EQ(d.run(SX_DRU_OP_DEPTHWISE_CONV_TRANSPOSE1D_I8, &device, &ref), SX_STATUS_SUCCESS);
-      d.expect_equal();
-      const std::vector<std::string> launched = kernels();
-      EXPECT_EQ(launched.size(), k.kernel % k.stride == 0 && k.frames > 0 && k.kernel > 0 ? 1u : 0u);
+      dru_test::test_conv_transpose(d, k);
+      EXPECT_EQ(kernels().size(), dru_test::conv_transpose_runs(k) ? 1u : 0u);
     });
   }
 }
 
 TEST_F(CudaOperators, Linear) {
-  const struct {
-    int32_t rows, out_features, in_features, offset;  // input offset, -1: the harness's own
-  } cases[] = {{1, 512, 64, 8},  {2, 1030, 64, 0}, {1, 1024, 36, 16}, {3, 17, 20, -1}, {1, 1, 20, 8},
-               {4, 16, 13, 0},   {2, 40, 100, 0},  {0, 4, 16, 0},     {1, 1100, 8, 2}};
   KernelSet seen;
-  for (const auto& k : cases) {
+  for (const auto& k : dru_test::kLinearCases) {
     for (sx_dru_op_t op : {SX_DRU_OP_LINEAR_I16, SX_DRU_OP_LINEAR_ADD_I16}) {
       run_case(std::string(sx_dru_op_names[op]) + " " + shape({k.rows, k.out_features, k.in_features, k.offset}),
                [&](Differential& d) {
-                 const int out = d.i16((size_t)k.rows * k.out_features);  // read by LINEAR_ADD_I16
-                 const int in = d.at(k.offset).i16((size_t)k.rows * k.in_features);
-                 const int w = d.i8((size_t)k.out_features * k.in_features, false);
-                 const int b = d.i8(k.out_features, false);
-                 auto record = [&](Side s) {
-                   return sx_dru_linear_params_t{d.buffer(s, out), d.buffer(s, in), d.buffer(s, w), d.buffer(s, b),
-                                                 k.rows,           k.out_features,  k.in_features,  d.offset(out),
-                                                 d.offset(in)};
-                 };
-                 const auto device = record(kDevice), ref = record(kRef);
-                 ASSERT_EQ(d.run(op, &device, &ref), SX_STATUS_SUCCESS);
-                 d.expect_equal();
+                 dru_test::test_linear(d, op, k);
                  seen.add(kernels());
                });
     }
@@ -402,39 +274,11 @@ TEST_F(CudaOperators, Linear) {
 }
 
 TEST_F(CudaOperators, RowNormalisations) {
-  const struct {
-    int32_t rows, cols;
-  } cases[] = {{1, 7}, {6, 16}, {13, 129}, {5, 64}, {3, 1}, {0, 8}, {2, 0}, {7, 100}};
-  for (const auto& k : cases) {
-    run_case("LAYER_NORM_F32 " + shape({k.rows, k.cols}), [&](Differential& d) {
-      const size_t n = (size_t)k.rows * k.cols;
-      const int out = d.f32(n), in = d.f32(n, -3.0f, 5.0f), gamma = d.i8(k.cols), beta = d.i8(k.cols);
-      auto record = [&](Side s) {
-        return sx_dru_layer_norm_params_t{d.buffer(s, out), d.buffer(s, in),    d.buffer(s, gamma), d.buffer(s, beta),
-                                          1e-5f,            k.rows,             k.cols,             d.offset(out),
-                                          d.offset(in),     d.offset(gamma),    d.offset(beta)};
-      };
-      const auto device = record(kDevice), ref = record(kRef);
-      ASSERT_EQ(d.run(SX_DRU_OP_LAYER_NORM_F32, &device, &ref), SX_STATUS_SUCCESS);
-      d.expect_close_f32(out, dru_test::kSummationTolerance);
-      d.expect_equal({out});
-    });
-    // Quantisation, with rows of zeros, of NaN and of -0.0 among them.
-    for (float fill : {1.0f, 0.0f, NAN, -0.0f}) {
-      run_case("QUANTIZE_ROWS_I16 " + shape({k.rows, k.cols}) + " fill " + std::to_string(fill), [&](Differential& d) {
-        const size_t n = (size_t)k.rows * k.cols;
-        std::vector<float> values = special_floats(d.rng(), n, 3.0f);
-        for (auto& v : values) v = std::isinf(v) ? 2.5f : v;
-        if (fill != 1.0f && k.rows > 1) std::fill(values.begin() + k.cols, values.begin() + 2 * k.cols, fill);
-        const int out = d.i16(n), scales = d.f32(k.rows), in = d.values(values);
-        auto record = [&](Side s) {
-          return sx_dru_quantize_params_t{d.buffer(s, out), d.buffer(s, scales), d.buffer(s, in), k.rows, k.cols,
-                                          d.offset(out),    d.offset(scales),    d.offset(in)};
-        };
-        const auto device = record(kDevice), ref = record(kRef);
-        ASSERT_EQ(d.run(SX_DRU_OP_QUANTIZE_ROWS_I16, &device, &ref), SX_STATUS_SUCCESS);
-        d.expect_equal();
-      });
+  for (const auto& k : dru_test::kRowNormCases) {
+    run_case("LAYER_NORM_F32 " + shape({k.rows, k.cols}), [&](Differential& d) { dru_test::test_layer_norm(d, k); });
+    for (float fill : dru_test::kQuantizeFills) {
+      run_case("QUANTIZE_ROWS_I16 " + shape({k.rows, k.cols}) + " fill " + std::to_string(fill),
+               [&](Differential& d) { dru_test::test_quantize(d, k, fill); });
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "dru/differential.h"
 #include "dru/dru.h"
 #include "metal_fixture.h"
+#include "operators_fixture.h"
 #include "standin/metal_kernel.h"
 
 namespace {
@@ -18,6 +19,7 @@ using dru_test::Differential;
 using dru_test::kDevice;
 using dru_test::kRef;
 using dru_test::Side;
+using metal_test::MetalOperators;
 using metal_test::MetalTest;
 using sx_test::message;
 
@@ -84,55 +86,6 @@ TEST_F(MetalTest, AMissingKernelFailsTheOpenWithNoPipelineLeft) {
 
 // ---- The operators against the reference ------------------------------------
 
-struct Limits {
-  uint32_t w, m;
-};
-
-// Every SIMD width and thread limit appears; w = 64 with m = 512 leaves
-// room for 8 rows of a tile only.
-const Limits kLimits[] = {{8, 256}, {32, 512}, {32, 1024}, {64, 512}};
-
-class MetalOperators : public MetalTest, public ::testing::WithParamInterface<Limits> {
- protected:
-  void SetUp() override {
-    MetalTest::SetUp();
-    sx_metal_kernel::register_library_kernels(GetParam().w, GetParam().m);
-    ASSERT_EQ(sx_dru_context_open("gpu", nullptr, &context_), SX_STATUS_SUCCESS);
-  }
-  void TearDown() override {
-    sx_dru_context_release(context_);
-    EXPECT_EQ(sx_test::take_error_messages(), std::vector<std::string>{});
-    const std::vector<std::string> faults = sx_gpu_emulator::faults();
-    EXPECT_TRUE(faults.empty()) << faults.front();
-    sx_gpu_emulator::clear_faults();
-    MetalTest::TearDown();
-  }
-
-  // Calls body(differential) with a fresh seed; failures name the case,
-  // the limits and the seeds.
-  template <typename F>
-  void run_case(const std::string& what, F body) {
-    const uint32_t seed = next_seed_++;
-    SCOPED_TRACE(what + ", w " + std::to_string(GetParam().w) + ", m " + std::to_string(GetParam().m) + ", seed " +
-                 std::to_string(seed) + ", emulator seed " + std::to_string(sx_gpu_emulator::seed()));
-    Differential d(context_, seed);
-    body(d);
-  }
-
-  // Dispatches encoded since the last call.
-  int dispatches() {
-    const int all = sx_standin::metal_log().dispatches, n = all - seen_dispatches_;
-    seen_dispatches_ = all;
-    return n;
-  }
-
-  sx_dru_context_t* context_ = nullptr;
-
- private:
-  uint32_t next_seed_ = 20261214;
-  int seen_dispatches_ = 0;
-};
-
 // Element counts of the one-dimensional operators: empty, one, below and
 // around a SIMD group and a threadgroup, several threadgroups.
 constexpr int32_t kCounts[] = {0, 1, 7, 65, 1000};
@@ -179,9 +132,7 @@ TEST_P(MetalOperators, CopyAndZero) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, MetalOperators, ::testing::ValuesIn(kLimits),
-                         [](const ::testing::TestParamInfo<Limits>& info) {
-                           return "w" + std::to_string(info.param.w) + "m" + std::to_string(info.param.m);
-                         });
+INSTANTIATE_TEST_SUITE_P(Limits, MetalOperators, ::testing::ValuesIn(metal_test::kLimits),
+                         metal_test::limits_name);
 
 }  // namespace

@@ -354,6 +354,9 @@ void encode_dispatch(Encoder* e, sx_mtl_size_t groups, sx_mtl_size_t size, sx_mt
     run_threadgroups(kernel, arguments, groups, size, grid);
   });
   state().log.dispatches += 1;
+  state().log.shapes.push_back({.function = e->pipeline->function_name,
+                                .size = {size.width, size.height, size.depth},
+                                .groups = {groups.width, groups.height, groups.depth}});
 }
 
 sx_ns_uinteger_t groups_for(sx_ns_uinteger_t threads, sx_ns_uinteger_t size) { return (threads + size - 1) / size; }

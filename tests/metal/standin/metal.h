@@ -57,11 +57,20 @@ struct MetalConfig {
   std::set<std::string> missing_functions;  // newFunctionWithName: gives nil for these
 };
 
+// One encoded dispatch: its function, threadgroup size and threadgroup
+// count (a grid dispatch's count is rounded up).
+struct DispatchShape {
+  std::string function;
+  uint64_t size[3];
+  uint64_t groups[3];
+};
+
 // What happened since the last reset.
 struct MetalLog {
   std::vector<std::string> committed_labels;  // "" for an unlabelled buffer
   int executed = 0;                           // command buffers that ran
   int dispatches = 0;                         // dispatches encoded
+  std::vector<DispatchShape> shapes;          // their shapes, in order
   int blits = 0;                              // blit commands encoded
 };
 
