@@ -7,17 +7,15 @@
 #include <functional>
 #include <set>
 
-#include "dru/differential.h"
+#include "dru/gpu_operator_testers.h"
 #include "dru/dru.h"
+#include "dru/metal/metal_operators.h"
 #include "metal_fixture.h"
 #include "standin/metal_kernel.h"
 
 namespace {
 
 using dru_test::Differential;
-using dru_test::kDevice;
-using dru_test::kRef;
-using dru_test::Side;
 using metal_test::MetalTest;
 using sx_test::message;
 
@@ -82,6 +80,91 @@ TEST_F(MetalTest, AMissingKernelFailsTheOpenWithNoPipelineLeft) {
   }
 }
 
+// ---- Encoding ---------------------------------------------------------------
+
+std::vector<std::string> committed() { return sx_standin::metal_log().committed_labels; }
+
+// Five operators, copy and zero among them, commit one command buffer after
+// the fourth; the fifth starts a buffer labelled with its kernel. A
+// threadgroup beyond the pipeline's limit is refused with 836, and
+// operators, reads and destroy work on.
+TEST_F(MetalTest, OperatorsCommitAfterTheFourthAndWorkOnAfterA836) {
+  sx_dru_context_t* c = nullptr;
+  ASSERT_EQ(sx_dru_context_open("gpu", nullptr, &c), SX_STATUS_SUCCESS);
+  auto* device = static_cast<sx_dru_metal_device_t*>(c->device);
+  const float values[4] = {1, -2, 3, -4};
+  sx_dru_buffer_t x = sx_dru_buffer_create(c, 16, 0), y = sx_dru_buffer_create(c, 16, 0),
+                  z = sx_dru_buffer_create(c, 16, 0);
+  for (sx_dru_buffer_t b : {x, y, z}) ASSERT_EQ(sx_dru_buffer_write(c, b, values, 0, 16), SX_STATUS_SUCCESS);
+  const sx_dru_elementwise_params_t add = {.out = x, .a = x, .b = y, .count = 4, .out_offset = 0, .a_offset = 0,
+                                           .b_offset = 0};
+  const sx_dru_copy_params_t copy = {.dst = z, .src = x, .length = 16, .dst_offset = 0, .src_offset = 0};
+  const sx_dru_zero_params_t zero = {.dst = y, .length = 8, .offset = 4};
+  const sx_dru_elementwise_params_t mul = {.out = x, .a = x, .b = z, .count = 4, .out_offset = 0, .a_offset = 0,
+                                           .b_offset = 0};
+  const sx_dru_unary_params_t relu = {.out = z, .a = y, .count = 4, .out_offset = 0, .a_offset = 0};
+  const struct {
+    sx_dru_op_t op;
+    const void* params;
+  } steps[] = {{SX_DRU_OP_ADD_F32, &add},
+               {SX_DRU_OP_COPY, &copy},
+               {SX_DRU_OP_ZERO, &zero},
+               {SX_DRU_OP_MUL_F32, &mul},
+               {SX_DRU_OP_RELU_F32, &relu}};
+  for (size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(sx_dru_run_op(c, steps[i].op, steps[i].params), SX_STATUS_SUCCESS) << i;
+    EXPECT_EQ(committed(), i < 3 ? std::vector<std::string>{} : std::vector<std::string>{"taabe147"}) << i;
+  }
+  EXPECT_EQ(sx_standin::metal_log().executed, 0);
+  float out[4];
+  ASSERT_EQ(sx_dru_buffer_read(c, x, out, 0, 16), SX_STATUS_SUCCESS);
+  EXPECT_EQ(committed(), (std::vector<std::string>{"taabe147", "taabe267"}));
+  EXPECT_EQ(std::vector<float>(out, out + 4), (std::vector<float>{4, 16, 36, 64}));
+  ASSERT_EQ(sx_dru_buffer_read(c, z, out, 0, 16), SX_STATUS_SUCCESS);
+  EXPECT_EQ(std::vector<float>(out, out + 4), (std::vector<float>{1, 0, 0, 0}));
+
+  // A threadgroup one thread beyond the limit.
+  const sx_dru_metal_pipeline_t* p = sx_dru_metal_op_pipeline(c->op_state[SX_DRU_OP_ADD_F32], 0);
+  sx_dru_metal_begin_compute(device, p);
+  EXPECT_EQ(sx_dru_metal_dispatch_threadgroups(device, p, 1025, 1, 1, 1, 1, 1), SX_STATUS_RUNTIME_ERROR);
+  EXPECT_EQ(sx_test::take_error_messages(), std::vector<std::string>{message(836, "Device state error.")});
+  ASSERT_EQ(sx_dru_run_op(c, SX_DRU_OP_ADD_F32, &add), SX_STATUS_SUCCESS);
+  ASSERT_EQ(sx_dru_run_op(c, SX_DRU_OP_COPY, &copy), SX_STATUS_SUCCESS);
+  ASSERT_EQ(sx_dru_buffer_read(c, z, out, 0, 16), SX_STATUS_SUCCESS);
+  EXPECT_EQ(std::vector<float>(out, out + 4), (std::vector<float>{5, 16, 36, 60}));
+  for (sx_dru_buffer_t b : {x, y, z}) sx_dru_buffer_release(c, b);
+  sx_dru_context_release(c);
+  EXPECT_EQ(sx_standin::live_objects(), 0);
+}
+
+// NORMALIZE_I16 binds its output and input at their offsets and the shift
+// and scale, which have none, at 0.
+TEST_F(MetalTest, NormalizeBindsOutputAndInputAtTheirOffsets) {
+  sx_dru_context_t* c = nullptr;
+  ASSERT_EQ(sx_dru_context_open("gpu", nullptr, &c), SX_STATUS_SUCCESS);
+  {
+    Differential d(c, 7);
+    const int32_t rows = 3, features = 5;
+    const int out = d.at(64).i16(rows * features), in = d.at(64).i16(rows * features);
+    const int shift = d.i16(features), scale = d.i16(features);
+    auto record = [&](dru_test::Side s) {
+      return sx_dru_normalize_params_t{.out = d.buffer(s, out), .input = d.buffer(s, in),
+                                       .shift = d.buffer(s, shift), .scale = d.buffer(s, scale), .rows = rows,
+                                       .features = features, .out_offset = d.offset(out),
+                                       .input_offset = d.offset(in)};
+    };
+    const auto device = record(dru_test::kDevice), ref = record(dru_test::kRef);
+    ASSERT_EQ(d.run(SX_DRU_OP_NORMALIZE_I16, &device, &ref), SX_STATUS_SUCCESS);
+    d.expect_equal();
+    const sx_standin::DispatchRecord& r = sx_standin::metal_log().dispatched.back();
+    EXPECT_EQ(r.function, "taabe164");
+    EXPECT_EQ(std::vector<int64_t>(r.offsets.begin(), r.offsets.begin() + 7),
+              (std::vector<int64_t>{-1, -1, 64, 64, 0, 0, -1}));
+    EXPECT_EQ(std::vector<uint64_t>(r.grid, r.grid + 3), (std::vector<uint64_t>{5, 3, 1}));
+  }
+  sx_dru_context_release(c);
+}
+
 // ---- The operators against the reference ------------------------------------
 
 struct Limits {
@@ -92,7 +175,9 @@ struct Limits {
 // room for 8 rows of a tile only.
 const Limits kLimits[] = {{8, 256}, {32, 512}, {32, 1024}, {64, 512}};
 
-class MetalOperators : public MetalTest, public ::testing::WithParamInterface<Limits> {
+class MetalOperators : public MetalTest,
+                       public ::testing::WithParamInterface<Limits>,
+                       public dru_test::OperatorRunner {
  protected:
   void SetUp() override {
     MetalTest::SetUp();
@@ -108,10 +193,7 @@ class MetalOperators : public MetalTest, public ::testing::WithParamInterface<Li
     MetalTest::TearDown();
   }
 
-  // Calls body(differential) with a fresh seed; failures name the case,
-  // the limits and the seeds.
-  template <typename F>
-  void run_case(const std::string& what, F body) {
+  void run_case(const std::string& what, const std::function<void(Differential&)>& body) override {
     const uint32_t seed = next_seed_++;
     SCOPED_TRACE(what + ", w " + std::to_string(GetParam().w) + ", m " + std::to_string(GetParam().m) + ", seed " +
                  std::to_string(seed) + ", emulator seed " + std::to_string(sx_gpu_emulator::seed()));
@@ -119,65 +201,32 @@ class MetalOperators : public MetalTest, public ::testing::WithParamInterface<Li
     body(d);
   }
 
-  // Dispatches encoded since the last call.
-  int dispatches() {
-    const int all = sx_standin::metal_log().dispatches, n = all - seen_dispatches_;
-    seen_dispatches_ = all;
-    return n;
+  // The kernels of the dispatches encoded since the last call.
+  std::vector<std::string> launched() override {
+    std::vector<std::string> names;
+    const std::vector<sx_standin::DispatchRecord>& all = sx_standin::metal_log().dispatched;
+    for (size_t i = seen_; i < all.size(); ++i) names.push_back(all[i].function);
+    seen_ = all.size();
+    return names;
   }
 
   sx_dru_context_t* context_ = nullptr;
 
  private:
   uint32_t next_seed_ = 20261214;
-  int seen_dispatches_ = 0;
+  size_t seen_ = 0;
 };
 
-// Element counts of the one-dimensional operators: empty, one, below and
-// around a SIMD group and a threadgroup, several threadgroups.
-constexpr int32_t kCounts[] = {0, 1, 7, 65, 1000};
-
 TEST_P(MetalOperators, Elementwise) {
-  for (int32_t n : kCounts) {
-    for (sx_dru_op_t op : {SX_DRU_OP_ADD_F32}) {
-      run_case(std::string(sx_dru_op_names[op]) + " n " + std::to_string(n), [&](Differential& d) {
-        const bool i16 = op == SX_DRU_OP_ADD_I16;
-        int views[3];
-        for (int& v : views) v = i16 ? d.i16(n) : d.f32(n);
-        auto record = [&](Side s) {
-          return sx_dru_elementwise_params_t{.out = d.buffer(s, views[0]), .a = d.buffer(s, views[1]),
-                                             .b = d.buffer(s, views[2]), .count = n,
-                                             .out_offset = d.offset(views[0]), .a_offset = d.offset(views[1]),
-                                             .b_offset = d.offset(views[2])};
-        };
-        const auto device = record(kDevice), ref = record(kRef);
-        ASSERT_EQ(d.run(op, &device, &ref), SX_STATUS_SUCCESS);
-        d.expect_equal();
-        EXPECT_EQ(dispatches(), n > 0 ? 1 : 0);  // an empty launch encodes nothing
-      });
-    }
-  }
+  dru_test::test_elementwise(*this, {"taabe147", "taabe241", "taabe270", "taabe68"});
 }
-
-TEST_P(MetalOperators, CopyAndZero) {
-  for (int32_t n : {0, 1, 7, 1000}) {
-    run_case("COPY and ZERO n " + std::to_string(n), [&](Differential& d) {
-      const int dst = d.i8(n), src = d.i8(n), zero = d.i8(n);
-      auto copy = [&](Side s) {
-        return sx_dru_copy_params_t{.dst = d.buffer(s, dst), .src = d.buffer(s, src), .length = n,
-                                    .dst_offset = d.offset(dst), .src_offset = d.offset(src)};
-      };
-      auto clear = [&](Side s) { return sx_dru_zero_params_t{.dst = d.buffer(s, zero), .length = n, .offset = d.offset(zero)}; };
-      const int blits = sx_standin::metal_log().blits;
-      const auto copy_device = copy(kDevice), copy_ref = copy(kRef);
-      ASSERT_EQ(d.run(SX_DRU_OP_COPY, &copy_device, &copy_ref), SX_STATUS_SUCCESS);
-      const auto zero_device = clear(kDevice), zero_ref = clear(kRef);
-      ASSERT_EQ(d.run(SX_DRU_OP_ZERO, &zero_device, &zero_ref), SX_STATUS_SUCCESS);
-      d.expect_equal();
-      EXPECT_EQ(sx_standin::metal_log().blits - blits, n > 0 ? 2 : 0);
-    });
-  }
+TEST_P(MetalOperators, UnaryAndScalar) { dru_test::test_unary_and_scalar(*this); }
+TEST_P(MetalOperators, Broadcast) {
+  dru_test::test_broadcast(*this, {"taabe145", "taabe231", "taabe108", "taabe258"});
 }
+TEST_P(MetalOperators, Rows) { dru_test::test_rows(*this, {"taabe151"}); }
+TEST_P(MetalOperators, CopyAndZero) { dru_test::test_copy_and_zero(*this); }
+TEST_P(MetalOperators, NormalizeAndTranspose) { dru_test::test_normalize_and_transpose(*this); }
 
 INSTANTIATE_TEST_SUITE_P(Limits, MetalOperators, ::testing::ValuesIn(kLimits),
                          [](const ::testing::TestParamInfo<Limits>& info) {

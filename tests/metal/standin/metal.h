@@ -57,11 +57,22 @@ struct MetalConfig {
   std::set<std::string> missing_functions;  // newFunctionWithName: gives nil for these
 };
 
+// One dispatch as it was encoded.
+struct DispatchRecord {
+  std::string function;
+  bool threadgroups = false;     // dispatchThreadgroups (else dispatchThreads)
+  uint64_t grid[3] = {0, 0, 0};  // threads in all
+  uint64_t size[3] = {0, 0, 0};  // threads per threadgroup
+  uint64_t groups[3] = {0, 0, 0};
+  std::vector<int64_t> offsets;  // byte offset of each bound buffer by index, -1: none
+};
+
 // What happened since the last reset.
 struct MetalLog {
   std::vector<std::string> committed_labels;  // "" for an unlabelled buffer
   int executed = 0;                           // command buffers that ran
   int dispatches = 0;                         // dispatches encoded
+  std::vector<DispatchRecord> dispatched;     // the same, in order
   int blits = 0;                              // blit commands encoded
 };
 
