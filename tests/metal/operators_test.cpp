@@ -80,6 +80,56 @@ TEST_F(MetalTest, AMissingKernelFailsTheOpenWithNoPipelineLeft) {
   }
 }
 
+// ---- The kernel prelude on the emulator ---------------------------------------
+
+// The test kernel sx_test_prelude (prelude_test.metal) in threadgroups of
+// `size` threads (the last one partial for a grid dispatch) at SIMD width
+// w: positions, SIMD-group functions over the active lanes, a barrier with
+// a threadgroup array.
+TEST_F(MetalTest, PreludeGivesPositionsAndSimdGroupsOfTheDispatch) {
+  for (uint32_t w : {8u, 32u, 64u}) {
+    for (bool grid : {false, true}) {
+      sx_standin::reset_metal();
+      sx_metal_kernel::register_library_kernels(w, 1024);
+      metal_test::Device device(w, 1024);
+      metal_test::use_library(device.get(), {"sx_test_prelude"});
+      sx_dru_metal_pipeline_t* p = device.pipeline("sx_test_prelude");
+      // Threadgroups of 2w + 3 threads (a partial SIMD group), three of
+      // them; or a grid of 100 threads in threadgroups (w, 1024 / w, 1).
+      const uint32_t size = grid ? w : 2 * w + 3, n = grid ? 100 : 3 * size;
+      sx_dru_buffer_t out = device.buffer(std::vector<float>(10 * n, 0.0f));
+      sx_dru_metal_begin_compute(device.get(), p);
+      const int32_t count = (int32_t)n;
+      sx_dru_metal_set_bytes(device.get(), &count, 4, 0);
+      sx_dru_metal_set_buffer(device.get(), out, 0, 1);
+      ASSERT_EQ(grid ? sx_dru_metal_dispatch_threads(device.get(), p, n, 1, 1)
+                     : sx_dru_metal_dispatch_threadgroups(device.get(), p, size, 1, 1, 3, 1, 1),
+                SX_STATUS_SUCCESS);
+      std::vector<int32_t> got(10 * n);
+      ASSERT_EQ(sx_dru_metal_buffer_read(device.get(), out, got.data(), 0, 40 * (int32_t)n), SX_STATUS_SUCCESS);
+      for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t group = i / size, origin = group * size, lx = i - origin;
+        const uint32_t actual = std::min(size, n - origin);  // the edge threadgroup of a grid
+        const uint32_t simd = lx / w, partner = lx ^ 1u;
+        const std::vector<int32_t> expected = {
+            (int32_t)(lx % w),
+            (int32_t)simd,
+            (int32_t)std::min(w, actual - simd * w),
+            (int32_t)(origin + std::min(actual, (simd + 1) * w) - 1),
+            (int32_t)(partner < actual ? origin + partner : i),
+            (int32_t)(origin + simd * w),
+            (int32_t)(origin + (lx + 1) % actual),
+            (int32_t)actual,
+            (int32_t)group,
+            (int32_t)w};
+        ASSERT_EQ(std::vector<int32_t>(got.begin() + 10 * i, got.begin() + 10 * i + 10), expected)
+            << "thread " << i << ", w " << w << (grid ? ", grid" : ", threadgroups");
+      }
+      EXPECT_TRUE(sx_gpu_emulator::faults().empty());
+    }
+  }
+}
+
 // ---- Encoding ---------------------------------------------------------------
 
 std::vector<std::string> committed() { return sx_standin::metal_log().committed_labels; }
