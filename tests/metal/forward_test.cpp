@@ -44,7 +44,7 @@ TEST_F(MetalTest, TinyModelMatchesTheCpuWithinTheNetworkTolerance) {
   // The network ran on kernels: the families of the forward pass show in
   // the dispatch log.
   std::map<std::string, int> dispatched;
-  for (const auto& shape : sx_standin::metal_log().shapes) dispatched[shape.function] += 1;
+  for (const auto& record : sx_standin::metal_log().dispatched) dispatched[record.function] += 1;
   for (const char* function : {"taabe26", "taabe157", "taabe203", "taabe264", "taabe229", "taabe237", "taabe158"}) {
     EXPECT_GT(dispatched[function], 0) << function;
   }

@@ -13,11 +13,12 @@ sx_target_defaults(sx_metal_standin)
 target_include_directories(sx_metal_standin PUBLIC ${sx_metal_test_dir} ${PROJECT_SOURCE_DIR}/src
                            ${PROJECT_SOURCE_DIR}/include ${CMAKE_CURRENT_SOURCE_DIR})
 
-# The kernels: every src/dru/metal/*.metal compiled as C++ over the
-# prelude's stand-in side; each enrolls its kernels in the stand-in's
-# library when the program starts (so they are linked into the program
-# itself, not taken from an archive).
-file(GLOB sx_metal_kernel_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/dru/metal/*.metal)
+# The kernels: every src/dru/metal/*.metal (and the tests' own, here)
+# compiled as C++ over the prelude's stand-in side; each enrolls its kernels
+# in the stand-in's library when the program starts (so they are linked
+# into the program itself, not taken from an archive).
+file(GLOB sx_metal_kernel_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/dru/metal/*.metal
+     ${sx_metal_test_dir}/*.metal)
 set_source_files_properties(${sx_metal_kernel_sources} PROPERTIES LANGUAGE CXX)
 
 # The stand-in library image: the kernel names in operator order.

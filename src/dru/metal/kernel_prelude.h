@@ -132,9 +132,7 @@ template <typename T> inline T min(T a, T b) { return b < a ? b : a; }
 template <typename T> inline T max(T a, T b) { return a < b ? b : a; }
 template <typename T> inline T clamp(T v, T lo, T hi) { return min(max(v, lo), hi); }
 template <typename T> inline T abs(T v) { return v < 0 ? -v : v; }
-// fabs, exp and sqrt of a float are math.h's own float overloads (fabsf,
-// expf, sqrtf): names of their own here would make every call ambiguous.
-inline bool isnan(float v) { return v != v; }
+// fabs, exp, sqrt and isnan are math.h's float overloads.
 
 template <typename To, typename From>
 inline To as_type(From v) {

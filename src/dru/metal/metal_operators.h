@@ -18,10 +18,8 @@
  *    Return 3 to have the reference run instead (before anything is
  *    encoded).
  * 4. Tests: the operator's record-kind tester in tests/metal/
- *    operators_test.cpp (or, for the operators whose threads work
- *    together, the shared testers run by cooperative_operators_test.cpp)
- *    runs it against the reference at every SIMD width and thread limit
- *    the tests use.
+ *    operators_test.cpp runs it against the reference at every SIMD width
+ *    and thread limit the tests use.
  * The macOS build compiles every .metal file with the Metal compiler (fast
  * math off) into the library image embedded in the engine
  * (cmake/metal.cmake); the Linux test build compiles the same files as C++

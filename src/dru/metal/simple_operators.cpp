@@ -26,12 +26,95 @@ SEL fill_selector() {
   return s;
 }
 
-}  // namespace
-
-sx_status_t sx_dru_metal_add_f32(void* device, void* op_state, const void* params) {
+// Elementwise (n | out, a, b), threads (n).
+sx_status_t encode_elementwise(void* device, void* op_state, const void* params) {
   const auto* p = static_cast<const sx_dru_elementwise_params_t*>(params);
   return sx_dru_metal_encode(as_device(device), sx_dru_metal_op_pipeline(op_state, 0), {sx_dru_metal_i32(p->count)},
                              {{p->out, p->out_offset}, {p->a, p->a_offset}, {p->b, p->b_offset}}, threads(p->count));
+}
+
+// Broadcast (r, c | out, a, b), threads (r, c).
+sx_status_t encode_broadcast(void* device, void* op_state, const void* params) {
+  const auto* p = static_cast<const sx_dru_broadcast_params_t*>(params);
+  return sx_dru_metal_encode(as_device(device), sx_dru_metal_op_pipeline(op_state, 0),
+                             {sx_dru_metal_i32(p->rows), sx_dru_metal_i32(p->cols)},
+                             {{p->out, p->out_offset}, {p->a, p->a_offset}, {p->b, p->b_offset}},
+                             threads(p->rows, p->cols));
+}
+
+// Scalar (n, scalar | out, a).
+sx_status_t encode_scalar(void* device, void* op_state, const void* params) {
+  const auto* p = static_cast<const sx_dru_scalar_params_t*>(params);
+  return sx_dru_metal_encode(as_device(device), sx_dru_metal_op_pipeline(op_state, 0),
+                             {sx_dru_metal_i32(p->count), sx_dru_metal_f32(p->scalar)},
+                             {{p->out, p->out_offset}, {p->a, p->a_offset}}, threads(p->count));
+}
+
+// Unary (n | out, a).
+sx_status_t encode_unary(void* device, void* op_state, const void* params) {
+  const auto* p = static_cast<const sx_dru_unary_params_t*>(params);
+  return sx_dru_metal_encode(as_device(device), sx_dru_metal_op_pipeline(op_state, 0), {sx_dru_metal_i32(p->count)},
+                             {{p->out, p->out_offset}, {p->a, p->a_offset}}, threads(p->count));
+}
+
+}  // namespace
+
+// ---- The record kinds' operators ----------------------------------------------
+
+#define SX_DRU_METAL_BY_KIND(stem, kind)                                                   \
+  sx_status_t sx_dru_metal_##stem(void* device, void* op_state, const void* params) { \
+    return encode_##kind(device, op_state, params);                                    \
+  }
+SX_DRU_METAL_BY_KIND(add_f32, elementwise)
+SX_DRU_METAL_BY_KIND(add_i16, elementwise)
+SX_DRU_METAL_BY_KIND(mul_f32, elementwise)
+SX_DRU_METAL_BY_KIND(sub_f32, elementwise)
+SX_DRU_METAL_BY_KIND(add_row_f32, broadcast)
+SX_DRU_METAL_BY_KIND(add_bias_i32, broadcast)
+SX_DRU_METAL_BY_KIND(concat_f32, broadcast)
+SX_DRU_METAL_BY_KIND(mul_row_f32, broadcast)
+SX_DRU_METAL_BY_KIND(add_scalar_f32, scalar)
+SX_DRU_METAL_BY_KIND(scalar_div_f32, scalar)
+SX_DRU_METAL_BY_KIND(mul_scalar_f32, scalar)
+SX_DRU_METAL_BY_KIND(scalar_sub_f32, scalar)
+SX_DRU_METAL_BY_KIND(i32_to_f32, unary)
+SX_DRU_METAL_BY_KIND(i8_to_f32, unary)
+SX_DRU_METAL_BY_KIND(f32_to_i16, unary)
+SX_DRU_METAL_BY_KIND(i32_to_i16, unary)
+SX_DRU_METAL_BY_KIND(exp_f32, unary)
+SX_DRU_METAL_BY_KIND(gelu_f32, unary)
+SX_DRU_METAL_BY_KIND(gelu_i16, unary)
+SX_DRU_METAL_BY_KIND(relu_f32, unary)
+SX_DRU_METAL_BY_KIND(sigmoid_f32, unary)
+SX_DRU_METAL_BY_KIND(tanh_f32, unary)
+#undef SX_DRU_METAL_BY_KIND
+
+// REVERSE_ROWS (r, c | out, a), threads (r, c).
+sx_status_t sx_dru_metal_reverse_rows(void* device, void* op_state, const void* params) {
+  const auto* p = static_cast<const sx_dru_rows_params_t*>(params);
+  return sx_dru_metal_encode(as_device(device), sx_dru_metal_op_pipeline(op_state, 0),
+                             {sx_dru_metal_i32(p->rows), sx_dru_metal_i32(p->cols)},
+                             {{p->out, p->out_offset}, {p->a, p->a_offset}}, threads(p->rows, p->cols));
+}
+
+// NORMALIZE_I16 (r, features | out, input, shift, scale), threads
+// (features, r); shift and scale have no offset and are bound at 0.
+sx_status_t sx_dru_metal_normalize_i16(void* device, void* op_state, const void* params) {
+  const auto* p = static_cast<const sx_dru_normalize_params_t*>(params);
+  return sx_dru_metal_encode(as_device(device), sx_dru_metal_op_pipeline(op_state, 0),
+                             {sx_dru_metal_i32(p->rows), sx_dru_metal_i32(p->features)},
+                             {{p->out, p->out_offset}, {p->input, p->input_offset}, {p->shift, 0}, {p->scale, 0}},
+                             threads(p->features, p->rows));
+}
+
+// TRANSPOSE_I8 (batch, r, c | out, input), one SIMD group per matrix and
+// row: threads (w * batch, r).
+sx_status_t sx_dru_metal_transpose_i8(void* device, void* op_state, const void* params) {
+  const auto* p = static_cast<const sx_dru_transpose_params_t*>(params);
+  return sx_dru_metal_encode(as_device(device), sx_dru_metal_op_pipeline(op_state, 0),
+                             {sx_dru_metal_i32(p->batch), sx_dru_metal_i32(p->rows), sx_dru_metal_i32(p->cols)},
+                             {{p->out, p->out_offset}, {p->input, p->input_offset}},
+                             {.kind = SX_DRU_METAL_SIMD_ROWS, .x = p->batch, .y = p->rows, .z = 1});
 }
 
 // ---- Blits -----------------------------------------------------------------
@@ -60,30 +143,3 @@ sx_status_t sx_dru_metal_zero(void* device, void* op_state, const void* params) 
                                                  sx_dru_metal_buffer_object(p->dst), range, 0);
   return sx_dru_metal_end_blit(d);
 }
-
-// ---- Not yet written: the reference runs -------------------------------------
-
-SX_DRU_METAL_PENDING(add_i16)
-SX_DRU_METAL_PENDING(add_row_f32)
-SX_DRU_METAL_PENDING(add_bias_i32)
-SX_DRU_METAL_PENDING(add_scalar_f32)
-SX_DRU_METAL_PENDING(concat_f32)
-SX_DRU_METAL_PENDING(i32_to_f32)
-SX_DRU_METAL_PENDING(i8_to_f32)
-SX_DRU_METAL_PENDING(f32_to_i16)
-SX_DRU_METAL_PENDING(i32_to_i16)
-SX_DRU_METAL_PENDING(scalar_div_f32)
-SX_DRU_METAL_PENDING(exp_f32)
-SX_DRU_METAL_PENDING(reverse_rows)
-SX_DRU_METAL_PENDING(gelu_f32)
-SX_DRU_METAL_PENDING(gelu_i16)
-SX_DRU_METAL_PENDING(mul_f32)
-SX_DRU_METAL_PENDING(mul_row_f32)
-SX_DRU_METAL_PENDING(mul_scalar_f32)
-SX_DRU_METAL_PENDING(relu_f32)
-SX_DRU_METAL_PENDING(sigmoid_f32)
-SX_DRU_METAL_PENDING(sub_f32)
-SX_DRU_METAL_PENDING(normalize_i16)
-SX_DRU_METAL_PENDING(scalar_sub_f32)
-SX_DRU_METAL_PENDING(tanh_f32)
-SX_DRU_METAL_PENDING(transpose_i8)

@@ -326,7 +326,7 @@ void run_threadgroups(const Kernel& kernel, const std::vector<KernelArgument>& a
   }
 }
 
-void encode_dispatch(Encoder* e, sx_mtl_size_t groups, sx_mtl_size_t size, sx_mtl_size_t grid) {
+void encode_dispatch(Encoder* e, sx_mtl_size_t groups, sx_mtl_size_t size, sx_mtl_size_t grid, bool threadgroups) {
   e->check_open("dispatch");
   if (e->pipeline == nullptr) fail("dispatch without a pipeline state");
   const Kernel kernel = e->pipeline->kernel;
@@ -354,9 +354,16 @@ void encode_dispatch(Encoder* e, sx_mtl_size_t groups, sx_mtl_size_t size, sx_mt
     run_threadgroups(kernel, arguments, groups, size, grid);
   });
   state().log.dispatches += 1;
-  state().log.shapes.push_back({.function = e->pipeline->function_name,
-                                .size = {size.width, size.height, size.depth},
-                                .groups = {groups.width, groups.height, groups.depth}});
+  DispatchRecord record;
+  record.function = e->pipeline->function_name;
+  record.threadgroups = threadgroups;
+  const sx_mtl_size_t* sizes[3] = {&grid, &size, &groups};
+  uint64_t* into[3] = {record.grid, record.size, record.groups};
+  for (int k = 0; k < 3; ++k) {
+    into[k][0] = sizes[k]->width, into[k][1] = sizes[k]->height, into[k][2] = sizes[k]->depth;
+  }
+  for (size_t i = 0; i < bound.size(); ++i) record.offsets.push_back(bound[i] != nullptr ? (int64_t)offsets[i] : -1);
+  state().log.dispatched.push_back(record);
 }
 
 sx_ns_uinteger_t groups_for(sx_ns_uinteger_t threads, sx_ns_uinteger_t size) { return (threads + size - 1) / size; }
@@ -367,7 +374,7 @@ void encoder_dispatch_threads(id self, SEL, sx_mtl_size_t grid, sx_mtl_size_t si
   const sx_mtl_size_t groups = {.width = groups_for(grid.width, size.width),
                                 .height = groups_for(grid.height, size.height),
                                 .depth = groups_for(grid.depth, size.depth)};
-  encode_dispatch(e, groups, size, grid);
+  encode_dispatch(e, groups, size, grid, false);
 }
 
 void encoder_dispatch_threadgroups(id self, SEL, sx_mtl_size_t groups, sx_mtl_size_t size) {
@@ -375,7 +382,7 @@ void encoder_dispatch_threadgroups(id self, SEL, sx_mtl_size_t groups, sx_mtl_si
   const sx_mtl_size_t grid = {.width = groups.width * size.width,
                               .height = groups.height * size.height,
                               .depth = groups.depth * size.depth};
-  encode_dispatch(e, groups, size, grid);
+  encode_dispatch(e, groups, size, grid, true);
 }
 
 Buffer* blit_buffer(id buffer, sx_ns_uinteger_t offset, sx_ns_uinteger_t length) {

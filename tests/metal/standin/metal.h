@@ -57,12 +57,14 @@ struct MetalConfig {
   std::set<std::string> missing_functions;  // newFunctionWithName: gives nil for these
 };
 
-// One encoded dispatch: its function, threadgroup size and threadgroup
-// count (a grid dispatch's count is rounded up).
-struct DispatchShape {
+// One dispatch as it was encoded.
+struct DispatchRecord {
   std::string function;
-  uint64_t size[3];
-  uint64_t groups[3];
+  bool threadgroups = false;     // dispatchThreadgroups (else dispatchThreads)
+  uint64_t grid[3] = {0, 0, 0};  // threads in all
+  uint64_t size[3] = {0, 0, 0};  // threads per threadgroup
+  uint64_t groups[3] = {0, 0, 0};
+  std::vector<int64_t> offsets;  // byte offset of each bound buffer by index, -1: none
 };
 
 // What happened since the last reset.
@@ -70,7 +72,7 @@ struct MetalLog {
   std::vector<std::string> committed_labels;  // "" for an unlabelled buffer
   int executed = 0;                           // command buffers that ran
   int dispatches = 0;                         // dispatches encoded
-  std::vector<DispatchShape> shapes;          // their shapes, in order
+  std::vector<DispatchRecord> dispatched;     // the same, in order
   int blits = 0;                              // blit commands encoded
 };
 
