@@ -192,14 +192,16 @@ static inline SX_HD int16_t sx_dru_lstm_hidden_q10(int16_t tanh_c, int16_t o) {
 
 /* e^(-l/1024) in Q31 for a distance l in [0, 16383]: the product of the
  * coarse and the fine entry, rounded. */
-static inline SX_HD int32_t sx_dru_exp_q31_with(SX_TABLE_SPACE const int32_t* msb, SX_TABLE_SPACE const int32_t* lsb, int32_t l) {
+static inline SX_HD int32_t sx_dru_exp_q31_with(SX_TABLE_SPACE const int32_t* msb, SX_TABLE_SPACE const int32_t* lsb,
+                                                int32_t l) {
   const int64_t p = (int64_t)msb[l >> 7] * (int64_t)lsb[l & 127];
   return sx_dru_sat32(sx_dru_asr64(p + ((int64_t)1 << 30), 31));
 }
 
 /* The softmax's unnormalised weight of a logit e = x - max (at most 0):
  * e^(e/1024) in Q31, with 242 for every distance of 16383 or more. */
-static inline SX_HD int32_t sx_dru_softmax_exp_q31_with(SX_TABLE_SPACE const int32_t* msb, SX_TABLE_SPACE const int32_t* lsb, int32_t e) {
+static inline SX_HD int32_t sx_dru_softmax_exp_q31_with(SX_TABLE_SPACE const int32_t* msb,
+                                                        SX_TABLE_SPACE const int32_t* lsb, int32_t e) {
   if (e < -32767) return 242;
   return sx_dru_exp_q31_with(msb, lsb, -e < 16383 ? -e : 16383);
 }

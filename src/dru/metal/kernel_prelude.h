@@ -148,9 +148,13 @@ inline T simd_broadcast(T v, ushort lane) { return ::sx_metal_kernel::simd_read(
 template <typename T>
 inline T simd_shuffle(T v, ushort lane) { return ::sx_metal_kernel::simd_read(v, lane); }
 template <typename T>
-inline T simd_shuffle_xor(T v, ushort mask) { return ::sx_metal_kernel::simd_read(v, ::sx_metal_kernel::simd_lane() ^ mask); }
+inline T simd_shuffle_xor(T v, ushort mask) {
+  return ::sx_metal_kernel::simd_read(v, ::sx_metal_kernel::simd_lane() ^ mask);
+}
 template <typename T>
-inline T simd_shuffle_down(T v, ushort delta) { return ::sx_metal_kernel::simd_read(v, ::sx_metal_kernel::simd_lane() + delta); }
+inline T simd_shuffle_down(T v, ushort delta) {
+  return ::sx_metal_kernel::simd_read(v, ::sx_metal_kernel::simd_lane() + delta);
+}
 template <typename T>
 inline T simd_sum(T v) {
   return ::sx_metal_kernel::simd_reduce(v, [](T a, T b) { return a + b; });
