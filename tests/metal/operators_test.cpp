@@ -187,6 +187,43 @@ TEST_F(MetalTest, OperatorsCommitAfterTheFourthAndWorkOnAfterA836) {
   EXPECT_EQ(sx_standin::live_objects(), 0);
 }
 
+// Attention's threadgroups are one SIMD group: on a pipeline whose limit
+// is below its execution width the first dispatch is refused with 836,
+// attention adds 800 and returns 7, the later kernels are not encoded, and
+// the device works on.
+TEST_F(MetalTest, AttentionReportsARefusedDispatchWith800) {
+  sx_standin::reset_metal();
+  sx_metal_kernel::register_library_kernels(64, 32);
+  sx_dru_context_t* c = nullptr;
+  ASSERT_EQ(sx_dru_context_open("gpu", nullptr, &c), SX_STATUS_SUCCESS);
+  {
+    Differential d(c, 11);
+    const int out = d.f32(12), q = d.f32(12), k = d.f32(12), v = d.f32(12), rk = d.f32(6), rv = d.f32(6),
+              scores = d.f32(18);
+    const sx_dru_attention_params_t attention = {
+        .out = d.buffer(dru_test::kDevice, out), .query = d.buffer(dru_test::kDevice, q),
+        .key = d.buffer(dru_test::kDevice, k), .value = d.buffer(dru_test::kDevice, v),
+        .rel_key = d.buffer(dru_test::kDevice, rk), .rel_value = d.buffer(dru_test::kDevice, rv),
+        .scores = d.buffer(dru_test::kDevice, scores), .length = 3, .heads = 2, .channels = 4, .window = 1,
+        .mask_limit = -1, .out_offset = d.offset(out), .query_offset = d.offset(q), .key_offset = d.offset(k),
+        .value_offset = d.offset(v), .rel_key_offset = d.offset(rk), .rel_value_offset = d.offset(rv),
+        .scores_offset = d.offset(scores)};
+    sx_error_stack_begin_call();
+    EXPECT_EQ(sx_dru_run_op(c, SX_DRU_OP_ATTENTION_F32, &attention), SX_STATUS_RUNTIME_ERROR);
+    EXPECT_EQ(sx_test::take_error_messages(),
+              (std::vector<std::string>{message(836, "Device state error."), message(800, "Sorvantix Error.")}));
+    EXPECT_TRUE(sx_standin::metal_log().dispatched.empty());
+    // A blit operator and a read work on.
+    const sx_dru_zero_params_t zero = {.dst = d.buffer(dru_test::kDevice, out), .length = 48,
+                                       .offset = d.offset(out)};
+    ASSERT_EQ(sx_dru_run_op(c, SX_DRU_OP_ZERO, &zero), SX_STATUS_SUCCESS);
+    float first = 1.0f;
+    ASSERT_EQ(sx_dru_buffer_read(c, d.buffer(dru_test::kDevice, out), &first, d.offset(out), 4), SX_STATUS_SUCCESS);
+    EXPECT_EQ(first, 0.0f);
+  }
+  sx_dru_context_release(c);
+}
+
 // NORMALIZE_I16 binds its output and input at their offsets and the shift
 // and scale, which have none, at 0.
 TEST_F(MetalTest, NormalizeBindsOutputAndInputAtTheirOffsets) {
