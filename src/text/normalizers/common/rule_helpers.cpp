@@ -235,8 +235,8 @@ bool ends_in_currency(const char* text, int32_t* row, size_t* sign, const char* 
   return *row >= 0 && digits_n(text, strlen(text) - *sign);
 }
 
-bool cents_to_read(const char* after_amount, const char** cents, size_t* length) {
-  if (after_amount[0] != ',') return false;
+bool cents_to_read(const char* after_amount, const char** cents, size_t* length, char mark) {
+  if (after_amount[0] != mark) return false;
   const char* run = after_amount + 1;
   size_t n = 0, zeros = 0;
   while (run[n] >= '0' && run[n] <= '9') ++n;

@@ -159,10 +159,10 @@ bool ends_in_currency(const char* text, int32_t* row, size_t* sign,
                       const char* const* signs = sx_norm_currency_signs,
                       int32_t count = SX_NORM_CURRENCY_COUNT);
 
-/* The cents of an amount: the digit run after the "," that begins
- * `after_amount`, with one leading "0" dropped (05 -> 5). False when there
- * are none to read: no ",", no digit, or only zeros. */
-bool cents_to_read(const char* after_amount, const char** cents, size_t* length);
+/* The cents of an amount: the digit run after the decimal `mark` that
+ * begins `after_amount`, with one leading "0" dropped (05 -> 5). False when
+ * there are none to read: no mark, no digit, or only zeros. */
+bool cents_to_read(const char* after_amount, const char** cents, size_t* length, char mark = ',');
 
 /* What a language's money rule sets and asks (common/rule_money.cpp). */
 typedef struct money_rule_t {
