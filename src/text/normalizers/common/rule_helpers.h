@@ -64,6 +64,13 @@ bool is_date_separator(const sx_text_token_t* token);
 bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* token,
                            bool year_first_any_lead);
 
+/* The tokens first..last (a date written with spaces after its separators)
+ * become one written word: each takes one source text, the run's source
+ * texts in order (a source shared by consecutive pieces once), and piece
+ * counters along the run (pieces_before from 0 at `first`, pieces_after
+ * down to 0 at `last`). Out of memory: 200, status 1. */
+sx_status_t share_source(sx_text_token_t* first, sx_text_token_t* last);
+
 /* ---- Abbreviations ---- */
 
 /* The texts first..last joined and upper-cased into `joined` (room for
