@@ -1,7 +1,14 @@
-// The tiny acoustic model on the Metal device: the Metal operators written
-// so far are exact, the others run as their references over the mapped
-// shared buffers, so the result is exactly that of the CPU.
+// The tiny acoustic model on the Metal device, its operators the Metal
+// kernels on the stand-in (or the references where one declines): the
+// CPU's durations, and PCM within the whole-network tolerance of the
+// operator tests' shared header (attention and layer norm add up in
+// another order than the CPU).
+#include <stdlib.h>
+
+#include <map>
+
 #include "acoustic/fixture.h"
+#include "dru/differential.h"
 #include "metal_fixture.h"
 
 namespace {
@@ -21,14 +28,26 @@ Result run(const char* device) {
   return synthesize(context.get(), model, kIds);
 }
 
-TEST_F(MetalTest, TinyModelMatchesTheCpu) {
+TEST_F(MetalTest, TinyModelMatchesTheCpuWithinTheNetworkTolerance) {
+  SCOPED_TRACE("emulator seed " + std::to_string(sx_gpu_emulator::seed()));
   const Result cpu = run("cpu:1");
   ASSERT_EQ(cpu.status, SX_STATUS_SUCCESS);
   ASSERT_FALSE(cpu.pcm.empty());
   const Result metal = run("gpu");
   ASSERT_EQ(metal.status, SX_STATUS_SUCCESS);
   EXPECT_EQ(metal.durations, cpu.durations);
-  EXPECT_EQ(metal.pcm, cpu.pcm);
+  ASSERT_EQ(metal.pcm.size(), cpu.pcm.size());
+  int worst = 0;
+  for (size_t i = 0; i < metal.pcm.size(); ++i) worst = std::max(worst, abs(metal.pcm[i] - cpu.pcm[i]));
+  EXPECT_LE(worst, dru_test::kNetworkPcmTolerance);
+  RecordProperty("largest_pcm_difference", worst);
+  // The network ran on kernels: the families of the forward pass show in
+  // the dispatch log.
+  std::map<std::string, int> dispatched;
+  for (const auto& record : sx_standin::metal_log().dispatched) dispatched[record.function] += 1;
+  for (const char* function : {"taabe26", "taabe157", "taabe203", "taabe264", "taabe229", "taabe237", "taabe158"}) {
+    EXPECT_GT(dispatched[function], 0) << function;
+  }
 }
 
 // A GPU failure found when the reference maps its first buffer (here for

@@ -187,6 +187,43 @@ TEST_F(MetalTest, OperatorsCommitAfterTheFourthAndWorkOnAfterA836) {
   EXPECT_EQ(sx_standin::live_objects(), 0);
 }
 
+// Attention's threadgroups are one SIMD group: on a pipeline whose limit
+// is below its execution width the first dispatch is refused with 836,
+// attention adds 800 and returns 7, the later kernels are not encoded, and
+// the device works on.
+TEST_F(MetalTest, AttentionReportsARefusedDispatchWith800) {
+  sx_standin::reset_metal();
+  sx_metal_kernel::register_library_kernels(64, 32);
+  sx_dru_context_t* c = nullptr;
+  ASSERT_EQ(sx_dru_context_open("gpu", nullptr, &c), SX_STATUS_SUCCESS);
+  {
+    Differential d(c, 11);
+    const int out = d.f32(12), q = d.f32(12), k = d.f32(12), v = d.f32(12), rk = d.f32(6), rv = d.f32(6),
+              scores = d.f32(18);
+    const sx_dru_attention_params_t attention = {
+        .out = d.buffer(dru_test::kDevice, out), .query = d.buffer(dru_test::kDevice, q),
+        .key = d.buffer(dru_test::kDevice, k), .value = d.buffer(dru_test::kDevice, v),
+        .rel_key = d.buffer(dru_test::kDevice, rk), .rel_value = d.buffer(dru_test::kDevice, rv),
+        .scores = d.buffer(dru_test::kDevice, scores), .length = 3, .heads = 2, .channels = 4, .window = 1,
+        .mask_limit = -1, .out_offset = d.offset(out), .query_offset = d.offset(q), .key_offset = d.offset(k),
+        .value_offset = d.offset(v), .rel_key_offset = d.offset(rk), .rel_value_offset = d.offset(rv),
+        .scores_offset = d.offset(scores)};
+    sx_error_stack_begin_call();
+    EXPECT_EQ(sx_dru_run_op(c, SX_DRU_OP_ATTENTION_F32, &attention), SX_STATUS_RUNTIME_ERROR);
+    EXPECT_EQ(sx_test::take_error_messages(),
+              (std::vector<std::string>{message(836, "Device state error."), message(800, "Sorvantix Error.")}));
+    EXPECT_TRUE(sx_standin::metal_log().dispatched.empty());
+    // A blit operator and a read work on.
+    const sx_dru_zero_params_t zero = {.dst = d.buffer(dru_test::kDevice, out), .length = 48,
+                                       .offset = d.offset(out)};
+    ASSERT_EQ(sx_dru_run_op(c, SX_DRU_OP_ZERO, &zero), SX_STATUS_SUCCESS);
+    float first = 1.0f;
+    ASSERT_EQ(sx_dru_buffer_read(c, d.buffer(dru_test::kDevice, out), &first, d.offset(out), 4), SX_STATUS_SUCCESS);
+    EXPECT_EQ(first, 0.0f);
+  }
+  sx_dru_context_release(c);
+}
+
 // NORMALIZE_I16 binds its output and input at their offsets and the shift
 // and scale, which have none, at 0.
 TEST_F(MetalTest, NormalizeBindsOutputAndInputAtTheirOffsets) {
@@ -274,9 +311,123 @@ TEST_P(MetalOperators, UnaryAndScalar) { dru_test::test_unary_and_scalar(*this);
 TEST_P(MetalOperators, Broadcast) {
   dru_test::test_broadcast(*this, {"taabe145", "taabe231", "taabe108", "taabe258"});
 }
-TEST_P(MetalOperators, Rows) { dru_test::test_rows(*this, {"taabe151"}); }
+TEST_P(MetalOperators, Rows) { dru_test::test_rows(*this, {"taabe199", "taabe151", "taabe221"}); }
 TEST_P(MetalOperators, CopyAndZero) { dru_test::test_copy_and_zero(*this); }
 TEST_P(MetalOperators, NormalizeAndTranspose) { dru_test::test_normalize_and_transpose(*this); }
+TEST_P(MetalOperators, RecurrentCell) { dru_test::test_recurrent_cell(*this); }
+TEST_P(MetalOperators, Attention) { dru_test::test_attention(*this, {"taabe26", "taabe157", "taabe203"}); }
+TEST_P(MetalOperators, DepthwiseConv) { dru_test::test_depthwise_conv(*this, {"taabe237"}); }
+TEST_P(MetalOperators, Conv) { dru_test::test_conv(*this, {"taabe229"}); }
+TEST_P(MetalOperators, ConvTranspose) { dru_test::test_conv_transpose(*this); }
+TEST_P(MetalOperators, Linear) { dru_test::test_linear(*this, {"taabe252", "taabe106"}); }
+TEST_P(MetalOperators, RowNormalisations) { dru_test::test_row_normalisations(*this); }
+
+// The dispatch shapes of the operators whose threads work together, at
+// this test's w and m: the convolutions and linear layers in tiles of
+// (w, h, 1) with h = max(1, min(16, m / w)) covering their rows; attention
+// in threadgroups of one SIMD group with one-dimensional counts; softmax
+// one threadgroup of min(cols, m) threads per row (2000 columns at
+// m = 1024: 1024); layer norm and row sums one SIMD group per row.
+TEST_P(MetalOperators, CooperativeDispatchShapes) {
+  const uint64_t w = GetParam().w, m = GetParam().m, h = std::max<uint64_t>(1, std::min<uint64_t>(16, m / w));
+  const sx_standin::DispatchRecord* last = nullptr;
+  auto expect_groups = [&](const char* function, std::vector<uint64_t> size, std::vector<uint64_t> groups) {
+    const std::vector<sx_standin::DispatchRecord>& all = sx_standin::metal_log().dispatched;
+    ASSERT_FALSE(all.empty());
+    last = &all.back();
+    EXPECT_EQ(last->function, function);
+    EXPECT_TRUE(last->threadgroups) << function;
+    EXPECT_EQ(std::vector<uint64_t>(last->size, last->size + 3), size) << function;
+    EXPECT_EQ(std::vector<uint64_t>(last->groups, last->groups + 3), groups) << function;
+  };
+  run_case("shapes", [&](Differential& d) {
+    // Transposed convolution, kernel 8, stride 4, 5 frames: one threadgroup
+    // of (w, 16, 1) wherever m >= 16 w; kernel 10 declines with nothing
+    // encoded (the reference's result is in the buffer).
+    const int out = d.i32(24 * 3), w8 = d.i8(10 * 3), in = d.i16(5 * 3);
+    sx_dru_conv_transpose_params_t transpose = {.out = d.buffer(dru_test::kDevice, out),
+                                                .weights = d.buffer(dru_test::kDevice, w8),
+                                                .input = d.buffer(dru_test::kDevice, in), .frames = 5, .channels = 3,
+                                                .kernel = 8, .stride = 4, .out_offset = d.offset(out),
+                                                .weights_offset = d.offset(w8), .input_offset = d.offset(in)};
+    ASSERT_EQ(sx_dru_run_op(context_, SX_DRU_OP_DEPTHWISE_CONV_TRANSPOSE1D_I8, &transpose), SX_STATUS_SUCCESS);
+    expect_groups("taabe158", {w, h, 1}, {(5 + 8 + h - 1) / h, 1, 1});
+    if (m >= 16 * w) {
+      EXPECT_EQ(last->groups[0], 1u);
+    }
+    const size_t dispatched = sx_standin::metal_log().dispatched.size();
+    transpose.kernel = 10;
+    EXPECT_EQ(sx_dru_metal_depthwise_conv_transpose1d_i8(
+                  context_->device, context_->op_state[SX_DRU_OP_DEPTHWISE_CONV_TRANSPOSE1D_I8], &transpose),
+              SX_STATUS_INVALID_ARGUMENT);
+    EXPECT_EQ(sx_standin::metal_log().dispatched.size(), dispatched);
+    EXPECT_EQ(static_cast<sx_dru_metal_device_t*>(context_->device)->compute_encoder, nullptr);
+
+    // Convolution and linear layers: 37 rows or features in tiles of h.
+    const int cout = d.i32(37 * 5), cw = d.i8(5 * 2 * 3), cin = d.i16(38 * 3);
+    const sx_dru_conv_params_t conv = {.out = d.buffer(dru_test::kDevice, cout), .weights = d.buffer(dru_test::kDevice, cw),
+                                       .input = d.buffer(dru_test::kDevice, cin), .rows = 37, .out_channels = 5,
+                                       .in_channels = 3, .taps = 2, .out_offset = d.offset(cout),
+                                       .weights_offset = d.offset(cw), .input_offset = d.offset(cin)};
+    ASSERT_EQ(sx_dru_run_op(context_, SX_DRU_OP_CONV1D_I8, &conv), SX_STATUS_SUCCESS);
+    expect_groups("taabe229", {w, h, 1}, {(37 + h - 1) / h, 5, 1});
+    const int lout = d.i16(2 * 37), lin = d.i16(2 * 3), lw = d.i8(37 * 3, false), lb = d.i8(37, false);
+    const sx_dru_linear_params_t linear = {.out = d.buffer(dru_test::kDevice, lout), .input = d.buffer(dru_test::kDevice, lin),
+                                           .weights = d.buffer(dru_test::kDevice, lw), .bias = d.buffer(dru_test::kDevice, lb),
+                                           .rows = 2, .out_features = 37, .in_features = 3,
+                                           .out_offset = d.offset(lout), .input_offset = d.offset(lin)};
+    ASSERT_EQ(sx_dru_run_op(context_, SX_DRU_OP_LINEAR_ADD_I16, &linear), SX_STATUS_SUCCESS);
+    expect_groups("taabe106", {w, h, 1}, {(37 + h - 1) / h, 2, 1});
+
+    // Softmax over 2000 columns, 3 rows.
+    const int sout = d.i32(3 * 2000), sa = d.i16(3 * 2000);
+    const sx_dru_rows_params_t softmax = {.out = d.buffer(dru_test::kDevice, sout), .a = d.buffer(dru_test::kDevice, sa),
+                                          .rows = 3, .cols = 2000, .out_offset = d.offset(sout),
+                                          .a_offset = d.offset(sa)};
+    ASSERT_EQ(sx_dru_run_op(context_, SX_DRU_OP_SOFTMAX_I16, &softmax), SX_STATUS_SUCCESS);
+    expect_groups("taabe199", {std::min<uint64_t>(2000, m), 1, 1}, {3, 1, 1});
+
+    // Attention, L 5, H 2, C 6 (d 3).
+    const int a_out = d.f32(30), q = d.f32(30), k = d.f32(30), v = d.f32(30), rk = d.f32(9), rv = d.f32(9),
+              scores = d.f32(50);
+    const sx_dru_attention_params_t attention = {
+        .out = d.buffer(dru_test::kDevice, a_out), .query = d.buffer(dru_test::kDevice, q),
+        .key = d.buffer(dru_test::kDevice, k), .value = d.buffer(dru_test::kDevice, v),
+        .rel_key = d.buffer(dru_test::kDevice, rk), .rel_value = d.buffer(dru_test::kDevice, rv),
+        .scores = d.buffer(dru_test::kDevice, scores), .length = 5, .heads = 2, .channels = 6, .window = 1,
+        .mask_limit = -1, .out_offset = d.offset(a_out), .query_offset = d.offset(q), .key_offset = d.offset(k),
+        .value_offset = d.offset(v), .rel_key_offset = d.offset(rk), .rel_value_offset = d.offset(rv),
+        .scores_offset = d.offset(scores)};
+    ASSERT_EQ(sx_dru_run_op(context_, SX_DRU_OP_ATTENTION_F32, &attention), SX_STATUS_SUCCESS);
+    const std::vector<sx_standin::DispatchRecord>& all = sx_standin::metal_log().dispatched;
+    ASSERT_GE(all.size(), 3u);
+    const char* kernels[3] = {"taabe26", "taabe157", "taabe203"};
+    const uint64_t counts[3] = {25, 10, 30};
+    for (int i = 0; i < 3; ++i) {
+      const sx_standin::DispatchRecord& r = all[all.size() - 3 + i];
+      EXPECT_EQ(r.function, kernels[i]);
+      EXPECT_EQ(std::vector<uint64_t>(r.size, r.size + 3), (std::vector<uint64_t>{w, 1, 1}));
+      EXPECT_EQ(std::vector<uint64_t>(r.groups, r.groups + 3), (std::vector<uint64_t>{counts[i], 1, 1}));
+      // L, H, C, window, mask limit, d, scale; the buffers at 7 to 13.
+      EXPECT_EQ(std::vector<int64_t>(r.offsets.begin(), r.offsets.begin() + 7), std::vector<int64_t>(7, -1));
+      EXPECT_EQ(r.offsets[7], d.offset(a_out));
+      EXPECT_EQ(r.offsets[13], d.offset(scores));
+    }
+
+    // Layer norm: a grid of w x rows threads.
+    const int nout = d.f32(4 * 9), nin = d.f32(4 * 9), g = d.i8(9), b = d.i8(9);
+    const sx_dru_layer_norm_params_t norm = {.out = d.buffer(dru_test::kDevice, nout), .input = d.buffer(dru_test::kDevice, nin),
+                                             .gamma = d.buffer(dru_test::kDevice, g), .beta = d.buffer(dru_test::kDevice, b),
+                                             .epsilon = 1e-5f, .rows = 4, .cols = 9, .out_offset = d.offset(nout),
+                                             .input_offset = d.offset(nin), .gamma_offset = d.offset(g),
+                                             .beta_offset = d.offset(b)};
+    ASSERT_EQ(sx_dru_run_op(context_, SX_DRU_OP_LAYER_NORM_F32, &norm), SX_STATUS_SUCCESS);
+    const sx_standin::DispatchRecord& r = sx_standin::metal_log().dispatched.back();
+    EXPECT_EQ(r.function, "taabe264");
+    EXPECT_FALSE(r.threadgroups);
+    EXPECT_EQ(std::vector<uint64_t>(r.grid, r.grid + 3), (std::vector<uint64_t>{4 * w, 1, 1}));
+  });
+}
 
 INSTANTIATE_TEST_SUITE_P(Limits, MetalOperators, ::testing::ValuesIn(kLimits),
                          [](const ::testing::TestParamInfo<Limits>& info) {
