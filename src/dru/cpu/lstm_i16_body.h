@@ -21,9 +21,8 @@ inline I sigmoid_lanes(I x, const int32_t* pairs) {
   const I k = srl16<6>(u);
   const I f = band(u, set16(63));
   const I g = sub16(set16(64), f);
-  const I zero = set(0);
-  const I t_lo = gather(pairs, unpacklo16(k, zero));
-  const I t_hi = gather(pairs, unpackhi16(k, zero));
+  I t_lo, t_hi;
+  gather16_unpacked(pairs, k, &t_lo, &t_hi);
   const I s_lo = srl<6>(madd16(t_lo, unpacklo16(g, f)));
   const I s_hi = srl<6>(madd16(t_hi, unpackhi16(g, f)));
   return pack16(s_lo, s_hi);

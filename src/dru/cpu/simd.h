@@ -145,6 +145,23 @@ inline I in_order_hi(I lo, I hi) { return _mm256_permute2x128_si256(lo, hi, 0x31
 inline I widen_lo16(I a) { return _mm256_cvtepi16_epi32(_mm256_castsi256_si128(a)); }
 inline I widen_hi16(I a) { return _mm256_cvtepi16_epi32(_mm256_extracti128_si256(a, 1)); }
 inline I subs16(I a, I b) { return _mm256_subs_epi16(a, b); }
+// The table entries of the non-negative 16-bit indices of `index`, in the
+// lanes of unpacklo16(index, 0) and unpackhi16(index, 0).
+inline void gather16_unpacked(const int32_t* table, I index, I* lo, I* hi) {
+  *lo = gather(table, unpacklo16(index, set(0)));
+  *hi = gather(table, unpackhi16(index, set(0)));
+}
+// A table split in two by the bits of its non-negative 16-bit indices k:
+// high[k >> n] and low[k & (2^n - 1)], in element order (elements [0,
+// kLanes), then the rest).
+template <int n>
+inline void gather16_split(const int32_t* high, const int32_t* low, I index, I high_entries[2], I low_entries[2]) {
+  const I halves[2] = {widen_lo16(index), widen_hi16(index)};
+  for (int h = 0; h < 2; ++h) {
+    high_entries[h] = gather(high, srl<n>(halves[h]));
+    low_entries[h] = gather(low, band(halves[h], set((1 << n) - 1)));
+  }
+}
 inline int16_t max_lane16(I v) {
   __m128i m = _mm_max_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
   m = _mm_max_epi16(m, _mm_shuffle_epi32(m, 0x4E));
@@ -263,6 +280,23 @@ inline I in_order_hi(I, I hi) { return hi; }
 inline I widen_lo16(I a) { return _mm_cvtepi16_epi32(a); }
 inline I widen_hi16(I a) { return _mm_cvtepi16_epi32(_mm_srli_si128(a, 8)); }
 inline I subs16(I a, I b) { return _mm_subs_epi16(a, b); }
+inline void gather16_unpacked(const int32_t* table, I index, I* lo, I* hi) {
+  alignas(16) uint16_t k[8];
+  _mm_store_si128((__m128i*)k, index);
+  *lo = _mm_setr_epi32(table[k[0]], table[k[1]], table[k[2]], table[k[3]]);
+  *hi = _mm_setr_epi32(table[k[4]], table[k[5]], table[k[6]], table[k[7]]);
+}
+template <int n>
+inline void gather16_split(const int32_t* high, const int32_t* low, I index, I high_entries[2], I low_entries[2]) {
+  alignas(16) int16_t k[8];
+  _mm_store_si128((__m128i*)k, index);
+  for (int h = 0; h < 2; ++h) {
+    const int16_t* q = k + 4 * h;
+    high_entries[h] = _mm_setr_epi32(high[q[0] >> n], high[q[1] >> n], high[q[2] >> n], high[q[3] >> n]);
+    const int mask = (1 << n) - 1;
+    low_entries[h] = _mm_setr_epi32(low[q[0] & mask], low[q[1] & mask], low[q[2] & mask], low[q[3] & mask]);
+  }
+}
 inline int16_t max_lane16(I m) {
   m = _mm_max_epi16(m, _mm_shuffle_epi32(m, 0x4E));
   m = _mm_max_epi16(m, _mm_shuffle_epi32(m, 0xB1));

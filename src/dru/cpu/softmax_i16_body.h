@@ -22,13 +22,6 @@ inline I q31_products(I a, I b, I* sum) {
   return blend_odd(even, sll64<32>(odd));
 }
 
-// The weights of kLanes distances (32-bit lanes).
-inline I weights(I l, I* sum) {
-  const I msb = simd::gather(SX_EXP_MSB_TABLE, simd::srl<7>(l));
-  const I lsb = simd::gather(SX_EXP_LSB_TABLE, simd::band(l, simd::set(127)));
-  return q31_products(msb, lsb, sum);
-}
-
 }  // namespace
 
 void SX_SIMD_FN(softmax_i16)(const sx_dru_cpu_softmax_task_t* task, size_t begin, size_t end) {
@@ -45,8 +38,10 @@ void SX_SIMD_FN(softmax_i16)(const sx_dru_cpu_softmax_task_t* task, size_t begin
     for (int64_t t = 0; t < n; t += kLanes16) {
       const I e = subs16(load16(x + t), top);
       const I l = min16(subs16(set(0), e), set16(16383));
-      store(y + t, weights(widen_lo16(l), &sum));
-      store(y + t + kLanes, weights(widen_hi16(l), &sum));
+      I msb[2], lsb[2];
+      gather16_split<7>(SX_EXP_MSB_TABLE, SX_EXP_LSB_TABLE, l, msb, lsb);
+      store(y + t, q31_products(msb[0], lsb[0], &sum));
+      store(y + t + kLanes, q31_products(msb[1], lsb[1], &sum));
     }
     const I factor = set((int32_t)sx_dru_softmax_scale_q31(sum_lanes64(sum)));
     for (int64_t t = 0; t < n; t += kLanes) store(y + t, q31_products(load(y + t), factor, nullptr));
