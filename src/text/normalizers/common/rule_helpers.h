@@ -55,11 +55,6 @@ int64_t positive_value(const sx_text_token_t* token);
 bool is_four_digit_year(const char* text);
 /* A token "-", "/" or ".". */
 bool is_date_separator(const sx_text_token_t* token);
-/* The tokens first..last become one written word (a date written with
- * spaces after its separators): each takes the concatenation of the run's
- * source texts (a source shared by neighbouring tokens once), and the piece
- * counters count along the run. 200, status 1. */
-sx_status_t share_source_text(sx_text_token_t* first, sx_text_token_t* last);
 /* The numeric date that ends at `token`, five tokens A s B s Y with equal
  * separators "-", "/" or "." and Y four digits not starting with "0": day
  * first when B is a month (1 to 12) and A a day, else month first when A
@@ -68,6 +63,13 @@ sx_status_t share_source_text(sx_text_token_t* first, sx_text_token_t* last);
  * word index -1); false when it is no such date. */
 bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* token,
                            bool year_first_any_lead);
+
+/* The tokens first..last (a date written with spaces after its separators)
+ * become one written word: each takes one source text, the run's source
+ * texts in order (a source shared by consecutive pieces once), and piece
+ * counters along the run (pieces_before from 0 at `first`, pieces_after
+ * down to 0 at `last`). Out of memory: 200, status 1. */
+sx_status_t share_source(sx_text_token_t* first, sx_text_token_t* last);
 
 /* ---- Abbreviations ---- */
 
@@ -182,10 +184,10 @@ bool ends_in_currency(const char* text, int32_t* row, size_t* sign,
                       const char* const* signs = sx_norm_currency_signs,
                       int32_t count = SX_NORM_CURRENCY_COUNT);
 
-/* The cents of an amount: the digit run after the "," that begins
- * `after_amount`, with one leading "0" dropped (05 -> 5). False when there
- * are none to read: no ",", no digit, or only zeros. */
-bool cents_to_read(const char* after_amount, const char** cents, size_t* length);
+/* The cents of an amount: the digit run after the decimal `mark` that
+ * begins `after_amount`, with one leading "0" dropped (05 -> 5). False when
+ * there are none to read: no mark, no digit, or only zeros. */
+bool cents_to_read(const char* after_amount, const char** cents, size_t* length, char mark = ',');
 
 /* What a language's money rule sets and asks (common/rule_money.cpp). */
 typedef struct money_rule_t {

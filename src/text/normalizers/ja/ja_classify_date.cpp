@@ -26,11 +26,11 @@ bool value_in(const sx_text_token_t* token, int64_t low, int64_t high) {
 }
 
 int32_t month_row(const sx_text_token_t* token) {
-  return sx_norm_table_find(sx_norm_ja_month_numbers, SX_NORM_JA_MONTH_NUMBER_COUNT, token->text);
+  return sx_norm_table_find(sx_norm_ja_month_numbers, SX_NORM_JA_MONTH_COUNT, token->text);
 }
 
 int32_t day_row(const sx_text_token_t* token) {
-  return sx_norm_table_find(sx_norm_ja_hour_numbers, SX_NORM_JA_DAY_NUMBER_COUNT, token->text);
+  return sx_norm_table_find(sx_norm_ja_hour_numbers, SX_NORM_JA_DAY_COUNT, token->text);
 }
 
 bool is_year(const sx_text_token_t* token) { return is_four_digit_year(token->text) && token->text[0] != '0'; }
@@ -119,7 +119,7 @@ sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_
     /* Year/month/day. */
     if (is_year(a) && month_row(b) >= 0 && value_in(token, 1, 31) && s1->space_follows == s2->space_follows) {
       set_date(a, s1, s2, b, token);
-      if (s1->space_follows) return share_source_text(a, token);
+      if (s1->space_follows) return share_source(a, token);
       return SX_STATUS_SUCCESS;
     }
   }
