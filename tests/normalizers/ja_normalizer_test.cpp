@@ -15,7 +15,6 @@
 #include "text/normalizers/ja/ja_keys.h"
 #include "text/normalizers/ja/ja_types.h"
 #include "text/normalizers/tables.h"
-#include "text/strings.h"
 
 namespace {
 
@@ -134,29 +133,6 @@ TEST(JapaneseClassifier, SpacedDateSharesOneSource) {
   sx_text_token_list_free(list);
 }
 
-struct Token {
-  const char* text;
-  const char* source;  // NULL: the text
-  bool space_follows;
-};
-
-sx_text_token_list_t* make_list(const std::vector<Token>& tokens) {
-  sx_text_token_list_t* list = nullptr;
-  EXPECT_EQ(sx_text_token_list_create(&list), SX_STATUS_SUCCESS);
-  for (const Token& t : tokens) {
-    sx_text_token_t* token = nullptr;
-    EXPECT_EQ(sx_text_token_create(0, (int32_t)strlen(t.text) - 1, t.text, 0, 0, t.space_follows, &token),
-              SX_STATUS_SUCCESS);
-    if (t.source != nullptr) {
-      free(token->source_text);
-      token->source_text = sx_text_strdup(t.source);
-    }
-    if (strcmp(t.text, " ") == 0) token->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
-    sx_text_token_list_append(list, token);
-  }
-  return list;
-}
-
 std::string describe(const sx_text_token_list_t* list) {
   std::string out;
   for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
@@ -173,7 +149,7 @@ std::string describe(const sx_text_token_list_t* list) {
 // a unit still counts); a capital after a spelled letter is no initial.
 TEST(JapaneseClassifier, HandBuiltLists) {
   const struct {
-    std::vector<Token> tokens;
+    std::vector<sx_test_norm::Written> tokens;
     const char* out;
   } cases[] = {
       {{{"km", nullptr, false}, {"/", nullptr, false}, {"h", nullptr, false}}, "K:36:r10 M:36:r12 /:12 H:36:r7"},
@@ -185,7 +161,7 @@ TEST(JapaneseClassifier, HandBuiltLists) {
   };
   sx_test_norm::LanguageHarness harness("ja");
   for (const auto& c : cases) {
-    sx_text_token_list_t* list = make_list(c.tokens);
+    sx_text_token_list_t* list = sx_test_norm::written_list(c.tokens);
     ASSERT_EQ(sx_norm_ja_classify(harness.classifier(), list, 0, true), SX_STATUS_SUCCESS);
     EXPECT_EQ(describe(list), c.out);
     sx_text_token_list_free(list);
@@ -212,7 +188,7 @@ TEST(JapaneseClassifier, FailureStopsWithTags) {
   const uint32_t order[] = {0, 18};
   context.rule_order = order;
   context.rule_count = 2;
-  sx_text_token_list_t* list = make_list({{"5", nullptr, false}});
+  sx_text_token_list_t* list = sx_test_norm::written_list({{"5", nullptr, false}});
   sx_error_stack_begin_call();
   EXPECT_EQ(sx_norm_ja_classify(&context, list, 0, true), SX_STATUS_INVALID_ARGUMENT);
   EXPECT_EQ(sx_test::take_error_messages(), std::vector<std::string>{sx_test::tag("72d68f7")});

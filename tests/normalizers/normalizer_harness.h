@@ -69,6 +69,32 @@ inline sx_text_token_list_t* make_list(const std::vector<TokenRow>& rows, int32_
   return list;
 }
 
+// One token as written: its text, its source text (NULL: the text) and
+// whether a space followed it; a " " token gets the separator kind.
+struct Written {
+  const char* text;
+  const char* source;
+  bool space_follows;
+};
+
+// A list of written tokens (the caller frees it).
+inline sx_text_token_list_t* written_list(const std::vector<Written>& tokens) {
+  sx_text_token_list_t* list = nullptr;
+  EXPECT_EQ(sx_text_token_list_create(&list), SX_STATUS_SUCCESS);
+  for (const Written& t : tokens) {
+    sx_text_token_t* token = nullptr;
+    EXPECT_EQ(sx_text_token_create(0, (int32_t)strlen(t.text) - 1, t.text, 0, 0, t.space_follows, &token),
+              SX_STATUS_SUCCESS);
+    if (t.source != nullptr) {
+      free(token->source_text);
+      token->source_text = sx_text_strdup(t.source);
+    }
+    if (strcmp(t.text, " ") == 0) token->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
+    sx_text_token_list_append(list, token);
+  }
+  return list;
+}
+
 class LanguageHarness {
  public:
   // The harness of the registered language with this two-letter code; a
