@@ -120,12 +120,8 @@ TEST_F(AllocationFailure, EveryLanguageModelReadBack) {
     const std::string path = sx_test::temp_path("allocation_" + language.code + ".sx");
     ASSERT_TRUE(sx_model::write_file(path, sx_model::build_model(sx_model::make_spec(language.code)).data()));
     sx_vesk_t* engine = nullptr;
-    const sx_status_t opened = sx_vesk_init(path.c_str(), "cpu:1", &engine);
-    take_error_messages();
-    if (opened != SX_STATUS_SUCCESS) {  // no normaliser for the language yet
-      std::remove(path.c_str());
-      continue;
-    }
+    ASSERT_EQ(sx_vesk_init(path.c_str(), "cpu:1", &engine), SX_STATUS_SUCCESS)
+        << language.code << ::testing::PrintToString(take_error_messages());
     sx_vesk_delete(engine);
     SCOPED_TRACE(language.code);
     ++languages;
@@ -141,7 +137,7 @@ TEST_F(AllocationFailure, EveryLanguageModelReadBack) {
     std::remove(path.c_str());
     if (HasFailure()) return;
   }
-  EXPECT_GE(languages, 2);  // at least German and French
+  EXPECT_EQ(languages, 7);  // every language but English, Japanese with its analyser
 }
 
 TEST_F(AllocationFailure, SynthesisAndStream) {

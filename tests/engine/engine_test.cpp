@@ -127,8 +127,10 @@ TEST(Engine, DamagedModelsFailAtTheirStep) {
       {"truncated sub-model", cut(at[kSubModel] + 30), SX_STATUS_IO_ERROR, {message(300, "Sorvantix Error."), final_tag}},
       {"sub-model record of another language", patched(at[kSubLangInf] + 16, {'d', 'e'}), SX_STATUS_INVALID_ARGUMENT,
        {message(300, "Sorvantix Error."), final_tag}},
-      {"model record of a language without a normaliser", with_spec([](sx_model::ModelSpec& s) { s.langinf.code = "ja"; }),
-       SX_STATUS_INVALID_ARGUMENT, {message(300, "Sorvantix Error."), final_tag}},
+      // Every language has its normaliser now; a Japanese record without the
+      // analyser's data after the lexicon fails where the front end opens it.
+      {"Japanese record without analyser data", with_spec([](sx_model::ModelSpec& s) { s.langinf.code = "ja"; }),
+       SX_STATUS_IO_ERROR, {message(300, "Sorvantix Error."), final_tag}},
       {"no lexicon", cut(at[kLexicon]), SX_STATUS_INVALID_ARGUMENT, {tag("568f99d"), final_tag}},
       {"truncated lexicon", cut(at[kLexicon] + 12), SX_STATUS_INVALID_ARGUMENT, {tag("568f99d"), final_tag}},
       {"no \"!\" among the symbols",

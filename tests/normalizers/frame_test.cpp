@@ -121,15 +121,15 @@ TEST(NormaliserFrame, ClassifiesHandBuiltLists) {
       {"it", {{"l"}, {"'", 0, -1, 1}, {"amico"}}, 0, "l':1+ amico:1"},
       {"pt", {{"d"}, {"'"}, {"água"}}, 0, "d'água:1/d"},
       // Korean and Japanese join nothing.
-      {"ja", {{"a"}, {"'"}, {"b"}}, 0, "a:0 ':0 b:0"},
+      {"ja", {{"a"}, {"'"}, {"b"}}, 0, "A:36#0/a ':7 B:36#1/b"},
       // Korean script boundary: digits then Hangul, Hangul then ASCII, a
       // letter then a digit; every piece but the last takes space follows.
       {"ko", {{"10개"}}, 0, "10:4/10개+<0,1> 개:1/10개<1,0>"},
       {"ko", {{"10개", 0, -1, 1}}, 0, "10:4/10개+<0,1> 개:1/10개+<1,0>"},
       {"ko", {{"개ab"}}, 0, "개:1/개ab+<0,2> a:35/개ab<1,1> b:35/개ab<2,0>"},
       {"ko", {{"개1x"}}, 0, "개:1/개1x+<0,2> 1:36/개1x<1,1> x:35/개1x<2,0>"},
-      // "~" cuts in Korean and Japanese only.
-      {"ja", {{"1~2"}}, 0, "1:0/1~2<0,1> 2:0/1~2<1,0>"},
+      // "~" cuts in Korean and Japanese only (its pieces here: letters).
+      {"ja", {{"a~b"}}, 0, "A:36#0/a~b<0,1> B:36#1/a~b<1,0>"},
       {"pt", {{"1~2"}}, 0, "1~2:0"},
       // "-" cuts everywhere; Italian pieces keep their tokeniser's flags.
       {"it", {{"a-%"}}, 0, "a:1/a-% %:9/a-%<1,0>"},
@@ -160,9 +160,9 @@ TEST(NormaliserFrame, ClassifiesHandBuiltLists) {
       // A re-split that gives back the token itself ends: the token stays.
       {"pt", {{"%"}}, 0, "%:19"},  // a Portuguese rule types it first
       {"ko", {{"%"}}, 0, "%:7"},
-      {"ja", {{"%"}}, 0, "%:0"},
+      {"ja", {{"%"}}, 0, "%:7"},
       // A Japanese token with a symbol is cut by the basic tokeniser.
-      {"ja", {{"50%"}}, 0, "50:0/50%<0,1> %:0/50%<1,0>"},
+      {"ja", {{"50%"}}, 0, "50:4/50%<0,1> %:7/50%<1,0>"},
   };
   for (const Case& c : cases) {
     LanguageHarness harness(c.code);
@@ -216,7 +216,8 @@ TEST(NormaliserFrame, VerbalisesRulesZeroToTwo) {
       {"it", {{"casa"}, {","}, {"'"}}, "CASA , \""},
       {"pt", {{"água"}, {"!"}, {"'"}}, "ÁGUA ! \""},
       {"ko", {{"한국"}, {".", 0, -1, 1}, {":", 0, -1, 1}, {"'", 0, -1, 1}, {"\""}}, "한국 ."},
-      {"ja", {{"!"}, {"？"}, {"."}, {","}, {":"}, {"、"}}, "！ ？ 。 、 、 、"},
+      {"ja", {{"!", 0, -1, 1}, {"？", 0, -1, 1}, {".", 0, -1, 1}, {",", 0, -1, 1}, {":", 0, -1, 1}, {"、"}},
+       "！ ？ 。 、 、 、"},
   };
   for (const SpeakCase& c : cases) {
     LanguageHarness harness(c.code);
@@ -295,13 +296,16 @@ TEST(NormaliserFrame, UnreadableTextFailures) {
     sx_text_token_list_t* list = build({{"a\xff"}});
     sx_error_stack_begin_call();
     EXPECT_EQ(l.classify(harness.classifier(), list, 0, true), SX_STATUS_INVALID_ARGUMENT) << l.code;
-    // Italian's and Korean's web rules upper-case the text before any split:
-    // the upper-casing's tags, the rule's, then the rule loop's.
-    const std::vector<std::string> expected =
-        strcmp(l.code, "ko") == 0 || strcmp(l.code, "it") == 0
-            ? std::vector<std::string>{sx_test::tag("88ddee3"), sx_test::tag("25590ac"), sx_test::tag("976a5b4"),
-                                       sx_test::tag("2f19bde"), sx_test::tag(l.rule_loop_tag)}
-            : std::vector<std::string>{bad, sx_test::tag(l.split_tag)};
+    // Italian's, Korean's and Japanese's web rules upper-case the text
+    // before any split: the upper-casing's tags, the rule's, then the rule
+    // loop's.
+    const bool upper_first = strcmp(l.code, "ko") == 0 || strcmp(l.code, "it") == 0 || strcmp(l.code, "ja") == 0;
+    std::vector<std::string> expected{bad, sx_test::tag(l.split_tag)};
+    if (upper_first) {
+      expected = {sx_test::tag("88ddee3"), sx_test::tag("25590ac"), sx_test::tag("976a5b4")};
+      if (strcmp(l.code, "ja") != 0) expected.push_back(sx_test::tag("2f19bde"));
+      expected.push_back(sx_test::tag(l.rule_loop_tag));
+    }
     EXPECT_EQ(sx_test::take_error_messages(), expected) << l.code;
     sx_text_token_list_free(list);
   }

@@ -18,6 +18,7 @@
 #include "text/normalizers/ja/ja.h"
 #include "text/normalizers/ja/ja_numbers.h"
 #include "text/normalizers/ja/ja_types.h"
+#include "text/normalizers/ja/ja_keys.h"
 #include "text/normalizers/ja/ja_words.h"
 #include "text/strings.h"
 #include "text/utf8.h"
@@ -304,6 +305,10 @@ const WordTable kJapaneseTables[] = {
     {"abbreviation words", sx_norm_ja_abbreviation_words, SX_NORM_ABBREVIATION_COUNT},
     {"unit abbreviations", sx_norm_ja_unit_abbreviations, SX_NORM_JA_UNIT_COUNT},
     {"symbols", sx_norm_ja_symbols, SX_NORM_JA_SYMBOL_COUNT},
+    {"month numbers", sx_norm_ja_month_numbers, SX_NORM_JA_MONTH_COUNT},
+    {"day numbers", sx_norm_ja_hour_numbers, SX_NORM_JA_DAY_COUNT},
+    {"spelling alphabet", sx_norm_ja_spell_alphabet, SX_NORM_JA_LETTER_COUNT},
+    {"domains", sx_norm_ja_domains, SX_NORM_JA_DOMAIN_COUNT},
 };
 
 TEST(JapaneseTables, WordsUseJapaneseCharacters) {

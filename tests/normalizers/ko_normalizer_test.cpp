@@ -150,35 +150,12 @@ TEST(KoreanClassifier, SpacedDateSharesOneSource) {
   sx_text_token_list_free(list);
 }
 
-struct Token {
-  const char* text;
-  const char* source; // NULL: the text
-  bool space_follows;
-};
-
-sx_text_token_list_t* make_list(const std::vector<Token>& tokens) {
-  sx_text_token_list_t* list = nullptr;
-  EXPECT_EQ(sx_text_token_list_create(&list), SX_STATUS_SUCCESS);
-  for (const Token& t : tokens) {
-    sx_text_token_t* token = nullptr;
-    EXPECT_EQ(sx_text_token_create(0, (int32_t)strlen(t.text) - 1, t.text, 0, 0, t.space_follows, &token),
-              SX_STATUS_SUCCESS);
-    if (t.source != nullptr) {
-      free(token->source_text);
-      token->source_text = sx_text_strdup(t.source);
-    }
-    if (strcmp(t.text, " ") == 0) token->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
-    sx_text_token_list_append(list, token);
-  }
-  return list;
-}
-
 // Token lists the tokeniser does not make: a "/" between two unit tokens,
 // and two Latin unit words whose written word holds Hangul (the pairing is
 // skipped; the unit after a unit still counts).
 TEST(KoreanClassifier, HandBuiltLists) {
   const struct {
-    std::vector<Token> tokens;
+    std::vector<sx_test_norm::Written> tokens;
     const char* out;
   } cases[] = {
       {{{"km", nullptr, false}, {"/", nullptr, false}, {"h", nullptr, false}}, "k:35 m:35 /:12 h:35"},
@@ -189,7 +166,7 @@ TEST(KoreanClassifier, HandBuiltLists) {
   };
   KoreanHarness harness;
   for (const auto& c : cases) {
-    sx_text_token_list_t* list = make_list(c.tokens);
+    sx_text_token_list_t* list = sx_test_norm::written_list(c.tokens);
     ASSERT_EQ(sx_norm_ko_classify(harness.classifier(), list, 0, true), SX_STATUS_SUCCESS);
     EXPECT_EQ(KoreanHarness::describe(list), c.out);
     sx_text_token_list_free(list);
@@ -353,7 +330,7 @@ TEST(KoreanNormalizer, RuleIdAboveTheHighest) {
   const uint32_t order[] = {0, 17};
   context.rule_order = order;
   context.rule_count = 2;
-  sx_text_token_list_t* list = make_list({{"5", nullptr, false}});
+  sx_text_token_list_t* list = sx_test_norm::written_list({{"5", nullptr, false}});
   sx_test::take_error_messages();
   EXPECT_EQ(sx_norm_ko_classify_rules(&context, list->head, list), SX_STATUS_INVALID_ARGUMENT);
   EXPECT_TRUE(sx_test::take_error_messages().empty());

@@ -16,7 +16,9 @@
 #include "engine/memory.h"
 #include "engine/langinf.h"
 #include "support/error_stack.h"
+#include "modelwriter/analyzer.h"
 #include "text/char_trie.h"
+#include "text/frontend.h"
 #include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/lexicon.h"
@@ -67,6 +69,32 @@ inline sx_text_token_list_t* make_list(const std::vector<TokenRow>& rows, int32_
   return list;
 }
 
+// One token as written: its text, its source text (NULL: the text) and
+// whether a space followed it; a " " token gets the separator kind.
+struct Written {
+  const char* text;
+  const char* source;
+  bool space_follows;
+};
+
+// A list of written tokens (the caller frees it).
+inline sx_text_token_list_t* written_list(const std::vector<Written>& tokens) {
+  sx_text_token_list_t* list = nullptr;
+  EXPECT_EQ(sx_text_token_list_create(&list), SX_STATUS_SUCCESS);
+  for (const Written& t : tokens) {
+    sx_text_token_t* token = nullptr;
+    EXPECT_EQ(sx_text_token_create(0, (int32_t)strlen(t.text) - 1, t.text, 0, 0, t.space_follows, &token),
+              SX_STATUS_SUCCESS);
+    if (t.source != nullptr) {
+      free(token->source_text);
+      token->source_text = sx_text_strdup(t.source);
+    }
+    if (strcmp(t.text, " ") == 0) token->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
+    sx_text_token_list_append(list, token);
+  }
+  return list;
+}
+
 class LanguageHarness {
  public:
   // The harness of the registered language with this two-letter code; a
@@ -87,6 +115,17 @@ class LanguageHarness {
     tokenizer_.basic.langinf = &langinf_;
     tokenizer_.japanese = nullptr;
     tokenizer_.japanese_tokenize = nullptr;
+    sx_text_tokenizer_t* tokenizer = &tokenizer_;
+    if (profile_->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL) {
+      // The analyser over the project's own small dictionary (the fixture
+      // of the analyser tests), as the front end builds it from a model.
+      analyzer_ = sx_model::analyzer_data(sx_model::analyzer_ja_spec());
+      status_ = sx_text_tokenizer_create(language, &langinf_, analyzer_.data().data(), analyzer_.size(),
+                                         &morphological_);
+      ok_ = status_ == SX_STATUS_SUCCESS;
+      if (!ok_) return;
+      tokenizer = morphological_;
+    }
     const sx_text_language_tables_t* tables = profile_->tables;
     status_ = sx_text_char_trie_create(tables->valid_characters.count,
                                        tables->valid_characters.entries,
@@ -96,14 +135,17 @@ class LanguageHarness {
     classifier_.language = language;
     classifier_.rule_count = tables->rule_count;
     classifier_.rule_order = tables->rule_order;
-    classifier_.tokenizer = &tokenizer_;
+    classifier_.tokenizer = tokenizer;
     classifier_.unit_trie = trie_;
     classifier_.word_lists = nullptr;
     verbalizer_.rule_count = tables->rule_count;
     verbalizer_.rule_order = tables->rule_order;
     verbalizer_.word_lists = nullptr;
   }
-  ~LanguageHarness() { sx_text_char_trie_free(trie_); }
+  ~LanguageHarness() {
+    sx_text_char_trie_free(trie_);
+    sx_text_tokenizer_free(morphological_);
+  }
 
   // Whether the language exists and has a normaliser.
   bool ok() const { return ok_ && profile_->normalizer.classify != nullptr; }
@@ -135,7 +177,7 @@ class LanguageHarness {
       status_ = SX_STATUS_INVALID_STATE;
       return nullptr;
     }
-    status_ = sx_text_tokenizer_tokenize(&tokenizer_, text, profile_->word_separator, 1, 0, 0, 1, &list);
+    status_ = sx_text_tokenizer_tokenize(classifier_.tokenizer, text, profile_->word_separator, 1, 0, 0, 1, &list);
     if (status_ != SX_STATUS_SUCCESS) return nullptr;
     if (list == nullptr) {
       status_ = sx_text_token_list_create(&list);
@@ -207,6 +249,8 @@ class LanguageHarness {
   sx_string_list_t symbols_{};
   sx_vesk_langinf_t langinf_{};
   sx_text_tokenizer_t tokenizer_{};
+  sx_text_tokenizer_t* morphological_ = nullptr;  // Japanese: the analyser's tokeniser
+  sx_model::Bytes analyzer_;
   sx_text_char_trie_t* trie_ = nullptr;
   sx_text_classifier_context_t classifier_{};
   sx_text_verbalizer_context_t verbalizer_{};

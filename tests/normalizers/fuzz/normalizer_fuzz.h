@@ -1,5 +1,6 @@
 // What every normaliser fuzz target shares: a generated model of one
-// language (with noun-class lists) opened as an engine, and one input run
+// language (with noun-class lists; a Japanese one with the analyser's data)
+// opened as an engine, and one input run
 // through that engine's input path: the tokeniser, the classifier and the
 // verbaliser, as the synthesis driver runs them. Any status is fine; a
 // crash, a leak or undefined behaviour is a finding.
@@ -19,6 +20,7 @@
 #include "modelwriter/model.h"
 #include "sx_vesk.h"
 #include "text/frontend.h"
+#include "text/language_profile.h"
 #include "text/token.h"
 #include "text/tokenizer.h"
 
@@ -44,7 +46,8 @@ inline void run_input(sx_vesk_t* engine, const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   sx_error_stack_begin_call();
   sx_text_token_list_t* list = nullptr;
-  if (sx_text_tokenizer_tokenize(frontend->tokenizer, text.c_str(), ' ', 1, 0, 0, 1, &list) ==
+  const char separator = sx_text_language_profile(frontend->language)->word_separator;
+  if (sx_text_tokenizer_tokenize(frontend->tokenizer, text.c_str(), separator, 1, 0, 0, 1, &list) ==
           SX_STATUS_SUCCESS &&
       list != nullptr) {
     sx_text_token_list_drop_dashes(list);

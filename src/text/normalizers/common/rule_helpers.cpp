@@ -323,7 +323,17 @@ sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_g
     current = group;
   }
   if (start == NULL) return SX_STATUS_SUCCESS;
+  return merge_group_run(groups, is_group_separator, start, first_group, token, list);
+}
 
+bool is_group_separator(const digit_groups_t* groups, const sx_text_token_t* token) {
+  return text_is(token, groups->separator);
+}
+
+sx_status_t merge_group_run(const digit_groups_t* groups,
+                            bool (*is_mark)(const digit_groups_t*, const sx_text_token_t*),
+                            sx_text_token_t* start, sx_text_token_t* first_group,
+                            sx_text_token_t* token, sx_text_token_list_t* list) {
   sx_norm_buffer_t text;
   sx_norm_buffer_init(&text);
   int32_t removed = 0;
@@ -332,7 +342,7 @@ sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_g
       sx_norm_buffer_append(&text, t->text);
       break;
     }
-    if (!text_is(t, groups->separator)) sx_norm_buffer_append(&text, t->text);
+    if (!is_mark(groups, t)) sx_norm_buffer_append(&text, t->text);
     ++removed;
   }
   char* source = sx_text_strdup(token->source_text != NULL ? token->source_text : "");
@@ -471,6 +481,38 @@ sx_text_token_t* whole_word_start(sx_text_token_t* token) {
   sx_text_token_t* first = token;
   for (int32_t i = 0; i < token->pieces_before && first->prev != NULL; ++i) first = first->prev;
   return first;
+}
+
+sx_text_token_t* back(sx_text_token_t* token, int n) {
+  for (int i = 0; i < n && token != NULL; ++i) token = token->prev;
+  return token;
+}
+
+int32_t tokens_before(const sx_text_token_t* token) {
+  int32_t k = 0;
+  for (const sx_text_token_t* t = token->prev; t != NULL; t = t->prev) ++k;
+  return k;
+}
+
+sx_status_t share_last_source(sx_text_token_t* first, sx_text_token_t* last) {
+  int32_t count = 1;
+  for (sx_text_token_t* t = first; t != last; t = t->next) ++count;
+  int32_t i = 0;
+  for (sx_text_token_t* t = first; t != last; t = t->next, ++i) {
+    char* copy = sx_text_strdup(last->source_text != NULL ? last->source_text : "");
+    if (copy == NULL) return sx_text_report_out_of_memory();
+    free(t->source_text);
+    t->source_text = copy;
+  }
+  const int32_t first_before = first->pieces_before;
+  const int32_t last_after = last->pieces_after;
+  i = 0;
+  for (sx_text_token_t* t = first;; t = t->next, ++i) {
+    t->pieces_before = first_before + i;
+    t->pieces_after = last_after + (count - 1 - i);
+    if (t == last) break;
+  }
+  return SX_STATUS_SUCCESS;
 }
 
 bool is_am_pm_letter(char c) { return c == 'a' || c == 'A' || c == 'p' || c == 'P'; }

@@ -84,6 +84,14 @@ sx_text_token_t* whole_word_start(sx_text_token_t* token);
 
 /* ---- Clock times ---- */
 
+/* The token `n` places before `token`, or NULL; the count of tokens before
+ * it. */
+sx_text_token_t* back(sx_text_token_t* token, int n);
+int32_t tokens_before(const sx_text_token_t* token);
+/* The pieces of one spoken time, `first` to `last`, take the source text of
+ * `last` and piece counters along the run (from first's pieces_before up,
+ * down to last's pieces_after). 200, status 1. */
+sx_status_t share_last_source(sx_text_token_t* first, sx_text_token_t* last);
 /* "a", "A", "p" or "P": the letter of a dotted a.m. / p.m. */
 bool is_am_pm_letter(char c);
 /* Merges the run first..token (the letter, ".", "m", ".") into `token` as
@@ -115,6 +123,16 @@ typedef struct digit_groups_t {
  * pieces_after. Failures: the copies "0805f91"; the merge "09b2691". */
 sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_groups_t* groups,
                                sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* The merge of a run that a language's own walk found: start..token (the
+ * first group `first_group`, or NULL when the run starts at a mark) merged
+ * into `token` as above, the texts of the `is_mark` tokens left out.
+ * is_group_separator is the mark test of merge_digit_groups. */
+bool is_group_separator(const digit_groups_t* groups, const sx_text_token_t* token);
+sx_status_t merge_group_run(const digit_groups_t* groups,
+                            bool (*is_mark)(const digit_groups_t*, const sx_text_token_t*),
+                            sx_text_token_t* start, sx_text_token_t* first_group,
+                            sx_text_token_t* token, sx_text_token_list_t* list);
 
 /* ---- Verbaliser helpers ---- */
 
@@ -197,6 +215,19 @@ typedef struct money_rule_t {
  * either form is `negative_money`; a whole sign or code is `currency`. */
 sx_status_t classify_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
                            sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* The money rule with a decimal point, on the text as written (Korean,
+ * Japanese): a sign or code then digits (at least one) is `money`; digits
+ * then a sign or code ending the text is `money` (after a glued "." only
+ * with two digits: the cents), merging the digit groups of an amount whose
+ * digits are three at a group end (rule->group_end) or joining number "."
+ * amount into one; the two cents digits after an amount and its "." join
+ * it; "-" before either form is `negative_money`; a whole sign or code after
+ * a number (nearest non-separator token: cardinal, negative or the decimal
+ * digits) is `currency`. A byte that begins no character in an amount: 111
+ * "0805f91", status 3. */
+sx_status_t classify_point_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
+                                 sx_text_token_t* token, sx_text_token_list_t* list);
 
 }  // namespace sx_norm
 

@@ -1,6 +1,8 @@
-/* The money rule that German and French share: an amount with a currency
- * sign or code before or after its digits, the cents after a decimal comma
- * joined to the amount, negative amounts and a sign standing alone. */
+/* The money rules: the one German and French share (an amount with a
+ * currency sign or code before or after its digits, the cents after a
+ * decimal comma joined to the amount, negative amounts and a sign standing
+ * alone), and the one Korean and Japanese share (the same with a decimal
+ * point, on the text as written). */
 #include <stdlib.h>
 #include <string.h>
 
@@ -8,6 +10,7 @@
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/tables.h"
+#include "text/utf8.h"
 
 namespace sx_norm {
 
@@ -126,6 +129,150 @@ sx_status_t classify_money(const sx_norm_classifier_t* classifier, const money_r
   status = classify_upper(classifier, rule, upper, token, list);
   free(upper);
   return status;
+}
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+/* Digits followed by a currency sign or code that ends the text: walks the
+ * characters after the first; at each non-digit, the first key that begins
+ * there must end the text (an earlier end refuses the text); characters
+ * where no key begins are passed over. The key's row in *row (-1: none). A
+ * byte that begins no character: 111, "0805f91", status 3. */
+sx_status_t currency_after_digits(const char* text, int32_t* row) {
+  *row = -1;
+  bool refused = false;
+  const size_t n = strlen(text);
+  for (const char* p = text; *p != '\0';) {
+    const int32_t length = sx_text_utf8_char_length(p);
+    if (length == 0) {
+      SX_PUSH(SX_ERR_OUT_OF_RANGE);
+      SX_PUSH_TAG("0805f91");
+      return SX_STATUS_INVALID_ARGUMENT;
+    }
+    if (!is_digit(*p)) {
+      int32_t key_length = 0;
+      const int32_t key = sx_norm_currency_prefix(p, &key_length);
+      if (key >= 0) {
+        if ((size_t)(p - text) + (size_t)key_length == n) {
+          *row = key;
+        } else {
+          refused = true;
+        }
+      }
+    }
+    p += length;
+  }
+  if (refused) *row = -1;
+  return SX_STATUS_SUCCESS;
+}
+
+/* The "." right before `token` with no space after it, and the token before
+ * that one when it has no space after it either; NULL otherwise. */
+sx_text_token_t* amount_before_point(sx_text_token_t* token) {
+  sx_text_token_t* point = token->prev;
+  if (!text_is(point, ".") || point->space_follows) return NULL;
+  sx_text_token_t* amount = point->prev;
+  return amount != NULL && !amount->space_follows ? amount : NULL;
+}
+
+void set_money(sx_text_token_t* token, int32_t type, int32_t row) {
+  token->type = type;
+  token->word_index = row;
+}
+
+/* Digits then a sign or code of `row` at the end of the text. */
+sx_status_t classify_trailing(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
+                              sx_text_token_t* token, sx_text_token_list_t* list, int32_t row) {
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  const size_t key_length = strlen(sx_norm_currency_signs[row]);
+  if (text_is(token->prev, ".") && n - key_length != 2) return SX_STATUS_SUCCESS;
+  set_money(token, rule->money, row);
+  bool group_end = false;
+  sx_status_t status = rule->group_end(classifier, token, &group_end);
+  if (status != SX_STATUS_SUCCESS) return status;
+  /* The text without its last character (the sign, or the code's last
+   * letter) is three bytes: the amount may end a "1,234$" group run. */
+  const char* last = text;
+  for (const char* p = text; *p != '\0';) {
+    const int32_t length = sx_text_utf8_char_length(p);
+    if (length == 0) break;
+    last = p;
+    p += length;
+  }
+  if (group_end && last - text == 3) {
+    status = rule->merge_digit_groups(token, list);
+    if (status != SX_STATUS_SUCCESS) {
+      if (rule->group_merge_tag != NULL) SX_PUSH_TAG(rule->group_merge_tag);
+      return status;
+    }
+    token->word_index = row;
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* amount = amount_before_point(token);
+  if (amount != NULL && (amount->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+                         amount->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL)) {
+    const int32_t type =
+        amount->type == SX_TEXT_TOKEN_TYPE_CARDINAL ? rule->money : rule->negative_money;
+    return merge_amount(amount, token, list, type, row);
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t classify_point_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
+                                 sx_text_token_t* token, sx_text_token_list_t* list) {
+  const char* text = token->text;
+  /* 1. A leading currency followed by digits. */
+  int32_t key_length = 0;
+  const int32_t leading = sx_norm_currency_prefix(text, &key_length);
+  if (leading >= 0 && digits(text + key_length)) {
+    set_money(token, rule->money, leading);
+    return SX_STATUS_SUCCESS;
+  }
+  /* 2. Digits then a trailing currency. */
+  if (is_digit(text[0])) {
+    int32_t row = -1;
+    sx_status_t status = currency_after_digits(text, &row);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (row >= 0) return classify_trailing(classifier, rule, token, list, row);
+  }
+  /* 3. Two-digit cents after an amount and its ".". */
+  sx_text_token_t* amount = amount_before_point(token);
+  if (digits(text) && amount != NULL &&
+      (amount->type == rule->money || amount->type == rule->negative_money)) {
+    if (strlen(text) != 2) return SX_STATUS_SUCCESS;
+    return merge_amount(amount, token, list, amount->type, amount->word_index);
+  }
+  /* 4. A negative amount: "-$5", "-5$" (a sign alone after "-" is none). */
+  if (text[0] == '-') {
+    const int32_t key = sx_norm_currency_prefix(text + 1, &key_length);
+    if (key >= 0 && digits(text + 1 + key_length)) {
+      set_money(token, rule->negative_money, key);
+      return SX_STATUS_SUCCESS;
+    }
+    if (is_digit(text[1])) {
+      int32_t row = -1;
+      sx_status_t status = currency_after_digits(text + 1, &row);
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (row >= 0) {
+        set_money(token, rule->negative_money, row);
+        return SX_STATUS_SUCCESS;
+      }
+    }
+  }
+  /* 5. A currency alone after an amount. */
+  const int32_t alone = sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, text);
+  const sx_text_token_t* p = before(classifier->settings, token);
+  if (alone >= 0 && p != NULL &&
+      (p->type == SX_TEXT_TOKEN_TYPE_CARDINAL || p->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
+       p->type == classifier->settings->types.decimal_digits)) {
+    set_money(token, rule->currency, alone);
+  }
+  return SX_STATUS_SUCCESS;
 }
 
 }  // namespace sx_norm

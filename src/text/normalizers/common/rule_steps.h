@@ -80,6 +80,24 @@ bool sx_norm_web_mark_inside(const sx_text_token_t* token);
 sx_status_t sx_norm_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                sx_text_token_list_t* list);
 
+/* What the units rule with unit pairs (Korean, Japanese) asks: the type of
+ * a Latin word that may be a unit, whether a token's written word holds the
+ * language's own script (a failure passes its status up), and the tag a
+ * failed unit lookup pushes (or NULL). */
+typedef struct sx_norm_unit_pairs_t {
+  int32_t latin_type;
+  sx_status_t (*native_script)(const sx_text_token_t* token, bool* native);
+  const char* lookup_tag;
+} sx_norm_unit_pairs_t;
+
+/* Units (class below 4) with pairs first: after anything but a number, a
+ * unit text after a Latin word (or a web dot after one) that is a unit too
+ * makes both units, unless the token's written word holds the language's
+ * own script; a unit text one or two tokens after a unit is a unit. Then
+ * the units step above. Failures: the steps' entries, then "83668b7". */
+sx_status_t sx_norm_rule_unit_pairs(const sx_norm_classifier_t* classifier, const sx_norm_unit_pairs_t* pairs,
+                                    sx_text_token_t* token, sx_text_token_list_t* list);
+
 /* Whether the upper-cased texts of both tokens are unit abbreviations or
  * unit words of the language (settings->units): the test of a "/" between
  * two units. Upper-casing failure: "25590ac". */

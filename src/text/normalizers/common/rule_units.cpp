@@ -196,6 +196,71 @@ sx_status_t sx_norm_rule_units(const sx_norm_classifier_t* classifier, sx_text_t
   return status;
 }
 
+namespace {
+
+/* Unit row of the token's text, or -1; a failed lookup pushes the pairs'
+ * lookup tag. */
+sx_status_t pair_row(const sx_norm_classifier_t* classifier, const sx_norm_unit_pairs_t* pairs,
+                     const sx_text_token_t* token, int32_t* row) {
+  sx_status_t status = unit_row(classifier, token->text, row);
+  if (status != SX_STATUS_SUCCESS && pairs->lookup_tag != NULL) SX_PUSH_TAG(pairs->lookup_tag);
+  return status;
+}
+
+sx_status_t classify_unit_pairs(const sx_norm_classifier_t* classifier, const sx_norm_unit_pairs_t* pairs,
+                                sx_text_token_t* token, bool* done) {
+  const sx_norm_language_t* settings = classifier->settings;
+  *done = false;
+  sx_text_token_t* p = before(settings, token);
+  sx_text_token_t* q = p != NULL ? before(settings, p) : NULL;
+  if (p == NULL || is_number_type(settings, p->type)) return SX_STATUS_SUCCESS;
+  int32_t row = -1;
+  sx_status_t status = pair_row(classifier, pairs, token, &row);
+  if (status != SX_STATUS_SUCCESS || row < 0) return status;
+  bool native = false;
+  status = pairs->native_script(token, &native);
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (!native) {
+    sx_text_token_t* other = NULL;
+    if (p->type == pairs->latin_type) {
+      other = p;
+    } else if (p->type == settings->types.web_dot && q != NULL && q->type == pairs->latin_type) {
+      other = q;
+    }
+    if (other != NULL) {
+      int32_t other_row = -1;
+      status = pair_row(classifier, pairs, other, &other_row);
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (other_row >= 0) {
+        set_unit(settings, token, row);
+        set_unit(settings, other, other_row);
+        *done = true;
+        return SX_STATUS_SUCCESS;
+      }
+    }
+  }
+  if (p->type == settings->types.unit || (q != NULL && q->type == settings->types.unit)) {
+    set_unit(settings, token, row);
+    *done = true;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t sx_norm_rule_unit_pairs(const sx_norm_classifier_t* classifier, const sx_norm_unit_pairs_t* pairs,
+                                    sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 4.0f)) return SX_STATUS_SUCCESS;
+  bool done = false;
+  sx_status_t status = classify_unit_pairs(classifier, pairs, token, &done);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("83668b7");
+    return status;
+  }
+  if (done) return SX_STATUS_SUCCESS;
+  return sx_norm_rule_units(classifier, token, list);
+}
+
 sx_status_t sx_norm_rule_initial(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 2.0f) || !text_is(token, ".")) {

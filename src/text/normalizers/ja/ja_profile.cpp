@@ -97,8 +97,8 @@ const sx_text_language_profile_t sx_text_ja_profile = {
     .settings = &sx_norm_ja_settings,
     .normalizer =
         {
-            .classify = nullptr,
-            .verbalize = nullptr,
+            .classify = sx_norm_ja_classify,
+            .verbalize = sx_norm_ja_verbalize,
             .classify_tag = "76c26bf",
             .verbalize_tag = "5e0bc70",
             .classifier_tag = "e609e8d",

@@ -6,8 +6,10 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "text/language_tables.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/ja/ja.h"
+#include "text/normalizers/ja/ja_keys.h"
 #include "text/normalizers/ja/ja_rules.h"
 #include "text/normalizers/ja/ja_types.h"
 #include "text/normalizers/ja/ja_verbalizer.h"
@@ -17,8 +19,6 @@
 /* A spelled piece is read by its letter name: upper-cased, and its row in
  * the spelling alphabet ("A" 0 to "Z" 25, "0" 26 to "9" 35; -1 for any other
  * character) becomes its word-table index. */
-static const char kSpellAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-static_assert(sizeof(kSpellAlphabet) == 36 + 1, "26 letters and 10 digits");
 
 static sx_status_t ja_spelled_piece(sx_text_token_t* piece) {
   sx_status_t status = sx_text_upper_inplace(piece->text);
@@ -26,9 +26,7 @@ static sx_status_t ja_spelled_piece(sx_text_token_t* piece) {
     SX_PUSH_TAG("25590ac");
     return status;
   }
-  const char* row = NULL;
-  if (piece->text[0] != '\0' && piece->text[1] == '\0') row = strchr(kSpellAlphabet, piece->text[0]);
-  piece->word_index = row != NULL ? (int32_t)(row - kSpellAlphabet) : -1;
+  piece->word_index = sx_norm_table_find(sx_norm_ja_spell_alphabet, SX_NORM_JA_LETTER_COUNT, piece->text);
   return SX_STATUS_SUCCESS;
 }
 
@@ -37,21 +35,21 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_rule_word,             /*  0 word */
     sx_norm_rule_custom,           /*  1 custom */
     sx_norm_rule_punctuation,      /*  2 punctuation */
-    sx_norm_rule_nothing,          /*  3 number */
-    sx_norm_rule_nothing,          /*  4 negative */
-    sx_norm_rule_nothing,          /*  5 range */
-    sx_norm_rule_nothing,          /*  6 symbol */
-    sx_norm_rule_nothing,          /*  7 decimal */
-    sx_norm_rule_nothing,          /*  8 unit */
-    sx_norm_rule_nothing,          /*  9 alphanumeric */
-    sx_norm_rule_nothing,          /* 10 time */
-    sx_norm_rule_nothing,          /* 11 fraction */
-    sx_norm_rule_nothing,          /* 12 web */
-    sx_norm_rule_nothing,          /* 13 money */
-    sx_norm_rule_nothing,          /* 14 abbreviation */
-    sx_norm_rule_nothing,          /* 15 telephone */
-    sx_norm_rule_nothing,          /* 16 date */
-    sx_norm_rule_nothing,          /* 17 initial */
+    sx_norm_ja_classify_number,    /*  3 number */
+    sx_norm_rule_negative,         /*  4 negative */
+    sx_norm_rule_range,            /*  5 range */
+    sx_norm_rule_symbol,           /*  6 symbol */
+    sx_norm_ja_rule_decimal,       /*  7 decimal */
+    sx_norm_ja_rule_units,         /*  8 unit */
+    sx_norm_ja_rule_alphanumeric,  /*  9 alphanumeric */
+    sx_norm_ja_classify_time,      /* 10 time */
+    sx_norm_rule_fraction,         /* 11 fraction */
+    sx_norm_ja_classify_url,       /* 12 web */
+    sx_norm_ja_classify_money,     /* 13 money */
+    sx_norm_ja_rule_abbreviation,  /* 14 abbreviation */
+    sx_norm_rule_telephone,        /* 15 telephone */
+    sx_norm_ja_classify_date,      /* 16 date */
+    sx_norm_ja_rule_initial,       /* 17 initial */
 };
 static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_JA_RULE_COUNT, "Japanese rules");
 
@@ -165,7 +163,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .singular = sx_norm_ja_unit_words,
             .plural = sx_norm_ja_unit_words,
             .per_word = "マイ",
-            .merge_digit_groups = NULL,
+            .merge_digit_groups = sx_norm_ja_merge_digit_groups,
             .number_may_be_phone_group = false,
             .pair_needs_whole_word = false,
         },

@@ -24,11 +24,6 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool is_number_type(int32_t type) {
-  return type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
-         type == SX_NORM_KO_TYPE_DECIMAL_DIGITS;
-}
-
 /* ---- group merge ---- */
 
 bool group_follows(int32_t type) { return type == SX_TEXT_TOKEN_TYPE_CARDINAL; }
@@ -94,59 +89,11 @@ sx_status_t source_has_hangul(const sx_text_token_t* token, bool* hangul) {
   return SX_STATUS_SUCCESS;
 }
 
-void set_unit(sx_text_token_t* token, int32_t row) {
-  token->type = SX_NORM_KO_TYPE_UNIT;
-  token->word_index = row;
-}
-
-/* Unit row of the token's text (the trie compares upper-cased), or -1. */
-sx_status_t unit_row_of(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
-                        int32_t* row) {
-  sx_status_t status = unit_row(classifier, token->text, row);
-  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("52511a1");
-  return status;
-}
-
-/* The Korean steps of the units rule before the shared ones: two Latin unit
- * words in a row ("km h", "km.h"), unless the written word holds Hangul, and
- * a unit after a unit one token further back. */
-sx_status_t classify_unit_pairs(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
-                                bool* done) {
-  *done = false;
-  sx_text_token_t* p = before(classifier->settings, token);
-  sx_text_token_t* q = p != NULL ? before(classifier->settings, p) : NULL;
-  if (p == NULL || is_number_type(p->type)) return SX_STATUS_SUCCESS;
-  int32_t row = -1;
-  sx_status_t status = unit_row_of(classifier, token, &row);
-  if (status != SX_STATUS_SUCCESS || row < 0) return status;
-  bool hangul = false;
-  status = source_has_hangul(token, &hangul);
-  if (status != SX_STATUS_SUCCESS) return status;
-  if (!hangul) {
-    sx_text_token_t* other = NULL;
-    if (p->type == SX_NORM_KO_TYPE_SPELL) {
-      other = p;
-    } else if (p->type == SX_NORM_KO_TYPE_URL_DOT && q != NULL && q->type == SX_NORM_KO_TYPE_SPELL) {
-      other = q;
-    }
-    if (other != NULL) {
-      int32_t other_row = -1;
-      status = unit_row_of(classifier, other, &other_row);
-      if (status != SX_STATUS_SUCCESS) return status;
-      if (other_row >= 0) {
-        set_unit(token, row);
-        set_unit(other, other_row);
-        *done = true;
-        return SX_STATUS_SUCCESS;
-      }
-    }
-  }
-  if (p->type == SX_NORM_KO_TYPE_UNIT || (q != NULL && q->type == SX_NORM_KO_TYPE_UNIT)) {
-    set_unit(token, row);
-    *done = true;
-  }
-  return SX_STATUS_SUCCESS;
-}
+const sx_norm_unit_pairs_t kUnitPairs = {
+    .latin_type = SX_NORM_KO_TYPE_SPELL,
+    .native_script = source_has_hangul,
+    .lookup_tag = "52511a1",
+};
 
 /* ---- rule 12 ---- */
 
@@ -346,15 +293,7 @@ sx_status_t sx_norm_ko_rule_latin(const sx_norm_classifier_t* classifier,
 
 sx_status_t sx_norm_ko_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 4.0f)) return SX_STATUS_SUCCESS;
-  bool done = false;
-  sx_status_t status = classify_unit_pairs(classifier, token, &done);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("83668b7");
-    return status;
-  }
-  if (done) return SX_STATUS_SUCCESS;
-  return sx_norm_rule_units(classifier, token, list);
+  return sx_norm_rule_unit_pairs(classifier, &kUnitPairs, token, list);
 }
 
 sx_status_t sx_norm_ko_rule_web(const sx_norm_classifier_t* classifier, sx_text_token_t* token,

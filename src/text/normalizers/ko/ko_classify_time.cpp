@@ -31,18 +31,6 @@ bool is_hour_number(const sx_text_token_t* t, int64_t bound) {
   return t != NULL && t->type == SX_TEXT_TOKEN_TYPE_CARDINAL && !sx_norm_ko_above(t->text, bound);
 }
 
-/* The token `back` places before `token`, or NULL. */
-sx_text_token_t* back(sx_text_token_t* token, int n) {
-  for (int i = 0; i < n && token != NULL; ++i) token = token->prev;
-  return token;
-}
-
-int32_t tokens_before(const sx_text_token_t* token) {
-  int32_t k = 0;
-  for (const sx_text_token_t* t = token->prev; t != NULL; t = t->prev) ++k;
-  return k;
-}
-
 sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t offset) {
   sx_status_t status = sx_text_token_split((int32_t)offset, token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("b6de893");
@@ -55,29 +43,6 @@ sx_status_t merge_am(sx_text_token_list_t* list, sx_text_token_t* first, sx_text
   sx_status_t status = merge_am_pm(first, token, list, first->text[0], SX_NORM_KO_TYPE_AM_PM);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
   return status;
-}
-
-/* The pieces of one spoken time, `first` to `last`, take the source text of
- * `last` and piece counters along the run. */
-sx_status_t share_source(sx_text_token_t* first, sx_text_token_t* last) {
-  int32_t count = 1;
-  for (sx_text_token_t* t = first; t != last; t = t->next) ++count;
-  int32_t i = 0;
-  for (sx_text_token_t* t = first; t != last; t = t->next, ++i) {
-    char* copy = sx_text_strdup(last->source_text != NULL ? last->source_text : "");
-    if (copy == NULL) return sx_text_report_out_of_memory();
-    free(t->source_text);
-    t->source_text = copy;
-  }
-  const int32_t before = first->pieces_before;
-  const int32_t after = last->pieces_after;
-  i = 0;
-  for (sx_text_token_t* t = first;; t = t->next, ++i) {
-    t->pieces_before = before + i;
-    t->pieces_after = after + (count - 1 - i);
-    if (t == last) break;
-  }
-  return SX_STATUS_SUCCESS;
 }
 
 sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
@@ -166,7 +131,7 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
       digits_at_most(x->text, 2, 59)) {
     sx_status_t status = split_at(x, list, 2);
     if (status == SX_STATUS_SUCCESS) status = merge_am(list, x->next, token);
-    if (status == SX_STATUS_SUCCESS) status = share_source(hour, token);
+    if (status == SX_STATUS_SUCCESS) status = share_last_source(hour, token);
     if (status != SX_STATUS_SUCCESS) return status;
     x->type = SX_NORM_KO_TYPE_TIME_MINUTES;
     colon->type = SX_NORM_KO_TYPE_TIME_COLON;
@@ -179,7 +144,7 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
       !is_separator_kind(x) && digits_at_most(x->text, hn, 12)) {
     sx_status_t status = split_at(x, list, hn);
     if (status == SX_STATUS_SUCCESS) status = merge_am(list, x->next, token);
-    if (status == SX_STATUS_SUCCESS) status = share_source(x, token);
+    if (status == SX_STATUS_SUCCESS) status = share_last_source(x, token);
     if (status != SX_STATUS_SUCCESS) return status;
     x->type = SX_NORM_KO_TYPE_TIME_HOUR;
   }

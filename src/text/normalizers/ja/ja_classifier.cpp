@@ -1,0 +1,376 @@
+/* Japanese classifier rules 3, 7, 8, 9, 12, 13, 14 and 17, and the group
+ * merge. The rules the languages share (negative number, range, symbol,
+ * fraction, telephone) are listed in the Japanese rule table as they are. */
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/error.h"
+#include "text/language.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
+#include "text/normalizers/ja/ja.h"
+#include "text/normalizers/ja/ja_keys.h"
+#include "text/normalizers/ja/ja_rules.h"
+#include "text/normalizers/ja/ja_tokenizer.h"
+#include "text/normalizers/ja/ja_types.h"
+#include "text/normalizers/tables.h"
+#include "text/strings.h"
+#include "text/utf8.h"
+
+using namespace sx_norm;
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+/* ---- the end of a number ---- */
+
+/* Whether the token is punctuation of the language; a bad character in it:
+ * its status. */
+sx_status_t punctuation(const sx_text_token_t* token, bool* out) {
+  int flag = 0;
+  sx_status_t status = sx_text_is_punctuation(SX_TEXT_LANGUAGE_JA, token->text, &flag);
+  *out = flag != 0;
+  return status;
+}
+
+/* Whether a number (or an amount, `amount` set) ends at the token: a space
+ * after it, no next token, a Japanese word next, ")", a "-" (a number also
+ * "/" and "~"), a glued ".", or punctuation that a space, the end or a word
+ * (a number also "\n") follows. Failures: "73cff54". */
+sx_status_t number_ends(const sx_text_token_t* token, bool amount, bool* end) {
+  const sx_text_token_t* next = token->next;
+  *end = true;
+  if (token->space_follows || next == NULL || next->type == SX_TEXT_TOKEN_TYPE_WORD || text_is(next, ")") ||
+      (text_is(next, ".") && !next->space_follows)) {
+    return SX_STATUS_SUCCESS;
+  }
+  int dash = 0, slash = 0, tilde = 0;
+  sx_status_t status = sx_text_token_next_starts_with(token, "-", &dash);
+  if (status == SX_STATUS_SUCCESS && !amount) status = sx_text_token_next_starts_with(token, "/", &slash);
+  if (status == SX_STATUS_SUCCESS && !amount) status = sx_text_token_next_starts_with(token, "~", &tilde);
+  bool mark = false;
+  if (status == SX_STATUS_SUCCESS) status = punctuation(next, &mark);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("73cff54");
+    return status;
+  }
+  if (dash || slash || tilde) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* after_mark = next->next;
+  *end = mark && (next->space_follows || after_mark == NULL || after_mark->type == SX_TEXT_TOKEN_TYPE_WORD ||
+                  (!amount && text_is(after_mark, "\n")));
+  return SX_STATUS_SUCCESS;
+}
+
+/* ---- the group merge ---- */
+
+bool is_group_mark(const digit_groups_t* groups, const sx_text_token_t* token) {
+  return text_is(token, ",") || text_is(token, "、");
+}
+
+/* What the merged text leaves out: the marks and separator-kind tokens. */
+bool left_out(const digit_groups_t* groups, const sx_text_token_t* token) {
+  return is_group_mark(groups, token) || token->kind == SX_TEXT_TOKEN_KIND_SEPARATOR;
+}
+
+bool group_follows(int32_t type) { return type == SX_TEXT_TOKEN_TYPE_CARDINAL; }
+
+/* Characters of a text (a bad lead byte counts as many). */
+size_t characters(const char* text) {
+  size_t count = 0;
+  for (const char* p = text; *p != '\0'; ++count) {
+    const int32_t n = sx_text_utf8_char_length(p);
+    if (n == 0) return SIZE_MAX;
+    p += n;
+  }
+  return count;
+}
+
+bool first_group_fits(const sx_text_token_t* group) {
+  const char* text = group->text;
+  const size_t n = strlen(text);
+  switch (group->type) {
+    case SX_TEXT_TOKEN_TYPE_CARDINAL:
+      return n >= 1 && n <= 3;
+    case SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL:
+      return n >= 2 && n <= 4;
+    case SX_NORM_JA_TYPE_MONEY:
+      return n >= 1 && characters(text + sx_text_utf8_char_length(text)) <= 3;
+    case SX_NORM_JA_TYPE_NEGATIVE_MONEY:
+      return n >= 2 && characters(text + 1 + sx_text_utf8_char_length(text + 1)) <= 3;
+    default:
+      return false;
+  }
+}
+
+/* An amount that ends in its currency keeps the money types: positive when
+ * the number began as a plain cardinal. */
+int32_t merged_group_type(int32_t last, int32_t first) {
+  if (last == SX_NORM_JA_TYPE_MONEY) {
+    return first == SX_TEXT_TOKEN_TYPE_CARDINAL ? SX_NORM_JA_TYPE_MONEY : SX_NORM_JA_TYPE_NEGATIVE_MONEY;
+  }
+  return first;
+}
+
+const digit_groups_t kGroups = {
+    .separator = ",",
+    .is_group = group_follows,
+    .first_fits = first_group_fits,
+    .merged_type = merged_group_type,
+    .first_gives_gender = nullptr,
+};
+
+/* A token that ends the walk back over a number's groups. */
+bool breaks_run(const sx_text_token_t* t) {
+  return t->space_follows || t->type == SX_TEXT_TOKEN_TYPE_WORD || t->type == SX_NORM_JA_TYPE_SYMBOL ||
+         text_is(t, "-") || text_is(t, "~") || text_is(t, "/") || text_is(t, "(");
+}
+
+/* The token before `t`, separator-kind tokens passed over. */
+sx_text_token_t* previous(sx_text_token_t* t) {
+  sx_text_token_t* p = t->prev;
+  while (p != NULL && p->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) p = p->prev;
+  return p;
+}
+
+/* ---- rule 8 ---- */
+
+/* Whether the token's source text holds kana or an ideograph. */
+sx_status_t written_in_japanese(const sx_text_token_t* token, bool* japanese) {
+  const char* source = token->source_text != NULL ? token->source_text : token->text;
+  int kana = 0, ideograph = 0;
+  sx_status_t status = sx_text_scan_japanese(source, (int32_t)strlen(source), &kana, &ideograph);
+  *japanese = kana != 0 || ideograph != 0;
+  return status;
+}
+
+const sx_norm_unit_pairs_t kUnitPairs = {
+    .latin_type = SX_NORM_JA_TYPE_ALPHANUMERIC,
+    .native_script = written_in_japanese,
+    .lookup_tag = nullptr,
+};
+
+/* ---- rule 9 ---- */
+
+/* Byte length of an era suffix ending the text (AD, BC, AE, BE, ... or
+ * BCC, BCD, BCE), or 0. */
+size_t era_length(const char* text, size_t n) {
+  if (n < 3 || is_digit(text[n - 1]) || is_digit(text[n - 2])) return 0;
+  const char last = text[n - 1];
+  if (last != 'C' && last != 'D' && last != 'E') return 0;
+  if (text[n - 2] == 'A' || text[n - 2] == 'B') return 2;
+  if (text[n - 2] == 'C' && text[n - 3] == 'B' && n > 3) return 3;
+  return 0;
+}
+
+/* ---- rule 12 ---- */
+
+sx_status_t classify_url(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
+  const sx_text_token_t* prev = token->prev;
+  const sx_text_token_t* next = token->next;
+  if (sx_norm_class_below(classifier, token, 1.0f) && sx_norm_web_mark_inside(token) &&
+      prev->type != SX_TEXT_TOKEN_TYPE_WORD && next->type != SX_TEXT_TOKEN_TYPE_WORD) {
+    token->type = text_is(token, ".") ? SX_NORM_JA_TYPE_URL_DOT : SX_NORM_JA_TYPE_URL_COLON;
+  }
+  const bool web_word_open = sx_norm_class_below(classifier, token, 10.0f);
+  const bool domain_open = sx_norm_class_below(classifier, token, 11.0f) && prev != NULL && !prev->space_follows &&
+                           (prev->type == SX_NORM_JA_TYPE_URL_DOT || text_is(prev, "."));
+  if (!web_word_open && !domain_open) return SX_STATUS_SUCCESS;
+  char* upper = NULL;
+  sx_status_t status = upper_copy(token->text, &upper);
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (web_word_open && sx_norm_table_find(sx_norm_domains + SX_NORM_DOMAIN_SEARCH_COUNT,
+                                          SX_NORM_DOMAIN_COUNT - SX_NORM_DOMAIN_SEARCH_COUNT, upper) >= 0) {
+    token->type = SX_NORM_JA_TYPE_WEB_WORD;
+  }
+  if (domain_open && sx_norm_class_below(classifier, token, 11.0f)) {
+    const int32_t row = sx_norm_table_find(sx_norm_ja_domains, SX_NORM_JA_DOMAIN_COUNT, upper);
+    if (row >= 0) {
+      token->type = SX_NORM_JA_TYPE_DOMAIN;
+      token->word_index = row;
+      token->prev->type = SX_NORM_JA_TYPE_URL_DOT;
+    }
+  }
+  free(upper);
+  return SX_STATUS_SUCCESS;
+}
+
+/* ---- rule 13 ---- */
+
+sx_status_t amount_ends(const sx_norm_classifier_t* classifier, const sx_text_token_t* token, bool* end) {
+  return number_ends(token, true, end);
+}
+
+const money_rule_t kMoney = {
+    .money = SX_NORM_JA_TYPE_MONEY,
+    .negative_money = SX_NORM_JA_TYPE_NEGATIVE_MONEY,
+    .currency = SX_NORM_JA_TYPE_CURRENCY,
+    .group_end = amount_ends,
+    .merge_digit_groups = sx_norm_ja_merge_digit_groups,
+    .group_merge_tag = "c9a295d",
+    .source_is_token = true,
+    .alone = nullptr,
+};
+
+/* ---- rule 14 ---- */
+
+/* The longest shared abbreviation ("APPROX.") with room to spare. */
+constexpr size_t kLongestAbbreviation = 16;
+
+sx_status_t classify_abbreviation(sx_text_token_t* token, sx_text_token_list_t* list) {
+  sx_text_token_t* first = token;
+  while (first->prev != NULL && (first->prev->type == SX_NORM_JA_TYPE_ALPHANUMERIC ||
+                                 first->prev->type == SX_NORM_JA_TYPE_URL_DOT)) {
+    first = first->prev;
+  }
+  if (first == token) return SX_STATUS_SUCCESS;
+  char joined[kLongestAbbreviation + 1];
+  bool fits = false;
+  sx_status_t status = join_upper(first, token, joined, kLongestAbbreviation, &fits);
+  if (status != SX_STATUS_SUCCESS || !fits) return status;
+  const int32_t row = sx_norm_table_find(sx_norm_abbreviations, SX_NORM_ABBREVIATION_COUNT, joined);
+  if (row < 0) return SX_STATUS_SUCCESS;
+  /* The merged token speaks for the written word: the token's own source
+   * text when the word goes on after it, else the run's written text. */
+  sx_norm_buffer_t source;
+  sx_norm_buffer_init(&source);
+  const char* own = token->source_text != NULL ? token->source_text : "";
+  const char* head = first->source_text != NULL ? first->source_text : "";
+  if (!(token->next != NULL && !token->space_follows) && strcmp(head, own) != 0) {
+    sx_norm_buffer_append(&source, head);
+  }
+  sx_norm_buffer_append(&source, own);
+  status = sx_norm_buffer_status(&source);
+  sx_text_token_t* merged = NULL;
+  if (status == SX_STATUS_SUCCESS) {
+    status = sx_text_token_list_merge(list, joined, source.data != NULL ? source.data : "", first, token, &merged);
+  }
+  sx_norm_buffer_free(&source);
+  if (status != SX_STATUS_SUCCESS) return status;
+  token->type = SX_NORM_JA_TYPE_ABBREVIATION;
+  token->word_index = row;
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t sx_norm_ja_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
+  /* Walk back over mark, group pairs to the first group. */
+  sx_text_token_t* current = token;
+  for (;;) {
+    sx_text_token_t* mark = previous(current);
+    if (mark == NULL || breaks_run(mark) || !is_group_mark(&kGroups, mark)) return SX_STATUS_SUCCESS;
+    sx_text_token_t* group = previous(mark);
+    if (group == NULL || breaks_run(group)) return SX_STATUS_SUCCESS;
+    sx_text_token_t* before_group = previous(group);
+    const bool run_goes_on = before_group != NULL && !breaks_run(before_group) && is_group_mark(&kGroups, before_group);
+    if (!run_goes_on) {
+      if (!first_group_fits(group)) return SX_STATUS_SUCCESS;
+      return merge_group_run(&kGroups, left_out, group, group, token, list);
+    }
+    if (!group_follows(group->type) || strlen(group->text) != 3) return SX_STATUS_SUCCESS;
+    current = group;
+  }
+}
+
+sx_status_t sx_norm_ja_classify_number(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                       sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 1.0f) || !digits(token->text)) return SX_STATUS_SUCCESS;
+  token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+  bool end = false;
+  sx_status_t status = number_ends(token, false, &end);
+  if (status == SX_STATUS_SUCCESS && end && strlen(token->text) == 3) {
+    status = sx_norm_ja_merge_digit_groups(token, list);
+    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("c9a295d");
+  }
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("ef7cf37");
+  return status;
+}
+
+sx_status_t sx_norm_ja_rule_decimal(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                    sx_text_token_list_t* list) {
+  sx_text_token_t* point = token->prev;
+  if (!sx_norm_class_below(classifier, token, 4.0f) || !text_is(point, ".") || point->space_follows ||
+      !digits(token->text)) {
+    return SX_STATUS_SUCCESS;
+  }
+  const sx_text_token_t* whole = point->prev;
+  if (whole != NULL && !whole->space_follows && whole->type != SX_TEXT_TOKEN_TYPE_WORD &&
+      whole->type != SX_TEXT_TOKEN_TYPE_CARDINAL && whole->type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL &&
+      whole->type != SX_NORM_JA_TYPE_SEPARATOR_SPACE) {
+    return SX_STATUS_SUCCESS;
+  }
+  point->type = SX_NORM_JA_TYPE_DECIMAL_POINT;
+  token->type = SX_NORM_JA_TYPE_DECIMAL_DIGITS;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_ja_rule_alphanumeric(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                         sx_text_token_list_t* list) {
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  if (n == 0) return SX_STATUS_SUCCESS;
+  if (token->type == SX_TEXT_TOKEN_TYPE_NONE) {
+    bool letter = false, other = false;
+    for (size_t i = 0; i < n; ++i) {
+      if (is_ascii_letter(text[i])) {
+        letter = true;
+      } else if (!is_digit(text[i])) {
+        other = true;
+      }
+    }
+    if (letter && !other) token->type = SX_NORM_JA_TYPE_ALPHANUMERIC;
+  }
+  if (token->type != SX_NORM_JA_TYPE_ALPHANUMERIC) return SX_STATUS_SUCCESS;
+  const size_t era = era_length(text, n);
+  if (era == 0 || !digits_n(text, n - era)) return SX_STATUS_SUCCESS;
+  sx_status_t status = sx_text_token_split((int32_t)(n - era), token, list);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b6de893");
+    SX_PUSH_TAG("d09bae9");
+    return status;
+  }
+  token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+  token->next->type = SX_NORM_JA_TYPE_SPELL;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_ja_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                  sx_text_token_list_t* list) {
+  return sx_norm_rule_unit_pairs(classifier, &kUnitPairs, token, list);
+}
+
+sx_status_t sx_norm_ja_classify_url(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                    sx_text_token_list_t* list) {
+  sx_status_t status = classify_url(classifier, token);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("976a5b4");
+  return status;
+}
+
+sx_status_t sx_norm_ja_classify_money(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                      sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
+  sx_status_t status = classify_point_money(classifier, &kMoney, token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("4e0315b");
+  return status;
+}
+
+sx_status_t sx_norm_ja_rule_abbreviation(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                         sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 5.0f) || !text_is(token, ".")) return SX_STATUS_SUCCESS;
+  return classify_abbreviation(token, list);
+}
+
+sx_status_t sx_norm_ja_rule_initial(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                    sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 2.0f) || !text_is(token, ".")) return SX_STATUS_SUCCESS;
+  sx_text_token_t* letter = token->prev;
+  if (letter == NULL || strlen(letter->text) != 1 || letter->text[0] < 'A' || letter->text[0] > 'Z') {
+    return SX_STATUS_SUCCESS;
+  }
+  if (letter->prev != NULL && letter->prev->type == SX_NORM_JA_TYPE_SPELL) return SX_STATUS_SUCCESS;
+  letter->type = SX_NORM_JA_TYPE_INITIAL;
+  token->type = SX_NORM_JA_TYPE_INITIAL_DOT;
+  return SX_STATUS_SUCCESS;
+}

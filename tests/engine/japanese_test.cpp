@@ -1,0 +1,104 @@
+// A Japanese engine made from a generated model with the analyser's data,
+// through the public interface: the alignments name the written words, the
+// numbers the normaliser read included; a stream speaks Japanese phrase by
+// phrase; a failing Japanese normaliser step reaches the caller with its
+// tags.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/memory.h"
+#include "modelwriter/model.h"
+#include "support/alignments.h"
+#include "support/error_stack.h"
+#include "support/files.h"
+#include "sx_vesk.h"
+
+namespace {
+
+class Japanese : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = sx_test::temp_path("japanese.sx");
+    sx_model::write_file(path_, sx_model::build_model(sx_model::make_spec("ja")).data());
+    ASSERT_EQ(sx_vesk_init(path_.c_str(), "cpu:1", &engine_), SX_STATUS_SUCCESS)
+        << ::testing::PrintToString(sx_test::take_error_messages());
+    ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
+  }
+  void TearDown() override {
+    sx_vesk_synthesize_params_delete(params_);
+    sx_vesk_delete(engine_);
+    std::remove(path_.c_str());
+  }
+
+  // The written words of the alignments of `text`.
+  std::vector<std::string> words(const char* text) {
+    std::vector<std::string> out;
+    for (const std::string& word : sx_test::aligned_words(engine_, text)) out.push_back(word.substr(0, word.find(':')));
+    return out;
+  }
+
+  std::string path_;
+  sx_vesk_t* engine_ = nullptr;
+  sx_vesk_synthesize_params_t* params_ = nullptr;
+};
+
+TEST_F(Japanese, SynthesisesWithAlignmentsNamingItsWords) {
+  // The words with a reading speak it; 3.14 is read サンテンイチヨン.
+  EXPECT_EQ(sx_test::aligned_words(engine_, "私は猫です。 3.14"),
+            (std::vector<std::string>{"私: w a t a ɕ i", "は: w a", "猫: n e k o", "です: d e s ɯ", "。:",
+                                      "3.14: s a ɴ t e ɴ i ʧ i j o ɴ"}));
+  EXPECT_EQ(words("東京都に行く"), (std::vector<std::string>{"東京都", "に", "行く"}));
+}
+
+TEST_F(Japanese, StreamSpeaksPhraseByPhrase) {
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+  int64_t total = 0;
+  for (const char* piece : {"私は猫です。", "東京都に行く。", "2024/01/15"}) {
+    int32_t samples = 0;
+    int16_t* pcm = nullptr;
+    ASSERT_EQ(sx_vesk_stream_synthesize(stream, piece, &samples, &pcm), SX_STATUS_SUCCESS)
+        << piece << ::testing::PrintToString(sx_test::take_error_messages());
+    total += samples;
+    sx_vesk_pcm_delete(pcm);
+  }
+  int32_t samples = 0;
+  int16_t* pcm = nullptr;
+  ASSERT_EQ(sx_vesk_stream_flush(stream, &samples, &pcm), SX_STATUS_SUCCESS);
+  EXPECT_GT(total + samples, 0);
+  sx_vesk_pcm_delete(pcm);
+  sx_vesk_stream_close(stream);
+}
+
+// An allocation that fails inside a Japanese classifier rule: status 1,
+// entry 200 first, then the tags from the innermost step out (the rule
+// loop's, then the front end's).
+TEST_F(Japanese, FailedRuleReportsItsTags) {
+  bool reported = false;
+  for (long nth = 1; !reported; ++nth) {
+    int32_t samples = 0, count = 0;
+    int16_t* pcm = nullptr;
+    sx_vesk_word_alignment_t** aligned = nullptr;
+    sx_vesk_test_fail_allocation(nth);
+    const sx_status_t status = sx_vesk_synthesize(engine_, "10:30a.m.", params_, &samples, &pcm, &count, &aligned);
+    const bool all_tried = sx_vesk_test_allocations() < nth;
+    sx_vesk_test_fail_allocation(0);
+    const std::vector<std::string> messages = sx_test::take_error_messages();
+    sx_vesk_word_alignments_delete(count, aligned);
+    sx_vesk_pcm_delete(pcm);
+    if (all_tried) break;
+    const auto rule_loop = std::find(messages.begin(), messages.end(), sx_test::tag("72d68f7"));
+    if (status != SX_STATUS_OUT_OF_MEMORY || rule_loop == messages.end()) continue;
+    reported = true;
+    EXPECT_EQ(messages.front(), sx_test::message(200, "Failed to allocate, out of memory."));
+    EXPECT_NE(std::find(rule_loop, messages.end(), sx_test::tag("76c26bf")), messages.end())
+        << ::testing::PrintToString(messages);
+  }
+  EXPECT_TRUE(reported);
+}
+
+}  // namespace
