@@ -14,6 +14,9 @@ option(SX_REQUIRE_CUDA "Fail to configure when no CUDA toolkit is found" OFF)
 set(SX_CUDA_ARCHITECTURES "75" CACHE STRING
     "CUDA architectures of the device code: each N gives sm_N machine code plus compute_N PTX")
 file(GLOB SX_CUDA_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/dru/cuda/*.cu)
+if(WIN32)
+  return()  # a library of its own on Windows: cmake/windows.cmake
+endif()
 
 set(SX_WITH_CUDA OFF)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")

@@ -13,38 +13,17 @@
 //  - native results are copied into JavaScript values and freed with their
 //    matching C function on every path.
 //
-// The N-API functions are provided by the Node.js host. They are referenced
-// weakly and the module registers only when the host provides them, so that
-// programs that use the C interface without Node.js link and load the same
-// library.
-#include <node_api.h>
-
+// The N-API functions are provided by the Node.js host (sx_vesk_napi_host.h)
+// and the module registers only when the host provides them
+// (sx_vesk_napi_module.cpp), so that programs that use the C interface
+// without Node.js link and load the same library.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "sx_vesk.h"
 #include "sx_vesk_napi_handles.h"
-
-#pragma weak napi_module_register
-#pragma weak napi_define_properties
-#pragma weak napi_get_cb_info
-#pragma weak napi_get_value_bigint_uint64
-#pragma weak napi_get_value_string_utf8
-#pragma weak napi_get_value_double
-#pragma weak napi_get_value_int64
-#pragma weak napi_create_object
-#pragma weak napi_create_int32
-#pragma weak napi_create_int64
-#pragma weak napi_create_double
-#pragma weak napi_create_bigint_uint64
-#pragma weak napi_create_string_utf8
-#pragma weak napi_create_array_with_length
-#pragma weak napi_set_element
-#pragma weak napi_set_named_property
-#pragma weak napi_create_arraybuffer
-#pragma weak napi_create_typedarray
-#pragma weak napi_throw_error
+#include "sx_vesk_napi_host.h"
 
 using sx_vesk_napi::handle_kind;
 
@@ -655,6 +634,8 @@ const sx_vesk_napi_property_t kProperties[] = {
 };
 static_assert(sizeof kProperties / sizeof kProperties[0] == 20, "the module has twenty functions");
 
+}  // namespace
+
 napi_value sx_vesk_napi_init_module(napi_env env, napi_value exports) {
   // Without its registry the environment could use no handle at all.
   if (!sx_vesk_napi::handle_registry_create(env)) {
@@ -668,21 +649,3 @@ napi_value sx_vesk_napi_init_module(napi_env env, napi_value exports) {
   }
   return exports;
 }
-
-napi_module sx_vesk_napi_module = {
-    NAPI_MODULE_VERSION,
-    0,
-    "platform/node/sx_vesk_napi",
-    sx_vesk_napi_init_module,
-    "NODE_GYP_MODULE_NAME",
-    nullptr,
-    {nullptr, nullptr, nullptr, nullptr},
-};
-
-// Runs when the library is loaded. Outside Node.js the weak N-API references
-// are null and nothing is registered.
-__attribute__((constructor)) void sx_vesk_napi_register() {
-  if (napi_module_register != nullptr) napi_module_register(&sx_vesk_napi_module);
-}
-
-}  // namespace

@@ -4,9 +4,7 @@
 #include <unordered_map>
 
 #include "sx_vesk.h"
-
-#pragma weak napi_set_instance_data
-#pragma weak napi_get_instance_data
+#include "sx_vesk_napi_host.h"
 
 namespace sx_vesk_napi {
 namespace {

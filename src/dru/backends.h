@@ -9,7 +9,12 @@
 #ifndef SX_DRU_BACKENDS_H
 #define SX_DRU_BACKENDS_H
 
-#if defined(SX_DRU_WITH_CUDA)
+#if defined(SX_DRU_CUDA_IMPORTED)
+/* Windows: the back end lives in sx_dru_impl_cuda and every slot names the
+ * function's import (dru/cuda/cuda_imports.h). */
+#include "dru/cuda/cuda_imports.h"
+#define SX_DRU_CUDA_SLOT(name) sx_dru_cuda_import_##name
+#elif defined(SX_DRU_WITH_CUDA)
 #include "dru/cuda/cuda_device.h"
 #define SX_DRU_CUDA_SLOT(name) sx_dru_cuda_##name
 #else
@@ -19,7 +24,9 @@
 /* The CUDA operators (the wrappers sx_dru_cuda_<stem>) plug in separately
  * from the CUDA device: without SX_DRU_WITH_CUDA_OPERATORS every operator
  * on the CUDA device runs as its reference on mapped memory. */
-#if defined(SX_DRU_WITH_CUDA) && defined(SX_DRU_WITH_CUDA_OPERATORS)
+#if defined(SX_DRU_CUDA_IMPORTED)
+#define SX_DRU_CUDA_OP_SLOT(stem) sx_dru_cuda_import_##stem
+#elif defined(SX_DRU_WITH_CUDA) && defined(SX_DRU_WITH_CUDA_OPERATORS)
 #define SX_DRU_CUDA_OP_SLOT(stem) sx_dru_cuda_##stem
 #else
 #define SX_DRU_CUDA_OP_SLOT(stem) nullptr

@@ -6,15 +6,12 @@
 
 #include <thread>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "acoustic/g2p.h"
 #include "acoustic/network.h"
 #include "acoustic/params.h"
 #include "acoustic/synthesis_state.h"
 #include "engine/error.h"
+#include "engine/file_open.h"
 #include "engine/record.h"
 #include "engine/stream.h"
 #include "text/frontend.h"
@@ -23,23 +20,6 @@
 namespace {
 
 const char kFinalTag[] = "570b782";
-
-// Opens the model file for binary reading. Windows takes the UTF-8 path
-// through its wide-character open.
-FILE* open_model(const char* path) {
-#ifdef _WIN32
-  const int length = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
-  if (length <= 0) return nullptr;
-  wchar_t* wide = static_cast<wchar_t*>(sx_vesk_malloc(sizeof(wchar_t) * static_cast<size_t>(length)));
-  if (wide == nullptr) return nullptr;
-  FILE* file = nullptr;
-  if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, length) > 0) file = _wfopen(wide, L"rb");
-  free(wide);
-  return file;
-#else
-  return fopen(path, "rb");
-#endif
-}
 
 int32_t load_i32(const uint8_t* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -306,7 +286,7 @@ sx_status_t sx_vesk_init(const char* model_path, const char* device, sx_vesk_t**
   memset(created, 0, sizeof *created);
   created->context = context;
 
-  FILE* file = open_model(model_path);
+  FILE* file = sx_vesk_fopen(model_path, "rb");
   if (file == nullptr) {
     SX_PUSH(SX_ERR_FILE_OPEN, model_path);
     SX_PUSH_TAG(kFinalTag);

@@ -13,6 +13,7 @@
 #endif
 
 #include "engine/error.h"
+#include "engine/file_open.h"
 #include "engine/memory.h"
 
 namespace {
@@ -107,7 +108,7 @@ sx_status_t open_target(sx_wav_writer_t* writer) {
     return SX_STATUS_SUCCESS;
   }
 #endif
-  writer->file = fopen(writer->path, "wb");
+  writer->file = sx_vesk_fopen(writer->path, "wb");
   return writer->file != nullptr ? SX_STATUS_SUCCESS : io_error("create", writer->path, errno);
 }
 
