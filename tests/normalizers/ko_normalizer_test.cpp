@@ -331,6 +331,23 @@ TEST(KoreanVerbalizer, IncompleteFractionsAndUnits) {
   EXPECT_EQ(harness.speak(".5°C"), "점 오 섭씨 도");
 }
 
+// Clock times cut short in hand-built lists (an hour and its colon at the
+// end, minutes and a marker at the start) are spoken without reading past
+// either end of the list.
+TEST(KoreanVerbalizer, ClockTimesCutShort) {
+  KoreanHarness harness;
+  const std::vector<sx_test_norm::TokenRow> lists[] = {
+      {{"10", SX_NORM_KO_TYPE_TIME_HOUR, -1}, {":", SX_NORM_KO_TYPE_TIME_COLON, -1}},
+      {{"30", SX_NORM_KO_TYPE_TIME_MINUTES, -1}, {"PM", SX_NORM_KO_TYPE_AM_PM, -1}},
+  };
+  for (const auto& rows : lists) {
+    sx_text_token_list_t* list = sx_test_norm::make_list(rows, SX_NORM_KO_TYPE_SEPARATOR_SPACE);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(sx_norm_ko_verbalize(harness.verbalizer(), list, 0), SX_STATUS_SUCCESS);
+    sx_text_token_list_free(list);
+  }
+}
+
 // A successful call leaves nothing on the error stack.
 TEST(KoreanNormalizer, SuccessLeavesNoMessages) {
   KoreanHarness harness;

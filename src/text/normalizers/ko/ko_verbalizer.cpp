@@ -183,7 +183,8 @@ const sx_text_token_t* marker_of_hour(const sx_text_token_t* hour) {
   if (first->type == SX_NORM_KO_TYPE_AM_PM) return first;
   const sx_text_token_t* second = after(kKorean, first);
   const sx_text_token_t* third = second != NULL ? after(kKorean, second) : NULL;
-  if (first->type == SX_NORM_KO_TYPE_TIME_COLON && second->type == SX_NORM_KO_TYPE_TIME_MINUTES &&
+  if (first->type == SX_NORM_KO_TYPE_TIME_COLON && second != NULL &&
+      second->type == SX_NORM_KO_TYPE_TIME_MINUTES &&
       third != NULL && third->type == SX_NORM_KO_TYPE_AM_PM) {
     return third;
   }
@@ -197,7 +198,8 @@ bool marker_has_hour(const sx_text_token_t* marker) {
   if (p->type == SX_NORM_KO_TYPE_TIME_HOUR) return true;
   const sx_text_token_t* colon = before(kKorean, p);
   const sx_text_token_t* hour = colon != NULL ? before(kKorean, colon) : NULL;
-  return p->type == SX_NORM_KO_TYPE_TIME_MINUTES && colon->type == SX_NORM_KO_TYPE_TIME_COLON &&
+  return p->type == SX_NORM_KO_TYPE_TIME_MINUTES && colon != NULL &&
+         colon->type == SX_NORM_KO_TYPE_TIME_COLON &&
          hour != NULL && hour->type == SX_NORM_KO_TYPE_TIME_HOUR;
 }
 
