@@ -1,6 +1,8 @@
 // Speed of the optimised CPU operators against their references, on the
-// shapes the networks run: vocoder convolutions, encoder attention at 50 to
-// 400 positions, grapheme-to-phoneme linear layers and recurrent cells.
+// shapes the networks run: vocoder convolutions and the passes between them,
+// encoder attention at 50 to 400 positions, grapheme-to-phoneme linear
+// layers and recurrent cells. Every row of src/dru/cpu/kernels.inc is
+// benchmarked, with the shapes of its operator's record kind (Shapes<R>).
 // Every shape runs at each instruction-set level the processor has
 // (generic, sse41, avx2; the convolution also avx512) with 1 and 2 threads. The counter "speedup" is the
 // reference's time per call (measured in the same run, on one thread) over
@@ -15,6 +17,8 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -24,6 +28,7 @@
 
 #include "dru/cpu/cpu_device.h"
 #include "dru/dru.h"
+#include "dru/op_record.h"
 
 namespace {
 
@@ -213,103 +218,265 @@ void madd_peak(benchmark::State& state, Level level) {
   state.counters["macs"] = benchmark::Counter((double)kRounds * 12 * lanes, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void register_all() {
-  for (int level = kSse41; level <= kAvx512; ++level) {
-    const std::string name = std::string("madd_peak/") + kLevelNames[level] + "/threads:1";
-    benchmark::RegisterBenchmark(name.c_str(), madd_peak, (Level)level)->Unit(benchmark::kMicrosecond);
-  }
-  for (int32_t n : {1 << 16, 1 << 20}) {
-    add(dims("add_f32", {{"n", n}}), [=](Buffers& b) {
-      return call(SX_DRU_OP_ADD_F32, sx_dru_elementwise_params_t{b.f32(n), b.f32(n), b.f32(n), n, 0, 0, 0}, 12LL * n);
-    });
-    add(dims("add_i16", {{"n", n}}), [=](Buffers& b) {
-      return call(SX_DRU_OP_ADD_I16, sx_dru_elementwise_params_t{b.i16(n), b.i16(n), b.i16(n), n, 0, 0, 0}, 6LL * n);
-    });
-  }
-  add(dims("mul_row_f32", {{"rows", 400}, {"cols", 192}}), [](Buffers& b) {
-    return call(SX_DRU_OP_MUL_ROW_F32,
-                sx_dru_broadcast_params_t{b.f32(400 * 192), b.f32(400 * 192), b.f32(192), 400, 192, 0, 0, 0},
-                12LL * 400 * 192);
-  });
-  for (int32_t L : {50, 200, 400}) {
-    add(dims("attention_f32", {{"length", L}, {"channels", 192}, {"heads", 2}, {"window", 4}}), [=](Buffers& b) {
-      const size_t lc = (size_t)L * 192, rel = 9 * 96;
-      return call(SX_DRU_OP_ATTENTION_F32,
-                  sx_dru_attention_params_t{b.f32(lc), b.f32(lc), b.f32(lc), b.f32(lc), b.f32(rel), b.f32(rel),
-                                            b.f32(2 * (size_t)L * L), L, 2, 192, 4, -1, 0, 0, 0, 0, 0, 0, 0});
-    });
-  }
-  const struct {
-    int32_t rows, cols;
-  } softmax_shapes[] = {{1, 64}, {64, 256}};
-  for (const auto& s : softmax_shapes) {
-    add(dims("softmax_i16", {{"rows", s.rows}, {"cols", s.cols}}), [=](Buffers& b) {
-      const size_t n = (size_t)s.rows * s.cols;
-      return call(SX_DRU_OP_SOFTMAX_I16, sx_dru_rows_params_t{b.i32(n), b.i16(n), s.rows, s.cols, 0, 0});
-    });
-  }
-  add(dims("normalize_i16", {{"rows", 4096}, {"features", 80}}), [](Buffers& b) {
-    const size_t n = 4096 * 80;
-    return call(SX_DRU_OP_NORMALIZE_I16,
-                sx_dru_normalize_params_t{b.i16(n), b.i16(n), b.i16(80), b.i16(80), 4096, 80, 0, 0});
-  });
-  const struct {
-    int32_t rows, channels, taps;
-  } depthwise_shapes[] = {{2000, 128, 7}, {1000, 256, 3}};
-  for (const auto& s : depthwise_shapes) {
-    add(dims("depthwise_conv1d_i8", {{"rows", s.rows}, {"channels", s.channels}, {"taps", s.taps}}), [=](Buffers& b) {
-      return call(SX_DRU_OP_DEPTHWISE_CONV1D_I8,
-                  sx_dru_depthwise_conv_params_t{b.i32((size_t)s.rows * s.channels), b.i8((size_t)s.taps * s.channels),
-                                                 b.i16((size_t)(s.rows + s.taps - 1) * s.channels), s.rows, s.channels,
-                                                 s.taps, 0, 0, 0});
-    });
-  }
-  // The last three are the bench preset's largest vocoder convolutions
-  // (residual stack 2 and upsampling 2), on 4096 of their rows.
-  const struct {
-    int32_t rows, out, in, taps;
-  } conv_shapes[] = {{1000, 128, 128, 3}, {2000, 64, 64, 7}, {500, 256, 256, 1},
-                     {4096, 512, 128, 3}, {4096, 128, 512, 1}, {4096, 256, 256, 3}};
-  for (const auto& s : conv_shapes) {
-    add(dims("conv1d_i8", {{"rows", s.rows}, {"out", s.out}, {"in", s.in}, {"taps", s.taps}}), [=](Buffers& b) {
-      return call(SX_DRU_OP_CONV1D_I8,
-                  sx_dru_conv_params_t{b.i32((size_t)s.rows * s.out), b.i8((size_t)s.out * s.taps * s.in),
-                                       b.i16((size_t)(s.rows + s.taps - 1) * s.in), s.rows, s.out, s.in, s.taps, 0, 0,
-                                       0},
-                  0, (int64_t)s.rows * s.out * s.in * s.taps);
-    }, kAvx512);
-  }
-  const struct {
-    int32_t frames, channels, kernel, stride;
-  } transpose_shapes[] = {{250, 256, 16, 8}, {1000, 128, 8, 4}};
-  for (const auto& s : transpose_shapes) {
-    add(dims("depthwise_conv_transpose1d_i8",
-             {{"frames", s.frames}, {"channels", s.channels}, {"kernel", s.kernel}, {"stride", s.stride}}),
-        [=](Buffers& b) {
-          const size_t out_rows = (size_t)(s.frames - 1) * s.stride + s.kernel;
-          return call(SX_DRU_OP_DEPTHWISE_CONV_TRANSPOSE1D_I8,
-                      sx_dru_conv_transpose_params_t{b.i32(out_rows * s.channels), b.i8((size_t)s.kernel * s.channels),
-                                                     b.i16((size_t)s.frames * s.channels), s.frames, s.channels,
-                                                     s.kernel, s.stride, 0, 0, 0});
+// The benchmark shapes of one parameter record kind: Shapes<R>::add_shapes(op,
+// stem) registers the shapes of operator op. Declared only: each kind that a
+// row of kernels.inc needs has its specialisation below, so a kernel row
+// without shapes does not compile; an operator its kind does not know stops
+// the program.
+template <typename R>
+struct Shapes;
+
+[[noreturn]] void no_shapes(const char* stem) {
+  std::fprintf(stderr, "bench_dru_cpu: no benchmark shapes for the kernel %s\n", stem);
+  std::abort();
+}
+
+template <>
+struct Shapes<sx_dru_elementwise_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op == SX_DRU_OP_LSTM_I16) {
+      for (int32_t n : {128, 512, 1024}) {
+        add(dims(stem, {{"n", n}}), [=](Buffers& b) {
+          return call(op, sx_dru_elementwise_params_t{b.i16(n), b.i16(n), b.i16(3 * (size_t)n), n, 0, 0, 0});
         });
+      }
+      return;
+    }
+    if (op != SX_DRU_OP_ADD_F32 && op != SX_DRU_OP_ADD_I16) no_shapes(stem);
+    const bool f32 = op == SX_DRU_OP_ADD_F32;
+    for (int32_t n : {1 << 16, 1 << 20}) {
+      add(dims(stem, {{"n", n}}), [=](Buffers& b) {
+        auto v = [&] { return f32 ? b.f32(n) : b.i16(n); };
+        return call(op, sx_dru_elementwise_params_t{v(), v(), v(), n, 0, 0, 0}, (f32 ? 12LL : 6LL) * n);
+      });
+    }
   }
-  const struct {
-    int32_t rows, out, in;
-  } linear_shapes[] = {{1, 1024, 512}, {1, 512, 256}, {1, 256, 256}, {32, 256, 256}};
-  for (const auto& s : linear_shapes) {
-    for (sx_dru_op_t op : {SX_DRU_OP_LINEAR_I16, SX_DRU_OP_LINEAR_ADD_I16}) {
-      const char* name = op == SX_DRU_OP_LINEAR_I16 ? "linear_i16" : "linear_add_i16";
-      add(dims(name, {{"rows", s.rows}, {"out", s.out}, {"in", s.in}}), [=](Buffers& b) {
+};
+
+template <>
+struct Shapes<sx_dru_broadcast_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op != SX_DRU_OP_MUL_ROW_F32 && op != SX_DRU_OP_ADD_ROW_F32 && op != SX_DRU_OP_ADD_BIAS_I32) no_shapes(stem);
+    const bool bias = op == SX_DRU_OP_ADD_BIAS_I32;
+    // An encoder activation, and a vocoder convolution's output for the bias.
+    const int32_t rows = bias ? 4096 : 400, cols = bias ? 256 : 192;
+    add(dims(stem, {{"rows", rows}, {"cols", cols}}), [=](Buffers& b) {
+      const size_t n = (size_t)rows * cols;
+      return call(op,
+                  sx_dru_broadcast_params_t{bias ? b.i32(n) : b.f32(n), bias ? b.i32(n) : b.f32(n),
+                                            bias ? b.i8(cols) : b.f32(cols), rows, cols, 0, 0, 0},
+                  8LL * rows * cols);
+    });
+  }
+};
+
+template <>
+struct Shapes<sx_dru_attention_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op != SX_DRU_OP_ATTENTION_F32) no_shapes(stem);
+    for (int32_t L : {50, 200, 400}) {
+      add(dims(stem, {{"length", L}, {"channels", 192}, {"heads", 2}, {"window", 4}}), [=](Buffers& b) {
+        const size_t lc = (size_t)L * 192, rel = 9 * 96;
+        return call(op, sx_dru_attention_params_t{b.f32(lc), b.f32(lc), b.f32(lc), b.f32(lc), b.f32(rel), b.f32(rel),
+                                                  b.f32(2 * (size_t)L * L), L, 2, 192, 4, -1, 0, 0, 0, 0, 0, 0, 0});
+      });
+    }
+  }
+};
+
+template <>
+struct Shapes<sx_dru_rows_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op != SX_DRU_OP_SOFTMAX_I16) no_shapes(stem);
+    const struct {
+      int32_t rows, cols;
+    } shapes[] = {{1, 64}, {64, 256}};
+    for (const auto& s : shapes) {
+      add(dims(stem, {{"rows", s.rows}, {"cols", s.cols}}), [=](Buffers& b) {
+        const size_t n = (size_t)s.rows * s.cols;
+        return call(op, sx_dru_rows_params_t{b.i32(n), b.i16(n), s.rows, s.cols, 0, 0});
+      });
+    }
+  }
+};
+
+template <>
+struct Shapes<sx_dru_normalize_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op != SX_DRU_OP_NORMALIZE_I16) no_shapes(stem);
+    add(dims(stem, {{"rows", 4096}, {"features", 80}}), [=](Buffers& b) {
+      const size_t n = 4096 * 80;
+      return call(op, sx_dru_normalize_params_t{b.i16(n), b.i16(n), b.i16(80), b.i16(80), 4096, 80, 0, 0});
+    });
+  }
+};
+
+template <>
+struct Shapes<sx_dru_depthwise_conv_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op != SX_DRU_OP_DEPTHWISE_CONV1D_I8) no_shapes(stem);
+    const struct {
+      int32_t rows, channels, taps;
+    } shapes[] = {{2000, 128, 7}, {1000, 256, 3}};
+    for (const auto& s : shapes) {
+      add(dims(stem, {{"rows", s.rows}, {"channels", s.channels}, {"taps", s.taps}}), [=](Buffers& b) {
+        return call(op, sx_dru_depthwise_conv_params_t{b.i32((size_t)s.rows * s.channels),
+                                                       b.i8((size_t)s.taps * s.channels),
+                                                       b.i16((size_t)(s.rows + s.taps - 1) * s.channels), s.rows,
+                                                       s.channels, s.taps, 0, 0, 0});
+      });
+    }
+  }
+};
+
+template <>
+struct Shapes<sx_dru_conv_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op != SX_DRU_OP_CONV1D_I8) no_shapes(stem);
+    // The last three are the bench preset's largest vocoder convolutions
+    // (residual stack 2 and upsampling 2), on 4096 of their rows.
+    const struct {
+      int32_t rows, out, in, taps;
+    } shapes[] = {{1000, 128, 128, 3}, {2000, 64, 64, 7},    {500, 256, 256, 1},
+                  {4096, 512, 128, 3}, {4096, 128, 512, 1}, {4096, 256, 256, 3}};
+    for (const auto& s : shapes) {
+      add(
+          dims(stem, {{"rows", s.rows}, {"out", s.out}, {"in", s.in}, {"taps", s.taps}}),
+          [=](Buffers& b) {
+            return call(op,
+                        sx_dru_conv_params_t{b.i32((size_t)s.rows * s.out), b.i8((size_t)s.out * s.taps * s.in),
+                                             b.i16((size_t)(s.rows + s.taps - 1) * s.in), s.rows, s.out, s.in, s.taps,
+                                             0, 0, 0},
+                        0, (int64_t)s.rows * s.out * s.in * s.taps);
+          },
+          kAvx512);
+    }
+  }
+};
+
+template <>
+struct Shapes<sx_dru_conv_transpose_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op != SX_DRU_OP_DEPTHWISE_CONV_TRANSPOSE1D_I8) no_shapes(stem);
+    const struct {
+      int32_t frames, channels, kernel, stride;
+    } shapes[] = {{250, 256, 16, 8}, {1000, 128, 8, 4}};
+    for (const auto& s : shapes) {
+      add(dims(stem, {{"frames", s.frames}, {"channels", s.channels}, {"kernel", s.kernel}, {"stride", s.stride}}),
+            [=](Buffers& b) {
+              const size_t out_rows = (size_t)(s.frames - 1) * s.stride + s.kernel;
+              return call(op, sx_dru_conv_transpose_params_t{
+                                  b.i32(out_rows * s.channels), b.i8((size_t)s.kernel * s.channels),
+                                  b.i16((size_t)s.frames * s.channels), s.frames, s.channels, s.kernel, s.stride, 0,
+                                  0, 0});
+            });
+    }
+  }
+};
+
+template <>
+struct Shapes<sx_dru_linear_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op != SX_DRU_OP_LINEAR_I16 && op != SX_DRU_OP_LINEAR_ADD_I16) no_shapes(stem);
+    const struct {
+      int32_t rows, out, in;
+    } shapes[] = {{1, 1024, 512}, {1, 512, 256}, {1, 256, 256}, {32, 256, 256}};
+    for (const auto& s : shapes) {
+      add(dims(stem, {{"rows", s.rows}, {"out", s.out}, {"in", s.in}}), [=](Buffers& b) {
         return call(op, sx_dru_linear_params_t{b.i16((size_t)s.rows * s.out), b.i16((size_t)s.rows * s.in),
                                                b.i8((size_t)s.out * s.in), b.i8(s.out), s.rows, s.out, s.in, 0, 0});
       });
     }
   }
-  for (int32_t n : {128, 512, 1024}) {
-    add(dims("lstm_i16", {{"n", n}}), [=](Buffers& b) {
-      return call(SX_DRU_OP_LSTM_I16, sx_dru_elementwise_params_t{b.i16(n), b.i16(n), b.i16(3 * (size_t)n), n, 0, 0, 0});
+};
+
+// The passes between the vocoder's convolutions, on one of its activations.
+constexpr int32_t kPassElements = 4096 * 256;
+
+template <>
+struct Shapes<sx_dru_unary_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    const bool i32_in = op == SX_DRU_OP_I32_TO_F32 || op == SX_DRU_OP_I32_TO_I16;
+    const bool i16_in = op == SX_DRU_OP_GELU_I16;
+    const bool f32_in = op == SX_DRU_OP_F32_TO_I16 || op == SX_DRU_OP_GELU_F32 || op == SX_DRU_OP_SIGMOID_F32 ||
+                        op == SX_DRU_OP_TANH_F32;
+    if (!i32_in && !i16_in && !f32_in) no_shapes(stem);
+    const bool f32_out = op == SX_DRU_OP_I32_TO_F32 || op == SX_DRU_OP_GELU_F32 || op == SX_DRU_OP_SIGMOID_F32 ||
+                         op == SX_DRU_OP_TANH_F32;
+    const int32_t n = kPassElements;
+    add(dims(stem, {{"n", n}}), [=](Buffers& b) {
+      const sx_dru_buffer_t a = i32_in ? b.i32(n) : i16_in ? b.i16(n) : b.f32(n);
+      return call(op, sx_dru_unary_params_t{f32_out ? b.f32(n) : b.i16(n), a, n, 0, 0},
+                  (int64_t)n * ((i16_in ? 2 : 4) + (f32_out ? 4 : 2)));
     });
   }
+};
+
+template <>
+struct Shapes<sx_dru_scalar_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op != SX_DRU_OP_MUL_SCALAR_F32) no_shapes(stem);
+    const int32_t n = kPassElements;
+    add(dims(stem, {{"n", n}}), [=](Buffers& b) {
+      return call(op, sx_dru_scalar_params_t{b.f32(n), b.f32(n), 0.5f, n, 0, 0}, 8LL * n);
+    });
+  }
+};
+
+template <>
+struct Shapes<sx_dru_zero_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op != SX_DRU_OP_ZERO) no_shapes(stem);
+    const int32_t bytes = 4 * kPassElements;
+    add(dims(stem, {{"bytes", bytes}}),
+          [=](Buffers& b) { return call(op, sx_dru_zero_params_t{b.i8((size_t)bytes), bytes, 0}, bytes); });
+  }
+};
+
+template <>
+struct Shapes<sx_dru_layer_norm_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op != SX_DRU_OP_LAYER_NORM_F32) no_shapes(stem);
+    add(dims(stem, {{"rows", 400}, {"cols", 192}}), [=](Buffers& b) {
+      const size_t n = 400 * 192;
+      return call(op, sx_dru_layer_norm_params_t{b.f32(n), b.f32(n), b.i8(192), b.i8(192), 1e-5f, 400, 192, 0, 0, 0, 0},
+                  8LL * (int64_t)n);
+    });
+  }
+};
+
+template <>
+struct Shapes<sx_dru_quantize_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op != SX_DRU_OP_QUANTIZE_ROWS_I16) no_shapes(stem);
+    // The network quantises a whole tensor as one row.
+    const int32_t n = kPassElements;
+    add(dims(stem, {{"rows", 1}, {"cols", n}}), [=](Buffers& b) {
+      return call(op, sx_dru_quantize_params_t{b.i16(n), b.f32(1), b.f32(n), 1, n, 0, 0, 0}, 6LL * n);
+    });
+  }
+};
+
+template <>
+struct Shapes<sx_dru_transpose_params_t> {
+  static void add_shapes(sx_dru_op_t op, const char* stem) {
+    if (op != SX_DRU_OP_TRANSPOSE_I8) no_shapes(stem);
+    // A convolution's weights, taps to the inside.
+    add(dims(stem, {{"batch", 512}, {"rows", 3}, {"cols", 512}}), [=](Buffers& b) {
+      const size_t n = 512 * 3 * 512;
+      return call(op, sx_dru_transpose_params_t{b.i8(n), b.i8(n), 512, 3, 512, 0, 0}, 2LL * (int64_t)n);
+    });
+  }
+};
+
+void register_all() {
+  for (int level = kSse41; level <= kAvx512; ++level) {
+    const std::string name = std::string("madd_peak/") + kLevelNames[level] + "/threads:1";
+    benchmark::RegisterBenchmark(name.c_str(), madd_peak, (Level)level)->Unit(benchmark::kMicrosecond);
+  }
+#define SX_DRU_CPU_KERNEL(NAME, stem) Shapes<sx_dru_op_record_t<SX_DRU_OP_##NAME>>::add_shapes(SX_DRU_OP_##NAME, #stem);
+#include "dru/cpu/kernels.inc"
+#undef SX_DRU_CPU_KERNEL
 }
 
 }  // namespace

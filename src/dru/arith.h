@@ -8,7 +8,10 @@
  * SX_HD: `__host__ __device__` under nvcc, nothing for any other compiler.
  * The functions that read a fixed-point table take it as an argument, so
  * that host code passes the host tables (fixed_point.h binds them) and
- * device code passes its module's constant-memory copies. No function
+ * device code passes its module's constant-memory copies (under the Metal
+ * compiler the table pointers are in the constant address space,
+ * SX_TABLE_SPACE). The header is also Metal shading language: it uses no
+ * C library header there, and no limit macro. No function
  * depends on the compiler's choices: right shifts of negative values go
  * through sx_dru_asr32/64, wrapping sums through unsigned arithmetic, and
  * every float-to-integer conversion through sx_dru_f32_to_i16_sat, which is
@@ -24,13 +27,25 @@
 #ifndef SX_DRU_ARITH_H
 #define SX_DRU_ARITH_H
 
+#if !defined(__METAL_VERSION__)
 #include <stdint.h>
+#endif
 
 #if defined(__CUDACC__)
 #define SX_HD __host__ __device__
 #else
 #define SX_HD
 #endif
+
+/* The address space of the fixed-point tables in device code. */
+#if defined(__METAL_VERSION__)
+#define SX_TABLE_SPACE constant
+#else
+#define SX_TABLE_SPACE
+#endif
+
+#define SX_DRU_I32_MAX ((int32_t)2147483647)
+#define SX_DRU_I32_MIN (-SX_DRU_I32_MAX - 1)
 
 /* ------------------------------------------------------------------------
  * Saturation, shifts and wrapping sums */
@@ -40,7 +55,7 @@ static inline SX_HD int16_t sx_dru_sat16(int32_t v) {
 }
 
 static inline SX_HD int32_t sx_dru_sat32(int64_t v) {
-  return (int32_t)(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+  return (int32_t)(v > SX_DRU_I32_MAX ? SX_DRU_I32_MAX : v < SX_DRU_I32_MIN ? SX_DRU_I32_MIN : v);
 }
 
 /* Arithmetic right shift of a signed value, written so that it does not
@@ -100,7 +115,7 @@ static inline SX_HD int32_t sx_dru_linear_q17_round(int32_t acc) {
 
 /* Table sigmoid of a Q10 value by linear interpolation between entries
  * 1/16 apart, Q15 result in [11, 32755]. */
-static inline SX_HD int16_t sx_dru_sigmoid_q15_with(const int16_t* table, int16_t q) {
+static inline SX_HD int16_t sx_dru_sigmoid_q15_with(SX_TABLE_SPACE const int16_t* table, int16_t q) {
   const int32_t c = q < -8192 ? -8192 : q > 8128 ? 8128 : q;
   const int32_t i = (c & 0x3FFF) >> 6;
   const int32_t f = c & 63;
@@ -110,7 +125,7 @@ static inline SX_HD int16_t sx_dru_sigmoid_q15_with(const int16_t* table, int16_
 
 /* Table tanh of a Q10 value: 2 sigmoid(2x) - 1, Q15 result in
  * [-32746, 32742]. */
-static inline SX_HD int16_t sx_dru_tanh_q15_with(const int16_t* table, int16_t q) {
+static inline SX_HD int16_t sx_dru_tanh_q15_with(SX_TABLE_SPACE const int16_t* table, int16_t q) {
   const int16_t s = sx_dru_sigmoid_q15_with(table, sx_dru_sat16(2 * (int32_t)q));
   return (int16_t)(2 * (int32_t)s - 32768);
 }
@@ -118,20 +133,20 @@ static inline SX_HD int16_t sx_dru_tanh_q15_with(const int16_t* table, int16_t q
 /* Table sigmoid of an f32 value already scaled to Q10 units (c = x * 1024),
  * as f32: s / 32767. The saturated ends are the table's values at the clamp
  * ends, 32755/32767 and 11/32767; NaN reads as 0. */
-static inline SX_HD float sx_dru_sigmoid_units_f32_with(const int16_t* table, float c) {
+static inline SX_HD float sx_dru_sigmoid_units_f32_with(SX_TABLE_SPACE const int16_t* table, float c) {
   if (c >= 32767.0f) return 0.9996337890625f;
   if (c <= -32768.0f) return 0.00033570360392332077f;
   return (float)sx_dru_sigmoid_q15_with(table, sx_dru_f32_to_i16_sat(c)) / 32767.0f;
 }
 
 /* SIGMOID_F32 of one value. */
-static inline SX_HD float sx_dru_sigmoid_f32_with(const int16_t* table, float x) {
+static inline SX_HD float sx_dru_sigmoid_f32_with(SX_TABLE_SPACE const int16_t* table, float x) {
   return sx_dru_sigmoid_units_f32_with(table, x * 1024.0f);
 }
 
 /* TANH_F32 of one value; the saturated ends are the table's values at the
  * clamp ends, 32742/32767 and -32746/32767. */
-static inline SX_HD float sx_dru_tanh_f32_with(const int16_t* table, float x) {
+static inline SX_HD float sx_dru_tanh_f32_with(SX_TABLE_SPACE const int16_t* table, float x) {
   const float c = x * 1024.0f;
   if (c >= 32767.0f) return 0.999237060546875f;
   if (c <= -32768.0f) return -0.999359130859375f;
@@ -140,13 +155,13 @@ static inline SX_HD float sx_dru_tanh_f32_with(const int16_t* table, float x) {
 
 /* GELU_F32 of one value: x * sigmoid(1.702 x), the argument formed as
  * (x * 1.702) * 1024. */
-static inline SX_HD float sx_dru_gelu_f32_with(const int16_t* table, float x) {
+static inline SX_HD float sx_dru_gelu_f32_with(SX_TABLE_SPACE const int16_t* table, float x) {
   return x * sx_dru_sigmoid_units_f32_with(table, (x * 1.702f) * 1024.0f);
 }
 
 /* GELU_I16 of one Q10 value: y = sat16((x * 1743 + 512) >> 10) is 1.702 x,
  * s its table sigmoid, out = min((x * s + 16384) >> 15, 32767). */
-static inline SX_HD int16_t sx_dru_gelu_i16_with(const int16_t* table, int16_t x) {
+static inline SX_HD int16_t sx_dru_gelu_i16_with(SX_TABLE_SPACE const int16_t* table, int16_t x) {
   const int16_t y = sx_dru_sat16(sx_dru_asr32((int32_t)x * 1743 + 512, 10));
   const int32_t s = sx_dru_sigmoid_q15_with(table, y);
   const int32_t v = sx_dru_asr32((int32_t)x * s + 16384, 15);
@@ -177,14 +192,16 @@ static inline SX_HD int16_t sx_dru_lstm_hidden_q10(int16_t tanh_c, int16_t o) {
 
 /* e^(-l/1024) in Q31 for a distance l in [0, 16383]: the product of the
  * coarse and the fine entry, rounded. */
-static inline SX_HD int32_t sx_dru_exp_q31_with(const int32_t* msb, const int32_t* lsb, int32_t l) {
+static inline SX_HD int32_t sx_dru_exp_q31_with(SX_TABLE_SPACE const int32_t* msb, SX_TABLE_SPACE const int32_t* lsb,
+                                                int32_t l) {
   const int64_t p = (int64_t)msb[l >> 7] * (int64_t)lsb[l & 127];
   return sx_dru_sat32(sx_dru_asr64(p + ((int64_t)1 << 30), 31));
 }
 
 /* The softmax's unnormalised weight of a logit e = x - max (at most 0):
  * e^(e/1024) in Q31, with 242 for every distance of 16383 or more. */
-static inline SX_HD int32_t sx_dru_softmax_exp_q31_with(const int32_t* msb, const int32_t* lsb, int32_t e) {
+static inline SX_HD int32_t sx_dru_softmax_exp_q31_with(SX_TABLE_SPACE const int32_t* msb,
+                                                        SX_TABLE_SPACE const int32_t* lsb, int32_t e) {
   if (e < -32767) return 242;
   return sx_dru_exp_q31_with(msb, lsb, -e < 16383 ? -e : 16383);
 }
@@ -193,7 +210,7 @@ static inline SX_HD int32_t sx_dru_softmax_exp_q31_with(const int32_t* msb, cons
  * 2^62 / sum, clamped to 32 bits. */
 static inline SX_HD int64_t sx_dru_softmax_scale_q31(int64_t sum) {
   const int64_t k = ((int64_t)1 << 62) / sum;
-  return k > INT32_MAX ? INT32_MAX : k;
+  return k > SX_DRU_I32_MAX ? SX_DRU_I32_MAX : k;
 }
 
 /* A weight p (Q31) times the normaliser k, back to Q31 with rounding. */

@@ -2,9 +2,10 @@
  * its SX_DRU_WITH_* macro and providing the functions that the registration
  * tables (devices.cpp, ops.cpp) name through these slot macros:
  * sx_dru_cuda_<operation> and sx_dru_cuda_<operator stem>, and likewise
- * sx_dru_metal_... (plus sx_dru_metal_init_<stem> and
- * sx_dru_metal_deinit_<stem>, its per-operator state hooks). Without the
- * back end every such slot is NULL. */
+ * sx_dru_metal_... (plus sx_dru_metal_<stem>_create and
+ * sx_dru_metal_<stem>_destroy, its per-operator state hooks, for the
+ * operators of metal/kernels.inc). Without the back end every such slot is
+ * NULL. */
 #ifndef SX_DRU_BACKENDS_H
 #define SX_DRU_BACKENDS_H
 
@@ -35,6 +36,7 @@
  * separately from the Metal device: without SX_DRU_WITH_METAL_OPERATORS
  * every operator on the Metal device runs as its reference. */
 #if defined(SX_DRU_WITH_METAL) && defined(SX_DRU_WITH_METAL_OPERATORS)
+#include "dru/metal/metal_operators.h"
 #define SX_DRU_METAL_OP_SLOT(name) sx_dru_metal_##name
 #else
 #define SX_DRU_METAL_OP_SLOT(name) nullptr

@@ -13,6 +13,20 @@
 #include "dru/dru.h"
 #include "dru/params.h"
 
+// The record type of operator Op: sx_dru_op_record_t<SX_DRU_OP_CONV1D_I8> is
+// sx_dru_conv_params_t.
+template <int Op>
+struct sx_dru_op_record;
+#define SX_DRU_OP(number, NAME, stem, kind)      \
+  template <>                                    \
+  struct sx_dru_op_record<number> {              \
+    typedef sx_dru_##kind##_params_t type;       \
+  };
+#include "dru/ops.inc"
+#undef SX_DRU_OP
+template <int Op>
+using sx_dru_op_record_t = typename sx_dru_op_record<Op>::type;
+
 // True when operator `op` reads records of type R.
 template <typename R>
 constexpr bool sx_dru_op_takes(sx_dru_op_t op) {

@@ -22,6 +22,32 @@ constexpr std::array<sx_dru_op_fn, SX_DRU_OP_COUNT> cpu_kernels() {
 
 constexpr std::array<sx_dru_op_fn, SX_DRU_OP_COUNT> kCpuKernels = cpu_kernels();
 
+// Slot 4 of the state hooks: the Metal operators with kernels (a row of
+// metal/kernels.inc each) build and release their pipelines; copy and zero
+// have none.
+constexpr std::array<sx_dru_op_init_fn, SX_DRU_OP_COUNT> metal_create_hooks() {
+  std::array<sx_dru_op_init_fn, SX_DRU_OP_COUNT> table{};
+#if defined(SX_DRU_WITH_METAL) && defined(SX_DRU_WITH_METAL_OPERATORS)
+#define SX_DRU_METAL_OPERATOR(NAME, stem, ...) table[SX_DRU_OP_##NAME] = sx_dru_metal_##stem##_create;
+#include "dru/metal/kernels.inc"
+#undef SX_DRU_METAL_OPERATOR
+#endif
+  return table;
+}
+
+constexpr std::array<sx_dru_op_deinit_fn, SX_DRU_OP_COUNT> metal_destroy_hooks() {
+  std::array<sx_dru_op_deinit_fn, SX_DRU_OP_COUNT> table{};
+#if defined(SX_DRU_WITH_METAL) && defined(SX_DRU_WITH_METAL_OPERATORS)
+#define SX_DRU_METAL_OPERATOR(NAME, stem, ...) table[SX_DRU_OP_##NAME] = sx_dru_metal_##stem##_destroy;
+#include "dru/metal/kernels.inc"
+#undef SX_DRU_METAL_OPERATOR
+#endif
+  return table;
+}
+
+constexpr std::array<sx_dru_op_init_fn, SX_DRU_OP_COUNT> kMetalCreateHooks = metal_create_hooks();
+constexpr std::array<sx_dru_op_deinit_fn, SX_DRU_OP_COUNT> kMetalDestroyHooks = metal_destroy_hooks();
+
 }  // namespace
 
 const char* const sx_dru_op_names[SX_DRU_OP_COUNT] = {
@@ -47,14 +73,14 @@ const sx_dru_op_descriptor_t sx_dru_op_descriptors[SX_DRU_OP_COUNT] = {
 // Per-operator state: only the Metal back end keeps any (its pipelines).
 const sx_dru_op_hooks_t sx_dru_op_init_hooks[SX_DRU_OP_COUNT] = {
 #define SX_DRU_OP(number, NAME, stem, kind) \
-  {{nullptr, nullptr, nullptr, nullptr, SX_DRU_METAL_OP_SLOT(init_##stem), nullptr}},
+  {{nullptr, nullptr, nullptr, nullptr, kMetalCreateHooks[number], nullptr}},
 #include "dru/ops.inc"
 #undef SX_DRU_OP
 };
 
 const sx_dru_op_unhooks_t sx_dru_op_deinit_hooks[SX_DRU_OP_COUNT] = {
 #define SX_DRU_OP(number, NAME, stem, kind) \
-  {{nullptr, nullptr, nullptr, nullptr, SX_DRU_METAL_OP_SLOT(deinit_##stem), nullptr}},
+  {{nullptr, nullptr, nullptr, nullptr, kMetalDestroyHooks[number], nullptr}},
 #include "dru/ops.inc"
 #undef SX_DRU_OP
 };

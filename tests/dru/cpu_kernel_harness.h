@@ -86,20 +86,18 @@ class CpuContext {
 // The CPU side of a differential case.
 constexpr Side kCpu = kDevice;
 
-// Fixture of the kernel tests: one instance per instruction-set level, a
-// level the processor cannot run is skipped.
-class CpuKernels : public ::testing::TestWithParam<IsaLevel> {
- protected:
-  void SetUp() override {
-    if (!isa_supported(GetParam())) GTEST_SKIP() << "this processor cannot run " << isa_name(GetParam());
-  }
+// The cases of one kernel at one instruction-set level: for_each_context
+// calls body(context, seed) for every thread count, with a seed per call
+// that the failure message reports.
+class KernelCases {
+ public:
+  explicit KernelCases(IsaLevel level) : level_(level) {}
+  IsaLevel level() const { return level_; }
 
-  // Calls body(context, seed, trace) for every thread count, with a seed
-  // per call that the failure message reports.
   template <typename F>
   void for_each_context(const std::string& what, F body) {
     for (int32_t threads : kThreadCounts) {
-      CpuContext context(threads, GetParam());
+      CpuContext context(threads, level_);
       ASSERT_NE(context.get(), nullptr);
       const uint32_t seed = next_seed_++;
       SCOPED_TRACE(what + ", " + std::to_string(threads) + " threads, seed " + std::to_string(seed));
@@ -108,6 +106,7 @@ class CpuKernels : public ::testing::TestWithParam<IsaLevel> {
   }
 
  private:
+  IsaLevel level_;
   uint32_t next_seed_ = 20261214;
 };
 

@@ -34,15 +34,16 @@ namespace {
 constexpr size_t kStackBytes = 256 * 1024;
 constexpr size_t kUnpoisonBytes = 32 * 1024;
 
-enum class State { kReady, kBarrier, kExchange, kDone };
+enum class State { kReady, kBarrier, kExchange, kGather, kDone };
 
 struct Fiber {
   ucontext_t context;
   char* stack = nullptr;  // kStackBytes usable, a guard page below
   State state = State::kReady;
   Dim3 thread = {0, 0, 0};
-  // The pending exchange.
-  uint32_t mask = 0;
+  // The pending exchange or gather.
+  uint64_t mask = 0;
+  uint64_t* gathered = nullptr;
   uint64_t deposit = 0;
   unsigned source = 0;
   uint64_t result = 0;
@@ -57,6 +58,7 @@ struct Launch {
   ucontext_t scheduler;
   const void* scheduler_bottom = nullptr;
   size_t scheduler_size = 0;
+  unsigned warp_size = kWarpSize;
 };
 
 Launch* t_launch = nullptr;  // guarded by g_run_mutex, like `current`
@@ -143,18 +145,33 @@ unsigned linear_index(const Dim3& thread, const Dim3& block) { return thread.x +
 // every live thread waits there. Returns false when nothing could be.
 bool release(Launch& launch, const Dim3& block) {
   const size_t count = launch.fibers.size();
+  const size_t width = launch.warp_size;
   bool released = false;
-  for (size_t first = 0; first < count; first += kWarpSize) {
-    const size_t end = std::min(count, first + kWarpSize);
-    bool all_waiting = true, any_waiting = false;
+  for (size_t first = 0; first < count; first += width) {
+    const size_t end = std::min(count, first + width);
+    bool all_waiting = true, any_waiting = false, any_gather = false, any_exchange = false;
     for (size_t i = first; i < end; ++i) {
       const State s = launch.fibers[i].state;
-      if (s == State::kExchange) any_waiting = true;
-      if (s != State::kExchange && s != State::kDone) all_waiting = false;
+      if (s == State::kExchange) any_exchange = true;
+      if (s == State::kGather) any_gather = true;
+      if (s != State::kExchange && s != State::kGather && s != State::kDone) all_waiting = false;
     }
+    any_waiting = any_exchange || any_gather;
     if (!any_waiting || !all_waiting) continue;
+    if (any_exchange && any_gather) record_fault("lanes of one warp wait at a shuffle and at a SIMD-group gather");
+    uint64_t taking_part = 0;
+    for (size_t i = first; i < end; ++i) {
+      if (launch.fibers[i].state == State::kGather) taking_part |= 1ull << (i - first);
+    }
     for (size_t i = first; i < end; ++i) {
       Fiber& f = launch.fibers[i];
+      if (f.state == State::kGather) {
+        for (size_t j = first; j < end; ++j) {
+          if (launch.fibers[j].state == State::kGather) f.gathered[j - first] = launch.fibers[j].deposit;
+        }
+        f.result = taking_part;
+        continue;
+      }
       if (f.state != State::kExchange) continue;
       const unsigned lane = (unsigned)(i - first);
       for (size_t j = first; j < end; ++j) {
@@ -169,13 +186,14 @@ bool release(Launch& launch, const Dim3& block) {
       }
       f.result = f.deposit;
       const size_t from = first + f.source;
-      if (f.source < kWarpSize && (f.mask >> f.source & 1u) != 0 && from < end &&
+      if (f.source < width && (f.mask >> f.source & 1u) != 0 && from < end &&
           launch.fibers[from].state == State::kExchange) {
         f.result = launch.fibers[from].deposit;
       }
     }
     for (size_t i = first; i < end; ++i) {
-      if (launch.fibers[i].state == State::kExchange) launch.fibers[i].state = State::kReady;
+      State& s = launch.fibers[i].state;
+      if (s == State::kExchange || s == State::kGather) s = State::kReady;
     }
     released = true;
   }
@@ -207,7 +225,7 @@ void run_block(Launch& launch, const Dim3& block, std::mt19937_64& random) {
       if (release(launch, block)) continue;
       record_fault("threads of a block wait at a barrier and at warp exchanges that can never all be reached");
       for (Fiber& f : launch.fibers) {
-        if (f.state == State::kBarrier || f.state == State::kExchange) {
+        if (f.state == State::kBarrier || f.state == State::kExchange || f.state == State::kGather) {
           f.result = f.deposit;
           f.state = State::kReady;
         }
@@ -232,8 +250,12 @@ __attribute__((noinline)) void prepare_context(Fiber& f) {
 
 }  // namespace
 
-void run(Dim3 grid, Dim3 block, const std::function<void()>& body) {
+void run(Dim3 grid, Dim3 block, const std::function<void()>& body, unsigned warp_size) {
   std::lock_guard<std::mutex> run_lock(g_run_mutex);
+  if (warp_size == 0 || warp_size > kMaxWarpSize) {
+    record_fault("warp width " + std::to_string(warp_size) + " outside 1 to 64");
+    warp_size = warp_size == 0 ? 1 : kMaxWarpSize;
+  }
   std::mt19937_64 random(seed() ^ 0x9E3779B97F4A7C15ull);
   static uint64_t launches = 0;
   random.discard(++launches % 64);
@@ -246,6 +268,7 @@ void run(Dim3 grid, Dim3 block, const std::function<void()>& body) {
 
   Launch launch;
   launch.body = &body;
+  launch.warp_size = warp_size;
   launch.fibers.resize(threads);
   Launch* outer = t_launch;
   t_launch = &launch;
@@ -279,9 +302,11 @@ void barrier() {
   yield_to_scheduler(*t_launch, *fiber, false);
 }
 
-unsigned lane() { return linear_index(current.thread, current.block_dim) % kWarpSize; }
+unsigned warp_size() { return t_launch != nullptr ? t_launch->warp_size : kWarpSize; }
 
-uint64_t exchange(uint32_t mask, uint64_t bits, unsigned source) {
+unsigned lane() { return linear_index(current.thread, current.block_dim) % warp_size(); }
+
+uint64_t exchange(uint64_t mask, uint64_t bits, unsigned source) {
   Fiber* fiber = running_fiber("warp exchange");
   if (fiber == nullptr) return bits;
   if ((mask >> lane() & 1u) == 0) record_fault("warp exchange by lane " + std::to_string(lane()) + " outside its mask");
@@ -289,6 +314,19 @@ uint64_t exchange(uint32_t mask, uint64_t bits, unsigned source) {
   fiber->mask = mask;
   fiber->deposit = bits;
   fiber->source = source;
+  yield_to_scheduler(*t_launch, *fiber, false);
+  return fiber->result;
+}
+
+uint64_t gather(uint64_t bits, uint64_t all[kMaxWarpSize]) {
+  Fiber* fiber = running_fiber("SIMD-group gather");
+  if (fiber == nullptr) {
+    all[0] = bits;
+    return 1;
+  }
+  fiber->state = State::kGather;
+  fiber->deposit = bits;
+  fiber->gathered = all;
   yield_to_scheduler(*t_launch, *fiber, false);
   return fiber->result;
 }

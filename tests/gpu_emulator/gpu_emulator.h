@@ -14,8 +14,11 @@
 //   a process-wide lock for the same reason.
 // - The scheduler sets `current` (thread, block, block size, grid size)
 //   before each resume; the kernel reads its coordinates from there.
-// - The warp width is 32: lanes are numbered by the linear thread index
-//   x + y bx + z bx by within the block, warp w holds lanes 32w to 32w + 31.
+// - The warp width is 32 unless the launch names another (1 to 64, for
+//   back ends whose SIMD groups have the pipeline's width): lanes are
+//   numbered by the linear thread index x + y bx + z bx by within the
+//   block, warp k holds lanes kW to kW + W - 1 for width W. The last warp
+//   of a block whose size is not a multiple of W is partial.
 // - Stress: within a block the threads between two synchronisation points,
 //   and the blocks of a grid, run in a random order drawn from a seed, so a
 //   missing barrier or a dependence on block order gives a wrong result.
@@ -43,6 +46,7 @@
 namespace sx_gpu_emulator {
 
 constexpr unsigned kWarpSize = 32;
+constexpr unsigned kMaxWarpSize = 64;
 
 struct Dim3 {
   unsigned x, y, z;
@@ -62,21 +66,30 @@ struct Coordinates {
 extern Coordinates current;
 
 // Runs body() once for every thread of `grid` x `block`, as fibers, on the
-// calling host thread; returns when every thread has finished.
-void run(Dim3 grid, Dim3 block, const std::function<void()>& body);
+// calling host thread, in warps of `warp_size` lanes; returns when every
+// thread has finished.
+void run(Dim3 grid, Dim3 block, const std::function<void()>& body, unsigned warp_size = kWarpSize);
 
 // Block-wide barrier: returns when every thread of the block that has not
 // finished has reached a barrier.
 void barrier();
 
-// The running thread's lane (0-31) within its warp.
+// The running thread's lane within its warp, and the launch's warp width.
 unsigned lane();
+unsigned warp_size();
 
 // Warp exchange: every lane of `mask` (lanes of this warp) deposits `bits`
 // and receives the deposit of lane `source`; a source outside the warp or
 // not in the mask gives the lane its own deposit. All lanes in the mask
 // must take part.
-uint64_t exchange(uint32_t mask, uint64_t bits, unsigned source);
+uint64_t exchange(uint64_t mask, uint64_t bits, unsigned source);
+
+// SIMD-group gather: every lane of the warp that has not finished deposits
+// `bits` and receives, in all[k], the deposit of lane k (lanes that took no
+// part keep what all[] held); returns the mask of the lanes that took part.
+// Unlike exchange() it names no lanes: it is the primitive of SIMD-group
+// functions defined over the active lanes (sums, maxima, shuffles).
+uint64_t gather(uint64_t bits, uint64_t all[kMaxWarpSize]);
 
 template <typename T>
 T shuffle(uint32_t mask, T value, unsigned source) {

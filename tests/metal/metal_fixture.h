@@ -14,16 +14,19 @@
 #include "standin/foundation.h"
 #include "standin/library_image.h"
 #include "standin/metal.h"
+#include "standin/metal_kernel.h"
 #include "support/error_stack.h"
 
 namespace metal_test {
 
-// Every test starts on the default stand-in machine and must leave no
-// stand-in object alive.
+// Every test starts on the default stand-in machine, with the library's
+// kernels at SIMD width 32 and 1024 threads per threadgroup, and must leave
+// no stand-in object alive.
 class MetalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sx_standin::reset_metal();
+    sx_metal_kernel::register_library_kernels(32, 1024);
     sx_dru_metal_host_malloc = nullptr;
     sx_error_stack_begin_call();
   }

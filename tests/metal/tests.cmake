@@ -8,10 +8,18 @@ set(sx_metal_test_dir ${CMAKE_CURRENT_LIST_DIR})
 set(sx_metal_gen ${CMAKE_CURRENT_BINARY_DIR}/metal_test)
 
 file(GLOB sx_metal_standin_sources CONFIGURE_DEPENDS ${sx_metal_test_dir}/standin/*.cpp)
-add_library(sx_metal_standin STATIC ${sx_metal_standin_sources})
+add_library(sx_metal_standin STATIC ${sx_metal_standin_sources} ${CMAKE_CURRENT_SOURCE_DIR}/gpu_emulator/gpu_emulator.cpp)
 sx_target_defaults(sx_metal_standin)
 target_include_directories(sx_metal_standin PUBLIC ${sx_metal_test_dir} ${PROJECT_SOURCE_DIR}/src
-                           ${PROJECT_SOURCE_DIR}/include)
+                           ${PROJECT_SOURCE_DIR}/include ${CMAKE_CURRENT_SOURCE_DIR})
+
+# The kernels: every src/dru/metal/*.metal (and the tests' own, here)
+# compiled as C++ over the prelude's stand-in side; each enrolls its kernels
+# in the stand-in's library when the program starts (so they are linked
+# into the program itself, not taken from an archive).
+file(GLOB sx_metal_kernel_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/dru/metal/*.metal
+     ${sx_metal_test_dir}/*.metal)
+set_source_files_properties(${sx_metal_kernel_sources} PROPERTIES LANGUAGE CXX)
 
 # The stand-in library image: the kernel names in operator order.
 add_executable(sx_metal_write_library_image ${sx_metal_test_dir}/write_library_image.cpp)
@@ -30,14 +38,15 @@ add_library(sx_vesk_metal_registry OBJECT
 sx_target_defaults(sx_vesk_metal_registry)
 target_include_directories(sx_vesk_metal_registry PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src
                            ${PTHREADPOOL_INCLUDE_DIR} ${sx_metal_gen})
-target_compile_definitions(sx_vesk_metal_registry PRIVATE SX_VESK_BUILDING=1 SX_DRU_WITH_METAL=1)
+target_compile_definitions(sx_vesk_metal_registry PRIVATE SX_VESK_BUILDING=1 SX_DRU_WITH_METAL=1
+                           SX_DRU_WITH_METAL_OPERATORS=1)
 # Like the macOS build, it carries no CUDA back end, whatever the host build has.
 target_compile_options(sx_vesk_metal_registry PRIVATE -USX_DRU_WITH_CUDA)
 
 set(sx_metal_replaced "/src/dru/(devices|ops|context)[.]cpp[.]o$")
 file(GLOB sx_metal_tests CONFIGURE_DEPENDS ${sx_metal_test_dir}/*_test.cpp)
 file(GLOB sx_metal_helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
-add_executable(test_metal ${sx_metal_tests} ${sx_metal_helpers}
+add_executable(test_metal ${sx_metal_tests} ${sx_metal_helpers} ${sx_metal_kernel_sources}
   $<FILTER:$<TARGET_OBJECTS:sx_vesk_objects>,EXCLUDE,${sx_metal_replaced}>
   $<TARGET_OBJECTS:sx_vesk_metal_registry>)
 sx_target_defaults(test_metal)

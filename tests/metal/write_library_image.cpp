@@ -16,9 +16,14 @@ struct Kernel {
 };
 
 constexpr Kernel kKernels[] = {
-#define SX_DRU_METAL_KERNEL(NAME, function) {SX_DRU_OP_##NAME, #function},
+#define SX_DRU_METAL_OPERATOR(NAME, stem, ...) SX_KERNELS_OF(SX_DRU_OP_##NAME, __VA_ARGS__)
+#define SX_KERNELS_OF(op, ...) SX_KERNELS_OF_N(op, __VA_ARGS__, 3, 2, 1)
+#define SX_KERNELS_OF_N(op, a, b, c, n, ...) SX_KERNELS_##n(op, a, b, c)
+#define SX_KERNELS_1(op, a, b, c) {op, a},
+#define SX_KERNELS_2(op, a, b, c) {op, a}, {op, b},
+#define SX_KERNELS_3(op, a, b, c) {op, a}, {op, b}, {op, c},
 #include "dru/metal/kernels.inc"
-#undef SX_DRU_METAL_KERNEL
+#undef SX_DRU_METAL_OPERATOR
 };
 static_assert(sizeof(kKernels) / sizeof(kKernels[0]) == 38, "the library holds 38 kernels");
 

@@ -302,20 +302,7 @@ TEST(KoreanTables, WordsUseKoreanCharacters) {
       {"minor currency words", sx_norm_ko_minor_currency_words, SX_NORM_CURRENCY_COUNT},
   };
   for (const Table& table : tables) {
-    for (int32_t row = 0; row < table.count; ++row) {
-      const char* word = table.words[row];
-      if (word == nullptr) continue;
-      for (const char* p = word; *p != '\0';) {
-        const int32_t n = sx_text_utf8_char_length(p);
-        ASSERT_GT(n, 0) << table.name << " " << row;
-        char character[5] = {0, 0, 0, 0, 0};
-        memcpy(character, p, (size_t)n);
-        int valid = 0;
-        ASSERT_EQ(profile->valid_character(profile->tables, character, &valid), SX_STATUS_SUCCESS);
-        EXPECT_TRUE(valid) << table.name << " row " << row << ": " << word << " (" << character << ")";
-        p += n;
-      }
-    }
+    sx_test_norm::expect_valid_words(profile, table.name, table.words, table.count);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "text/normalizers/context.h"
 #include "text/token.h"
 #include "text/tokenizer.h"
+#include "text/utf8.h"
 
 namespace sx_test_norm {
 
@@ -219,6 +220,26 @@ class EnglishHarness : public LanguageHarness {
  public:
   EnglishHarness() : LanguageHarness("en") {}
 };
+
+// Every word of a word table (NULL rows passed over) uses only characters
+// that the language's profile accepts.
+inline void expect_valid_words(const sx_text_language_profile_t* profile, const char* name,
+                               const char* const* words, int32_t count) {
+  for (int32_t row = 0; row < count; ++row) {
+    const char* word = words[row];
+    if (word == nullptr) continue;
+    for (const char* p = word; *p != '\0';) {
+      const int32_t n = sx_text_utf8_char_length(p);
+      ASSERT_GT(n, 0) << name << " " << row;
+      char character[5] = {0, 0, 0, 0, 0};
+      memcpy(character, p, (size_t)n);
+      int valid = 0;
+      ASSERT_EQ(profile->valid_character(profile->tables, character, &valid), SX_STATUS_SUCCESS);
+      EXPECT_TRUE(valid) << name << " row " << row << ": " << word << " (" << character << ")";
+      p += n;
+    }
+  }
+}
 
 // Every allocation of the language's input path for each text is made to
 // fail in turn: each failure either reports out of memory (status 1, entry

@@ -2,7 +2,8 @@
  *
  * Each operator file cpu/<stem>.cpp holds the operator function (task count,
  * kernel choice, task split) and its generic kernel; cpu/<stem>_sse41.cpp and
- * cpu/<stem>_avx2.cpp hold the kernels compiled for those instruction sets.
+ * cpu/<stem>_avx2.cpp compile the one vector kernel body cpu/<stem>_body.h
+ * over the vector layer cpu/simd.h of those instruction sets.
  * A kernel computes one range of the work it is given and knows nothing about
  * threads or tasks. Every pointer is the buffer data plus its byte offset;
  * no access assumes any alignment beyond the element size. */
@@ -176,11 +177,11 @@ void sx_dru_cpu_linear_i16_sse41(const sx_dru_cpu_linear_task_t* task, size_t be
 void sx_dru_cpu_linear_i16_avx2(const sx_dru_cpu_linear_task_t* task, size_t begin, size_t end);
 void sx_dru_cpu_linear_add_i16_sse41(const sx_dru_cpu_linear_task_t* task, size_t begin, size_t end);
 void sx_dru_cpu_linear_add_i16_avx2(const sx_dru_cpu_linear_task_t* task, size_t begin, size_t end);
-void sx_dru_cpu_linear_i16_sse41_row(const sx_dru_cpu_linear_task_t* task, int32_t first, int32_t step, int last);
-void sx_dru_cpu_linear_i16_avx2_row(const sx_dru_cpu_linear_task_t* task, int32_t first, int32_t step, int last);
-void sx_dru_cpu_linear_add_i16_sse41_row(const sx_dru_cpu_linear_task_t* task, int32_t first, int32_t step,
+void sx_dru_cpu_linear_i16_row_sse41(const sx_dru_cpu_linear_task_t* task, int32_t first, int32_t step, int last);
+void sx_dru_cpu_linear_i16_row_avx2(const sx_dru_cpu_linear_task_t* task, int32_t first, int32_t step, int last);
+void sx_dru_cpu_linear_add_i16_row_sse41(const sx_dru_cpu_linear_task_t* task, int32_t first, int32_t step,
                                          int last);
-void sx_dru_cpu_linear_add_i16_avx2_row(const sx_dru_cpu_linear_task_t* task, int32_t first, int32_t step,
+void sx_dru_cpu_linear_add_i16_row_avx2(const sx_dru_cpu_linear_task_t* task, int32_t first, int32_t step,
                                         int last);
 
 /* ------------------------------------------------------------------------

@@ -69,16 +69,16 @@ template <>
 struct LinearKernels<false> {
   static constexpr sx_dru_cpu_linear_elements_fn avx2 = sx_dru_cpu_linear_i16_avx2;
   static constexpr sx_dru_cpu_linear_elements_fn sse41 = sx_dru_cpu_linear_i16_sse41;
-  static constexpr sx_dru_cpu_linear_row_fn avx2_row = sx_dru_cpu_linear_i16_avx2_row;
-  static constexpr sx_dru_cpu_linear_row_fn sse41_row = sx_dru_cpu_linear_i16_sse41_row;
+  static constexpr sx_dru_cpu_linear_row_fn avx2_row = sx_dru_cpu_linear_i16_row_avx2;
+  static constexpr sx_dru_cpu_linear_row_fn sse41_row = sx_dru_cpu_linear_i16_row_sse41;
 };
 
 template <>
 struct LinearKernels<true> {
   static constexpr sx_dru_cpu_linear_elements_fn avx2 = sx_dru_cpu_linear_add_i16_avx2;
   static constexpr sx_dru_cpu_linear_elements_fn sse41 = sx_dru_cpu_linear_add_i16_sse41;
-  static constexpr sx_dru_cpu_linear_row_fn avx2_row = sx_dru_cpu_linear_add_i16_avx2_row;
-  static constexpr sx_dru_cpu_linear_row_fn sse41_row = sx_dru_cpu_linear_add_i16_sse41_row;
+  static constexpr sx_dru_cpu_linear_row_fn avx2_row = sx_dru_cpu_linear_add_i16_row_avx2;
+  static constexpr sx_dru_cpu_linear_row_fn sse41_row = sx_dru_cpu_linear_add_i16_row_sse41;
 };
 
 constexpr int64_t kLinearGrain = (int64_t)1 << 21;

@@ -1,15 +1,18 @@
 // The stand-in's Metal emulation.
 #include "standin/metal.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 
 #include "standin/foundation.h"
 #include "standin/library_image.h"
+#include "standin/metal_kernel.h"
 
 namespace sx_standin {
 namespace {
@@ -174,6 +177,7 @@ id device_new_buffer(id self, SEL, sx_ns_uinteger_t length, sx_ns_uinteger_t opt
 id library_new_function(id self, SEL, id name) {
   const std::string& text = string_text(name);
   if (as<Library>(self, "MTLLibrary")->names.count(text) == 0) return nullptr;
+  if (state().config.missing_functions.count(text) != 0) return nullptr;
   auto* f = new Function;
   track(f, g_function);
   f->name = text;
@@ -286,7 +290,43 @@ void encoder_set_buffer(id self, SEL, id buffer, sx_ns_uinteger_t offset, sx_ns_
   e->offsets[index] = offset;
 }
 
-void encode_dispatch(Encoder* e, sx_mtl_size_t groups, sx_mtl_size_t size, sx_mtl_size_t grid) {
+// Runs a dispatch: each threadgroup, in an order drawn from the emulator's
+// seed, as one block of the GPU-thread emulator in SIMD groups of the
+// pipeline's execution width. A grid dispatch leaves the edge threadgroups
+// partial: they run with the threads that fall inside the grid.
+void run_threadgroups(const Kernel& kernel, const std::vector<KernelArgument>& arguments, sx_mtl_size_t groups,
+                      sx_mtl_size_t size, sx_mtl_size_t grid) {
+  std::vector<uint64_t> order((size_t)(groups.width * groups.height * groups.depth));
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  static uint64_t dispatches = 0;
+  std::mt19937_64 random(sx_gpu_emulator::seed() + ++dispatches);
+  std::shuffle(order.begin(), order.end(), random);
+  for (uint64_t index : order) {
+    const uint32_t gx = (uint32_t)(index % groups.width), gy = (uint32_t)(index / groups.width % groups.height),
+                   gz = (uint32_t)(index / groups.width / groups.height);
+    const uint32_t ox = gx * (uint32_t)size.width, oy = gy * (uint32_t)size.height, oz = gz * (uint32_t)size.depth;
+    const sx_gpu_emulator::Dim3 block = {(unsigned)std::min<sx_ns_uinteger_t>(size.width, grid.width - ox),
+                                         (unsigned)std::min<sx_ns_uinteger_t>(size.height, grid.height - oy),
+                                         (unsigned)std::min<sx_ns_uinteger_t>(size.depth, grid.depth - oz)};
+    sx_metal_kernel::g_threadgroup = {.group = {gx, gy, gz}, .origin = {ox, oy, oz},
+                                      .groups = {(uint32_t)groups.width, (uint32_t)groups.height,
+                                                 (uint32_t)groups.depth}};
+    sx_gpu_emulator::run(
+        {1, 1, 1}, block,
+        [&]() {
+          const sx_gpu_emulator::Dim3 t = sx_gpu_emulator::current.thread;
+          ThreadPosition at = {};
+          at.grid[0] = ox + t.x, at.grid[1] = oy + t.y, at.grid[2] = oz + t.z;
+          at.group[0] = gx, at.group[1] = gy, at.group[2] = gz;
+          at.local[0] = t.x, at.local[1] = t.y, at.local[2] = t.z;
+          at.group_size[0] = block.x, at.group_size[1] = block.y, at.group_size[2] = block.z;
+          kernel.run(arguments, at);
+        },
+        kernel.execution_width);
+  }
+}
+
+void encode_dispatch(Encoder* e, sx_mtl_size_t groups, sx_mtl_size_t size, sx_mtl_size_t grid, bool threadgroups) {
   e->check_open("dispatch");
   if (e->pipeline == nullptr) fail("dispatch without a pipeline state");
   const Kernel kernel = e->pipeline->kernel;
@@ -311,27 +351,19 @@ void encode_dispatch(Encoder* e, sx_mtl_size_t groups, sx_mtl_size_t size, sx_mt
     for (size_t i = 0; i < bound.size(); ++i) {
       if (bound[i] != nullptr) arguments[i].data = bound[i]->data + offsets[i];
     }
-    ThreadPosition at = {};
-    at.group_size[0] = (uint32_t)size.width;
-    at.group_size[1] = (uint32_t)size.height;
-    at.group_size[2] = (uint32_t)size.depth;
-    for (uint32_t gz = 0; gz < groups.depth; ++gz)
-      for (uint32_t gy = 0; gy < groups.height; ++gy)
-        for (uint32_t gx = 0; gx < groups.width; ++gx)
-          for (uint32_t lz = 0; lz < size.depth; ++lz)
-            for (uint32_t ly = 0; ly < size.height; ++ly)
-              for (uint32_t lx = 0; lx < size.width; ++lx) {
-                const uint32_t x = gx * (uint32_t)size.width + lx, y = gy * (uint32_t)size.height + ly,
-                               z = gz * (uint32_t)size.depth + lz;
-                // A grid dispatch leaves the edge threadgroups partial.
-                if (x >= grid.width || y >= grid.height || z >= grid.depth) continue;
-                at.grid[0] = x, at.grid[1] = y, at.grid[2] = z;
-                at.group[0] = gx, at.group[1] = gy, at.group[2] = gz;
-                at.local[0] = lx, at.local[1] = ly, at.local[2] = lz;
-                kernel.run(arguments, at);
-              }
+    run_threadgroups(kernel, arguments, groups, size, grid);
   });
   state().log.dispatches += 1;
+  DispatchRecord record;
+  record.function = e->pipeline->function_name;
+  record.threadgroups = threadgroups;
+  const sx_mtl_size_t* sizes[3] = {&grid, &size, &groups};
+  uint64_t* into[3] = {record.grid, record.size, record.groups};
+  for (int k = 0; k < 3; ++k) {
+    into[k][0] = sizes[k]->width, into[k][1] = sizes[k]->height, into[k][2] = sizes[k]->depth;
+  }
+  for (size_t i = 0; i < bound.size(); ++i) record.offsets.push_back(bound[i] != nullptr ? (int64_t)offsets[i] : -1);
+  state().log.dispatched.push_back(record);
 }
 
 sx_ns_uinteger_t groups_for(sx_ns_uinteger_t threads, sx_ns_uinteger_t size) { return (threads + size - 1) / size; }
@@ -342,7 +374,7 @@ void encoder_dispatch_threads(id self, SEL, sx_mtl_size_t grid, sx_mtl_size_t si
   const sx_mtl_size_t groups = {.width = groups_for(grid.width, size.width),
                                 .height = groups_for(grid.height, size.height),
                                 .depth = groups_for(grid.depth, size.depth)};
-  encode_dispatch(e, groups, size, grid);
+  encode_dispatch(e, groups, size, grid, false);
 }
 
 void encoder_dispatch_threadgroups(id self, SEL, sx_mtl_size_t groups, sx_mtl_size_t size) {
@@ -350,7 +382,7 @@ void encoder_dispatch_threadgroups(id self, SEL, sx_mtl_size_t groups, sx_mtl_si
   const sx_mtl_size_t grid = {.width = groups.width * size.width,
                               .height = groups.height * size.height,
                               .depth = groups.depth * size.depth};
-  encode_dispatch(e, groups, size, grid);
+  encode_dispatch(e, groups, size, grid, true);
 }
 
 Buffer* blit_buffer(id buffer, sx_ns_uinteger_t offset, sx_ns_uinteger_t length) {

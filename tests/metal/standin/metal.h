@@ -5,10 +5,14 @@
 // Command buffers run only when something waits: committed buffers then
 // execute in commit order up to the one waited for, so a host access that
 // forgot to wait sees stale memory. A dispatch runs the kernel registered
-// under the pipeline's function name once per thread position.
+// under the pipeline's function name once per thread position: each
+// threadgroup is one block of the GPU-thread emulator, in SIMD groups of
+// the kernel's execution width (standin/metal_kernel.h holds the side the
+// kernel sources see).
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +31,7 @@ struct ThreadPosition {
   uint32_t grid[3];          // thread_position_in_grid
   uint32_t group[3];         // threadgroup_position_in_grid
   uint32_t local[3];         // thread_position_in_threadgroup
-  uint32_t group_size[3];    // threads_per_threadgroup
+  uint32_t group_size[3];    // threads_per_threadgroup (this threadgroup's)
 };
 
 using KernelFn = void (*)(const std::vector<KernelArgument>& args, const ThreadPosition& at);
@@ -50,6 +54,17 @@ struct MetalConfig {
   bool library_refused = false; // newLibraryWithData:error: gives nil
   bool buffers_fail = false;    // newBufferWithLength:options: gives nil
   int failing_executions = 0;   // the next N command buffers to run end in error
+  std::set<std::string> missing_functions;  // newFunctionWithName: gives nil for these
+};
+
+// One dispatch as it was encoded.
+struct DispatchRecord {
+  std::string function;
+  bool threadgroups = false;     // dispatchThreadgroups (else dispatchThreads)
+  uint64_t grid[3] = {0, 0, 0};  // threads in all
+  uint64_t size[3] = {0, 0, 0};  // threads per threadgroup
+  uint64_t groups[3] = {0, 0, 0};
+  std::vector<int64_t> offsets;  // byte offset of each bound buffer by index, -1: none
 };
 
 // What happened since the last reset.
@@ -57,6 +72,7 @@ struct MetalLog {
   std::vector<std::string> committed_labels;  // "" for an unlabelled buffer
   int executed = 0;                           // command buffers that ran
   int dispatches = 0;                         // dispatches encoded
+  std::vector<DispatchRecord> dispatched;     // the same, in order
   int blits = 0;                              // blit commands encoded
 };
 

@@ -235,8 +235,8 @@ bool ends_in_currency(const char* text, int32_t* row, size_t* sign, const char* 
   return *row >= 0 && digits_n(text, strlen(text) - *sign);
 }
 
-bool cents_to_read(const char* after_amount, const char** cents, size_t* length) {
-  if (after_amount[0] != ',') return false;
+bool cents_to_read(const char* after_amount, const char** cents, size_t* length, char mark) {
+  if (after_amount[0] != mark) return false;
   const char* run = after_amount + 1;
   size_t n = 0, zeros = 0;
   while (run[n] >= '0' && run[n] <= '9') ++n;
@@ -249,6 +249,38 @@ bool cents_to_read(const char* after_amount, const char** cents, size_t* length)
   *cents = run;
   *length = n;
   return true;
+}
+
+sx_status_t share_source(sx_text_token_t* first, sx_text_token_t* last) {
+  sx_norm_buffer_t source;
+  sx_norm_buffer_init(&source);
+  const char* previous = NULL;
+  int32_t count = 0;
+  for (sx_text_token_t* t = first;; t = t->next) {
+    const char* s = t->source_text != NULL ? t->source_text : "";
+    if (previous == NULL || strcmp(previous, s) != 0) sx_norm_buffer_append(&source, s);
+    previous = s;
+    ++count;
+    if (t == last) break;
+  }
+  sx_status_t status = sx_norm_buffer_status(&source);
+  if (status != SX_STATUS_SUCCESS) return status;
+  const char* joined = source.data != NULL ? source.data : "";
+  int32_t i = 0;
+  for (sx_text_token_t* t = first;; t = t->next, ++i) {
+    char* copy = sx_text_strdup(joined);
+    if (copy == NULL) {
+      sx_norm_buffer_free(&source);
+      return sx_text_report_out_of_memory();
+    }
+    free(t->source_text);
+    t->source_text = copy;
+    t->pieces_before = i;
+    t->pieces_after = count - 1 - i;
+    if (t == last) break;
+  }
+  sx_norm_buffer_free(&source);
+  return SX_STATUS_SUCCESS;
 }
 
 /* Whether a number may start at `token`: nothing before it but separators,

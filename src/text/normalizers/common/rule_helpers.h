@@ -64,6 +64,13 @@ bool is_date_separator(const sx_text_token_t* token);
 bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* token,
                            bool year_first_any_lead);
 
+/* The tokens first..last (a date written with spaces after its separators)
+ * become one written word: each takes one source text, the run's source
+ * texts in order (a source shared by consecutive pieces once), and piece
+ * counters along the run (pieces_before from 0 at `first`, pieces_after
+ * down to 0 at `last`). Out of memory: 200, status 1. */
+sx_status_t share_source(sx_text_token_t* first, sx_text_token_t* last);
+
 /* ---- Abbreviations ---- */
 
 /* The texts first..last joined and upper-cased into `joined` (room for
@@ -159,10 +166,10 @@ bool ends_in_currency(const char* text, int32_t* row, size_t* sign,
                       const char* const* signs = sx_norm_currency_signs,
                       int32_t count = SX_NORM_CURRENCY_COUNT);
 
-/* The cents of an amount: the digit run after the "," that begins
- * `after_amount`, with one leading "0" dropped (05 -> 5). False when there
- * are none to read: no ",", no digit, or only zeros. */
-bool cents_to_read(const char* after_amount, const char** cents, size_t* length);
+/* The cents of an amount: the digit run after the decimal `mark` that
+ * begins `after_amount`, with one leading "0" dropped (05 -> 5). False when
+ * there are none to read: no mark, no digit, or only zeros. */
+bool cents_to_read(const char* after_amount, const char** cents, size_t* length, char mark = ',');
 
 /* What a language's money rule sets and asks (common/rule_money.cpp). */
 typedef struct money_rule_t {

@@ -6,9 +6,12 @@
 #include <string.h>
 
 #include "engine/error.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/ja/ja.h"
 #include "text/normalizers/ja/ja_rules.h"
 #include "text/normalizers/ja/ja_types.h"
+#include "text/normalizers/ja/ja_verbalizer.h"
+#include "text/normalizers/ja/ja_words.h"
 #include "text/utf8.h"
 
 /* A spelled piece is read by its letter name: upper-cased, and its row in
@@ -58,21 +61,21 @@ static const sx_norm_verbalize_rule_t kVerbalizeRules[] = {
     sx_norm_ja_speak_word,         /*  0 word */
     sx_norm_speak_custom,          /*  1 custom */
     sx_norm_ja_speak_punctuation,  /*  2 punctuation */
-    sx_norm_speak_nothing,         /*  3 number */
-    sx_norm_speak_nothing,         /*  4 negative */
-    sx_norm_speak_nothing,         /*  5 range */
-    sx_norm_speak_nothing,         /*  6 symbol */
-    sx_norm_speak_nothing,         /*  7 decimal */
-    sx_norm_speak_nothing,         /*  8 unit */
-    sx_norm_speak_nothing,         /*  9 alphanumeric */
-    sx_norm_speak_nothing,         /* 10 time */
-    sx_norm_speak_nothing,         /* 11 fraction */
-    sx_norm_speak_nothing,         /* 12 web */
-    sx_norm_speak_nothing,         /* 13 money */
-    sx_norm_speak_nothing,         /* 14 abbreviation */
-    sx_norm_speak_nothing,         /* 15 telephone */
-    sx_norm_speak_nothing,         /* 16 date */
-    sx_norm_speak_nothing,         /* 17 initial */
+    sx_norm_ja_speak_cardinal,     /*  3 number */
+    sx_norm_ja_speak_negative,     /*  4 negative */
+    sx_norm_ja_speak_range,        /*  5 range */
+    sx_norm_ja_speak_symbol,       /*  6 symbol */
+    sx_norm_ja_speak_decimal,      /*  7 decimal */
+    sx_norm_speak_units,           /*  8 unit */
+    sx_norm_ja_speak_spelled,      /*  9 alphanumeric */
+    sx_norm_ja_speak_time,         /* 10 time */
+    sx_norm_ja_speak_fraction,     /* 11 fraction */
+    sx_norm_ja_speak_web,          /* 12 web */
+    sx_norm_ja_speak_money,        /* 13 money */
+    sx_norm_ja_speak_abbreviation, /* 14 abbreviation */
+    sx_norm_ja_speak_telephone,    /* 15 telephone */
+    sx_norm_ja_speak_date,         /* 16 date */
+    sx_norm_speak_initial,         /* 17 initial */
 };
 static_assert(sizeof(kVerbalizeRules) / sizeof(kVerbalizeRules[0]) == SX_NORM_JA_RULE_COUNT, "Japanese rules");
 
@@ -157,11 +160,11 @@ const sx_norm_language_t sx_norm_ja_settings = {
         },
     .units =
         {
-            .count = 0,
-            .abbreviations = NULL,
-            .singular = NULL,
-            .plural = NULL,
-            .per_word = NULL,
+            .count = SX_NORM_JA_UNIT_COUNT,
+            .abbreviations = sx_norm_ja_unit_abbreviations,
+            .singular = sx_norm_ja_unit_words,
+            .plural = sx_norm_ja_unit_words,
+            .per_word = "マイ",
             .merge_digit_groups = NULL,
             .number_may_be_phone_group = false,
             .pair_needs_whole_word = false,

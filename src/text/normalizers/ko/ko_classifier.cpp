@@ -237,41 +237,6 @@ bool value_between(const sx_text_token_t* token, int64_t low, int64_t high) {
          !sx_norm_ko_above(token->text, high);
 }
 
-/* The tokens of a date written with spaces after its separators become one
- * written word: one source text (each distinct source once, in order) and
- * piece counters along the run. */
-sx_status_t share_date_source(sx_text_token_t* first, sx_text_token_t* last) {
-  sx_norm_buffer_t source;
-  sx_norm_buffer_init(&source);
-  const char* previous = NULL;
-  int32_t count = 0;
-  for (sx_text_token_t* t = first;; t = t->next) {
-    const char* s = t->source_text != NULL ? t->source_text : "";
-    if (previous == NULL || strcmp(previous, s) != 0) sx_norm_buffer_append(&source, s);
-    previous = s;
-    ++count;
-    if (t == last) break;
-  }
-  sx_status_t status = sx_norm_buffer_status(&source);
-  if (status != SX_STATUS_SUCCESS) return status;
-  const char* joined = source.data != NULL ? source.data : "";
-  int32_t i = 0;
-  for (sx_text_token_t* t = first;; t = t->next, ++i) {
-    char* copy = sx_text_strdup(joined);
-    if (copy == NULL) {
-      sx_norm_buffer_free(&source);
-      return sx_text_report_out_of_memory();
-    }
-    free(t->source_text);
-    t->source_text = copy;
-    t->pieces_before = i;
-    t->pieces_after = count - 1 - i;
-    if (t == last) break;
-  }
-  sx_norm_buffer_free(&source);
-  return SX_STATUS_SUCCESS;
-}
-
 sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                           sx_text_token_list_t* list) {
   char separator = 0;
@@ -294,7 +259,7 @@ sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_
   month->type = SX_NORM_KO_TYPE_DATE_MONTH;
   s2->type = SX_NORM_KO_TYPE_DATE_SEPARATOR;
   token->type = SX_NORM_KO_TYPE_DATE_DAY;
-  if (s1->space_follows) return share_date_source(year, token);
+  if (s1->space_follows) return share_source(year, token);
   return SX_STATUS_SUCCESS;
 }
 
