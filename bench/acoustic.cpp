@@ -1,7 +1,9 @@
 // Speed of the acoustic network and vocoder: utterances of the "bench"
 // preset of about 4, 12 and 20 seconds (40, 120 and 200 tokens) on one and
-// two CPU threads. The counter "rtf" is the real-time factor: seconds of
-// compute per second of audio; "faults" counts the minor page faults of one
+// two CPU threads, at the AVX2 level and at the best level this processor
+// has ("best": AVX-512 where present). The counter "rtf" is the real-time
+// factor: elapsed seconds per second of audio, "rtf_cpu" the same in
+// processor time of the process (all its threads); "faults" counts the minor page faults of one
 // synthesis after a first synthesis of the same length (memory that stays
 // gives a small constant). Built with -DSX_PROFILE=ON, each benchmark also
 // prints its time per stage and per operator (with the multiply-adds per
@@ -19,6 +21,7 @@
 #include "acoustic/network.h"
 #include "acoustic/params.h"
 #include "acoustic/synthesis_state.h"
+#include "dru/cpu/cpu_device.h"
 #include "dru/profile.h"
 #include "modelwriter/acoustic.h"
 
@@ -32,8 +35,10 @@ struct Loaded {
   sx_vesk_synthesis_state_t* state = nullptr;
   sx_vesk_network_t* network = nullptr;
 
-  explicit Loaded(const char* device) {
+  // `isa` narrows the instruction sets the CPU kernels may use.
+  Loaded(const char* device, uint32_t isa) {
     if (sx_dru_context_open(device, "cpu", &context) != SX_STATUS_SUCCESS) return;
+    static_cast<sx_dru_cpu_device_t*>(context->device)->isa &= isa;
     const sx_model::Bytes bytes =
         sx_model::acoustic_section(sx_model::acoustic_preset(sx_model::ModelSize::bench, kModelIds, 1));
     FILE* file = std::tmpfile();
@@ -82,8 +87,23 @@ void print_profile(const char* name, int64_t iterations) {
 }
 #endif
 
-void BM_Synthesize(benchmark::State& state, const char* device) {
-  Loaded model(device);
+// FNV-1a of the samples: equal across thread counts, and across levels from
+// AVX2 up.
+uint32_t pcm_hash(const int16_t* pcm, int32_t count) {
+  uint32_t h = 2166136261u;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(pcm);
+  for (size_t i = 0; i < static_cast<size_t>(count) * 2; ++i) h = (h ^ bytes[i]) * 16777619u;
+  return h;
+}
+
+double process_seconds() {
+  struct rusage u = {};
+  getrusage(RUSAGE_SELF, &u);
+  return (double)(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * (double)(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+void BM_Synthesize(benchmark::State& state, const char* device, uint32_t isa) {
+  Loaded model(device, isa);
   sx_vesk_synthesize_params_t* params = nullptr;
   if (model.network == nullptr || sx_vesk_synthesize_params_init(&params) != SX_STATUS_SUCCESS) {
     state.SkipWithError("cannot build the network");
@@ -103,6 +123,8 @@ void BM_Synthesize(benchmark::State& state, const char* device) {
     int32_t count = 0;
     int16_t* pcm = nullptr;
     if (synthesize(&durations, &count, &pcm)) {
+      std::fprintf(stderr, "%s, instruction sets %x, %zu tokens: pcm %08x (%d samples)\n", device,
+                   sx_dru_cpu_detect_isa() & isa, ids.size(), pcm_hash(pcm, count), count);
       sx_dru_free(model.context->kind, model.context->device, durations);
       free(pcm);
     }
@@ -112,6 +134,7 @@ void BM_Synthesize(benchmark::State& state, const char* device) {
   sx_dru_profile_reset();
 #endif
   getrusage(RUSAGE_SELF, &before);
+  const double cpu_before = process_seconds();
   for (auto _ : state) {
     int32_t* durations = nullptr;
     int32_t count = 0;
@@ -129,6 +152,7 @@ void BM_Synthesize(benchmark::State& state, const char* device) {
     free(pcm);
   }
   getrusage(RUSAGE_SELF, &after);
+  const double cpu_seconds = process_seconds() - cpu_before;
 #if defined(SX_DRU_PROFILE)
   print_profile((std::string(device) + ", " + std::to_string(ids.size()) + " tokens").c_str(),
                 (int64_t)state.iterations());
@@ -140,13 +164,17 @@ void BM_Synthesize(benchmark::State& state, const char* device) {
   state.counters["audio_s"] = benchmark::Counter(audio_seconds, benchmark::Counter::kAvgIterations);
   state.counters["rtf"] = benchmark::Counter(audio_seconds,
                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["rtf_cpu"] = audio_seconds > 0 ? cpu_seconds / audio_seconds : 0.0;
   // Share of samples at the 16-bit limits (generated weights should keep it small).
   state.counters["peak"] = static_cast<double>(peak);
   state.counters["clipped"] = samples > 0 ? static_cast<double>(clipped) / static_cast<double>(samples) : 0.0;
   sx_vesk_synthesize_params_delete(params);
 }
-BENCHMARK_CAPTURE(BM_Synthesize, cpu1, "cpu:1")->Arg(40)->Arg(120)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Synthesize, cpu2, "cpu:2")->Arg(40)->Arg(120)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+constexpr uint32_t kAvx2 = SX_DRU_CPU_ISA_SSE41 | SX_DRU_CPU_ISA_AVX | SX_DRU_CPU_ISA_AVX2;
+BENCHMARK_CAPTURE(BM_Synthesize, cpu1_avx2, "cpu:1", kAvx2)->Arg(40)->Arg(120)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Synthesize, cpu2_avx2, "cpu:2", kAvx2)->Arg(40)->Arg(120)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Synthesize, cpu1_best, "cpu:1", ~0u)->Arg(40)->Arg(120)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Synthesize, cpu2_best, "cpu:2", ~0u)->Arg(40)->Arg(120)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -176,40 +176,29 @@ std::string dims(const char* op, std::initializer_list<std::pair<const char*, in
 }
 
 // The int16 pairwise multiply-add peak of one core: twelve independent
-// chains of 256-bit vpmaddwd (16 multiply-adds each), enough to hide the
-// instruction's latency, timed in processor time so that other load on the
-// machine does not count.
-__attribute__((target("avx2"), noinline)) int64_t madd_chains(int64_t rounds, int16_t one) {
-  const __m256i x = _mm256_set1_epi16(one);
-  __m256i a0 = x, a1 = x, a2 = x, a3 = x, a4 = x, a5 = x, a6 = x, a7 = x, a8 = x, a9 = x, a10 = x, a11 = x;
-  for (int64_t i = 0; i < rounds; ++i) {
-    a0 = _mm256_madd_epi16(a0, x), a1 = _mm256_madd_epi16(a1, x), a2 = _mm256_madd_epi16(a2, x);
-    a3 = _mm256_madd_epi16(a3, x), a4 = _mm256_madd_epi16(a4, x), a5 = _mm256_madd_epi16(a5, x);
-    a6 = _mm256_madd_epi16(a6, x), a7 = _mm256_madd_epi16(a7, x), a8 = _mm256_madd_epi16(a8, x);
-    a9 = _mm256_madd_epi16(a9, x), a10 = _mm256_madd_epi16(a10, x), a11 = _mm256_madd_epi16(a11, x);
+// chains of vpmaddwd, enough to hide the instruction's latency, timed in
+// processor time so that other load on the machine does not count. The
+// chains start from different values: twelve equal chains are one chain to
+// the compiler, which then times the latency instead of the throughput.
+// One function per vector width: V the vector type, P the intrinsics' prefix.
+#define SX_MADD_CHAINS(name, isa, V, P)                                                     \
+  __attribute__((target(isa), noinline)) int64_t name(int64_t rounds, int16_t one) {       \
+    const V x = P##_set1_epi16(one);                                                       \
+    V a[12];                                                                               \
+    for (int j = 0; j < 12; ++j) a[j] = P##_add_epi16(x, P##_set1_epi16((int16_t)j));     \
+    for (int64_t i = 0; i < rounds; ++i) {                                                 \
+      _Pragma("GCC unroll 12") for (V& v : a) v = P##_madd_epi16(v, x);                    \
+    }                                                                                      \
+    V s = a[0];                                                                            \
+    for (int j = 1; j < 12; ++j) s = P##_add_epi32(s, a[j]);                               \
+    int32_t first;                                                                         \
+    std::memcpy(&first, &s, 4);                                                            \
+    return first;                                                                          \
   }
-  const __m256i s = _mm256_add_epi32(
-      _mm256_add_epi32(_mm256_add_epi32(_mm256_add_epi32(a0, a1), _mm256_add_epi32(a2, a3)),
-                       _mm256_add_epi32(_mm256_add_epi32(a4, a5), _mm256_add_epi32(a6, a7))),
-      _mm256_add_epi32(_mm256_add_epi32(a8, a9), _mm256_add_epi32(a10, a11)));
-  return _mm256_extract_epi32(s, 0);
-}
-
-// The same with 512-bit vpmaddwd (32 multiply-adds each).
-__attribute__((target("avx512f,avx512bw"), noinline)) int64_t madd_chains_512(int64_t rounds, int16_t one) {
-  const __m512i x = _mm512_set1_epi16(one);
-  __m512i a[12];
-  for (__m512i& v : a) v = x;
-  for (int64_t i = 0; i < rounds; ++i) {
-#pragma GCC unroll 12
-    for (__m512i& v : a) v = _mm512_madd_epi16(v, x);
-  }
-  __m512i s = a[0];
-  for (int j = 1; j < 12; ++j) s = _mm512_add_epi32(s, a[j]);
-  int32_t lanes[16];
-  _mm512_storeu_si512(lanes, s);
-  return lanes[0];
-}
+SX_MADD_CHAINS(madd_chains_128, "sse4.1", __m128i, _mm)
+SX_MADD_CHAINS(madd_chains_256, "avx2", __m256i, _mm256)
+SX_MADD_CHAINS(madd_chains_512, "avx512f,avx512bw", __m512i, _mm512)
+#undef SX_MADD_CHAINS
 
 void madd_peak(benchmark::State& state, Level level) {
   if ((sx_dru_cpu_detect_isa() & kLevelMasks[level]) != kLevelMasks[level]) {
@@ -219,9 +208,13 @@ void madd_peak(benchmark::State& state, Level level) {
   constexpr int64_t kRounds = 1 << 16;
   int64_t sink = 0;
   volatile int16_t one = 1;
-  for (auto _ : state) sink += level == kAvx512 ? madd_chains_512(kRounds, one) : madd_chains(kRounds, one);
+  for (auto _ : state) {
+    sink += level == kAvx512 ? madd_chains_512(kRounds, one)
+            : level == kAvx2 ? madd_chains_256(kRounds, one)
+                             : madd_chains_128(kRounds, one);
+  }
   benchmark::DoNotOptimize(sink);
-  const double lanes = level == kAvx512 ? 32 : 16;
+  const double lanes = level == kAvx512 ? 32 : level == kAvx2 ? 16 : 8;
   state.counters["macs"] = benchmark::Counter((double)kRounds * 12 * lanes, benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -477,8 +470,10 @@ struct Shapes<sx_dru_transpose_params_t> {
 };
 
 void register_all() {
-  benchmark::RegisterBenchmark("madd_peak/avx2/threads:1", madd_peak, kAvx2)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("madd_peak/avx512/threads:1", madd_peak, kAvx512)->Unit(benchmark::kMicrosecond);
+  for (int level = kSse41; level <= kAvx512; ++level) {
+    const std::string name = std::string("madd_peak/") + kLevelNames[level] + "/threads:1";
+    benchmark::RegisterBenchmark(name.c_str(), madd_peak, (Level)level)->Unit(benchmark::kMicrosecond);
+  }
 #define SX_DRU_CPU_KERNEL(NAME, stem) Shapes<sx_dru_op_record_t<SX_DRU_OP_##NAME>>::add_shapes(SX_DRU_OP_##NAME, #stem);
 #include "dru/cpu/kernels.inc"
 #undef SX_DRU_CPU_KERNEL

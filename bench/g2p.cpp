@@ -1,5 +1,6 @@
-// Speed of the grapheme-to-phoneme network: one word's prediction with the
-// "bench" preset on one and four CPU threads, and the beam search alone.
+// Speed of the grapheme-to-phoneme network: one word's prediction and the
+// words of a long sentence with the "bench" preset on one, two and four CPU
+// threads, and the beam search alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -55,7 +56,37 @@ void BM_Predict(benchmark::State& state, const char* device) {
   sx_vesk_g2p_free(g2p);
 }
 BENCHMARK_CAPTURE(BM_Predict, cpu1, "cpu:1")->Arg(4)->Arg(13)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Predict, cpu2, "cpu:2")->Arg(4)->Arg(13)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Predict, cpu4, "cpu:4")->Arg(4)->Arg(13)->Unit(benchmark::kMicrosecond);
+
+// Every word of a long sentence, one prediction each.
+void BM_Sentence(benchmark::State& state, const char* device) {
+  static const char* const kWords[] = {"although", "the", "committee", "had", "already", "published", "its",
+                                       "preliminary", "recommendations", "several", "independent", "researchers",
+                                       "questioned", "whether", "the", "underlying", "measurements", "were",
+                                       "sufficiently", "representative", "of", "ordinary", "households"};
+  sx_dru_context_t* context = nullptr;
+  sx_vesk_g2p_t* g2p = load_holder(device, &context);
+  sx_dru_context_release(context);
+  if (g2p == nullptr) {
+    state.SkipWithError("cannot build the network");
+    return;
+  }
+  for (auto _ : state) {
+    for (const char* word : kWords) {
+      int32_t count = 0;
+      int32_t* ids = nullptr;
+      if (sx_vesk_g2p_predict(g2p, word, &count, &ids) != SX_STATUS_SUCCESS) {
+        state.SkipWithError("prediction failed");
+        break;
+      }
+      free(ids);
+    }
+  }
+  sx_vesk_g2p_free(g2p);
+}
+BENCHMARK_CAPTURE(BM_Sentence, cpu1, "cpu:1")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Sentence, cpu2, "cpu:2")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The search over a table of rows x 48 classes of random log probabilities.
 void BM_BeamDecode(benchmark::State& state) {

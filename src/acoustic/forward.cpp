@@ -355,7 +355,7 @@ sx_status_t Pass::vocode(int64_t frames) {
       ops_.fail(SX_STATUS_RUNTIME_ERROR);
     } else {
       SX_DRU_PROFILE_STAGE("output stage");
-      ops_.fail(sx_vesk_vocoder_istft_run(voc->istft, ops_.n(t2), data, pcm_));
+      ops_.fail(sx_vesk_vocoder_istft_run(voc->istft, ops_.n(t2), data, pcm_, context_));
       SX_DRU_PROFILE_STAGE(nullptr);
       sx_dru_buffer_unmap(context_, d, 0);
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/error.h"
+#include "dru/dru.h"
 #include "dru/fixed_point.h"
 #include "engine/numeric.h"
 #include "engine/memory.h"
@@ -116,61 +117,83 @@ void band_bins(const float* a, float* row) {
 // Band sample value to filter input: (v x 4) x 2^16, saturated to 32 bits.
 int32_t filter_value(float v) { return sx_f32_to_i32_sat((v * 4.0f) * 65536.0f); }
 
-// Step 1 for every band, frame after frame: each band's windowed frames are
-// added into its running overlap-add (row b of overlap_sum, positions 4 i
-// .. 4 i + 15 while frame i is added, each position summed from 0 in frame
-// order); the four positions that no later frame reaches are then final,
-// normalised by the window power summed the same way, and written as filter
-// input (positions from `trim` on); the rows move on by one hop.
-void inverse_stft(sx_vesk_vocoder_istft_t* s, int32_t frames, const float* input) {
+// Frames per share of the output stage below which one more thread does not
+// pay for its hand-off (a frame costs about a microsecond).
+constexpr int32_t kFramesPerTask = 256;
+
+// One run's split: task i takes share i of the frames and of the band
+// samples, and its own rows of the work buffers.
+struct Run {
+  sx_vesk_vocoder_istft_t* s;
+  const float* input;
+  int16_t* output;
+  int32_t frames;
+  int32_t tasks;
+};
+
+// Step 1 for every band, frame after frame, for the filter input of frames
+// [begin, end): each band's windowed frames are added into its running
+// overlap-add (row b of the task's overlap rows, positions 4 i .. 4 i + 15
+// while frame i is added, each position summed from 0 in frame order); the
+// four positions that no later frame reaches are then final, normalised by
+// the window power summed the same way, and written as filter input
+// (positions from `trim` on); the rows move on by one hop. The sums of
+// positions 4 begin .. 4 begin + 3 also take the three frames before
+// `begin`, so the run starts there, from 0, and writes from `begin` on: every
+// position gets the sums of a run over all frames, for any split.
+void inverse_stft(const Run* run, size_t task, int32_t begin, int32_t end) {
+  sx_vesk_vocoder_istft_t* s = run->s;
   const float* w = s->window;
-  float* wsum = s->window_sum->data;
-  float* x = s->frame->data;
-  float* bins = s->bins->data;
+  float* overlap = s->overlap_sum->data + task * kBands * kFft;
+  float* wsum = s->window_sum->data + task * kFft;
+  float* x = s->frame->data + task * kFft;
+  float* bins = s->bins->data + task * 2 * kBins;
   int32_t* filter = s->filter_input;
-  const int64_t band_length = static_cast<int64_t>(kHop) * frames;
-  memset(s->overlap_sum->data, 0, sizeof(float) * kFft * kBands);
+  const int64_t band_length = static_cast<int64_t>(kHop) * run->frames;
+  memset(overlap, 0, sizeof(float) * kFft * kBands);
   memset(wsum, 0, sizeof(float) * kFft);
   // Writes positions p .. p + count - 1 of every band from the rows' start.
   auto emit = [&](int64_t p, int count) {
     for (int k = 0; k < count; ++k, ++p) {
       const int64_t t = p - kTrim;
       if (t < 0 || t >= band_length) continue;
-      for (int b = 0; b < kBands; ++b) {
-        filter[t * kBands + b] = filter_value(s->overlap_sum->data[b * kFft + k] / wsum[k]);
-      }
+      for (int b = 0; b < kBands; ++b) filter[t * kBands + b] = filter_value(overlap[b * kFft + k] / wsum[k]);
     }
   };
   auto shift = [&](float* row) {
     memmove(row, row + kHop, sizeof(float) * (kFft - kHop));
     memset(row + kFft - kHop, 0, sizeof(float) * kHop);
   };
-  for (int32_t i = 0; i < frames; ++i) {
+  for (int32_t i = std::max(0, begin - (kFft / kHop - 1)); i < end; ++i) {
     for (int k = 0; k < kFft; ++k) wsum[k] += w[k] * w[k];
     for (int b = 0; b < kBands; ++b) {
-      band_bins(input + static_cast<size_t>(i) * SX_VESK_VOCODER_FRAME_VALUES + b * SX_VESK_VOCODER_BAND_VALUES, bins);
+      band_bins(run->input + static_cast<size_t>(i) * SX_VESK_VOCODER_FRAME_VALUES + b * SX_VESK_VOCODER_BAND_VALUES,
+                bins);
       inverse_real_dft16(bins, x);
-      float* o = s->overlap_sum->data + b * kFft;
+      float* o = overlap + b * kFft;
       for (int k = 0; k < kFft; ++k) o[k] += x[k] * w[k];
     }
-    emit(static_cast<int64_t>(i) * kHop, kHop);
-    for (int b = 0; b < kBands; ++b) shift(s->overlap_sum->data + b * kFft);
+    if (i >= begin) emit(static_cast<int64_t>(i) * kHop, kHop);
+    for (int b = 0; b < kBands; ++b) shift(overlap + b * kFft);
     shift(wsum);
   }
   // The last frames' tail: positions 4 T .. 4 T + 11 are final.
-  emit(band_length, kFft - kHop);
+  if (end == run->frames) emit(band_length, kFft - kHop);
 }
 
-// Steps 2 and 3 for every output sample 4 q + r: the synthesis
-// filter in polyphase form (each phase meets the band samples through 16 of
-// the taps; products with the padding rows are 0 and skipped, and 64-bit
-// integer sums do not depend on their order), then gain, fades and
-// conversion.
-void synthesize(const sx_vesk_vocoder_istft_t* s, int64_t band_length, int16_t* output) {
+// Steps 2 and 3 for every output sample 4 q + r with q in [begin, end): the
+// synthesis filter in polyphase form (each phase meets the band samples
+// through 16 of the taps; products with the padding rows are 0 and skipped,
+// and 64-bit integer sums do not depend on their order), then gain, fades
+// and conversion.
+void synthesize(const Run* run, int64_t begin, int64_t end) {
+  const sx_vesk_vocoder_istft_t* s = run->s;
   const int32_t* filter = s->filter_input;
+  const int64_t band_length = static_cast<int64_t>(kHop) * run->frames;
   const int64_t n = kHop * band_length;
   const float gain = s->output_gain;
-  for (int64_t q = 0; q < band_length; ++q) {
+  int16_t* output = run->output;
+  for (int64_t q = begin; q < end; ++q) {
     const int64_t u_begin = q < kPhaseShift ? kPhaseShift - q : 0;
     const int64_t u_end = std::min<int64_t>(kPhaseTaps, band_length + kPhaseShift - q);
     for (int r = 0; r < kHop; ++r) {
@@ -193,6 +216,21 @@ void synthesize(const sx_vesk_vocoder_istft_t* s, int64_t band_length, int16_t* 
       output[l] = sx_dru_f32_to_i16_sat(v);
     }
   }
+}
+
+// Share i of n items: [i n / tasks, (i + 1) n / tasks).
+int64_t share(size_t i, int32_t tasks, int64_t n) { return static_cast<int64_t>(i) * n / tasks; }
+
+void inverse_stft_task(void* record, size_t i) {
+  const auto* run = static_cast<const Run*>(record);
+  inverse_stft(run, i, static_cast<int32_t>(share(i, run->tasks, run->frames)),
+               static_cast<int32_t>(share(i + 1, run->tasks, run->frames)));
+}
+
+void synthesize_task(void* record, size_t i) {
+  const auto* run = static_cast<const Run*>(record);
+  const int64_t band_length = static_cast<int64_t>(kHop) * run->frames;
+  synthesize(run, share(i, run->tasks, band_length), share(i + 1, run->tasks, band_length));
 }
 
 }  // namespace
@@ -238,11 +276,14 @@ void sx_vesk_vocoder_istft_delete(sx_vesk_vocoder_istft_t* s) {
 }
 
 sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* s, int32_t frames, const float* input,
-                                      int16_t* output) {
+                                      int16_t* output, sx_dru_context_t* context) {
   if (frames <= 0) return SX_STATUS_SUCCESS;
+  const int32_t threads = context != nullptr ? sx_dru_host_threads(context->kind, context->device) : 1;
+  const int32_t tasks = std::max(1, std::min(threads, frames / kFramesPerTask));
   const int64_t band_length = static_cast<int64_t>(kHop) * frames;  // samples per band
-  if (band_length > INT32_MAX / kBands || !work_buffer_grow(s->overlap_sum, kBands) ||
-      !work_buffer_grow(s->frame, 1) || !work_buffer_grow(s->window_sum, 1) || !work_buffer_grow(s->bins, 1)) {
+  if (band_length > INT32_MAX / kBands || !work_buffer_grow(s->overlap_sum, kBands * tasks) ||
+      !work_buffer_grow(s->frame, tasks) || !work_buffer_grow(s->window_sum, tasks) ||
+      !work_buffer_grow(s->bins, tasks)) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
   }
@@ -256,8 +297,14 @@ sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* s, int32_t frames
     }
     s->filter_rows = static_cast<int32_t>(band_length);
   }
-  inverse_stft(s, frames, input);
-  synthesize(s, band_length, output);
+  Run run = {s, input, output, frames, tasks};
+  if (tasks == 1) {
+    inverse_stft_task(&run, 0);
+    synthesize_task(&run, 0);
+  } else {
+    sx_dru_host_run(context->kind, context->device, (size_t)tasks, inverse_stft_task, &run);
+    sx_dru_host_run(context->kind, context->device, (size_t)tasks, synthesize_task, &run);
+  }
   return SX_STATUS_SUCCESS;
 }
 

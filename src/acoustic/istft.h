@@ -10,6 +10,7 @@
 
 #include <stdint.h>
 
+#include "dru/dru.h"
 #include "sx_vesk.h"
 
 #ifdef __cplusplus
@@ -35,8 +36,9 @@ typedef struct sx_vesk_vocoder_work_buffer_t {
   float* data;
 } sx_vesk_vocoder_work_buffer_t;
 
-/* State of the output stage (ordinary heap). The work buffers grow to the
- * longest run seen and are kept for the next run (their contents are not). */
+/* State of the output stage (ordinary heap). The work buffers (one set of
+ * rows per share of a run) grow to the most shares seen and are kept for the
+ * next run (their contents are not). */
 typedef struct sx_vesk_vocoder_istft_t {
   float* window;          /* periodic Hann window, 16 values */
   int32_t trim;           /* samples skipped at the start of each band: 6 */
@@ -45,8 +47,8 @@ typedef struct sx_vesk_vocoder_istft_t {
   int32_t fft_size;       /* 16 */
   int32_t bands;          /* 4 */
   float output_gain;      /* in (0, 1] */
-  /* width 16, one row per band: the overlap-add of positions 4 i .. 4 i + 15
-   * while frame i is added */
+  /* width 16, one row per band and share: the overlap-add of positions
+   * 4 i .. 4 i + 15 while frame i is added */
   sx_vesk_vocoder_work_buffer_t* overlap_sum;
   sx_vesk_vocoder_work_buffer_t* frame;        /* width 16: one frame's inverse transform */
   sx_vesk_vocoder_work_buffer_t* window_sum;   /* width 16: the window power of the same positions */
@@ -67,9 +69,12 @@ void sx_vesk_vocoder_istft_delete(sx_vesk_vocoder_istft_t* state);
 
 /* Turns `frames` vocoder frames (frames x 72 floats) into 16 x frames
  * samples written to `output`. Returns 0, or 1 when memory runs out (the
- * output is then incomplete). A frame count of 0 or less writes nothing. */
+ * output is then incomplete). A frame count of 0 or less writes nothing.
+ * With a `context` (may be NULL) the work is shared out over its CPU
+ * device's threads (sx_dru_host_run), runs of 256 frames or more each; the
+ * samples are the same for every split. */
 sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* state, int32_t frames,
-                                      const float* input, int16_t* output);
+                                      const float* input, int16_t* output, sx_dru_context_t* context);
 
 #ifdef __cplusplus
 }

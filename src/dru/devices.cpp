@@ -56,3 +56,17 @@ void sx_dru_unmap_write(sx_dru_device_kind_t kind, void* device, sx_dru_buffer_t
 void sx_dru_free(sx_dru_device_kind_t kind, void* device, void* pointer) {
   sx_dru_devices.free[kind](device, pointer);
 }
+
+int32_t sx_dru_host_threads(sx_dru_device_kind_t kind, void* device) {
+  return kind == SX_DRU_DEVICE_CPU ? (int32_t)sx_dru_cpu_parallel_threads(static_cast<sx_dru_cpu_device_t*>(device))
+                                   : 1;
+}
+
+void sx_dru_host_run(sx_dru_device_kind_t kind, void* device, size_t tasks, void (*task)(void* record, size_t i),
+                     void* record) {
+  if (kind == SX_DRU_DEVICE_CPU) {
+    sx_dru_cpu_run_tasks(static_cast<sx_dru_cpu_device_t*>(device), tasks, task, record);
+    return;
+  }
+  for (size_t i = 0; i < tasks; ++i) task(record, i);
+}

@@ -8,6 +8,7 @@
 #ifndef SX_DRU_DRU_H
 #define SX_DRU_DRU_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "dru/params.h"
@@ -106,6 +107,16 @@ extern const sx_dru_device_interface_t sx_dru_devices;
 void* sx_dru_map_read(sx_dru_device_kind_t kind, void* device, sx_dru_buffer_t buffer);
 void sx_dru_unmap_write(sx_dru_device_kind_t kind, void* device, sx_dru_buffer_t buffer);
 void sx_dru_free(sx_dru_device_kind_t kind, void* device, void* pointer);
+
+/* Host work between operators (the vocoder's output stage) on the CPU
+ * device's threads: sx_dru_host_threads is the number of threads a split
+ * can use (the CPU device's thread count when it has workers, else 1);
+ * sx_dru_host_run runs task(record, i) for i in [0, tasks) and returns when
+ * all are done, on the CPU device's workers and the calling thread, or one
+ * after the other on the calling thread (other kinds, or no workers). */
+int32_t sx_dru_host_threads(sx_dru_device_kind_t kind, void* device);
+void sx_dru_host_run(sx_dru_device_kind_t kind, void* device, size_t tasks, void (*task)(void* record, size_t i),
+                     void* record);
 
 /* ------------------------------------------------------------------------
  * Operators */

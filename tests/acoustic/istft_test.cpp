@@ -19,9 +19,9 @@ struct Istft {
   sx_vesk_vocoder_istft_t* state = nullptr;
   explicit Istft(float gain) { EXPECT_EQ(sx_vesk_vocoder_istft_create(gain, &state), SX_STATUS_SUCCESS); }
   ~Istft() { sx_vesk_vocoder_istft_delete(state); }
-  std::vector<int16_t> run(const std::vector<float>& input, int frames) {
+  std::vector<int16_t> run(const std::vector<float>& input, int frames, sx_dru_context_t* context = nullptr) {
     std::vector<int16_t> out(16 * frames, 12345);
-    EXPECT_EQ(sx_vesk_vocoder_istft_run(state, frames, input.data(), out.data()), SX_STATUS_SUCCESS);
+    EXPECT_EQ(sx_vesk_vocoder_istft_run(state, frames, input.data(), out.data(), context), SX_STATUS_SUCCESS);
     // The filter input stays for the next run and only grows.
     EXPECT_GE(state->filter_rows, 4 * frames);
     return out;
@@ -156,10 +156,30 @@ TEST(Istft, RunsReuseTheirMemory) {
   EXPECT_EQ(used.state->filter_input, kept);
 }
 
+// Shared out over threads (runs of 256 frames or more; the shares meet
+// inside the overlap-add and the filter's reach), the samples are those of
+// one run on the calling thread.
+TEST(Istft, SameSamplesOnEveryThreadCount) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> value(-3.0f, 3.0f);
+  const int frames = 3 * 256 + 37;
+  std::vector<float> in(72 * frames);
+  for (float& v : in) v = value(gen);
+  Istft s(0.7f);
+  const auto alone = s.run(in, frames);
+  for (const char* device : {"cpu:2", "cpu:3"}) {
+    SCOPED_TRACE(device);
+    sx_dru_context_t* context = nullptr;
+    ASSERT_EQ(sx_dru_context_open(device, nullptr, &context), SX_STATUS_SUCCESS);
+    EXPECT_EQ(s.run(in, frames, context), alone);
+    sx_dru_context_release(context);
+  }
+}
+
 TEST(Istft, ZeroFramesWritesNothing) {
   Istft s(0.5f);
   int16_t sentinel = 7;
-  EXPECT_EQ(sx_vesk_vocoder_istft_run(s.state, 0, nullptr, &sentinel), SX_STATUS_SUCCESS);
+  EXPECT_EQ(sx_vesk_vocoder_istft_run(s.state, 0, nullptr, &sentinel, nullptr), SX_STATUS_SUCCESS);
   EXPECT_EQ(sentinel, 7);
 }
 

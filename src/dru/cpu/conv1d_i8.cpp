@@ -6,44 +6,37 @@
 // Task split: output rows in contiguous ranges, T = min(threads, max(rows, 1)).
 // Kernel, once per call: the vector kernel (conv1d_i8_body.h) at AVX-512 BW,
 // else AVX2, else SSE4.1, when K is even, with the weights packed for it
-// once per call on the calling thread; else the one-tap loop when taps == 1,
-// else generic.
+// once per call (the output blocks shared out like the passes' items, by
+// kPassGrain packed values); else the one-tap loop when taps == 1, else
+// generic.
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include "dru/cpu/cpu_kernels.h"
+#include "dru/cpu/pass.h"
 #include "dru/fixed_point.h"
 
 namespace {
 
-// The calling thread's packed weights of the vector kernel: for each block
-// of `block` outputs and each input pair (k, k + 1), the pairs w[o][k],
-// w[o][k + 1] of the block's outputs as int16 (0 past the last output).
-// The buffer grows to the largest call seen and is kept for the next call,
+// The calling thread's buffer of packed weights for the vector kernel: for
+// each block of `block` outputs and each input pair (k, k + 1), the pairs
+// w[o][k], w[o][k + 1] of the block's outputs as int16 (0 past the last
+// output). It grows to the largest call seen and is kept for the next call,
 // so a network's calls allocate only while their sizes still grow; it is
 // freed when the thread ends.
 class Packed {
  public:
   ~Packed() { free(data_); }
-  // Null when memory runs out (the caller then takes another kernel).
-  const int16_t* pack(const int8_t* w, int64_t outs, int64_t k, int64_t block) {
-    const int64_t blocks = (outs + block - 1) / block;
-    const size_t n = (size_t)(blocks * block * k);
-    if (n > capacity_) {
-      void* grown = aligned_alloc(64, (n * 2 + 63) / 64 * 64);
+  // Room for `values` int16 values; null when memory runs out (the caller
+  // then takes another kernel).
+  int16_t* reserve(size_t values) {
+    if (values > capacity_) {
+      void* grown = aligned_alloc(64, (values * 2 + 63) / 64 * 64);
       if (grown == nullptr) return nullptr;
       free(data_);
       data_ = static_cast<int16_t*>(grown);
-      capacity_ = n;
-    }
-    int16_t* p = data_;
-    for (int64_t b = 0; b < blocks; ++b) {
-      for (int64_t j = 0; j < k; j += 2) {
-        for (int64_t l = 0; l < block; ++l, p += 2) {
-          const int64_t o = b * block + l;
-          p[0] = o < outs ? w[o * k + j] : 0;
-          p[1] = o < outs ? w[o * k + j + 1] : 0;
-        }
-      }
+      capacity_ = values;
     }
     return data_;
   }
@@ -52,6 +45,31 @@ class Packed {
   int16_t* data_ = nullptr;
   size_t capacity_ = 0;
 };
+
+// The packing of blocks [begin, end) as one task of the pool (the blocks
+// are independent, so the packed values do not depend on the split).
+struct PackTask {
+  int16_t* packed;
+  const int8_t* weights;
+  int64_t outs, k, block;
+  int32_t tasks;
+};
+
+void pack_blocks(const PackTask* task, size_t begin, size_t end) {
+  const int64_t k = task->k, block = task->block, outs = task->outs;
+  int16_t* p = task->packed + (int64_t)begin * block * k;
+  for (int64_t b = (int64_t)begin; b < (int64_t)end; ++b) {
+    for (int64_t j = 0; j < k; j += 2) {
+      for (int64_t l = 0; l < block; ++l, p += 2) {
+        const int64_t o = b * block + l;
+        p[0] = o < outs ? task->weights[o * k + j] : 0;
+        p[1] = o < outs ? task->weights[o * k + j + 1] : 0;
+      }
+    }
+  }
+}
+
+size_t blocks(const PackTask* task) { return (size_t)((task->outs + task->block - 1) / task->block); }
 
 using Task = sx_dru_cpu_conv_task_t;
 
@@ -130,7 +148,15 @@ sx_status_t sx_dru_cpu_conv1d_i8(void* device, void* op_state, const void* param
   }
   if (vector != nullptr) {
     static thread_local Packed packed;
-    task.packed = packed.pack(task.weights, p->out_channels, k, block);
+    PackTask pack = {nullptr, task.weights, p->out_channels, k, block, 1};
+    const int64_t values = (int64_t)blocks(&pack) * block * k;
+    pack.packed = packed.reserve((size_t)values);
+    if (pack.packed != nullptr) {
+      pack.tasks = sx_dru_cpu::task_count(
+          std::min<int64_t>(sx_dru_cpu_parallel_threads(cpu), values / sx_dru_cpu::kPassGrain), (int64_t)blocks(&pack));
+      sx_dru_cpu_run_tasks(cpu, (size_t)pack.tasks, sx_dru_cpu::range_task<PackTask, blocks, pack_blocks>, &pack);
+    }
+    task.packed = pack.packed;
   }
   sx_dru_cpu_task_fn run = sx_dru_cpu::range_task<Task, rows, conv1d_i8_generic>;
   if (vector != nullptr && task.packed != nullptr) {

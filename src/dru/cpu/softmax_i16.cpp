@@ -2,10 +2,16 @@
 // as the reference: p[t] = e^((x[t] - max) / 1024) from the exponential
 // tables, k = 2^62 / sum(p) clamped to 32 bits, out[t] = (p[t] k + 2^30) >> 31.
 // Each row's p values are kept in its output row until k is known.
-// Task split: rows in contiguous ranges, T = min(rows, threads^2).
+// Task split: rows in contiguous ranges, T = min(rows, threads^2,
+// max(1, rows * cols / kPassGrain)): a call below the passes' grain (the
+// grapheme-to-phoneme network's one table of a word's rows) runs on the
+// calling thread.
 // Kernel, once per call: AVX2 when cols % 16 == 0, else SSE4.1 when
 // cols % 8 == 0, else generic.
+#include <algorithm>
+
 #include "dru/cpu/cpu_kernels.h"
+#include "dru/cpu/pass.h"
 #include "dru/fixed_point.h"
 
 namespace {
@@ -40,7 +46,8 @@ sx_status_t sx_dru_cpu_softmax_i16(void* device, void* op_state, const void* par
   const int64_t threads = sx_dru_cpu_parallel_threads(cpu);
   Task task = {static_cast<int32_t*>(sx_dru_cpu_view(p->out, p->out_offset)),
                static_cast<const int16_t*>(sx_dru_cpu_view(p->a, p->a_offset)), p->rows, p->cols,
-               sx_dru_cpu::task_count(p->rows, threads * threads)};
+               sx_dru_cpu::task_count(std::min<int64_t>(p->rows, (int64_t)p->rows * p->cols / sx_dru_cpu::kPassGrain),
+                                      threads * threads)};
   sx_dru_cpu_task_fn run = sx_dru_cpu::range_task<Task, rows, softmax_i16_generic>;
   if ((cpu->isa & SX_DRU_CPU_ISA_AVX2) && p->cols % 16 == 0) {
     run = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_softmax_i16_avx2>;
