@@ -16,6 +16,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -469,6 +470,58 @@ struct Shapes<sx_dru_transpose_params_t> {
   }
 };
 
+// The fused sequence CONV1D_I8 -> ADD_BIAS_I32 -> I32_TO_I16 (the residual
+// blocks' first convolution in the bench preset's residual stack 2, 4096 of
+// its rows) through sx_dru_run_sequence, one thread, against the three
+// operators run one by one: "fused_us" and "steps_us" are the fastest call of
+// each in processor time, "speedup" their ratio.
+void conv_bias_i16(benchmark::State& state, Level level) {
+  if ((sx_dru_cpu_detect_isa() & kLevelMasks[level]) != kLevelMasks[level]) {
+    state.SkipWithError("this processor lacks the instruction set");
+    return;
+  }
+  sx_dru_context_t* context = nullptr;
+  if (sx_dru_context_open("cpu:1", nullptr, &context) != SX_STATUS_SUCCESS) {
+    state.SkipWithError("cannot open the CPU device");
+    return;
+  }
+  static_cast<sx_dru_cpu_device_t*>(context->device)->isa &= kLevelMasks[level];
+  {
+    const int32_t rows = 4096, out = 512, in = 128, taps = 3;
+    Buffers b(context);
+    const sx_dru_buffer_t sums = b.i32((size_t)rows * out);
+    const sx_dru_conv_params_t conv = {sums, b.i8((size_t)out * taps * in), b.i16((size_t)(rows + taps - 1) * in),
+                                       rows, out, in, taps, 0, 0, 0};
+    const sx_dru_broadcast_params_t bias = {sums, sums, b.i8(out), rows, out, 0, 0, 0};
+    const sx_dru_unary_params_t convert = {b.i16((size_t)rows * out), sums, rows * out, 0, 0};
+    const sx_dru_step_t steps[] = {
+        {SX_DRU_OP_CONV1D_I8, &conv}, {SX_DRU_OP_ADD_BIAS_I32, &bias}, {SX_DRU_OP_I32_TO_I16, &convert}};
+    // Each iteration times both, in this thread's processor time (other
+    // load on a shared machine does not count); the iteration's time is the
+    // sequence's, and the speedup compares the fastest of each.
+    double best_steps = 1e30, best_fused = 1e30;
+    for (auto _ : state) {
+      double t = thread_seconds();
+      for (const sx_dru_step_t& s : steps) sx_dru_run_op(context, s.op, s.params);
+      benchmark::ClobberMemory();
+      best_steps = std::min(best_steps, thread_seconds() - t);
+      t = thread_seconds();
+      if (sx_dru_run_sequence(context, steps, 3) != SX_STATUS_SUCCESS) {
+        state.SkipWithError("sequence failed");
+        break;
+      }
+      benchmark::ClobberMemory();
+      const double fused = thread_seconds() - t;
+      best_fused = std::min(best_fused, fused);
+      state.SetIterationTime(fused);
+    }
+    state.counters["steps_us"] = best_steps * 1e6;
+    state.counters["fused_us"] = best_fused * 1e6;
+    state.counters["speedup"] = best_steps / best_fused;
+  }
+  sx_dru_context_release(context);
+}
+
 void register_all() {
   for (int level = kSse41; level <= kAvx512; ++level) {
     const std::string name = std::string("madd_peak/") + kLevelNames[level] + "/threads:1";
@@ -477,6 +530,11 @@ void register_all() {
 #define SX_DRU_CPU_KERNEL(NAME, stem) Shapes<sx_dru_op_record_t<SX_DRU_OP_##NAME>>::add_shapes(SX_DRU_OP_##NAME, #stem);
 #include "dru/cpu/kernels.inc"
 #undef SX_DRU_CPU_KERNEL
+  for (int level = kSse41; level <= kAvx512; ++level) {
+    const std::string name =
+        std::string("sequence/conv1d_i8_bias_i16/rows:4096/out:512/in:128/taps:3/") + kLevelNames[level] + "/threads:1";
+    benchmark::RegisterBenchmark(name.c_str(), conv_bias_i16, (Level)level)->UseManualTime()->Unit(benchmark::kMicrosecond);
+  }
 }
 
 }  // namespace

@@ -131,9 +131,11 @@ void resstack_forward(OpRunner& ops, const sx_vesk_vocoder_resstack_t* stack, in
     if (!ops.take(g, n * c1 * 2) || !ops.take(pin, (n + 2 * pad1) * i1 * 2) || !ops.take(acc, n * c1 * 4)) return;
     zero_padding(ops, pin, n, pad1, i1 * 2);
     ops.unary(SX_DRU_OP_F32_TO_I16, pin, pad1 * i1 * 2, z, 0, n * i1);
-    conv1d(ops, block->conv1, acc, pin, n);
-    ops.broadcast(SX_DRU_OP_ADD_BIAS_I32, acc, acc, block->conv1->bias, n, c1);
-    ops.unary(SX_DRU_OP_I32_TO_I16, g, 0, acc, 0, n * c1);
+    ops.sequence([&] {
+      conv1d(ops, block->conv1, acc, pin, n);
+      ops.broadcast(SX_DRU_OP_ADD_BIAS_I32, acc, acc, block->conv1->bias, n, c1);
+      ops.unary(SX_DRU_OP_I32_TO_I16, g, 0, acc, 0, n * c1);
+    });
     acc.release();
     pin.release();
     ops.unary(SX_DRU_OP_GELU_I16, g, n * c1);

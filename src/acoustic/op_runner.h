@@ -10,6 +10,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <string.h>
 
 #include "dru/dru.h"
 #include "dru/op_record.h"
@@ -77,10 +78,34 @@ class OpRunner {
     return static_cast<int32_t>(v);
   }
 
-  // Runs `op` with its record (of the operator's record kind, or status 3).
+  // Runs `op` with its record (of the operator's record kind, or status 3);
+  // inside sequence(), keeps a copy of the record for the sequence instead.
   template <typename R>
   void run(sx_dru_op_t op, const R* params) {
-    if (ok()) fail(sx_dru_run(context_, op, params));
+    if (!ok()) return;
+    if (!recording_) {
+      fail(sx_dru_run(context_, op, params));
+    } else if (!sx_dru_op_takes<R>(op) || recorded_ == kSequenceSteps) {
+      fail(SX_STATUS_INVALID_ARGUMENT);
+    } else {
+      static_assert(sizeof(R) <= sizeof(Record), "a record larger than every operator's");
+      memcpy(&records_[recorded_], params, sizeof(R));
+      steps_[recorded_] = sx_dru_step_t{op, &records_[recorded_]};
+      ++recorded_;
+    }
+  }
+
+  // The operator calls that `calls` makes on this runner, run as one
+  // sequence (sx_dru_run_sequence: a device may run a fused kernel for it,
+  // leaving the buffers that only carry values between the calls undefined).
+  template <typename F>
+  void sequence(F&& calls) {
+    if (!ok() || recording_) return fail(SX_STATUS_INVALID_ARGUMENT);
+    recording_ = true;
+    recorded_ = 0;
+    calls();
+    recording_ = false;
+    if (ok()) fail(sx_dru_run_sequence(context_, steps_, recorded_));
   }
 
   void zero(sx_dru_buffer_t dst, int64_t length, int64_t offset = 0) {
@@ -183,8 +208,19 @@ class OpRunner {
   }
 
  private:
+  // The longest sequence() and room for any operator's record.
+  static constexpr int32_t kSequenceSteps = 4;
+  union Record {
+    unsigned char bytes[sx_dru_largest_record];
+    void* align;
+  };
+
   sx_dru_context_t* context_;
   sx_status_t status_ = SX_STATUS_SUCCESS;
+  bool recording_ = false;
+  int32_t recorded_ = 0;
+  sx_dru_step_t steps_[kSequenceSteps];
+  Record records_[kSequenceSteps];
 };
 
 }  // namespace sx_vesk_acoustic

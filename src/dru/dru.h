@@ -262,6 +262,24 @@ sx_status_t sx_dru_context_create_with_hooks(sx_dru_device_kind_t kind, void* de
  * Returns 3 for an operator number outside the table. */
 sx_status_t sx_dru_run_op(sx_dru_context_t* context, sx_dru_op_t op, const void* params);
 
+/* One step of an operator sequence: the operator and its parameter record. */
+typedef struct sx_dru_step_t {
+  sx_dru_op_t op;
+  const void* params;
+} sx_dru_step_t;
+
+/* Runs `count` steps in order, each as sx_dru_run_op runs it, stopping at
+ * the first status that is not 0 and returning it. Where the context's
+ * device has a fused kernel for the whole sequence it may run that instead
+ * (never with FORCE_REFERENCE; a fused kernel that declines, status 3, falls
+ * back to the steps): the final contents of every buffer the sequence writes
+ * are then the same bits, except buffers that only carry values from one
+ * step to a later one, whose contents are left undefined. Fused sequences:
+ *   CPU: CONV1D_I8 into sums s, ADD_BIAS_I32 on s in place, I32_TO_I16 of
+ *        all of s into another buffer (s undefined afterwards), with the
+ *        vector convolution kernels (SSE4.1 and up). */
+sx_status_t sx_dru_run_sequence(sx_dru_context_t* context, const sx_dru_step_t* steps, int32_t count);
+
 /* The dispatch with explicit tables (the test hook behind sx_dru_run_op). */
 sx_status_t sx_dru_run_op_with(sx_dru_context_t* context, sx_dru_op_t op, const void* params,
                                const sx_dru_op_descriptor_t* descriptors, const sx_dru_ref_fn* references);

@@ -8,6 +8,7 @@
 #ifndef SX_DRU_OP_RECORD_H
 #define SX_DRU_OP_RECORD_H
 
+#include <algorithm>
 #include <type_traits>
 
 #include "dru/dru.h"
@@ -39,6 +40,13 @@ constexpr bool sx_dru_op_takes(sx_dru_op_t op) {
   }
   return false;
 }
+
+// The size of the largest parameter record of any operator.
+constexpr size_t sx_dru_largest_record = std::max({(size_t)0
+#define SX_DRU_OP(number, NAME, stem, kind) , sizeof(sx_dru_##kind##_params_t)
+#include "dru/ops.inc"
+#undef SX_DRU_OP
+});
 
 template <sx_dru_op_t Op, typename R>
 inline sx_status_t sx_dru_run(sx_dru_context_t* context, const R* record) {

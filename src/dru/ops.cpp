@@ -127,3 +127,52 @@ sx_status_t sx_dru_run_op(sx_dru_context_t* context, sx_dru_op_t op, const void*
   return sx_dru_run_op_with(context, op, params, sx_dru_op_descriptors, sx_dru_op_reference_table);
 #endif
 }
+
+namespace {
+
+// The fused kernels of operator sequences: the operators in order and each
+// device kind's kernel (NULL: none); the kernel gets the steps' records.
+struct FusedSequence {
+  sx_dru_op_t ops[3];
+  int32_t count;
+  sx_status_t (*device[SX_DRU_DEVICE_SLOTS])(void* device, const sx_dru_step_t* steps);
+};
+
+const FusedSequence kFusedSequences[] = {
+    {{SX_DRU_OP_CONV1D_I8, SX_DRU_OP_ADD_BIAS_I32, SX_DRU_OP_I32_TO_I16},
+     3,
+     {sx_dru_cpu_conv1d_i8_bias_i16, nullptr, nullptr, nullptr, nullptr, nullptr}},
+};
+
+// 0 or another final status when a fused kernel ran; 3 when none did.
+sx_status_t run_fused(sx_dru_context_t* context, const sx_dru_step_t* steps, int32_t count) {
+  if (context->flags & SX_DRU_CONTEXT_FORCE_REFERENCE) return SX_STATUS_INVALID_ARGUMENT;
+  for (const FusedSequence& fused : kFusedSequences) {
+    if (fused.count != count || fused.device[context->kind] == nullptr) continue;
+    bool same = true;
+    for (int32_t i = 0; i < count; ++i) same = same && steps[i].op == fused.ops[i];
+    if (!same) continue;
+#if defined(SX_DRU_PROFILE)
+    // Counted as the sequence's first operator (its multiply-adds).
+    const int64_t start = sx_dru_profile_now();
+    const sx_status_t s = fused.device[context->kind](context->device, steps);
+    if (s != SX_STATUS_INVALID_ARGUMENT) sx_dru_profile_count(steps[0].op, steps[0].params, sx_dru_profile_now() - start);
+    return s;
+#else
+    return fused.device[context->kind](context->device, steps);
+#endif
+  }
+  return SX_STATUS_INVALID_ARGUMENT;
+}
+
+}  // namespace
+
+sx_status_t sx_dru_run_sequence(sx_dru_context_t* context, const sx_dru_step_t* steps, int32_t count) {
+  const sx_status_t fused = run_fused(context, steps, count);
+  if (fused != SX_STATUS_INVALID_ARGUMENT) return fused;
+  for (int32_t i = 0; i < count; ++i) {
+    const sx_status_t s = sx_dru_run_op(context, steps[i].op, steps[i].params);
+    if (s != SX_STATUS_SUCCESS) return s;
+  }
+  return SX_STATUS_SUCCESS;
+}

@@ -588,6 +588,74 @@ INSTANTIATE_TEST_SUITE_P(Kernels, CpuKernelRows,
                                   dru_test::isa_name(std::get<1>(info.param));
                          });
 
+// Fused operator sequences against their steps' references, at every
+// level (where no fused kernel runs, the steps run one by one).
+class CpuFusedSequences : public ::testing::TestWithParam<IsaLevel> {};
+
+TEST_P(CpuFusedSequences, ConvBiasToI16MatchesTheSteps) {
+  if (!dru_test::isa_supported(GetParam()))
+    GTEST_SKIP() << "this processor cannot run " << dru_test::isa_name(GetParam());
+  // Register tiles and their remainders at every level, partial last
+  // blocks, an odd receptive field (no vector kernel), no rows; `count`
+  // below the whole is a conversion of part of the sums (not the fused
+  // sequence: the steps run and every buffer compares).
+  const struct {
+    int32_t rows, out_channels, in_channels, taps;
+    bool whole;
+  } shapes[] = {{29, 40, 16, 3, true}, {13, 20, 8, 2, true},  {25, 64, 12, 3, true}, {7, 8, 16, 1, true},
+                {1, 4, 32, 1, true},   {5, 9, 7, 1, true},    {0, 4, 16, 1, true},   {14, 33, 10, 3, false}};
+  KernelCases cases(GetParam());
+  for (const auto& k : shapes) {
+    cases.for_each_context(
+        "CONV1D_I8 > ADD_BIAS_I32 > I32_TO_I16 " + shape({k.rows, k.out_channels, k.in_channels, k.taps}),
+        [&](sx_dru_context_t* c, uint32_t seed) {
+          Differential d(c, seed);
+          const int64_t values = (int64_t)k.rows * k.out_channels;
+          const int sums = d.i32((size_t)values);
+          const int w = d.i8((size_t)k.out_channels * k.taps * k.in_channels);
+          const int in = d.i16((size_t)(k.rows + k.taps - 1) * k.in_channels);
+          const int bias = d.i8((size_t)k.out_channels);
+          const int out = d.i16((size_t)values);
+          sx_dru_conv_params_t conv[2];
+          sx_dru_broadcast_params_t add[2];
+          sx_dru_unary_params_t convert[2];
+          for (Side s : {kCpu, kRef}) {
+            conv[s] = sx_dru_conv_params_t{d.buffer(s, sums), d.buffer(s, w),  d.buffer(s, in),
+                                           k.rows,            k.out_channels,  k.in_channels,
+                                           k.taps,            d.offset(sums), d.offset(w),
+                                           d.offset(in)};
+            add[s] = sx_dru_broadcast_params_t{d.buffer(s, sums), d.buffer(s, sums), d.buffer(s, bias),
+                                               k.rows,            k.out_channels,    d.offset(sums),
+                                               d.offset(sums),    d.offset(bias)};
+            convert[s] = sx_dru_unary_params_t{};
+            convert[s].out = d.buffer(s, out);
+            convert[s].a = d.buffer(s, sums);
+            convert[s].count = (int32_t)(k.whole ? values : values - 1);
+            convert[s].out_offset = d.offset(out);
+            convert[s].a_offset = d.offset(sums);
+          }
+          ASSERT_EQ(sx_dru_op_reference_table[SX_DRU_OP_CONV1D_I8](c, &conv[kRef]), SX_STATUS_SUCCESS);
+          ASSERT_EQ(sx_dru_op_reference_table[SX_DRU_OP_ADD_BIAS_I32](c, &add[kRef]), SX_STATUS_SUCCESS);
+          ASSERT_EQ(sx_dru_op_reference_table[SX_DRU_OP_I32_TO_I16](c, &convert[kRef]), SX_STATUS_SUCCESS);
+          const sx_dru_step_t steps[] = {{SX_DRU_OP_CONV1D_I8, &conv[kCpu]},
+                                         {SX_DRU_OP_ADD_BIAS_I32, &add[kCpu]},
+                                         {SX_DRU_OP_I32_TO_I16, &convert[kCpu]}};
+          ASSERT_EQ(sx_dru_run_sequence(c, steps, 3), SX_STATUS_SUCCESS);
+          // The sums carry values between the steps only: a fused kernel
+          // leaves them undefined.
+          if (k.whole) {
+            d.expect_equal({sums});
+          } else {
+            d.expect_equal();
+          }
+        });
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Isa, CpuFusedSequences,
+                         ::testing::Values(IsaLevel::kGeneric, IsaLevel::kSse41, IsaLevel::kAvx2, IsaLevel::kAvx512),
+                         [](const ::testing::TestParamInfo<IsaLevel>& info) { return dru_test::isa_name(info.param); });
+
 // The vector helpers that kernels share, at each vector level.
 class CpuKernels : public ::testing::TestWithParam<IsaLevel> {
  protected:

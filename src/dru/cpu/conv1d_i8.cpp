@@ -9,6 +9,9 @@
 // once per call (the output blocks shared out like the passes' items, by
 // kPassGrain packed values); else the one-tap loop when taps == 1, else
 // generic.
+// The fused sequence CONV1D_I8 -> ADD_BIAS_I32 -> I32_TO_I16 runs the vector
+// kernel with the fused store, and declines (the steps run instead) where
+// the vector kernel does not run.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -19,30 +22,31 @@
 
 namespace {
 
-// The calling thread's buffer of packed weights for the vector kernel: for
+// A calling thread's buffer of T: the vector kernel's packed weights (for
 // each block of `block` outputs and each input pair (k, k + 1), the pairs
-// w[o][k], w[o][k + 1] of the block's outputs as int16 (0 past the last
-// output). It grows to the largest call seen and is kept for the next call,
-// so a network's calls allocate only while their sizes still grow; it is
-// freed when the thread ends.
-class Packed {
+// w[o][k], w[o][k + 1] of the block's outputs as int16, 0 past the last
+// output) and the fused store's Q17 bias. It grows to the largest call seen
+// and is kept for the next call, so a network's calls allocate only while
+// their sizes still grow; it is freed when the thread ends.
+template <typename T>
+class Grown {
  public:
-  ~Packed() { free(data_); }
-  // Room for `values` int16 values; null when memory runs out (the caller
-  // then takes another kernel).
-  int16_t* reserve(size_t values) {
+  ~Grown() { free(data_); }
+  // Room for `values` values; null when memory runs out (the caller then
+  // takes another kernel).
+  T* reserve(size_t values) {
     if (values > capacity_) {
-      void* grown = aligned_alloc(64, (values * 2 + 63) / 64 * 64);
+      void* grown = aligned_alloc(64, (values * sizeof(T) + 63) / 64 * 64);
       if (grown == nullptr) return nullptr;
       free(data_);
-      data_ = static_cast<int16_t*>(grown);
+      data_ = static_cast<T*>(grown);
       capacity_ = values;
     }
     return data_;
   }
 
  private:
-  int16_t* data_ = nullptr;
+  T* data_ = nullptr;
   size_t capacity_ = 0;
 };
 
@@ -117,21 +121,20 @@ void conv1d_i8_generic_1tap(const Task* task, size_t begin, size_t end) {
 
 size_t rows(const Task* task) { return (size_t)task->rows; }
 
-}  // namespace
-
-sx_status_t sx_dru_cpu_conv1d_i8(void* device, void* op_state, const void* params) {
-  const auto* cpu = static_cast<const sx_dru_cpu_device_t*>(device);
-  const auto* p = static_cast<const sx_dru_conv_params_t*>(params);
+// CONV1D_I8 with record p; with bias (a row of out_channels Q7 values) and
+// out16 set, the fused store instead (status 3 when no vector kernel runs).
+sx_status_t run_conv(const sx_dru_cpu_device_t* cpu, const sx_dru_conv_params_t* p, const int8_t* bias,
+                     int16_t* out16) {
   if (p->rows <= 0 || p->out_channels <= 0) return SX_STATUS_SUCCESS;
-  Task task = {static_cast<int32_t*>(sx_dru_cpu_view(p->out, p->out_offset)),
-               static_cast<const int8_t*>(sx_dru_cpu_view(p->weights, p->weights_offset)),
-               nullptr,
-               static_cast<const int16_t*>(sx_dru_cpu_view(p->input, p->input_offset)),
-               p->rows,
-               p->out_channels,
-               p->in_channels,
-               p->taps,
-               sx_dru_cpu::task_count(sx_dru_cpu_parallel_threads(cpu), p->rows)};
+  Task task = {};
+  task.out = static_cast<int32_t*>(sx_dru_cpu_view(p->out, p->out_offset));
+  task.weights = static_cast<const int8_t*>(sx_dru_cpu_view(p->weights, p->weights_offset));
+  task.input = static_cast<const int16_t*>(sx_dru_cpu_view(p->input, p->input_offset));
+  task.rows = p->rows;
+  task.out_channels = p->out_channels;
+  task.in_channels = p->in_channels;
+  task.taps = p->taps;
+  task.tasks = sx_dru_cpu::task_count(sx_dru_cpu_parallel_threads(cpu), p->rows);
   const int64_t k = (int64_t)p->taps * p->in_channels;
   // The vector kernel of the best instruction set, with its block of outputs.
   sx_dru_cpu_task_fn vector = nullptr;
@@ -147,9 +150,16 @@ sx_status_t sx_dru_cpu_conv1d_i8(void* device, void* op_state, const void* param
     block = SX_DRU_CPU_CONV_BLOCK_SSE41;
   }
   if (vector != nullptr) {
-    static thread_local Packed packed;
+    static thread_local Grown<int16_t> packed;
     PackTask pack = {nullptr, task.weights, p->out_channels, k, block, 1};
     const int64_t values = (int64_t)blocks(&pack) * block * k;
+    if (out16 != nullptr) {
+      static thread_local Grown<int32_t> q17;
+      int32_t* b = q17.reserve((size_t)((int64_t)blocks(&pack) * block));
+      if (b == nullptr) return SX_STATUS_INVALID_ARGUMENT;
+      for (int64_t o = 0; o < (int64_t)blocks(&pack) * block; ++o) b[o] = o < p->out_channels ? bias[o] * 1024 : 0;
+      task.bias = b;
+    }
     pack.packed = packed.reserve((size_t)values);
     if (pack.packed != nullptr) {
       pack.tasks = sx_dru_cpu::task_count(
@@ -161,9 +171,42 @@ sx_status_t sx_dru_cpu_conv1d_i8(void* device, void* op_state, const void* param
   sx_dru_cpu_task_fn run = sx_dru_cpu::range_task<Task, rows, conv1d_i8_generic>;
   if (vector != nullptr && task.packed != nullptr) {
     run = vector;
+    task.out16 = out16;
+  } else if (out16 != nullptr) {
+    return SX_STATUS_INVALID_ARGUMENT;
   } else if (p->taps == 1) {
     run = sx_dru_cpu::range_task<Task, rows, conv1d_i8_generic_1tap>;
   }
   sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task);
   return SX_STATUS_SUCCESS;
+}
+
+// The same view: buffer and byte offset.
+bool same_view(sx_dru_buffer_t a, int32_t a_offset, sx_dru_buffer_t b, int32_t b_offset) {
+  return a == b && a_offset == b_offset;
+}
+
+}  // namespace
+
+sx_status_t sx_dru_cpu_conv1d_i8(void* device, void* op_state, const void* params) {
+  return run_conv(static_cast<const sx_dru_cpu_device_t*>(device), static_cast<const sx_dru_conv_params_t*>(params),
+                  nullptr, nullptr);
+}
+
+sx_status_t sx_dru_cpu_conv1d_i8_bias_i16(void* device, const sx_dru_step_t* steps) {
+  const auto* c = static_cast<const sx_dru_conv_params_t*>(steps[0].params);
+  const auto* b = static_cast<const sx_dru_broadcast_params_t*>(steps[1].params);
+  const auto* q = static_cast<const sx_dru_unary_params_t*>(steps[2].params);
+  // The bias goes on every sum in place and the conversion reads all of
+  // them; the int16 output is another buffer than every input (the fused
+  // store writes it while other rows still read).
+  const bool fits = same_view(b->a, b->a_offset, c->out, c->out_offset) &&
+                    same_view(b->out, b->out_offset, c->out, c->out_offset) && b->rows == c->rows &&
+                    b->cols == c->out_channels && same_view(q->a, q->a_offset, c->out, c->out_offset) &&
+                    (int64_t)q->count == (int64_t)c->rows * c->out_channels && q->out != c->out &&
+                    q->out != c->input && q->out != c->weights && q->out != b->b;
+  if (!fits || c->rows <= 0 || c->out_channels <= 0) return SX_STATUS_INVALID_ARGUMENT;
+  return run_conv(static_cast<const sx_dru_cpu_device_t*>(device), c,
+                  static_cast<const int8_t*>(sx_dru_cpu_view(b->b, b->b_offset)),
+                  static_cast<int16_t*>(sx_dru_cpu_view(q->out, q->out_offset)));
 }

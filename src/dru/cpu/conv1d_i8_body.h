@@ -9,7 +9,9 @@
 // rows with the 32 registers of AVX-512, six with the 16 of AVX2 and
 // SSE4.1) runs over K with no horizontal sums; the last rows of a share go
 // one at a time, and a last partial block stores only its outputs (its
-// packed weights are 0).
+// packed weights are 0). With task->out16 the store is fused: each tile's
+// sums get the bias and the int16 conversion as they leave the kernel,
+// instead of a pass of their own over the whole output afterwards.
 // Integer sums wrap, so the order of the additions does not change a bit.
 #include <string.h>
 
@@ -30,6 +32,16 @@ inline V pair(const int16_t* x) {
   return _mm512_set1_epi32(v);
 }
 inline V madd_add(V acc, V w, V x) { return _mm512_add_epi32(acc, _mm512_madd_epi16(w, x)); }
+inline V load32(const int32_t* p) { return _mm512_loadu_si512(p); }
+inline V add(V a, V b) { return _mm512_add_epi32(a, b); }
+inline V q17_to_q10(V v) {
+  return _mm512_add_epi32(_mm512_srai_epi32(v, 7), _mm512_srli_epi32(_mm512_and_si512(v, _mm512_set1_epi32(127)), 6));
+}
+// lo's lanes then hi's, saturated to int16.
+inline V narrow16(V lo, V hi) {
+  return _mm512_permutexvar_epi64(_mm512_set_epi64(7, 5, 3, 1, 6, 4, 2, 0), _mm512_packs_epi32(lo, hi));
+}
+inline void store16(int16_t* p, V v) { _mm512_storeu_si512(p, v); }
 #elif defined(__AVX2__)
 typedef __m256i V;
 constexpr int kRows = 6;
@@ -42,6 +54,13 @@ inline V pair(const int16_t* x) {
   return _mm256_set1_epi32(v);
 }
 inline V madd_add(V acc, V w, V x) { return _mm256_add_epi32(acc, _mm256_madd_epi16(w, x)); }
+inline V load32(const int32_t* p) { return _mm256_loadu_si256((const __m256i*)p); }
+inline V add(V a, V b) { return _mm256_add_epi32(a, b); }
+inline V q17_to_q10(V v) {
+  return _mm256_add_epi32(_mm256_srai_epi32(v, 7), _mm256_srli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(127)), 6));
+}
+inline V narrow16(V lo, V hi) { return _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8); }
+inline void store16(int16_t* p, V v) { _mm256_storeu_si256((__m256i*)p, v); }
 #else
 typedef __m128i V;
 constexpr int kRows = 6;
@@ -54,6 +73,13 @@ inline V pair(const int16_t* x) {
   return _mm_set1_epi32(v);
 }
 inline V madd_add(V acc, V w, V x) { return _mm_add_epi32(acc, _mm_madd_epi16(w, x)); }
+inline V load32(const int32_t* p) { return _mm_loadu_si128((const __m128i*)p); }
+inline V add(V a, V b) { return _mm_add_epi32(a, b); }
+inline V q17_to_q10(V v) {
+  return _mm_add_epi32(_mm_srai_epi32(v, 7), _mm_srli_epi32(_mm_and_si128(v, _mm_set1_epi32(127)), 6));
+}
+inline V narrow16(V lo, V hi) { return _mm_packs_epi32(lo, hi); }
+inline void store16(int16_t* p, V v) { _mm_storeu_si128((__m128i*)p, v); }
 #endif
 // Outputs per vector and per block (two vectors).
 constexpr int64_t kLanes = sizeof(V) / 4;
@@ -66,12 +92,47 @@ static_assert(kBlock == SX_DRU_CPU_CONV_BLOCK_AVX2, "packing and kernel disagree
 static_assert(kBlock == SX_DRU_CPU_CONV_BLOCK_SSE41, "packing and kernel disagree on the block");
 #endif
 
-// R rows from x (rows `in` apart) by the block whose packed weights start
-// at w, over k inputs, into y (rows `outs` apart); `valid` outputs of the
-// block are stored.
+// Where a tile's sums go: the sums themselves (Sums), or the fused store
+// (Fused: plus the block's Q17 bias, to Q10 int16 as I32_TO_I16 rounds and
+// saturates). `o` is the block's first output, `valid` of its outputs are
+// stored; row r goes `r * outs` elements on.
+struct Sums {
+  int32_t* y;
+  void operator()(int64_t at, int64_t o, int64_t valid, V lo, V hi) const {
+    if (valid == kBlock) {
+      store(y + at + o, lo);
+      store(y + at + o + kLanes, hi);
+    } else {
+      int32_t all[kBlock];
+      store(all, lo);
+      store(all + kLanes, hi);
+      memcpy(y + at + o, all, (size_t)valid * 4);
+    }
+  }
+};
+
+struct Fused {
+  int16_t* y;
+  const int32_t* bias;
+  void operator()(int64_t at, int64_t o, int64_t valid, V lo, V hi) const {
+    const V q = narrow16(q17_to_q10(add(lo, load32(bias + o))), q17_to_q10(add(hi, load32(bias + o + kLanes))));
+    if (valid == kBlock) {
+      store16(y + at + o, q);
+    } else {
+      int16_t all[kBlock];
+      store16(all, q);
+      memcpy(y + at + o, all, (size_t)valid * 2);
+    }
+  }
+};
+
+// The sums of R rows from x (rows `in` apart) by the block whose packed
+// weights start at w, over k inputs: sums[r] and sums[R + r] hold row r's
+// two vectors. Kept out of line so that every store gets the same loop,
+// with all the registers for its accumulators (inlined next to the fused
+// store, the compiler spills them).
 template <int R>
-inline void tile(const int16_t* x, int64_t in, const int16_t* w, int64_t k, int32_t* y, int64_t outs,
-                 int64_t valid) {
+__attribute__((noinline)) void accumulate(const int16_t* x, int64_t in, const int16_t* w, int64_t k, V* sums) {
   V a0[R], a1[R];
 #pragma GCC unroll 12
   for (int r = 0; r < R; ++r) a0[r] = a1[r] = zero();
@@ -86,14 +147,42 @@ inline void tile(const int16_t* x, int64_t in, const int16_t* w, int64_t k, int3
   }
 #pragma GCC unroll 12
   for (int r = 0; r < R; ++r) {
-    if (valid == kBlock) {
-      store(y + r * outs, a0[r]);
-      store(y + r * outs + kLanes, a1[r]);
-    } else {
-      int32_t all[kBlock];
-      store(all, a0[r]);
-      store(all + kLanes, a1[r]);
-      memcpy(y + r * outs, all, (size_t)valid * 4);
+    sums[r] = a0[r];
+    sums[R + r] = a1[r];
+  }
+}
+
+// A tile of R rows by the block of outputs from o, stored for rows from
+// `at` (rows `outs` apart).
+template <int R, typename Store>
+inline void tile(const int16_t* x, int64_t in, const int16_t* w, int64_t k, const Store& out, int64_t at,
+                 int64_t outs, int64_t o, int64_t valid) {
+  V sums[2 * R];
+  accumulate<R>(x, in, w, k, sums);
+#pragma GCC unroll 12
+  for (int r = 0; r < R; ++r) out(at + r * outs, o, valid, sums[r], sums[R + r]);
+}
+
+// Rows [begin, end): register tiles of kRows rows, then one row at a time.
+template <typename Store>
+void rows(const sx_dru_cpu_conv_task_t* task, const Store& out, size_t begin, size_t end) {
+  const int64_t k = (int64_t)task->taps * task->in_channels;
+  const int64_t in = task->in_channels;
+  const int64_t outs = task->out_channels;
+  const int64_t block_values = k * kBlock;
+  size_t r = begin;
+  for (; r + kRows <= end; r += kRows) {
+    const int16_t* x = task->input + (int64_t)r * in;
+    for (int64_t o = 0, b = 0; o < outs; o += kBlock, ++b) {
+      tile<kRows>(x, in, task->packed + b * block_values, k, out, (int64_t)r * outs, outs, o,
+                  outs - o < kBlock ? outs - o : kBlock);
+    }
+  }
+  for (; r < end; ++r) {
+    const int16_t* x = task->input + (int64_t)r * in;
+    for (int64_t o = 0, b = 0; o < outs; o += kBlock, ++b) {
+      tile<1>(x, in, task->packed + b * block_values, k, out, (int64_t)r * outs, outs, o,
+              outs - o < kBlock ? outs - o : kBlock);
     }
   }
 }
@@ -102,25 +191,9 @@ inline void tile(const int16_t* x, int64_t in, const int16_t* w, int64_t k, int3
 }  // namespace
 
 void SX_SIMD_FN(conv1d_i8)(const sx_dru_cpu_conv_task_t* task, size_t begin, size_t end) {
-  using conv::kBlock;
-  using conv::kRows;
-  const int64_t k = (int64_t)task->taps * task->in_channels;
-  const int64_t in = task->in_channels;
-  const int64_t outs = task->out_channels;
-  const int64_t block_values = k * kBlock;
-  size_t r = begin;
-  for (; r + kRows <= end; r += kRows) {
-    const int16_t* x = task->input + (int64_t)r * in;
-    int32_t* y = task->out + (int64_t)r * outs;
-    for (int64_t o = 0, b = 0; o < outs; o += kBlock, ++b) {
-      conv::tile<kRows>(x, in, task->packed + b * block_values, k, y + o, outs, outs - o < kBlock ? outs - o : kBlock);
-    }
-  }
-  for (; r < end; ++r) {
-    const int16_t* x = task->input + (int64_t)r * in;
-    int32_t* y = task->out + (int64_t)r * outs;
-    for (int64_t o = 0, b = 0; o < outs; o += kBlock, ++b) {
-      conv::tile<1>(x, in, task->packed + b * block_values, k, y + o, outs, outs - o < kBlock ? outs - o : kBlock);
-    }
+  if (task->out16 != nullptr) {
+    conv::rows(task, conv::Fused{task->out16, task->bias}, begin, end);
+  } else {
+    conv::rows(task, conv::Sums{task->out}, begin, end);
   }
 }

@@ -115,6 +115,11 @@ extern "C" {
 #include "dru/cpu/kernels.inc"
 #undef SX_DRU_CPU_KERNEL
 
+/* The fused sequence CONV1D_I8 -> ADD_BIAS_I32 -> I32_TO_I16 (see
+ * sx_dru_run_sequence): the three steps' records; 3 when the records do not
+ * form that sequence over one sum buffer, or no vector kernel runs it. */
+sx_status_t sx_dru_cpu_conv1d_i8_bias_i16(void* device, const sx_dru_step_t* steps);
+
 #ifdef __cplusplus
 }
 #endif

@@ -122,6 +122,11 @@ typedef struct sx_dru_cpu_conv_task_t {
   const int8_t* weights;
   const int16_t* packed; /* the vector kernels' weights (conv1d_i8_body.h) */
   const int16_t* input;
+  /* The fused store (vector kernels): when out16 is set, each sum plus
+   * bias[o] (Q17, one per output of every block, 0 past the last) goes to
+   * out16 as sat16((sum + 64) >> 7), and out is not written. */
+  const int32_t* bias;
+  int16_t* out16;
   int32_t rows;
   int32_t out_channels;
   int32_t in_channels;
