@@ -38,6 +38,9 @@ typedef struct sx_dru_cpu_device_t {
   int32_t threads;    /* as requested (or the default); below 2: no pool */
   uint32_t isa;       /* sx_dru_cpu_isa_t bits; tests may narrow them */
   pthreadpool_t pool; /* NULL without workers */
+  /* Runs handed to the pool so far (relaxed atomic; calls below a kernel's
+   * grain run on the calling thread and are not counted). */
+  uint64_t pool_runs;
 } sx_dru_cpu_device_t;
 
 /* Opens the CPU device with `threads` threads (0: half the processors the
