@@ -470,12 +470,69 @@ struct Shapes<sx_dru_transpose_params_t> {
   }
 };
 
-// The fused sequence CONV1D_I8 -> ADD_BIAS_I32 -> I32_TO_I16 (the residual
-// blocks' first convolution in the bench preset's residual stack 2, 4096 of
-// its rows) through sx_dru_run_sequence, one thread, against the three
-// operators run one by one: "fused_us" and "steps_us" are the fastest call of
-// each in processor time, "speedup" their ratio.
-void conv_bias_i16(benchmark::State& state, Level level) {
+// The fused sequences through sx_dru_run_sequence, one thread, against
+// their operators run one by one, on shapes of the bench preset's vocoder
+// (4096 rows): "fused_us" and "steps_us" are the fastest call of each in
+// processor time, "speedup" their ratio.
+//   conv1d_i8_bias_i16: CONV1D_I8 -> ADD_BIAS_I32 -> I32_TO_I16, a residual
+//     block's first convolution (out 512, in 128, 3 taps);
+//   conv1d_i8_f32_layer: CONV1D_I8 -> I32_TO_F32 -> MUL_ROW_F32 (the scale)
+//     -> ADD_ROW_F32, a convolution layer (out 256, in 256, 3 taps);
+//   conv1d_i8_f32_residual: CONV1D_I8 -> I32_TO_F32 -> MUL_SCALAR_F32 ->
+//     ADD_ROW_F32 -> MUL_ROW_F32 -> ADD_F32, a residual block's second
+//     convolution (out 128, in 512, 1 tap).
+enum Sequence { kConvBiasI16, kConvF32Layer, kConvF32Residual };
+const char* const kSequenceNames[] = {"conv1d_i8_bias_i16/rows:4096/out:512/in:128/taps:3",
+                                      "conv1d_i8_f32_layer/rows:4096/out:256/in:256/taps:3",
+                                      "conv1d_i8_f32_residual/rows:4096/out:128/in:512/taps:1"};
+
+// The records of one sequence's steps over buffers of `b`.
+struct SequenceSteps {
+  sx_dru_conv_params_t conv = {};
+  sx_dru_broadcast_params_t rows1 = {}, rows2 = {}, rows3 = {};
+  sx_dru_unary_params_t convert = {};
+  sx_dru_scalar_params_t rescale = {};
+  sx_dru_elementwise_params_t into = {};
+  std::vector<sx_dru_step_t> steps;
+
+  SequenceSteps(Buffers& b, Sequence which) {
+    const int32_t rows = 4096;
+    const int32_t out = which == kConvBiasI16 ? 512 : which == kConvF32Layer ? 256 : 128;
+    const int32_t in = which == kConvBiasI16 ? 128 : which == kConvF32Layer ? 256 : 512;
+    const int32_t taps = which == kConvF32Residual ? 1 : 3;
+    const int32_t values = rows * out;
+    const sx_dru_buffer_t sums = b.i32((size_t)values);
+    conv = {sums, b.i8((size_t)out * taps * in), b.i16((size_t)(rows + taps - 1) * in), rows, out, in, taps, 0, 0, 0};
+    steps.push_back({SX_DRU_OP_CONV1D_I8, &conv});
+    if (which == kConvBiasI16) {
+      rows1 = {sums, sums, b.i8(out), rows, out, 0, 0, 0};
+      convert = {b.i16((size_t)values), sums, values, 0, 0};
+      steps.push_back({SX_DRU_OP_ADD_BIAS_I32, &rows1});
+      steps.push_back({SX_DRU_OP_I32_TO_I16, &convert});
+      return;
+    }
+    convert = {sums, sums, values, 0, 0};
+    steps.push_back({SX_DRU_OP_I32_TO_F32, &convert});
+    if (which == kConvF32Layer) {
+      rows1 = {sums, sums, b.f32(1), values, 1, 0, 0, 0};
+      rows2 = {sums, sums, b.f32((size_t)out), rows, out, 0, 0, 0};
+      steps.push_back({SX_DRU_OP_MUL_ROW_F32, &rows1});
+      steps.push_back({SX_DRU_OP_ADD_ROW_F32, &rows2});
+      return;
+    }
+    rescale = {sums, sums, 1.0f / 128.0f, values, 0, 0};
+    rows2 = {sums, sums, b.f32((size_t)out), rows, out, 0, 0, 0};
+    rows3 = {sums, sums, b.f32((size_t)out), rows, out, 0, 0, 0};
+    const sx_dru_buffer_t h = b.f32((size_t)values);
+    into = {h, h, sums, values, 0, 0, 0};
+    steps.push_back({SX_DRU_OP_MUL_SCALAR_F32, &rescale});
+    steps.push_back({SX_DRU_OP_ADD_ROW_F32, &rows2});
+    steps.push_back({SX_DRU_OP_MUL_ROW_F32, &rows3});
+    steps.push_back({SX_DRU_OP_ADD_F32, &into});
+  }
+};
+
+void fused_sequence(benchmark::State& state, Level level, Sequence which) {
   if ((sx_dru_cpu_detect_isa() & kLevelMasks[level]) != kLevelMasks[level]) {
     state.SkipWithError("this processor lacks the instruction set");
     return;
@@ -487,15 +544,9 @@ void conv_bias_i16(benchmark::State& state, Level level) {
   }
   static_cast<sx_dru_cpu_device_t*>(context->device)->isa &= kLevelMasks[level];
   {
-    const int32_t rows = 4096, out = 512, in = 128, taps = 3;
     Buffers b(context);
-    const sx_dru_buffer_t sums = b.i32((size_t)rows * out);
-    const sx_dru_conv_params_t conv = {sums, b.i8((size_t)out * taps * in), b.i16((size_t)(rows + taps - 1) * in),
-                                       rows, out, in, taps, 0, 0, 0};
-    const sx_dru_broadcast_params_t bias = {sums, sums, b.i8(out), rows, out, 0, 0, 0};
-    const sx_dru_unary_params_t convert = {b.i16((size_t)rows * out), sums, rows * out, 0, 0};
-    const sx_dru_step_t steps[] = {
-        {SX_DRU_OP_CONV1D_I8, &conv}, {SX_DRU_OP_ADD_BIAS_I32, &bias}, {SX_DRU_OP_I32_TO_I16, &convert}};
+    const SequenceSteps sequence(b, which);
+    const std::vector<sx_dru_step_t>& steps = sequence.steps;
     // Each iteration times both, in this thread's processor time (other
     // load on a shared machine does not count); the iteration's time is the
     // sequence's, and the speedup compares the fastest of each.
@@ -506,7 +557,7 @@ void conv_bias_i16(benchmark::State& state, Level level) {
       benchmark::ClobberMemory();
       best_steps = std::min(best_steps, thread_seconds() - t);
       t = thread_seconds();
-      if (sx_dru_run_sequence(context, steps, 3) != SX_STATUS_SUCCESS) {
+      if (sx_dru_run_sequence(context, steps.data(), (int32_t)steps.size()) != SX_STATUS_SUCCESS) {
         state.SkipWithError("sequence failed");
         break;
       }
@@ -530,10 +581,13 @@ void register_all() {
 #define SX_DRU_CPU_KERNEL(NAME, stem) Shapes<sx_dru_op_record_t<SX_DRU_OP_##NAME>>::add_shapes(SX_DRU_OP_##NAME, #stem);
 #include "dru/cpu/kernels.inc"
 #undef SX_DRU_CPU_KERNEL
-  for (int level = kSse41; level <= kAvx512; ++level) {
-    const std::string name =
-        std::string("sequence/conv1d_i8_bias_i16/rows:4096/out:512/in:128/taps:3/") + kLevelNames[level] + "/threads:1";
-    benchmark::RegisterBenchmark(name.c_str(), conv_bias_i16, (Level)level)->UseManualTime()->Unit(benchmark::kMicrosecond);
+  for (int which = kConvBiasI16; which <= kConvF32Residual; ++which) {
+    for (int level = kSse41; level <= kAvx512; ++level) {
+      const std::string name = std::string("sequence/") + kSequenceNames[which] + "/" + kLevelNames[level] + "/threads:1";
+      benchmark::RegisterBenchmark(name.c_str(), fused_sequence, (Level)level, (Sequence)which)
+          ->UseManualTime()
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
 }
 

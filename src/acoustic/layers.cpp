@@ -55,10 +55,12 @@ void conv_forward(OpRunner& ops, const sx_vesk_acoustic_conv_t* conv, int64_t ro
   if (!ops.take(x, (rows + 2 * pad) * in * 2) || !ops.take(s, 4)) return;
   zero_padding(ops, x, rows, pad, in * 2);
   ops.quantize(x, pad * in * 2, s, input, input_offset, rows * in);
-  conv1d(ops, conv, output, x, rows);
-  ops.unary(SX_DRU_OP_I32_TO_F32, output, rows * out);
-  ops.broadcast(SX_DRU_OP_MUL_ROW_F32, output, output, s, rows * out, 1);
-  ops.broadcast(SX_DRU_OP_ADD_ROW_F32, output, output, conv->bias_f32, rows, out);
+  ops.sequence([&] {
+    conv1d(ops, conv, output, x, rows);
+    ops.unary(SX_DRU_OP_I32_TO_F32, output, rows * out);
+    ops.broadcast(SX_DRU_OP_MUL_ROW_F32, output, output, s, rows * out, 1);
+    ops.broadcast(SX_DRU_OP_ADD_ROW_F32, output, output, conv->bias_f32, rows, out);
+  });
   s.release();
   x.release();
 }
@@ -142,12 +144,14 @@ void resstack_forward(OpRunner& ops, const sx_vesk_vocoder_resstack_t* stack, in
 
     // Second convolution (one tap) from Q10 to f32, gain, residual.
     const int64_t c2 = conv_params(block->conv2)->out_channels;
-    conv1d(ops, block->conv2, z, g, n);
-    ops.unary(SX_DRU_OP_I32_TO_F32, z, n * c2);
-    ops.scalar(SX_DRU_OP_MUL_SCALAR_F32, z, 0, z, 0, SX_VESK_Q10_Q7_SCALE, n * c2);
-    ops.broadcast(SX_DRU_OP_ADD_ROW_F32, z, z, block->conv2->bias_f32, n, c2);
-    ops.broadcast(SX_DRU_OP_MUL_ROW_F32, z, z, block->gain, n, c2);
-    ops.elementwise(SX_DRU_OP_ADD_F32, h, 0, h, 0, z, 0, n * c2);
+    ops.sequence([&] {
+      conv1d(ops, block->conv2, z, g, n);
+      ops.unary(SX_DRU_OP_I32_TO_F32, z, n * c2);
+      ops.scalar(SX_DRU_OP_MUL_SCALAR_F32, z, 0, z, 0, SX_VESK_Q10_Q7_SCALE, n * c2);
+      ops.broadcast(SX_DRU_OP_ADD_ROW_F32, z, z, block->conv2->bias_f32, n, c2);
+      ops.broadcast(SX_DRU_OP_MUL_ROW_F32, z, z, block->gain, n, c2);
+      ops.elementwise(SX_DRU_OP_ADD_F32, h, 0, h, 0, z, 0, n * c2);
+    });
     g.release();
     z.release();
   }

@@ -209,7 +209,7 @@ class OpRunner {
 
  private:
   // The longest sequence() and room for any operator's record.
-  static constexpr int32_t kSequenceSteps = 4;
+  static constexpr int32_t kSequenceSteps = 6;
   union Record {
     unsigned char bytes[sx_dru_largest_record];
     void* align;

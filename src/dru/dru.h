@@ -275,9 +275,14 @@ typedef struct sx_dru_step_t {
  * back to the steps): the final contents of every buffer the sequence writes
  * are then the same bits, except buffers that only carry values from one
  * step to a later one, whose contents are left undefined. Fused sequences:
- *   CPU: CONV1D_I8 into sums s, ADD_BIAS_I32 on s in place, I32_TO_I16 of
- *        all of s into another buffer (s undefined afterwards), with the
- *        vector convolution kernels (SSE4.1 and up). */
+ *   CPU, with the vector convolution kernels (SSE4.1 and up):
+ *   - CONV1D_I8 into sums s, ADD_BIAS_I32 on s in place, I32_TO_I16 of all
+ *     of s into another buffer (s undefined afterwards);
+ *   - CONV1D_I8 into s, I32_TO_F32 of all of s in place, MUL_ROW_F32 by
+ *     one value, ADD_ROW_F32 of one row (a convolution layer's output);
+ *   - CONV1D_I8 into s, I32_TO_F32, MUL_SCALAR_F32, ADD_ROW_F32,
+ *     MUL_ROW_F32 on s in place, ADD_F32 of s into another buffer h in
+ *     place (s undefined afterwards; a residual block's output). */
 sx_status_t sx_dru_run_sequence(sx_dru_context_t* context, const sx_dru_step_t* steps, int32_t count);
 
 /* The dispatch with explicit tables (the test hook behind sx_dru_run_op). */

@@ -133,15 +133,24 @@ namespace {
 // The fused kernels of operator sequences: the operators in order and each
 // device kind's kernel (NULL: none); the kernel gets the steps' records.
 struct FusedSequence {
-  sx_dru_op_t ops[3];
+  sx_dru_op_t ops[6];
   int32_t count;
-  sx_status_t (*device[SX_DRU_DEVICE_SLOTS])(void* device, const sx_dru_step_t* steps);
+  sx_status_t (*device[SX_DRU_DEVICE_SLOTS])(void* device, const sx_dru_step_t* steps, int32_t count);
 };
 
 const FusedSequence kFusedSequences[] = {
     {{SX_DRU_OP_CONV1D_I8, SX_DRU_OP_ADD_BIAS_I32, SX_DRU_OP_I32_TO_I16},
      3,
      {sx_dru_cpu_conv1d_i8_bias_i16, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    // A convolution layer: its sums to f32, the input's scale, the bias.
+    {{SX_DRU_OP_CONV1D_I8, SX_DRU_OP_I32_TO_F32, SX_DRU_OP_MUL_ROW_F32, SX_DRU_OP_ADD_ROW_F32},
+     4,
+     {sx_dru_cpu_conv1d_i8_f32, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    // A residual block's output: to f32, rescale, bias, gain, residual sum.
+    {{SX_DRU_OP_CONV1D_I8, SX_DRU_OP_I32_TO_F32, SX_DRU_OP_MUL_SCALAR_F32, SX_DRU_OP_ADD_ROW_F32,
+      SX_DRU_OP_MUL_ROW_F32, SX_DRU_OP_ADD_F32},
+     6,
+     {sx_dru_cpu_conv1d_i8_f32, nullptr, nullptr, nullptr, nullptr, nullptr}},
 };
 
 // 0 or another final status when a fused kernel ran; 3 when none did.
@@ -155,11 +164,11 @@ sx_status_t run_fused(sx_dru_context_t* context, const sx_dru_step_t* steps, int
 #if defined(SX_DRU_PROFILE)
     // Counted as the sequence's first operator (its multiply-adds).
     const int64_t start = sx_dru_profile_now();
-    const sx_status_t s = fused.device[context->kind](context->device, steps);
+    const sx_status_t s = fused.device[context->kind](context->device, steps, count);
     if (s != SX_STATUS_INVALID_ARGUMENT) sx_dru_profile_count(steps[0].op, steps[0].params, sx_dru_profile_now() - start);
     return s;
 #else
-    return fused.device[context->kind](context->device, steps);
+    return fused.device[context->kind](context->device, steps, count);
 #endif
   }
   return SX_STATUS_INVALID_ARGUMENT;

@@ -652,6 +652,86 @@ TEST_P(CpuFusedSequences, ConvBiasToI16MatchesTheSteps) {
   }
 }
 
+// The float steps after a convolution: a convolution layer's output (to
+// f32, the input's scale as a one-column row, the bias row) and a residual
+// block's (to f32, a fixed rescale, bias, gain, added into the stream).
+// `whole` false makes one step cover less than all the sums, so no fused
+// kernel runs and every buffer compares.
+TEST_P(CpuFusedSequences, ConvToF32MatchesTheSteps) {
+  if (!dru_test::isa_supported(GetParam()))
+    GTEST_SKIP() << "this processor cannot run " << dru_test::isa_name(GetParam());
+  const struct {
+    int32_t rows, out_channels, in_channels, taps;
+    bool whole;
+  } shapes[] = {{29, 40, 16, 3, true}, {13, 20, 8, 2, true},  {25, 64, 12, 3, true},
+                {7, 8, 16, 1, true},   {5, 9, 7, 1, true},    {14, 33, 10, 3, false}};
+  KernelCases cases(GetParam());
+  for (const bool residual : {false, true}) {
+    for (const auto& k : shapes) {
+      const std::string name = std::string(residual ? "residual output " : "layer output ") +
+                               shape({k.rows, k.out_channels, k.in_channels, k.taps}) + (k.whole ? "" : " partial");
+      cases.for_each_context(name, [&](sx_dru_context_t* c, uint32_t seed) {
+        Differential d(c, seed);
+        const int64_t values = (int64_t)k.rows * k.out_channels;
+        const int32_t part = (int32_t)(k.whole ? values : values - 1);
+        const int sums = d.i32((size_t)values);
+        const int w = d.i8((size_t)k.out_channels * k.taps * k.in_channels);
+        const int in = d.i16((size_t)(k.rows + k.taps - 1) * k.in_channels);
+        const int scale = d.f32(1, 1e-4f, 1e-3f);
+        const int bias = d.f32((size_t)k.out_channels);
+        const int gain = d.f32((size_t)k.out_channels);
+        const int h = d.f32((size_t)values, -1000.0f, 1000.0f);
+        sx_dru_conv_params_t conv[2];
+        sx_dru_unary_params_t convert[2];
+        sx_dru_scalar_params_t rescale[2];
+        sx_dru_broadcast_params_t by_scale[2], add_bias[2], by_gain[2];
+        sx_dru_elementwise_params_t into[2];
+        auto in_place = [&](Side s, int b, int32_t rows, int32_t cols) {
+          return sx_dru_broadcast_params_t{d.buffer(s, sums), d.buffer(s, sums), d.buffer(s, b), rows, cols,
+                                           d.offset(sums),    d.offset(sums),    d.offset(b)};
+        };
+        for (Side s : {kCpu, kRef}) {
+          conv[s] = sx_dru_conv_params_t{d.buffer(s, sums), d.buffer(s, w), d.buffer(s, in), k.rows,
+                                         k.out_channels,    k.in_channels,  k.taps,          d.offset(sums),
+                                         d.offset(w),       d.offset(in)};
+          convert[s] = sx_dru_unary_params_t{d.buffer(s, sums), d.buffer(s, sums), residual ? (int32_t)values : part,
+                                             d.offset(sums), d.offset(sums)};
+          rescale[s] = sx_dru_scalar_params_t{d.buffer(s, sums), d.buffer(s, sums), 1.0f / 128.0f, (int32_t)values,
+                                              d.offset(sums),    d.offset(sums)};
+          by_scale[s] = in_place(s, scale, (int32_t)values, 1);
+          add_bias[s] = in_place(s, bias, k.rows, k.out_channels);
+          by_gain[s] = in_place(s, gain, k.rows, k.out_channels);
+          into[s] = sx_dru_elementwise_params_t{d.buffer(s, h), d.buffer(s, h), d.buffer(s, sums), part,
+                                                d.offset(h),    d.offset(h),    d.offset(sums)};
+        }
+        std::vector<sx_dru_step_t> steps[2];
+        for (Side s : {kCpu, kRef}) {
+          if (residual) {
+            steps[s] = {{SX_DRU_OP_CONV1D_I8, &conv[s]},      {SX_DRU_OP_I32_TO_F32, &convert[s]},
+                        {SX_DRU_OP_MUL_SCALAR_F32, &rescale[s]}, {SX_DRU_OP_ADD_ROW_F32, &add_bias[s]},
+                        {SX_DRU_OP_MUL_ROW_F32, &by_gain[s]},  {SX_DRU_OP_ADD_F32, &into[s]}};
+          } else {
+            steps[s] = {{SX_DRU_OP_CONV1D_I8, &conv[s]},
+                        {SX_DRU_OP_I32_TO_F32, &convert[s]},
+                        {SX_DRU_OP_MUL_ROW_F32, &by_scale[s]},
+                        {SX_DRU_OP_ADD_ROW_F32, &add_bias[s]}};
+          }
+        }
+        for (const sx_dru_step_t& step : steps[kRef]) {
+          ASSERT_EQ(sx_dru_op_reference_table[step.op](c, step.params), SX_STATUS_SUCCESS);
+        }
+        ASSERT_EQ(sx_dru_run_sequence(c, steps[kCpu].data(), (int32_t)steps[kCpu].size()), SX_STATUS_SUCCESS);
+        // A residual block's sums only carry values to the sum into h.
+        if (residual && k.whole) {
+          d.expect_equal({sums});
+        } else {
+          d.expect_equal();
+        }
+      });
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Isa, CpuFusedSequences,
                          ::testing::Values(IsaLevel::kGeneric, IsaLevel::kSse41, IsaLevel::kAvx2, IsaLevel::kAvx512),
                          [](const ::testing::TestParamInfo<IsaLevel>& info) { return dru_test::isa_name(info.param); });

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "acoustic/g2p_search.h"
+#include "dru/cpu/cpu_device.h"
 #include "dru/fixed_point.h"
+#include "dru/op_record.h"
 #include "g2p/g2p_fixture.h"
 #include "modelwriter/langinf.h"
 #include "modelwriter/model.h"
@@ -428,6 +430,52 @@ TEST(G2pNetwork, HolderKeepsItsContext) {
   EXPECT_GE(count, 1);
   free(ids);
   sx_vesk_g2p_free(g2p);  // the last reference: the context goes too (leak-checked)
+}
+
+// The network's calls are far below the kernels' grain: on a device with a
+// pool a prediction of the bench-sized network (hidden 128, two layers)
+// never hands work to the pool, whose hand-off would cost more than the
+// call, while a call of many rows does.
+TEST(G2pNetwork, BenchSizedPredictionStaysOnTheCallingThread) {
+  Context context("cpu:2");
+  const sx_model::ModelSpec spec = sx_model::make_spec("en", sx_model::ModelSize::bench, 1);
+  sx_model::Bytes bytes;
+  sx_model::write_g2p_model(spec, bytes);
+  bytes.append(sx_model::langinf_record(spec.sub_langinf));
+  sx_test::MemoryFile file(bytes.data());
+  sx_vesk_g2p_t* g2p = nullptr;
+  ASSERT_EQ(sx_vesk_g2p_load(context.get(), file.get(), nullptr, &g2p), SX_STATUS_SUCCESS);
+  const auto* cpu = static_cast<const sx_dru_cpu_device_t*>(context.get()->device);
+  ASSERT_NE(cpu->pool, nullptr);
+  const uint64_t before = cpu->pool_runs;
+  for (const char* word : {"pronunciation", "representative", "of"}) {
+    int32_t count = 0;
+    int32_t* ids = nullptr;
+    ASSERT_EQ(sx_vesk_g2p_predict(g2p, word, &count, &ids), SX_STATUS_SUCCESS) << word;
+    EXPECT_GT(count, 0) << word;
+    free(ids);
+  }
+  EXPECT_EQ(cpu->pool_runs, before);
+  sx_vesk_g2p_free(g2p);
+
+  // The counter counts: 512 rows of the same layer shape go to the pool.
+  const int32_t rows = 512, in = 128, out = 384;
+  sx_dru_buffer_t x = sx_dru_buffer_create(context.get(), rows * in * 2, 0);
+  sx_dru_buffer_t y = sx_dru_buffer_create(context.get(), rows * out * 2, 0);
+  sx_dru_buffer_t w = sx_dru_buffer_create(context.get(), out * in, 0);
+  sx_dru_buffer_t b = sx_dru_buffer_create(context.get(), out, 0);
+  ASSERT_TRUE(x != nullptr && y != nullptr && w != nullptr && b != nullptr);
+  sx_dru_linear_params_t p = {};
+  p.out = y;
+  p.input = x;
+  p.weights = w;
+  p.bias = b;
+  p.rows = rows;
+  p.out_features = out;
+  p.in_features = in;
+  EXPECT_EQ(sx_dru_run<SX_DRU_OP_LINEAR_I16>(context.get(), &p), SX_STATUS_SUCCESS);
+  EXPECT_GT(cpu->pool_runs, before);
+  for (sx_dru_buffer_t buffer : {x, y, w, b}) sx_dru_buffer_release(context.get(), buffer);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 // kernel with the fused store, and declines (the steps run instead) where
 // the vector kernel does not run.
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 
@@ -122,9 +123,11 @@ void conv1d_i8_generic_1tap(const Task* task, size_t begin, size_t end) {
 size_t rows(const Task* task) { return (size_t)task->rows; }
 
 // CONV1D_I8 with record p; with bias (a row of out_channels Q7 values) and
-// out16 set, the fused store instead (status 3 when no vector kernel runs).
+// out16 set, or with f32 set (its rows not yet padded: rows[i] is stage i's
+// row of out_channels values), the fused store instead (status 3 when no
+// vector kernel runs).
 sx_status_t run_conv(const sx_dru_cpu_device_t* cpu, const sx_dru_conv_params_t* p, const int8_t* bias,
-                     int16_t* out16) {
+                     int16_t* out16, sx_dru_cpu_conv_f32_store_t* f32 = nullptr) {
   if (p->rows <= 0 || p->out_channels <= 0) return SX_STATUS_SUCCESS;
   Task task = {};
   task.out = static_cast<int32_t*>(sx_dru_cpu_view(p->out, p->out_offset));
@@ -160,6 +163,21 @@ sx_status_t run_conv(const sx_dru_cpu_device_t* cpu, const sx_dru_conv_params_t*
       for (int64_t o = 0; o < (int64_t)blocks(&pack) * block; ++o) b[o] = o < p->out_channels ? bias[o] * 1024 : 0;
       task.bias = b;
     }
+    if (f32 != nullptr) {
+      // Each row padded with zeros to whole blocks, so that the store's
+      // vector loads stay inside it.
+      static thread_local Grown<float> padded[SX_DRU_CPU_F32_STAGES];
+      const int64_t width = (int64_t)blocks(&pack) * block;
+      for (int32_t i = 0; i < f32->stages; ++i) {
+        sx_dru_cpu_f32_stage_t& stage = f32->stage[i];
+        if (stage.kind == SX_DRU_CPU_F32_MUL_SCALAR) continue;
+        float* row = padded[i].reserve((size_t)width);
+        if (row == nullptr) return SX_STATUS_INVALID_ARGUMENT;
+        memcpy(row, stage.row, (size_t)p->out_channels * 4);
+        memset(row + p->out_channels, 0, (size_t)(width - p->out_channels) * 4);
+        stage.row = row;
+      }
+    }
     pack.packed = packed.reserve((size_t)values);
     if (pack.packed != nullptr) {
       pack.tasks = sx_dru_cpu::task_count(
@@ -172,7 +190,8 @@ sx_status_t run_conv(const sx_dru_cpu_device_t* cpu, const sx_dru_conv_params_t*
   if (vector != nullptr && task.packed != nullptr) {
     run = vector;
     task.out16 = out16;
-  } else if (out16 != nullptr) {
+    task.f32 = f32;
+  } else if (out16 != nullptr || f32 != nullptr) {
     return SX_STATUS_INVALID_ARGUMENT;
   } else if (p->taps == 1) {
     run = sx_dru_cpu::range_task<Task, rows, conv1d_i8_generic_1tap>;
@@ -193,7 +212,8 @@ sx_status_t sx_dru_cpu_conv1d_i8(void* device, void* op_state, const void* param
                   nullptr, nullptr);
 }
 
-sx_status_t sx_dru_cpu_conv1d_i8_bias_i16(void* device, const sx_dru_step_t* steps) {
+sx_status_t sx_dru_cpu_conv1d_i8_bias_i16(void* device, const sx_dru_step_t* steps, int32_t count) {
+  if (count != 3) return SX_STATUS_INVALID_ARGUMENT;
   const auto* c = static_cast<const sx_dru_conv_params_t*>(steps[0].params);
   const auto* b = static_cast<const sx_dru_broadcast_params_t*>(steps[1].params);
   const auto* q = static_cast<const sx_dru_unary_params_t*>(steps[2].params);
@@ -209,4 +229,84 @@ sx_status_t sx_dru_cpu_conv1d_i8_bias_i16(void* device, const sx_dru_step_t* ste
   return run_conv(static_cast<const sx_dru_cpu_device_t*>(device), c,
                   static_cast<const int8_t*>(sx_dru_cpu_view(b->b, b->b_offset)),
                   static_cast<int16_t*>(sx_dru_cpu_view(q->out, q->out_offset)));
+}
+
+namespace {
+
+// The view of `buffer` from byte `offset` is the sums of c (all of them:
+// `values` elements).
+bool on_sums(const sx_dru_conv_params_t* c, sx_dru_buffer_t buffer, int32_t offset) {
+  return same_view(buffer, offset, c->out, c->out_offset);
+}
+
+// Reads the float steps after the convolution c into `store`: I32_TO_F32 of
+// every sum in place, then in-place MUL_SCALAR_F32, MUL_ROW_F32 (of one
+// column: its one value scales every sum; or of one value per output) and
+// ADD_ROW_F32 (one value per output) over all the sums, then optionally
+// ADD_F32 adding them to another buffer as the last step. False when the
+// steps are anything else, or a step reads a value the fused store would
+// already have overwritten.
+bool read_float_steps(const sx_dru_conv_params_t* c, const sx_dru_step_t* steps, int32_t count,
+                      sx_dru_cpu_conv_f32_store_t* store) {
+  const int64_t values = (int64_t)c->rows * c->out_channels;
+  *store = sx_dru_cpu_conv_f32_store_t{};
+  store->out = static_cast<float*>(sx_dru_cpu_view(c->out, c->out_offset));
+  if (count < 2 || steps[0].op != SX_DRU_OP_CONV1D_I8 || steps[1].op != SX_DRU_OP_I32_TO_F32) return false;
+  const auto* convert = static_cast<const sx_dru_unary_params_t*>(steps[1].params);
+  if (!on_sums(c, convert->out, convert->out_offset) || !on_sums(c, convert->a, convert->a_offset) ||
+      (int64_t)convert->count != values) {
+    return false;
+  }
+  // Buffers the float steps read besides the sums; none may be the sums'.
+  sx_dru_buffer_t read[SX_DRU_CPU_F32_STAGES];
+  int32_t i = 2;
+  for (; i < count && store->stages < SX_DRU_CPU_F32_STAGES; ++i) {
+    sx_dru_cpu_f32_stage_t& stage = store->stage[store->stages];
+    if (steps[i].op == SX_DRU_OP_MUL_SCALAR_F32) {
+      const auto* m = static_cast<const sx_dru_scalar_params_t*>(steps[i].params);
+      if (!on_sums(c, m->out, m->out_offset) || !on_sums(c, m->a, m->a_offset) || (int64_t)m->count != values) {
+        return false;
+      }
+      stage = {SX_DRU_CPU_F32_MUL_SCALAR, m->scalar, nullptr};
+      read[store->stages++] = nullptr;
+    } else if (steps[i].op == SX_DRU_OP_MUL_ROW_F32 || steps[i].op == SX_DRU_OP_ADD_ROW_F32) {
+      const auto* r = static_cast<const sx_dru_broadcast_params_t*>(steps[i].params);
+      if (!on_sums(c, r->out, r->out_offset) || !on_sums(c, r->a, r->a_offset) || r->b == c->out) return false;
+      const auto* row = static_cast<const float*>(sx_dru_cpu_view(r->b, r->b_offset));
+      if (r->cols == 1 && (int64_t)r->rows == values && steps[i].op == SX_DRU_OP_MUL_ROW_F32) {
+        stage = {SX_DRU_CPU_F32_MUL_SCALAR, row[0], nullptr};
+      } else if (r->rows == c->rows && r->cols == c->out_channels) {
+        const int32_t kind = steps[i].op == SX_DRU_OP_MUL_ROW_F32 ? SX_DRU_CPU_F32_MUL_ROW : SX_DRU_CPU_F32_ADD_ROW;
+        stage = {kind, 0.0f, row};
+      } else {
+        return false;
+      }
+      read[store->stages++] = r->b;
+    } else {
+      break;
+    }
+  }
+  if (i == count) return true;
+  if (i + 1 != count || steps[i].op != SX_DRU_OP_ADD_F32) return false;
+  const auto* add = static_cast<const sx_dru_elementwise_params_t*>(steps[i].params);
+  if (!on_sums(c, add->b, add->b_offset) || !same_view(add->out, add->out_offset, add->a, add->a_offset) ||
+      (int64_t)add->count != values || add->out == c->out || add->out == c->input || add->out == c->weights) {
+    return false;
+  }
+  for (int32_t j = 0; j < store->stages; ++j) {
+    if (read[j] == add->out) return false;
+  }
+  store->into = static_cast<float*>(sx_dru_cpu_view(add->out, add->out_offset));
+  return true;
+}
+
+}  // namespace
+
+sx_status_t sx_dru_cpu_conv1d_i8_f32(void* device, const sx_dru_step_t* steps, int32_t count) {
+  const auto* c = static_cast<const sx_dru_conv_params_t*>(steps[0].params);
+  sx_dru_cpu_conv_f32_store_t store;
+  if (!read_float_steps(c, steps, count, &store) || c->rows <= 0 || c->out_channels <= 0) {
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  return run_conv(static_cast<const sx_dru_cpu_device_t*>(device), c, nullptr, nullptr, &store);
 }

@@ -11,7 +11,9 @@
 // one at a time, and a last partial block stores only its outputs (its
 // packed weights are 0). With task->out16 the store is fused: each tile's
 // sums get the bias and the int16 conversion as they leave the kernel,
-// instead of a pass of their own over the whole output afterwards.
+// instead of a pass of their own over the whole output afterwards; with
+// task->f32 the float steps that follow the convolution are fused the same
+// way.
 // Integer sums wrap, so the order of the additions does not change a bit.
 #include <string.h>
 
@@ -42,6 +44,13 @@ inline V narrow16(V lo, V hi) {
   return _mm512_permutexvar_epi64(_mm512_set_epi64(7, 5, 3, 1, 6, 4, 2, 0), _mm512_packs_epi32(lo, hi));
 }
 inline void store16(int16_t* p, V v) { _mm512_storeu_si512(p, v); }
+typedef __m512 F;
+inline F to_f32(V v) { return _mm512_cvtepi32_ps(v); }
+inline F fset(float v) { return _mm512_set1_ps(v); }
+inline F fload(const float* p) { return _mm512_loadu_ps(p); }
+inline void fstore(float* p, F v) { _mm512_storeu_ps(p, v); }
+inline F fmul(F a, F b) { return _mm512_mul_ps(a, b); }
+inline F fadd(F a, F b) { return _mm512_add_ps(a, b); }
 #elif defined(__AVX2__)
 typedef __m256i V;
 constexpr int kRows = 6;
@@ -61,6 +70,13 @@ inline V q17_to_q10(V v) {
 }
 inline V narrow16(V lo, V hi) { return _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8); }
 inline void store16(int16_t* p, V v) { _mm256_storeu_si256((__m256i*)p, v); }
+typedef __m256 F;
+inline F to_f32(V v) { return _mm256_cvtepi32_ps(v); }
+inline F fset(float v) { return _mm256_set1_ps(v); }
+inline F fload(const float* p) { return _mm256_loadu_ps(p); }
+inline void fstore(float* p, F v) { _mm256_storeu_ps(p, v); }
+inline F fmul(F a, F b) { return _mm256_mul_ps(a, b); }
+inline F fadd(F a, F b) { return _mm256_add_ps(a, b); }
 #else
 typedef __m128i V;
 constexpr int kRows = 6;
@@ -80,6 +96,13 @@ inline V q17_to_q10(V v) {
 }
 inline V narrow16(V lo, V hi) { return _mm_packs_epi32(lo, hi); }
 inline void store16(int16_t* p, V v) { _mm_storeu_si128((__m128i*)p, v); }
+typedef __m128 F;
+inline F to_f32(V v) { return _mm_cvtepi32_ps(v); }
+inline F fset(float v) { return _mm_set1_ps(v); }
+inline F fload(const float* p) { return _mm_loadu_ps(p); }
+inline void fstore(float* p, F v) { _mm_storeu_ps(p, v); }
+inline F fmul(F a, F b) { return _mm_mul_ps(a, b); }
+inline F fadd(F a, F b) { return _mm_add_ps(a, b); }
 #endif
 // Outputs per vector and per block (two vectors).
 constexpr int64_t kLanes = sizeof(V) / 4;
@@ -123,6 +146,52 @@ struct Fused {
       store16(all, q);
       memcpy(y + at + o, all, (size_t)valid * 2);
     }
+  }
+};
+
+// The float store: each sum as the nearest f32 (as I32_TO_F32), then the
+// stages in order, one f32 product or sum per element each (as the
+// operators' kernels), then written, or added to `into` (as ADD_F32). Rows
+// are padded to whole blocks, so a partial block reads no further than
+// its own row.
+struct Float {
+  const sx_dru_cpu_conv_f32_store_t* s;
+  F stage(int i, int64_t o, F v) const {
+    const sx_dru_cpu_f32_stage_t& g = s->stage[i];
+    switch (g.kind) {
+      case SX_DRU_CPU_F32_MUL_SCALAR:
+        return fmul(v, fset(g.scalar));
+      case SX_DRU_CPU_F32_MUL_ROW:
+        return fmul(v, fload(g.row + o));
+      default:
+        return fadd(v, fload(g.row + o));
+    }
+  }
+  void operator()(int64_t at, int64_t o, int64_t valid, V lo, V hi) const {
+    F a = to_f32(lo), b = to_f32(hi);
+    for (int i = 0; i < s->stages; ++i) {
+      a = stage(i, o, a);
+      b = stage(i, o + kLanes, b);
+    }
+    float* y = (s->into != nullptr ? s->into : s->out) + at + o;
+    if (valid == kBlock) {
+      if (s->into != nullptr) {
+        a = fadd(fload(y), a);
+        b = fadd(fload(y + kLanes), b);
+      }
+      fstore(y, a);
+      fstore(y + kLanes, b);
+      return;
+    }
+    float all[kBlock] = {};
+    if (s->into != nullptr) memcpy(all, y, (size_t)valid * 4);
+    if (s->into != nullptr) {
+      a = fadd(fload(all), a);
+      b = fadd(fload(all + kLanes), b);
+    }
+    fstore(all, a);
+    fstore(all + kLanes, b);
+    memcpy(y, all, (size_t)valid * 4);
   }
 };
 
@@ -193,6 +262,8 @@ void rows(const sx_dru_cpu_conv_task_t* task, const Store& out, size_t begin, si
 void SX_SIMD_FN(conv1d_i8)(const sx_dru_cpu_conv_task_t* task, size_t begin, size_t end) {
   if (task->out16 != nullptr) {
     conv::rows(task, conv::Fused{task->out16, task->bias}, begin, end);
+  } else if (task->f32 != nullptr) {
+    conv::rows(task, conv::Float{task->f32}, begin, end);
   } else {
     conv::rows(task, conv::Sums{task->out}, begin, end);
   }

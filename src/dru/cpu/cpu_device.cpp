@@ -79,6 +79,7 @@ sx_status_t sx_dru_cpu_device_create(int32_t threads, sx_dru_cpu_device_t** out)
   device->threads = threads;
   device->isa = sx_dru_cpu_detect_isa();
   device->pool = nullptr;
+  device->pool_runs = 0;
   if (threads > 1) {
     // The calling thread takes part in every run: threads - 1 workers.
     device->pool = pthreadpool_create((size_t)threads);
@@ -146,6 +147,7 @@ void sx_dru_cpu_run_tasks(const sx_dru_cpu_device_t* device, size_t tasks, sx_dr
     task(task_record, 0);
   } else if (device->pool != nullptr && pthreadpool_get_threads_count(device->pool) > 1) {
     // Flags stay 0: flushing denormals would change results on workers only.
+    __atomic_fetch_add(&const_cast<sx_dru_cpu_device_t*>(device)->pool_runs, 1, __ATOMIC_RELAXED);
     pthreadpool_parallelize_1d(device->pool, task, task_record, tasks, 0);
   } else {
     for (size_t i = 0; i < tasks; ++i) task(task_record, i);

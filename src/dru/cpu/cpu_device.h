@@ -38,6 +38,9 @@ typedef struct sx_dru_cpu_device_t {
   int32_t threads;    /* as requested (or the default); below 2: no pool */
   uint32_t isa;       /* sx_dru_cpu_isa_t bits; tests may narrow them */
   pthreadpool_t pool; /* NULL without workers */
+  /* Runs handed to the pool so far (relaxed atomic; calls below a kernel's
+   * grain run on the calling thread and are not counted). */
+  uint64_t pool_runs;
 } sx_dru_cpu_device_t;
 
 /* Opens the CPU device with `threads` threads (0: half the processors the
@@ -115,10 +118,15 @@ extern "C" {
 #include "dru/cpu/kernels.inc"
 #undef SX_DRU_CPU_KERNEL
 
-/* The fused sequence CONV1D_I8 -> ADD_BIAS_I32 -> I32_TO_I16 (see
- * sx_dru_run_sequence): the three steps' records; 3 when the records do not
- * form that sequence over one sum buffer, or no vector kernel runs it. */
-sx_status_t sx_dru_cpu_conv1d_i8_bias_i16(void* device, const sx_dru_step_t* steps);
+/* The fused sequences of sx_dru_run_sequence: the steps' records and their
+ * count; 3 when the records do not form the sequence over one sum buffer,
+ * or no vector kernel runs it (the steps then run one by one).
+ * CONV1D_I8 -> ADD_BIAS_I32 -> I32_TO_I16. */
+sx_status_t sx_dru_cpu_conv1d_i8_bias_i16(void* device, const sx_dru_step_t* steps, int32_t count);
+/* CONV1D_I8 -> I32_TO_F32 -> up to four of MUL_SCALAR_F32, MUL_ROW_F32 and
+ * ADD_ROW_F32 in place on the sums -> optionally ADD_F32 of the sums into
+ * another buffer. */
+sx_status_t sx_dru_cpu_conv1d_i8_f32(void* device, const sx_dru_step_t* steps, int32_t count);
 
 #ifdef __cplusplus
 }

@@ -117,6 +117,25 @@ typedef struct sx_dru_cpu_depthwise_conv_task_t {
   int32_t tasks;
 } sx_dru_cpu_depthwise_conv_task_t;
 
+/* The float store of CONV1D_I8's vector kernels: each sum as the nearest
+ * f32, then `stages` steps in order (v * scalar, v * row[o] or v + row[o];
+ * rows padded with 0 to whole blocks), then written to out[j], or, with
+ * into set, into[j] = into[j] + v (out is then not written). */
+enum { SX_DRU_CPU_F32_MUL_SCALAR = 0, SX_DRU_CPU_F32_MUL_ROW = 1, SX_DRU_CPU_F32_ADD_ROW = 2 };
+enum { SX_DRU_CPU_F32_STAGES = 4 };
+typedef struct sx_dru_cpu_f32_stage_t {
+  int32_t kind;
+  float scalar;
+  const float* row;
+} sx_dru_cpu_f32_stage_t;
+
+typedef struct sx_dru_cpu_conv_f32_store_t {
+  float* out;
+  float* into;
+  int32_t stages;
+  sx_dru_cpu_f32_stage_t stage[SX_DRU_CPU_F32_STAGES];
+} sx_dru_cpu_conv_f32_store_t;
+
 typedef struct sx_dru_cpu_conv_task_t {
   int32_t* out;
   const int8_t* weights;
@@ -127,6 +146,8 @@ typedef struct sx_dru_cpu_conv_task_t {
    * out16 as sat16((sum + 64) >> 7), and out is not written. */
   const int32_t* bias;
   int16_t* out16;
+  /* The float store (vector kernels), when set and out16 is not. */
+  const sx_dru_cpu_conv_f32_store_t* f32;
   int32_t rows;
   int32_t out_channels;
   int32_t in_channels;

@@ -25,7 +25,8 @@ void sx_dru_cpu_free_device_list(char**, int32_t) {}
 int64_t sx_dru_cpu_parallel_threads(const sx_dru_cpu_device_t*) { return 1; }
 void sx_dru_cpu_run_tasks(const sx_dru_cpu_device_t*, size_t, sx_dru_cpu_task_fn, void*) {}
 
-sx_status_t sx_dru_cpu_conv1d_i8_bias_i16(void*, const sx_dru_step_t*) { return SX_STATUS_RUNTIME_ERROR; }
+sx_status_t sx_dru_cpu_conv1d_i8_bias_i16(void*, const sx_dru_step_t*, int32_t) { return SX_STATUS_RUNTIME_ERROR; }
+sx_status_t sx_dru_cpu_conv1d_i8_f32(void*, const sx_dru_step_t*, int32_t) { return SX_STATUS_RUNTIME_ERROR; }
 
 #define SX_DRU_CPU_KERNEL(NAME, stem) \
   sx_status_t sx_dru_cpu_##stem(void*, void*, const void*) { return SX_STATUS_RUNTIME_ERROR; }
