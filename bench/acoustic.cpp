@@ -8,8 +8,11 @@
 // gives a small constant). Built with -DSX_PROFILE=ON, each benchmark also
 // prints its time per stage and per operator (with the multiply-adds per
 // second of the convolutions and linear layers) to the standard error.
+// BM_Init times sx_vesk_init (and sx_vesk_delete) of a whole "bench" model
+// file, which stays in the page cache between iterations.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +27,8 @@
 #include "dru/cpu/cpu_device.h"
 #include "dru/profile.h"
 #include "modelwriter/acoustic.h"
+#include "modelwriter/model.h"
+#include "sx_vesk.h"
 
 namespace {
 
@@ -177,5 +182,31 @@ BENCHMARK_CAPTURE(BM_Synthesize, cpu1_best, "cpu:1", ~0u)->Arg(40)->Arg(120)->Ar
 BENCHMARK_CAPTURE(BM_Synthesize, cpu2_best, "cpu:2", ~0u)->Arg(40)->Arg(120)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// Opening the English "bench" model from a file on one and two threads:
+// read, checks, weight packing and the engine's own set-up.
+void BM_Init(benchmark::State& state, const char* device) {
+  char path[] = "/tmp/sx_bench_model_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) {
+    state.SkipWithError("cannot create a temporary file");
+    return;
+  }
+  const sx_model::Bytes bytes = sx_model::build_model(sx_model::make_spec("en", sx_model::ModelSize::bench, 1));
+  const bool written = write(fd, bytes.data().data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  close(fd);
+  for (auto _ : state) {
+    sx_vesk_t* engine = nullptr;
+    if (!written || sx_vesk_init(path, device, &engine) != SX_STATUS_SUCCESS) {
+      state.SkipWithError("cannot open the model");
+      break;
+    }
+    sx_vesk_delete(engine);
+  }
+  state.counters["file_mb"] = static_cast<double>(bytes.size()) / 1e6;
+  unlink(path);
+}
+BENCHMARK_CAPTURE(BM_Init, cpu1, "cpu:1")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Init, cpu2, "cpu:2")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
