@@ -238,7 +238,8 @@ struct Shapes<sx_dru_elementwise_params_t> {
     if (op == SX_DRU_OP_LSTM_I16) {
       for (int32_t n : {128, 512, 1024}) {
         add(dims(stem, {{"n", n}}), [=](Buffers& b) {
-          return call(op, sx_dru_elementwise_params_t{b.i16(n), b.i16(n), b.i16(3 * (size_t)n), n, 0, 0, 0});
+          return call(op, sx_dru_elementwise_params_t{.out = b.i16(n), .a = b.i16(n), .b = b.i16(3 * (size_t)n),
+                                                      .count = n, .out_offset = 0, .a_offset = 0, .b_offset = 0});
         });
       }
       return;
@@ -248,7 +249,8 @@ struct Shapes<sx_dru_elementwise_params_t> {
     for (int32_t n : {1 << 16, 1 << 20}) {
       add(dims(stem, {{"n", n}}), [=](Buffers& b) {
         auto v = [&] { return f32 ? b.f32(n) : b.i16(n); };
-        return call(op, sx_dru_elementwise_params_t{v(), v(), v(), n, 0, 0, 0}, (f32 ? 12LL : 6LL) * n);
+        return call(op, sx_dru_elementwise_params_t{.out = v(), .a = v(), .b = v(), .count = n, .out_offset = 0,
+                                                    .a_offset = 0, .b_offset = 0}, (f32 ? 12LL : 6LL) * n);
       });
     }
   }
@@ -264,8 +266,9 @@ struct Shapes<sx_dru_broadcast_params_t> {
     add(dims(stem, {{"rows", rows}, {"cols", cols}}), [=](Buffers& b) {
       const size_t n = (size_t)rows * cols;
       return call(op,
-                  sx_dru_broadcast_params_t{bias ? b.i32(n) : b.f32(n), bias ? b.i32(n) : b.f32(n),
-                                            bias ? b.i8(cols) : b.f32(cols), rows, cols, 0, 0, 0},
+                  sx_dru_broadcast_params_t{.out = bias ? b.i32(n) : b.f32(n), .a = bias ? b.i32(n) : b.f32(n),
+                                            .b = bias ? b.i8(cols) : b.f32(cols), .rows = rows, .cols = cols,
+                                            .out_offset = 0, .a_offset = 0, .b_offset = 0},
                   8LL * rows * cols);
     });
   }
@@ -278,8 +281,12 @@ struct Shapes<sx_dru_attention_params_t> {
     for (int32_t L : {50, 200, 400}) {
       add(dims(stem, {{"length", L}, {"channels", 192}, {"heads", 2}, {"window", 4}}), [=](Buffers& b) {
         const size_t lc = (size_t)L * 192, rel = 9 * 96;
-        return call(op, sx_dru_attention_params_t{b.f32(lc), b.f32(lc), b.f32(lc), b.f32(lc), b.f32(rel), b.f32(rel),
-                                                  b.f32(2 * (size_t)L * L), L, 2, 192, 4, -1, 0, 0, 0, 0, 0, 0, 0});
+        return call(op, sx_dru_attention_params_t{.out = b.f32(lc), .query = b.f32(lc), .key = b.f32(lc),
+                                                  .value = b.f32(lc), .rel_key = b.f32(rel), .rel_value = b.f32(rel),
+                                                  .scores = b.f32(2 * (size_t)L * L), .length = L, .heads = 2,
+                                                  .channels = 192, .window = 4, .mask_limit = -1, .out_offset = 0,
+                                                  .query_offset = 0, .key_offset = 0, .value_offset = 0,
+                                                  .rel_key_offset = 0, .rel_value_offset = 0, .scores_offset = 0});
       });
     }
   }
@@ -295,7 +302,8 @@ struct Shapes<sx_dru_rows_params_t> {
     for (const auto& s : shapes) {
       add(dims(stem, {{"rows", s.rows}, {"cols", s.cols}}), [=](Buffers& b) {
         const size_t n = (size_t)s.rows * s.cols;
-        return call(op, sx_dru_rows_params_t{b.i32(n), b.i16(n), s.rows, s.cols, 0, 0});
+        return call(op, sx_dru_rows_params_t{.out = b.i32(n), .a = b.i16(n), .rows = s.rows, .cols = s.cols,
+                                             .out_offset = 0, .a_offset = 0});
       });
     }
   }
@@ -307,7 +315,9 @@ struct Shapes<sx_dru_normalize_params_t> {
     if (op != SX_DRU_OP_NORMALIZE_I16) no_shapes(stem);
     add(dims(stem, {{"rows", 4096}, {"features", 80}}), [=](Buffers& b) {
       const size_t n = 4096 * 80;
-      return call(op, sx_dru_normalize_params_t{b.i16(n), b.i16(n), b.i16(80), b.i16(80), 4096, 80, 0, 0});
+      return call(op, sx_dru_normalize_params_t{.out = b.i16(n), .input = b.i16(n), .shift = b.i16(80),
+                                                .scale = b.i16(80), .rows = 4096, .features = 80, .out_offset = 0,
+                                                .input_offset = 0});
     });
   }
 };
@@ -321,10 +331,11 @@ struct Shapes<sx_dru_depthwise_conv_params_t> {
     } shapes[] = {{2000, 128, 7}, {1000, 256, 3}};
     for (const auto& s : shapes) {
       add(dims(stem, {{"rows", s.rows}, {"channels", s.channels}, {"taps", s.taps}}), [=](Buffers& b) {
-        return call(op, sx_dru_depthwise_conv_params_t{b.i32((size_t)s.rows * s.channels),
-                                                       b.i8((size_t)s.taps * s.channels),
-                                                       b.i16((size_t)(s.rows + s.taps - 1) * s.channels), s.rows,
-                                                       s.channels, s.taps, 0, 0, 0});
+        return call(op, sx_dru_depthwise_conv_params_t{.out = b.i32((size_t)s.rows * s.channels),
+                                                       .weights = b.i8((size_t)s.taps * s.channels),
+                                                       .input = b.i16((size_t)(s.rows + s.taps - 1) * s.channels),
+                                                       .rows = s.rows, .channels = s.channels, .taps = s.taps,
+                                                       .out_offset = 0, .weights_offset = 0, .input_offset = 0});
       });
     }
   }
@@ -345,9 +356,11 @@ struct Shapes<sx_dru_conv_params_t> {
           dims(stem, {{"rows", s.rows}, {"out", s.out}, {"in", s.in}, {"taps", s.taps}}),
           [=](Buffers& b) {
             return call(op,
-                        sx_dru_conv_params_t{b.i32((size_t)s.rows * s.out), b.i8((size_t)s.out * s.taps * s.in),
-                                             b.i16((size_t)(s.rows + s.taps - 1) * s.in), s.rows, s.out, s.in, s.taps,
-                                             0, 0, 0},
+                        sx_dru_conv_params_t{.out = b.i32((size_t)s.rows * s.out),
+                                             .weights = b.i8((size_t)s.out * s.taps * s.in),
+                                             .input = b.i16((size_t)(s.rows + s.taps - 1) * s.in), .rows = s.rows,
+                                             .out_channels = s.out, .in_channels = s.in, .taps = s.taps,
+                                             .out_offset = 0, .weights_offset = 0, .input_offset = 0},
                         0, (int64_t)s.rows * s.out * s.in * s.taps);
           },
           kAvx512);
@@ -366,10 +379,12 @@ struct Shapes<sx_dru_conv_transpose_params_t> {
       add(dims(stem, {{"frames", s.frames}, {"channels", s.channels}, {"kernel", s.kernel}, {"stride", s.stride}}),
             [=](Buffers& b) {
               const size_t out_rows = (size_t)(s.frames - 1) * s.stride + s.kernel;
-              return call(op, sx_dru_conv_transpose_params_t{
-                                  b.i32(out_rows * s.channels), b.i8((size_t)s.kernel * s.channels),
-                                  b.i16((size_t)s.frames * s.channels), s.frames, s.channels, s.kernel, s.stride, 0,
-                                  0, 0});
+              return call(op, sx_dru_conv_transpose_params_t{.out = b.i32(out_rows * s.channels),
+                                                             .weights = b.i8((size_t)s.kernel * s.channels),
+                                                             .input = b.i16((size_t)s.frames * s.channels),
+                                                             .frames = s.frames, .channels = s.channels,
+                                                             .kernel = s.kernel, .stride = s.stride, .out_offset = 0,
+                                                             .weights_offset = 0, .input_offset = 0});
             });
     }
   }
@@ -384,8 +399,11 @@ struct Shapes<sx_dru_linear_params_t> {
     } shapes[] = {{1, 1024, 512}, {1, 512, 256}, {1, 256, 256}, {32, 256, 256}};
     for (const auto& s : shapes) {
       add(dims(stem, {{"rows", s.rows}, {"out", s.out}, {"in", s.in}}), [=](Buffers& b) {
-        return call(op, sx_dru_linear_params_t{b.i16((size_t)s.rows * s.out), b.i16((size_t)s.rows * s.in),
-                                               b.i8((size_t)s.out * s.in), b.i8(s.out), s.rows, s.out, s.in, 0, 0});
+        return call(op, sx_dru_linear_params_t{.out = b.i16((size_t)s.rows * s.out),
+                                               .input = b.i16((size_t)s.rows * s.in),
+                                               .weights = b.i8((size_t)s.out * s.in), .bias = b.i8(s.out),
+                                               .rows = s.rows, .out_features = s.out, .in_features = s.in,
+                                               .out_offset = 0, .input_offset = 0});
       });
     }
   }
@@ -407,7 +425,8 @@ struct Shapes<sx_dru_unary_params_t> {
     const int32_t n = kPassElements;
     add(dims(stem, {{"n", n}}), [=](Buffers& b) {
       const sx_dru_buffer_t a = i32_in ? b.i32(n) : i16_in ? b.i16(n) : b.f32(n);
-      return call(op, sx_dru_unary_params_t{f32_out ? b.f32(n) : b.i16(n), a, n, 0, 0},
+      return call(op, sx_dru_unary_params_t{.out = f32_out ? b.f32(n) : b.i16(n), .a = a, .count = n, .out_offset = 0,
+                                            .a_offset = 0},
                   (int64_t)n * ((i16_in ? 2 : 4) + (f32_out ? 4 : 2)));
     });
   }
@@ -419,7 +438,8 @@ struct Shapes<sx_dru_scalar_params_t> {
     if (op != SX_DRU_OP_MUL_SCALAR_F32) no_shapes(stem);
     const int32_t n = kPassElements;
     add(dims(stem, {{"n", n}}), [=](Buffers& b) {
-      return call(op, sx_dru_scalar_params_t{b.f32(n), b.f32(n), 0.5f, n, 0, 0}, 8LL * n);
+      return call(op, sx_dru_scalar_params_t{.out = b.f32(n), .a = b.f32(n), .scalar = 0.5f, .count = n,
+                                             .out_offset = 0, .a_offset = 0}, 8LL * n);
     });
   }
 };
@@ -430,7 +450,8 @@ struct Shapes<sx_dru_zero_params_t> {
     if (op != SX_DRU_OP_ZERO) no_shapes(stem);
     const int32_t bytes = 4 * kPassElements;
     add(dims(stem, {{"bytes", bytes}}),
-          [=](Buffers& b) { return call(op, sx_dru_zero_params_t{b.i8((size_t)bytes), bytes, 0}, bytes); });
+          [=](Buffers& b) { return call(op, sx_dru_zero_params_t{.dst = b.i8((size_t)bytes), .length = bytes,
+                                                                 .offset = 0}, bytes); });
   }
 };
 
@@ -440,7 +461,10 @@ struct Shapes<sx_dru_layer_norm_params_t> {
     if (op != SX_DRU_OP_LAYER_NORM_F32) no_shapes(stem);
     add(dims(stem, {{"rows", 400}, {"cols", 192}}), [=](Buffers& b) {
       const size_t n = 400 * 192;
-      return call(op, sx_dru_layer_norm_params_t{b.f32(n), b.f32(n), b.i8(192), b.i8(192), 1e-5f, 400, 192, 0, 0, 0, 0},
+      return call(op, sx_dru_layer_norm_params_t{.out = b.f32(n), .input = b.f32(n), .gamma = b.i8(192),
+                                                 .beta = b.i8(192), .epsilon = 1e-5f, .rows = 400, .cols = 192,
+                                                 .out_offset = 0, .input_offset = 0, .gamma_offset = 0,
+                                                 .beta_offset = 0},
                   8LL * (int64_t)n);
     });
   }
@@ -453,7 +477,10 @@ struct Shapes<sx_dru_quantize_params_t> {
     // The network quantises a whole tensor as one row.
     const int32_t n = kPassElements;
     add(dims(stem, {{"rows", 1}, {"cols", n}}), [=](Buffers& b) {
-      return call(op, sx_dru_quantize_params_t{b.i16(n), b.f32(1), b.f32(n), 1, n, 0, 0, 0}, 6LL * n);
+      return call(op,
+                  sx_dru_quantize_params_t{.out = b.i16(n), .scales = b.f32(1), .input = b.f32(n), .rows = 1,
+                                           .cols = n, .out_offset = 0, .scales_offset = 0, .input_offset = 0},
+                  6LL * n);
     });
   }
 };
@@ -465,7 +492,8 @@ struct Shapes<sx_dru_transpose_params_t> {
     // A convolution's weights, taps to the inside.
     add(dims(stem, {{"batch", 512}, {"rows", 3}, {"cols", 512}}), [=](Buffers& b) {
       const size_t n = 512 * 3 * 512;
-      return call(op, sx_dru_transpose_params_t{b.i8(n), b.i8(n), 512, 3, 512, 0, 0}, 2LL * (int64_t)n);
+      return call(op, sx_dru_transpose_params_t{.out = b.i8(n), .input = b.i8(n), .batch = 512, .rows = 3,
+                                                .cols = 512, .out_offset = 0, .input_offset = 0}, 2LL * (int64_t)n);
     });
   }
 };
@@ -495,6 +523,12 @@ struct SequenceSteps {
   sx_dru_elementwise_params_t into = {};
   std::vector<sx_dru_step_t> steps;
 
+  // A broadcast step in place on the sums.
+  static sx_dru_broadcast_params_t on_sums(sx_dru_buffer_t sums, sx_dru_buffer_t row, int32_t rows, int32_t cols) {
+    return {
+        .out = sums, .a = sums, .b = row, .rows = rows, .cols = cols, .out_offset = 0, .a_offset = 0, .b_offset = 0};
+  }
+
   SequenceSteps(Buffers& b, Sequence which) {
     const int32_t rows = 4096;
     const int32_t out = which == kConvBiasI16 ? 512 : which == kConvF32Layer ? 256 : 128;
@@ -502,29 +536,38 @@ struct SequenceSteps {
     const int32_t taps = which == kConvF32Residual ? 1 : 3;
     const int32_t values = rows * out;
     const sx_dru_buffer_t sums = b.i32((size_t)values);
-    conv = {sums, b.i8((size_t)out * taps * in), b.i16((size_t)(rows + taps - 1) * in), rows, out, in, taps, 0, 0, 0};
+    conv = {.out = sums,
+            .weights = b.i8((size_t)out * taps * in),
+            .input = b.i16((size_t)(rows + taps - 1) * in),
+            .rows = rows,
+            .out_channels = out,
+            .in_channels = in,
+            .taps = taps,
+            .out_offset = 0,
+            .weights_offset = 0,
+            .input_offset = 0};
     steps.push_back({SX_DRU_OP_CONV1D_I8, &conv});
     if (which == kConvBiasI16) {
-      rows1 = {sums, sums, b.i8(out), rows, out, 0, 0, 0};
-      convert = {b.i16((size_t)values), sums, values, 0, 0};
+      rows1 = on_sums(sums, b.i8(out), rows, out);
+      convert = {.out = b.i16((size_t)values), .a = sums, .count = values, .out_offset = 0, .a_offset = 0};
       steps.push_back({SX_DRU_OP_ADD_BIAS_I32, &rows1});
       steps.push_back({SX_DRU_OP_I32_TO_I16, &convert});
       return;
     }
-    convert = {sums, sums, values, 0, 0};
+    convert = {.out = sums, .a = sums, .count = values, .out_offset = 0, .a_offset = 0};
     steps.push_back({SX_DRU_OP_I32_TO_F32, &convert});
     if (which == kConvF32Layer) {
-      rows1 = {sums, sums, b.f32(1), values, 1, 0, 0, 0};
-      rows2 = {sums, sums, b.f32((size_t)out), rows, out, 0, 0, 0};
+      rows1 = on_sums(sums, b.f32(1), values, 1);
+      rows2 = on_sums(sums, b.f32((size_t)out), rows, out);
       steps.push_back({SX_DRU_OP_MUL_ROW_F32, &rows1});
       steps.push_back({SX_DRU_OP_ADD_ROW_F32, &rows2});
       return;
     }
-    rescale = {sums, sums, 1.0f / 128.0f, values, 0, 0};
-    rows2 = {sums, sums, b.f32((size_t)out), rows, out, 0, 0, 0};
-    rows3 = {sums, sums, b.f32((size_t)out), rows, out, 0, 0, 0};
+    rescale = {.out = sums, .a = sums, .scalar = 1.0f / 128.0f, .count = values, .out_offset = 0, .a_offset = 0};
+    rows2 = on_sums(sums, b.f32((size_t)out), rows, out);
+    rows3 = on_sums(sums, b.f32((size_t)out), rows, out);
     const sx_dru_buffer_t h = b.f32((size_t)values);
-    into = {h, h, sums, values, 0, 0, 0};
+    into = {.out = h, .a = h, .b = sums, .count = values, .out_offset = 0, .a_offset = 0, .b_offset = 0};
     steps.push_back({SX_DRU_OP_MUL_SCALAR_F32, &rescale});
     steps.push_back({SX_DRU_OP_ADD_ROW_F32, &rows2});
     steps.push_back({SX_DRU_OP_MUL_ROW_F32, &rows3});

@@ -297,7 +297,7 @@ sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* s, int32_t frames
     }
     s->filter_rows = static_cast<int32_t>(band_length);
   }
-  Run run = {s, input, output, frames, tasks};
+  Run run = {.s = s, .input = input, .output = output, .frames = frames, .tasks = tasks};
   if (tasks == 1) {
     inverse_stft_task(&run, 0);
     synthesize_task(&run, 0);

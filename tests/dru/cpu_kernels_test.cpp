@@ -61,8 +61,10 @@ struct Tester<sx_dru_elementwise_params_t> {
                                const int a = op == SX_DRU_OP_ADD_F32 ? d.f32(n) : d.i16(n);
                                const int b = op == SX_DRU_OP_ADD_F32 ? d.f32(n) : d.i16(n);
                                auto record = [&](Side s) {
-                                 return sx_dru_elementwise_params_t{d.buffer(s, out), d.buffer(s, a), d.buffer(s, b), n,
-                                                                    d.offset(out),    d.offset(a),    d.offset(b)};
+                                 return sx_dru_elementwise_params_t{.out = d.buffer(s, out), .a = d.buffer(s, a),
+                                                                    .b = d.buffer(s, b), .count = n,
+                                                                    .out_offset = d.offset(out),
+                                                                    .a_offset = d.offset(a), .b_offset = d.offset(b)};
                                };
                                const auto cpu = record(kCpu), ref = record(kRef);
                                ASSERT_EQ(d.run(op, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -83,8 +85,9 @@ void recurrent_cell(KernelCases& cases) {
       if (n < 65536) std::shuffle(gates.begin(), gates.end(), d.rng());
       const int out = d.i16(n), cell = d.i16(n), b = d.values(gates);
       auto record = [&](Side s) {
-        return sx_dru_elementwise_params_t{d.buffer(s, out), d.buffer(s, cell), d.buffer(s, b), n,
-                                           d.offset(out),    d.offset(cell),    d.offset(b)};
+        return sx_dru_elementwise_params_t{.out = d.buffer(s, out), .a = d.buffer(s, cell), .b = d.buffer(s, b),
+                                           .count = n, .out_offset = d.offset(out), .a_offset = d.offset(cell),
+                                           .b_offset = d.offset(b)};
       };
       const auto cpu = record(kCpu), ref = record(kRef);
       ASSERT_EQ(d.run(SX_DRU_OP_LSTM_I16, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -109,8 +112,9 @@ struct Tester<sx_dru_broadcast_params_t> {
             const int out = bias ? d.i32(n) : d.f32(n), a = bias ? d.i32(n) : d.f32(n);
             const int b = bias ? d.i8(k.cols) : d.f32(k.cols);
             auto record = [&](Side s) {
-              return sx_dru_broadcast_params_t{d.buffer(s, out), d.buffer(s, a), d.buffer(s, b), k.rows,
-                                               k.cols,           d.offset(out),  d.offset(a),    d.offset(b)};
+              return sx_dru_broadcast_params_t{.out = d.buffer(s, out), .a = d.buffer(s, a), .b = d.buffer(s, b),
+                                               .rows = k.rows, .cols = k.cols, .out_offset = d.offset(out),
+                                               .a_offset = d.offset(a), .b_offset = d.offset(b)};
             };
             const auto cpu = record(kCpu), ref = record(kRef);
             ASSERT_EQ(d.run(op, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -144,14 +148,21 @@ struct Tester<sx_dru_attention_params_t> {
                                const int rk = d.f32(rel), rv = d.f32(rel);
                                const int scores = d.f32((size_t)k.heads * k.length * k.length);
                                auto record = [&](Side s) {
-                                 return sx_dru_attention_params_t{
-                                     d.buffer(s, out),    d.buffer(s, q),  d.buffer(s, key),
-                                     d.buffer(s, value),  d.buffer(s, rk), d.buffer(s, rv),
-                                     d.buffer(s, scores), k.length,        k.heads,
-                                     k.channels,          k.window,        k.mask_limit,
-                                     d.offset(out),       d.offset(q),     d.offset(key),
-                                     d.offset(value),     d.offset(rk),    d.offset(rv),
-                                     d.offset(scores)};
+                                 return sx_dru_attention_params_t{.out = d.buffer(s, out), .query = d.buffer(s, q),
+                                                                  .key = d.buffer(s, key),
+                                                                  .value = d.buffer(s, value),
+                                                                  .rel_key = d.buffer(s, rk),
+                                                                  .rel_value = d.buffer(s, rv),
+                                                                  .scores = d.buffer(s, scores), .length = k.length,
+                                                                  .heads = k.heads, .channels = k.channels,
+                                                                  .window = k.window, .mask_limit = k.mask_limit,
+                                                                  .out_offset = d.offset(out),
+                                                                  .query_offset = d.offset(q),
+                                                                  .key_offset = d.offset(key),
+                                                                  .value_offset = d.offset(value),
+                                                                  .rel_key_offset = d.offset(rk),
+                                                                  .rel_value_offset = d.offset(rv),
+                                                                  .scores_offset = d.offset(scores)};
                                };
                                const auto cpu = record(kCpu), ref = record(kRef);
                                ASSERT_EQ(d.run(SX_DRU_OP_ATTENTION_F32, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -177,7 +188,8 @@ struct Tester<sx_dru_rows_params_t> {
         Differential d(c, seed);
         const int out = d.i32((size_t)k.rows * k.cols), a = d.i16((size_t)k.rows * k.cols);
         auto record = [&](Side s) {
-          return sx_dru_rows_params_t{d.buffer(s, out), d.buffer(s, a), k.rows, k.cols, d.offset(out), d.offset(a)};
+          return sx_dru_rows_params_t{.out = d.buffer(s, out), .a = d.buffer(s, a), .rows = k.rows, .cols = k.cols,
+                                      .out_offset = d.offset(out), .a_offset = d.offset(a)};
         };
         const auto cpu = record(kCpu), ref = record(kRef);
         ASSERT_EQ(d.run(SX_DRU_OP_SOFTMAX_I16, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -197,7 +209,8 @@ struct Tester<sx_dru_rows_params_t> {
       Differential d(c, seed);
       const int out = d.i32(logits.size()), a = d.values(logits);
       auto record = [&](Side s) {
-        return sx_dru_rows_params_t{d.buffer(s, out), d.buffer(s, a), rows, 16, d.offset(out), d.offset(a)};
+        return sx_dru_rows_params_t{.out = d.buffer(s, out), .a = d.buffer(s, a), .rows = rows, .cols = 16,
+                                    .out_offset = d.offset(out), .a_offset = d.offset(a)};
       };
       const auto cpu = record(kCpu), ref = record(kRef);
       ASSERT_EQ(d.run(SX_DRU_OP_SOFTMAX_I16, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -223,8 +236,10 @@ struct Tester<sx_dru_normalize_params_t> {
         scale[0] = 1024;
         const int sh = d.values(shift, false), sc = d.values(scale, false);
         auto record = [&](Side s) {
-          return sx_dru_normalize_params_t{d.buffer(s, out), d.buffer(s, in), d.buffer(s, sh), d.buffer(s, sc),
-                                           k.rows,           k.features,      d.offset(out),   d.offset(in)};
+          return sx_dru_normalize_params_t{.out = d.buffer(s, out), .input = d.buffer(s, in),
+                                           .shift = d.buffer(s, sh), .scale = d.buffer(s, sc), .rows = k.rows,
+                                           .features = k.features, .out_offset = d.offset(out),
+                                           .input_offset = d.offset(in)};
         };
         const auto cpu = record(kCpu), ref = record(kRef);
         ASSERT_EQ(d.run(SX_DRU_OP_NORMALIZE_I16, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -249,9 +264,10 @@ struct Tester<sx_dru_depthwise_conv_params_t> {
             const int w = d.i8((size_t)k.taps * k.channels);
             const int in = d.i16((size_t)(k.rows + k.taps - 1) * k.channels);
             auto record = [&](Side s) {
-              return sx_dru_depthwise_conv_params_t{d.buffer(s, out), d.buffer(s, w), d.buffer(s, in),
-                                                    k.rows,           k.channels,     k.taps,
-                                                    d.offset(out),    d.offset(w),    d.offset(in)};
+              return sx_dru_depthwise_conv_params_t{.out = d.buffer(s, out), .weights = d.buffer(s, w),
+                                                    .input = d.buffer(s, in), .rows = k.rows, .channels = k.channels,
+                                                    .taps = k.taps, .out_offset = d.offset(out),
+                                                    .weights_offset = d.offset(w), .input_offset = d.offset(in)};
             };
             const auto cpu = record(kCpu), ref = record(kRef);
             ASSERT_EQ(d.run(SX_DRU_OP_DEPTHWISE_CONV1D_I8, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -288,9 +304,13 @@ struct Tester<sx_dru_conv_params_t> {
                                const int w = d.i8((size_t)k.out_channels * k.taps * k.in_channels);
                                const int in = d.i16((size_t)(k.rows + k.taps - 1) * k.in_channels);
                                auto record = [&](Side s) {
-                                 return sx_dru_conv_params_t{
-                                     d.buffer(s, out), d.buffer(s, w), d.buffer(s, in), k.rows,      k.out_channels,
-                                     k.in_channels,    k.taps,         d.offset(out),   d.offset(w), d.offset(in)};
+                                 return sx_dru_conv_params_t{.out = d.buffer(s, out), .weights = d.buffer(s, w),
+                                                             .input = d.buffer(s, in), .rows = k.rows,
+                                                             .out_channels = k.out_channels,
+                                                             .in_channels = k.in_channels, .taps = k.taps,
+                                                             .out_offset = d.offset(out),
+                                                             .weights_offset = d.offset(w),
+                                                             .input_offset = d.offset(in)};
                                };
                                const auto cpu = record(kCpu), ref = record(kRef);
                                ASSERT_EQ(d.run(SX_DRU_OP_CONV1D_I8, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -351,9 +371,14 @@ struct Tester<sx_dru_conv_transpose_params_t> {
                                const int w = d.i8((size_t)k.kernel * k.channels);
                                const int in = d.i16((size_t)k.frames * k.channels);
                                auto record = [&](Side s) {
-                                 return sx_dru_conv_transpose_params_t{
-                                     d.buffer(s, out), d.buffer(s, w), d.buffer(s, in), k.frames,    k.channels,
-                                     k.kernel,         k.stride,       d.offset(out),   d.offset(w), d.offset(in)};
+                                 return sx_dru_conv_transpose_params_t{.out = d.buffer(s, out),
+                                                                       .weights = d.buffer(s, w),
+                                                                       .input = d.buffer(s, in), .frames = k.frames,
+                                                                       .channels = k.channels, .kernel = k.kernel,
+                                                                       .stride = k.stride,
+                                                                       .out_offset = d.offset(out),
+                                                                       .weights_offset = d.offset(w),
+                                                                       .input_offset = d.offset(in)};
                                };
                                const auto cpu = record(kCpu), ref = record(kRef);
                                ASSERT_EQ(d.run(SX_DRU_OP_DEPTHWISE_CONV_TRANSPOSE1D_I8, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -395,9 +420,12 @@ struct Tester<sx_dru_linear_params_t> {
                                  const int w = d.i8((size_t)k.out_features * k.in_features, false);
                                  const int b = d.i8(k.out_features, false);
                                  auto record = [&](Side s) {
-                                   return sx_dru_linear_params_t{d.buffer(s, out), d.buffer(s, in), d.buffer(s, w),
-                                                                 d.buffer(s, b),   k.rows,          k.out_features,
-                                                                 k.in_features,    d.offset(out),   d.offset(in)};
+                                   return sx_dru_linear_params_t{.out = d.buffer(s, out), .input = d.buffer(s, in),
+                                                                 .weights = d.buffer(s, w), .bias = d.buffer(s, b),
+                                                                 .rows = k.rows, .out_features = k.out_features,
+                                                                 .in_features = k.in_features,
+                                                                 .out_offset = d.offset(out),
+                                                                 .input_offset = d.offset(in)};
                                  };
                                  const auto cpu = record(kCpu), ref = record(kRef);
                                  ASSERT_EQ(d.run(op, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -452,7 +480,8 @@ struct Tester<sx_dru_unary_params_t> {
                 if (in_place && !(f32_out || op == SX_DRU_OP_GELU_I16)) return;
                 out = in_place ? a : f32_out ? d.f32(n) : d.i16(n);
                 auto record = [&](Side s) {
-                  return sx_dru_unary_params_t{d.buffer(s, out), d.buffer(s, a), n, d.offset(out), d.offset(a)};
+                  return sx_dru_unary_params_t{.out = d.buffer(s, out), .a = d.buffer(s, a), .count = n,
+                                               .out_offset = d.offset(out), .a_offset = d.offset(a)};
                 };
                 const auto cpu = record(kCpu), ref = record(kRef);
                 ASSERT_EQ(d.run(op, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -473,8 +502,8 @@ struct Tester<sx_dru_scalar_params_t> {
         Differential d(c, seed);
         const int out = d.f32(n), a = d.values(special_floats(d.rng(), n, 4.0f));
         auto record = [&](Side s) {
-          return sx_dru_scalar_params_t{d.buffer(s, out), d.buffer(s, a), 0.0078125f * 3, n,
-                                        d.offset(out),    d.offset(a)};
+          return sx_dru_scalar_params_t{.out = d.buffer(s, out), .a = d.buffer(s, a), .scalar = 0.0078125f * 3,
+                                        .count = n, .out_offset = d.offset(out), .a_offset = d.offset(a)};
         };
         const auto cpu = record(kCpu), ref = record(kRef);
         ASSERT_EQ(d.run(SX_DRU_OP_MUL_SCALAR_F32, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -492,7 +521,8 @@ struct Tester<sx_dru_zero_params_t> {
       cases.for_each_context("ZERO n " + std::to_string(n), [&](sx_dru_context_t* c, uint32_t seed) {
         Differential d(c, seed);
         const int dst = d.i8(n);
-        auto record = [&](Side s) { return sx_dru_zero_params_t{d.buffer(s, dst), n, d.offset(dst)}; };
+        auto record = [&](Side s) { return sx_dru_zero_params_t{.dst = d.buffer(s, dst), .length = n,
+                                                                .offset = d.offset(dst)}; };
         const auto cpu = record(kCpu), ref = record(kRef);
         ASSERT_EQ(d.run(SX_DRU_OP_ZERO, &cpu, &ref), SX_STATUS_SUCCESS);
         d.expect_equal();
@@ -512,9 +542,11 @@ struct Tester<sx_dru_layer_norm_params_t> {
         const size_t n = (size_t)k.rows * k.cols;
         const int out = d.f32(n), in = d.f32(n, -3.0f, 5.0f), gamma = d.i8(k.cols), beta = d.i8(k.cols);
         auto record = [&](Side s) {
-          return sx_dru_layer_norm_params_t{
-              d.buffer(s, out), d.buffer(s, in), d.buffer(s, gamma), d.buffer(s, beta), 1e-5f,         k.rows,
-              k.cols,           d.offset(out),   d.offset(in),       d.offset(gamma),   d.offset(beta)};
+          return sx_dru_layer_norm_params_t{.out = d.buffer(s, out), .input = d.buffer(s, in),
+                                            .gamma = d.buffer(s, gamma), .beta = d.buffer(s, beta), .epsilon = 1e-5f,
+                                            .rows = k.rows, .cols = k.cols, .out_offset = d.offset(out),
+                                            .input_offset = d.offset(in), .gamma_offset = d.offset(gamma),
+                                            .beta_offset = d.offset(beta)};
         };
         const auto cpu = record(kCpu), ref = record(kRef);
         ASSERT_EQ(d.run(SX_DRU_OP_LAYER_NORM_F32, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -544,8 +576,10 @@ struct Tester<sx_dru_quantize_params_t> {
         if (k.fill != 0.0f || std::signbit(k.fill)) std::fill(values.begin(), values.end(), k.fill);
         const int out = d.i16(n), scales = d.f32(k.rows), in = d.values(values);
         auto record = [&](Side s) {
-          return sx_dru_quantize_params_t{d.buffer(s, out), d.buffer(s, scales), d.buffer(s, in),  k.rows,
-                                          k.cols,           d.offset(out),       d.offset(scales), d.offset(in)};
+          return sx_dru_quantize_params_t{.out = d.buffer(s, out), .scales = d.buffer(s, scales),
+                                          .input = d.buffer(s, in), .rows = k.rows, .cols = k.cols,
+                                          .out_offset = d.offset(out), .scales_offset = d.offset(scales),
+                                          .input_offset = d.offset(in)};
         };
         const auto cpu = record(kCpu), ref = record(kRef);
         ASSERT_EQ(d.run(SX_DRU_OP_QUANTIZE_ROWS_I16, &cpu, &ref), SX_STATUS_SUCCESS);
@@ -620,13 +654,14 @@ TEST_P(CpuFusedSequences, ConvBiasToI16MatchesTheSteps) {
           sx_dru_broadcast_params_t add[2];
           sx_dru_unary_params_t convert[2];
           for (Side s : {kCpu, kRef}) {
-            conv[s] = sx_dru_conv_params_t{d.buffer(s, sums), d.buffer(s, w),  d.buffer(s, in),
-                                           k.rows,            k.out_channels,  k.in_channels,
-                                           k.taps,            d.offset(sums), d.offset(w),
-                                           d.offset(in)};
-            add[s] = sx_dru_broadcast_params_t{d.buffer(s, sums), d.buffer(s, sums), d.buffer(s, bias),
-                                               k.rows,            k.out_channels,    d.offset(sums),
-                                               d.offset(sums),    d.offset(bias)};
+            conv[s] = sx_dru_conv_params_t{.out = d.buffer(s, sums), .weights = d.buffer(s, w),
+                                           .input = d.buffer(s, in), .rows = k.rows, .out_channels = k.out_channels,
+                                           .in_channels = k.in_channels, .taps = k.taps, .out_offset = d.offset(sums),
+                                           .weights_offset = d.offset(w), .input_offset = d.offset(in)};
+            add[s] = sx_dru_broadcast_params_t{.out = d.buffer(s, sums), .a = d.buffer(s, sums),
+                                               .b = d.buffer(s, bias), .rows = k.rows, .cols = k.out_channels,
+                                               .out_offset = d.offset(sums), .a_offset = d.offset(sums),
+                                               .b_offset = d.offset(bias)};
             convert[s] = sx_dru_unary_params_t{};
             convert[s].out = d.buffer(s, out);
             convert[s].a = d.buffer(s, sums);
@@ -687,22 +722,27 @@ TEST_P(CpuFusedSequences, ConvToF32MatchesTheSteps) {
         sx_dru_broadcast_params_t by_scale[2], add_bias[2], by_gain[2];
         sx_dru_elementwise_params_t into[2];
         auto in_place = [&](Side s, int b, int32_t rows, int32_t cols) {
-          return sx_dru_broadcast_params_t{d.buffer(s, sums), d.buffer(s, sums), d.buffer(s, b), rows, cols,
-                                           d.offset(sums),    d.offset(sums),    d.offset(b)};
+          return sx_dru_broadcast_params_t{.out = d.buffer(s, sums), .a = d.buffer(s, sums), .b = d.buffer(s, b),
+                                           .rows = rows, .cols = cols, .out_offset = d.offset(sums),
+                                           .a_offset = d.offset(sums), .b_offset = d.offset(b)};
         };
         for (Side s : {kCpu, kRef}) {
-          conv[s] = sx_dru_conv_params_t{d.buffer(s, sums), d.buffer(s, w), d.buffer(s, in), k.rows,
-                                         k.out_channels,    k.in_channels,  k.taps,          d.offset(sums),
-                                         d.offset(w),       d.offset(in)};
-          convert[s] = sx_dru_unary_params_t{d.buffer(s, sums), d.buffer(s, sums), residual ? (int32_t)values : part,
-                                             d.offset(sums), d.offset(sums)};
-          rescale[s] = sx_dru_scalar_params_t{d.buffer(s, sums), d.buffer(s, sums), 1.0f / 128.0f, (int32_t)values,
-                                              d.offset(sums),    d.offset(sums)};
+          conv[s] = sx_dru_conv_params_t{.out = d.buffer(s, sums), .weights = d.buffer(s, w),
+                                         .input = d.buffer(s, in), .rows = k.rows, .out_channels = k.out_channels,
+                                         .in_channels = k.in_channels, .taps = k.taps, .out_offset = d.offset(sums),
+                                         .weights_offset = d.offset(w), .input_offset = d.offset(in)};
+          convert[s] = sx_dru_unary_params_t{.out = d.buffer(s, sums), .a = d.buffer(s, sums),
+                                             .count = residual ? (int32_t)values : part, .out_offset = d.offset(sums),
+                                             .a_offset = d.offset(sums)};
+          rescale[s] = sx_dru_scalar_params_t{.out = d.buffer(s, sums), .a = d.buffer(s, sums),
+                                              .scalar = 1.0f / 128.0f, .count = (int32_t)values,
+                                              .out_offset = d.offset(sums), .a_offset = d.offset(sums)};
           by_scale[s] = in_place(s, scale, (int32_t)values, 1);
           add_bias[s] = in_place(s, bias, k.rows, k.out_channels);
           by_gain[s] = in_place(s, gain, k.rows, k.out_channels);
-          into[s] = sx_dru_elementwise_params_t{d.buffer(s, h), d.buffer(s, h), d.buffer(s, sums), part,
-                                                d.offset(h),    d.offset(h),    d.offset(sums)};
+          into[s] = sx_dru_elementwise_params_t{.out = d.buffer(s, h), .a = d.buffer(s, h), .b = d.buffer(s, sums),
+                                                .count = part, .out_offset = d.offset(h), .a_offset = d.offset(h),
+                                                .b_offset = d.offset(sums)};
         }
         std::vector<sx_dru_step_t> steps[2];
         for (Side s : {kCpu, kRef}) {

@@ -154,7 +154,8 @@ sx_status_t run_conv(const sx_dru_cpu_device_t* cpu, const sx_dru_conv_params_t*
   }
   if (vector != nullptr) {
     static thread_local Grown<int16_t> packed;
-    PackTask pack = {nullptr, task.weights, p->out_channels, k, block, 1};
+    PackTask pack = {
+        .packed = nullptr, .weights = task.weights, .outs = p->out_channels, .k = k, .block = block, .tasks = 1};
     const int64_t values = (int64_t)blocks(&pack) * block * k;
     if (out16 != nullptr) {
       static thread_local Grown<int32_t> q17;
@@ -267,17 +268,17 @@ bool read_float_steps(const sx_dru_conv_params_t* c, const sx_dru_step_t* steps,
       if (!on_sums(c, m->out, m->out_offset) || !on_sums(c, m->a, m->a_offset) || (int64_t)m->count != values) {
         return false;
       }
-      stage = {SX_DRU_CPU_F32_MUL_SCALAR, m->scalar, nullptr};
+      stage = {.kind = SX_DRU_CPU_F32_MUL_SCALAR, .scalar = m->scalar, .row = nullptr};
       read[store->stages++] = nullptr;
     } else if (steps[i].op == SX_DRU_OP_MUL_ROW_F32 || steps[i].op == SX_DRU_OP_ADD_ROW_F32) {
       const auto* r = static_cast<const sx_dru_broadcast_params_t*>(steps[i].params);
       if (!on_sums(c, r->out, r->out_offset) || !on_sums(c, r->a, r->a_offset) || r->b == c->out) return false;
       const auto* row = static_cast<const float*>(sx_dru_cpu_view(r->b, r->b_offset));
       if (r->cols == 1 && (int64_t)r->rows == values && steps[i].op == SX_DRU_OP_MUL_ROW_F32) {
-        stage = {SX_DRU_CPU_F32_MUL_SCALAR, row[0], nullptr};
+        stage = {.kind = SX_DRU_CPU_F32_MUL_SCALAR, .scalar = row[0], .row = nullptr};
       } else if (r->rows == c->rows && r->cols == c->out_channels) {
         const int32_t kind = steps[i].op == SX_DRU_OP_MUL_ROW_F32 ? SX_DRU_CPU_F32_MUL_ROW : SX_DRU_CPU_F32_ADD_ROW;
-        stage = {kind, 0.0f, row};
+        stage = {.kind = kind, .scalar = 0.0f, .row = row};
       } else {
         return false;
       }
