@@ -81,6 +81,12 @@ sx_status_t set_text(sx_text_token_t* token, const char* text, size_t n) {
   return SX_STATUS_SUCCESS;
 }
 
+sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t offset) {
+  sx_status_t status = sx_text_token_split((int32_t)offset, token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("b6de893");
+  return status;
+}
+
 /* Cuts `token` at every `separator` (kept as pieces of their own): the token
  * keeps the first piece and the others are linked after it with its source
  * text and their piece positions. `type_of` gives each inserted piece's

@@ -30,6 +30,9 @@ sx_status_t upper_copy(const char* text, char** out);
 sx_status_t unit_row(const sx_norm_classifier_t* classifier, const char* text, int32_t* row);
 /* Replaces a token's text by a copy of the n bytes at `text`. */
 sx_status_t set_text(sx_text_token_t* token, const char* text, size_t n);
+/* Cuts the token after its first `offset` bytes (the rest follows it as a
+ * token of its own). Failure: "b6de893". */
+sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t offset);
 
 /* Digits and at most one kind of separator from `allowed` throughout `text`:
  * the separator in *separator (0 when there is none), the digit and
