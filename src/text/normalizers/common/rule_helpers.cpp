@@ -494,9 +494,9 @@ sx_text_token_t* back(sx_text_token_t* token, int n) {
   return token;
 }
 
-int32_t tokens_before(const sx_text_token_t* token) {
+int32_t tokens_before(const sx_text_token_t* token, int32_t most) {
   int32_t k = 0;
-  for (const sx_text_token_t* t = token->prev; t != NULL; t = t->prev) ++k;
+  for (const sx_text_token_t* t = token->prev; t != NULL && k < most; t = t->prev) ++k;
   return k;
 }
 

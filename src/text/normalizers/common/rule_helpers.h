@@ -88,9 +88,11 @@ sx_text_token_t* whole_word_start(sx_text_token_t* token);
 /* ---- Clock times ---- */
 
 /* The token `n` places before `token`, or NULL; the count of tokens before
- * it. */
+ * it, counted up to `most` at the most (a rule asks only about the few
+ * nearest, and a walk to the start for every token would grow with the
+ * square of the text). */
 sx_text_token_t* back(sx_text_token_t* token, int n);
-int32_t tokens_before(const sx_text_token_t* token);
+int32_t tokens_before(const sx_text_token_t* token, int32_t most);
 /* The pieces of one spoken time, `first` to `last`, take the source text of
  * `last` and piece counters along the run (from first's pieces_before up,
  * down to last's pieces_after). 200, status 1. */

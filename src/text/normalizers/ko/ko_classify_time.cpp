@@ -44,7 +44,7 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
   const sx_norm_language_t* settings = classifier->settings;
   const char* text = token->text;
   const size_t n = strlen(text);
-  const int32_t k = tokens_before(token);
+  const int32_t k = tokens_before(token, 5); /* the rules look five tokens back */
   sx_text_token_t* t1 = back(token, 1);
   sx_text_token_t* t2 = back(token, 2);
   sx_text_token_t* t3 = back(token, 3);
