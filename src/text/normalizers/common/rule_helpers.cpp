@@ -81,6 +81,25 @@ sx_status_t set_text(sx_text_token_t* token, const char* text, size_t n) {
   return SX_STATUS_SUCCESS;
 }
 
+sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t offset) {
+  sx_status_t status = sx_text_token_split((int32_t)offset, token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("b6de893");
+  return status;
+}
+
+sx_status_t cut_era(sx_text_token_t* token, sx_text_token_list_t* list, size_t era, int32_t era_type) {
+  const size_t n = strlen(token->text);
+  if (era == 0 || era > n || !digits_n(token->text, n - era)) return SX_STATUS_SUCCESS;
+  sx_status_t status = split_at(token, list, n - era);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("d09bae9");
+    return status;
+  }
+  token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+  token->next->type = era_type;
+  return SX_STATUS_SUCCESS;
+}
+
 /* Cuts `token` at every `separator` (kept as pieces of their own): the token
  * keeps the first piece and the others are linked after it with its source
  * text and their piece positions. `type_of` gives each inserted piece's
@@ -488,9 +507,9 @@ sx_text_token_t* back(sx_text_token_t* token, int n) {
   return token;
 }
 
-int32_t tokens_before(const sx_text_token_t* token) {
+int32_t tokens_before(const sx_text_token_t* token, int32_t most) {
   int32_t k = 0;
-  for (const sx_text_token_t* t = token->prev; t != NULL; t = t->prev) ++k;
+  for (const sx_text_token_t* t = token->prev; t != NULL && k < most; t = t->prev) ++k;
   return k;
 }
 

@@ -30,6 +30,13 @@ sx_status_t upper_copy(const char* text, char** out);
 sx_status_t unit_row(const sx_norm_classifier_t* classifier, const char* text, int32_t* row);
 /* Replaces a token's text by a copy of the n bytes at `text`. */
 sx_status_t set_text(sx_text_token_t* token, const char* text, size_t n);
+/* Cuts the token after its first `offset` bytes (the rest follows it as a
+ * token of its own). Failure: "b6de893". */
+sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t offset);
+/* A token of digits ending in an era `era` bytes long (0: no era) is cut
+ * before the era: the digits become a cardinal and the era `era_type`; any
+ * other token stays as it is. Failures: "b6de893" then "d09bae9". */
+sx_status_t cut_era(sx_text_token_t* token, sx_text_token_list_t* list, size_t era, int32_t era_type);
 
 /* Digits and at most one kind of separator from `allowed` throughout `text`:
  * the separator in *separator (0 when there is none), the digit and
@@ -85,9 +92,11 @@ sx_text_token_t* whole_word_start(sx_text_token_t* token);
 /* ---- Clock times ---- */
 
 /* The token `n` places before `token`, or NULL; the count of tokens before
- * it. */
+ * it, counted up to `most` at the most (a rule asks only about the few
+ * nearest, and a walk to the start for every token would grow with the
+ * square of the text). */
 sx_text_token_t* back(sx_text_token_t* token, int n);
-int32_t tokens_before(const sx_text_token_t* token);
+int32_t tokens_before(const sx_text_token_t* token, int32_t most);
 /* The pieces of one spoken time, `first` to `last`, take the source text of
  * `last` and piece counters along the run (from first's pieces_before up,
  * down to last's pieces_after). 200, status 1. */

@@ -199,16 +199,7 @@ sx_status_t sx_norm_rule_letters_digits(const sx_norm_classifier_t* classifier, 
   } else if (n >= 4 && strcmp(text + n - 3, "BCE") == 0) {
     era = 3;
   }
-  if (era == 0 || !digits_n(text, n - era)) return SX_STATUS_SUCCESS;
-  sx_status_t status = sx_text_token_split((int32_t)(n - era), token, list);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("b6de893");
-    SX_PUSH_TAG("d09bae9");
-    return status;
-  }
-  token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
-  token->next->type = settings->spelled_letter_type;
-  return SX_STATUS_SUCCESS;
+  return cut_era(token, list, era, settings->spelled_letter_type);
 }
 
 

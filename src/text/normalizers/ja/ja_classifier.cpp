@@ -323,17 +323,7 @@ sx_status_t sx_norm_ja_rule_alphanumeric(const sx_norm_classifier_t* classifier,
     if (letter && !other) token->type = SX_NORM_JA_TYPE_ALPHANUMERIC;
   }
   if (token->type != SX_NORM_JA_TYPE_ALPHANUMERIC) return SX_STATUS_SUCCESS;
-  const size_t era = era_length(text, n);
-  if (era == 0 || !digits_n(text, n - era)) return SX_STATUS_SUCCESS;
-  sx_status_t status = sx_text_token_split((int32_t)(n - era), token, list);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("b6de893");
-    SX_PUSH_TAG("d09bae9");
-    return status;
-  }
-  token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
-  token->next->type = SX_NORM_JA_TYPE_SPELL;
-  return SX_STATUS_SUCCESS;
+  return cut_era(token, list, era_length(text, n), SX_NORM_JA_TYPE_SPELL);
 }
 
 sx_status_t sx_norm_ja_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,

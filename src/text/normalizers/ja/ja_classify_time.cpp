@@ -39,12 +39,6 @@ bool hour_or_minutes(const sx_text_token_t* t) {
   return t != NULL && (t->type == SX_NORM_JA_TYPE_TIME_HOUR || t->type == SX_NORM_JA_TYPE_TIME_MINUTES);
 }
 
-sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t offset) {
-  sx_status_t status = sx_text_token_split((int32_t)offset, token, list);
-  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("b6de893");
-  return status;
-}
-
 /* The written "a.m." (`first` to `token`) becomes one AM or PM token. */
 sx_status_t merge_am(sx_text_token_list_t* list, sx_text_token_t* first, sx_text_token_t* token) {
   sx_status_t status = merge_am_pm(first, token, list, first->text[0], SX_NORM_JA_TYPE_AM_PM);
@@ -62,7 +56,7 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
                           sx_text_token_list_t* list) {
   const char* text = token->text;
   const size_t n = strlen(text);
-  const int32_t k = tokens_before(token);
+  const int32_t k = tokens_before(token, 5); /* the rules look five tokens back */
   sx_text_token_t* t1 = back(token, 1);
   sx_text_token_t* t2 = back(token, 2);
   sx_text_token_t* t3 = back(token, 3);

@@ -19,7 +19,6 @@
 /* A spelled piece is read by its letter name: upper-cased, and its row in
  * the spelling alphabet ("A" 0 to "Z" 25, "0" 26 to "9" 35; -1 for any other
  * character) becomes its word-table index. */
-
 static sx_status_t ja_spelled_piece(sx_text_token_t* piece) {
   sx_status_t status = sx_text_upper_inplace(piece->text);
   if (status != SX_STATUS_SUCCESS) {

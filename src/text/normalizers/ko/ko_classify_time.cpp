@@ -31,12 +31,6 @@ bool is_hour_number(const sx_text_token_t* t, int64_t bound) {
   return t != NULL && t->type == SX_TEXT_TOKEN_TYPE_CARDINAL && !sx_norm_ko_above(t->text, bound);
 }
 
-sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t offset) {
-  sx_status_t status = sx_text_token_split((int32_t)offset, token, list);
-  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("b6de893");
-  return status;
-}
-
 /* Merges the written "a.m." (`first` to `token`) into one AM or PM token
  * whose source text is the first piece's followed by the last one's. */
 sx_status_t merge_am(sx_text_token_list_t* list, sx_text_token_t* first, sx_text_token_t* token) {
@@ -50,7 +44,7 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
   const sx_norm_language_t* settings = classifier->settings;
   const char* text = token->text;
   const size_t n = strlen(text);
-  const int32_t k = tokens_before(token);
+  const int32_t k = tokens_before(token, 5); /* the rules look five tokens back */
   sx_text_token_t* t1 = back(token, 1);
   sx_text_token_t* t2 = back(token, 2);
   sx_text_token_t* t3 = back(token, 3);
