@@ -81,10 +81,10 @@ inline void test_elementwise(OperatorRunner& r, const std::vector<std::string>& 
                    int views[3];
                    for (int& v : views) v = (i16 ? d.at(offset).i16(n) : d.f32(n));
                    auto record = [&](Side s) {
-                     return sx_dru_elementwise_params_t{d.buffer(s, views[0]), d.buffer(s, views[1]),
-                                                        d.buffer(s, views[2]), n,
-                                                        d.offset(views[0]),    d.offset(views[1]),
-                                                        d.offset(views[2])};
+                     return sx_dru_elementwise_params_t{
+                         .out = d.buffer(s, views[0]), .a = d.buffer(s, views[1]), .b = d.buffer(s, views[2]),
+                         .count = n, .out_offset = d.offset(views[0]), .a_offset = d.offset(views[1]),
+                         .b_offset = d.offset(views[2])};
                    };
                    const auto device = record(kDevice), ref = record(kRef);
                    ASSERT_EQ(d.run(op, &device, &ref), SX_STATUS_SUCCESS);
@@ -105,8 +105,9 @@ inline void test_recurrent_cell(OperatorRunner& r) {
       std::shuffle(gates.begin(), gates.end(), d.rng());
       const int out = d.i16(n), cell = d.i16(n), b = d.values(gates);
       auto record = [&](Side s) {
-        return sx_dru_elementwise_params_t{d.buffer(s, out), d.buffer(s, cell), d.buffer(s, b), n,
-                                           d.offset(out),    d.offset(cell),    d.offset(b)};
+        return sx_dru_elementwise_params_t{.out = d.buffer(s, out), .a = d.buffer(s, cell), .b = d.buffer(s, b),
+                                           .count = n, .out_offset = d.offset(out), .a_offset = d.offset(cell),
+                                           .b_offset = d.offset(b)};
       };
       const auto device = record(kDevice), ref = record(kRef);
       ASSERT_EQ(d.run(SX_DRU_OP_LSTM_I16, &device, &ref), SX_STATUS_SUCCESS);
@@ -133,7 +134,8 @@ inline void test_unary_and_scalar(OperatorRunner& r) {
         const bool i16_out = op == SX_DRU_OP_F32_TO_I16 || op == SX_DRU_OP_I32_TO_I16 || op == SX_DRU_OP_GELU_I16;
         out = i16_out ? d.i16(n) : d.f32(n);
         auto record = [&](Side s) {
-          return sx_dru_unary_params_t{d.buffer(s, out), d.buffer(s, a), n, d.offset(out), d.offset(a)};
+          return sx_dru_unary_params_t{.out = d.buffer(s, out), .a = d.buffer(s, a), .count = n,
+                                       .out_offset = d.offset(out), .a_offset = d.offset(a)};
         };
         const auto device = record(kDevice), ref = record(kRef);
         ASSERT_EQ(d.run(op, &device, &ref), SX_STATUS_SUCCESS);
@@ -145,7 +147,8 @@ inline void test_unary_and_scalar(OperatorRunner& r) {
       r.run_case(std::string(sx_dru_op_names[op]) + " n " + std::to_string(n), [&](Differential& d) {
         const int out = d.f32(n), a = d.values(special_floats(d.rng(), n, 4.0f));
         auto record = [&](Side s) {
-          return sx_dru_scalar_params_t{d.buffer(s, out), d.buffer(s, a), -0.3125f, n, d.offset(out), d.offset(a)};
+          return sx_dru_scalar_params_t{.out = d.buffer(s, out), .a = d.buffer(s, a), .scalar = -0.3125f,
+                                        .count = n, .out_offset = d.offset(out), .a_offset = d.offset(a)};
         };
         const auto device = record(kDevice), ref = record(kRef);
         ASSERT_EQ(d.run(op, &device, &ref), SX_STATUS_SUCCESS);
@@ -172,8 +175,9 @@ inline void test_broadcast(OperatorRunner& r, const std::vector<std::string>& ke
         const int a = bias ? d.i32(n) : d.at(k.offset).f32(n);
         const int b = bias ? d.i8(k.cols) : d.at(k.offset).f32(concat ? n : k.cols);
         auto record = [&](Side s) {
-          return sx_dru_broadcast_params_t{d.buffer(s, out), d.buffer(s, a), d.buffer(s, b), k.rows, k.cols,
-                                           d.offset(out),    d.offset(a),    d.offset(b)};
+          return sx_dru_broadcast_params_t{.out = d.buffer(s, out), .a = d.buffer(s, a), .b = d.buffer(s, b),
+                                           .rows = k.rows, .cols = k.cols, .out_offset = d.offset(out),
+                                           .a_offset = d.offset(a), .b_offset = d.offset(b)};
         };
         const auto device = record(kDevice), ref = record(kRef);
         ASSERT_EQ(d.run(op, &device, &ref), SX_STATUS_SUCCESS);
@@ -206,7 +210,8 @@ inline void test_rows(OperatorRunner& r, const std::vector<std::string>& kernels
           a = d.f32(n, -1000.0f, 1000.0f);
         }
         auto record = [&](Side s) {
-          return sx_dru_rows_params_t{d.buffer(s, out), d.buffer(s, a), k.rows, k.cols, d.offset(out), d.offset(a)};
+          return sx_dru_rows_params_t{.out = d.buffer(s, out), .a = d.buffer(s, a), .rows = k.rows, .cols = k.cols,
+                                      .out_offset = d.offset(out), .a_offset = d.offset(a)};
         };
         const auto device = record(kDevice), ref = record(kRef);
         ASSERT_EQ(d.run(op, &device, &ref), SX_STATUS_SUCCESS);
@@ -223,9 +228,12 @@ inline void test_copy_and_zero(OperatorRunner& r) {
     r.run_case("COPY and ZERO n " + std::to_string(n), [&](Differential& d) {
       const int dst = d.i8(n), src = d.i8(n), zero = d.i8(n);
       auto copy = [&](Side s) {
-        return sx_dru_copy_params_t{d.buffer(s, dst), d.buffer(s, src), n, d.offset(dst), d.offset(src)};
+        return sx_dru_copy_params_t{.dst = d.buffer(s, dst), .src = d.buffer(s, src), .length = n,
+                                    .dst_offset = d.offset(dst), .src_offset = d.offset(src)};
       };
-      auto clear = [&](Side s) { return sx_dru_zero_params_t{d.buffer(s, zero), n, d.offset(zero)}; };
+      auto clear = [&](Side s) {
+        return sx_dru_zero_params_t{.dst = d.buffer(s, zero), .length = n, .offset = d.offset(zero)};
+      };
       const auto copy_device = copy(kDevice), copy_ref = copy(kRef);
       ASSERT_EQ(d.run(SX_DRU_OP_COPY, &copy_device, &copy_ref), SX_STATUS_SUCCESS);
       const auto zero_device = clear(kDevice), zero_ref = clear(kRef);
@@ -252,10 +260,12 @@ inline void test_attention(OperatorRunner& r, const std::vector<std::string>& ke
       const int scores = d.f32((size_t)k.heads * k.length * k.length);
       auto record = [&](Side s) {
         return sx_dru_attention_params_t{
-            d.buffer(s, out), d.buffer(s, q),  d.buffer(s, key), d.buffer(s, value), d.buffer(s, rk),
-            d.buffer(s, rv),  d.buffer(s, scores), k.length,     k.heads,            k.channels,
-            k.window,         k.mask_limit,    d.offset(out),    d.offset(q),        d.offset(key),
-            d.offset(value),  d.offset(rk),    d.offset(rv),     d.offset(scores)};
+            .out = d.buffer(s, out), .query = d.buffer(s, q), .key = d.buffer(s, key), .value = d.buffer(s, value),
+            .rel_key = d.buffer(s, rk), .rel_value = d.buffer(s, rv), .scores = d.buffer(s, scores),
+            .length = k.length, .heads = k.heads, .channels = k.channels, .window = k.window,
+            .mask_limit = k.mask_limit, .out_offset = d.offset(out), .query_offset = d.offset(q),
+            .key_offset = d.offset(key), .value_offset = d.offset(value), .rel_key_offset = d.offset(rk),
+            .rel_value_offset = d.offset(rv), .scores_offset = d.offset(scores)};
       };
       const auto device = record(kDevice), ref = record(kRef);
       ASSERT_EQ(d.run(SX_DRU_OP_ATTENTION_F32, &device, &ref), SX_STATUS_SUCCESS);
@@ -280,8 +290,10 @@ inline void test_depthwise_conv(OperatorRunner& r, const std::vector<std::string
       const int w = d.i8((size_t)k.taps * k.channels);
       const int in = d.i16((size_t)(k.rows + k.taps - 1) * k.channels);
       auto record = [&](Side s) {
-        return sx_dru_depthwise_conv_params_t{d.buffer(s, out), d.buffer(s, w), d.buffer(s, in), k.rows, k.channels,
-                                              k.taps,           d.offset(out),  d.offset(w),     d.offset(in)};
+        return sx_dru_depthwise_conv_params_t{.out = d.buffer(s, out), .weights = d.buffer(s, w),
+                                              .input = d.buffer(s, in), .rows = k.rows, .channels = k.channels,
+                                              .taps = k.taps, .out_offset = d.offset(out),
+                                              .weights_offset = d.offset(w), .input_offset = d.offset(in)};
       };
       const auto device = record(kDevice), ref = record(kRef);
       ASSERT_EQ(d.run(SX_DRU_OP_DEPTHWISE_CONV1D_I8, &device, &ref), SX_STATUS_SUCCESS);
@@ -308,8 +320,10 @@ inline void test_conv(OperatorRunner& r, const std::vector<std::string>& kernels
                                   : d.i8((size_t)k.out_channels * k.taps * k.in_channels);
       const int in = d.at(k.offset).i16((size_t)(k.rows + k.taps - 1) * k.in_channels);
       auto record = [&](Side s) {
-        return sx_dru_conv_params_t{d.buffer(s, out), d.buffer(s, w),  d.buffer(s, in), k.rows,      k.out_channels,
-                                    k.in_channels,    k.taps,          d.offset(out),   d.offset(w), d.offset(in)};
+        return sx_dru_conv_params_t{.out = d.buffer(s, out), .weights = d.buffer(s, w), .input = d.buffer(s, in),
+                                    .rows = k.rows, .out_channels = k.out_channels, .in_channels = k.in_channels,
+                                    .taps = k.taps, .out_offset = d.offset(out), .weights_offset = d.offset(w),
+                                    .input_offset = d.offset(in)};
       };
       const auto device = record(kDevice), ref = record(kRef);
       ASSERT_EQ(d.run(SX_DRU_OP_CONV1D_I8, &device, &ref), SX_STATUS_SUCCESS);
@@ -334,8 +348,10 @@ inline void test_conv_transpose(OperatorRunner& r) {
       const int w = d.i8((size_t)k.kernel * k.channels);
       const int in = d.i16((size_t)k.frames * k.channels);
       auto record = [&](Side s) {
-        return sx_dru_conv_transpose_params_t{d.buffer(s, out), d.buffer(s, w), d.buffer(s, in), k.frames,   k.channels,
-                                              k.kernel,         k.stride,       d.offset(out),   d.offset(w), d.offset(in)};
+        return sx_dru_conv_transpose_params_t{.out = d.buffer(s, out), .weights = d.buffer(s, w),
+                                              .input = d.buffer(s, in), .frames = k.frames, .channels = k.channels,
+                                              .kernel = k.kernel, .stride = k.stride, .out_offset = d.offset(out),
+                                              .weights_offset = d.offset(w), .input_offset = d.offset(in)};
       };
       const auto device = record(kDevice), ref = record(kRef);
       ASSERT_EQ(d.run(SX_DRU_OP_DEPTHWISE_CONV_TRANSPOSE1D_I8, &device, &ref), SX_STATUS_SUCCESS);
@@ -361,9 +377,10 @@ inline void test_linear(OperatorRunner& r, const std::vector<std::string>& kerne
                  const int w = d.i8((size_t)k.out_features * k.in_features, false);
                  const int b = d.i8(k.out_features, false);
                  auto record = [&](Side s) {
-                   return sx_dru_linear_params_t{d.buffer(s, out), d.buffer(s, in), d.buffer(s, w), d.buffer(s, b),
-                                                 k.rows,           k.out_features,  k.in_features,  d.offset(out),
-                                                 d.offset(in)};
+                   return sx_dru_linear_params_t{.out = d.buffer(s, out), .input = d.buffer(s, in),
+                                                 .weights = d.buffer(s, w), .bias = d.buffer(s, b), .rows = k.rows,
+                                                 .out_features = k.out_features, .in_features = k.in_features,
+                                                 .out_offset = d.offset(out), .input_offset = d.offset(in)};
                  };
                  const auto device = record(kDevice), ref = record(kRef);
                  ASSERT_EQ(d.run(op, &device, &ref), SX_STATUS_SUCCESS);
@@ -384,9 +401,11 @@ inline void test_row_normalisations(OperatorRunner& r) {
       const size_t n = (size_t)k.rows * k.cols;
       const int out = d.f32(n), in = d.f32(n, -3.0f, 5.0f), gamma = d.i8(k.cols), beta = d.i8(k.cols);
       auto record = [&](Side s) {
-        return sx_dru_layer_norm_params_t{d.buffer(s, out), d.buffer(s, in),    d.buffer(s, gamma), d.buffer(s, beta),
-                                          1e-5f,            k.rows,             k.cols,             d.offset(out),
-                                          d.offset(in),     d.offset(gamma),    d.offset(beta)};
+        return sx_dru_layer_norm_params_t{.out = d.buffer(s, out), .input = d.buffer(s, in),
+                                          .gamma = d.buffer(s, gamma), .beta = d.buffer(s, beta), .epsilon = 1e-5f,
+                                          .rows = k.rows, .cols = k.cols, .out_offset = d.offset(out),
+                                          .input_offset = d.offset(in), .gamma_offset = d.offset(gamma),
+                                          .beta_offset = d.offset(beta)};
       };
       const auto device = record(kDevice), ref = record(kRef);
       ASSERT_EQ(d.run(SX_DRU_OP_LAYER_NORM_F32, &device, &ref), SX_STATUS_SUCCESS);
@@ -402,8 +421,10 @@ inline void test_row_normalisations(OperatorRunner& r) {
         if (fill != 1.0f && k.rows > 1) std::fill(values.begin() + k.cols, values.begin() + 2 * k.cols, fill);
         const int out = d.i16(n), scales = d.f32(k.rows), in = d.values(values);
         auto record = [&](Side s) {
-          return sx_dru_quantize_params_t{d.buffer(s, out), d.buffer(s, scales), d.buffer(s, in), k.rows, k.cols,
-                                          d.offset(out),    d.offset(scales),    d.offset(in)};
+          return sx_dru_quantize_params_t{.out = d.buffer(s, out), .scales = d.buffer(s, scales),
+                                          .input = d.buffer(s, in), .rows = k.rows, .cols = k.cols,
+                                          .out_offset = d.offset(out), .scales_offset = d.offset(scales),
+                                          .input_offset = d.offset(in)};
         };
         const auto device = record(kDevice), ref = record(kRef);
         ASSERT_EQ(d.run(SX_DRU_OP_QUANTIZE_ROWS_I16, &device, &ref), SX_STATUS_SUCCESS);
@@ -423,8 +444,9 @@ inline void test_normalize_and_transpose(OperatorRunner& r) {
       const int out = d.i16(n), in = d.i16(n);
       const int shift = d.i16(k.b), scale = d.i16(k.b);
       auto record = [&](Side s) {
-        return sx_dru_normalize_params_t{d.buffer(s, out), d.buffer(s, in), d.buffer(s, shift), d.buffer(s, scale),
-                                         k.a,              k.b,             d.offset(out),      d.offset(in)};
+        return sx_dru_normalize_params_t{.out = d.buffer(s, out), .input = d.buffer(s, in),
+                                         .shift = d.buffer(s, shift), .scale = d.buffer(s, scale), .rows = k.a,
+                                         .features = k.b, .out_offset = d.offset(out), .input_offset = d.offset(in)};
       };
       // Shift and scale are read from their buffers' start: both records
       // point at views whose offsets the operator ignores.
@@ -436,7 +458,9 @@ inline void test_normalize_and_transpose(OperatorRunner& r) {
       const size_t n = (size_t)k.a * k.b * k.c;
       const int out = d.i8(n), in = d.i8(n);
       auto record = [&](Side s) {
-        return sx_dru_transpose_params_t{d.buffer(s, out), d.buffer(s, in), k.a, k.b, k.c, d.offset(out), d.offset(in)};
+        return sx_dru_transpose_params_t{.out = d.buffer(s, out), .input = d.buffer(s, in), .batch = k.a,
+                                         .rows = k.b, .cols = k.c, .out_offset = d.offset(out),
+                                         .input_offset = d.offset(in)};
       };
       const auto device = record(kDevice), ref = record(kRef);
       ASSERT_EQ(d.run(SX_DRU_OP_TRANSPOSE_I8, &device, &ref), SX_STATUS_SUCCESS);

@@ -123,22 +123,6 @@ sx_status_t sx_dru_metal_lstm_i16(void* device, void* op_state, const void* para
 
 // ---- Attention -------------------------------------------------------------------
 
-void sx_dru_metal_attention_f32_set_arguments(sx_dru_metal_device_t* device, const void* params) {
-  const auto* p = static_cast<const sx_dru_attention_params_t*>(params);
-  const int32_t d = p->channels / p->heads;
-  const sx_dru_metal_scalar_t scalars[7] = {
-      sx_dru_metal_i32(p->length), sx_dru_metal_i32(p->heads),     sx_dru_metal_i32(p->channels),
-      sx_dru_metal_i32(p->window), sx_dru_metal_i32(p->mask_limit), sx_dru_metal_i32(d),
-      sx_dru_metal_f32(1.0f / sqrtf((float)d))};
-  const sx_dru_metal_operand_t buffers[7] = {
-      {p->out, p->out_offset},         {p->query, p->query_offset},         {p->key, p->key_offset},
-      {p->value, p->value_offset},     {p->rel_key, p->rel_key_offset},     {p->rel_value, p->rel_value_offset},
-      {p->scores, p->scores_offset}};
-  int32_t index = 0;
-  for (const sx_dru_metal_scalar_t& s : scalars) sx_dru_metal_set_bytes(device, &s.bits, 4, index++);
-  for (const sx_dru_metal_operand_t& b : buffers) sx_dru_metal_set_buffer(device, b.buffer, b.offset, index++);
-}
-
 // Scores, softmax and weighted sums: one SIMD group per query-key pair, per
 // head and query row, per output element, in L L, L H and L H d
 // threadgroups of (w, 1, 1). Nothing to attend to (no position, no head, a
@@ -153,13 +137,20 @@ sx_status_t sx_dru_metal_attention_f32(void* device, void* op_state, const void*
   for (int64_t count : counts) {
     if (count > (int64_t)UINT32_MAX) return SX_STATUS_INVALID_ARGUMENT;
   }
-  sx_dru_metal_device_t* metal = as_device(device);
+  // L, H, C, window, mask limit, d and 1/sqrt(d) at 0-6, the seven buffers
+  // at 7-13, the same for the three kernels.
+  const std::initializer_list<sx_dru_metal_scalar_t> scalars = {
+      sx_dru_metal_i32(p->length), sx_dru_metal_i32(p->heads),      sx_dru_metal_i32(p->channels),
+      sx_dru_metal_i32(p->window), sx_dru_metal_i32(p->mask_limit), sx_dru_metal_i32((int32_t)d),
+      sx_dru_metal_f32(1.0f / sqrtf((float)d))};
+  const std::initializer_list<sx_dru_metal_operand_t> buffers = {
+      {p->out, p->out_offset},         {p->query, p->query_offset},         {p->key, p->key_offset},
+      {p->value, p->value_offset},     {p->rel_key, p->rel_key_offset},     {p->rel_value, p->rel_value_offset},
+      {p->scores, p->scores_offset}};
   for (int k = 0; k < 3; ++k) {
-    const sx_dru_metal_pipeline_t* pipeline = sx_dru_metal_op_pipeline(op_state, k);
-    sx_dru_metal_begin_compute(metal, pipeline);
-    sx_dru_metal_attention_f32_set_arguments(metal, params);
-    const sx_status_t status = sx_dru_metal_dispatch_threadgroups(
-        metal, pipeline, sx_dru_metal_execution_width(metal, pipeline), 1, 1, (uint32_t)counts[k], 1, 1);
+    const sx_status_t status =
+        sx_dru_metal_encode(as_device(device), sx_dru_metal_op_pipeline(op_state, k), scalars, buffers,
+                            {.kind = SX_DRU_METAL_SIMD_GROUPS, .x = counts[k], .y = 1, .z = 1});
     if (status != SX_STATUS_SUCCESS) {
       sx_error_push_at("", 0, &SX_ERR_DEVICE_LIST);  // 800, no text
       return status;

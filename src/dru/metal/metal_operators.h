@@ -56,10 +56,6 @@ extern "C" {
   void sx_dru_metal_##stem##_destroy(void* device, void* state);
 #include "dru/metal/kernels.inc"
 #undef SX_DRU_METAL_OPERATOR
-
-/* Binds attention's arguments on the open compute encoder: L, H, C,
- * window, mask limit, d and 1/sqrt(d) at 0-6, the seven buffers at 7-13. */
-void sx_dru_metal_attention_f32_set_arguments(sx_dru_metal_device_t* device, const void* params);
 }
 
 /* ---- Encoding helpers ------------------------------------------------- */
@@ -114,14 +110,6 @@ sx_status_t sx_dru_metal_encode(sx_dru_metal_device_t* device, const sx_dru_meta
                                 std::initializer_list<sx_dru_metal_scalar_t> scalars,
                                 std::initializer_list<sx_dru_metal_operand_t> buffers,
                                 const sx_dru_metal_shape_t& shape);
-
-/* Defines the encode function of an operator whose kernel is not written
- * yet: it declines, so the reference runs on the shared buffers. */
-#define SX_DRU_METAL_PENDING(stem)                                                    \
-  sx_status_t sx_dru_metal_##stem(void* device, void* op_state, const void* params) { \
-    (void)device, (void)op_state, (void)params;                                       \
-    return SX_STATUS_INVALID_ARGUMENT;                                                \
-  }
 
 /* The operator's pipeline `index` (0 for one-kernel operators), or NULL
  * when the context made no state (the reference then runs). */
