@@ -19,10 +19,11 @@
 #undef SX_NAPI_PRAGMA
 #endif
 
-// True when the executable hosting the library provides the N-API (it is
-// Node.js, or another host that exports napi_module_register). Asked before
-// any N-API call: a plain program that loads the library gets no
-// registration and never reaches a missing function.
+// True when the executable hosting the library provides the N-API: every
+// function of napi_functions.inc (it is Node.js, or another host that
+// exports them all). Asked before any N-API call: a plain program, or a host
+// lacking one of them, that loads the library gets no registration and
+// never reaches a missing function.
 bool sx_vesk_napi_host_present();
 
 // The module's initialiser, called by the host for each environment that

@@ -30,13 +30,21 @@ bool sx_vesk_napi_register() {
 }  // namespace
 
 bool sx_vesk_napi_host_present() {
+  // Every function of the table, not only napi_module_register: a host
+  // lacking one (an older or partial N-API) would otherwise register the
+  // module and fail at that function's first call.
 #ifdef _WIN32
   // The functions bind to the host executable (the delay-load hook), so
   // that executable is what must export them; the check itself calls no
   // delay-loaded function.
-  return GetProcAddress(GetModuleHandleW(nullptr), "napi_module_register") != nullptr;
+  const HMODULE host = GetModuleHandleW(nullptr);
+#define SX_NAPI_FUNCTION(name) GetProcAddress(host, #name) != nullptr &&
 #else
-  // A weak reference: null unless the host provides it.
-  return napi_module_register != nullptr;
+  // Weak references: null unless the host provides them.
+#define SX_NAPI_FUNCTION(name) name != nullptr &&
 #endif
+  return
+#include "napi_functions.inc"
+      true;
+#undef SX_NAPI_FUNCTION
 }

@@ -5,6 +5,14 @@ sx_target_defaults(capi_plain_c_host)
 target_link_libraries(capi_plain_c_host PRIVATE sx_vesk)
 add_test(NAME capi_plain_c_host COMMAND capi_plain_c_host)
 
+# A program exporting napi_module_register alone (to the library, through
+# ENABLE_EXPORTS): no N-API host, so nothing is registered.
+add_executable(capi_partial_napi_host ${CMAKE_CURRENT_LIST_DIR}/partial_napi_host.c)
+sx_target_defaults(capi_partial_napi_host)
+set_target_properties(capi_partial_napi_host PROPERTIES ENABLE_EXPORTS ON)
+target_link_libraries(capi_partial_napi_host PRIVATE sx_vesk)
+add_test(NAME capi_partial_napi_host COMMAND capi_partial_napi_host)
+
 # The shared library exports exactly the header's functions.
 if(CMAKE_NM)
   add_test(NAME capi_exported_symbols

@@ -65,6 +65,8 @@ sx_windows_test(paths PROGRAM ${sx_windows_bin}/sx_standin_host.exe ARGS paths E
 sx_windows_test(registration PROGRAM ${sx_windows_bin}/sx_standin_host.exe ARGS registration EXPECT success)
 # A plain C program: loads, runs, registers nothing.
 sx_windows_test(plain_host PROGRAM ${sx_windows_bin}/plain_host.exe EXPECT success)
+# A host lacking N-API functions the addon calls: no registration either.
+sx_windows_test(partial_host PROGRAM ${sx_windows_bin}/partial_host.exe EXPECT success)
 # Without sx_dru_impl_cuda.dll beside it the engine side does not load, so
 # the host does not start.
 sx_windows_test(missing_cuda_library PROGRAM sx_standin_host.exe ARGS slots EXPECT missing
