@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "analyzer/mecab.h"
+#include "analyzer/morph.h"
 #include "modelwriter/analyzer.h"
 
 namespace {
@@ -13,12 +13,12 @@ namespace {
 // bytes; null (and the benchmark skipped) when the tagger cannot be built.
 struct Setup {
   sx_model::Bytes data = sx_model::analyzer_data(sx_model::analyzer_ja_spec());
-  std::unique_ptr<MeCab::Tagger> tagger;
+  std::unique_ptr<Morph::Tagger> tagger;
   std::string text;
 
   Setup(benchmark::State& state, size_t bytes) {
     const char* p = reinterpret_cast<const char*>(data.data().data());
-    tagger.reset(MeCab::create_tagger_from_data(&p, p + data.size()));
+    tagger.reset(Morph::create_tagger_from_data(&p, p + data.size()));
     if (!tagger) state.SkipWithError("no tagger");
     while (text.size() < bytes) text += "私は東京都の学校へ行く。パソコンを読む、";
   }
@@ -54,7 +54,7 @@ void BM_CreateTagger(benchmark::State& state) {
   const sx_model::Bytes data = sx_model::analyzer_data(sx_model::analyzer_ja_spec());
   for (auto _ : state) {
     const char* p = reinterpret_cast<const char*>(data.data().data());
-    std::unique_ptr<MeCab::Tagger> tagger(MeCab::create_tagger_from_data(&p, p + data.size()));
+    std::unique_ptr<Morph::Tagger> tagger(Morph::create_tagger_from_data(&p, p + data.size()));
     benchmark::DoNotOptimize(tagger.get());
   }
 }

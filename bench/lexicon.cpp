@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/langinf.h"
+#include "model/langinf.h"
 #include "modelwriter/langinf.h"
 #include "modelwriter/lexicon.h"
 #include "text/lexicon.h"

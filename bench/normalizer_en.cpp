@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/langinf.h"
+#include "model/langinf.h"
 #include "text/char_trie.h"
 #include "text/language_tables.h"
 #include "text/normalizers/en/en.h"

@@ -36,8 +36,8 @@ find_package(CUDAToolkit REQUIRED)
 # and message helpers, which they push their messages through.
 sx_write_cuda_def(${PROJECT_BINARY_DIR}/sx_dru_impl_cuda.def)
 file(GLOB sx_cuda_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/dru/cuda/*.cu)
-add_library(sx_dru_impl_cuda SHARED ${sx_cuda_sources} ${PROJECT_SOURCE_DIR}/src/engine/error.cpp
-            ${PROJECT_SOURCE_DIR}/src/engine/memory.cpp ${PROJECT_BINARY_DIR}/sx_dru_impl_cuda.def)
+add_library(sx_dru_impl_cuda SHARED ${sx_cuda_sources} ${PROJECT_SOURCE_DIR}/src/base/error.cpp
+            ${PROJECT_SOURCE_DIR}/src/base/memory.cpp ${PROJECT_BINARY_DIR}/sx_dru_impl_cuda.def)
 set_target_properties(sx_dru_impl_cuda PROPERTIES
   CUDA_STANDARD 17 CUDA_STANDARD_REQUIRED ON CUDA_EXTENSIONS OFF
   CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS OFF

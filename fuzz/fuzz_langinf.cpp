@@ -1,6 +1,6 @@
 // Framed records: the language record read through the framed-record reader.
-#include "engine/langinf.h"
-#include "engine/record.h"
+#include "model/langinf.h"
+#include "model/record.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

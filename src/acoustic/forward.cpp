@@ -10,9 +10,9 @@
 #include "acoustic/layers.h"
 #include "acoustic/layers_internal.h"
 #include "dru/profile.h"
-#include "engine/error.h"
-#include "engine/numeric.h"
-#include "engine/memory.h"
+#include "base/error.h"
+#include "base/numeric.h"
+#include "base/memory.h"
 
 using sx_vesk_acoustic::OpRunner;
 using sx_vesk_acoustic::Scratch;

@@ -13,7 +13,7 @@
 #include <stdint.h>
 
 #include "acoustic/network.h"
-#include "engine/params.h"
+#include "model/params.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -23,7 +23,7 @@
 
 #include "acoustic/g2p_records.h"
 #include "dru/dru.h"
-#include "engine/langinf.h"
+#include "model/langinf.h"
 #include "sx_vesk.h"
 
 #ifdef __cplusplus

@@ -5,9 +5,9 @@
 
 #include "acoustic/g2p.h"
 #include "dru/op_record.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/language_profile.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 

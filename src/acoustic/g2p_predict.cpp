@@ -6,12 +6,12 @@
 #include "acoustic/g2p.h"
 #include "acoustic/g2p_search.h"
 #include "dru/op_record.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/kana.h"
 #include "text/language.h"
 #include "text/language_profile.h"
 #include "text/utf8.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 
 #include "dru/dru.h"
 #include "dru/i16_pair.h"
-#include "engine/record.h"
+#include "model/record.h"
 #include "sx_vesk.h"
 
 #ifdef __cplusplus

@@ -4,8 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
-#include "engine/memory.h"
+#include "base/error.h"
+#include "base/memory.h"
 
 const int16_t sx_vesk_g2p_log10_table[SX_VESK_G2P_LOG10_TABLE_SIZE] = {
 #include "acoustic/g2p_log10_table.inc"

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "dru/dru.h"
 #include "dru/fixed_point.h"
-#include "engine/numeric.h"
-#include "engine/memory.h"
+#include "base/numeric.h"
+#include "base/memory.h"
 
 extern "C" {
 

@@ -5,7 +5,7 @@
 
 #include "acoustic/alloc.h"
 #include "dru/op_record.h"
-#include "engine/error.h"
+#include "base/error.h"
 
 namespace {
 

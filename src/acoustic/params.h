@@ -43,8 +43,8 @@
 #include <stdio.h>
 
 #include "dru/dru.h"
-#include "engine/model_header.h"
-#include "engine/record.h"
+#include "model/model_header.h"
+#include "model/record.h"
 #include "sx_vesk.h"
 
 #ifdef __cplusplus

@@ -10,7 +10,7 @@
 
 #include "acoustic/params.h"
 #include "dru/dru.h"
-#include "engine/params.h"
+#include "model/params.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace MeCab {
+namespace Morph {
 
 namespace {
 
@@ -26,25 +26,25 @@ uint32_t decode_char(int charset, const char* begin, const char* end, size_t* mb
         const unsigned int k = p[1] * 256u + p[2];
         if (k > 0xA09F) {
           *mblen = 3;
-          return mecab_charset_table(0, k - 0xA0A0);
+          return morph_charset_table(0, k - 0xA0A0);
         }
         *mblen = 1;
         return b0;
       }
       if (b0 >= 0x80 && left >= 2) {
         *mblen = 2;
-        return mecab_charset_table(1, b0 * 256u + p[1]);
+        return morph_charset_table(1, b0 * 256u + p[1]);
       }
       *mblen = 1;
       return b0;
     case CP932:
       if (b0 >= 0xA1 && b0 <= 0xDF) {
         *mblen = 1;
-        return mecab_charset_table(2, b0);
+        return morph_charset_table(2, b0);
       }
       if (b0 >= 0x80 && left >= 2) {
         *mblen = 2;
-        return mecab_charset_table(2, b0 * 256u + p[1]);
+        return morph_charset_table(2, b0 * 256u + p[1]);
       }
       *mblen = 1;
       return b0;
@@ -79,7 +79,7 @@ uint32_t decode_char(int charset, const char* begin, const char* end, size_t* mb
   return 0;
 }
 
-uint16_t mecab_charset_table(int region, unsigned int index) {
+uint16_t morph_charset_table(int region, unsigned int index) {
   if (region < 0 || region > 2 || index > 0xFFFF) return 0;
   const int row = kCharsetRowIndex[region * 256 + (index >> 8)];
   return row < 0 ? 0 : kCharsetRows[row][index & 0xFF];
@@ -162,4 +162,4 @@ const char* CharProperty::skip_same_kind(const char* begin, const char* end, Cha
   return p;
 }
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -9,7 +9,7 @@
 
 #include "analyzer/data_reader.h"
 
-namespace MeCab {
+namespace Morph {
 
 // One code point's class word.
 struct CharClassInfo {
@@ -37,7 +37,7 @@ uint32_t decode_char(int charset, const char* begin, const char* end, size_t* mb
 // Entry of the legacy code table: region 0 (EUC-JP 0x8F b1 b2, index
 // b1 * 256 + b2 - 0xA0A0), 1 (EUC-JP two-byte) or 2 (code page 932). 0 means
 // unmapped.
-uint16_t mecab_charset_table(int region, unsigned int index);
+uint16_t morph_charset_table(int region, unsigned int index);
 
 enum { CharTableEntries = 65535, CharPropertyFixedSize = 0x40000, CategoryNameSize = 32 };
 
@@ -81,4 +81,4 @@ class CharProperty {
   ImageCopy image_;
 };
 
-}  // namespace MeCab
+}  // namespace Morph

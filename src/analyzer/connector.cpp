@@ -1,6 +1,6 @@
 #include "analyzer/connector.h"
 
-namespace MeCab {
+namespace Morph {
 
 bool Connector::read(DataCursor* cursor) {
   matrix_ = nullptr;
@@ -18,4 +18,4 @@ bool Connector::read(DataCursor* cursor) {
   return true;
 }
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "analyzer/data_reader.h"
-#include "analyzer/mecab.h"
+#include "analyzer/morph.h"
 
-namespace MeCab {
+namespace Morph {
 
 class Connector {
  public:
@@ -31,7 +31,7 @@ class Connector {
   int matrix_cost(uint16_t right_context, uint16_t left_context) const {
     return matrix_[right_context + static_cast<uint32_t>(lsize_) * left_context];
   }
-  int connection_cost(const mecab_node_t* lNode, const mecab_node_t* rNode) const {
+  int connection_cost(const morph_node_t* lNode, const morph_node_t* rNode) const {
     return matrix_cost(lNode->right_context, rNode->left_context) + rNode->word_cost;
   }
 
@@ -43,4 +43,4 @@ class Connector {
   ImageCopy image_;
 };
 
-}  // namespace MeCab
+}  // namespace Morph

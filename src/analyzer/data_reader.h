@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-namespace MeCab {
+namespace Morph {
 
 // The analyser data: `pos` advances, `end` is the first byte past the data.
 struct DataCursor {
@@ -60,4 +60,4 @@ class ImageCopy {
   size_t size_ = 0;
 };
 
-}  // namespace MeCab
+}  // namespace Morph

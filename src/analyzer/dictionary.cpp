@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace MeCab {
+namespace Morph {
 
 bool Dictionary::open(DataCursor* cursor) {
   token_ = nullptr;
@@ -65,4 +65,4 @@ bool Dictionary::open(DataCursor* cursor) {
   return true;
 }
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -8,7 +8,7 @@
 
 #include "analyzer/data_reader.h"
 
-namespace MeCab {
+namespace Morph {
 
 // Header layout of a dictionary image.
 enum {
@@ -32,7 +32,7 @@ struct DictionaryToken {
 };
 static_assert(sizeof(DictionaryToken) == DictionaryTokenSize, "token record is 16 bytes");
 
-namespace Darts {
+namespace Trie {
 
 template <typename T> struct Length {
   size_t operator()(const T* key) const { size_t i = 0; while (key[i] != 0) ++i; return i; }
@@ -122,9 +122,9 @@ class DoubleArrayImpl {
   size_t unit_count_ = 0;
 };
 
-}  // namespace Darts
+}  // namespace Trie
 
-typedef Darts::DoubleArrayImpl<char, unsigned char, int, unsigned int, Darts::Length<char> >
+typedef Trie::DoubleArrayImpl<char, unsigned char, int, unsigned int, Trie::Length<char> >
     DoubleArray;
 
 class Dictionary {
@@ -171,4 +171,4 @@ class Dictionary {
   ImageCopy image_;
 };
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace MeCab {
+namespace Morph {
 
 size_t FeatureFields::split(const char* text, TrailingComma rule) {
   if (!buffer_) buffer_.reset(new char[kBufferSize]);
@@ -46,4 +46,4 @@ size_t FeatureFields::split(const char* text, TrailingComma rule) {
   }
 }
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-namespace MeCab {
+namespace Morph {
 
 class FeatureFields {
  public:
@@ -34,4 +34,4 @@ class FeatureFields {
   size_t count_;
 };
 
-}  // namespace MeCab
+}  // namespace Morph

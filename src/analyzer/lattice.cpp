@@ -6,7 +6,7 @@
 #include "analyzer/viterbi.h"
 #include "analyzer/writer.h"
 
-namespace MeCab {
+namespace Morph {
 
 namespace {
 
@@ -16,9 +16,9 @@ const char kNoResult[] = "lattice holds no analysis result";
 
 // True when end-node entry 0 is a BOS node whose next chain reaches EOS.
 bool has_result_chain(const Lattice* lattice) {
-  const mecab_node_t* n = lattice->bos_node();
-  if (n == nullptr || n->kind != MECAB_BOS_NODE) return false;
-  while (n != nullptr && n->kind != MECAB_EOS_NODE) n = n->next;
+  const morph_node_t* n = lattice->bos_node();
+  if (n == nullptr || n->kind != MORPH_BOS_NODE) return false;
+  while (n != nullptr && n->kind != MORPH_EOS_NODE) n = n->next;
   return n != nullptr;
 }
 
@@ -63,7 +63,7 @@ void NBestGenerator::clear() {
   freelist_.free();
 }
 
-void NBestGenerator::set(mecab_node_t* eos) {
+void NBestGenerator::set(morph_node_t* eos) {
   clear();
   QueueElement* e = freelist_.alloc();
   *e = QueueElement{eos, nullptr, 0, 0};
@@ -73,15 +73,15 @@ void NBestGenerator::set(mecab_node_t* eos) {
 bool NBestGenerator::next() {
   while (!heap_.empty()) {
     QueueElement* top = pop();
-    mecab_node_t* rnode = top->node;
-    if (rnode->kind == MECAB_BOS_NODE) {
+    morph_node_t* rnode = top->node;
+    if (rnode->kind == MORPH_BOS_NODE) {
       for (QueueElement* n = top; n->next != nullptr; n = n->next) {
         n->node->next = n->next->node;
         n->next->node->prev = n->node;
       }
       return true;
     }
-    for (mecab_path_t* path = rnode->left_paths; path != nullptr; path = path->left_next) {
+    for (morph_path_t* path = rnode->left_paths; path != nullptr; path = path->left_next) {
       QueueElement* e = freelist_.alloc();
       *e = QueueElement{path->left_node, top, path->left_node->cost + path->cost + top->gx, top->gx + path->cost};
       push(e);
@@ -95,9 +95,9 @@ LatticeImpl::LatticeImpl(const Writer* writer)
       size_(0),
       theta_(0.75),
       Z_(0.0),
-      request_type_(MECAB_BEST_PATH),
+      request_type_(MORPH_BEST_PATH),
       writer_(writer),
-      allocator_(new Allocator<mecab_node_t, mecab_path_t>) {
+      allocator_(new Allocator<morph_node_t, morph_path_t>) {
   begin_nodes_.reserve(8192);
   end_nodes_.reserve(8192);
 }
@@ -126,7 +126,7 @@ void LatticeImpl::set_sentence(const char* sentence, size_t len) {
   if (sentence == nullptr) return;
   end_nodes_.resize(len + 4);
   begin_nodes_.resize(len + 4);
-  if (has_request_type(MECAB_ALLOCATE_SENTENCE) || has_request_type(MECAB_PARTIAL)) {
+  if (has_request_type(MORPH_ALLOCATE_SENTENCE) || has_request_type(MORPH_PARTIAL)) {
     sentence_ = allocator_->strdup(sentence, len);
   } else {
     sentence_ = sentence;
@@ -138,7 +138,7 @@ void LatticeImpl::set_sentence(const char* sentence, size_t len) {
 
 void LatticeImpl::set_boundary_constraint(size_t pos, int boundary_constraint_type) {
   if (sentence_ == nullptr || pos >= size_ + 4) return;
-  if (boundary_constraint_.empty()) boundary_constraint_.resize(size_ + 4, MECAB_BOUNDARY_ANY);
+  if (boundary_constraint_.empty()) boundary_constraint_.resize(size_ + 4, MORPH_BOUNDARY_ANY);
   boundary_constraint_[pos] = static_cast<unsigned char>(boundary_constraint_type);
 }
 
@@ -146,15 +146,15 @@ void LatticeImpl::set_feature_constraint(size_t begin_pos, size_t end_pos, const
   if (feature == nullptr || begin_pos >= end_pos || sentence_ == nullptr || begin_pos > size_) return;
   if (feature_constraint_.empty()) feature_constraint_.resize(size_ + 4, nullptr);
   end_pos = std::min(end_pos, size_);
-  set_boundary_constraint(begin_pos, MECAB_BOUNDARY_TOKEN);
-  set_boundary_constraint(end_pos, MECAB_BOUNDARY_TOKEN);
-  for (size_t i = begin_pos + 1; i < end_pos; ++i) set_boundary_constraint(i, MECAB_BOUNDARY_INSIDE);
+  set_boundary_constraint(begin_pos, MORPH_BOUNDARY_TOKEN);
+  set_boundary_constraint(end_pos, MORPH_BOUNDARY_TOKEN);
+  for (size_t i = begin_pos + 1; i < end_pos; ++i) set_boundary_constraint(i, MORPH_BOUNDARY_INSIDE);
   feature_constraint_[begin_pos] = feature;
 }
 
 bool LatticeImpl::next() {
-  if (!has_request_type(MECAB_NBEST)) {
-    set_what("MECAB_NBEST request type is not set");
+  if (!has_request_type(MORPH_NBEST)) {
+    set_what("MORPH_NBEST request type is not set");
     return false;
   }
   try {
@@ -163,7 +163,7 @@ bool LatticeImpl::next() {
     set_what("out of memory");
     return false;
   }
-  if (has_request_type(MECAB_ALL_MORPHS)) Viterbi::link_all_nodes(this);
+  if (has_request_type(MORPH_ALL_MORPHS)) Viterbi::link_all_nodes(this);
   return true;
 }
 
@@ -195,7 +195,7 @@ const char* LatticeImpl::result_text(StringBuffer* buffer) {
   return write_result(buffer) ? finish(buffer) : nullptr;
 }
 
-const char* LatticeImpl::node_text(const mecab_node_t* node, StringBuffer* buffer) {
+const char* LatticeImpl::node_text(const morph_node_t* node, StringBuffer* buffer) {
   buffer->clear();
   if (node == nullptr) {
     set_what("node is NULL");
@@ -216,17 +216,17 @@ const char* LatticeImpl::n_best_text(size_t n, StringBuffer* buffer) {
     set_what("nbest size must be 1 <= nbest <= 512");
     return nullptr;
   }
-  if (!has_request_type(MECAB_NBEST)) {
-    set_what("MECAB_NBEST request type is not set");
+  if (!has_request_type(MORPH_NBEST)) {
+    set_what("MORPH_NBEST request type is not set");
     return nullptr;
   }
   for (size_t i = 0; i < n && next(); ++i) {
     if (!write_result(buffer)) return nullptr;
   }
   if (writer_ != nullptr) {
-    mecab_node_t eon;
+    morph_node_t eon;
     std::memset(static_cast<void*>(&eon), 0, sizeof eon);
-    eon.kind = MECAB_EON_NODE;
+    eon.kind = MORPH_EON_NODE;
     eon.surface = sentence_ != nullptr ? sentence_ + size_ : nullptr;
     if (!writer_->write_node(this, &eon, buffer)) return nullptr;
   }
@@ -248,7 +248,7 @@ const char* LatticeImpl::to_text() {
   return guarded([&] { return result_text(own_buffer()); });
 }
 
-const char* LatticeImpl::to_text(const mecab_node_t* node) {
+const char* LatticeImpl::to_text(const morph_node_t* node) {
   return guarded([&] { return node_text(node, own_buffer()); });
 }
 
@@ -261,7 +261,7 @@ const char* LatticeImpl::to_text(char* buffer, size_t size) {
   return guarded([&] { return result_text(&os); });
 }
 
-const char* LatticeImpl::to_text(const mecab_node_t* node, char* buffer, size_t size) {
+const char* LatticeImpl::to_text(const morph_node_t* node, char* buffer, size_t size) {
   StringBuffer os(buffer, size);
   return guarded([&] { return node_text(node, &os); });
 }
@@ -295,28 +295,28 @@ void LatticeImpl::set_result(const char* result) {
     set_sentence(sentence.c_str(), sentence.size());
     if (sentence_ == sentence.c_str()) sentence_ = allocator_->strdup(sentence.c_str(), sentence.size());
 
-    mecab_node_t* bos = new_node();
-    bos->kind = MECAB_BOS_NODE;
+    morph_node_t* bos = new_node();
+    bos->kind = MORPH_BOS_NODE;
     bos->is_best = 1;
     bos->surface = sentence_;
     bos->feature = "BOS/EOS";
-    mecab_node_t* eos = new_node();
-    eos->kind = MECAB_EOS_NODE;
+    morph_node_t* eos = new_node();
+    eos->kind = MORPH_EOS_NODE;
     eos->is_best = 1;
     eos->surface = sentence_ + size_;
     eos->feature = "BOS/EOS";
     end_nodes_[0] = bos;
 
     size_t offset = 0;
-    mecab_node_t* prev = bos;
+    morph_node_t* prev = bos;
     for (const auto& word : words) {
-      mecab_node_t* node = new_node();
+      morph_node_t* node = new_node();
       node->prev = prev;
       prev->next = node;
       node->surface = sentence_ + offset;
       node->length = node->span_length = static_cast<uint16_t>(word.first);
       node->is_best = 1;
-      node->kind = MECAB_NORMAL_NODE;
+      node->kind = MORPH_NORMAL_NODE;
       node->feature = allocator_->strdup(word.second.c_str(), word.second.size());
       begin_nodes_[offset] = node;
       offset += word.first;
@@ -332,7 +332,7 @@ void LatticeImpl::set_result(const char* result) {
   }
 }
 
-size_t clamped_length(const Lattice* lattice, const mecab_node_t* node) {
+size_t clamped_length(const Lattice* lattice, const morph_node_t* node) {
   const char* sentence = lattice->sentence();
   if (sentence == nullptr || node->surface < sentence) return 0;
   const size_t start = static_cast<size_t>(node->surface - sentence);
@@ -340,4 +340,4 @@ size_t clamped_length(const Lattice* lattice, const mecab_node_t* node) {
   return std::min<size_t>(node->length, lattice->size() - start);
 }
 
-}  // namespace MeCab
+}  // namespace Morph

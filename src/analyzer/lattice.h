@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "analyzer/dictionary.h"
-#include "analyzer/mecab.h"
+#include "analyzer/morph.h"
 
-namespace MeCab {
+namespace Morph {
 
 class StringBuffer;
 class Writer;
@@ -81,7 +81,7 @@ class NBestGenerator {
   NBestGenerator() : freelist_(512) {}
 
   // Restarts from EOS: rewinds the elements and empties the queue.
-  void set(mecab_node_t* eos);
+  void set(morph_node_t* eos);
   // Links the next solution through prev/next from BOS to EOS; false when
   // every solution has come out. May throw std::bad_alloc.
   bool next();
@@ -90,7 +90,7 @@ class NBestGenerator {
 
  private:
   struct QueueElement {
-    mecab_node_t* node;
+    morph_node_t* node;
     QueueElement* next;  // toward EOS; null for the EOS element
     int64_t fx;          // best total cost of a path through this partial path
     int64_t gx;          // path costs from this node to EOS
@@ -181,14 +181,14 @@ class LatticeImpl : public Lattice {
   bool is_available() const override {
     return sentence_ != nullptr && !begin_nodes_.empty() && !end_nodes_.empty();
   }
-  mecab_node_t* bos_node() const override { return end_nodes(0); }
-  mecab_node_t* eos_node() const override { return begin_nodes(size_); }
-  mecab_node_t** begin_nodes() const override { return const_cast<mecab_node_t**>(begin_nodes_.data()); }
-  mecab_node_t** end_nodes() const override { return const_cast<mecab_node_t**>(end_nodes_.data()); }
-  mecab_node_t* end_nodes(size_t pos) const override {
+  morph_node_t* bos_node() const override { return end_nodes(0); }
+  morph_node_t* eos_node() const override { return begin_nodes(size_); }
+  morph_node_t** begin_nodes() const override { return const_cast<morph_node_t**>(begin_nodes_.data()); }
+  morph_node_t** end_nodes() const override { return const_cast<morph_node_t**>(end_nodes_.data()); }
+  morph_node_t* end_nodes(size_t pos) const override {
     return pos < end_nodes_.size() ? end_nodes_[pos] : nullptr;
   }
-  mecab_node_t* begin_nodes(size_t pos) const override {
+  morph_node_t* begin_nodes(size_t pos) const override {
     return pos < begin_nodes_.size() ? begin_nodes_[pos] : nullptr;
   }
   const char* sentence() const override { return sentence_; }
@@ -205,11 +205,11 @@ class LatticeImpl : public Lattice {
   void set_request_type(int request_type) override { request_type_ = request_type; }
   void add_request_type(int request_type) override { request_type_ |= request_type; }
   void remove_request_type(int request_type) override { request_type_ &= ~request_type; }
-  Allocator<mecab_node_t, mecab_path_t>* allocator() const override { return allocator_.get(); }
-  mecab_node_t* new_node() override { return allocator_->new_node(); }
+  Allocator<morph_node_t, morph_path_t>* allocator() const override { return allocator_.get(); }
+  morph_node_t* new_node() override { return allocator_->new_node(); }
   bool has_constraint() const override { return !boundary_constraint_.empty(); }
   int boundary_constraint(size_t pos) const override {
-    return pos < boundary_constraint_.size() ? boundary_constraint_[pos] : static_cast<int>(MECAB_BOUNDARY_ANY);
+    return pos < boundary_constraint_.size() ? boundary_constraint_[pos] : static_cast<int>(MORPH_BOUNDARY_ANY);
   }
   const char* feature_constraint(size_t pos) const override {
     return pos < feature_constraint_.size() ? feature_constraint_[pos] : nullptr;
@@ -217,25 +217,25 @@ class LatticeImpl : public Lattice {
   void set_boundary_constraint(size_t pos, int boundary_constraint_type) override;
   void set_feature_constraint(size_t begin_pos, size_t end_pos, const char* feature) override;
   const char* to_text() override;
-  const char* to_text(const mecab_node_t* node) override;
+  const char* to_text(const morph_node_t* node) override;
   const char* n_best_to_text(size_t n) override;
   const char* to_text(char* buffer, size_t size) override;
-  const char* to_text(const mecab_node_t* node, char* buffer, size_t size) override;
+  const char* to_text(const morph_node_t* node, char* buffer, size_t size) override;
   const char* n_best_to_text(size_t n, char* buffer, size_t size) override;
   void set_result(const char* result) override;
   const char* what() const override { return what_.c_str(); }
   void set_what(const char* str) override { what_ = str != nullptr ? str : ""; }
 
   // Direct access for the search: end and begin lists are written in place.
-  std::vector<mecab_node_t*>& end_node_list() { return end_nodes_; }
-  std::vector<mecab_node_t*>& begin_node_list() { return begin_nodes_; }
+  std::vector<morph_node_t*>& end_node_list() { return end_nodes_; }
+  std::vector<morph_node_t*>& begin_node_list() { return begin_nodes_; }
   const Writer* writer() const { return writer_; }
 
  private:
   StringBuffer* own_buffer();
   // The text operations into `buffer`; null with the what text set.
   const char* result_text(StringBuffer* buffer);
-  const char* node_text(const mecab_node_t* node, StringBuffer* buffer);
+  const char* node_text(const morph_node_t* node, StringBuffer* buffer);
   const char* n_best_text(size_t n, StringBuffer* buffer);
   // One solution (the chain from BOS) without the closing NUL.
   bool write_result(StringBuffer* buffer);
@@ -251,13 +251,13 @@ class LatticeImpl : public Lattice {
   double Z_;
   int request_type_;
   std::string what_;
-  std::vector<mecab_node_t*> end_nodes_;
-  std::vector<mecab_node_t*> begin_nodes_;
+  std::vector<morph_node_t*> end_nodes_;
+  std::vector<morph_node_t*> begin_nodes_;
   std::vector<const char*> feature_constraint_;
   std::vector<unsigned char> boundary_constraint_;
   const Writer* writer_;
-  std::unique_ptr<Allocator<mecab_node_t, mecab_path_t>> allocator_;
+  std::unique_ptr<Allocator<morph_node_t, morph_path_t>> allocator_;
   std::unique_ptr<StringBuffer> buffer_;  // made by the first text operation
 };
 
-}  // namespace MeCab
+}  // namespace Morph

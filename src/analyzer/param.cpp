@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace MeCab {
+namespace Morph {
 
 const Option kOptions[] = {
     {"rcfile", 0, nullptr, "FILE", "settings file"},
@@ -147,4 +147,4 @@ template <> double Param::get<double>(const char* key) const {
   return v;
 }
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -8,7 +8,7 @@
 
 #include "analyzer/data_reader.h"
 
-namespace MeCab {
+namespace Morph {
 
 struct Option {
   const char* name;
@@ -53,4 +53,4 @@ template <> int Param::get<int>(const char* key) const;
 template <> unsigned int Param::get<unsigned int>(const char* key) const;
 template <> double Param::get<double>(const char* key) const;
 
-}  // namespace MeCab
+}  // namespace Morph

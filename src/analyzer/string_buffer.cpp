@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace MeCab {
+namespace Morph {
 
 StringBuffer::~StringBuffer() {
   if (owns_) delete[] data_;
@@ -60,4 +60,4 @@ StringBuffer& StringBuffer::write(double value) {
   return write(text, static_cast<size_t>(n));
 }
 
-}  // namespace MeCab
+}  // namespace Morph

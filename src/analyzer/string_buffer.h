@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace MeCab {
+namespace Morph {
 
 class StringBuffer {
  public:
@@ -48,4 +48,4 @@ class StringBuffer {
   bool failed_;
 };
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-namespace MeCab {
+namespace Morph {
 
 thread_local char global_error[256];
 
@@ -17,7 +17,7 @@ void set_global_error(const std::string& text) {
 }  // namespace
 
 ModelImpl::ModelImpl()
-    : viterbi_(new Viterbi), writer_(new Writer), request_type_(MECAB_BEST_PATH), theta_(0.0) {}
+    : viterbi_(new Viterbi), writer_(new Writer), request_type_(MORPH_BEST_PATH), theta_(0.0) {}
 
 ModelImpl::~ModelImpl() {
   delete viterbi_;
@@ -38,20 +38,20 @@ bool ModelImpl::open(DataCursor* cursor) {
     set_global_error(error);
     return false;
   }
-  request_type_ = MECAB_BEST_PATH;
-  if (param.get<bool>("allocate-sentence")) request_type_ |= MECAB_ALLOCATE_SENTENCE;
-  if (param.get<bool>("partial")) request_type_ |= MECAB_PARTIAL;
-  if (param.get<bool>("all-morphs")) request_type_ |= MECAB_ALL_MORPHS;
-  if (param.get<bool>("marginal")) request_type_ |= MECAB_MARGINAL;
+  request_type_ = MORPH_BEST_PATH;
+  if (param.get<bool>("allocate-sentence")) request_type_ |= MORPH_ALLOCATE_SENTENCE;
+  if (param.get<bool>("partial")) request_type_ |= MORPH_PARTIAL;
+  if (param.get<bool>("all-morphs")) request_type_ |= MORPH_ALL_MORPHS;
+  if (param.get<bool>("marginal")) request_type_ |= MORPH_MARGINAL;
   const int nbest = param.get<int>("nbest");
   const int lattice_level = param.get<int>("lattice-level");
-  if (nbest >= 2 || lattice_level >= 1) request_type_ |= MECAB_NBEST;
-  if (lattice_level >= 2) request_type_ |= MECAB_MARGINAL;
+  if (nbest >= 2 || lattice_level >= 1) request_type_ |= MORPH_NBEST;
+  if (lattice_level >= 2) request_type_ |= MORPH_MARGINAL;
   theta_ = param.get<double>("theta");
   return true;
 }
 
-const mecab_dictionary_info_t* ModelImpl::dictionary_info() const {
+const morph_dictionary_info_t* ModelImpl::dictionary_info() const {
   return viterbi_ != nullptr && viterbi_->tokenizer() != nullptr ? viterbi_->tokenizer()->dictionary_info()
                                                                  : nullptr;
 }
@@ -62,7 +62,7 @@ int ModelImpl::transition_cost(unsigned short right_context, unsigned short left
   return c->matrix_cost(right_context, left_context);
 }
 
-mecab_node_t* ModelImpl::lookup(const char* begin, const char* end, Lattice* lattice) const {
+morph_node_t* ModelImpl::lookup(const char* begin, const char* end, Lattice* lattice) const {
   if (!is_available() || lattice == nullptr || begin == nullptr || end <= begin) return nullptr;
   try {
     return viterbi_->tokenizer()->lookup(begin, end, lattice->allocator(), lattice);
@@ -103,7 +103,7 @@ bool ModelImpl::swap(Model* model) {
   return false;
 }
 
-TaggerImpl::TaggerImpl() : current_model_(nullptr), request_type_(MECAB_BEST_PATH), theta_(0.75) {}
+TaggerImpl::TaggerImpl() : current_model_(nullptr), request_type_(MORPH_BEST_PATH), theta_(0.75) {}
 
 TaggerImpl::~TaggerImpl() {
   what_.clear();
@@ -117,31 +117,31 @@ void TaggerImpl::set_model(ModelImpl* model, bool owned) {
 }
 
 void TaggerImpl::set_partial(bool partial) {
-  if (partial) request_type_ |= MECAB_PARTIAL;
-  else request_type_ &= ~MECAB_PARTIAL;
+  if (partial) request_type_ |= MORPH_PARTIAL;
+  else request_type_ &= ~MORPH_PARTIAL;
 }
 
 int TaggerImpl::lattice_level() const {
-  if (request_type_ & MECAB_MARGINAL) return 2;
-  if (request_type_ & MECAB_NBEST) return 1;
+  if (request_type_ & MORPH_MARGINAL) return 2;
+  if (request_type_ & MORPH_NBEST) return 1;
   return 0;
 }
 
 void TaggerImpl::set_lattice_level(int level) {
   switch (level) {
-    case 0: request_type_ |= MECAB_BEST_PATH; break;
-    case 1: request_type_ |= MECAB_NBEST; break;
-    case 2: request_type_ |= MECAB_MARGINAL; break;
+    case 0: request_type_ |= MORPH_BEST_PATH; break;
+    case 1: request_type_ |= MORPH_NBEST; break;
+    case 2: request_type_ |= MORPH_MARGINAL; break;
     default: break;
   }
 }
 
 void TaggerImpl::set_all_morphs(bool all_morphs) {
-  if (all_morphs) request_type_ |= MECAB_ALL_MORPHS;
-  else request_type_ &= ~MECAB_ALL_MORPHS;
+  if (all_morphs) request_type_ |= MORPH_ALL_MORPHS;
+  else request_type_ &= ~MORPH_ALL_MORPHS;
 }
 
-const mecab_dictionary_info_t* TaggerImpl::dictionary_info() const {
+const morph_dictionary_info_t* TaggerImpl::dictionary_info() const {
   return current_model_ != nullptr ? current_model_->dictionary_info() : nullptr;
 }
 
@@ -160,7 +160,7 @@ bool TaggerImpl::parse(Lattice* lattice) const {
   }
 }
 
-const mecab_node_t* TaggerImpl::parse_to_nodes(const char* str) {
+const morph_node_t* TaggerImpl::parse_to_nodes(const char* str) {
   return parse_to_nodes(str, str != nullptr ? std::strlen(str) : 0);
 }
 
@@ -179,7 +179,7 @@ Lattice* TaggerImpl::analyze(const char* str, size_t len, bool nbest) {
     lattice->set_sentence(str, len);
     lattice->set_request_type(request_type_);
     lattice->set_theta(static_cast<float>(theta_));
-    if (nbest) lattice->add_request_type(MECAB_NBEST);
+    if (nbest) lattice->add_request_type(MORPH_NBEST);
     if (!current_model_->viterbi()->analyze(lattice)) {
       what_ = lattice->what();
       return nullptr;
@@ -197,7 +197,7 @@ const char* TaggerImpl::text_or_what(const char* text) {
   return text;
 }
 
-const mecab_node_t* TaggerImpl::parse_to_nodes(const char* str, size_t len) {
+const morph_node_t* TaggerImpl::parse_to_nodes(const char* str, size_t len) {
   Lattice* lattice = analyze(str, len, false);
   return lattice != nullptr ? lattice->bos_node() : nullptr;
 }
@@ -242,7 +242,7 @@ Lattice* TaggerImpl::next_solution() {
   return lattice;
 }
 
-const mecab_node_t* TaggerImpl::next_best_nodes() {
+const morph_node_t* TaggerImpl::next_best_nodes() {
   Lattice* lattice = next_solution();
   return lattice != nullptr ? lattice->bos_node() : nullptr;
 }
@@ -257,12 +257,12 @@ const char* TaggerImpl::next(char* buffer, size_t size) {
   return lattice != nullptr ? text_or_what(lattice->to_text(buffer, size)) : nullptr;
 }
 
-const char* TaggerImpl::format_node(const mecab_node_t* node) {
+const char* TaggerImpl::format_node(const morph_node_t* node) {
   Lattice* lattice = mutable_lattice();
   return lattice != nullptr ? text_or_what(lattice->to_text(node)) : nullptr;
 }
 
-const char* TaggerImpl::format_node(const mecab_node_t* node, char* buffer, size_t size) {
+const char* TaggerImpl::format_node(const morph_node_t* node, char* buffer, size_t size) {
   Lattice* lattice = mutable_lattice();
   return lattice != nullptr ? text_or_what(lattice->to_text(node, buffer, size)) : nullptr;
 }
@@ -289,4 +289,4 @@ Tagger* create_tagger_from_data(const char** cursor, const char* end) {
   }
 }
 
-}  // namespace MeCab
+}  // namespace Morph

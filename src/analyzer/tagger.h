@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "analyzer/mecab.h"
+#include "analyzer/morph.h"
 #include "analyzer/viterbi.h"
 #include "analyzer/writer.h"
 
-namespace MeCab {
+namespace Morph {
 
 class ModelImpl : public Model {
  public:
@@ -20,9 +20,9 @@ class ModelImpl : public Model {
   // reason in global_error. May throw std::bad_alloc.
   bool open(DataCursor* cursor);
 
-  const mecab_dictionary_info_t* dictionary_info() const override;
+  const morph_dictionary_info_t* dictionary_info() const override;
   int transition_cost(unsigned short right_context, unsigned short left_context) const override;
-  mecab_node_t* lookup(const char* begin, const char* end, Lattice* lattice) const override;
+  morph_node_t* lookup(const char* begin, const char* end, Lattice* lattice) const override;
   Tagger* new_tagger() const override;
   Lattice* new_lattice() const override;
   bool swap(Model* model) override;
@@ -48,8 +48,8 @@ class TaggerImpl : public Tagger {
   void set_model(ModelImpl* model, bool owned);
 
   bool parse(Lattice* lattice) const override;
-  const mecab_node_t* parse_to_nodes(const char* str) override;
-  const mecab_node_t* parse_to_nodes(const char* str, size_t len) override;
+  const morph_node_t* parse_to_nodes(const char* str) override;
+  const morph_node_t* parse_to_nodes(const char* str, size_t len) override;
   const char* parse(const char* str) override;
   const char* parse(const char* str, size_t len) override;
   const char* parse(const char* str, size_t len, char* buffer, size_t size) override;
@@ -58,29 +58,29 @@ class TaggerImpl : public Tagger {
   const char* parse_n_best(size_t n, const char* str, size_t len, char* buffer, size_t size) override;
   bool start_n_best(const char* str) override;
   bool start_n_best(const char* str, size_t len) override;
-  const mecab_node_t* next_best_nodes() override;
+  const morph_node_t* next_best_nodes() override;
   const char* next() override;
   const char* next(char* buffer, size_t size) override;
-  const char* format_node(const mecab_node_t* node) override;
-  const char* format_node(const mecab_node_t* node, char* buffer, size_t size) override;
+  const char* format_node(const morph_node_t* node) override;
+  const char* format_node(const morph_node_t* node, char* buffer, size_t size) override;
   void set_request_type(int request_type) override { request_type_ = request_type; }
   int request_type() const override { return request_type_; }
-  bool partial() const override { return (request_type_ & MECAB_PARTIAL) != 0; }
+  bool partial() const override { return (request_type_ & MORPH_PARTIAL) != 0; }
   void set_partial(bool partial) override;
   int lattice_level() const override;
   void set_lattice_level(int level) override;
-  bool all_morphs() const override { return (request_type_ & MECAB_ALL_MORPHS) != 0; }
+  bool all_morphs() const override { return (request_type_ & MORPH_ALL_MORPHS) != 0; }
   void set_all_morphs(bool all_morphs) override;
   void set_theta(float theta) override { theta_ = static_cast<double>(theta); }
   float theta() const override { return static_cast<float>(theta_); }
-  const mecab_dictionary_info_t* dictionary_info() const override;
+  const morph_dictionary_info_t* dictionary_info() const override;
   const char* what() const override { return what_.c_str(); }
 
   // The tagger's lattice (made on first use); null when memory runs out.
   Lattice* mutable_lattice();
 
  private:
-  // Sets the sentence, request type (plus MECAB_NBEST for the n-best forms)
+  // Sets the sentence, request type (plus MORPH_NBEST for the n-best forms)
   // and theta, and analyses. The lattice, or null with what() set.
   Lattice* analyze(const char* str, size_t len, bool nbest);
   // Advances the lattice to its next n-best solution; null with the
@@ -97,4 +97,4 @@ class TaggerImpl : public Tagger {
   std::string what_;
 };
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -4,7 +4,7 @@
 
 #include "analyzer/feature_fields.h"
 
-namespace MeCab {
+namespace Morph {
 
 namespace {
 
@@ -25,14 +25,14 @@ bool feature_matches(const char* pattern, const char* feature) {
   return true;
 }
 
-bool node_fits_constraints(const Lattice* lattice, const mecab_node_t* node) {
+bool node_fits_constraints(const Lattice* lattice, const morph_node_t* node) {
   const size_t end = static_cast<size_t>(node->surface - lattice->sentence()) + node->length;
   const size_t start = end - node->span_length;
-  if (lattice->boundary_constraint(end) == MECAB_BOUNDARY_INSIDE) return false;
+  if (lattice->boundary_constraint(end) == MORPH_BOUNDARY_INSIDE) return false;
   const char* pattern = lattice->feature_constraint(start);
   if (pattern == nullptr) return true;
-  if (lattice->boundary_constraint(start) != MECAB_BOUNDARY_TOKEN ||
-      lattice->boundary_constraint(end) != MECAB_BOUNDARY_TOKEN) {
+  if (lattice->boundary_constraint(start) != MORPH_BOUNDARY_TOKEN ||
+      lattice->boundary_constraint(end) != MORPH_BOUNDARY_TOKEN) {
     return false;
   }
   if (std::strcmp(pattern, "*") == 0) return true;
@@ -81,7 +81,7 @@ template <typename N, typename P> bool Tokenizer<N, P>::open(DataCursor* cursor,
 
   dictionary_info_ = nullptr;
   for (auto it = dictionaries_.rbegin(); it != dictionaries_.rend(); ++it) {
-    mecab_dictionary_info_t* d = dictionary_info_freelist_.alloc();
+    morph_dictionary_info_t* d = dictionary_info_freelist_.alloc();
     d->filename = "";
     d->charset = (*it)->charset();
     d->size = (*it)->size();
@@ -131,14 +131,14 @@ N* Tokenizer<N, P>::make_bos_node(Allocator<N, P>* allocator) const {
   node->surface = "BOS/EOS";
   node->feature = bos_feature_.c_str();
   node->is_best = 1;
-  node->kind = MECAB_BOS_NODE;
+  node->kind = MORPH_BOS_NODE;
   return node;
 }
 
 template <typename N, typename P>
 N* Tokenizer<N, P>::make_eos_node(Allocator<N, P>* allocator) const {
   N* node = make_bos_node(allocator);
-  node->kind = MECAB_EOS_NODE;
+  node->kind = MORPH_EOS_NODE;
   return node;
 }
 
@@ -166,7 +166,7 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
   const char* sentence = IsPartial ? lattice->sentence() : nullptr;
   if (IsPartial) {
     for (size_t p = static_cast<size_t>(begin - sentence) + 1; p < lattice->size(); ++p) {
-      if (lattice->boundary_constraint(p) == MECAB_BOUNDARY_TOKEN) {
+      if (lattice->boundary_constraint(p) == MORPH_BOUNDARY_TOKEN) {
         end = sentence + p;
         break;
       }
@@ -203,7 +203,7 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
     for (size_t k = 0; k < run.second; ++k) {
       const DictionaryToken& token = run.first[k];
       const char* feature = unk_feature_ ? unk_feature_->c_str() : unknown_dictionary_.feature(token);
-      add_node(token, feature, length, MECAB_UNKNOWN_NODE);
+      add_node(token, feature, length, MORPH_UNKNOWN_NODE);
     }
   };
 
@@ -218,7 +218,7 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
       const DictionaryToken* token = dic.token(results[i].value);
       const size_t size = dic.token_size(results[i].value);
       for (size_t k = 0; k < size; ++k) {
-        add_node(token[k], dic.feature(token[k]), results[i].length, MECAB_NORMAL_NODE);
+        add_node(token[k], dic.feature(token[k]), results[i].length, MORPH_NORMAL_NODE);
       }
     }
   }
@@ -266,7 +266,7 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
       size_t len = 0;
       cinfo = property_.char_info(p, sentence_end, &len);
       p += len;
-      if (p > end || lattice->boundary_constraint(static_cast<size_t>(p - sentence)) != MECAB_BOUNDARY_INSIDE) {
+      if (p > end || lattice->boundary_constraint(static_cast<size_t>(p - sentence)) != MORPH_BOUNDARY_INSIDE) {
         break;
       }
     }
@@ -284,7 +284,7 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
       node->surface = begin2;
       node->length = static_cast<uint16_t>(length);
       node->span_length = static_cast<uint16_t>(skip + length);
-      node->kind = MECAB_UNKNOWN_NODE;
+      node->kind = MORPH_UNKNOWN_NODE;
       node->feature = feature;
       list = node;
     }
@@ -294,6 +294,6 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
   return true;
 }
 
-template class Tokenizer<mecab_node_t, mecab_path_t>;
+template class Tokenizer<morph_node_t, morph_path_t>;
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -12,10 +12,10 @@
 #include "analyzer/lattice.h"
 #include "analyzer/param.h"
 
-namespace MeCab {
+namespace Morph {
 
 // True when `node` keeps the lattice's boundary and feature constraints.
-bool node_fits_constraints(const Lattice* lattice, const mecab_node_t* node);
+bool node_fits_constraints(const Lattice* lattice, const morph_node_t* node);
 // True when every field of the comma-separated `pattern` is "*" or equals the
 // feature's field, over the fields both texts have.
 bool feature_matches(const char* pattern, const char* feature);
@@ -45,7 +45,7 @@ template <typename N, typename P> class Tokenizer {
   N* make_bos_node(Allocator<N, P>* allocator) const;
   N* make_eos_node(Allocator<N, P>* allocator) const;
 
-  const mecab_dictionary_info_t* dictionary_info() const { return dictionary_info_; }
+  const morph_dictionary_info_t* dictionary_info() const { return dictionary_info_; }
   const CharProperty& char_property() const { return property_; }
   unsigned int max_grouping_size() const { return max_grouping_size_; }
   const char* what() const { return what_.c_str(); }
@@ -59,13 +59,13 @@ template <typename N, typename P> class Tokenizer {
   Dictionary unknown_dictionary_;
   std::string bos_feature_;
   std::unique_ptr<std::string> unk_feature_;
-  FreeList<mecab_dictionary_info_t> dictionary_info_freelist_;
+  FreeList<morph_dictionary_info_t> dictionary_info_freelist_;
   std::vector<std::pair<const DictionaryToken*, size_t>> unknown_tokens_;
-  mecab_dictionary_info_t* dictionary_info_;
+  morph_dictionary_info_t* dictionary_info_;
   CharClassInfo space_;
   CharProperty property_;
   unsigned int max_grouping_size_;
   std::string what_;
 };
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace MeCab {
+namespace Morph {
 
 namespace {
 
@@ -21,7 +21,7 @@ double logsumexp(double x, double y, bool init) {
 
 bool Viterbi::open(DataCursor* cursor, const Param& param) {
   what_.clear();
-  tokenizer_.reset(new Tokenizer<mecab_node_t, mecab_path_t>);
+  tokenizer_.reset(new Tokenizer<morph_node_t, morph_path_t>);
   if (!tokenizer_->open(cursor, param)) {
     what_ = std::string("(94) [tokenizer_->open(data, param)] ") + tokenizer_->what();
     return false;
@@ -31,7 +31,7 @@ bool Viterbi::open(DataCursor* cursor, const Param& param) {
     what_ = std::string("(98) [connector_->read(data)] ") + connector_->what();
     return false;
   }
-  const mecab_dictionary_info_t* info = tokenizer_->dictionary_info();
+  const morph_dictionary_info_t* info = tokenizer_->dictionary_info();
   if (info->lsize != connector_->left_size() || info->rsize != connector_->right_size()) {
     what_ =
         "(100) [tokenizer_->dictionary_info()->lsize == connector_->left_size() && "
@@ -45,14 +45,14 @@ bool Viterbi::open(DataCursor* cursor, const Param& param) {
 }
 
 template <bool IsAllPath>
-bool Viterbi::connect(size_t pos, mecab_node_t* rnode, LatticeImpl* lattice) const {
-  std::vector<mecab_node_t*>& end_nodes = lattice->end_node_list();
-  Allocator<mecab_node_t, mecab_path_t>* allocator = lattice->allocator();
+bool Viterbi::connect(size_t pos, morph_node_t* rnode, LatticeImpl* lattice) const {
+  std::vector<morph_node_t*>& end_nodes = lattice->end_node_list();
+  Allocator<morph_node_t, morph_path_t>* allocator = lattice->allocator();
   for (; rnode != nullptr; rnode = rnode->begin_next) {
-    mecab_node_t* lnode = end_nodes[pos];
+    morph_node_t* lnode = end_nodes[pos];
     if (lnode == nullptr) return false;
     int64_t best_cost = kNoPredecessor;
-    mecab_node_t* best_node = nullptr;
+    morph_node_t* best_node = nullptr;
     for (; lnode != nullptr; lnode = lnode->end_next) {
       const int local = connector_->connection_cost(lnode, rnode);
       const int64_t cost = lnode->cost + local;
@@ -61,7 +61,7 @@ bool Viterbi::connect(size_t pos, mecab_node_t* rnode, LatticeImpl* lattice) con
         best_cost = cost;
       }
       if (IsAllPath) {
-        mecab_path_t* path = allocator->new_path();
+        morph_path_t* path = allocator->new_path();
         path->cost = local;
         path->right_node = rnode;
         path->left_node = lnode;
@@ -90,22 +90,22 @@ bool Viterbi::analyze(Lattice* lattice_interface) const {
   LatticeImpl* lattice = static_cast<LatticeImpl*>(lattice_interface);
   if (lattice == nullptr || lattice->sentence() == nullptr) return false;
   prepare_partial(lattice);
-  const bool all_path = lattice->has_request_type(MECAB_NBEST) || lattice->has_request_type(MECAB_MARGINAL);
+  const bool all_path = lattice->has_request_type(MORPH_NBEST) || lattice->has_request_type(MORPH_MARGINAL);
   const bool partial = lattice->has_constraint();
 
-  Allocator<mecab_node_t, mecab_path_t>* allocator = lattice->allocator();
-  std::vector<mecab_node_t*>& end_nodes = lattice->end_node_list();
-  std::vector<mecab_node_t*>& begin_nodes = lattice->begin_node_list();
+  Allocator<morph_node_t, morph_path_t>* allocator = lattice->allocator();
+  std::vector<morph_node_t*>& end_nodes = lattice->end_node_list();
+  std::vector<morph_node_t*>& begin_nodes = lattice->begin_node_list();
   const char* sentence = lattice->sentence();
   const size_t len = lattice->size();
 
-  mecab_node_t* bos = tokenizer_->make_bos_node(allocator);
+  morph_node_t* bos = tokenizer_->make_bos_node(allocator);
   bos->surface = sentence;
   end_nodes[0] = bos;
 
   for (size_t pos = 0; pos < len; ++pos) {
     if (end_nodes[pos] == nullptr) continue;
-    mecab_node_t* right = nullptr;
+    morph_node_t* right = nullptr;
     if (partial) {
       if (!tokenizer_->lookup(sentence + pos, sentence + len, allocator, lattice, &right)) return false;
     } else {
@@ -119,7 +119,7 @@ bool Viterbi::analyze(Lattice* lattice_interface) const {
     }
   }
 
-  mecab_node_t* eos = tokenizer_->make_eos_node(allocator);
+  morph_node_t* eos = tokenizer_->make_eos_node(allocator);
   eos->surface = sentence + len;
   begin_nodes[len] = eos;
   for (size_t pos = len + 1; pos-- > 0;) {
@@ -134,30 +134,30 @@ bool Viterbi::analyze(Lattice* lattice_interface) const {
   end_nodes[0] = bos;
   begin_nodes[len] = eos;
 
-  if (lattice->has_request_type(MECAB_MARGINAL)) forward_backward(lattice);
+  if (lattice->has_request_type(MORPH_MARGINAL)) forward_backward(lattice);
 
-  for (mecab_node_t* node = eos; node->prev != nullptr; node = node->prev) {
+  for (morph_node_t* node = eos; node->prev != nullptr; node = node->prev) {
     node->is_best = 1;
     node->prev->next = node;
   }
-  if (lattice->has_request_type(MECAB_ALL_MORPHS)) link_all_nodes(lattice);
-  if (lattice->has_request_type(MECAB_NBEST)) allocator->nbest_generator()->set(eos);
+  if (lattice->has_request_type(MORPH_ALL_MORPHS)) link_all_nodes(lattice);
+  if (lattice->has_request_type(MORPH_NBEST)) allocator->nbest_generator()->set(eos);
   return true;
 }
 
 void Viterbi::forward_backward(Lattice* lattice) {
-  if (!lattice->has_request_type(MECAB_NBEST) && !lattice->has_request_type(MECAB_MARGINAL)) return;
-  mecab_node_t** end_nodes = lattice->end_nodes();
-  mecab_node_t** begin_nodes = lattice->begin_nodes();
+  if (!lattice->has_request_type(MORPH_NBEST) && !lattice->has_request_type(MORPH_MARGINAL)) return;
+  morph_node_t** end_nodes = lattice->end_nodes();
+  morph_node_t** begin_nodes = lattice->begin_nodes();
   const size_t len = lattice->size();
   const double theta = lattice->theta();
 
   end_nodes[0]->alpha = 0.0f;
   for (size_t pos = 0; pos <= len; ++pos) {
-    for (mecab_node_t* node = begin_nodes[pos]; node != nullptr; node = node->begin_next) {
+    for (morph_node_t* node = begin_nodes[pos]; node != nullptr; node = node->begin_next) {
       double alpha = 0.0;
       bool first = true;
-      for (mecab_path_t* path = node->left_paths; path != nullptr; path = path->left_next) {
+      for (morph_path_t* path = node->left_paths; path != nullptr; path = path->left_next) {
         alpha = logsumexp(alpha, -theta * path->cost + path->left_node->alpha, first);
         first = false;
       }
@@ -166,10 +166,10 @@ void Viterbi::forward_backward(Lattice* lattice) {
   }
   begin_nodes[len]->beta = 0.0f;
   for (size_t pos = len + 1; pos-- > 0;) {
-    for (mecab_node_t* node = end_nodes[pos]; node != nullptr; node = node->end_next) {
+    for (morph_node_t* node = end_nodes[pos]; node != nullptr; node = node->end_next) {
       double beta = 0.0;
       bool first = true;
-      for (mecab_path_t* path = node->right_paths; path != nullptr; path = path->right_next) {
+      for (morph_path_t* path = node->right_paths; path != nullptr; path = path->right_next) {
         beta = logsumexp(beta, -theta * path->cost + path->right_node->beta, first);
         first = false;
       }
@@ -179,14 +179,14 @@ void Viterbi::forward_backward(Lattice* lattice) {
   const double Z = begin_nodes[len]->alpha;
   lattice->set_Z(Z);
   for (size_t pos = 0; pos <= len; ++pos) {
-    for (mecab_node_t* node = begin_nodes[pos]; node != nullptr; node = node->begin_next) {
+    for (morph_node_t* node = begin_nodes[pos]; node != nullptr; node = node->begin_next) {
       // A dead end (no path to EOS) carries no probability.
-      if (node->right_paths == nullptr && node->kind != MECAB_EOS_NODE) {
+      if (node->right_paths == nullptr && node->kind != MORPH_EOS_NODE) {
         node->prob = 0.0f;
       } else {
         node->prob = static_cast<float>(std::exp(static_cast<double>(node->alpha + node->beta) - Z));
       }
-      for (mecab_path_t* path = node->left_paths; path != nullptr; path = path->left_next) {
+      for (morph_path_t* path = node->left_paths; path != nullptr; path = path->left_next) {
         path->prob = static_cast<float>(std::exp(path->left_node->alpha - theta * path->cost +
                                                   path->right_node->beta - Z));
       }
@@ -195,11 +195,11 @@ void Viterbi::forward_backward(Lattice* lattice) {
 }
 
 void Viterbi::link_all_nodes(Lattice* lattice) {
-  mecab_node_t** begin_nodes = lattice->begin_nodes();
+  morph_node_t** begin_nodes = lattice->begin_nodes();
   const size_t len = lattice->size();
-  mecab_node_t* prev = lattice->bos_node();
+  morph_node_t* prev = lattice->bos_node();
   for (size_t pos = 0; pos <= len; ++pos) {
-    for (mecab_node_t* node = begin_nodes[pos]; node != nullptr; node = node->begin_next) {
+    for (morph_node_t* node = begin_nodes[pos]; node != nullptr; node = node->begin_next) {
       prev->next = node;
       node->prev = prev;
       prev = node;
@@ -208,14 +208,14 @@ void Viterbi::link_all_nodes(Lattice* lattice) {
 }
 
 bool Viterbi::prepare_partial(Lattice* lattice) {
-  if (!lattice->has_request_type(MECAB_PARTIAL)) {
+  if (!lattice->has_request_type(MORPH_PARTIAL)) {
     if (lattice->has_constraint()) {
-      lattice->set_boundary_constraint(0, MECAB_BOUNDARY_TOKEN);
-      lattice->set_boundary_constraint(lattice->size(), MECAB_BOUNDARY_TOKEN);
+      lattice->set_boundary_constraint(0, MORPH_BOUNDARY_TOKEN);
+      lattice->set_boundary_constraint(lattice->size(), MORPH_BOUNDARY_TOKEN);
     }
     return true;
   }
-  Allocator<mecab_node_t, mecab_path_t>* allocator = lattice->allocator();
+  Allocator<morph_node_t, morph_path_t>* allocator = lattice->allocator();
   const size_t size = lattice->size();
   char* str = allocator->partial_buffer(size + 1);
   std::memcpy(str, lattice->sentence(), size);
@@ -253,12 +253,12 @@ bool Viterbi::prepare_partial(Lattice* lattice) {
 
   size_t pos = 0;
   for (const Token& t : tokens) {
-    lattice->set_boundary_constraint(pos, MECAB_BOUNDARY_TOKEN);
-    lattice->set_boundary_constraint(pos + t.length, MECAB_BOUNDARY_TOKEN);
+    lattice->set_boundary_constraint(pos, MORPH_BOUNDARY_TOKEN);
+    lattice->set_boundary_constraint(pos + t.length, MORPH_BOUNDARY_TOKEN);
     if (t.pattern != nullptr) {
       lattice->set_feature_constraint(pos, pos + t.length, t.pattern);
       for (size_t i = pos + 1; i < pos + t.length; ++i) {
-        lattice->set_boundary_constraint(i, MECAB_BOUNDARY_INSIDE);
+        lattice->set_boundary_constraint(i, MORPH_BOUNDARY_INSIDE);
       }
     }
     pos += t.length;
@@ -266,4 +266,4 @@ bool Viterbi::prepare_partial(Lattice* lattice) {
   return true;
 }
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -10,7 +10,7 @@
 #include "analyzer/param.h"
 #include "analyzer/tokenizer.h"
 
-namespace MeCab {
+namespace Morph {
 
 class Viterbi {
  public:
@@ -28,7 +28,7 @@ class Viterbi {
   // throw std::bad_alloc.
   bool analyze(Lattice* lattice) const;
 
-  const Tokenizer<mecab_node_t, mecab_path_t>* tokenizer() const { return tokenizer_.get(); }
+  const Tokenizer<morph_node_t, morph_path_t>* tokenizer() const { return tokenizer_.get(); }
   const Connector* connector() const { return connector_.get(); }
   int cost_factor() const { return cost_factor_; }
   const char* what() const { return what_.c_str(); }
@@ -39,12 +39,12 @@ class Viterbi {
 
  private:
   template <bool IsAllPath>
-  bool connect(size_t pos, mecab_node_t* rnode, LatticeImpl* lattice) const;
+  bool connect(size_t pos, morph_node_t* rnode, LatticeImpl* lattice) const;
 
-  std::unique_ptr<Tokenizer<mecab_node_t, mecab_path_t>> tokenizer_;
+  std::unique_ptr<Tokenizer<morph_node_t, morph_path_t>> tokenizer_;
   std::unique_ptr<Connector> connector_;
   int cost_factor_ = 0;
   std::string what_;
 };
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -5,7 +5,7 @@
 
 #include "analyzer/feature_fields.h"
 
-namespace MeCab {
+namespace Morph {
 
 bool Writer::open(const Param& param) {
   const std::string type = param.get<std::string>("output-format-type");
@@ -54,9 +54,9 @@ bool Writer::open(const Param& param) {
   return true;
 }
 
-}  // namespace MeCab
+}  // namespace Morph
 
-namespace MeCab {
+namespace Morph {
 
 namespace {
 
@@ -90,32 +90,32 @@ void write_bytes(StringBuffer* os, Bytes bytes) {
   if (bytes.length > 0) os->write(bytes.data, bytes.length);
 }
 
-void write_surface(const Lattice* lattice, const mecab_node_t* node, StringBuffer* os) {
+void write_surface(const Lattice* lattice, const morph_node_t* node, StringBuffer* os) {
   write_bytes(os, sentence_bytes(lattice, node->surface, node->length));
 }
 
 // The white space skipped in front of the surface (none when the span is
 // shorter than the surface).
-int64_t leading_space(const mecab_node_t* node) {
+int64_t leading_space(const morph_node_t* node) {
   return node->span_length > node->length ? node->span_length - node->length : 0;
 }
 
 // Start byte offset of the node in the sentence, as a signed 32-bit number.
-int32_t start_offset(const Lattice* lattice, const mecab_node_t* node) {
+int32_t start_offset(const Lattice* lattice, const morph_node_t* node) {
   const uintptr_t s = reinterpret_cast<uintptr_t>(lattice->sentence());
   return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(node->surface) - s));
 }
 
-int64_t prev_cost(const mecab_node_t* node) { return node->prev != nullptr ? node->prev->cost : 0; }
+int64_t prev_cost(const morph_node_t* node) { return node->prev != nullptr ? node->prev->cost : 0; }
 
-void write_feature(const mecab_node_t* node, StringBuffer* os) {
+void write_feature(const morph_node_t* node, StringBuffer* os) {
   if (node->feature != nullptr) os->write(node->feature);
 }
 
 // Surface, or "BOS"/"EOS" for the sentence ends (dump and em kinds).
-void write_name(const Lattice* lattice, const mecab_node_t* node, StringBuffer* os) {
-  if (node->kind == MECAB_BOS_NODE) os->write("BOS");
-  else if (node->kind == MECAB_EOS_NODE) os->write("EOS");
+void write_name(const Lattice* lattice, const morph_node_t* node, StringBuffer* os) {
+  if (node->kind == MORPH_BOS_NODE) os->write("BOS");
+  else if (node->kind == MORPH_EOS_NODE) os->write("EOS");
   else write_surface(lattice, node, os);
 }
 
@@ -136,8 +136,8 @@ char escape_value(char c) {
 
 // The nodes after BOS up to, not including, EOS.
 template <typename F> void for_each_word(const Lattice* lattice, F f) {
-  const mecab_node_t* bos = lattice->bos_node();
-  for (const mecab_node_t* n = bos != nullptr ? bos->next : nullptr; n != nullptr && n->kind != MECAB_EOS_NODE;
+  const morph_node_t* bos = lattice->bos_node();
+  for (const morph_node_t* n = bos != nullptr ? bos->next : nullptr; n != nullptr && n->kind != MORPH_EOS_NODE;
        n = n->next) {
     f(n);
   }
@@ -149,7 +149,7 @@ bool fail(Lattice* lattice, const char* message) {
 }
 
 bool write_wakati(Lattice* lattice, StringBuffer* os) {
-  for_each_word(lattice, [&](const mecab_node_t* n) {
+  for_each_word(lattice, [&](const morph_node_t* n) {
     write_surface(lattice, n, os);
     os->write(' ');
   });
@@ -158,7 +158,7 @@ bool write_wakati(Lattice* lattice, StringBuffer* os) {
 }
 
 bool write_dump(Lattice* lattice, StringBuffer* os) {
-  for (const mecab_node_t* n = lattice->bos_node(); n != nullptr; n = n->next) {
+  for (const morph_node_t* n = lattice->bos_node(); n != nullptr; n = n->next) {
     os->write(static_cast<uint64_t>(n->id)).write(' ');
     write_name(lattice, n, os);
     os->write(' ');
@@ -176,20 +176,20 @@ bool write_dump(Lattice* lattice, StringBuffer* os) {
     os->write(' ').write(static_cast<double>(n->beta));
     os->write(' ').write(static_cast<double>(n->prob));
     os->write(' ').write(static_cast<int64_t>(n->cost));
-    for (const mecab_path_t* p = n->left_paths; p != nullptr; p = p->left_next) {
+    for (const morph_path_t* p = n->left_paths; p != nullptr; p = p->left_next) {
       os->write(' ').write(static_cast<uint64_t>(p->left_node != nullptr ? p->left_node->id : 0));
       os->write(':').write(static_cast<int64_t>(p->cost));
       os->write(':').write(static_cast<double>(p->prob));
     }
     os->write('\n');
-    if (n->kind == MECAB_EOS_NODE) break;
+    if (n->kind == MORPH_EOS_NODE) break;
   }
   return true;
 }
 
 bool write_em(Lattice* lattice, StringBuffer* os) {
   const float min_prob = 0.0001f;
-  for (const mecab_node_t* n = lattice->bos_node(); n != nullptr; n = n->next) {
+  for (const morph_node_t* n = lattice->bos_node(); n != nullptr; n = n->next) {
     if (n->prob >= min_prob) {
       os->write("U\t");
       write_name(lattice, n, os);
@@ -197,7 +197,7 @@ bool write_em(Lattice* lattice, StringBuffer* os) {
       write_feature(n, os);
       os->write('\t').write(static_cast<double>(n->prob)).write('\n');
     }
-    for (const mecab_path_t* p = n->left_paths; p != nullptr; p = p->left_next) {
+    for (const morph_path_t* p = n->left_paths; p != nullptr; p = p->left_next) {
       if (p->prob < min_prob) continue;
       os->write("B\t");
       if (p->left_node != nullptr) write_feature(p->left_node, os);
@@ -205,7 +205,7 @@ bool write_em(Lattice* lattice, StringBuffer* os) {
       write_feature(n, os);
       os->write('\t').write(static_cast<double>(p->prob)).write('\n');
     }
-    if (n->kind == MECAB_EOS_NODE) break;
+    if (n->kind == MORPH_EOS_NODE) break;
   }
   os->write("EOS\n");
   return true;
@@ -213,7 +213,7 @@ bool write_em(Lattice* lattice, StringBuffer* os) {
 
 // %f[...] and %F<sep>[...]: `p` points at the character after "f" or "F".
 // Returns the position after "]", or null after a failure.
-const char* write_fields(Lattice* lattice, const mecab_node_t* node, const char* p, bool custom_separator,
+const char* write_fields(Lattice* lattice, const morph_node_t* node, const char* p, bool custom_separator,
                          std::unique_ptr<FeatureFields>* fields, StringBuffer* os) {
   if (node->feature == nullptr || node->feature[0] == '\0') {
     fail(lattice, "no feature information available");
@@ -274,7 +274,7 @@ const char* write_fields(Lattice* lattice, const mecab_node_t* node, const char*
 
 // %p<letter>...: `p` points at the character after "p". Returns the position
 // after the directive, or null after a failure.
-const char* write_p_directive(Lattice* lattice, const mecab_node_t* node, const char* p, StringBuffer* os) {
+const char* write_p_directive(Lattice* lattice, const morph_node_t* node, const char* p, StringBuffer* os) {
   switch (*p) {
     case 'i': os->write(static_cast<uint64_t>(node->id)); break;
     case 'S': write_bytes(os, sentence_bytes(lattice, node->surface, leading_space(node), leading_space(node))); break;
@@ -309,7 +309,7 @@ const char* write_p_directive(Lattice* lattice, const mecab_node_t* node, const 
         if (*++p == '\0') return fail(lattice, "[icP] is required after %pp"), nullptr;
         separator = escape_value(*p);
       }
-      for (const mecab_path_t* path = node->left_paths; path != nullptr; path = path->left_next) {
+      for (const morph_path_t* path = node->left_paths; path != nullptr; path = path->left_next) {
         if (path != node->left_paths) os->write(separator);
         if (mode == 'i') os->write(static_cast<uint64_t>(path->left_node != nullptr ? path->left_node->id : 0));
         else if (mode == 'c') os->write(static_cast<int64_t>(path->cost));
@@ -324,7 +324,7 @@ const char* write_p_directive(Lattice* lattice, const mecab_node_t* node, const 
 
 }  // namespace
 
-bool Writer::write_node(Lattice* lattice, const char* format, const mecab_node_t* node, StringBuffer* os) {
+bool Writer::write_node(Lattice* lattice, const char* format, const morph_node_t* node, StringBuffer* os) {
   std::unique_ptr<FeatureFields> fields;  // split on the first field directive
   const char* p = format != nullptr ? format : "";
   while (*p != '\0') {
@@ -367,19 +367,19 @@ bool Writer::write_node(Lattice* lattice, const char* format, const mecab_node_t
   return true;
 }
 
-bool Writer::write_node(Lattice* lattice, const mecab_node_t* node, StringBuffer* os) const {
+bool Writer::write_node(Lattice* lattice, const morph_node_t* node, StringBuffer* os) const {
   switch (node->kind) {
-    case MECAB_NORMAL_NODE: return write_node(lattice, node_format_.c_str(), node, os);
-    case MECAB_UNKNOWN_NODE: return write_node(lattice, unk_format_.c_str(), node, os);
-    case MECAB_BOS_NODE: return write_node(lattice, bos_format_.c_str(), node, os);
-    case MECAB_EOS_NODE: return write_node(lattice, eos_format_.c_str(), node, os);
-    case MECAB_EON_NODE: return write_node(lattice, eon_format_.c_str(), node, os);
+    case MORPH_NORMAL_NODE: return write_node(lattice, node_format_.c_str(), node, os);
+    case MORPH_UNKNOWN_NODE: return write_node(lattice, unk_format_.c_str(), node, os);
+    case MORPH_BOS_NODE: return write_node(lattice, bos_format_.c_str(), node, os);
+    case MORPH_EOS_NODE: return write_node(lattice, eos_format_.c_str(), node, os);
+    case MORPH_EON_NODE: return write_node(lattice, eon_format_.c_str(), node, os);
     default: return true;
   }
 }
 
 bool Writer::write_lattice(Lattice* lattice, StringBuffer* os) {
-  for_each_word(lattice, [&](const mecab_node_t* n) {
+  for_each_word(lattice, [&](const morph_node_t* n) {
     write_surface(lattice, n, os);
     os->write('\t');
     write_feature(n, os);
@@ -390,12 +390,12 @@ bool Writer::write_lattice(Lattice* lattice, StringBuffer* os) {
 }
 
 bool Writer::write_user(Lattice* lattice, StringBuffer* os) const {
-  const mecab_node_t* bos = lattice->bos_node();
+  const morph_node_t* bos = lattice->bos_node();
   if (bos == nullptr) return true;
   if (!write_node(lattice, bos_format_.c_str(), bos, os)) return false;
-  const mecab_node_t* n = bos->next;
-  for (; n != nullptr && n->kind != MECAB_EOS_NODE; n = n->next) {
-    const std::string& format = n->kind == MECAB_UNKNOWN_NODE ? unk_format_ : node_format_;
+  const morph_node_t* n = bos->next;
+  for (; n != nullptr && n->kind != MORPH_EOS_NODE; n = n->next) {
+    const std::string& format = n->kind == MORPH_UNKNOWN_NODE ? unk_format_ : node_format_;
     if (!write_node(lattice, format.c_str(), n, os)) return false;
   }
   return n == nullptr || write_node(lattice, eos_format_.c_str(), n, os);
@@ -414,4 +414,4 @@ bool Writer::write(Lattice* lattice, StringBuffer* os) const {
   return false;
 }
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -36,11 +36,11 @@
 
 #include <string>
 
-#include "analyzer/mecab.h"
+#include "analyzer/morph.h"
 #include "analyzer/param.h"
 #include "analyzer/string_buffer.h"
 
-namespace MeCab {
+namespace Morph {
 
 class Writer {
  public:
@@ -59,9 +59,9 @@ class Writer {
   bool write(Lattice* lattice, StringBuffer* os) const;
   // One node through the format of its kind (node, unknown, BOS, EOS or
   // end-of-n-best); any other kind writes nothing and succeeds.
-  bool write_node(Lattice* lattice, const mecab_node_t* node, StringBuffer* os) const;
+  bool write_node(Lattice* lattice, const morph_node_t* node, StringBuffer* os) const;
   // One node through `format`.
-  static bool write_node(Lattice* lattice, const char* format, const mecab_node_t* node, StringBuffer* os);
+  static bool write_node(Lattice* lattice, const char* format, const morph_node_t* node, StringBuffer* os);
   // The default text: "surface TAB feature" per word, then "EOS".
   static bool write_lattice(Lattice* lattice, StringBuffer* os);
 
@@ -85,4 +85,4 @@ class Writer {
   Kind kind_ = LATTICE;
 };
 
-}  // namespace MeCab
+}  // namespace Morph

@@ -8,8 +8,8 @@
 #include <atomic>
 
 #include "dru/dru.h"
-#include "engine/memory.h"
-#include "engine/error.h"
+#include "base/memory.h"
+#include "base/error.h"
 
 namespace {
 

@@ -178,7 +178,7 @@ void sx_dru_context_release(sx_dru_context_t* context);
 /* Context-level forms of the device operations. */
 void* sx_dru_memory_alloc(sx_dru_context_t* context, int32_t size);
 /* (Memory and buffer allocations count for the library's allocation test
- * hook, sx_vesk_test_fail_allocation in engine/memory.h.) */
+ * hook, sx_vesk_test_fail_allocation in base/memory.h.) */
 void sx_dru_memory_free(sx_dru_context_t* context, void* pointer);
 sx_dru_buffer_t sx_dru_buffer_create(sx_dru_context_t* context, int32_t size, uint32_t flags);
 void sx_dru_buffer_release(sx_dru_context_t* context, sx_dru_buffer_t buffer);

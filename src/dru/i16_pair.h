@@ -11,7 +11,7 @@
 #include <stdio.h>
 
 #include "dru/dru.h"
-#include "engine/record.h"
+#include "model/record.h"
 
 #ifdef __cplusplus
 extern "C" {

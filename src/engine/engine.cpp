@@ -10,12 +10,12 @@
 #include "acoustic/network.h"
 #include "acoustic/params.h"
 #include "acoustic/synthesis_state.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "engine/file_open.h"
-#include "engine/record.h"
+#include "model/record.h"
 #include "engine/stream.h"
 #include "text/frontend.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 

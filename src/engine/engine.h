@@ -7,8 +7,8 @@
 #include <stdint.h>
 
 #include "dru/dru.h"
-#include "engine/langinf.h"
-#include "engine/model_header.h"
+#include "model/langinf.h"
+#include "model/model_header.h"
 #include "sx_vesk.h"
 #include "text/lexicon.h"
 #include "text/phonemizer.h"

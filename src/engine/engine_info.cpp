@@ -2,11 +2,11 @@
 
 #include "acoustic/params.h"
 #include "engine/engine.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "sx_vesk.h"
 #include "text/language_tables.h"
 #include "text/frontend.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 extern "C" {
 

@@ -6,7 +6,7 @@
 #include <string.h>
 #include <windows.h>
 
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 

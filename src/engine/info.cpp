@@ -2,9 +2,9 @@
 #include <string.h>
 
 #include "dru/dru.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "sx_vesk.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 

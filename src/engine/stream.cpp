@@ -8,14 +8,14 @@
 
 #include "acoustic/forward.h"
 #include "engine/engine.h"
-#include "engine/error.h"
-#include "engine/params.h"
+#include "base/error.h"
+#include "model/params.h"
 #include "engine/stream_phrase.h"
 #include "text/check_input.h"
 #include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/tokenizer.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
-#include "engine/memory.h"
+#include "base/error.h"
+#include "base/memory.h"
 
 namespace {
 

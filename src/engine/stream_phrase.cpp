@@ -1,6 +1,6 @@
 #include "engine/stream_phrase.h"
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/language_profile.h"
 
 extern "C" {

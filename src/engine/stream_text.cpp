@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/utf8.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "engine/error.h"
-#include "engine/memory.h"
+#include "base/error.h"
+#include "base/memory.h"
 #include "engine/stream.h"
 #include "text/language_profile.h"
 #include "text/normalizers/ja/ja_tokenizer.h"

@@ -7,14 +7,14 @@
 #include "acoustic/synthesis_state.h"
 #include "acoustic/forward.h"
 #include "engine/alignment.h"
-#include "engine/error.h"
-#include "engine/params.h"
+#include "base/error.h"
+#include "model/params.h"
 #include "text/check_input.h"
 #include "text/language_profile.h"
 #include "text/tokenizer.h"
 #include "text/utf8.h"
 #include "text/frontend.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <stdlib.h>
 
 #include "acoustic/params.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "engine/synthesize.h"
 #include "engine/wav.h"
 

@@ -12,9 +12,9 @@
 #include <unistd.h>
 #endif
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "engine/file_open.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/utf8.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/strings.h"
 #include "text/utf8.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/char_trie.h"
 #include "text/language_tables.h"
 #include "text/language_profile.h"
 #include "text/normalizers/ja/ja_tokenizer.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "engine/langinf.h"
+#include "model/langinf.h"
 #include "sx_vesk.h"
 #include "text/language.h"
 #include "text/normalizers/context.h"

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/utf8.h"
 
 namespace {

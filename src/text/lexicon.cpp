@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "engine/error.h"
-#include "engine/memory.h"
+#include "base/error.h"
+#include "base/memory.h"
 
 namespace {
 

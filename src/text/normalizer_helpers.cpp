@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/language.h"
 #include "text/utf8.h"
 

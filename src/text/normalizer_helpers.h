@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "engine/langinf.h"
+#include "model/langinf.h"
 #include "sx_vesk.h"
 #include "text/token.h"
 

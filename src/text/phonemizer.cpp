@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "acoustic/g2p.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/language.h"
 #include "text/strings.h"
 #include "text/token.h"
 #include "text/utf8.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 
 namespace {

@@ -20,8 +20,8 @@
 
 #include <stdint.h>
 
-#include "engine/langinf.h"
-#include "engine/model_header.h"
+#include "model/langinf.h"
+#include "model/model_header.h"
 #include "sx_vesk.h"
 #include "text/language_profile.h"
 #include "text/lexicon.h"

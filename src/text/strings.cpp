@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/memory.h"
+#include "base/memory.h"
 
 char* sx_text_strndup(const char* s, size_t length) {
   char* copy = (char*)sx_text_malloc(length + 1);

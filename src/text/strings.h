@@ -11,7 +11,7 @@ extern "C" {
 
 /* Allocation of the text front end and the normalisers (tokens, token
  * lists, word buffers, copies): the library's allocation path
- * (engine/memory.h), whose test hook can make one of them fail. */
+ * (base/memory.h), whose test hook can make one of them fail. */
 void* sx_text_malloc(size_t size);
 void* sx_text_calloc(size_t count, size_t size);
 void* sx_text_realloc(void* pointer, size_t size);

@@ -3,7 +3,7 @@
  * re-tokeniser, phonemiser, alignments).
  *
  * Every operation returns an sx_status_t unless noted; on failure it pushes
- * its error (engine/error.h) and leaves its outputs unset. */
+ * its error (base/error.h) and leaves its outputs unset. */
 #ifndef SX_TEXT_TOKEN_H
 #define SX_TEXT_TOKEN_H
 

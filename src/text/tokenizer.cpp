@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/check_input.h"
 #include "text/language_profile.h"
 #include "text/strings.h"

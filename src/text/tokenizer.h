@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "engine/langinf.h"
+#include "model/langinf.h"
 #include "sx_vesk.h"
 #include "text/language.h"
 #include "text/token.h"

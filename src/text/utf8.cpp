@@ -3,8 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
-#include "engine/memory.h"
+#include "base/error.h"
+#include "base/memory.h"
 
 int32_t sx_text_utf8_lead_length(unsigned char lead) {
   if (lead < 0x80) return 1;

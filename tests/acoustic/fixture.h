@@ -13,7 +13,7 @@
 #include "acoustic/params.h"
 #include "acoustic/synthesis_state.h"
 #include "dru/dru.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "modelwriter/acoustic.h"
 #include "support/files.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analyzer/mecab.h"
+#include "analyzer/morph.h"
 #include "modelwriter/analyzer.h"
 
 namespace ja_test {
@@ -14,7 +14,7 @@ namespace ja_test {
 // The analyser data of `spec`, kept alive for the tagger's whole life.
 struct Built {
   sx_model::Bytes data;
-  std::unique_ptr<MeCab::Tagger> tagger;
+  std::unique_ptr<Morph::Tagger> tagger;
   const char* cursor = nullptr;  // where construction left the cursor
 };
 
@@ -22,7 +22,7 @@ inline Built build(const sx_model::AnalyzerSpec& spec) {
   Built b;
   b.data = sx_model::analyzer_data(spec);
   const char* p = reinterpret_cast<const char*>(b.data.data().data());
-  b.tagger.reset(MeCab::create_tagger_from_data(&p, p + b.data.size()));
+  b.tagger.reset(Morph::create_tagger_from_data(&p, p + b.data.size()));
   b.cursor = p;
   return b;
 }
@@ -39,7 +39,7 @@ inline std::string field(const char* feature, int index) {
   return s.substr(start, s.find(',', start) - start);
 }
 
-struct Morph {
+struct Morpheme {
   std::string surface;
   int kind;
   int category;
@@ -49,24 +49,24 @@ struct Morph {
 };
 
 // The nodes between BOS and EOS of a result chain.
-inline std::vector<Morph> chain(const mecab_node_t* bos) {
-  std::vector<Morph> out;
-  for (const mecab_node_t* n = bos ? bos->next : nullptr; n && n->kind != MECAB_EOS_NODE; n = n->next) {
-    out.push_back(Morph{std::string(n->surface, n->length), n->kind, n->category, n->length,
+inline std::vector<Morpheme> chain(const morph_node_t* bos) {
+  std::vector<Morpheme> out;
+  for (const morph_node_t* n = bos ? bos->next : nullptr; n && n->kind != MORPH_EOS_NODE; n = n->next) {
+    out.push_back(Morpheme{std::string(n->surface, n->length), n->kind, n->category, n->length,
                         n->span_length, field(n->feature, 8)});
   }
   return out;
 }
 
 // "surface/surface/..." of a chain, the short form tables compare.
-inline std::string surfaces(const std::vector<Morph>& morphs) {
+inline std::string surfaces(const std::vector<Morpheme>& morphs) {
   std::string s;
-  for (const Morph& m : morphs) s += (s.empty() ? "" : "/") + m.surface;
+  for (const Morpheme& m : morphs) s += (s.empty() ? "" : "/") + m.surface;
   return s;
 }
 
-inline const mecab_node_t* eos_of(const mecab_node_t* bos) {
-  while (bos && bos->kind != MECAB_EOS_NODE) bos = bos->next;
+inline const morph_node_t* eos_of(const morph_node_t* bos) {
+  while (bos && bos->kind != MORPH_EOS_NODE) bos = bos->next;
   return bos;
 }
 

@@ -22,12 +22,12 @@ TEST(Construction, FixtureBuildsAndCursorEndsAtTheData) {
   Bytes data = sx_model::analyzer_data(sx_model::analyzer_ja_spec(), &layout);
   data.text("trailing bytes are not the analyser's");
   const char* p = begin_of(data);
-  std::unique_ptr<MeCab::Tagger> tagger(MeCab::create_tagger_from_data(&p, p + data.size()));
-  ASSERT_NE(tagger, nullptr) << MeCab::global_error;
+  std::unique_ptr<Morph::Tagger> tagger(Morph::create_tagger_from_data(&p, p + data.size()));
+  ASSERT_NE(tagger, nullptr) << Morph::global_error;
   EXPECT_EQ(p, begin_of(data) + layout.end);
-  EXPECT_EQ(tagger->request_type(), MECAB_BEST_PATH);
+  EXPECT_EQ(tagger->request_type(), MORPH_BEST_PATH);
   EXPECT_FLOAT_EQ(tagger->theta(), 0.75f);
-  const mecab_dictionary_info_t* info = tagger->dictionary_info();
+  const morph_dictionary_info_t* info = tagger->dictionary_info();
   ASSERT_NE(info, nullptr);
   EXPECT_STREQ(info->charset, "UTF-8");
   EXPECT_EQ(info->lsize, 5u);
@@ -42,8 +42,8 @@ TEST(Construction, TwoTaggersShareNothing) {
   Bytes data = sx_model::analyzer_data(sx_model::analyzer_ja_spec());
   const char* p1 = begin_of(data);
   const char* p2 = begin_of(data);
-  std::unique_ptr<MeCab::Tagger> a(MeCab::create_tagger_from_data(&p1, p1 + data.size()));
-  std::unique_ptr<MeCab::Tagger> b(MeCab::create_tagger_from_data(&p2, p2 + data.size()));
+  std::unique_ptr<Morph::Tagger> a(Morph::create_tagger_from_data(&p1, p1 + data.size()));
+  std::unique_ptr<Morph::Tagger> b(Morph::create_tagger_from_data(&p2, p2 + data.size()));
   ASSERT_TRUE(a && b);
   a.reset();
   data = Bytes();  // the tagger keeps its own copies of the images
@@ -60,7 +60,7 @@ TEST(Construction, JapaneseModelCarriesTheAnalyserData) {
 // Opens a model from `spec` with its settings replaced.
 struct Opened {
   Bytes data;
-  MeCab::ModelImpl model;
+  Morph::ModelImpl model;
   bool ok = false;
 };
 
@@ -68,7 +68,7 @@ void open_with(const std::vector<std::pair<std::string, std::string>>& settings,
   AnalyzerSpec spec = sx_model::analyzer_ja_spec();
   spec.settings = settings;
   out->data = sx_model::analyzer_data(spec);
-  MeCab::DataCursor c = {begin_of(out->data), begin_of(out->data) + out->data.size()};
+  Morph::DataCursor c = {begin_of(out->data), begin_of(out->data) + out->data.size()};
   out->ok = out->model.open(&c);
 }
 
@@ -108,7 +108,7 @@ TEST(Construction, SettingsMapToRequestTypeThetaAndSizes) {
     SCOPED_TRACE(settings.back().first + "=" + settings.back().second);
     Opened o;
     open_with(settings, &o);
-    ASSERT_TRUE(o.ok) << MeCab::global_error;
+    ASSERT_TRUE(o.ok) << Morph::global_error;
     EXPECT_EQ(o.model.request_type(), c.request_type);
     EXPECT_DOUBLE_EQ(o.model.theta(), c.theta);
     EXPECT_EQ(o.model.viterbi()->cost_factor(), c.cost_factor);
@@ -121,11 +121,11 @@ TEST(Construction, WriterFailureLeavesTheImagesUnread) {
   spec.settings.push_back({"output-format-type", "mine"});
   AnalyzerLayout layout;
   Bytes data = sx_model::analyzer_data(spec, &layout);
-  MeCab::ModelImpl model;
-  MeCab::DataCursor c = {begin_of(data), begin_of(data) + data.size()};
+  Morph::ModelImpl model;
+  Morph::DataCursor c = {begin_of(data), begin_of(data) + data.size()};
   EXPECT_FALSE(model.open(&c));
   EXPECT_EQ(c.pos, begin_of(data) + layout.unknown);
-  EXPECT_STREQ(MeCab::global_error, "(63) [!tmp.empty()] unkown format type [mine]");
+  EXPECT_STREQ(Morph::global_error, "(63) [!tmp.empty()] unkown format type [mine]");
 }
 
 const char kText94[] = "(94) [tokenizer_->open(data, param)] ";
@@ -278,11 +278,11 @@ TEST(Construction, DamagedDataFailsCleanly) {
     // A copy of exactly the damaged size, so reads past it are caught.
     std::vector<char> exact(data.data().begin(), data.data().end());
     const char* p = exact.data();
-    std::unique_ptr<MeCab::Tagger> tagger(MeCab::create_tagger_from_data(&p, exact.data() + exact.size()));
+    std::unique_ptr<Morph::Tagger> tagger(Morph::create_tagger_from_data(&p, exact.data() + exact.size()));
     EXPECT_EQ(tagger, nullptr);
     EXPECT_EQ(p, exact.data());
     // The search's text, a blank, and the writer's (empty) text.
-    EXPECT_EQ(std::string(MeCab::global_error), c.error == missing_settings ? c.error : c.error + " ");
+    EXPECT_EQ(std::string(Morph::global_error), c.error == missing_settings ? c.error : c.error + " ");
   }
 }
 
@@ -291,17 +291,17 @@ TEST(Construction, MissingCategoryNamesIt) {
   spec.unknown.erase(spec.unknown.begin() + 2);  // KANJI
   const ja_test::Built b = ja_test::build(spec);
   EXPECT_EQ(b.tagger, nullptr);
-  EXPECT_EQ(std::string(MeCab::global_error),
+  EXPECT_EQ(std::string(Morph::global_error),
             std::string(kText94) + "(293) [n.value != -1] cannot find UNK category: KANJI ");
 }
 
 TEST(Construction, NoDataAtAll) {
   const char* p = nullptr;
-  EXPECT_EQ(MeCab::create_tagger_from_data(&p, nullptr), nullptr);
-  EXPECT_EQ(MeCab::create_tagger_from_data(nullptr, nullptr), nullptr);
+  EXPECT_EQ(Morph::create_tagger_from_data(&p, nullptr), nullptr);
+  EXPECT_EQ(Morph::create_tagger_from_data(nullptr, nullptr), nullptr);
   const char bytes[2] = {0, 0};
   p = bytes;
-  EXPECT_EQ(MeCab::create_tagger_from_data(&p, bytes + 2), nullptr);
+  EXPECT_EQ(Morph::create_tagger_from_data(&p, bytes + 2), nullptr);
   EXPECT_EQ(p, bytes);
 }
 

@@ -11,16 +11,16 @@
 
 namespace {
 
-MeCab::Lattice* lattice_of(MeCab::Tagger* tagger) {
-  return static_cast<MeCab::TaggerImpl*>(tagger)->mutable_lattice();
+Morph::Lattice* lattice_of(Morph::Tagger* tagger) {
+  return static_cast<Morph::TaggerImpl*>(tagger)->mutable_lattice();
 }
 
 // Every solution left, as "surface[pronunciation]/..." chains.
-std::vector<std::string> remaining_solutions(MeCab::Tagger* tagger) {
+std::vector<std::string> remaining_solutions(Morph::Tagger* tagger) {
   std::vector<std::string> out;
-  while (const mecab_node_t* bos = tagger->next_best_nodes()) {
+  while (const morph_node_t* bos = tagger->next_best_nodes()) {
     std::string s;
-    for (const ja_test::Morph& m : ja_test::chain(bos)) s += (s.empty() ? "" : "/") + m.surface + "[" + m.pron + "]";
+    for (const ja_test::Morpheme& m : ja_test::chain(bos)) s += (s.empty() ? "" : "/") + m.surface + "[" + m.pron + "]";
     out.push_back(s);
   }
   return out;
@@ -46,8 +46,8 @@ TEST(JaNBest, SolutionsInCostOrder) {
     EXPECT_STREQ(lattice_of(b.tagger.get())->what(), "no more results");
     EXPECT_STREQ(b.tagger->what(), "");
   }
-  // The tagger's own request type keeps no MECAB_NBEST.
-  EXPECT_EQ(b.tagger->request_type() & MECAB_NBEST, 0);
+  // The tagger's own request type keeps no MORPH_NBEST.
+  EXPECT_EQ(b.tagger->request_type() & MORPH_NBEST, 0);
 }
 
 TEST(JaNBest, EqualCostsComeOutInHeapOrder) {
@@ -60,7 +60,7 @@ TEST(JaNBest, EqualCostsComeOutInHeapOrder) {
     spec.words.push_back({w[0], 5, 1, 0, cost, std::string("記号,一般,*,*,*,*,") + w[0] + "," + w[1] + "," + w[1]});
   }
   ja_test::Built b = ja_test::build(spec);
-  ASSERT_NE(b.tagger, nullptr) << MeCab::global_error;
+  ASSERT_NE(b.tagger, nullptr) << Morph::global_error;
   // "あい": EOS pushes the whole word and then the equal second half, which
   // stays below it, so the whole word reaches BOS first.
   ASSERT_TRUE(b.tagger->start_n_best("あい"));
@@ -74,10 +74,10 @@ TEST(JaNBest, EqualCostsComeOutInHeapOrder) {
 
 TEST(JaNBest, WithoutNBestTheLatticeSaysWhy) {
   ja_test::Built b = ja_test::build(sx_model::analyzer_ja_spec());
-  MeCab::Lattice* lattice = lattice_of(b.tagger.get());
+  Morph::Lattice* lattice = lattice_of(b.tagger.get());
   ASSERT_NE(b.tagger->parse_to_nodes("今日"), nullptr);
   EXPECT_FALSE(lattice->next());
-  EXPECT_STREQ(lattice->what(), "MECAB_NBEST request type is not set");
+  EXPECT_STREQ(lattice->what(), "MORPH_NBEST request type is not set");
   // The tagger replaces the lattice's text; its own what text stays.
   EXPECT_EQ(b.tagger->parse_to_nodes(nullptr), nullptr);
   EXPECT_STREQ(b.tagger->what(), "the sentence is null");
@@ -89,7 +89,7 @@ TEST(JaNBest, WithoutNBestTheLatticeSaysWhy) {
 
 TEST(JaNBest, QueueIsEmptiedWithTheSentence) {
   ja_test::Built b = ja_test::build(sx_model::analyzer_ja_spec());
-  MeCab::Lattice* lattice = lattice_of(b.tagger.get());
+  Morph::Lattice* lattice = lattice_of(b.tagger.get());
   // A new sentence, a cleared lattice and a failed analysis each leave no
   // solution of the earlier sentence, whose nodes are being reused.
   const std::vector<std::function<void()>> resets = {
@@ -101,16 +101,16 @@ TEST(JaNBest, QueueIsEmptiedWithTheSentence) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(b.tagger->start_n_best("今日"));
     resets[i]();
-    lattice->add_request_type(MECAB_NBEST);
+    lattice->add_request_type(MORPH_NBEST);
     EXPECT_FALSE(lattice->next());
   }
   // A fresh lattice asked for n-best makes an empty generator.
-  MeCab::ModelImpl model;
+  Morph::ModelImpl model;
   const char* p = reinterpret_cast<const char*>(b.data.data().data());
-  MeCab::DataCursor cursor = {p, p + b.data.size()};
+  Morph::DataCursor cursor = {p, p + b.data.size()};
   ASSERT_TRUE(model.open(&cursor));
-  std::unique_ptr<MeCab::Lattice> fresh(model.new_lattice());
-  fresh->set_request_type(MECAB_NBEST);
+  std::unique_ptr<Morph::Lattice> fresh(model.new_lattice());
+  fresh->set_request_type(MORPH_NBEST);
   EXPECT_FALSE(fresh->next());
 }
 
@@ -119,7 +119,7 @@ TEST(JaNBest, AllMorphsLeavesTheAllNodesChain) {
   b.tagger->set_all_morphs(true);
   ASSERT_TRUE(b.tagger->start_n_best("今日"));
   for (int i = 0; i < 2; ++i) {
-    const mecab_node_t* bos = b.tagger->next_best_nodes();
+    const morph_node_t* bos = b.tagger->next_best_nodes();
     ASSERT_NE(bos, nullptr);
     EXPECT_EQ(ja_test::surfaces(ja_test::chain(bos)), "今日/今日");
   }

@@ -21,8 +21,8 @@ ja_test::Built build_with(const Settings& settings) {
   return ja_test::build(spec);
 }
 
-MeCab::Lattice* lattice_of(MeCab::Tagger* tagger) {
-  return static_cast<MeCab::TaggerImpl*>(tagger)->mutable_lattice();
+Morph::Lattice* lattice_of(Morph::Tagger* tagger) {
+  return static_cast<Morph::TaggerImpl*>(tagger)->mutable_lattice();
 }
 
 const char kBos[] = "BOS/EOS,*,*,*,*,*,*,*,*";
@@ -67,7 +67,7 @@ TEST(JaWriter, OutputKinds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ja_test::Built b = build_with(c.settings);
-    ASSERT_NE(b.tagger, nullptr) << MeCab::global_error;
+    ASSERT_NE(b.tagger, nullptr) << Morph::global_error;
     if (c.lattice_level >= 0) b.tagger->set_lattice_level(c.lattice_level);
     const char* text = b.tagger->parse(c.input);
     ASSERT_NE(text, nullptr) << b.tagger->what();
@@ -106,16 +106,16 @@ TEST(JaWriter, NBestText) {
 
 TEST(JaWriter, NBestTextNeedsTheRequestType) {
   ja_test::Built b = build_with({{"eon-format", "EON\\n"}});
-  MeCab::Lattice* lattice = lattice_of(b.tagger.get());
+  Morph::Lattice* lattice = lattice_of(b.tagger.get());
   ASSERT_NE(b.tagger->parse("猫"), nullptr);
   // A failure, not the end-of-n-best text.
   EXPECT_EQ(lattice->n_best_to_text(2), nullptr);
-  EXPECT_STREQ(lattice->what(), "MECAB_NBEST request type is not set");
+  EXPECT_STREQ(lattice->what(), "MORPH_NBEST request type is not set");
 }
 
 TEST(JaWriter, TextNeedsAnAnalysedLattice) {
   ja_test::Built b = ja_test::build(sx_model::analyzer_ja_spec());
-  MeCab::Lattice* lattice = lattice_of(b.tagger.get());
+  Morph::Lattice* lattice = lattice_of(b.tagger.get());
   // No sentence: null, the what text is kept.
   lattice->set_what("kept");
   EXPECT_EQ(lattice->to_text(), nullptr);
@@ -133,7 +133,7 @@ TEST(JaWriter, TextNeedsAnAnalysedLattice) {
 
 TEST(JaWriter, OneNodeAndBuffers) {
   ja_test::Built b = ja_test::build(sx_model::analyzer_ja_spec());
-  const mecab_node_t* bos = b.tagger->parse_to_nodes("猫は");
+  const morph_node_t* bos = b.tagger->parse_to_nodes("猫は");
   ASSERT_NE(bos, nullptr);
   EXPECT_EQ(b.tagger->format_node(nullptr), nullptr);
   EXPECT_STREQ(b.tagger->what(), "node is NULL");
@@ -141,7 +141,7 @@ TEST(JaWriter, OneNodeAndBuffers) {
   EXPECT_STREQ(b.tagger->format_node(ja_test::eos_of(bos)), "");
 
   ja_test::Built u = build_with({{"node-format", "%m:%pl"}});
-  const mecab_node_t* n = u.tagger->parse_to_nodes("猫は")->next;
+  const morph_node_t* n = u.tagger->parse_to_nodes("猫は")->next;
   EXPECT_STREQ(u.tagger->format_node(n), "猫:3");
   char buffer[8];
   EXPECT_STREQ(u.tagger->format_node(n, buffer, 7), "猫:3");
@@ -159,8 +159,8 @@ TEST(JaWriter, OneNodeAndBuffers) {
 
 TEST(JaWriter, LatticeWithoutWriter) {
   ja_test::Built b = build_with({{"node-format", "%m|"}, {"eon-format", "EON"}});
-  MeCab::LatticeImpl lattice(nullptr);
-  lattice.set_request_type(MECAB_NBEST);
+  Morph::LatticeImpl lattice(nullptr);
+  lattice.set_request_type(MORPH_NBEST);
   lattice.set_sentence("今日");
   ASSERT_TRUE(b.tagger->parse(&lattice));
   // The built-in lattice text, whatever the model's formats; no
@@ -173,7 +173,7 @@ TEST(JaWriter, LatticeWithoutWriter) {
 
 TEST(JaWriter, StringBuffer) {
   char memory[10];
-  MeCab::StringBuffer fixed(memory, sizeof memory);
+  Morph::StringBuffer fixed(memory, sizeof memory);
   fixed.write("12345678").write('\0');
   EXPECT_STREQ(fixed.str(), "12345678");  // 8 characters and the NUL fit in 10
   fixed.clear();
@@ -183,7 +183,7 @@ TEST(JaWriter, StringBuffer) {
   fixed.write("1");
   EXPECT_EQ(fixed.str(), nullptr);  // failed for good
 
-  MeCab::StringBuffer grow;
+  Morph::StringBuffer grow;
   const std::string long_text(20000, 'x');
   grow.write(long_text.c_str()).write('\0');
   ASSERT_NE(grow.str(), nullptr);
@@ -194,7 +194,7 @@ TEST(JaWriter, StringBuffer) {
     const char* text;
   };
   auto text_of = [](auto value) {
-    MeCab::StringBuffer b;
+    Morph::StringBuffer b;
     b.write(value).write('\0');
     return std::string(b.str());
   };
@@ -221,25 +221,25 @@ class JaFormat : public ::testing::Test {
     ASSERT_NE(bos_, nullptr);
   }
   // The text of `format` on `node`, or "!" and the failure text.
-  std::string format(const char* format, const mecab_node_t* node) {
-    MeCab::Lattice* lattice = lattice_of(built_.tagger.get());
-    MeCab::StringBuffer os;
-    const bool ok = MeCab::Writer::write_node(lattice, format, node, &os);
+  std::string format(const char* format, const morph_node_t* node) {
+    Morph::Lattice* lattice = lattice_of(built_.tagger.get());
+    Morph::StringBuffer os;
+    const bool ok = Morph::Writer::write_node(lattice, format, node, &os);
     const std::string text(os.size() ? os.str() : "", os.size());
     return ok ? text : text + "!" + lattice->what();
   }
   const char* text_ = "  猫は";
   ja_test::Built built_;
-  const mecab_node_t* bos_ = nullptr;
+  const morph_node_t* bos_ = nullptr;
 };
 
 TEST_F(JaFormat, Directives) {
-  const mecab_node_t* neko = bos_->next;
-  const mecab_node_t* wa = neko->next;
-  const mecab_node_t* eos = wa->next;
+  const morph_node_t* neko = bos_->next;
+  const morph_node_t* wa = neko->next;
+  const morph_node_t* eos = wa->next;
   struct Case {
     const char* format;
-    const mecab_node_t* node;
+    const morph_node_t* node;
     std::string text;
   };
   const Case cases[] = {
@@ -294,7 +294,7 @@ TEST_F(JaFormat, Directives) {
 }
 
 TEST_F(JaFormat, FeatureFields) {
-  mecab_node_t node = *bos_->next;
+  morph_node_t node = *bos_->next;
   std::string fields70;
   for (int i = 0; i < 70; ++i) fields70 += (i ? "," : "") + std::to_string(i);
   std::string after63;
@@ -327,8 +327,8 @@ TEST_F(JaFormat, FeatureFields) {
 
   // The lookup's patterns split with the same rules, except that a
   // trailing comma adds an empty field there.
-  EXPECT_FALSE(MeCab::feature_matches("A,", "A,x"));
-  EXPECT_TRUE(MeCab::feature_matches("A,", "A,"));
+  EXPECT_FALSE(Morph::feature_matches("A,", "A,x"));
+  EXPECT_TRUE(Morph::feature_matches("A,", "A,"));
 }
 
 TEST(JaWriter, Open) {
@@ -336,32 +336,32 @@ TEST(JaWriter, Open) {
     const char* name;
     Settings settings;
     bool ok;
-    MeCab::Writer::Kind kind;
+    Morph::Writer::Kind kind;
     const char* node;
     const char* unk;
     const char* eos;
   };
   const Case cases[] = {
-      {"no settings", {}, true, MeCab::Writer::LATTICE, "", "", ""},
-      {"only eon", {{"eon-format", "x"}}, true, MeCab::Writer::LATTICE, "", "", ""},
-      {"only unk", {{"unk-format", "?%m"}}, true, MeCab::Writer::USER, "%m\\t%H\\n", "?%m", "EOS\\n"},
-      {"only node", {{"node-format", "%m"}}, true, MeCab::Writer::USER, "%m", "%m", "EOS\\n"},
-      {"wakati", {{"output-format-type", "wakati"}, {"node-format", "%m"}}, true, MeCab::Writer::WAKATI, "", "", ""},
-      {"none", {{"output-format-type", "none"}}, true, MeCab::Writer::NONE, "", "", ""},
-      {"dump", {{"output-format-type", "dump"}}, true, MeCab::Writer::DUMP, "", "", ""},
-      {"em", {{"output-format-type", "em"}}, true, MeCab::Writer::EM, "", "", ""},
-      {"suffixed", {{"output-format-type", "t"}, {"node-format-t", "%m"}}, true, MeCab::Writer::USER, "%m", "", ""},
+      {"no settings", {}, true, Morph::Writer::LATTICE, "", "", ""},
+      {"only eon", {{"eon-format", "x"}}, true, Morph::Writer::LATTICE, "", "", ""},
+      {"only unk", {{"unk-format", "?%m"}}, true, Morph::Writer::USER, "%m\\t%H\\n", "?%m", "EOS\\n"},
+      {"only node", {{"node-format", "%m"}}, true, Morph::Writer::USER, "%m", "%m", "EOS\\n"},
+      {"wakati", {{"output-format-type", "wakati"}, {"node-format", "%m"}}, true, Morph::Writer::WAKATI, "", "", ""},
+      {"none", {{"output-format-type", "none"}}, true, Morph::Writer::NONE, "", "", ""},
+      {"dump", {{"output-format-type", "dump"}}, true, Morph::Writer::DUMP, "", "", ""},
+      {"em", {{"output-format-type", "em"}}, true, Morph::Writer::EM, "", "", ""},
+      {"suffixed", {{"output-format-type", "t"}, {"node-format-t", "%m"}}, true, Morph::Writer::USER, "%m", "", ""},
       {"suffixed without node", {{"output-format-type", "t"}, {"unk-format-t", "%m"}}, false,
-       MeCab::Writer::LATTICE, "", "", ""},
-      {"lattice needs its node format", {{"output-format-type", "lattice"}}, false, MeCab::Writer::LATTICE, "",
+       Morph::Writer::LATTICE, "", "", ""},
+      {"lattice needs its node format", {{"output-format-type", "lattice"}}, false, Morph::Writer::LATTICE, "",
        "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MeCab::Param param;
-    param.set_defaults(MeCab::kOptions);
+    Morph::Param param;
+    param.set_defaults(Morph::kOptions);
     for (const auto& kv : c.settings) param.set(kv.first, kv.second);
-    MeCab::Writer writer;
+    Morph::Writer writer;
     ASSERT_EQ(writer.open(param), c.ok);
     if (!c.ok) {
       const std::string type = param.get<std::string>("output-format-type");
@@ -377,7 +377,7 @@ TEST(JaWriter, Open) {
 
 TEST(JaSetResult, RebuildsTheLattice) {
   ja_test::Built b = build_with({{"output-format-type", "dump"}});
-  MeCab::Lattice* lattice = lattice_of(b.tagger.get());
+  Morph::Lattice* lattice = lattice_of(b.tagger.get());
   struct Word {
     uint32_t id;
     size_t offset;
@@ -399,17 +399,17 @@ TEST(JaSetResult, RebuildsTheLattice) {
       {"A\tx\n" + std::string(65536, 'b') + "\ty\n", "A", {{2, 0, "A", "x"}}},  // too long for a node
   };
   for (int allocate = 0; allocate < 2; ++allocate) {
-    lattice->set_request_type(allocate ? MECAB_ALLOCATE_SENTENCE : MECAB_BEST_PATH);
+    lattice->set_request_type(allocate ? MORPH_ALLOCATE_SENTENCE : MORPH_BEST_PATH);
     for (const Case& c : cases) {
       SCOPED_TRACE(c.text.substr(0, 30) + (allocate ? " (allocated)" : ""));
       lattice->set_result(c.text.c_str());
       ASSERT_EQ(lattice->size(), c.sentence.size());
       EXPECT_EQ(std::string(lattice->sentence(), lattice->size()), c.sentence);
-      const mecab_node_t* bos = lattice->bos_node();
+      const morph_node_t* bos = lattice->bos_node();
       ASSERT_NE(bos, nullptr);
-      EXPECT_EQ(bos->kind, MECAB_BOS_NODE);
+      EXPECT_EQ(bos->kind, MORPH_BOS_NODE);
       EXPECT_EQ(bos->id, 0u);
-      const mecab_node_t* n = bos->next;
+      const morph_node_t* n = bos->next;
       for (const Word& w : c.words) {
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(n->id, w.id);
@@ -422,7 +422,7 @@ TEST(JaSetResult, RebuildsTheLattice) {
         n = n->next;
       }
       ASSERT_NE(n, nullptr);
-      EXPECT_EQ(n->kind, MECAB_EOS_NODE);
+      EXPECT_EQ(n->kind, MORPH_EOS_NODE);
       EXPECT_EQ(n->id, 1u);
       EXPECT_EQ(n->next, nullptr);
       // EOS sits at the sentence end and is found there.

@@ -10,13 +10,13 @@
 
 namespace {
 
-using ja_test::Morph;
+using ja_test::Morpheme;
 
 class JaParse : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { built_ = new ja_test::Built(ja_test::build(sx_model::analyzer_ja_spec())); }
   static void TearDownTestSuite() { delete built_; }
-  MeCab::Tagger* tagger() { return built_->tagger.get(); }
+  Morph::Tagger* tagger() { return built_->tagger.get(); }
   static ja_test::Built* built_;
 };
 ja_test::Built* JaParse::built_ = nullptr;
@@ -43,21 +43,21 @@ TEST_F(JaParse, BestPaths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const mecab_node_t* bos = tagger()->parse_to_nodes(c.input);
+    const morph_node_t* bos = tagger()->parse_to_nodes(c.input);
     ASSERT_NE(bos, nullptr) << tagger()->what();
-    EXPECT_EQ(bos->kind, MECAB_BOS_NODE);
-    const std::vector<Morph> morphs = ja_test::chain(bos);
+    EXPECT_EQ(bos->kind, MORPH_BOS_NODE);
+    const std::vector<Morpheme> morphs = ja_test::chain(bos);
     EXPECT_EQ(ja_test::surfaces(morphs), c.surfaces);
     std::string prons;
     for (size_t i = 0; i < morphs.size(); ++i) prons += (i ? "/" : "") + morphs[i].pron;
     EXPECT_EQ(prons, c.prons);
     std::string shapes;
-    for (const Morph& m : morphs) {
-      shapes += (shapes.empty() ? "" : " ") + std::string(m.kind == MECAB_NORMAL_NODE ? "N" : "U") +
+    for (const Morpheme& m : morphs) {
+      shapes += (shapes.empty() ? "" : " ") + std::string(m.kind == MORPH_NORMAL_NODE ? "N" : "U") +
                 std::to_string(m.category) + ":" + std::to_string(m.length) + "/" + std::to_string(m.span);
     }
     EXPECT_EQ(shapes, c.shapes);
-    const mecab_node_t* eos = ja_test::eos_of(bos);
+    const morph_node_t* eos = ja_test::eos_of(bos);
     ASSERT_NE(eos, nullptr);
     EXPECT_EQ(eos->cost, c.total);
     EXPECT_EQ(eos->surface, c.input + strlen(c.input));
@@ -68,13 +68,13 @@ TEST_F(JaParse, BestPaths) {
 // A model opened from `spec` with a lattice of its own, for lookups.
 struct LookupModel {
   sx_model::Bytes data;
-  MeCab::ModelImpl model;
-  std::unique_ptr<MeCab::Lattice> lattice;
+  Morph::ModelImpl model;
+  std::unique_ptr<Morph::Lattice> lattice;
 
   explicit LookupModel(const sx_model::AnalyzerSpec& spec) : data(sx_model::analyzer_data(spec)) {
     const char* p = reinterpret_cast<const char*>(data.data().data());
-    MeCab::DataCursor c = {p, p + data.size()};
-    EXPECT_TRUE(model.open(&c)) << MeCab::global_error;
+    Morph::DataCursor c = {p, p + data.size()};
+    EXPECT_TRUE(model.open(&c)) << Morph::global_error;
     lattice.reset(model.new_lattice());
   }
   // The lookup list at byte `pos` of `text`, newest first, as "U6c7 N3c2 ...":
@@ -82,9 +82,9 @@ struct LookupModel {
   std::string lookup(const std::string& text, size_t pos) {
     lattice->set_sentence(text.c_str(), text.size());
     std::string out;
-    for (const mecab_node_t* n = model.lookup(text.c_str() + pos, text.c_str() + text.size(), lattice.get()); n;
+    for (const morph_node_t* n = model.lookup(text.c_str() + pos, text.c_str() + text.size(), lattice.get()); n;
          n = n->begin_next) {
-      out += (out.empty() ? "" : " ") + std::string(n->kind == MECAB_NORMAL_NODE ? "N" : "U") +
+      out += (out.empty() ? "" : " ") + std::string(n->kind == MORPH_NORMAL_NODE ? "N" : "U") +
              std::to_string(n->length) + "c" + std::to_string(n->category);
     }
     return out;
@@ -126,7 +126,7 @@ TEST(JaLookup, DictionaryAndUnknownWords) {
   // Surface, length and span after skipped spaces.
   const std::string text = "  猫";
   m.lattice->set_sentence(text.c_str());
-  const mecab_node_t* n = m.model.lookup(text.c_str(), text.c_str() + text.size(), m.lattice.get());
+  const morph_node_t* n = m.model.lookup(text.c_str(), text.c_str() + text.size(), m.lattice.get());
   ASSERT_NE(n, nullptr);
   EXPECT_EQ(n->surface, text.c_str() + 2);
   EXPECT_EQ(n->span_length, 5);
@@ -139,7 +139,7 @@ TEST(JaLookup, DictionaryAndUnknownWords) {
   ASSERT_NE(n, nullptr);
   EXPECT_EQ(n->surface, trailing.c_str() + 5);
   EXPECT_EQ(n->span_length, 3);
-  EXPECT_EQ(MeCab::clamped_length(m.lattice.get(), n), 0u);
+  EXPECT_EQ(Morph::clamped_length(m.lattice.get(), n), 0u);
 }
 
 TEST(JaLookup, AlwaysUnknownKanji) {
@@ -168,10 +168,10 @@ TEST(JaViterbi, TieGoesToTheFirstNodeOfTheEndList) {
   spec.words = {{"ab", 0, 1, 0, 100, "L1"}, {"ab", 0, 2, 0, 90, "L2"}, {"c", 1, 0, 0, 6, "R"}};
   spec.matrix = {0, 0, 0, 0, 4, 14};  // entry rc + 3 lc: L1 -> R costs 4, L2 -> R 14
   ja_test::Built b = ja_test::build(spec);
-  ASSERT_NE(b.tagger, nullptr) << MeCab::global_error;
-  const mecab_node_t* bos = b.tagger->parse_to_nodes("abc");
+  ASSERT_NE(b.tagger, nullptr) << Morph::global_error;
+  const morph_node_t* bos = b.tagger->parse_to_nodes("abc");
   ASSERT_NE(bos, nullptr);
-  const std::vector<ja_test::Morph> morphs = ja_test::chain(bos);
+  const std::vector<ja_test::Morpheme> morphs = ja_test::chain(bos);
   ASSERT_EQ(ja_test::surfaces(morphs), "ab/c");
   EXPECT_STREQ(bos->next->feature, "L1");  // 100 + 4 + 6 = 90 + 14 + 6
   EXPECT_EQ(bos->next->next->cost, 110);
@@ -188,8 +188,8 @@ TEST(JaViterbi, DictionaryCharsetStepsTheText) {
     spec.unknown = {{"DEFAULT", 0, 0, 0, 10, "unk"}, {"SPACE", 0, 0, 0, 10, "unk"}};
     spec.matrix = {0};
     ja_test::Built b = ja_test::build(spec);
-    ASSERT_NE(b.tagger, nullptr) << MeCab::global_error;
-    const std::vector<ja_test::Morph> morphs = ja_test::chain(b.tagger->parse_to_nodes("\x82\xa0\x82\xa0"));
+    ASSERT_NE(b.tagger, nullptr) << Morph::global_error;
+    const std::vector<ja_test::Morpheme> morphs = ja_test::chain(b.tagger->parse_to_nodes("\x82\xa0\x82\xa0"));
     EXPECT_EQ(morphs.size(), std::string(charset) == "UTF-8" ? 4u : 2u);
   }
 }
@@ -201,10 +201,10 @@ TEST(JaViterbi, TooLongSentence) {
   spec.unknown = {{"DEFAULT", 1, 1, 0, 32767, "unk"}, {"SPACE", 1, 1, 0, 32767, "unk"}};
   spec.matrix = {0, 0, 32767, 32767};  // a word costs 65534 after BOS or a word, nothing before EOS
   ja_test::Built b = ja_test::build(spec);
-  ASSERT_NE(b.tagger, nullptr) << MeCab::global_error;
+  ASSERT_NE(b.tagger, nullptr) << Morph::global_error;
   // 32769 words cost 2147483646, just below the limit.
   const std::string fits(32769, 'a');
-  const mecab_node_t* bos = b.tagger->parse_to_nodes(fits.c_str());
+  const morph_node_t* bos = b.tagger->parse_to_nodes(fits.c_str());
   ASSERT_NE(bos, nullptr) << b.tagger->what();
   EXPECT_EQ(ja_test::eos_of(bos)->cost, 2147483646);
   const std::string too_long(32770, 'a');
@@ -217,10 +217,10 @@ TEST(JaViterbi, TooLongSentence) {
 TEST(JaViterbi, AllMorphsLinksEveryNode) {
   ja_test::Built b = ja_test::build(sx_model::analyzer_ja_spec());
   b.tagger->set_all_morphs(true);
-  const mecab_node_t* bos = b.tagger->parse_to_nodes("東京");
+  const morph_node_t* bos = b.tagger->parse_to_nodes("東京");
   ASSERT_NE(bos, nullptr);
   std::string order;
-  for (const mecab_node_t* n = bos->next; n && n->kind != MECAB_EOS_NODE; n = n->next) {
+  for (const morph_node_t* n = bos->next; n && n->kind != MORPH_EOS_NODE; n = n->next) {
     order += std::string(n->surface, n->length) + (n->is_best ? "*" : "") + " ";
   }
   EXPECT_EQ(order, "東京* 東 京 ");
@@ -229,14 +229,14 @@ TEST(JaViterbi, AllMorphsLinksEveryNode) {
 
 TEST(JaViterbi, Marginals) {
   ja_test::Built b = ja_test::build(sx_model::analyzer_ja_spec());
-  MeCab::TaggerImpl* tagger = static_cast<MeCab::TaggerImpl*>(b.tagger.get());
+  Morph::TaggerImpl* tagger = static_cast<Morph::TaggerImpl*>(b.tagger.get());
   tagger->set_lattice_level(2);
   tagger->set_all_morphs(true);
   tagger->set_theta(0.001f);
-  const mecab_node_t* bos = tagger->parse_to_nodes("東京");
+  const morph_node_t* bos = tagger->parse_to_nodes("東京");
   ASSERT_NE(bos, nullptr);
-  const mecab_node_t* eos = ja_test::eos_of(bos);
-  const MeCab::Lattice* lattice = tagger->mutable_lattice();
+  const morph_node_t* eos = ja_test::eos_of(bos);
+  const Morph::Lattice* lattice = tagger->mutable_lattice();
   EXPECT_FLOAT_EQ(static_cast<float>(lattice->Z()), eos->alpha);
   EXPECT_NEAR(eos->prob, 1.0, 1e-5);
   EXPECT_EQ(bos->prob, 0.0f);
@@ -250,7 +250,7 @@ TEST(JaViterbi, Marginals) {
   bos = tagger->parse_to_nodes("abc  ");
   ASSERT_NE(bos, nullptr);
   int dead_ends = 0;
-  for (const mecab_node_t* n = bos->next; n && n->kind != MECAB_EOS_NODE; n = n->next) {
+  for (const morph_node_t* n = bos->next; n && n->kind != MORPH_EOS_NODE; n = n->next) {
     if (n->category == 1) {
       ++dead_ends;
       EXPECT_EQ(n->prob, 0.0f);
@@ -261,7 +261,7 @@ TEST(JaViterbi, Marginals) {
 
 TEST(JaViterbi, PartialInput) {
   ja_test::Built b = ja_test::build(sx_model::analyzer_ja_spec());
-  MeCab::TaggerImpl* tagger = static_cast<MeCab::TaggerImpl*>(b.tagger.get());
+  Morph::TaggerImpl* tagger = static_cast<Morph::TaggerImpl*>(b.tagger.get());
   tagger->set_partial(true);
   struct Case {
     const char* input;
@@ -277,18 +277,18 @@ TEST(JaViterbi, PartialInput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const mecab_node_t* bos = tagger->parse_to_nodes(c.input);
+    const morph_node_t* bos = tagger->parse_to_nodes(c.input);
     ASSERT_NE(bos, nullptr) << tagger->what();
     EXPECT_EQ(ja_test::surfaces(ja_test::chain(bos)), c.surfaces);
     EXPECT_STREQ(bos->next->feature, c.feature_of_first);
   }
   // The constraints of the first case: token boundaries at 0, 3 and 6.
   tagger->parse_to_nodes("東京\t名詞,*\nEOS");
-  MeCab::Lattice* lattice = tagger->mutable_lattice();
+  Morph::Lattice* lattice = tagger->mutable_lattice();
   EXPECT_EQ(lattice->size(), 6u);
-  EXPECT_EQ(lattice->boundary_constraint(0), MECAB_BOUNDARY_TOKEN);
-  for (size_t i = 1; i < 6; ++i) EXPECT_EQ(lattice->boundary_constraint(i), MECAB_BOUNDARY_INSIDE);
-  EXPECT_EQ(lattice->boundary_constraint(6), MECAB_BOUNDARY_TOKEN);
+  EXPECT_EQ(lattice->boundary_constraint(0), MORPH_BOUNDARY_TOKEN);
+  for (size_t i = 1; i < 6; ++i) EXPECT_EQ(lattice->boundary_constraint(i), MORPH_BOUNDARY_INSIDE);
+  EXPECT_EQ(lattice->boundary_constraint(6), MORPH_BOUNDARY_TOKEN);
   EXPECT_STREQ(lattice->feature_constraint(0), "名詞,*");
 
   // The tagger's theta holds in partial mode too.
@@ -302,45 +302,45 @@ TEST(JaTagger, NullTextAndRepeatedParses) {
   ja_test::Built b = ja_test::build(sx_model::analyzer_ja_spec());
   EXPECT_EQ(b.tagger->parse_to_nodes(nullptr), nullptr);
   EXPECT_STRNE(b.tagger->what(), "");
-  const mecab_node_t* first = b.tagger->parse_to_nodes("猫");
+  const morph_node_t* first = b.tagger->parse_to_nodes("猫");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->id, 0u);
-  const mecab_node_t* second = b.tagger->parse_to_nodes("犬");
+  const morph_node_t* second = b.tagger->parse_to_nodes("犬");
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->id, 0u);  // ids restart with every sentence
   EXPECT_EQ(ja_test::surfaces(ja_test::chain(second)), "犬");
   // A text that is not NUL-terminated, read only up to its length.
   const std::string text = "猫です";
   std::vector<char> exact(text.begin(), text.end());
-  b.tagger->set_request_type(MECAB_BEST_PATH | MECAB_ALLOCATE_SENTENCE);
+  b.tagger->set_request_type(MORPH_BEST_PATH | MORPH_ALLOCATE_SENTENCE);
   EXPECT_EQ(ja_test::surfaces(ja_test::chain(b.tagger->parse_to_nodes(exact.data(), exact.size()))), "猫/です");
 }
 
 TEST(JaTagger, LevelsAndTheta) {
   ja_test::Built b = ja_test::build(sx_model::analyzer_ja_spec());
-  MeCab::Tagger* t = b.tagger.get();
+  Morph::Tagger* t = b.tagger.get();
   t->set_lattice_level(2);
   t->set_lattice_level(0);
   EXPECT_EQ(t->lattice_level(), 2);
   t->set_lattice_level(7);
-  EXPECT_EQ(t->request_type(), MECAB_BEST_PATH | MECAB_MARGINAL);
+  EXPECT_EQ(t->request_type(), MORPH_BEST_PATH | MORPH_MARGINAL);
   t->set_theta(0.1f);
   EXPECT_EQ(t->theta(), 0.1f);
 }
 
 TEST(JaLattice, FreshStateAndConstraints) {
-  MeCab::LatticeImpl lattice(nullptr);
+  Morph::LatticeImpl lattice(nullptr);
   EXPECT_FALSE(lattice.is_available());
-  EXPECT_EQ(lattice.request_type(), MECAB_BEST_PATH);
+  EXPECT_EQ(lattice.request_type(), MORPH_BEST_PATH);
   EXPECT_FALSE(lattice.has_constraint());
-  EXPECT_EQ(lattice.boundary_constraint(3), MECAB_BOUNDARY_ANY);
+  EXPECT_EQ(lattice.boundary_constraint(3), MORPH_BOUNDARY_ANY);
   EXPECT_EQ(lattice.feature_constraint(3), nullptr);
 
   lattice.set_theta(0.5f);
-  lattice.set_request_type(MECAB_NBEST);
+  lattice.set_request_type(MORPH_NBEST);
   lattice.set_sentence("");
   EXPECT_FLOAT_EQ(lattice.theta(), 0.75f);
-  EXPECT_EQ(lattice.request_type(), MECAB_NBEST);
+  EXPECT_EQ(lattice.request_type(), MORPH_NBEST);
   EXPECT_EQ(lattice.end_node_list().size(), 4u);
 
   lattice.set_sentence("abcdef");
@@ -348,21 +348,21 @@ TEST(JaLattice, FreshStateAndConstraints) {
   lattice.set_feature_constraint(1, 4, nullptr);
   EXPECT_FALSE(lattice.has_constraint());
   lattice.set_feature_constraint(4, 99, "x");  // ends at the sentence end
-  EXPECT_EQ(lattice.boundary_constraint(4), MECAB_BOUNDARY_TOKEN);
-  EXPECT_EQ(lattice.boundary_constraint(5), MECAB_BOUNDARY_INSIDE);
-  EXPECT_EQ(lattice.boundary_constraint(6), MECAB_BOUNDARY_TOKEN);
-  lattice.set_boundary_constraint(1000, MECAB_BOUNDARY_TOKEN);  // out of range: ignored
+  EXPECT_EQ(lattice.boundary_constraint(4), MORPH_BOUNDARY_TOKEN);
+  EXPECT_EQ(lattice.boundary_constraint(5), MORPH_BOUNDARY_INSIDE);
+  EXPECT_EQ(lattice.boundary_constraint(6), MORPH_BOUNDARY_TOKEN);
+  lattice.set_boundary_constraint(1000, MORPH_BOUNDARY_TOKEN);  // out of range: ignored
   EXPECT_EQ(lattice.begin_nodes(1000), nullptr);
 }
 
 TEST(JaLattice, AllocatorLists) {
-  MeCab::ChunkFreeList<char> chunks(8192);
+  Morph::ChunkFreeList<char> chunks(8192);
   chunks.alloc(100);
   chunks.alloc(8092);  // would fill the chunk exactly: goes to a new one
   EXPECT_EQ(chunks.chunk_count(), 2u);
 
   // A long sentence copied again and again reuses its chunk.
-  MeCab::Allocator<mecab_node_t, mecab_path_t> allocator;
+  Morph::Allocator<morph_node_t, morph_path_t> allocator;
   const std::string text(20000, 'a');
   for (int i = 0; i < 3; ++i) {
     allocator.free();
@@ -390,7 +390,7 @@ TEST(JaLookup, FeaturePatterns) {
       {" a, b", "a,b", true},
       {"a", "", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(MeCab::feature_matches(c.pattern, c.feature), c.match) << c.pattern;
+  for (const Case& c : cases) EXPECT_EQ(Morph::feature_matches(c.pattern, c.feature), c.match) << c.pattern;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "cuda_standin.h"
 #include "dru/cuda/cuda_device.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "support/error_stack.h"
 
 namespace cuda_test {

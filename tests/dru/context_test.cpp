@@ -8,7 +8,7 @@
 
 #include "dru/cpu/cpu_device.h"
 #include "dru/dru.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "support/error_stack.h"
 
 using sx_test::message;

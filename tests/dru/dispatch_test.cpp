@@ -8,7 +8,7 @@
 #include "dru/dru.h"
 #include "dru/op_record.h"
 #include "dru/reference/reference.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "support/error_stack.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/alignment.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "support/error_stack.h"
 
 using sx_test::message;

@@ -1,5 +1,5 @@
 // Every allocation the library makes on a path (its allocation path,
-// engine/memory.h: the engine, readers, text front end and compute context)
+// base/memory.h: the engine, readers, text front end and compute context)
 // is failed in turn:
 // the path reports OUT_OF_MEMORY with "Failed to allocate, out of memory.",
 // clears its outputs, leaves nothing allocated (the leak checker sees it)
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/memory.h"
+#include "base/memory.h"
 #include "modelwriter/languages.h"
 #include "modelwriter/model.h"
 #include "support/error_stack.h"

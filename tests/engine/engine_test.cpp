@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "modelwriter/lexicon.h"
-#include "engine/model_header.h"
+#include "model/model_header.h"
 #include "modelwriter/acoustic.h"
 #include "modelwriter/model.h"
 #include "support/error_stack.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "support/error_stack.h"
 
 using sx_test::message;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "sx_vesk.h"
 #include "support/error_stack.h"
 

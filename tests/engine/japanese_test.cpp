@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/memory.h"
+#include "base/memory.h"
 #include "modelwriter/model.h"
 #include "support/alignments.h"
 #include "support/error_stack.h"

@@ -16,7 +16,7 @@
 #include "support/error_stack.h"
 #include "support/files.h"
 #include "sx_vesk.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/error.h"
-#include "engine/memory.h"
+#include "base/error.h"
+#include "base/memory.h"
 #include "modelwriter/lexicon.h"
 #include "modelwriter/model.h"
 #include "support/alignments.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/error.h"
-#include "engine/langinf.h"
-#include "engine/model_header.h"
-#include "engine/record.h"
+#include "base/error.h"
+#include "model/langinf.h"
+#include "model/model_header.h"
+#include "model/record.h"
 #include "modelwriter/langinf.h"
 #include "modelwriter/model.h"
 #include "support/error_stack.h"

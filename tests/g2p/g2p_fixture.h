@@ -10,7 +10,7 @@
 
 #include "acoustic/g2p.h"
 #include "dru/dru.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "modelwriter/g2p.h"
 #include "support/error_stack.h"
 #include "support/files.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "modelwriter/lexicon.h"
 #include "support/error_stack.h"
 #include "text/lexicon.h"

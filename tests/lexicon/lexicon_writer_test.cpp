@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "modelwriter/lexicon.h"
 #include "modelwriter/model.h"
 #include "text/lexicon.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "acoustic/g2p.h"
-#include "engine/error.h"
-#include "engine/langinf.h"
+#include "base/error.h"
+#include "model/langinf.h"
 #include "modelwriter/langinf.h"
 #include "modelwriter/lexicon.h"
 #include "support/error_stack.h"

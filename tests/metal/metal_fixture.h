@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dru/metal/metal_device.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "standin/foundation.h"
 #include "standin/library_image.h"
 #include "standin/metal.h"

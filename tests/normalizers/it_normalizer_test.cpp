@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "normalizers/normalizer_harness.h"
 #include "support/error_stack.h"
 #include "text/check_input.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "analyzer/mecab.h"
-#include "engine/error.h"
+#include "analyzer/morph.h"
+#include "base/error.h"
 #include "modelwriter/analyzer.h"
 #include "text/frontend.h"
 #include "text/normalizers/ja/ja_tokenizer.h"
@@ -147,15 +147,15 @@ TEST_F(JaTokenizer, HandBuiltChains) {
       {"}a", {{0, 2, 3, 1, "*"}}, "status 3"},
   };
   for (const Case& c : cases) {
-    std::vector<mecab_node_t> chain(c.nodes.size() + 2);
+    std::vector<morph_node_t> chain(c.nodes.size() + 2);
     for (size_t i = 0; i < chain.size(); ++i) {
       chain[i].next = i + 1 < chain.size() ? &chain[i + 1] : nullptr;
-      chain[i].kind = i == 0 ? MECAB_BOS_NODE : i + 1 == chain.size() ? MECAB_EOS_NODE : 0;
+      chain[i].kind = i == 0 ? MORPH_BOS_NODE : i + 1 == chain.size() ? MORPH_EOS_NODE : 0;
       chain[i].surface = c.work;
       chain[i].feature = "";
     }
     for (size_t i = 0; i < c.nodes.size(); ++i) {
-      mecab_node_t& n = chain[i + 1];
+      morph_node_t& n = chain[i + 1];
       n.surface = c.work + c.nodes[i].start;
       n.length = static_cast<uint16_t>(c.nodes[i].length);
       n.category = static_cast<uint8_t>(c.nodes[i].category);

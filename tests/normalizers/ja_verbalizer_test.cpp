@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/error.h"
-#include "engine/memory.h"
+#include "base/error.h"
+#include "base/memory.h"
 #include "normalizers/normalizer_harness.h"
 #include "support/error_stack.h"
 #include "text/language_profile.h"

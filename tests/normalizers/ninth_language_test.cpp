@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/langinf.h"
+#include "model/langinf.h"
 #include "engine/stream_phrase.h"
 #include "text/frontend.h"
 #include "text/language_profile.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/error.h"
-#include "engine/memory.h"
-#include "engine/langinf.h"
+#include "base/error.h"
+#include "base/memory.h"
+#include "model/langinf.h"
 #include "support/error_stack.h"
 #include "modelwriter/analyzer.h"
 #include "text/char_trie.h"

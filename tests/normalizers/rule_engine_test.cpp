@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/error.h"
-#include "engine/langinf.h"
+#include "base/error.h"
+#include "model/langinf.h"
 #include "support/error_stack.h"
 #include "text/normalizers/engine.h"
 #include "text/token.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "engine/stream.h"
 #include "modelwriter/analyzer.h"
 #include "support/error_stack.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "engine/stream.h"
 #include "modelwriter/model.h"
 #include "support/error_stack.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "engine/stream_ids.h"
 #include "engine/stream_text.h"
 #include "support/error_stack.h"

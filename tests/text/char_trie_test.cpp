@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "support/error_stack.h"
 #include "text/char_trie.h"
 #include "text/language_tables.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "support/error_stack.h"
 #include "text/language.h"
 #include "text/language_tables.h"

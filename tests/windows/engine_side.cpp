@@ -10,7 +10,7 @@
 
 #include "dru/dru.h"
 #include "engine/file_open.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 #include "sx_vesk_napi_host.h"
 
 napi_value sx_vesk_napi_init_module(napi_env, napi_value exports) { return exports; }

@@ -3,7 +3,7 @@
 #include <climits>
 #include <stdexcept>
 
-#include "engine/langinf.h"
+#include "model/langinf.h"
 
 namespace sx_model {
 

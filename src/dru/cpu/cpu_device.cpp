@@ -16,8 +16,8 @@
 #include <cpuid.h>
 #endif
 
-#include "engine/error.h"
-#include "engine/memory.h"
+#include "base/error.h"
+#include "base/memory.h"
 
 uint32_t sx_dru_cpu_detect_isa(void) {
   uint32_t isa = 0;

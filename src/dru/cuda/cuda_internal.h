@@ -5,7 +5,7 @@
 
 #include "dru/cuda/cuda_device.h"
 #include "dru/cuda/sx_cuda_api.h"
-#include "engine/error.h"
+#include "base/error.h"
 
 /* Every message of this back end: empty site, line 0. */
 #define SX_CUDA_PUSH(entry, ...) sx_error_push_at("", 0, &(entry), ##__VA_ARGS__)

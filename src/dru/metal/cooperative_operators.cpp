@@ -10,7 +10,7 @@
 
 #include "dru/metal/metal_operators.h"
 #include "dru/params.h"
-#include "engine/error.h"
+#include "base/error.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string.h>
 
 #include "dru/cpu/cpu_device.h"
-#include "engine/error.h"
+#include "base/error.h"
 
 void* (*sx_dru_metal_host_malloc)(size_t size) = nullptr;
 

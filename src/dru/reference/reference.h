@@ -12,7 +12,7 @@
 #define SX_DRU_REFERENCE_REFERENCE_H
 
 #include "dru/dru.h"
-#include "engine/error.h"
+#include "base/error.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/strings.h"
 
 void sx_norm_buffer_init(sx_norm_buffer_t* buffer) {

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "analyzer/lattice.h"
-#include "analyzer/mecab.h"
+#include "analyzer/morph.h"
 #include "analyzer/param.h"
 #include "analyzer/tagger.h"
 #include "analyzer/writer.h"
@@ -37,11 +37,11 @@ inline const char* const* analyzer_sentences() {
 inline bool analyzer_data(const uint8_t* data, size_t size) {
   std::vector<char> copy(data, data + size);  // exact bounds for the sanitisers
   const char* cursor = copy.data();
-  std::unique_ptr<MeCab::Tagger> tagger(MeCab::create_tagger_from_data(&cursor, copy.data() + copy.size()));
+  std::unique_ptr<Morph::Tagger> tagger(Morph::create_tagger_from_data(&cursor, copy.data() + copy.size()));
   if (!tagger) return false;
   for (const char* const* s = analyzer_sentences(); *s != nullptr; ++s) {
-    if (const mecab_node_t* bos = tagger->parse_to_nodes(*s)) {
-      for (const mecab_node_t* n = bos; n != nullptr; n = n->next) tagger->format_node(n);
+    if (const morph_node_t* bos = tagger->parse_to_nodes(*s)) {
+      for (const morph_node_t* n = bos; n != nullptr; n = n->next) tagger->format_node(n);
     }
     tagger->parse(*s);
     tagger->parse_n_best(3, *s);
@@ -65,33 +65,33 @@ inline std::vector<std::string> split_fields(const uint8_t* data, size_t size) {
 // operation over the nodes of an analysis made with the fixture's model.
 inline bool formats(const uint8_t* data, size_t size) {
   static const sx_model::Bytes fixture = sx_model::analyzer_data(sx_model::analyzer_ja_spec());
-  static std::unique_ptr<MeCab::Tagger> tagger([] {
+  static std::unique_ptr<Morph::Tagger> tagger([] {
     const char* p = reinterpret_cast<const char*>(fixture.data().data());
-    return MeCab::create_tagger_from_data(&p, p + fixture.size());
+    return Morph::create_tagger_from_data(&p, p + fixture.size());
   }());
   if (!tagger) return false;
   const std::vector<std::string> f = split_fields(data, size);
-  MeCab::Param param;
-  param.set_defaults(MeCab::kOptions);
+  Morph::Param param;
+  param.set_defaults(Morph::kOptions);
   static const char* const keys[] = {"node-format", "bos-format", "eos-format", "unk-format", "eon-format"};
   const std::string suffix = f[0].empty() ? "" : "-" + f[0];
   param.set("output-format-type", f[0]);
   for (int i = 0; i < 5; ++i) {
     if (!f[1 + i].empty()) param.set(std::string(keys[i]) + suffix, f[1 + i]);
   }
-  MeCab::Writer writer;
+  Morph::Writer writer;
   if (!writer.open(param)) return false;
-  MeCab::LatticeImpl lattice(&writer);
+  Morph::LatticeImpl lattice(&writer);
   const std::string sentence = f[6].empty() ? "東京都に  猫パソコン" : f[6];
   const int bits = f[7].empty() ? 0 : static_cast<unsigned char>(f[7][0]);
-  lattice.set_request_type(MECAB_BEST_PATH | (bits & (MECAB_NBEST | MECAB_MARGINAL | MECAB_ALL_MORPHS |
-                                                      MECAB_ALLOCATE_SENTENCE)));
+  lattice.set_request_type(MORPH_BEST_PATH | (bits & (MORPH_NBEST | MORPH_MARGINAL | MORPH_ALL_MORPHS |
+                                                      MORPH_ALLOCATE_SENTENCE)));
   lattice.set_sentence(sentence.c_str(), sentence.size());
   if (!tagger->parse(&lattice)) return false;
   char small[16];
   lattice.to_text();
   lattice.to_text(small, sizeof small);
-  for (const mecab_node_t* n = lattice.bos_node(); n != nullptr; n = n->next) {
+  for (const morph_node_t* n = lattice.bos_node(); n != nullptr; n = n->next) {
     lattice.to_text(n);
     lattice.to_text(n, small, sizeof small);
   }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dru/dru.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "support/error_stack.h"
 #include "sx_vesk.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/error.h"
+#include "base/error.h"
 #include "modelwriter/model.h"
 #include "sx_vesk.h"
 #include "text/frontend.h"

@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/language.h"
 #include "text/normalizer_helpers.h"
 #include "text/tokenizer.h"

@@ -2,7 +2,7 @@
  * prefer the day first. */
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/normalizers/de/de_rules.h"
 #include "text/normalizers/de/de_tables.h"
 #include "text/normalizers/common/rule_helpers.h"

@@ -1,7 +1,7 @@
 /* German clock-time rule: 10:30, 10 Uhr, 10:30 Uhr, 10Uhr, 10:30Uhr. */
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/normalizers/de/de_rules.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"

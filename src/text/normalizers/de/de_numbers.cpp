@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/normalizers/de/de_types.h"
 #include "text/strings.h"
 #include "text/utf8.h"

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/normalizers/en/en_tables.h"
 
 namespace {

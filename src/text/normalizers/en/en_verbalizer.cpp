@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/en/en_numbers.h"
 #include "text/normalizers/en/en_rules.h"

@@ -3,7 +3,7 @@
  * amounts, a sign alone. */
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/it/it_rules.h"
 #include "text/normalizers/tables.h"

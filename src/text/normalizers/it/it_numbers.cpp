@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/normalizer_helpers.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/it/it_tables.h"

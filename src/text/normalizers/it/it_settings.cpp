@@ -5,7 +5,7 @@
  * it_classify_money.cpp and it_verbalizer.cpp (it_rules.h). */
 #include <stddef.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/it/it.h"
 #include "text/normalizers/it/it_rules.h"

@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/lexicon.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"

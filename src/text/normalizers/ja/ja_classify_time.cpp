@@ -2,7 +2,7 @@
  * "10:30pm", "7pm", "10:30a.m.", "7a.m.". */
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/ja/ja_rules.h"
 #include "text/normalizers/ja/ja_types.h"

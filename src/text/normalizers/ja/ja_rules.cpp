@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 
 namespace {
 

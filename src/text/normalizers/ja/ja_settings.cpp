@@ -5,7 +5,7 @@
  * sx_norm_speak_nothing. */
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/language_tables.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/ja/ja.h"

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include "analyzer/mecab.h"
-#include "engine/error.h"
+#include "analyzer/morph.h"
+#include "base/error.h"
 #include "text/check_input.h"
 #include "text/language.h"
 #include "text/strings.h"
 #include "text/utf8.h"
-#include "engine/memory.h"
+#include "base/memory.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 bool ideograph_category(int category) { return category == 2 || category == 8; }
 bool kana_category(int category) { return category == 6 || category == 7; }
 
-bool is_end(const mecab_node_t* node) { return node == nullptr || node->kind == MECAB_EOS_NODE; }
+bool is_end(const morph_node_t* node) { return node == nullptr || node->kind == MORPH_EOS_NODE; }
 
 struct Walk {
   const sx_norm_ja_tokenizer_t* context;
@@ -31,12 +31,12 @@ struct Walk {
   sx_text_token_list_t* list;
 
   // Bytes of a node's surface inside the work text.
-  int32_t length_of(const mecab_node_t* node) const {
+  int32_t length_of(const morph_node_t* node) const {
     if (node->surface < work || node->surface > work_end) return 0;
     return (int32_t)std::min<ptrdiff_t>(node->length, work_end - node->surface);
   }
 
-  sx_status_t scan(const mecab_node_t* node, int* kana, int* ideograph) const {
+  sx_status_t scan(const morph_node_t* node, int* kana, int* ideograph) const {
     sx_status_t status = sx_text_scan_japanese(node->surface, length_of(node), kana, ideograph);
     if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("5a18080");
     return status;
@@ -51,7 +51,7 @@ struct Walk {
   }
 
   // A word token from the node; `*dropped` when conversion left "゠" or "・".
-  sx_status_t word(const mecab_node_t* node, int32_t first_length, bool japanese, int ideograph) {
+  sx_status_t word(const morph_node_t* node, int32_t first_length, bool japanese, int ideograph) {
     const int32_t length = length_of(node);
     int punctuation = 0;
     if (length == first_length) {
@@ -126,7 +126,7 @@ struct Walk {
 
   // A custom group starting at the node's "{"; `*next` is where the walk
   // goes on.
-  sx_status_t custom(const mecab_node_t* node, const mecab_node_t** next) {
+  sx_status_t custom(const morph_node_t* node, const morph_node_t** next) {
     const char* p = node->surface + 1;
     int bars = 0;
     const char* close = nullptr;
@@ -157,14 +157,14 @@ struct Walk {
     // Resume at the first node that starts after the group, stepping over a
     // node that is the closing brace itself; the analyser may have merged
     // the "}" into a longer node, which then is part of the group.
-    const mecab_node_t* resume = node->next;
+    const morph_node_t* resume = node->next;
     while (!is_end(resume) && resume->surface <= close) resume = resume->next;
     *next = resume;
     return finish_unit();
   }
 
   // Whether a node ends a non-Japanese run.
-  sx_status_t looks_japanese(const mecab_node_t* node, bool* out) const {
+  sx_status_t looks_japanese(const morph_node_t* node, bool* out) const {
     if (ideograph_category(node->category) || kana_category(node->category)) {
       *out = true;
       return SX_STATUS_SUCCESS;
@@ -181,8 +181,8 @@ struct Walk {
   }
 
   // A run of non-Japanese nodes from `node`, cut by the basic tokeniser.
-  sx_status_t run(const mecab_node_t* node, const mecab_node_t** next) {
-    const mecab_node_t* last = node;
+  sx_status_t run(const morph_node_t* node, const morph_node_t** next) {
+    const morph_node_t* last = node;
     while (!is_end(last->next)) {
       bool japanese = false;
       sx_status_t status = looks_japanese(last->next, &japanese);
@@ -231,7 +231,7 @@ struct Walk {
     return any ? finish_unit() : SX_STATUS_SUCCESS;
   }
 
-  sx_status_t node_unit(const mecab_node_t* node, const mecab_node_t** next) {
+  sx_status_t node_unit(const morph_node_t* node, const morph_node_t** next) {
     *next = node->next;
     const int32_t length = length_of(node);
     if (length == 0) return SX_STATUS_SUCCESS;  // trailing spaces, clamped to the text's end
@@ -245,7 +245,7 @@ struct Walk {
     int ideograph = 0;
     sx_status_t status = scan(node, &kana, &ideograph);
     if (status != SX_STATUS_SUCCESS) return status;
-    if (ideograph_category(node->category)) return word(node, first, node->kind == MECAB_NORMAL_NODE, ideograph);
+    if (ideograph_category(node->category)) return word(node, first, node->kind == MORPH_NORMAL_NODE, ideograph);
     if (kana_category(node->category) || kana || ideograph) return word(node, first, true, ideograph);
     return run(node, next);
   }
@@ -261,9 +261,9 @@ sx_status_t sx_norm_ja_tokenizer_create(sx_text_language_t language, const sx_ve
   *out = nullptr;
   auto* context = static_cast<sx_norm_ja_tokenizer_t*>(sx_vesk_calloc(1, sizeof(sx_norm_ja_tokenizer_t)));
   if (context == nullptr) return sx_text_report_out_of_memory();
-  MeCab::Tagger* tagger = nullptr;
+  Morph::Tagger* tagger = nullptr;
   if (cursor != nullptr && *cursor != nullptr && end != nullptr && *cursor < end) {
-    tagger = MeCab::create_tagger_from_data(cursor, end);
+    tagger = Morph::create_tagger_from_data(cursor, end);
   }
   if (tagger == nullptr) {
     free(context);
@@ -354,7 +354,7 @@ sx_status_t sx_norm_ja_convert_token_texts(sx_text_token_list_t* list) {
 }
 
 sx_status_t sx_norm_ja_tokenize_nodes(const sx_norm_ja_tokenizer_t* context, const char* work,
-                                      const mecab_node_t* first, int spaces, int clean, int convert,
+                                      const morph_node_t* first, int spaces, int clean, int convert,
                                       sx_text_token_list_t** out_list) {
   *out_list = nullptr;
   sx_text_token_list_t* list = nullptr;
@@ -364,10 +364,10 @@ sx_status_t sx_norm_ja_tokenize_nodes(const sx_norm_ja_tokenizer_t* context, con
     return status;
   }
   Walk walk{context, work, work + strlen(work), spaces != 0, clean != 0, convert != 0, list};
-  const mecab_node_t* node = first;
+  const morph_node_t* node = first;
   while (node != nullptr && status == SX_STATUS_SUCCESS) {
-    const mecab_node_t* next = node->next;
-    if (node->kind != MECAB_BOS_NODE && node->kind != MECAB_EOS_NODE) status = walk.node_unit(node, &next);
+    const morph_node_t* next = node->next;
+    if (node->kind != MORPH_BOS_NODE && node->kind != MORPH_EOS_NODE) status = walk.node_unit(node, &next);
     node = next;
   }
   if (status != SX_STATUS_SUCCESS) {
@@ -411,7 +411,7 @@ sx_status_t sx_norm_ja_tokenize(void* opaque, const char* text, int spaces, int 
     free(work);
     return SX_STATUS_SUCCESS;
   }
-  const mecab_node_t* bos = context->tagger->parse_to_nodes(work, strlen(work));
+  const morph_node_t* bos = context->tagger->parse_to_nodes(work, strlen(work));
   if (bos == nullptr) {
     free(work);
     SX_PUSH(SX_ERR_NOTHING_USABLE);

@@ -14,21 +14,21 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "engine/langinf.h"
+#include "model/langinf.h"
 #include "sx_vesk.h"
 #include "text/token.h"
 #include "text/tokenizer.h"
 
 #ifdef __cplusplus
-namespace MeCab {
+namespace Morph {
 class Tagger;
 }
-typedef MeCab::Tagger sx_norm_ja_tagger_t;
-struct mecab_node_t;
+typedef Morph::Tagger sx_norm_ja_tagger_t;
+struct morph_node_t;
 extern "C" {
 #else
 typedef struct sx_norm_ja_tagger_t sx_norm_ja_tagger_t;
-struct mecab_node_t;
+struct morph_node_t;
 #endif
 
 typedef struct sx_norm_ja_tokenizer_t {
@@ -61,7 +61,7 @@ sx_status_t sx_norm_ja_tokenize(void* context, const char* text, int spaces, int
  * (BOS and EOS nodes are skipped) whose surfaces point into `work`. Lets a
  * caller feed a hand-built chain. */
 sx_status_t sx_norm_ja_tokenize_nodes(const sx_norm_ja_tokenizer_t* context, const char* work,
-                                      const struct mecab_node_t* first, int spaces, int clean,
+                                      const struct morph_node_t* first, int spaces, int clean,
                                       int convert, sx_text_token_list_t** out_list);
 
 /* Whether bytes text[0..length) hold kana (U+3040-30FF) or an ideograph

@@ -1,7 +1,7 @@
 /* Korean money (rule 13): "$5", "5$", "USD100", "$12" "." "50", "12" "."
  * "50$", "-$5", "-5$", and a currency sign alone after an amount: the
  * shared money rule with a decimal point. */
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/ko/ko_rules.h"
 

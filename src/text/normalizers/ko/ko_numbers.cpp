@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/normalizers/ko/ko_tables.h"
 #include "text/strings.h"
 #include "text/token.h"

@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 
 const char* const sx_norm_ko_sentence_marks[SX_NORM_KO_SENTENCE_MARK_COUNT] = {
     ".", ":", ",", "\"", "?", "!", "\n", "'",

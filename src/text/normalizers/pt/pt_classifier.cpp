@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/language.h"
 #include "text/lexicon.h"
 #include "text/normalizer_helpers.h"

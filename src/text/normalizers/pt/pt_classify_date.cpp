@@ -4,7 +4,7 @@
  * is 0 and never a day or a month. */
 #include <string.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/pt/pt_rules.h"
 #include "text/normalizers/pt/pt_tables.h"

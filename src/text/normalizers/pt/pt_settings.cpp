@@ -5,7 +5,7 @@
  * Portuguese rules of pt_rules.h. */
 #include <stddef.h>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "text/normalizers/pt/pt.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/pt/pt_rules.h"

@@ -8,8 +8,8 @@
  * report the failure), the CPU device's blocks (counted once, at the
  * context), the CPU kernels' packing scratch (running out there picks
  * another kernel, not a failure) and the C++ containers of the analyser. */
-#ifndef SX_ENGINE_MEMORY_H
-#define SX_ENGINE_MEMORY_H
+#ifndef SX_BASE_MEMORY_H
+#define SX_BASE_MEMORY_H
 
 #include <stddef.h>
 #include <stdint.h>
@@ -40,4 +40,4 @@ int sx_vesk_allocation_fails(void);
 }
 #endif
 
-#endif /* SX_ENGINE_MEMORY_H */
+#endif /* SX_BASE_MEMORY_H */

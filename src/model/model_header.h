@@ -7,8 +7,8 @@
  *
  * The acoustic section's reader starts with sx_vesk_model_header_read and its
  * writer with sx_vesk_model_header_write. */
-#ifndef SX_ENGINE_MODEL_HEADER_H
-#define SX_ENGINE_MODEL_HEADER_H
+#ifndef SX_MODEL_MODEL_HEADER_H
+#define SX_MODEL_MODEL_HEADER_H
 
 #include <stdint.h>
 #include <stdio.h>
@@ -65,4 +65,4 @@ sx_status_t sx_vesk_model_header_write(FILE* file, const sx_vesk_model_header_t*
 }
 #endif
 
-#endif /* SX_ENGINE_MODEL_HEADER_H */
+#endif /* SX_MODEL_MODEL_HEADER_H */

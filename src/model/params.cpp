@@ -1,9 +1,9 @@
-#include "engine/params.h"
+#include "model/params.h"
 
 #include <stdlib.h>
 
-#include "engine/error.h"
-#include "engine/memory.h"
+#include "base/error.h"
+#include "base/memory.h"
 
 extern "C" {
 

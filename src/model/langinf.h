@@ -7,13 +7,13 @@
  * A string list is an i32 count followed by that many NUL-terminated strings.
  * The body is n + 6 bytes, plus 4 + sum(len + 1) for the symbols, plus
  * 18 + sum(len + 1) over the three lists of extra. */
-#ifndef SX_ENGINE_LANGINF_H
-#define SX_ENGINE_LANGINF_H
+#ifndef SX_MODEL_LANGINF_H
+#define SX_MODEL_LANGINF_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "engine/record.h"
+#include "model/record.h"
 #include "sx_vesk.h"
 
 #ifdef __cplusplus
@@ -92,4 +92,4 @@ int32_t sx_string_list_find(const sx_string_list_t* list, const char* name);
 }
 #endif
 
-#endif /* SX_ENGINE_LANGINF_H */
+#endif /* SX_MODEL_LANGINF_H */

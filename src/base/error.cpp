@@ -1,4 +1,4 @@
-#include "engine/error.h"
+#include "base/error.h"
 
 #include <pthread.h>
 #include <stdio.h>
@@ -7,10 +7,10 @@
 
 #include <atomic>
 
-#include "engine/memory.h"
+#include "base/memory.h"
 
 #define SX_ERROR_ENTRY(name, code, format) const sx_error_t name = {code, format};
-#include "engine/error_catalogue.inc"
+#include "base/error_catalogue.inc"
 #undef SX_ERROR_ENTRY
 
 namespace {

@@ -1,10 +1,10 @@
-#include "engine/model_header.h"
+#include "model/model_header.h"
 
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
-#include "engine/memory.h"
+#include "base/error.h"
+#include "base/memory.h"
 
 extern "C" {
 

@@ -9,8 +9,8 @@
  *
  * so that a record of the wrong kind or version is caught before its body is
  * decoded. All integers are little-endian. */
-#ifndef SX_ENGINE_RECORD_H
-#define SX_ENGINE_RECORD_H
+#ifndef SX_MODEL_RECORD_H
+#define SX_MODEL_RECORD_H
 
 #include <stddef.h>
 #include <stdint.h>
@@ -111,4 +111,4 @@ uint64_t sx_record_tag_value(const char* text);
 }
 #endif
 
-#endif /* SX_ENGINE_RECORD_H */
+#endif /* SX_MODEL_RECORD_H */

@@ -1,6 +1,6 @@
 /* Synthesis parameters: the speech rate and the prior sampler's random state. */
-#ifndef SX_ENGINE_PARAMS_H
-#define SX_ENGINE_PARAMS_H
+#ifndef SX_MODEL_PARAMS_H
+#define SX_MODEL_PARAMS_H
 
 #include <stdint.h>
 
@@ -16,4 +16,4 @@ struct sx_vesk_synthesize_params_t {
   int64_t random_state; /* >= 0, or -1 for a clock seed */
 };
 
-#endif /* SX_ENGINE_PARAMS_H */
+#endif /* SX_MODEL_PARAMS_H */

@@ -1,11 +1,11 @@
-#include "engine/record.h"
+#include "model/record.h"
 
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "engine/error.h"
-#include "engine/memory.h"
+#include "base/error.h"
+#include "base/memory.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
  * returns the callee's status unchanged. A thread's stack thus reads from the
  * innermost failure outwards, at most eight messages of at most 511
  * characters, each "4075eca %08X: text". */
-#ifndef SX_ENGINE_ERROR_H
-#define SX_ENGINE_ERROR_H
+#ifndef SX_BASE_ERROR_H
+#define SX_BASE_ERROR_H
 
 #include <stdarg.h>
 #include <stdint.h>
@@ -28,7 +28,7 @@ typedef struct sx_error_t {
 } sx_error_t;
 
 #define SX_ERROR_ENTRY(name, code, format) extern const sx_error_t name;
-#include "engine/error_catalogue.inc"
+#include "base/error_catalogue.inc"
 #undef SX_ERROR_ENTRY
 
 enum {
@@ -97,4 +97,4 @@ int32_t sx_error_stack_slots_in_use(void);
     }                                             \
   } while (0)
 
-#endif /* SX_ENGINE_ERROR_H */
+#endif /* SX_BASE_ERROR_H */

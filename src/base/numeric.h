@@ -2,8 +2,8 @@
  * conversion of NaN or of an out-of-range float undefined; this helper
  * defines it: the value is clamped to the target range and NaN gives 0.
  * The 16-bit form is sx_dru_f32_to_i16_sat (dru/fixed_point.h). */
-#ifndef SX_ENGINE_NUMERIC_H
-#define SX_ENGINE_NUMERIC_H
+#ifndef SX_BASE_NUMERIC_H
+#define SX_BASE_NUMERIC_H
 
 #include <stdint.h>
 
@@ -16,4 +16,4 @@ static inline int32_t sx_f32_to_i32_sat(float v) {
   return (int32_t)v;
 }
 
-#endif /* SX_ENGINE_NUMERIC_H */
+#endif /* SX_BASE_NUMERIC_H */
