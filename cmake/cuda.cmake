@@ -29,6 +29,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     endif()
     enable_language(CUDA)
     find_package(CUDAToolkit REQUIRED)
+    include(${CMAKE_CURRENT_LIST_DIR}/cuda_dialect.cmake)
     set(SX_WITH_CUDA ON)
   endif()
 endif()
@@ -45,7 +46,7 @@ message(STATUS "CUDA device: built by ${CMAKE_CUDA_COMPILER} for architectures $
 
 add_library(sx_vesk_cuda OBJECT ${SX_CUDA_SOURCES})
 set_target_properties(sx_vesk_cuda PROPERTIES
-  CUDA_STANDARD 17 CUDA_STANDARD_REQUIRED ON CUDA_EXTENSIONS OFF
+  CUDA_STANDARD 20 CUDA_STANDARD_REQUIRED ON CUDA_EXTENSIONS OFF
   POSITION_INDEPENDENT_CODE ON CUDA_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(sx_vesk_cuda PRIVATE
   ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src ${PTHREADPOOL_INCLUDE_DIR})
@@ -75,7 +76,7 @@ set(SX_CUDA_MODULES ${SX_CUDA_SOURCES})
 list(FILTER SX_CUDA_MODULES EXCLUDE REGEX "/(device|list|memory)[.]cu$")
 add_library(sx_vesk_cuda_ptx OBJECT ${SX_CUDA_MODULES})
 set_target_properties(sx_vesk_cuda_ptx PROPERTIES
-  CUDA_PTX_COMPILATION ON CUDA_STANDARD 17 CUDA_STANDARD_REQUIRED ON CUDA_EXTENSIONS OFF)
+  CUDA_PTX_COMPILATION ON CUDA_STANDARD 20 CUDA_STANDARD_REQUIRED ON CUDA_EXTENSIONS OFF)
 target_include_directories(sx_vesk_cuda_ptx PRIVATE
   ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src ${PTHREADPOOL_INCLUDE_DIR})
 target_compile_definitions(sx_vesk_cuda_ptx PRIVATE SX_VESK_BUILDING=1)

@@ -30,6 +30,7 @@ if(NOT CMAKE_CUDA_COMPILER)
 endif()
 set(CMAKE_CUDA_ARCHITECTURES ${SX_CUDA_ARCHITECTURES})
 enable_language(CUDA)
+include(${CMAKE_CURRENT_LIST_DIR}/cuda_dialect.cmake)
 find_package(CUDAToolkit REQUIRED)
 
 # sx_dru_impl_cuda: the back end's sources with the engine's error stack
@@ -39,8 +40,8 @@ file(GLOB sx_cuda_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/dru/cuda/*
 add_library(sx_dru_impl_cuda SHARED ${sx_cuda_sources} ${PROJECT_SOURCE_DIR}/src/base/error.cpp
             ${PROJECT_SOURCE_DIR}/src/base/memory.cpp ${PROJECT_BINARY_DIR}/sx_dru_impl_cuda.def)
 set_target_properties(sx_dru_impl_cuda PROPERTIES
-  CUDA_STANDARD 17 CUDA_STANDARD_REQUIRED ON CUDA_EXTENSIONS OFF
-  CXX_STANDARD 17 CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS OFF
+  CUDA_STANDARD 20 CUDA_STANDARD_REQUIRED ON CUDA_EXTENSIONS OFF
+  CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS OFF
   CUDA_RUNTIME_LIBRARY Static
   CUDA_ARCHITECTURES "${CMAKE_CUDA_ARCHITECTURES}")
 target_include_directories(sx_dru_impl_cuda PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src)
