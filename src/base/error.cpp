@@ -21,11 +21,14 @@ struct sx_error_entry_t {
   char text[SX_ERROR_MESSAGE_SIZE];
 };
 
-// One thread's stack. `thread` is written by its owner when the slot is
-// claimed (under the lock) and read without the lock by lookups; each slot's
-// other fields are only touched by the owning thread.
+// One thread's stack. `thread` and `claimed` are written when the slot is
+// claimed or released (under the lock) and read without the lock by lookups;
+// each slot's other fields are only touched by the owning thread. Thread ids
+// are compared only with pthread_equal (a pthread_t may be a structure), so
+// a free slot is told by `claimed`, not by a null id.
 struct sx_error_stack_t {
   std::atomic<pthread_t> thread;
+  std::atomic<bool> claimed;
   uint8_t reset;
   int32_t count;
   sx_error_entry_t entries[SX_ERROR_STACK_DEPTH];
@@ -40,7 +43,10 @@ std::atomic<uint8_t> g_log_enabled{1};
 
 sx_error_stack_t* find_slot(pthread_t self) {
   for (auto& slot : g_slots) {
-    if (slot.thread.load(std::memory_order_acquire) == self) return &slot;
+    if (slot.claimed.load(std::memory_order_acquire) &&
+        pthread_equal(slot.thread.load(std::memory_order_relaxed), self)) {
+      return &slot;
+    }
   }
   return nullptr;
 }
@@ -52,6 +58,12 @@ void clear_slot(sx_error_stack_t* slot) {
   memset(slot->scratch, 0, sizeof slot->scratch);
 }
 
+// Gives the slot back; caller holds the lock.
+void release_slot_locked(sx_error_stack_t* slot) {
+  clear_slot(slot);
+  slot->claimed.store(false, std::memory_order_release);
+}
+
 // Releases the thread's slot when the thread ends, so that servers whose
 // threads come and go never run out of the 128 slots.
 struct sx_error_slot_holder_t {
@@ -60,10 +72,7 @@ struct sx_error_slot_holder_t {
     if (!bound) return;
     pthread_mutex_lock(&g_mutex);
     sx_error_stack_t* slot = find_slot(pthread_self());
-    if (slot != nullptr) {
-      clear_slot(slot);
-      slot->thread.store(pthread_t(), std::memory_order_release);
-    }
+    if (slot != nullptr) release_slot_locked(slot);
     pthread_mutex_unlock(&g_mutex);
   }
 };
@@ -126,9 +135,10 @@ void sx_error_push_va(const char* site, int32_t line, const sx_error_t* entry, v
   if (slot == nullptr) {
     pthread_mutex_lock(&g_mutex);
     for (auto& candidate : g_slots) {
-      if (candidate.thread.load(std::memory_order_relaxed) == pthread_t()) {
+      if (!candidate.claimed.load(std::memory_order_relaxed)) {
         clear_slot(&candidate);
-        candidate.thread.store(self, std::memory_order_release);
+        candidate.thread.store(self, std::memory_order_relaxed);
+        candidate.claimed.store(true, std::memory_order_release);
         slot = &candidate;
         break;
       }
@@ -189,8 +199,7 @@ sx_status_t sx_get_error_stack(char*** message_stack, int32_t* depth) {
   }
   *depth = slot->count;
   *message_stack = pool;
-  clear_slot(slot);
-  slot->thread.store(pthread_t(), std::memory_order_release);
+  release_slot_locked(slot);
   g_pool = pool_alloc_locked();
   const bool replaced = g_pool != nullptr;
   pthread_mutex_unlock(&g_mutex);
@@ -219,7 +228,7 @@ void sx_error_messages_release(void) {
 int32_t sx_error_stack_slots_in_use(void) {
   int32_t used = 0;
   for (auto& slot : g_slots) {
-    if (slot.thread.load(std::memory_order_acquire) != pthread_t()) ++used;
+    if (slot.claimed.load(std::memory_order_acquire)) ++used;
   }
   return used;
 }
