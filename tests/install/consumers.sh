@@ -49,8 +49,11 @@ installed)
   export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
   [ "$(pkg-config --modversion sx_vesk)" = 2.0.0 ] || { echo "bad pkg-config version"; exit 1; }
   # shellcheck disable=SC2046
-  "${CC:-cc}" $flags "$here/consumer.c" -o "$work/consumer_c" $(pkg-config --cflags --libs sx_vesk)
-  LD_LIBRARY_PATH="$prefix/$libdir" "$work/consumer_c" "$model"
+  # As the README says: the program finds the library through the run path
+  # pkg-config names, with no loader setting in its environment.
+  "${CC:-cc}" $flags "$here/consumer.c" -o "$work/consumer_c" $(pkg-config --cflags --libs sx_vesk) \
+    -Wl,-rpath,"$(pkg-config --variable=libdir sx_vesk)"
+  env -u LD_LIBRARY_PATH "$work/consumer_c" "$model"
 
   # C++ through the CMake package.
   cmake -S "$here/package" -B "$work/package" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="${CXX:-c++}" \
