@@ -3,6 +3,7 @@
 // context (the stand-in device, kernels on the GPU-thread emulator); the
 // launch log shows which kernels ran.
 #include "cuda_test_support.h"
+#include "gpu_emulator/device_maths.h"
 #include "dru/gpu_operator_testers.h"
 #include "dru/dru.h"
 
@@ -39,6 +40,8 @@ class CudaOperators : public StandinTest, public dru_test::OperatorRunner {
     seen_ = all.size();
     return names;
   }
+
+  int exp_bound_ulps() const override { return sx_gpu_emulator::kCudaExpUlps; }
 
   sx_dru_context_t* context_ = nullptr;
 

@@ -31,6 +31,29 @@ namespace dru_test {
 // magnitude up to a few units. One definition for every device's tests.
 constexpr float kSummationTolerance = 2e-5f;
 
+// Operators built on a device's exponential (EXP_F32) are compared within
+// the device's documented error bound in units in the last place (ulps)
+// plus one, since the reference's expf is itself only within about half an
+// ulp of the exact result; the bounds are those of
+// gpu_emulator/device_maths.h, whose stand-ins move results by up to them.
+inline int exp_tolerance_ulps(int device_bound_ulps) { return device_bound_ulps + 1; }
+
+// Distance in ulps between two floats: 0 for equal values (and for two
+// NaNs), otherwise the count of floats between them plus one; values of
+// opposite sign or one infinite and one not are far apart.
+inline int64_t ulp_distance(float a, float b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b) ? 0 : INT64_MAX;
+  if (a == b) return 0;
+  if (std::isinf(a) || std::isinf(b)) return INT64_MAX;
+  auto ordered = [](float x) {
+    int32_t bits;
+    std::memcpy(&bits, &x, 4);
+    return bits < 0 ? -(int64_t)(bits & 0x7FFFFFFF) : (int64_t)bits;
+  };
+  const int64_t d = ordered(a) - ordered(b);
+  return d < 0 ? -d : d;
+}
+
 // The whole acoustic network on a device whose attention and layer norm
 // differ from the reference within kSummationTolerance: the same durations,
 // and PCM samples within this many steps of the reference's (the rounding
@@ -104,6 +127,21 @@ class Differential {
       ADD_FAILURE() << "view " << i << " differs first at byte " << at << " (view data from byte "
                     << views_[i].offset << ", " << views_[i].data_bytes << " bytes)";
       return;
+    }
+  }
+
+  // A float view within `max_ulps` of the reference element by element
+  // (ulp_distance), everything else of its buffer (canaries) exact.
+  void expect_within_ulps_f32(int view, int64_t max_ulps) const {
+    const std::vector<uint8_t> a = bytes(kDevice, view), b = bytes(kRef, view);
+    const size_t begin = views_[view].offset, end = begin + views_[view].data_bytes;
+    EXPECT_TRUE(std::equal(a.begin(), a.begin() + begin, b.begin()) && std::equal(a.begin() + end, a.end(), b.begin() + end))
+        << "write outside view " << view;
+    for (size_t at = begin; at < end; at += 4) {
+      float x, y;
+      std::memcpy(&x, &a[at], 4);
+      std::memcpy(&y, &b[at], 4);
+      ASSERT_LE(ulp_distance(x, y), max_ulps) << "element " << (at - begin) / 4 << ": " << x << " against " << y;
     }
   }
 

@@ -2,7 +2,8 @@
 // parameter-record kind, with their case tables: each runs its shapes
 // through the dispatch on the back end's context and the reference on the
 // same context (differential.h: exact, except attention and layer norm
-// within the shared tolerance). The shapes reach every kernel and every
+// within the shared tolerance and the exponential within the device's
+// documented error). The shapes reach every kernel and every
 // choice of kernel of the CUDA back end; the testers that take a list of
 // kernel names check that the table launched each of them (attention: the
 // launches of every non-empty case, in order).
@@ -32,6 +33,8 @@ class OperatorRunner {
   virtual void run_case(const std::string& what, const std::function<void(Differential&)>& body) = 0;
   // The kernels launched since the last call, by name, in order.
   virtual std::vector<std::string> launched() = 0;
+  // The documented error bound of the device's exponential, in ulps.
+  virtual int exp_bound_ulps() const = 0;
 };
 
 inline std::string shape(std::initializer_list<int64_t> sizes) {
@@ -139,7 +142,11 @@ inline void test_unary_and_scalar(OperatorRunner& r) {
         };
         const auto device = record(kDevice), ref = record(kRef);
         ASSERT_EQ(d.run(op, &device, &ref), SX_STATUS_SUCCESS);
-        d.expect_equal();
+        if (op == SX_DRU_OP_EXP_F32) {
+          d.expect_within_ulps_f32(out, exp_tolerance_ulps(r.exp_bound_ulps()));
+        } else {
+          d.expect_equal();
+        }
       });
     }
     for (sx_dru_op_t op : {SX_DRU_OP_ADD_SCALAR_F32, SX_DRU_OP_SCALAR_DIV_F32, SX_DRU_OP_MUL_SCALAR_F32,

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "dru/gpu_operator_testers.h"
+#include "gpu_emulator/device_maths.h"
 #include "dru/dru.h"
 #include "dru/metal/metal_operators.h"
 #include "metal_fixture.h"
@@ -287,6 +288,8 @@ class MetalOperators : public MetalTest,
     Differential d(context_, seed);
     body(d);
   }
+
+  int exp_bound_ulps() const override { return sx_gpu_emulator::kMetalExpUlps; }
 
   // The kernels of the dispatches encoded since the last call.
   std::vector<std::string> launched() override {

@@ -85,6 +85,7 @@ using namespace metal;
 #include <type_traits>
 
 #include "dru/arith.h"
+#include "gpu_emulator/device_maths.h"
 #include "standin/metal_kernel.h"
 
 typedef unsigned int uint;
@@ -132,7 +133,10 @@ template <typename T> inline T min(T a, T b) { return b < a ? b : a; }
 template <typename T> inline T max(T a, T b) { return a < b ? b : a; }
 template <typename T> inline T clamp(T v, T lo, T hi) { return min(max(v, lo), hi); }
 template <typename T> inline T abs(T v) { return v < 0 ? -v : v; }
-// fabs, exp, sqrt and isnan are math.h's float overloads.
+// fabs, sqrt and isnan are math.h's float overloads; exp is the device's,
+// within its documented error of the exact result rather than the host's
+// (a macro, since math.h has declared the name already).
+#define exp(x) ::sx_gpu_emulator::metal_exp(x)
 
 template <typename To, typename From>
 inline To as_type(From v) {

@@ -9,6 +9,7 @@
 
 #include <math.h>
 
+#include "gpu_emulator/device_maths.h"
 #include "gpu_emulator/gpu_emulator.h"
 
 // Block-shared storage: blocks run one at a time, so a function-local
@@ -56,5 +57,10 @@ struct alignas(16) float4 {
 struct alignas(4) char4 {
   signed char x, y, z, w;
 };
+
+// The device's expf, within its documented error of the exact result
+// rather than the host's (gpu_emulator/device_maths.h). A macro, since
+// kernel code calls the C name that math.h has already declared.
+#define expf(x) ::sx_gpu_emulator::cuda_expf(x)
 
 #endif  // SX_TESTS_CUDA_STANDIN_CUDA_DEVICE_STANDIN_H
