@@ -182,7 +182,11 @@ template <>
 struct Tester<sx_dru_rows_params_t> {
   static void run(KernelCases& cases, sx_dru_op_t op) {
     if (op != SX_DRU_OP_SOFTMAX_I16) return no_case_table(op, "rows");
-    const struct { int32_t rows, cols; } shapes[] = {{3, 1}, {5, 16}, {7, 20}, {9, 24}, {4, 48}, {0, 16}};
+    // The last shapes are above the passes' grain, so they run as several
+    // tasks of rows (with a remainder of rows and of columns).
+    const struct { int32_t rows, cols; } shapes[] = {{3, 1},     {5, 16},   {7, 20},   {9, 24},
+                                                     {4, 48},    {0, 16},   {2051, 32}, {1537, 40},
+                                                     {4099, 13}};
     for (const auto& k : shapes) {
       cases.for_each_context("SOFTMAX_I16 " + shape({k.rows, k.cols}), [&](sx_dru_context_t* c, uint32_t seed) {
         Differential d(c, seed);
@@ -295,7 +299,10 @@ struct Tester<sx_dru_conv_params_t> {
                   // Whole register tiles of every level and a remainder, a
                   // partial last block of 32 outputs.
                   {29, 40, 16, 3},
-                  {24, 64, 8, 1}};
+                  {24, 64, 8, 1},
+                  // Enough weights (80 x 5 x 128 values) that their
+                  // packing runs as several tasks.
+                  {6, 80, 128, 5}};
     for (const auto& k : shapes) {
       cases.for_each_context("CONV1D_I8 " + shape({k.rows, k.out_channels, k.in_channels, k.taps}),
                              [&](sx_dru_context_t* c, uint32_t seed) {
@@ -561,19 +568,31 @@ struct Tester<sx_dru_quantize_params_t> {
   static void run(KernelCases& cases, sx_dru_op_t op) {
     if (op != SX_DRU_OP_QUANTIZE_ROWS_I16) return no_case_table(op, "quantize");
     // A single long row (how the network quantises a tensor) splits into
-    // tasks; rows of zeros and of NaN give zeros and scale 0.
+    // tasks; rows of zeros and of NaN give zeros and scale 0. The long rows
+    // with a planted maximum hold values of at most 1 and one of 7 (first,
+    // middle or last element), so only one task's share holds the row's
+    // maximum: a kernel that drops any one task's maximum is caught.
     const struct {
       int32_t rows, cols;
-      float fill;  // 0: random values with specials; else every value
-    } shapes[] = {{1, 5, 0},        {1, 70001, 0}, {3, 17, 0},     {40, 1000, 0},
-                  {1, 40000, 0.0f}, {2, 9, NAN},   {2, 33, -0.0f}, {1, 0, 0}};
+      float fill;       // 0: random values with specials; else every value
+      int64_t planted;  // >= 0: small values and -7 at this element
+    } shapes[] = {{1, 5, 0, -1},         {1, 70001, 0, -1},     {3, 17, 0, -1},    {40, 1000, 0, -1},
+                  {1, 40000, 0.0f, -1},  {2, 9, NAN, -1},       {2, 33, -0.0f, -1}, {1, 0, 0, -1},
+                  {1, 70001, 0, 70000},  {1, 70001, 0, 0},      {1, 70001, 0, 35000}};
     for (const auto& k : shapes) {
-      cases.for_each_context("QUANTIZE_ROWS_I16 " + shape({k.rows, k.cols}), [&](sx_dru_context_t* c, uint32_t seed) {
+      const std::string planted = k.planted < 0 ? "" : " maximum at " + std::to_string(k.planted);
+      cases.for_each_context("QUANTIZE_ROWS_I16 " + shape({k.rows, k.cols}) + planted,
+                             [&](sx_dru_context_t* c, uint32_t seed) {
         Differential d(c, seed);
         const size_t n = (size_t)k.rows * k.cols;
         std::vector<float> values = special_floats(d.rng(), n, 3.0f);
         for (auto& v : values) v = std::isinf(v) ? 2.5f : v;  // an infinite maximum makes every b 0
         if (k.fill != 0.0f || std::signbit(k.fill)) std::fill(values.begin(), values.end(), k.fill);
+        if (k.planted >= 0) {
+          std::uniform_real_distribution<float> small(-1.0f, 1.0f);
+          for (auto& v : values) v = small(d.rng());
+          values[(size_t)k.planted] = -7.0f;
+        }
         const int out = d.i16(n), scales = d.f32(k.rows), in = d.values(values);
         auto record = [&](Side s) {
           return sx_dru_quantize_params_t{.out = d.buffer(s, out), .scales = d.buffer(s, scales),
