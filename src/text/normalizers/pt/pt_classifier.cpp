@@ -221,6 +221,7 @@ static void count_unit(sx_text_token_t* number, const sx_text_token_t* unit) {
   }
 }
 
+/* A unit abbreviation with no number before it stays a word: a lone M or S is a letter far more often. */
 sx_status_t sx_norm_pt_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list) {
   const int32_t type = token->type;
