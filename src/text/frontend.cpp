@@ -45,6 +45,7 @@ sx_status_t classifier_create(const sx_text_frontend_t* frontend, const sx_text_
   context->word_lists = entry.classifier_word_lists ? word_lists : nullptr;
 
   // The unit abbreviations, when the language's rules include the unit rule.
+  // Every row enters, not only the first 92: else rows such as MPH and CC would never be found.
   const sx_text_language_tables_t* tables = sx_text_language_tables(frontend->language);
   bool has_unit_rule = false;
   for (int32_t i = 0; i < tables->rule_count; ++i) has_unit_rule |= tables->rule_order[i] == tables->unit_rule;

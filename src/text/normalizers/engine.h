@@ -129,6 +129,11 @@ typedef struct sx_norm_units_t {
   /* Two units after a word (KM H) count only when the second is a whole
    * written word. */
   bool pair_needs_whole_word;
+  /* A unit after a unit counts the unit two tokens back whatever stands
+   * between (KM/H/S, KM / H), and a lone "/" finds its units past the
+   * spaces around it; else the unit two back counts only across a
+   * web-address dot, and the "/" needs its units right beside it. */
+  bool units_two_back;
 } sx_norm_units_t;
 
 struct sx_norm_language_t {

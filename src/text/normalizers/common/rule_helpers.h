@@ -180,6 +180,16 @@ int32_t fraction_row(const sx_norm_language_t* settings, const sx_text_token_t* 
 sx_status_t merge_amount(sx_text_token_t* first, sx_text_token_t* token,
                          sx_text_token_list_t* list, int32_t type, int32_t row);
 
+/* An amount glued to a decimal mark that is no two-digit cents ("5€" of
+ * "1,5€", "505$" of "1.505$"): the sign or code, the last `sign` bytes, is
+ * cut off and the digits run through the rules again, so they read as the
+ * digits after the decimal mark, and the sign, classified when the walk
+ * reaches it, as the currency word after the number, as "1,5 €" reads. A
+ * text whose upper-cased form has another length than `upper_length` stays
+ * as it is. Failures: "b6de893", or the rules'. */
+sx_status_t cut_currency_off(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                             sx_text_token_list_t* list, size_t upper_length, size_t sign);
+
 /* Row and byte length of a currency sign or code that ends `text`, found by
  * trying every start position after the first byte; a sign that ends
  * earlier makes the text no amount (*row -1). */

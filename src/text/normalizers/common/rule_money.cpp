@@ -72,8 +72,9 @@ sx_status_t classify_upper(const sx_norm_classifier_t* classifier, const money_r
     return SX_STATUS_SUCCESS;
   }
   if (ends_in_currency(text, &end_row, &sign)) {
-    /* 5€; 000€ of 1.000€; 50€ of 12,50€ */
-    if (text_is(prev, ",") && n - sign != 2) return SX_STATUS_SUCCESS;
+    /* 5€; 000€ of 1.000€; 50€ of 12,50€; after a "," and a space an
+     * amount of its own */
+    if (after_comma && n - sign != 2) return cut_currency_off(classifier, token, list, n, sign);
     token->type = rule->money;
     token->word_index = end_row;
     bool end = false;
@@ -188,7 +189,10 @@ sx_status_t classify_trailing(const sx_norm_classifier_t* classifier, const mone
   const char* text = token->text;
   const size_t n = strlen(text);
   const size_t key_length = strlen(sx_norm_currency_signs[row]);
-  if (text_is(token->prev, ".") && n - key_length != 2) return SX_STATUS_SUCCESS;
+  if (text_is(token->prev, ".") && !token->prev->space_follows && n - key_length != 2) {
+    if (!digits_n(text, n - key_length)) return SX_STATUS_SUCCESS;
+    return cut_currency_off(classifier, token, list, n, key_length);
+  }
   set_money(token, rule->money, row);
   bool group_end = false;
   sx_status_t status = rule->group_end(classifier, token, &group_end);

@@ -125,7 +125,8 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
   }
   /* 3: a unit after a unit. */
   if (p != NULL && row >= 0) {
-    sx_text_token_t* q = p->type == web_dot ? before(settings, p) : NULL;
+    const bool two_back = p->type == web_dot || settings->units.units_two_back;
+    sx_text_token_t* q = two_back ? before(settings, p) : NULL;
     if (p->type == unit_type || (q != NULL && q->type == unit_type)) {
       set_unit(settings, token, row);
       return SX_STATUS_SUCCESS;
@@ -175,11 +176,14 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
       return SX_STATUS_SUCCESS;
     }
   }
-  /* 6: a "/" between two units (KM / H). */
-  if (sx_norm_class_below(classifier, token, 2.0f) && strcmp(text, "/") == 0 &&
-      token->prev != NULL && token->next != NULL) {
+  /* 6: a "/" between two units (KM/H written apart). */
+  const bool apart = settings->units.units_two_back;
+  sx_text_token_t* left = apart ? before(settings, token) : token->prev;
+  sx_text_token_t* right = apart ? after(settings, token) : token->next;
+  if (sx_norm_class_below(classifier, token, 2.0f) && strcmp(text, "/") == 0 && left != NULL &&
+      right != NULL) {
     bool units = false;
-    status = sx_norm_unit_texts(settings, token->prev, token->next, &units);
+    status = sx_norm_unit_texts(settings, left, right, &units);
     if (status != SX_STATUS_SUCCESS) return status;
     if (units) token->type = settings->types.unit_slash;
   }

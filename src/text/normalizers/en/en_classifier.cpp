@@ -265,6 +265,7 @@ const sx_norm_language_t sx_norm_en_settings = {
             .merge_digit_groups = sx_norm_en_merge_digit_groups,
             .number_may_be_phone_group = false,
             .pair_needs_whole_word = false,
+            .units_two_back = false,
         },
     .symbol_scan = SX_NORM_SYMBOL_SCAN_AT_POSITION,
     .split_on_tilde = false,

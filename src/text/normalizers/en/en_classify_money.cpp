@@ -10,6 +10,7 @@
 
 using namespace sx_en;
 using sx_norm::currency_at_end;
+using sx_norm::cut_currency_off;
 using sx_norm::merge_amount;
 using sx_norm::ends_in_currency;
 
@@ -76,8 +77,11 @@ static sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_tex
     /* The amount, then a sign or code (5$, 000$ of 1,000$, 50$ of 5.50$). */
     row = end_row;
     {
-      bool after_point = prev != NULL && text_is(prev, ".");
-      if (!after_point || n - sign == 2) {
+      bool after_point = prev != NULL && text_is(prev, ".") && !prev->space_follows;
+      if (after_point && n - sign != 2) {
+        /* 1.5$: no cents; the digits read after the point, then the sign. */
+        status = cut_currency_off(classifier, token, list, n, sign);
+      } else {
         token->type = SX_NORM_EN_MONEY;
         token->word_index = row;
         sx_text_token_t* whole = after_point ? prev->prev : NULL;

@@ -264,7 +264,8 @@ sx_status_t sx_norm_en_speak_money(const sx_norm_verbalizer_t* verbalizer, sx_te
     case SX_NORM_EN_CURRENCY_AFTER: {
       if (!known) return SX_STATUS_SUCCESS;
       sx_text_token_t* p = before(token);
-      bool one = p != NULL && text_is(p, "1");
+      /* Digits after a decimal point are no count of one: 1.1 $ reads DOLLARS. */
+      bool one = p != NULL && text_is(p, "1") && p->type != SX_NORM_EN_DECIMAL_DIGITS;
       return speak_copy(token,
                         one ? sx_norm_en_currency_words[row] : sx_norm_en_currency_words_plural[row],
                         "e81f9a9");

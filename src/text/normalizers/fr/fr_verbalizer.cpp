@@ -321,7 +321,8 @@ sx_status_t sx_norm_fr_speak_money(const sx_norm_verbalizer_t* verbalizer, sx_te
     return SX_STATUS_SUCCESS;
   }
   const sx_text_token_t* amount = before(verbalizer->settings, token);
-  bool singular = amount == NULL || is_one(amount);
+  /* Digits after a decimal comma are no count of one: 5,1 € reads EUROS. */
+  bool singular = amount == NULL || (is_one(amount) && amount->type != SX_NORM_FR_DECIMAL_DIGITS);
   return speak_copy(token, singular ? romance->currency_words[row] : romance->currency_words_plural[row],
                     "d2adee8");
 }

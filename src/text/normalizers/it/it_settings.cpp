@@ -159,6 +159,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .merge_digit_groups = sx_norm_it_merge_digit_groups,
             .number_may_be_phone_group = false,
             .pair_needs_whole_word = false,
+            .units_two_back = true,
         },
     .symbol_scan = SX_NORM_SYMBOL_SCAN_CHARACTER,
     .split_on_tilde = false,
@@ -194,6 +195,7 @@ sx_status_t sx_norm_it_classify_rules(const sx_text_classifier_context_t* contex
 /* The rules, then the waiting ones: a "1" still silent reads UNO unless
  * the token after it speaks it. Every text is written by then, so the
  * decision is the one the token's own rules left. */
+/* A 1 before a token that neither writes nor agrees (1 5€) reads UNO, not silence: no number is dropped. */
 sx_status_t sx_norm_it_verbalize(const sx_text_verbalizer_context_t* context,
                                  sx_text_token_list_t* list, int32_t start) {
   sx_status_t status = sx_norm_verbalize(&sx_norm_it_settings, context, list, start);

@@ -216,6 +216,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .merge_digit_groups = sx_norm_ko_merge_digit_groups,
             .number_may_be_phone_group = false,
             .pair_needs_whole_word = false,
+            .units_two_back = false,
         },
     .symbol_scan = SX_NORM_SYMBOL_SCAN_CHARACTER,
     .split_on_tilde = true,

@@ -465,6 +465,7 @@ sx_status_t sx_norm_ko_speak_money(const sx_norm_verbalizer_t* verbalizer, sx_te
     case SX_NORM_KO_TYPE_MONEY:
       return speak_amount(token, token->text, false, "40df085");
     case SX_NORM_KO_TYPE_NEGATIVE_MONEY:
+      /* Cents read as for a positive amount, not as written: the sign must not change them. */
       return speak_amount(token, token->text + 1, true, "e81f9a9");
     case SX_NORM_KO_TYPE_CURRENCY:
       if (before(kKorean, token) == NULL || token->word_index < 0 ||

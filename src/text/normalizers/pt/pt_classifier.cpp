@@ -221,6 +221,7 @@ static void count_unit(sx_text_token_t* number, const sx_text_token_t* unit) {
   }
 }
 
+/* A unit abbreviation with no number before it stays a word: a lone M or S is a letter far more often. */
 sx_status_t sx_norm_pt_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list) {
   const int32_t type = token->type;
@@ -233,17 +234,6 @@ sx_status_t sx_norm_pt_rule_units(const sx_norm_classifier_t* classifier, sx_tex
   } else if (token->next != next && token->next != NULL) {
     /* 10km: the number kept the token, the unit was cut off after it. */
     count_unit(token, token->next);
-  } else if (text_is(token, "/") && sx_norm_class_below(classifier, token, 2.0f)) {
-    /* km / h: the "/" between two units written apart. */
-    sx_text_token_t* left = before(settings, token);
-    sx_text_token_t* right = after(settings, token);
-    bool units = false;
-    if (left != NULL && right != NULL) status = sx_norm_unit_texts(settings, left, right, &units);
-    if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("83668b7");
-      return status;
-    }
-    if (units) token->type = SX_NORM_PT_TYPE_UNIT_PER;
   }
   return SX_STATUS_SUCCESS;
 }

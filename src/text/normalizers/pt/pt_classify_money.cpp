@@ -60,7 +60,12 @@ sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_text_token
   size_t sign = 0;
   if (amount_then_sign(text, &end_row, &sign)) {
     size_t amount = strlen(text) - sign;
-    if (text_is(prev, ",") && amount >= 3) return SX_STATUS_SUCCESS;
+    /* After a glued "," only two digits are cents: 1,5€ is one and a half
+     * euros (not one euro and five cents), read as the decimal number and
+     * the currency word, as 1,5 € reads. */
+    if (glued_comma(prev) && amount != 2) {
+      return cut_currency_off(classifier, token, list, strlen(text), sign);
+    }
     set_money(token, SX_NORM_PT_TYPE_MONEY, end_row);
     if (sx_norm_pt_amount_ends(classifier->settings, token, false) && amount == 3) {
       sx_status_t status = sx_norm_pt_merge_digit_groups(token, list);

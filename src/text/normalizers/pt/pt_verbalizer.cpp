@@ -216,7 +216,9 @@ sx_status_t sx_norm_pt_speak_money(const sx_norm_verbalizer_t* verbalizer, sx_te
     return status;
   }
   const sx_text_token_t* amount = before(kSettings, token);
-  bool singular = amount == NULL || text_is(amount, "1") ||
+  /* Digits after a decimal comma are no count of one: 5,1 € reads EUROS. */
+  bool singular = amount == NULL ||
+                  (text_is(amount, "1") && amount->type != SX_NORM_PT_TYPE_DECIMAL_DIGITS) ||
                   strspn(amount->text, "0123456789-") != strlen(amount->text);
   return speak_copy(token, singular ? sx_norm_pt_currency_words[row] : sx_norm_pt_currency_words_plural[row],
                     "d2adee8");
