@@ -278,14 +278,15 @@ SX_API sx_status_t sx_vesk_synthesize(sx_vesk_t* engine, const char* text,
  *                   write, another user's file in a sticky directory such
  *                   as /tmp, a name too long to extend) or it has more than
  *                   one hard link, the file itself is truncated and
- *                   written, and a failure part way leaves it cut short. A pipe, terminal or device is
- *                   written directly, in one pass without seeking.
+ *                   written, and a failure part way leaves it cut short, as
+ *                   on Windows. A pipe, terminal or device is written
+ *                   directly, in one pass without seeking.
  *   num_alignments: [out] as for sx_vesk_synthesize.
  *   alignments:     [out] as for sx_vesk_synthesize.
  * Returns the statuses of sx_vesk_synthesize, INVALID_ARGUMENT for a NULL or
- * empty path, and IO_ERROR when the file cannot be created, written, flushed
- * or moved into place (the message names the step, the path and the
- * system's reason). On failure the alignment outputs are 0 and NULL. */
+ * empty path, and IO_ERROR when the file is refused or cannot be created,
+ * written, flushed or moved into place (the message names the step, the
+ * path and the system's reason). On failure the alignment outputs are 0 and NULL. */
 SX_API sx_status_t sx_vesk_synthesize_to_file(sx_vesk_t* engine, const char* text,
                                               const sx_vesk_synthesize_params_t* params,
                                               const char* output_path, int32_t* num_alignments,

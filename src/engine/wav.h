@@ -24,7 +24,8 @@
  * file in a sticky directory, a name too long to extend) or the target has
  * more than one hard link, the target itself is truncated and written, so a
  * failure part way leaves it cut short. A pipe, terminal or device is
- * written directly, in one pass, without seeking. */
+ * written directly, in one pass, without seeking. On Windows the path is
+ * opened and written directly. */
 #ifndef SX_ENGINE_WAV_H
 #define SX_ENGINE_WAV_H
 
