@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/error.h"
 #include "engine/wav.h"
 #include "support/error_stack.h"
 #include "support/files.h"
@@ -41,6 +42,7 @@ std::vector<uint8_t> wav_bytes(const std::vector<int16_t>& samples) {
 // Writes kSamples to `path`; gives the status and the messages, one a line.
 std::string write_wav(const std::string& path) {
   sx_test::take_error_messages();
+  sx_error_stack_begin_call();
   sx_wav_writer_t* writer = nullptr;
   const int32_t count = static_cast<int32_t>(kSamples.size());
   sx_status_t status = sx_wav_open(path.c_str(), 22050, count, &writer);
