@@ -263,19 +263,30 @@ SX_API sx_status_t sx_vesk_synthesize(sx_vesk_t* engine, const char* text,
 
 /* sx_vesk_synthesize_to_file: speaks a text like sx_vesk_synthesize and
  * writes the samples to a WAV file (16-bit mono PCM, 44-byte header).
- *   output_path:    the file to write, replaced if it exists. The samples go
- *                   to a new file in the same directory, which replaces the
- *                   path only once it is completely written and flushed to
- *                   disk: after any failure (a full disk included) the path
- *                   holds exactly what it held before, or stays absent, and
- *                   no temporary file is left. A path that is a device or a
- *                   pipe is written directly.
+ *   output_path:    the file to write, replaced if it exists, as an
+ *                   ordinary open for writing would replace it: a file the
+ *                   caller may not write is refused, and a symbolic link
+ *                   writes the file it leads to (creating it if it does not
+ *                   exist) and stays a link. The samples go to a new file
+ *                   beside that file, given its mode and, where the caller
+ *                   may set it, its owner, which replaces it only once it
+ *                   is completely written and flushed to disk: after any
+ *                   failure (a full disk included) the file holds exactly
+ *                   what it held before, or stays absent, and no temporary
+ *                   file is left. Where no new file can be made beside it
+ *                   or take its place (a directory the caller may not
+ *                   write, another user's file in a sticky directory such
+ *                   as /tmp, a name too long to extend) or it has more than
+ *                   one hard link, the file itself is truncated and
+ *                   written, and a failure part way leaves it cut short, as
+ *                   on Windows. A pipe, terminal or device is written
+ *                   directly, in one pass without seeking.
  *   num_alignments: [out] as for sx_vesk_synthesize.
  *   alignments:     [out] as for sx_vesk_synthesize.
  * Returns the statuses of sx_vesk_synthesize, INVALID_ARGUMENT for a NULL or
- * empty path, and IO_ERROR when the file cannot be created, written, flushed
- * or moved into place (the message names the step, the path and the
- * system's reason). On failure the alignment outputs are 0 and NULL. */
+ * empty path, and IO_ERROR when the file is refused or cannot be created,
+ * written, flushed or moved into place (the message names the step, the
+ * path and the system's reason). On failure the alignment outputs are 0 and NULL. */
 SX_API sx_status_t sx_vesk_synthesize_to_file(sx_vesk_t* engine, const char* text,
                                               const sx_vesk_synthesize_params_t* params,
                                               const char* output_path, int32_t* num_alignments,

@@ -14,7 +14,8 @@ void drop_alignments(int32_t* num_alignments, sx_vesk_word_alignment_t*** alignm
 }
 
 // The text is synthesised before the file is opened, so that a failing
-// synthesis leaves an existing file at the path untouched.
+// synthesis leaves an existing file at the path untouched and the header
+// holds the final sizes from its first byte (a pipe cannot be rewound).
 sx_status_t synthesize_to_file(sx_vesk_t* engine, const char* text, const sx_vesk_synthesize_params_t* params,
                                const char* output_path, int32_t* num_alignments,
                                sx_vesk_word_alignment_t*** alignments) {
@@ -36,7 +37,7 @@ sx_status_t synthesize_to_file(sx_vesk_t* engine, const char* text, const sx_ves
   }
 
   sx_wav_writer_t* writer = nullptr;
-  status = sx_wav_open(output_path, engine->acoustic_params->sample_rate, &writer);
+  status = sx_wav_open(output_path, engine->acoustic_params->sample_rate, sample_count, &writer);
   if (status != SX_STATUS_SUCCESS) {
     free(samples);
     drop_alignments(num_alignments, alignments);

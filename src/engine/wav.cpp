@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -43,14 +44,12 @@ bool write_all(sx_wav_writer_t* writer, const void* bytes, size_t count) {
   return true;
 }
 
-bool write_u32_at(sx_wav_writer_t* writer, int64_t offset, uint32_t value) {
+// Writes `value` at `offset`. A failed seek skips the write and reports
+// nothing: the header already holds the sizes announced at the start.
+void patch_u32(sx_wav_writer_t* writer, int64_t offset, uint32_t value) {
   uint8_t bytes[4];
   put_u32(bytes, value);
-  if (!writer->seek(writer->file, offset, 0)) {
-    fail(writer);
-    return false;
-  }
-  return write_all(writer, bytes, 4);
+  if (writer->seek(writer->file, offset, 0)) write_all(writer, bytes, 4);
 }
 
 sx_status_t io_error(const char* step, const char* path, int error_number) {
@@ -65,60 +64,181 @@ char* copy_text(const char* text) {
   return copy;
 }
 
-// Opens the file the samples go to. A regular file, or a path that does not
-// exist yet, gets a new file beside it ("<path>.<pid>.<n>.tmp", created
-// exclusively with the mode the path has or a new file would get); anything
-// else (a device, a pipe) is opened directly.
-sx_status_t open_target(sx_wav_writer_t* writer) {
-#ifndef _WIN32
-  struct stat info;
-  const bool exists = stat(writer->path, &info) == 0;
-  if (!exists || S_ISREG(info.st_mode)) {
-    // Through a symbolic link, the file replaced is the one it leads to.
-    char* target = exists ? realpath(writer->path, nullptr) : copy_text(writer->path);
-    if (target == nullptr) return exists ? io_error("create", writer->path, errno) : SX_STATUS_OUT_OF_MEMORY;
-    static std::atomic<unsigned> counter{0};
-    const mode_t mode = exists ? (info.st_mode & 07777) : 0666;
-    for (int attempt = 0; attempt < 100 && writer->file == nullptr; ++attempt) {
-      free(writer->temp_path);
-      writer->temp_path = sx_format_alloc("%s.%ld.%u.tmp", target, static_cast<long>(getpid()), counter++);
-      if (writer->temp_path == nullptr) break;
-      const int fd = open(writer->temp_path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd < 0) {
-        if (errno == EEXIST) continue;
-        const int error_number = errno;
-        free(target);
-        return io_error("create", writer->path, error_number);
-      }
-      // An existing file keeps its mode whatever the process's mask.
-      if (exists) (void)fchmod(fd, mode);
-      writer->file = fdopen(fd, "wb");
-      if (writer->file == nullptr) {
-        const int error_number = errno;
-        close(fd);
-        unlink(writer->temp_path);
-        free(target);
-        return io_error("create", writer->path, error_number);
-      }
-    }
-    free(target);
-    if (writer->file == nullptr) {
-      return writer->temp_path == nullptr ? SX_STATUS_OUT_OF_MEMORY : io_error("create", writer->path, EEXIST);
-    }
-    return SX_STATUS_SUCCESS;
+// Removes what the writer put at the path: its temporary file, or the
+// target when the writer created it.
+void discard(sx_wav_writer_t* writer) {
+  if (writer->temp_path != nullptr) {
+    remove(writer->temp_path);
+  } else if (writer->created) {
+    remove(writer->target);
   }
-#endif
-  writer->file = sx_vesk_fopen(writer->path, "wb");
-  return writer->file != nullptr ? SX_STATUS_SUCCESS : io_error("create", writer->path, errno);
 }
 
-// Closes the file; on success moves the temporary file over the path, on
-// failure removes it. Frees the writer.
+#ifndef _WIN32
+// Takes the open descriptor as the writer's stream.
+sx_status_t attach(sx_wav_writer_t* writer, int fd) {
+  writer->file = fdopen(fd, "wb");
+  if (writer->file != nullptr) return SX_STATUS_SUCCESS;
+  const int error_number = errno;
+  close(fd);
+  discard(writer);
+  return io_error("create", writer->path, error_number);
+}
+
+// `path` with the symbolic links of its last component followed, so that
+// the file replaced is the one they lead to; a link that leads nowhere
+// gives the path it names. NULL with errno set (ENOMEM, ELOOP,
+// ENAMETOOLONG).
+char* follow_links(const char* path) {
+  char* current = copy_text(path);
+  for (int hops = 0; current != nullptr; ++hops) {
+    struct stat info;
+    if (lstat(current, &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    char link[PATH_MAX];
+    const ssize_t n = hops < 40 ? readlink(current, link, sizeof link) : -1;
+    if (n < 0 || static_cast<size_t>(n) == sizeof link) {
+      const int error_number = hops >= 40 ? ELOOP : n < 0 ? errno : ENAMETOOLONG;
+      free(current);
+      errno = error_number;
+      return nullptr;
+    }
+    link[n] = '\0';
+    // A relative link is read from the directory that holds it.
+    const char* slash = strrchr(current, '/');
+    char* next = link[0] == '/' || slash == nullptr
+                     ? copy_text(link)
+                     : sx_format_alloc("%.*s/%s", static_cast<int>(slash - current), current, link);
+    free(current);
+    current = next;
+  }
+  errno = ENOMEM;
+  return nullptr;
+}
+
+// Whether a file renamed into the target's directory may replace `file`:
+// in a sticky directory (/tmp) only the owner of the file or of the
+// directory may, and root.
+bool may_replace(const char* target, const struct stat& file) {
+  const uid_t caller = geteuid();
+  if (caller == 0 || file.st_uid == caller) return true;
+  const char* slash = strrchr(target, '/');
+  char* directory = slash == nullptr   ? copy_text(".")
+                    : slash == target ? copy_text("/")
+                                      : sx_format_alloc("%.*s", static_cast<int>(slash - target), target);
+  struct stat info;
+  const bool known = directory != nullptr && stat(directory, &info) == 0;
+  free(directory);
+  return !known || (info.st_mode & S_ISVTX) == 0 || info.st_uid == caller;
+}
+
+// Creates the temporary file beside the target, with the mode of the file
+// it replaces (`existing`, NULL for none: the mode a new file would get)
+// and, where the caller may set it, its owner. -1 when none can be made;
+// `out_of_memory` tells a failed allocation from a refusal.
+int create_temp(sx_wav_writer_t* writer, const struct stat* existing, bool* out_of_memory) {
+  static std::atomic<unsigned> counter{0};
+  const mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : 0666;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    free(writer->temp_path);
+    writer->temp_path = sx_format_alloc("%s.%ld.%u.tmp", writer->target, static_cast<long>(getpid()), counter++);
+    if (writer->temp_path == nullptr) {
+      *out_of_memory = true;
+      return -1;
+    }
+    const int fd = open(writer->temp_path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) break;
+    if (existing != nullptr) {
+      // A caller that may not give the file away keeps at least its group
+      // where it may; the mode goes last, as a change of owner can clear
+      // its set-id bits, and holds whatever the process's mask.
+      if (fchown(fd, existing->st_uid, existing->st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), existing->st_gid);
+      (void)fchmod(fd, mode);
+    }
+    return fd;
+  }
+  free(writer->temp_path);
+  writer->temp_path = nullptr;
+  return -1;
+}
+#endif
+
+// Opens the file the samples go to (see the header).
+sx_status_t open_target(sx_wav_writer_t* writer) {
+#ifndef _WIN32
+  // Opening without creating or truncating asks the system whether the
+  // caller may write the file, as an ordinary open would, and changes
+  // nothing. The path itself is opened, so that links the system resolves
+  // itself (/dev/stdout, /proc/self/fd/N) reach what they name.
+  int fd = open(writer->path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0 && errno != ENOENT) return io_error("create", writer->path, errno);
+  struct stat info;
+  if (fd >= 0 && fstat(fd, &info) != 0) {
+    const int error_number = errno;
+    close(fd);
+    return io_error("create", writer->path, error_number);
+  }
+  if (fd >= 0 && !S_ISREG(info.st_mode)) {
+    writer->sequential = 1;  // a pipe, terminal or device
+    return attach(writer, fd);
+  }
+
+  writer->target = follow_links(writer->path);
+  if (writer->target == nullptr) {
+    const int error_number = errno;
+    if (fd >= 0) close(fd);
+    return error_number == ENOMEM ? SX_STATUS_OUT_OF_MEMORY : io_error("create", writer->path, error_number);
+  }
+  bool beside = true;
+  if (fd >= 0) {
+    // The file the links name must be the one opened (a link the system
+    // resolves itself may name no path at all); one with several names is
+    // written in place so that every name keeps it.
+    struct stat named;
+    beside = info.st_nlink == 1 && stat(writer->target, &named) == 0 && named.st_dev == info.st_dev &&
+             named.st_ino == info.st_ino && may_replace(writer->target, info);
+  }
+  if (beside) {
+    bool out_of_memory = false;
+    const int temp = create_temp(writer, fd >= 0 ? &info : nullptr, &out_of_memory);
+    if (temp >= 0 || out_of_memory) {
+      if (fd >= 0) close(fd);
+      return out_of_memory ? SX_STATUS_OUT_OF_MEMORY : attach(writer, temp);
+    }
+  }
+
+  // In place: truncate the file opened above, or create the target.
+  if (fd >= 0) {
+    if (ftruncate(fd, 0) != 0) {
+      const int error_number = errno;
+      close(fd);
+      return io_error("create", writer->path, error_number);
+    }
+    return attach(writer, fd);
+  }
+  fd = open(writer->target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  writer->created = fd >= 0;
+  if (fd < 0 && errno == EEXIST) fd = open(writer->target, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return io_error("create", writer->path, errno);
+  return attach(writer, fd);
+#else
+  writer->file = sx_vesk_fopen(writer->path, "wb");
+  if (writer->file == nullptr) return io_error("create", writer->path, errno);
+  struct _stat64 info;
+  if (_fstat64(_fileno(writer->file), &info) == 0 && (info.st_mode & _S_IFMT) != _S_IFREG) writer->sequential = 1;
+  return SX_STATUS_SUCCESS;
+#endif
+}
+
+// Closes the file; on success moves the temporary file over the target,
+// on failure removes what the writer made. Frees the writer.
 sx_status_t finish(sx_wav_writer_t* writer) {
   const char* step = "write";
   if (!writer->failed && fflush(writer->file) != 0) fail(writer);
 #ifndef _WIN32
-  if (!writer->failed && writer->temp_path != nullptr && fsync(fileno(writer->file)) != 0) {
+  // A regular file reaches the disk before it counts as written; one that
+  // cannot be synchronised (EINVAL) is taken as it is.
+  if (!writer->failed && !writer->sequential && fsync(fileno(writer->file)) != 0 && errno != EINVAL) {
     step = "sync";
     fail(writer);
   }
@@ -127,16 +247,17 @@ sx_status_t finish(sx_wav_writer_t* writer) {
     step = "close";
     fail(writer);
   }
-  if (!writer->failed && writer->temp_path != nullptr && rename(writer->temp_path, writer->path) != 0) {
+  if (!writer->failed && writer->temp_path != nullptr && rename(writer->temp_path, writer->target) != 0) {
     step = "replace";
     fail(writer);
   }
   sx_status_t status = SX_STATUS_SUCCESS;
   if (writer->failed) {
-    if (writer->temp_path != nullptr) remove(writer->temp_path);
+    discard(writer);
     status = io_error(step, writer->path, writer->error_number);
   }
   free(writer->temp_path);
+  free(writer->target);
   free(writer->path);
   free(writer);
   return status;
@@ -152,7 +273,7 @@ int sx_wav_seek(FILE* file, int64_t offset, int origin) {
   return fseek(file, static_cast<long>(offset), origin == 1 ? SEEK_CUR : SEEK_SET) == 0 ? 1 : 0;
 }
 
-sx_status_t sx_wav_open(const char* path, int32_t sample_rate, sx_wav_writer_t** out) {
+sx_status_t sx_wav_open(const char* path, int32_t sample_rate, int32_t sample_count, sx_wav_writer_t** out) {
   *out = nullptr;
   auto* writer = static_cast<sx_wav_writer_t*>(sx_vesk_calloc(1, sizeof(sx_wav_writer_t)));
   if (writer != nullptr) writer->path = copy_text(path);
@@ -161,6 +282,7 @@ sx_status_t sx_wav_open(const char* path, int32_t sample_rate, sx_wav_writer_t**
     if (opened == SX_STATUS_OUT_OF_MEMORY) SX_PUSH(SX_ERR_NO_MEMORY);
     if (writer != nullptr) {
       free(writer->temp_path);
+      free(writer->target);
       free(writer->path);
     }
     free(writer);
@@ -176,9 +298,10 @@ sx_status_t sx_wav_open(const char* path, int32_t sample_rate, sx_wav_writer_t**
   writer->format.bits_per_sample = 16;
   writer->format.byte_rate = writer->format.sample_rate * writer->format.block_align;
 
+  const uint64_t data_size = sample_count > 0 ? 2 * static_cast<uint64_t>(sample_count) : 0;
   uint8_t header[SX_WAV_HEADER_SIZE];
   memcpy(header, "RIFF", 4);
-  put_u32(header + 4, 36);
+  put_u32(header + 4, capped(36 + data_size + data_size % 2));
   memcpy(header + 8, "WAVE", 4);
   memcpy(header + 12, "fmt ", 4);
   put_u32(header + 16, 16);
@@ -189,7 +312,7 @@ sx_status_t sx_wav_open(const char* path, int32_t sample_rate, sx_wav_writer_t**
   put_u16(header + 32, writer->format.block_align);
   put_u16(header + 34, writer->format.bits_per_sample);
   memcpy(header + 36, "data", 4);
-  put_u32(header + 40, 0);
+  put_u32(header + 40, capped(data_size));
   if (!write_all(writer, header, sizeof header)) return finish(writer);
   writer->data_offset = SX_WAV_HEADER_SIZE;
   *out = writer;
@@ -217,9 +340,15 @@ sx_status_t sx_wav_finalize(sx_wav_writer_t* writer) {
     const uint8_t zero = 0;
     write_all(writer, &zero, 1);
   }
+  // The buffered bytes go out first, so that a failure to write them is
+  // not taken for a file that cannot seek.
   if (!writer->sequential) {
-    write_u32_at(writer, 4, capped(36 + writer->data_size + pad));
-    write_u32_at(writer, static_cast<int64_t>(writer->data_offset) - 4, capped(writer->data_size));
+    if (fflush(writer->file) != 0) {
+      fail(writer);
+    } else {
+      patch_u32(writer, 4, capped(36 + writer->data_size + pad));
+      patch_u32(writer, static_cast<int64_t>(writer->data_offset) - 4, capped(writer->data_size));
+    }
   }
   return finish(writer);
 }

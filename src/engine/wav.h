@@ -5,16 +5,27 @@
  *   | 22 1 (channels) | 24 sample rate | 28 byte rate | 32 2 (block align)
  *   | 34 16 (bits) | 36 "data" | 40 data bytes | 44 samples [| pad byte]
  *
- * The writer writes the header with zero sizes, appends samples, and on
- * finishing pads an odd data size with one zero byte and seeks back to fill
- * in the two sizes (each capped at 4294967295).
+ * The samples are complete before the file is opened, so the header carries
+ * the final sizes from the first byte. On finishing the writer pads an odd
+ * data size with one zero byte and, in a file that can seek, writes the two
+ * sizes again (each capped at 4294967295) so that they match the samples
+ * actually written; where it cannot seek they stay as announced.
  *
- * A regular file (or a path that does not exist yet) is never written in
- * place: the writer fills a new temporary file next to it and renames it
- * over the path only once every write, the size patch, the flush to disk
- * and the close have succeeded. Until then, and after any failure, the path
- * holds what it held before (or nothing). Other files (a device, a pipe)
- * are written directly. */
+ * The path is written as an ordinary open for writing would write it: a
+ * file the caller may not write is refused with the system's reason, and
+ * symbolic links lead to the file written (followed once, the links stay).
+ * A regular file is replaced through a new temporary file beside it
+ * ("<target>.<pid>.<n>.tmp", given the target's mode and, where the caller
+ * may set it, its owner), renamed over the target only once every write,
+ * the size patch, the flush to disk and the close have succeeded; until
+ * then, and after any failure, the target holds what it held before (or
+ * nothing). Where no temporary file can be made there or take the
+ * target's place (a directory the caller may not write, another user's
+ * file in a sticky directory, a name too long to extend) or the target has
+ * more than one hard link, the target itself is truncated and written, so a
+ * failure part way leaves it cut short. A pipe, terminal or device is
+ * written directly, in one pass, without seeking. On Windows the path is
+ * opened and written directly. */
 #ifndef SX_ENGINE_WAV_H
 #define SX_ENGINE_WAV_H
 
@@ -54,28 +65,30 @@ typedef struct sx_wav_writer_t {
   int32_t sequential;   /* set: the finaliser does not seek back */
   int32_t failed;       /* set once a write or seek failed */
   int32_t error_number; /* errno of the first failure */
-  char* path;           /* the file asked for (malloc) */
+  int32_t created;      /* set: the target was created by this writer */
+  char* path;           /* the file asked for, named in messages (malloc) */
+  char* target;         /* the regular file it leads to (malloc), or NULL */
   char* temp_path;      /* the file written until the rename (malloc), or NULL */
 } sx_wav_writer_t;
 
 size_t sx_wav_write(FILE* file, const void* bytes, size_t count);
 int sx_wav_seek(FILE* file, int64_t offset, int origin);
 
-/* Opens `path` for binary writing (through a temporary file, see above)
- * and writes the header for a mono 16-bit file at `sample_rate`. IO_ERROR
+/* Opens `path` for binary writing (see above) and writes the header for
+ * `sample_count` mono 16-bit samples at `sample_rate`. IO_ERROR
  * with entry 901 (the path and the system's reason) when the file cannot be
  * created or the header cannot be written (nothing is left behind);
  * OUT_OF_MEMORY with entry 200 when the writer cannot be allocated. */
-sx_status_t sx_wav_open(const char* path, int32_t sample_rate, sx_wav_writer_t** out);
+sx_status_t sx_wav_open(const char* path, int32_t sample_rate, int32_t sample_count, sx_wav_writer_t** out);
 
 /* Appends samples. IO_ERROR when fewer bytes than given were written. */
 sx_status_t sx_wav_write_samples(sx_wav_writer_t* writer, const int16_t* samples, int32_t count);
 
 /* Pads, fills in the sizes, flushes the file to disk, closes it, renames
- * it over the path and frees the writer. IO_ERROR with entry 901 (the step,
- * the path and the system's reason) when any of these failed or an earlier
- * write had failed: the temporary file is then removed and the path is
- * left as it was. NULL gives SUCCESS. */
+ * the temporary file over the target and frees the writer. IO_ERROR with
+ * entry 901 (the step, the path and the system's reason) when any of these
+ * failed or an earlier write had failed: a temporary file, or a target this
+ * writer created, is then removed. NULL gives SUCCESS. */
 sx_status_t sx_wav_finalize(sx_wav_writer_t* writer);
 
 #ifdef __cplusplus

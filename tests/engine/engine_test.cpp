@@ -439,15 +439,6 @@ TEST_F(English, TextChecks) {
   }
 }
 
-std::vector<uint8_t> read_all(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return bytes;
-  for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
-  std::fclose(f);
-  return bytes;
-}
-
 TEST_F(English, WritesWavFiles) {
   const Result spoken = speak("Hello world.");
   ASSERT_EQ(spoken.status, SX_STATUS_SUCCESS);
@@ -459,7 +450,7 @@ TEST_F(English, WritesWavFiles) {
   EXPECT_EQ(count, 3);
   sx_vesk_word_alignments_delete(count, words);
 
-  const std::vector<uint8_t> file = read_all(path);
+  const std::vector<uint8_t> file = sx_test::read_bytes(path);
   const uint32_t data = static_cast<uint32_t>(spoken.pcm.size() * 2);
   ASSERT_EQ(file.size(), 44 + data);
   auto u32 = [&](size_t at) { uint32_t v; std::memcpy(&v, &file[at], 4); return v; };
@@ -475,7 +466,7 @@ TEST_F(English, WritesWavFiles) {
             SX_STATUS_INVALID_ARGUMENT);
   EXPECT_EQ(take_error_messages(),
             (std::vector<std::string>{message(546, "Text cannot be pronounced."), tag("c5b5538"), tag("72b782a")}));
-  EXPECT_EQ(read_all(path), file);
+  EXPECT_EQ(sx_test::read_bytes(path), file);
   EXPECT_EQ(sx_vesk_synthesize_to_file(engine_, "Hello.", params_, "/nonexistent/dir/x.wav", &count, &words),
             SX_STATUS_IO_ERROR);
   EXPECT_EQ(count, 0);
@@ -487,6 +478,42 @@ TEST_F(English, WritesWavFiles) {
   EXPECT_EQ(sx_vesk_synthesize_to_file(engine_, "Hello.", params_, "", &count, &words), SX_STATUS_INVALID_ARGUMENT);
   EXPECT_EQ(take_error_messages(), (std::vector<std::string>{message(100, "Argument `output_path` is NULL.")}));
   std::remove(path.c_str());
+}
+
+// A pipe, reached here through /proc/self/fd as /dev/stdout reaches one, is
+// written in one pass without seeking: the call succeeds with its
+// alignments and the reader gets exactly the bytes a file gets.
+TEST_F(English, WritesWavIntoAPipe) {
+  if (access("/proc/self/fd", F_OK) != 0) GTEST_SKIP() << "no /proc/self/fd";
+  const std::string path = sx_test::temp_path("piped.wav");
+  int32_t count = 0;
+  sx_vesk_word_alignment_t** words = nullptr;
+  ASSERT_EQ(sx_vesk_synthesize_to_file(engine_, "Hello world.", params_, path.c_str(), &count, &words),
+            SX_STATUS_SUCCESS);
+  sx_vesk_word_alignments_delete(count, words);
+  const ByteVec file = sx_test::read_bytes(path);
+  std::remove(path.c_str());
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ByteVec received;
+  std::thread reader([&] {
+    uint8_t buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.insert(received.end(), buffer, buffer + n);
+  });
+  count = -1;
+  words = nullptr;
+  const std::string pipe_path = "/proc/self/fd/" + std::to_string(fds[1]);
+  const sx_status_t status =
+      sx_vesk_synthesize_to_file(engine_, "Hello world.", params_, pipe_path.c_str(), &count, &words);
+  close(fds[1]);
+  reader.join();
+  close(fds[0]);
+  EXPECT_EQ(status, SX_STATUS_SUCCESS) << ::testing::PrintToString(take_error_messages());
+  EXPECT_EQ(count, 3);
+  EXPECT_NE(words, nullptr);
+  sx_vesk_word_alignments_delete(count, words);
+  EXPECT_EQ(received, file);
 }
 
 // The words of --lexicon replace the model's own pronunciations of them;
@@ -537,17 +564,6 @@ TEST(EngineLexicon, UserWordsReplaceTheBuiltInOnes) {
   }
 }
 
-// Names of the files in a directory.
-std::vector<std::string> files_in(const std::string& directory) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(directory.c_str())) {
-    while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A write that fails half way (the file-size limit stands in for a full
 // disk) leaves the path exactly as it was, or absent, with no temporary
 // file beside it, and the message names the path and the reason.
@@ -558,7 +574,7 @@ TEST_F(English, FailedWriteLeavesTheFileAsItWas) {
   const std::string absent = directory + "/absent.wav";
   const ByteVec old_bytes = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
   ASSERT_TRUE(sx_model::write_file(kept, old_bytes));
-  const std::vector<std::string> before = files_in(directory);
+  const std::vector<std::string> before = sx_test::files_in(directory);
 
   struct rlimit saved;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -580,8 +596,8 @@ TEST_F(English, FailedWriteLeavesTheFileAsItWas) {
   }
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
   signal(SIGXFSZ, SIG_DFL);
-  EXPECT_EQ(read_all(kept), old_bytes);
-  EXPECT_EQ(files_in(directory), before);
+  EXPECT_EQ(sx_test::read_bytes(kept), old_bytes);
+  EXPECT_EQ(sx_test::files_in(directory), before);
 
   // Once the limit is gone the same call replaces the file whole.
   int32_t count = 0;
@@ -589,8 +605,8 @@ TEST_F(English, FailedWriteLeavesTheFileAsItWas) {
   ASSERT_EQ(sx_vesk_synthesize_to_file(engine_, "Hello world.", params_, kept.c_str(), &count, &words),
             SX_STATUS_SUCCESS);
   sx_vesk_word_alignments_delete(count, words);
-  EXPECT_EQ(read_all(kept).size(), 44 + speak("Hello world.").pcm.size() * 2);
-  EXPECT_EQ(files_in(directory), before);
+  EXPECT_EQ(sx_test::read_bytes(kept).size(), 44 + speak("Hello world.").pcm.size() * 2);
+  EXPECT_EQ(sx_test::files_in(directory), before);
   std::remove(kept.c_str());
   rmdir(directory.c_str());
 }

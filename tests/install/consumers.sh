@@ -44,6 +44,9 @@ installed)
   model="$work/en-tiny.sx"
   "$prefix/bin/sx_vesk_make_model" --language en --size tiny --seed 1 --output "$model"
   "$prefix/bin/sx_vesk_say" "$model" "$work/say.wav" "Hello world." >/dev/null
+  # Into a pipe through /dev/stdout: the same file first, then the report.
+  "$prefix/bin/sx_vesk_say" "$model" /dev/stdout "Hello world." | cat >"$work/say.piped"
+  cmp -n "$(stat -c %s "$work/say.wav")" "$work/say.piped" "$work/say.wav"
 
   # C through pkg-config.
   export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"

@@ -27,4 +27,10 @@ class MemoryFile {
 // The file is not created.
 std::string temp_path(const std::string& name);
 
+// The bytes of a file; empty when it cannot be read.
+std::vector<uint8_t> read_bytes(const std::string& path);
+
+// The names in a directory ("." and ".." included), sorted.
+std::vector<std::string> files_in(const std::string& directory);
+
 }  // namespace sx_test
