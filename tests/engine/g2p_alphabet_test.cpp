@@ -15,6 +15,7 @@
 #include "modelwriter/langinf.h"
 #include "modelwriter/languages.h"
 #include "modelwriter/model.h"
+#include "support/alignments.h"
 #include "support/error_stack.h"
 #include "support/files.h"
 #include "sx_vesk.h"
@@ -344,8 +345,14 @@ TEST(G2pAlphabet, EveryVerbalizerWordIsEncoded) {
       const SubModelRecord record(sx_model::make_spec(language.code, size));
       const Words words = verbalizer_words(language.code);
       EXPECT_GT(words.all().size(), 300u) << language.code;
-      for (const std::string& compound : {"fr:DIX-SEPT", "fr:QUATRE-VINGT-DIX", "de:US-DOLLAR"}) {
-        if (compound.compare(0, 3, language.code + ":") == 0) EXPECT_EQ(words.all().count(compound.substr(3)), 1u);
+      const struct {
+        const char* code;
+        const char* word;
+      } compounds[] = {{"fr", "DIX-SEPT"}, {"fr", "QUATRE-VINGT-DIX"}, {"de", "US-DOLLAR"}};
+      for (const auto& compound : compounds) {
+        if (language.code == compound.code) {
+          EXPECT_EQ(words.all().count(compound.word), 1u) << compound.word;
+        }
       }
       for (const std::string& word : words.all()) {
         EXPECT_TRUE(record.encodes(word)) << language.code << ": " << word;
@@ -353,8 +360,6 @@ TEST(G2pAlphabet, EveryVerbalizerWordIsEncoded) {
     }
   }
 }
-
-}  // namespace
 
 // An engine on a generated model of a language, with no words added to its
 // lexicon: nearly every word goes through the network.
@@ -372,22 +377,7 @@ class GeneratedEngine {
   GeneratedEngine(const GeneratedEngine&) = delete;
   GeneratedEngine& operator=(const GeneratedEngine&) = delete;
 
-  // The status of speaking `text`, with the error messages on failure.
-  std::string speak(const std::string& text) const {
-    sx_vesk_synthesize_params_t* params = nullptr;
-    EXPECT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
-    int32_t samples = 0;
-    int16_t* pcm = nullptr;
-    int32_t count = 0;
-    sx_vesk_word_alignment_t** words = nullptr;
-    const sx_status_t status = sx_vesk_synthesize(engine_, text.c_str(), params, &samples, &pcm, &count, &words);
-    std::string out = sx_status_to_string(status);
-    if (status != SX_STATUS_SUCCESS) out += " " + ::testing::PrintToString(sx_test::take_error_messages());
-    sx_vesk_word_alignments_delete(count, words);
-    sx_vesk_pcm_delete(pcm);
-    sx_vesk_synthesize_params_delete(params);
-    return out;
-  }
+  sx_vesk_t* get() const { return engine_; }
 
  private:
   std::string path_;
@@ -395,17 +385,22 @@ class GeneratedEngine {
 };
 
 TEST(G2pAlphabet, HyphenatedWordsAreSpokenWithoutALexicon) {
-  const std::string success = sx_status_to_string(SX_STATUS_SUCCESS);
   {
     GeneratedEngine french("fr");
     std::vector<std::string> texts = {"peut-être", "est-ce que", "5 pm", "i.e.", "10 KO", "5 ZAR",
                                       "http://www.site.fr"};
     for (int n = 0; n <= 99; ++n) texts.push_back(std::to_string(n));
     for (int year = 1970; year <= 1999; ++year) texts.push_back(std::to_string(year));
-    for (const std::string& text : texts) EXPECT_EQ(french.speak(text), success) << "fr: " << text;
+    for (const std::string& text : texts) {
+      SCOPED_TRACE("fr: " + text);
+      sx_test::aligned_words(french.get(), text.c_str());  // expects success
+    }
   }
   GeneratedEngine german("de");
   for (const char* text : {"5 USD", "5 SGD", "5 HKD", "5 SAR", "5 AED", "5 KWD", "5 BDT"}) {
-    EXPECT_EQ(german.speak(text), success) << "de: " << text;
+    SCOPED_TRACE(std::string("de: ") + text);
+    sx_test::aligned_words(german.get(), text);
   }
 }
+
+}  // namespace
