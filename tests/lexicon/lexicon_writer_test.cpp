@@ -82,7 +82,7 @@ std::vector<int32_t> pronunciation_counts(const sx_model::ModelSpec& spec, const
 
 TEST(LexiconWriter, NounListsFromText) {
   std::vector<std::string> nouns;
-  sx_model::parse_noun_list_text("# masculine\nTag\r\n\n  MONAT \nÖLTANK\n", nouns);
+  sx_model::parse_noun_list_text("\xEF\xBB\xBF# masculine\nTag\r\n\n  MONAT \nÖLTANK\n", nouns);
   EXPECT_EQ(nouns, (std::vector<std::string>{"TAG", "MONAT", "ÖLTANK"}));
   try {
     sx_model::parse_noun_list_text("TAG\nZWEI WORTE\n", nouns);

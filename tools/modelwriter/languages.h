@@ -18,9 +18,10 @@ struct LanguageData {
   std::vector<std::string> marks;
   // Phoneme names.
   std::vector<std::string> phonemes;
-  // Upper-case letters the grapheme-to-phoneme network reads (its input is
-  // upper-cased first): the engine's letters of the language, upper-cased,
-  // and the apostrophe when it is a word character.
+  // The characters the grapheme-to-phoneme network reads, upper-cased (its
+  // input is upper-cased first): the engine's letters and word characters of
+  // the language, and every other character its verbaliser writes inside a
+  // word.
   std::vector<std::string> alphabet;
   // The mark appended at the end of a sentence when a model asks for it.
   std::string end_mark;

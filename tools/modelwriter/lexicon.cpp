@@ -117,11 +117,85 @@ ValueIndexNode resolve_value_node(const ValueNode& node, const std::vector<std::
   return out;
 }
 
-// Upper-cases a word the way the engine's verbalisers do.
-std::string upper_word(const std::string& word, int line) {
+// Whether `text` is well-formed UTF-8: every character in its shortest
+// form, no surrogate, nothing above U+10FFFF.
+bool valid_utf8(const std::string& text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* end = p + text.size();
+  while (p < end) {
+    const unsigned char lead = *p;
+    int length = 0;
+    uint32_t code = 0;
+    uint32_t smallest = 0;
+    if (lead < 0x80) {
+      length = 1;
+      code = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      code = lead & 0x1Fu;
+      smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      code = lead & 0x0Fu;
+      smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      code = lead & 0x07u;
+      smallest = 0x10000;
+    } else {
+      return false;
+    }
+    if (end - p < length) return false;
+    for (int k = 1; k < length; ++k) {
+      if ((p[k] & 0xC0u) != 0x80u) return false;
+      code = (code << 6) | (p[k] & 0x3Fu);
+    }
+    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    p += length;
+  }
+  return true;
+}
+
+// One line of a word file and where it came from, for messages.
+struct Line {
+  std::string text;
+  int number = 0;
+};
+
+[[noreturn]] void refuse(const std::string& source, int number, const std::string& why) {
+  throw std::runtime_error(source + " line " + std::to_string(number) + ": " + why);
+}
+
+// The lines of a word file: a leading UTF-8 byte-order mark is skipped, and
+// lines end with LF or CRLF. A carriage return anywhere else, or a NUL byte,
+// is refused with the line's number (a CR-only file would otherwise read as
+// one long line, a NUL would cut a word short). `source` names the file in
+// messages.
+std::vector<Line> split_lines(const std::string& text, const std::string& source) {
+  static const char kByteOrderMark[] = "\xEF\xBB\xBF";
+  size_t at = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
+  std::vector<Line> lines;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    Line line{text.substr(at, end - at), static_cast<int>(lines.size()) + 1};
+    if (end < text.size() && !line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+    if (line.text.find('\r') != std::string::npos) {
+      refuse(source, line.number, "a carriage return inside the line (lines end with LF or CRLF)");
+    }
+    if (line.text.find('\0') != std::string::npos) refuse(source, line.number, "a NUL byte");
+    lines.push_back(std::move(line));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Upper-cases a word the way the engine's verbalisers do; refuses a word
+// that is not valid UTF-8.
+std::string upper_word(const std::string& word, const std::string& source, int line) {
   std::vector<char> buffer(word.size() + 1, 0);
-  if (sx_text_upper_copy(word.c_str(), buffer.data()) != SX_STATUS_SUCCESS) {
-    throw std::runtime_error("lexicon line " + std::to_string(line) + ": the word is not valid UTF-8");
+  if (!valid_utf8(word) || sx_text_upper_copy(word.c_str(), buffer.data()) != SX_STATUS_SUCCESS) {
+    refuse(source, line, "the word is not valid UTF-8");
   }
   return std::string(buffer.data());
 }
@@ -390,26 +464,23 @@ Lexicon builtin_lexicon(const std::string& code) {
   throw std::runtime_error("no built-in lexicon for language '" + code + "'");
 }
 
-void parse_lexicon_text(const std::string& text, Lexicon& lexicon) {
-  std::istringstream in(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;
-    if (line[0] == '#') continue;
-    const auto fail = [number](const std::string& why) {
-      throw std::runtime_error("lexicon line " + std::to_string(number) + ": " + why);
-    };
-    const size_t tab = line.find('\t');
+void parse_lexicon_text(const std::string& text, Lexicon& lexicon, const std::string& source) {
+  for (const Line& line : split_lines(text, source)) {
+    if (line.text.find_first_not_of(" \t") == std::string::npos) continue;
+    if (line.text[0] == '#') continue;
+    const auto fail = [&](const std::string& why) { refuse(source, line.number, why); };
+    const size_t tab = line.text.find('\t');
     if (tab == std::string::npos) fail("expected the word, a tab and its phonemes");
-    const std::string word = line.substr(0, tab);
+    const std::string word = line.text.substr(0, tab);
     if (word.empty()) fail("empty word");
     if (word.find(' ') != std::string::npos) fail("the word '" + word + "' holds a space");
-    std::vector<std::string> phonemes = split_spaces(line.substr(tab + 1));
+    const std::string upper = upper_word(word, source, line.number);
+    std::vector<std::string> phonemes = split_spaces(line.text.substr(tab + 1));
     if (phonemes.empty()) fail("no phonemes for '" + word + "'");
-    lexicon.entries.push_back({upper_word(word, number), std::move(phonemes)});
+    for (size_t k = 0; k < phonemes.size(); ++k) {
+      if (!valid_utf8(phonemes[k])) fail("phoneme " + std::to_string(k + 1) + " of '" + word + "' is not valid UTF-8");
+    }
+    lexicon.entries.push_back({upper, std::move(phonemes)});
   }
 }
 
@@ -426,27 +497,20 @@ std::string read_text_file(const std::string& path, const char* what) {
 }  // namespace
 
 void read_lexicon_file(const std::string& path, Lexicon& lexicon) {
-  parse_lexicon_text(read_text_file(path, "lexicon"), lexicon);
+  parse_lexicon_text(read_text_file(path, "lexicon"), lexicon, "lexicon '" + path + "'");
 }
 
-void parse_noun_list_text(const std::string& text, std::vector<std::string>& nouns) {
-  std::istringstream in(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::vector<std::string> words = split_spaces(line);
-    if (words.empty() || line[0] == '#') continue;
-    if (words.size() != 1) {
-      throw std::runtime_error("noun list line " + std::to_string(number) + ": expected one word");
-    }
-    nouns.push_back(upper_word(words[0], number));
+void parse_noun_list_text(const std::string& text, std::vector<std::string>& nouns, const std::string& source) {
+  for (const Line& line : split_lines(text, source)) {
+    const std::vector<std::string> words = split_spaces(line.text);
+    if (words.empty() || line.text[0] == '#') continue;
+    if (words.size() != 1) refuse(source, line.number, "expected one word");
+    nouns.push_back(upper_word(words[0], source, line.number));
   }
 }
 
 void read_noun_list_file(const std::string& path, std::vector<std::string>& nouns) {
-  parse_noun_list_text(read_text_file(path, "noun list"), nouns);
+  parse_noun_list_text(read_text_file(path, "noun list"), nouns, "noun list '" + path + "'");
 }
 
 }  // namespace sx_model

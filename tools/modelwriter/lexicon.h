@@ -116,20 +116,28 @@ Lexicon builtin_lexicon(const std::string& code);
 
 // Parses a lexicon text: one entry a line, the word, a tab, then phoneme
 // names separated by spaces; `#` starts a comment line; blank lines are
-// skipped. Entries are added to `lexicon`. Throws std::runtime_error naming
-// the line number of a bad line.
-void parse_lexicon_text(const std::string& text, Lexicon& lexicon);
+// skipped. Lines end with LF or CRLF; a leading UTF-8 byte-order mark is
+// skipped. Entries are added to `lexicon`. Throws std::runtime_error
+// "<source> line <n>: <reason>" for a bad line: one without a tab, an empty
+// word or one holding a space, no phonemes, a word or a phoneme that is not
+// valid UTF-8, a NUL byte, or a carriage return that does not end the line.
+void parse_lexicon_text(const std::string& text, Lexicon& lexicon, const std::string& source = "lexicon");
 
-// The same for a file; throws when it cannot be read.
+// The same for a file, whose messages name it; throws when it cannot be
+// read.
 void read_lexicon_file(const std::string& path, Lexicon& lexicon);
 
 // Parses a noun-class list: one word a line (upper-cased as the engine
-// looks words up), `#` starts a comment line, blank lines are skipped. The
-// words are added to `nouns`; the writer sorts each list. Throws naming the
-// line number of a line with more than one word or with bad UTF-8.
-void parse_noun_list_text(const std::string& text, std::vector<std::string>& nouns);
+// looks words up), `#` starts a comment line, blank lines are skipped; line
+// ends and the byte-order mark as for a lexicon. The words are added to
+// `nouns`; the writer sorts each list. Throws "<source> line <n>: <reason>"
+// for a line with more than one word, a word that is not valid UTF-8, a NUL
+// byte or a carriage return that does not end the line.
+void parse_noun_list_text(const std::string& text, std::vector<std::string>& nouns,
+                          const std::string& source = "noun list");
 
-// The same for a file; throws when it cannot be read.
+// The same for a file, whose messages name it; throws when it cannot be
+// read.
 void read_noun_list_file(const std::string& path, std::vector<std::string>& nouns);
 
 }  // namespace sx_model
