@@ -116,17 +116,33 @@ size_t pending_bytes(const sx_vesk_text_chunker_t* chunker) {
 // ---------------------------------------------------------------------------
 // Normalising a handed-on phrase.
 
+// The phrase's text as the caller wrote it: each source run once, so the
+// phrase is tokenised again from what was written, not from what the
+// classification of the pending tokens made of it. A run the phrase holds
+// only part of, and a custom pronunciation, are written from the tokens.
 sx_status_t rebuild_text(const sx_text_token_list_t* list, std::string* text) {
   try {
-    for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
+    for (const sx_text_token_t* t = list->head; t != nullptr;) {
       if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM && t->custom_phonemes != nullptr) {
         *text += '{';
         *text += t->text;
         *text += '|';
         *text += t->custom_phonemes;
         *text += '}';
+        t = t->next;
+        continue;
+      }
+      const sx_text_token_t* last = t;
+      while (last->next != nullptr && sx_text_token_continues_run(last->next) &&
+             last->next->kind != SX_TEXT_TOKEN_KIND_CUSTOM) {
+        last = last->next;
+      }
+      if (t->source_text != nullptr && t->pieces_before == 0 && last->pieces_after == 0) {
+        *text += t->source_text;
+        t = last->next;
       } else {
         *text += t->text;
+        t = t->next;
       }
     }
   } catch (const std::bad_alloc&) {

@@ -405,6 +405,117 @@ sx_status_t sx_text_token_list_merge(sx_text_token_list_t* list, const char* tex
   return SX_STATUS_SUCCESS;
 }
 
+namespace {
+
+const char* source_of(const sx_text_token_t* token) {
+  return token->source_text != NULL ? token->source_text : "";
+}
+
+
+/* Numbers the tokens first..last as the pieces of one run. */
+void number_pieces(sx_text_token_t* first, sx_text_token_t* last) {
+  int32_t count = 1;
+  for (const sx_text_token_t* t = first; t != last; t = t->next) ++count;
+  int32_t i = 0;
+  for (sx_text_token_t* t = first;; t = t->next, ++i) {
+    t->pieces_before = i;
+    t->pieces_after = count - 1 - i;
+    if (t == last) break;
+  }
+}
+
+bool continues_run(const sx_text_token_t* token) { return sx_text_token_continues_run(token) != 0; }
+
+}  // namespace
+
+int sx_text_token_continues_run(const sx_text_token_t* token) {
+  return token->prev != NULL && token->pieces_before >= 1 &&
+         strcmp(source_of(token), source_of(token->prev)) == 0;
+}
+
+sx_status_t sx_text_token_span_source(const sx_text_token_t* first, const sx_text_token_t* last,
+                                      char** out_source) {
+  *out_source = NULL;
+  if (run_length(first, last) < 0) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  size_t total = 0;
+  for (const sx_text_token_t* t = first;; t = t->next) {
+    if (t == first || !continues_run(t)) total += strlen(source_of(t));
+    if (t == last) break;
+  }
+  char* span = (char*)sx_text_malloc(total + 1);
+  if (span == NULL) return sx_text_report_out_of_memory();
+  size_t at = 0;
+  for (const sx_text_token_t* t = first;; t = t->next) {
+    if (t == first || !continues_run(t)) {
+      const size_t n = strlen(source_of(t));
+      memcpy(span + at, source_of(t), n);
+      at += n;
+    }
+    if (t == last) break;
+  }
+  span[at] = '\0';
+  *out_source = span;
+  return SX_STATUS_SUCCESS;
+}
+
+namespace {
+
+/* sx_text_token_list_share_span; the word's first and last tokens go to
+ * `*out_start` and `*out_end`. */
+sx_status_t share_span(sx_text_token_t* first, sx_text_token_t* last, sx_text_token_t** out_start,
+                       sx_text_token_t** out_end) {
+  if (run_length(first, last) < 0) {
+    SX_PUSH(SX_ERR_OUT_OF_RANGE);
+    return SX_STATUS_INVALID_ARGUMENT;
+  }
+  /* Reach out to the whole runs at both ends: pieces of a run cut through
+   * are part of the word. */
+  sx_text_token_t* start = first;
+  while (continues_run(start)) start = start->prev;
+  sx_text_token_t* end = last;
+  while (end->next != NULL && continues_run(end->next)) end = end->next;
+  *out_start = start;
+  *out_end = end;
+  char* span = NULL;
+  sx_status_t status = sx_text_token_span_source(start, end, &span);
+  if (status != SX_STATUS_SUCCESS) return status;
+  /* Every copy is made before any token changes, so a failure leaves the
+   * list as it was. */
+  const int32_t count = run_length(start, end) + 1;
+  char** copies = (char**)sx_text_calloc((size_t)count, sizeof(char*));
+  bool copied = copies != NULL;
+  for (int32_t i = 0; copied && i < count; ++i) {
+    copies[i] = sx_text_strdup(span);
+    copied = copies[i] != NULL;
+  }
+  free(span);
+  if (!copied) {
+    for (int32_t i = 0; copies != NULL && i < count; ++i) free(copies[i]);
+    free(copies);
+    return sx_text_report_out_of_memory();
+  }
+  int32_t i = 0;
+  for (sx_text_token_t* t = start;; t = t->next, ++i) {
+    free(t->source_text);
+    t->source_text = copies[i];
+    if (t == end) break;
+  }
+  free(copies);
+  number_pieces(start, end);
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t sx_text_token_list_share_span(sx_text_token_t* first, sx_text_token_t* last) {
+  sx_text_token_t* start = NULL;
+  sx_text_token_t* end = NULL;
+  return share_span(first, last, &start, &end);
+}
+
 sx_status_t sx_text_token_list_join(sx_text_token_list_t* list, const char* text,
                                     sx_text_token_t* first, sx_text_token_t* last,
                                     sx_text_token_t** out_token) {
@@ -413,33 +524,20 @@ sx_status_t sx_text_token_list_join(sx_text_token_list_t* list, const char* text
     SX_PUSH(SX_ERR_OUT_OF_RANGE);
     return SX_STATUS_INVALID_ARGUMENT;
   }
-  size_t total = 0;
-  for (sx_text_token_t* t = first;; t = t->next) {
-    if (t->source_text != NULL) total += strlen(t->source_text);
-    if (t == last) break;
-  }
   char* new_text = sx_text_strdup(text);
-  char* new_source = (char*)sx_text_malloc(total + 1);
-  if (new_text == NULL || new_source == NULL) {
+  if (new_text == NULL) return sx_text_report_out_of_memory();
+  sx_text_token_t* start = NULL;
+  sx_text_token_t* end = NULL;
+  sx_status_t status = share_span(first, last, &start, &end);
+  if (status != SX_STATUS_SUCCESS) {
     free(new_text);
-    free(new_source);
-    return sx_text_report_out_of_memory();
+    return status;
   }
-  size_t at = 0;
-  for (sx_text_token_t* t = first;; t = t->next) {
-    if (t->source_text != NULL) {
-      const size_t n = strlen(t->source_text);
-      memcpy(new_source + at, t->source_text, n);
-      at += n;
-    }
-    if (t == last) break;
-  }
-  new_source[at] = '\0';
   free(last->text);
   last->text = new_text;
-  free(last->source_text);
-  last->source_text = new_source;
   free_run(list, first, last);
+  /* The word's pieces are numbered again without the freed tokens. */
+  number_pieces(start == first ? last : start, end);
   *out_token = last;
   return SX_STATUS_SUCCESS;
 }

@@ -154,8 +154,29 @@ sx_status_t sx_text_token_list_merge(sx_text_token_list_t* list, const char* tex
                                      const char* source_text, sx_text_token_t* first,
                                      sx_text_token_t* last, sx_text_token_t** out_token);
 
-/* Like merge, but the source text of `last` becomes the concatenation of the
- * run's source texts, and no piece counter changes. */
+/* 1 when `token` is a later piece of the source run of the token before it:
+ * it counts pieces before it and shares that token's source text. */
+int sx_text_token_continues_run(const sx_text_token_t* token);
+
+/* The written text that the tokens first..last cover: the source text of
+ * each source run they touch, once, in order (a token continues the run of
+ * the token before it when it counts pieces before it and shares its source
+ * text; separator tokens are runs of their own, so the spaces between words
+ * are kept). `last` must follow `first` (else 111, status 3). */
+sx_status_t sx_text_token_span_source(const sx_text_token_t* first, const sx_text_token_t* last,
+                                      char** out_source);
+
+/* Makes first..last one written word: they and the other pieces of the
+ * source runs they cut through take the span those runs cover
+ * (sx_text_token_span_source) as their source text and are numbered as its
+ * pieces. Out of memory: 200, status 1, nothing changed. */
+sx_status_t sx_text_token_list_share_span(sx_text_token_t* first, sx_text_token_t* last);
+
+/* Merges the run first..last into `last`, which takes a copy of `text`; its
+ * source text becomes the span of written text the run covers, each source
+ * run once, and it stays one word with the pieces of runs the join cuts
+ * through (sx_text_token_list_share_span). Failures as for merge; a failed
+ * join changes nothing. */
 sx_status_t sx_text_token_list_join(sx_text_token_list_t* list, const char* text,
                                     sx_text_token_t* first, sx_text_token_t* last,
                                     sx_text_token_t** out_token);

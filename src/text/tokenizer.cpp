@@ -245,7 +245,8 @@ class BasicTokenizer {
       }
       bool stays;
       if (cls.special) {
-        const char after = text_[p + 1];
+        /* The character after the whole character (or symbol) decides. */
+        const char after = end ? '\0' : text_[p + n];
         stays = after != ' ' && after != '\0' && !end && !flush && !stop;
       } else {
         stays = !end && !flush && !stop;
@@ -339,6 +340,16 @@ class BasicTokenizer {
         return status;
       }
       token->dash_follows = (uint8_t)dash_after;
+      /* Written like a piece cut from a run ("’" reads as "'"); the source
+       * text stays as written. */
+      char* typed = NULL;
+      status = sx_text_normalize_typography_alloc(token->text, &typed);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("0472198");
+        return status;
+      }
+      free(token->text);
+      token->text = typed;
     }
     return SX_STATUS_SUCCESS;
   }

@@ -115,11 +115,12 @@ TEST(NormaliserFrame, ClassifiesHandBuiltLists) {
       {"pt", {{"casa", 0, -1, 1}, {" ", 0, -1, 0, SX_TEXT_TOKEN_KIND_SEPARATOR}, {"'"}}, 0, "casa:1+  :40 ':39"},
       {"ko", {{"\""}, {":"}}, 0, "\":3 ::3"},
       {"ja", {{"。"}, {" ", 0, -1, 0, SX_TEXT_TOKEN_KIND_SEPARATOR}}, 0, "。:3  :37"},
-      // Word join: word, apostrophe, word written together; a space after
-      // the apostrophe ends the run there, keeping the apostrophe's source.
-      {"it", {{"l"}, {"'"}, {"amico", 0, -1, 1}}, 0, "l'amico:1/l+"},
+      // Word join: word, apostrophe, word written together, whose source
+      // text is the written text they cover; a space after the apostrophe
+      // ends the run there, keeping the apostrophe's source.
+      {"it", {{"l"}, {"'"}, {"amico", 0, -1, 1}}, 0, "l'amico:1+"},
       {"it", {{"l"}, {"'", 0, -1, 1}, {"amico"}}, 0, "l':1+ amico:1"},
-      {"pt", {{"d"}, {"'"}, {"água"}}, 0, "d'água:1/d"},
+      {"pt", {{"d"}, {"'"}, {"água"}}, 0, "d'água:1"},
       // Korean and Japanese join nothing.
       {"ja", {{"a"}, {"'"}, {"b"}}, 0, "A:36#0/a ':7 B:36#1/b"},
       // Korean script boundary: digits then Hangul, Hangul then ASCII, a
@@ -155,7 +156,7 @@ TEST(NormaliserFrame, ClassifiesHandBuiltLists) {
       // A start beyond the list classifies nothing, but the join and
       // spelling passes still run over the whole list.
       {"it", {{"l"}, {"'"}, {"x", SX_NORM_IT_TYPE_ALPHANUMERIC}}, 9, "l:0 ':0 x:37"},
-      {"it", {{"l", 1}, {"'", 44}, {"e", 1}}, 9, "l'e:1/l"},
+      {"it", {{"l", 1}, {"'", 44}, {"e", 1}}, 9, "l'e:1"},
       {"ja", {{"a1", SX_NORM_JA_TYPE_ALPHANUMERIC}}, 3, "A:36#0/a1<0,1> 1:36#27/a1<1,0>"},
       // A re-split that gives back the token itself ends: the token stays.
       {"pt", {{"%"}}, 0, "%:19"},  // a Portuguese rule types it first

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,45 @@ TEST_F(Tokens, MergeAndJoin) {
             SX_STATUS_INVALID_ARGUMENT);
   EXPECT_EQ(sx_text_token_list_join(list_, "q", y, list_->head, &out), SX_STATUS_INVALID_ARGUMENT);
   EXPECT_EQ(list_->count, 3);
+  take_error_messages();
+}
+
+// A join's source text is the written text it covers: a run shared by
+// several pieces once, the spaces between runs kept, and the pieces of a run
+// cut through staying one word with it.
+TEST_F(Tokens, JoinCoversTheWrittenSpanOnce) {
+  const auto pieces = [](std::initializer_list<sx_text_token_t*> run) {
+    int32_t i = 0;
+    for (sx_text_token_t* t : run) {
+      t->pieces_before = i;
+      t->pieces_after = static_cast<int32_t>(run.size()) - 1 - i++;
+    }
+  };
+  // "(z.B. 5": the run "(z.B", then "." and " " of their own.
+  sx_text_token_t* open = add("(", "(z.B");
+  sx_text_token_t* z = add("z", "(z.B");
+  sx_text_token_t* dot = add(".", "(z.B");
+  sx_text_token_t* b = add("B", "(z.B");
+  pieces({open, z, dot, b});
+  sx_text_token_t* end = add(".");
+  add(" ");
+  add("5");
+  sx_text_token_t* out = nullptr;
+  ASSERT_EQ(sx_text_token_list_join(list_, "Z.B.", z, end, &out), SX_STATUS_SUCCESS);
+  EXPECT_EQ(dump(), (Strings{"(:0/1", "Z.B.:1/0", " :0/0", "5:0/0"}));
+  EXPECT_STREQ(open->source_text, "(z.B.");
+  EXPECT_STREQ(end->source_text, "(z.B.");
+
+  // "et al." over a separator.
+  sx_text_token_t* et = add("et");
+  add(" ");
+  add("al", "al.");
+  sx_text_token_t* point = add(".", "al.");
+  pieces({point->prev, point});
+  ASSERT_EQ(sx_text_token_list_join(list_, "ET AL.", et, point, &out), SX_STATUS_SUCCESS);
+  EXPECT_STREQ(point->source_text, "et al.");
+  EXPECT_EQ(point->pieces_before, 0);
+  EXPECT_EQ(point->pieces_after, 0);
   take_error_messages();
 }
 

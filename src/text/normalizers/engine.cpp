@@ -325,31 +325,17 @@ sx_status_t join_apostrophes(const sx_norm_language_t* settings, sx_text_token_l
       continue;
     }
     sx_norm_buffer_t text;
-    sx_norm_buffer_t source;
     sx_norm_buffer_init(&text);
-    sx_norm_buffer_init(&source);
     for (sx_text_token_t* t = token;; t = t->next) {
       sx_norm_buffer_append(&text, t->text);
       if (t == last) break;
     }
-    sx_norm_buffer_append(&source, token->source_text != NULL ? token->source_text : "");
-    bool apostrophe_ends = last->type == settings->apostrophe_type &&
-                           (last->space_follows || last->next == NULL ||
-                            last->next->type == settings->separator_type ||
-                            last->next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR);
-    if (apostrophe_ends && last->source_text != NULL) {
-      sx_norm_buffer_append(&source, last->source_text);
-    }
     sx_status_t status = sx_norm_buffer_status(&text);
-    if (status == SX_STATUS_SUCCESS) status = sx_norm_buffer_status(&source);
     sx_text_token_t* merged = NULL;
     if (status == SX_STATUS_SUCCESS) {
-      status = sx_text_token_list_merge(list, text.data != NULL ? text.data : "",
-                                        source.data != NULL ? source.data : "", token, last,
-                                        &merged);
+      status = sx_text_token_list_join(list, text.data != NULL ? text.data : "", token, last, &merged);
     }
     sx_norm_buffer_free(&text);
-    sx_norm_buffer_free(&source);
     if (status != SX_STATUS_SUCCESS) return status;
     merged->type = SX_TEXT_TOKEN_TYPE_WORD;
     token = merged->next;

@@ -270,38 +270,6 @@ bool cents_to_read(const char* after_amount, const char** cents, size_t* length,
   return true;
 }
 
-sx_status_t share_source(sx_text_token_t* first, sx_text_token_t* last) {
-  sx_norm_buffer_t source;
-  sx_norm_buffer_init(&source);
-  const char* previous = NULL;
-  int32_t count = 0;
-  for (sx_text_token_t* t = first;; t = t->next) {
-    const char* s = t->source_text != NULL ? t->source_text : "";
-    if (previous == NULL || strcmp(previous, s) != 0) sx_norm_buffer_append(&source, s);
-    previous = s;
-    ++count;
-    if (t == last) break;
-  }
-  sx_status_t status = sx_norm_buffer_status(&source);
-  if (status != SX_STATUS_SUCCESS) return status;
-  const char* joined = source.data != NULL ? source.data : "";
-  int32_t i = 0;
-  for (sx_text_token_t* t = first;; t = t->next, ++i) {
-    char* copy = sx_text_strdup(joined);
-    if (copy == NULL) {
-      sx_norm_buffer_free(&source);
-      return sx_text_report_out_of_memory();
-    }
-    free(t->source_text);
-    t->source_text = copy;
-    t->pieces_before = i;
-    t->pieces_after = count - 1 - i;
-    if (t == last) break;
-  }
-  sx_norm_buffer_free(&source);
-  return SX_STATUS_SUCCESS;
-}
-
 /* Whether a number may start at `token`: nothing before it but separators,
  * or the token before it (separators passed over) ends a word or is "-",
  * "~", "/", "(" or "'". */
@@ -355,53 +323,38 @@ sx_status_t merge_group_run(const digit_groups_t* groups,
                             sx_text_token_t* token, sx_text_token_list_t* list) {
   sx_norm_buffer_t text;
   sx_norm_buffer_init(&text);
-  int32_t removed = 0;
   for (sx_text_token_t* t = start;; t = t->next) {
     if (t == token) {
       sx_norm_buffer_append(&text, t->text);
       break;
     }
     if (!is_mark(groups, t)) sx_norm_buffer_append(&text, t->text);
-    ++removed;
   }
-  char* source = sx_text_strdup(token->source_text != NULL ? token->source_text : "");
   sx_status_t status = sx_norm_buffer_status(&text);
-  if (status == SX_STATUS_SUCCESS && source == NULL) status = sx_text_report_out_of_memory();
   if (status != SX_STATUS_SUCCESS) {
     sx_norm_buffer_free(&text);
-    free(source);
     SX_PUSH_TAG("0805f91");
     return status;
   }
   int32_t type = token->type;
   int32_t word_index = token->word_index;
-  int32_t pieces_before = token->pieces_before;
   int32_t gender = token->gender;
   if (first_group != NULL) {
     type = groups->merged_type(type, first_group->type);
     word_index = first_group->word_index;
-    pieces_before = first_group->pieces_before;
     if (groups->first_gives_gender != NULL && groups->first_gives_gender(first_group->type)) {
       gender = first_group->gender;
     }
   }
-  /* Tokens before the run that were cut from the same source lose the
-   * merged tokens from their following-piece counts. */
-  for (sx_text_token_t* t = start->prev;
-       t != NULL && sx_text_str_equal(t->source_text, token->source_text); t = t->prev) {
-    t->pieces_after = t->pieces_after > removed ? t->pieces_after - removed : 0;
-  }
   sx_text_token_t* merged = NULL;
-  status = sx_text_token_list_merge(list, text.data, source, start, token, &merged);
+  status = sx_text_token_list_join(list, text.data, start, token, &merged);
   sx_norm_buffer_free(&text);
-  free(source);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("09b2691");
     return status;
   }
   token->type = type;
   token->word_index = word_index;
-  token->pieces_before = pieces_before;
   token->gender = gender;
   return SX_STATUS_SUCCESS;
 }
@@ -457,15 +410,10 @@ sx_status_t merge_amount(sx_text_token_t* first, sx_text_token_t* token,
     sx_norm_buffer_append(&text, t->text);
     if (t == token) break;
   }
-  char* source = sx_text_strdup(token->source_text != NULL ? token->source_text : "");
   sx_status_t status = sx_norm_buffer_status(&text);
-  if (status == SX_STATUS_SUCCESS && source == NULL) status = sx_text_report_out_of_memory();
   sx_text_token_t* merged = NULL;
-  if (status == SX_STATUS_SUCCESS) {
-    status = sx_text_token_list_merge(list, text.data, source, first, token, &merged);
-  }
+  if (status == SX_STATUS_SUCCESS) status = sx_text_token_list_join(list, text.data, first, token, &merged);
   sx_norm_buffer_free(&text);
-  free(source);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("1f77f01");
     return status;
@@ -522,45 +470,13 @@ int32_t tokens_before(const sx_text_token_t* token, int32_t most) {
   return k;
 }
 
-sx_status_t share_last_source(sx_text_token_t* first, sx_text_token_t* last) {
-  int32_t count = 1;
-  for (sx_text_token_t* t = first; t != last; t = t->next) ++count;
-  int32_t i = 0;
-  for (sx_text_token_t* t = first; t != last; t = t->next, ++i) {
-    char* copy = sx_text_strdup(last->source_text != NULL ? last->source_text : "");
-    if (copy == NULL) return sx_text_report_out_of_memory();
-    free(t->source_text);
-    t->source_text = copy;
-  }
-  const int32_t first_before = first->pieces_before;
-  const int32_t last_after = last->pieces_after;
-  i = 0;
-  for (sx_text_token_t* t = first;; t = t->next, ++i) {
-    t->pieces_before = first_before + i;
-    t->pieces_after = last_after + (count - 1 - i);
-    if (t == last) break;
-  }
-  return SX_STATUS_SUCCESS;
-}
-
 bool is_am_pm_letter(char c) { return c == 'a' || c == 'A' || c == 'p' || c == 'P'; }
 
 sx_status_t merge_am_pm(sx_text_token_t* first, sx_text_token_t* token, sx_text_token_list_t* list,
                         char letter, int32_t type) {
   const char* text = (letter == 'a' || letter == 'A') ? "AM" : "PM";
-  sx_norm_buffer_t source;
-  sx_norm_buffer_init(&source);
-  const char* a = first->source_text != NULL ? first->source_text : "";
-  const char* b = token->source_text != NULL ? token->source_text : "";
-  sx_norm_buffer_append(&source, a);
-  if (strcmp(a, b) != 0) sx_norm_buffer_append(&source, b);
-  sx_status_t status = sx_norm_buffer_status(&source);
   sx_text_token_t* merged = NULL;
-  if (status == SX_STATUS_SUCCESS) {
-    status = sx_text_token_list_merge(list, text, source.data != NULL ? source.data : "", first,
-                                      token, &merged);
-  }
-  sx_norm_buffer_free(&source);
+  sx_status_t status = sx_text_token_list_join(list, text, first, token, &merged);
   if (status != SX_STATUS_SUCCESS) return status;
   token->type = type;
   return SX_STATUS_SUCCESS;

@@ -71,12 +71,6 @@ bool is_date_separator(const sx_text_token_t* token);
 bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* token,
                            bool year_first_any_lead);
 
-/* The tokens first..last (a date written with spaces after its separators)
- * become one written word: each takes one source text, the run's source
- * texts in order (a source shared by consecutive pieces once), and piece
- * counters along the run (pieces_before from 0 at `first`, pieces_after
- * down to 0 at `last`). Out of memory: 200, status 1. */
-sx_status_t share_source(sx_text_token_t* first, sx_text_token_t* last);
 
 /* ---- Abbreviations ---- */
 
@@ -97,15 +91,11 @@ sx_text_token_t* whole_word_start(sx_text_token_t* token);
  * square of the text). */
 sx_text_token_t* back(sx_text_token_t* token, int n);
 int32_t tokens_before(const sx_text_token_t* token, int32_t most);
-/* The pieces of one spoken time, `first` to `last`, take the source text of
- * `last` and piece counters along the run (from first's pieces_before up,
- * down to last's pieces_after). 200, status 1. */
-sx_status_t share_last_source(sx_text_token_t* first, sx_text_token_t* last);
 /* "a", "A", "p" or "P": the letter of a dotted a.m. / p.m. */
 bool is_am_pm_letter(char c);
 /* Merges the run first..token (the letter, ".", "m", ".") into `token` as
- * "AM" or "PM" (after `letter`) of `type`; its source text is first's
- * followed by token's (once when they are the same text). */
+ * "AM" or "PM" (after `letter`) of `type`; its source text is the written
+ * text the run covers (sx_text_token_list_join). */
 sx_status_t merge_am_pm(sx_text_token_t* first, sx_text_token_t* token, sx_text_token_list_t* list,
                         char letter, int32_t type);
 
@@ -127,9 +117,9 @@ typedef struct digit_groups_t {
  * no space after it and is not "-", "~", "/", "(" or "'". Walking back
  * over separator, group pairs to the first group (after a boundary: no
  * token, a space, "-", "~", "/", "(", "'"), the run is merged into
- * `token`, which takes the merged type and the first group's word index and pieces_before; tokens
- * before it cut from the same source lose the merged tokens from their
- * pieces_after. Failures: the copies "0805f91"; the merge "09b2691". */
+ * `token`, which takes the merged type and the first group's word index
+ * and the written text the run covers (sx_text_token_list_join). Failures:
+ * the text "0805f91"; the merge "09b2691". */
 sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_groups_t* groups,
                                sx_text_token_t* token, sx_text_token_list_t* list);
 
@@ -175,8 +165,9 @@ int32_t fraction_row(const sx_norm_language_t* settings, const sx_text_token_t* 
 /* ---- Money ---- */
 
 /* Merges the run `first` .. `token` (an amount, its "." and its cents)
- * into `token`: the run's texts joined, the token's own source text, and
- * `type` and `row`. Failures: "1f77f01". */
+ * into `token`: the run's texts joined, the written text the run covers as
+ * source text (sx_text_token_list_join), and `type` and `row`. Failures:
+ * "1f77f01". */
 sx_status_t merge_amount(sx_text_token_t* first, sx_text_token_t* token,
                          sx_text_token_list_t* list, int32_t type, int32_t row);
 
@@ -219,9 +210,6 @@ typedef struct money_rule_t {
                            bool* end);
   sx_status_t (*merge_digit_groups)(sx_text_token_t* token, sx_text_token_list_t* list);
   const char* group_merge_tag; /* pushed when the group merge fails, or NULL */
-  /* The amount joined from number "," cents keeps the cents token's
-   * source text (else the joined text becomes its source text). */
-  bool source_is_token;
   /* Extra work on a sign standing alone, or NULL. */
   void (*alone)(const sx_norm_classifier_t* classifier, sx_text_token_t* token);
 } money_rule_t;

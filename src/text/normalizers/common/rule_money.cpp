@@ -28,33 +28,6 @@ bool glued_amount(const money_rule_t* rule, const sx_text_token_t* token) {
          (token->type == rule->money || token->type == rule->negative_money);
 }
 
-/* Joins amount "," cents into `token`: the texts concatenated; the source
- * text the token's own, or the joined text. */
-sx_status_t join_amount(const money_rule_t* rule, sx_text_token_t* first, sx_text_token_t* token,
-                        sx_text_token_list_t* list, int32_t type, int32_t row) {
-  if (rule->source_is_token) return merge_amount(first, token, list, type, row);
-  sx_norm_buffer_t text;
-  sx_norm_buffer_init(&text);
-  for (sx_text_token_t* t = first;; t = t->next) {
-    sx_norm_buffer_append(&text, t->text);
-    if (t == token) break;
-  }
-  char* joined = NULL;
-  sx_status_t status = sx_norm_buffer_take(&text, &joined);
-  if (status != SX_STATUS_SUCCESS) return status;
-  sx_text_token_t* merged = NULL;
-  status = sx_text_token_list_join(list, joined, first, token, &merged);
-  if (status != SX_STATUS_SUCCESS) {
-    free(joined);
-    return status;
-  }
-  free(token->source_text);
-  token->source_text = joined;
-  token->type = type;
-  token->word_index = row;
-  return SX_STATUS_SUCCESS;
-}
-
 sx_status_t classify_upper(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
                            const char* text, sx_text_token_t* token, sx_text_token_list_t* list) {
   size_t n = strlen(text);
@@ -92,14 +65,14 @@ sx_status_t classify_upper(const sx_norm_classifier_t* classifier, const money_r
     } else if (after_comma && glued_number(prev->prev)) {
       int32_t type = prev->prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL ? rule->money
                                                                      : rule->negative_money;
-      return join_amount(rule, prev->prev, token, list, type, end_row);
+      return merge_amount(prev->prev, token, list, type, end_row);
     }
     return SX_STATUS_SUCCESS;
   }
   if (digits(text) && after_comma && glued_amount(rule, prev->prev)) {
     /* the cents after an amount (€12,50) */
     if (n != 2) return SX_STATUS_SUCCESS;
-    return join_amount(rule, prev->prev, token, list, prev->prev->type, prev->prev->word_index);
+    return merge_amount(prev->prev, token, list, prev->prev->type, prev->prev->word_index);
   }
   if (text[0] == '-') {
     /* -€5, -5€ */

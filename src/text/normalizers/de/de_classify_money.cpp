@@ -64,7 +64,6 @@ static const money_rule_t kMoney = {
     .group_end = group_end,
     .merge_digit_groups = sx_norm_de_merge_digit_groups,
     .group_merge_tag = NULL,
-    .source_is_token = false,
     .alone = NULL,
 };
 

@@ -114,26 +114,8 @@ sx_status_t sx_norm_en_rule_abbreviation(const sx_norm_classifier_t* classifier,
   }
   int32_t row = sx_norm_table_find(sx_norm_abbreviations, SX_NORM_ABBREVIATION_COUNT, joined);
   if (row < 0) return SX_STATUS_SUCCESS;
-  /* The source text: the first token's, followed by this one's when the
-   * abbreviation ends a phrase (a run cut into pieces shares one source,
-   * which is then kept once). */
-  const char* first_source = first->source_text != NULL ? first->source_text : "";
-  const char* own_source = token->source_text != NULL ? token->source_text : "";
-  sx_norm_buffer_t source;
-  sx_norm_buffer_init(&source);
-  if (token->next == NULL || token->space_follows) {
-    sx_norm_buffer_append(&source, first_source);
-    if (strcmp(first_source, own_source) != 0) sx_norm_buffer_append(&source, own_source);
-  } else {
-    sx_norm_buffer_append(&source, own_source);
-  }
-  status = sx_norm_buffer_status(&source);
   sx_text_token_t* merged = NULL;
-  if (status == SX_STATUS_SUCCESS) {
-    status = sx_text_token_list_merge(list, joined, source.data != NULL ? source.data : "", first,
-                                      token, &merged);
-  }
-  sx_norm_buffer_free(&source);
+  status = sx_text_token_list_join(list, joined, first, token, &merged);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("c8f253d");
     return status;

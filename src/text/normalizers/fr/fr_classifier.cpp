@@ -476,31 +476,16 @@ static sx_status_t abbreviation_row(const sx_norm_romance_t* romance, const char
 }
 
 static sx_status_t merge_abbreviation(sx_text_token_list_t* list, sx_text_token_t* first,
-                                      sx_text_token_t* last, const char* joined, int32_t row,
-                                      bool whole_word) {
-  sx_status_t status = SX_STATUS_SUCCESS;
+                                      sx_text_token_t* last, const char* joined, int32_t row) {
   if (first != last) {
-    sx_norm_buffer_t source;
-    sx_norm_buffer_init(&source);
-    if (whole_word || (last->next != NULL && !last->space_follows)) {
-      sx_norm_buffer_append(&source, last->source_text != NULL ? last->source_text : last->text);
-    } else {
-      sx_norm_buffer_append(&source, first->source_text != NULL ? first->source_text : first->text);
-      sx_norm_buffer_append(&source, last->source_text != NULL ? last->source_text : last->text);
-    }
-    char* source_text = NULL;
-    status = sx_norm_buffer_take(&source, &source_text);
     sx_text_token_t* merged = NULL;
-    if (status == SX_STATUS_SUCCESS) {
-      status = sx_text_token_list_merge(list, joined, source_text, first, last, &merged);
-    }
-    free(source_text);
+    sx_status_t status = sx_text_token_list_join(list, joined, first, last, &merged);
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("1f77f01");
       return status;
     }
   } else {
-    status = set_text(last, joined, strlen(joined));
+    sx_status_t status = set_text(last, joined, strlen(joined));
     if (status != SX_STATUS_SUCCESS) return status;
   }
   last->type = SX_NORM_FR_ABBREVIATION;
@@ -555,7 +540,7 @@ static sx_status_t classify_spaced_abbreviation(const sx_norm_romance_t* romance
   int32_t row = -1;
   status = abbreviation_row(romance, spaced, true, &row);
   if (status != SX_STATUS_SUCCESS || row < 0) return status;
-  return merge_abbreviation(list, start, token, spaced, row, false);
+  return merge_abbreviation(list, start, token, spaced, row);
 }
 
 static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
@@ -581,7 +566,7 @@ static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
   if (row < 0) {
     return dotted ? classify_spaced_abbreviation(romance, first, token, joined, list) : status;
   }
-  return merge_abbreviation(list, first, token, joined, row, !dotted);
+  return merge_abbreviation(list, first, token, joined, row);
 }
 
 /* Rule 16: abbreviations (M., etc., Mme, No.). */

@@ -36,7 +36,6 @@ const money_rule_t kMoney = {
     .group_end = money_group_end,
     .merge_digit_groups = sx_norm_fr_merge_digit_groups,
     .group_merge_tag = "5c3a6ab",
-    .source_is_token = true,
     .alone = zero_cents_go_silent,
 };
 

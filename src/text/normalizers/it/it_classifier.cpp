@@ -492,21 +492,10 @@ sx_status_t sx_norm_it_classify_abbreviation(const sx_norm_classifier_t* classif
     free(upper);
     return SX_STATUS_SUCCESS;
   }
-  /* The source keeps the closing "." that ends the written word. */
-  sx_norm_buffer_t source;
-  sx_norm_buffer_init(&source);
-  const bool closing = text_is(token, ".") && (token->next == NULL || token->space_follows);
-  if (closing && start->source_text != NULL) sx_norm_buffer_append(&source, start->source_text);
-  if (token->source_text != NULL) sx_norm_buffer_append(&source, token->source_text);
-  char* source_text = NULL;
-  status = sx_norm_buffer_take(&source, &source_text);
   sx_text_token_t* merged = NULL;
   const int32_t type = token->type, word_index = token->word_index;
-  if (status == SX_STATUS_SUCCESS) {
-    status = sx_text_token_list_merge(list, upper, source_text, start, token, &merged);
-  }
+  status = sx_text_token_list_join(list, upper, start, token, &merged);
   free(upper);
-  free(source_text);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("1f77f01");
     SX_PUSH_TAG("c8f253d");

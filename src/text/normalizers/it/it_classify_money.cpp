@@ -48,7 +48,7 @@ sx_status_t sign_last(const char* text, size_t from, int32_t* row, size_t* sign_
 }
 
 /* The cents or whole part after a glued ",": merges PP "," token into one
- * token with the token's source text. */
+ * token that covers their written text. */
 sx_status_t merge_over_comma(sx_text_token_list_t* list, sx_text_token_t* token, int32_t type,
                              int32_t row) {
   sx_text_token_t* pp = token->prev->prev;
@@ -60,8 +60,7 @@ sx_status_t merge_over_comma(sx_text_token_list_t* list, sx_text_token_t* token,
   sx_status_t status = sx_norm_buffer_status(&text);
   sx_text_token_t* merged = NULL;
   if (status == SX_STATUS_SUCCESS) {
-    status = sx_text_token_list_merge(list, text.data, token->source_text != NULL ? token->source_text : "",
-                                      pp, token, &merged);
+    status = sx_text_token_list_join(list, text.data, pp, token, &merged);
   }
   sx_norm_buffer_free(&text);
   if (status != SX_STATUS_SUCCESS) {

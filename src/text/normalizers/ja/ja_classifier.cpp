@@ -209,7 +209,6 @@ const money_rule_t kMoney = {
     .group_end = amount_ends,
     .merge_digit_groups = sx_norm_ja_merge_digit_groups,
     .group_merge_tag = "c9a295d",
-    .source_is_token = true,
     .alone = nullptr,
 };
 
@@ -231,22 +230,8 @@ sx_status_t classify_abbreviation(sx_text_token_t* token, sx_text_token_list_t* 
   if (status != SX_STATUS_SUCCESS || !fits) return status;
   const int32_t row = sx_norm_table_find(sx_norm_abbreviations, SX_NORM_ABBREVIATION_COUNT, joined);
   if (row < 0) return SX_STATUS_SUCCESS;
-  /* The merged token speaks for the written word: the token's own source
-   * text when the word goes on after it, else the run's written text. */
-  sx_norm_buffer_t source;
-  sx_norm_buffer_init(&source);
-  const char* own = token->source_text != NULL ? token->source_text : "";
-  const char* head = first->source_text != NULL ? first->source_text : "";
-  if (!(token->next != NULL && !token->space_follows) && strcmp(head, own) != 0) {
-    sx_norm_buffer_append(&source, head);
-  }
-  sx_norm_buffer_append(&source, own);
-  status = sx_norm_buffer_status(&source);
   sx_text_token_t* merged = NULL;
-  if (status == SX_STATUS_SUCCESS) {
-    status = sx_text_token_list_merge(list, joined, source.data != NULL ? source.data : "", first, token, &merged);
-  }
-  sx_norm_buffer_free(&source);
+  status = sx_text_token_list_join(list, joined, first, token, &merged);
   if (status != SX_STATUS_SUCCESS) return status;
   token->type = SX_NORM_JA_TYPE_ABBREVIATION;
   token->word_index = row;

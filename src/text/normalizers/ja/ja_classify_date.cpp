@@ -119,7 +119,7 @@ sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_
     /* Year/month/day. */
     if (is_year(a) && month_row(b) >= 0 && value_in(token, 1, 31) && s1->space_follows == s2->space_follows) {
       set_date(a, s1, s2, b, token);
-      if (s1->space_follows) return share_source(a, token);
+      if (s1->space_follows) return sx_text_token_list_share_span(a, token);
       return SX_STATUS_SUCCESS;
     }
   }

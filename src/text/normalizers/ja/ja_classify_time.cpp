@@ -130,7 +130,7 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
       !is_separator_kind(hour) && hour_number(hour, 0, 12)) {
     sx_status_t status = split_at(x, list, 2);
     if (status == SX_STATUS_SUCCESS) status = merge_am(list, x->next, token);
-    if (status == SX_STATUS_SUCCESS) status = share_last_source(hour, token);
+    if (status == SX_STATUS_SUCCESS) status = sx_text_token_list_share_span(hour, token);
     if (status != SX_STATUS_SUCCESS) return status;
     set_time(hour, colon, x);
     return SX_STATUS_SUCCESS;
@@ -139,7 +139,7 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
   if ((xn == 2 || xn == 3) && is_am_pm_letter(x->text[xn - 1]) && value_in(x->text, xn - 1, 0, 12)) {
     sx_status_t status = split_at(x, list, xn - 1);
     if (status == SX_STATUS_SUCCESS) status = merge_am(list, x->next, token);
-    if (status == SX_STATUS_SUCCESS) status = share_last_source(x, token);
+    if (status == SX_STATUS_SUCCESS) status = sx_text_token_list_share_span(x, token);
     if (status != SX_STATUS_SUCCESS) return status;
     x->type = SX_NORM_JA_TYPE_TIME_HOUR;
   }

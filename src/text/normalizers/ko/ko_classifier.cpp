@@ -206,7 +206,7 @@ sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_
   month->type = SX_NORM_KO_TYPE_DATE_MONTH;
   s2->type = SX_NORM_KO_TYPE_DATE_SEPARATOR;
   token->type = SX_NORM_KO_TYPE_DATE_DAY;
-  if (s1->space_follows) return share_source(year, token);
+  if (s1->space_follows) return sx_text_token_list_share_span(year, token);
   return SX_STATUS_SUCCESS;
 }
 

@@ -32,7 +32,6 @@ const money_rule_t kMoney = {
     .group_end = amount_ends_group,
     .merge_digit_groups = sx_norm_ko_merge_digit_groups,
     .group_merge_tag = "c9a295d",
-    .source_is_token = true,
     .alone = nullptr,
 };
 

@@ -125,7 +125,7 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
       digits_at_most(x->text, 2, 59)) {
     sx_status_t status = split_at(x, list, 2);
     if (status == SX_STATUS_SUCCESS) status = merge_am(list, x->next, token);
-    if (status == SX_STATUS_SUCCESS) status = share_last_source(hour, token);
+    if (status == SX_STATUS_SUCCESS) status = sx_text_token_list_share_span(hour, token);
     if (status != SX_STATUS_SUCCESS) return status;
     x->type = SX_NORM_KO_TYPE_TIME_MINUTES;
     colon->type = SX_NORM_KO_TYPE_TIME_COLON;
@@ -138,7 +138,7 @@ sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_
       !is_separator_kind(x) && digits_at_most(x->text, hn, 12)) {
     sx_status_t status = split_at(x, list, hn);
     if (status == SX_STATUS_SUCCESS) status = merge_am(list, x->next, token);
-    if (status == SX_STATUS_SUCCESS) status = share_last_source(x, token);
+    if (status == SX_STATUS_SUCCESS) status = sx_text_token_list_share_span(x, token);
     if (status != SX_STATUS_SUCCESS) return status;
     x->type = SX_NORM_KO_TYPE_TIME_HOUR;
   }

@@ -63,36 +63,21 @@ bool is_count(const sx_text_token_t* token) {
 }
 
 /* Joins `first` .. `token` into the unit token, which then reads `words`
- * and carries `source` as its text and source text. */
+ * and carries the written text it covers as its text and source text. */
 sx_status_t join_unit(sx_text_token_list_t* list, sx_text_token_t* first, sx_text_token_t* token,
-                      sx_norm_buffer_t* words, sx_norm_buffer_t* source) {
-  sx_status_t status = sx_norm_buffer_status(source);
-  if (status == SX_STATUS_SUCCESS) status = sx_norm_buffer_status(words);
-  if (status != SX_STATUS_SUCCESS) {
-    sx_norm_buffer_free(words);
-    sx_norm_buffer_free(source);
-    return status;
-  }
-  const char* joined_source = source->data != NULL ? source->data : "";
-  sx_text_token_t* joined = NULL;
-  if (first != token) {
-    status = sx_text_token_list_join(list, joined_source, first, token, &joined);
+                      sx_norm_buffer_t* words) {
+  sx_status_t status = sx_norm_buffer_status(words);
+  if (status == SX_STATUS_SUCCESS && first != token) {
+    sx_text_token_t* joined = NULL;
+    status = sx_text_token_list_join(list, token->text, first, token, &joined);
     if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("7b72db5");
   }
-  char* source_copy = NULL;
-  if (status == SX_STATUS_SUCCESS) {
-    source_copy = sx_text_strdup(joined_source);
-    if (source_copy == NULL) status = sx_text_report_out_of_memory();
-  }
-  if (status == SX_STATUS_SUCCESS) status = set_text(token, joined_source, strlen(joined_source));
-  sx_norm_buffer_free(source);
+  const char* source = token->source_text != NULL ? token->source_text : "";
+  if (status == SX_STATUS_SUCCESS) status = set_text(token, source, strlen(source));
   if (status != SX_STATUS_SUCCESS) {
-    free(source_copy);
     sx_norm_buffer_free(words);
     return status;
   }
-  free(token->source_text);
-  token->source_text = source_copy;
   char* text = NULL;
   status = sx_norm_buffer_take(words, &text);
   if (status != SX_STATUS_SUCCESS) return status;
@@ -108,9 +93,8 @@ sx_status_t speak_unit_per_unit(sx_text_token_list_t* list, sx_text_token_t* tok
   sx_text_token_t* x = before(kKorean, n);
   sx_text_token_t* point = x != NULL ? before(kKorean, x) : NULL;
   sx_text_token_t* whole = point != NULL ? before(kKorean, point) : NULL;
-  sx_norm_buffer_t words, source;
+  sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  sx_norm_buffer_init(&source);
   sx_norm_buffer_append(&words, unit_word(token));
   sx_norm_buffer_append(&words, "당 ");
   sx_text_token_t* first = n;
@@ -124,12 +108,7 @@ sx_status_t speak_unit_per_unit(sx_text_token_list_t* list, sx_text_token_t* tok
     first = whole;
   }
   sx_norm_buffer_append(&words, unit_word(n));
-  if (first != n && x->space_follows) {
-    sx_norm_buffer_append(&source, x->source_text != NULL ? x->source_text : "");
-    sx_norm_buffer_append(&source, " ");
-  }
-  sx_norm_buffer_append(&source, token->source_text != NULL ? token->source_text : "");
-  return join_unit(list, first, token, &words, &source);
+  return join_unit(list, first, token, &words);
 }
 
 /* A unit whose word wraps the number (섭씨 이십오도) after number `q`. */
@@ -146,9 +125,8 @@ sx_status_t speak_two_part_unit(sx_text_token_list_t* list, sx_text_token_t* tok
   /* Decimals without their whole part keep their own words: the unit
    * joins nothing then. */
   sx_text_token_t* first = q->type == SX_NORM_KO_TYPE_DECIMAL_DIGITS ? token : q;
-  sx_norm_buffer_t words, source;
+  sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  sx_norm_buffer_init(&source);
   sx_norm_buffer_append_n(&words, word, (size_t)(space - word));
   sx_norm_buffer_append(&words, " ");
   if (q->type == SX_NORM_KO_TYPE_DECIMAL_DIGITS) {
@@ -164,8 +142,7 @@ sx_status_t speak_two_part_unit(sx_text_token_list_t* list, sx_text_token_t* tok
     sx_norm_buffer_append(&words, spoken_of(q));
   }
   sx_norm_buffer_append(&words, space + 1);
-  sx_norm_buffer_append(&source, token->source_text != NULL ? token->source_text : "");
-  return join_unit(list, first, token, &words, &source);
+  return join_unit(list, first, token, &words);
 }
 
 /* The AM/PM words of a marker: 오전 for a text beginning with "A" or "a". */

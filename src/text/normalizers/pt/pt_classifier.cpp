@@ -102,18 +102,12 @@ sx_status_t sx_norm_pt_merge_around(sx_text_token_list_t* list, sx_text_token_t*
   sx_norm_buffer_append(&text, last->text);
   char* joined = NULL;
   sx_status_t status = sx_norm_buffer_take(&text, &joined);
-  char* source = NULL;
-  if (status == SX_STATUS_SUCCESS) {
-    source = sx_text_strdup(last->source_text != NULL ? last->source_text : last->text);
-    if (source == NULL) status = sx_text_report_out_of_memory();
-  }
   sx_text_token_t* merged = NULL;
   if (status == SX_STATUS_SUCCESS) {
-    status = sx_text_token_list_merge(list, joined, source, first, last, &merged);
+    status = sx_text_token_list_join(list, joined, first, last, &merged);
     if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
   }
   free(joined);
-  free(source);
   return status;
 }
 
@@ -402,23 +396,9 @@ static sx_status_t classify_abbreviation(sx_text_token_t* token, sx_text_token_l
     free(upper);
     return SX_STATUS_SUCCESS;
   }
-  /* The merged token stands for the whole written word when the "." ends
-   * it; inside a longer written run it stands for its own piece. */
-  sx_norm_buffer_t source;
-  sx_norm_buffer_init(&source);
-  const char* own = token->source_text != NULL ? token->source_text : token->text;
-  if (token->next == NULL || token->space_follows) {
-    sx_norm_buffer_append(&source, first->source_text != NULL ? first->source_text : first->text);
-  }
-  sx_norm_buffer_append(&source, own);
-  char* source_text = NULL;
-  status = sx_norm_buffer_take(&source, &source_text);
   sx_text_token_t* merged = NULL;
-  if (status == SX_STATUS_SUCCESS) {
-    status = sx_text_token_list_merge(list, upper, source_text, first, token, &merged);
-    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
-  }
-  free(source_text);
+  status = sx_text_token_list_join(list, upper, first, token, &merged);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
   free(upper);
   return status;
 }
