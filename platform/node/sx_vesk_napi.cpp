@@ -5,9 +5,11 @@
 // Conventions of every callback:
 //  - arguments are fetched once with a fixed count and converted in order;
 //    the first failure throws (code = status name) and nothing is called;
-//  - engines, parameter records and streams cross as BigInt addresses, and
-//    are checked against the calling environment's registry of live handles
-//    before use (a handle works only in the environment that created it);
+//  - engines, parameter records and streams cross as BigInt handles (the
+//    address and a generation, sx_vesk_napi_handles.h), and are checked
+//    against the calling environment's registry of live handles before use
+//    (a handle works only in the environment that created it, and only
+//    until it is deleted);
 //  - a failing C call is never thrown: the result carries the status Number
 //    and empty outputs, and the messages are read with "get_error_stack";
 //  - native results are copied into JavaScript values and freed with their
@@ -55,25 +57,31 @@ bool get_args(napi_env env, napi_callback_info info, size_t count, napi_value* a
   return true;
 }
 
-// Reads a handle of `kind`. 0n gives NULL. An address that is not a live
-// object of that kind throws, unless `unknown_is_null` (delete and close),
-// where it gives NULL so that the C call does nothing.
-bool get_handle(napi_env env, napi_value value, handle_kind kind, bool unknown_is_null, void** out) {
-  uint64_t address = 0;
-  bool lossless = false;
+// Reads a handle of `kind`: a non-negative BigInt below 2^128, the address
+// in its low 64 bits and the generation above them. 0n gives NULL. A handle
+// that is not a live object of that kind throws, unless `unknown_is_null`
+// (delete and close), where it gives NULL so that the C call does nothing.
+bool get_handle(napi_env env, napi_value value, handle_kind kind, bool unknown_is_null, void** out,
+                sx_vesk_napi::handle_t* read = nullptr) {
+  int sign = 0;
+  size_t words = 2;
+  uint64_t word[2] = {0, 0};
   const char* message = kHandleMessages[static_cast<int>(kind)];
-  if (napi_get_value_bigint_uint64(env, value, &address, &lossless) != napi_ok || !lossless) {
+  if (napi_get_value_bigint_words(env, value, &sign, &words, word) != napi_ok || sign != 0 || words > 2) {
     throw_error(env, SX_STATUS_INVALID_ARGUMENT, message);
     return false;
   }
+  const sx_vesk_napi::handle_t handle = {.address = word[0], .generation = word[1]};
+  if (read != nullptr) *read = handle;
   *out = nullptr;
-  if (address == 0) return true;
-  if (!sx_vesk_napi::handle_live(env, kind, address)) {
+  if (handle.address == 0 && handle.generation == 0) return true;
+  if (!sx_vesk_napi::handle_live(env, kind, handle)) {
+    if (read != nullptr) *read = sx_vesk_napi::handle_t{.address = 0, .generation = 0};
     if (unknown_is_null) return true;
     throw_error(env, SX_STATUS_INVALID_ARGUMENT, message);
     return false;
   }
-  *out = reinterpret_cast<void*>(static_cast<uintptr_t>(address));
+  *out = reinterpret_cast<void*>(static_cast<uintptr_t>(handle.address));
   return true;
 }
 
@@ -103,11 +111,11 @@ bool get_string(napi_env env, napi_value value, const char* message, char** out)
   return true;
 }
 
-napi_value make_handle(napi_env env, const void* pointer) {
+// The BigInt of a handle; NULL on failure.
+napi_value make_handle(napi_env env, sx_vesk_napi::handle_t handle) {
+  const uint64_t words[2] = {handle.address, handle.generation};
   napi_value v = nullptr;
-  if (napi_create_bigint_uint64(env, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)), &v) !=
-      napi_ok)
-    return nullptr;
+  if (napi_create_bigint_words(env, 0, 2, words, &v) != napi_ok) return nullptr;
   return v;
 }
 
@@ -122,6 +130,22 @@ napi_value make_result(napi_env env, sx_status_t status) {
 
 bool set_key(napi_env env, napi_value object, const char* key, napi_value value) {
   return value != nullptr && napi_set_named_property(env, object, key, value) == napi_ok;
+}
+
+// Records a new object of `kind` and sets its handle as `key` of `result`.
+// On failure the object is forgotten again and false returned: the caller
+// frees it and throws.
+bool set_new_handle(napi_env env, napi_value result, const char* key, handle_kind kind, const void* object,
+                    const void* owner = nullptr) {
+  sx_vesk_napi::handle_t handle = {.address = 0, .generation = 0};
+  if (object != nullptr) {
+    handle = sx_vesk_napi::handle_add(env, kind, reinterpret_cast<uintptr_t>(object),
+                                      reinterpret_cast<uintptr_t>(owner));
+    if (handle.generation == 0) return false;
+  }
+  if (set_key(env, result, key, make_handle(env, handle))) return true;
+  if (object != nullptr) sx_vesk_napi::handle_remove(env, kind, handle);
+  return false;
 }
 
 napi_value make_int32(napi_env env, int32_t v) {
@@ -228,25 +252,24 @@ napi_value sx_vesk_napi_init(napi_env env, napi_callback_info info) {
   if (status != SX_STATUS_SUCCESS) engine = nullptr;
   const char* message = "Unable to allocate memory for the constructed instance of Vesk";
   napi_value result = make_result(env, status);
-  if (result == nullptr || !set_key(env, result, "handle", make_handle(env, engine))) {
+  if (result == nullptr || !set_new_handle(env, result, "handle", handle_kind::engine, engine)) {
     sx_vesk_delete(engine);
     return throw_error(env, SX_STATUS_RUNTIME_ERROR, message);
   }
-  if (engine != nullptr) sx_vesk_napi::handle_add(env, handle_kind::engine, reinterpret_cast<uintptr_t>(engine));
   return result;
 }
 
 napi_value sx_vesk_napi_delete(napi_env env, napi_callback_info info) {
   napi_value argv[1];
   void* engine = nullptr;
-  if (!get_args(env, info, 1, argv) || !get_handle(env, argv[0], handle_kind::engine, true, &engine))
+  sx_vesk_napi::handle_t handle = {};
+  if (!get_args(env, info, 1, argv) || !get_handle(env, argv[0], handle_kind::engine, true, &engine, &handle))
     return nullptr;
   if (engine == nullptr) return nullptr;
-  const uint64_t address = reinterpret_cast<uintptr_t>(engine);
   // An engine may only be deleted with its stream closed.
-  for (uint64_t stream : sx_vesk_napi::handle_take_streams_of(env, address))
+  for (uint64_t stream : sx_vesk_napi::handle_take_streams_of(env, handle.address))
     sx_vesk_stream_close(reinterpret_cast<sx_vesk_stream_t*>(static_cast<uintptr_t>(stream)));
-  sx_vesk_napi::handle_remove(env, handle_kind::engine, address);
+  sx_vesk_napi::handle_remove(env, handle_kind::engine, handle);
   sx_vesk_delete(static_cast<sx_vesk_t*>(engine));
   return nullptr;
 }
@@ -302,22 +325,22 @@ napi_value sx_vesk_napi_synthesize_params_init(napi_env env, napi_callback_info 
   sx_status_t status = sx_vesk_synthesize_params_init(&params);
   if (status != SX_STATUS_SUCCESS) params = nullptr;
   napi_value result = make_result(env, status);
-  if (result == nullptr || !set_key(env, result, "synthesize_params", make_handle(env, params))) {
+  if (result == nullptr || !set_new_handle(env, result, "synthesize_params", handle_kind::params, params)) {
     sx_vesk_synthesize_params_delete(params);
     return throw_error(env, SX_STATUS_RUNTIME_ERROR,
                        "Unable to allocate memory for the constructed instance of Synthesize Params");
   }
-  if (params != nullptr) sx_vesk_napi::handle_add(env, handle_kind::params, reinterpret_cast<uintptr_t>(params));
   return result;
 }
 
 napi_value sx_vesk_napi_synthesize_params_delete(napi_env env, napi_callback_info info) {
   napi_value argv[1];
   void* params = nullptr;
-  if (!get_args(env, info, 1, argv) || !get_handle(env, argv[0], handle_kind::params, true, &params))
+  sx_vesk_napi::handle_t handle = {};
+  if (!get_args(env, info, 1, argv) || !get_handle(env, argv[0], handle_kind::params, true, &params, &handle))
     return nullptr;
   if (params == nullptr) return nullptr;
-  sx_vesk_napi::handle_remove(env, handle_kind::params, reinterpret_cast<uintptr_t>(params));
+  sx_vesk_napi::handle_remove(env, handle_kind::params, handle);
   sx_vesk_synthesize_params_delete(static_cast<sx_vesk_synthesize_params_t*>(params));
   return nullptr;
 }
@@ -534,14 +557,11 @@ napi_value sx_vesk_napi_stream_open(napi_env env, napi_callback_info info) {
       static_cast<sx_vesk_t*>(engine), static_cast<const sx_vesk_synthesize_params_t*>(params), &stream);
   if (status != SX_STATUS_SUCCESS) stream = nullptr;
   napi_value result = make_result(env, status);
-  if (result == nullptr || !set_key(env, result, "stream", make_handle(env, stream))) {
+  if (result == nullptr || !set_new_handle(env, result, "stream", handle_kind::stream, stream, engine)) {
     sx_vesk_stream_close(stream);
     return throw_error(env, SX_STATUS_RUNTIME_ERROR,
                        "Unable to allocate memory for the constructed instance of Vesk Stream");
   }
-  if (stream != nullptr)
-    sx_vesk_napi::handle_add(env, handle_kind::stream, reinterpret_cast<uintptr_t>(stream),
-                             reinterpret_cast<uintptr_t>(engine));
   return result;
 }
 
@@ -594,10 +614,11 @@ napi_value sx_vesk_napi_stream_flush(napi_env env, napi_callback_info info) {
 napi_value sx_vesk_napi_stream_close(napi_env env, napi_callback_info info) {
   napi_value argv[1];
   void* stream = nullptr;
-  if (!get_args(env, info, 1, argv) || !get_handle(env, argv[0], handle_kind::stream, true, &stream))
+  sx_vesk_napi::handle_t handle = {};
+  if (!get_args(env, info, 1, argv) || !get_handle(env, argv[0], handle_kind::stream, true, &stream, &handle))
     return nullptr;
   if (stream == nullptr) return nullptr;
-  sx_vesk_napi::handle_remove(env, handle_kind::stream, reinterpret_cast<uintptr_t>(stream));
+  sx_vesk_napi::handle_remove(env, handle_kind::stream, handle);
   sx_vesk_stream_close(static_cast<sx_vesk_stream_t*>(stream));
   return nullptr;
 }

@@ -11,10 +11,15 @@ namespace {
 
 struct entry {
   handle_kind kind;
+  uint64_t generation;
   uint64_t owner;
 };
 
-using registry_t = std::unordered_map<uint64_t, entry>;
+// The live objects by address, and the generation the next one gets.
+struct registry_t {
+  std::unordered_map<uint64_t, entry> live;
+  uint64_t next_generation = 1;
+};
 
 registry_t* registry_of(napi_env env) {
   void* data = nullptr;
@@ -32,7 +37,7 @@ T* pointer(uint64_t address) {
 void registry_finalize(napi_env, void* data, void*) {
   auto* registry = static_cast<registry_t*>(data);
   for (handle_kind kind : {handle_kind::stream, handle_kind::engine, handle_kind::params}) {
-    for (const auto& [address, e] : *registry) {
+    for (const auto& [address, e] : registry->live) {
       if (e.kind != kind) continue;
       if (kind == handle_kind::stream) sx_vesk_stream_close(pointer<sx_vesk_stream_t>(address));
       if (kind == handle_kind::engine) sx_vesk_delete(pointer<sx_vesk_t>(address));
@@ -54,23 +59,29 @@ bool handle_registry_create(napi_env env) {
   return true;
 }
 
-void handle_add(napi_env env, handle_kind kind, uint64_t address, uint64_t owner) {
-  if (registry_t* registry = registry_of(env)) (*registry)[address] = entry{kind, owner};
+handle_t handle_add(napi_env env, handle_kind kind, uint64_t address, uint64_t owner) {
+  registry_t* registry = registry_of(env);
+  if (registry == nullptr) return handle_t{.address = 0, .generation = 0};
+  const uint64_t generation = registry->next_generation;
+  try {
+    registry->live[address] = entry{.kind = kind, .generation = generation, .owner = owner};
+  } catch (const std::bad_alloc&) {
+    return handle_t{.address = 0, .generation = 0};
+  }
+  registry->next_generation += 1;
+  return handle_t{.address = address, .generation = generation};
 }
 
-bool handle_live(napi_env env, handle_kind kind, uint64_t address) {
+bool handle_live(napi_env env, handle_kind kind, handle_t handle) {
   registry_t* registry = registry_of(env);
   if (registry == nullptr) return false;
-  auto it = registry->find(address);
-  return it != registry->end() && it->second.kind == kind;
+  auto it = registry->live.find(handle.address);
+  return it != registry->live.end() && it->second.kind == kind && it->second.generation == handle.generation;
 }
 
-bool handle_remove(napi_env env, handle_kind kind, uint64_t address) {
-  registry_t* registry = registry_of(env);
-  if (registry == nullptr) return false;
-  auto it = registry->find(address);
-  if (it == registry->end() || it->second.kind != kind) return false;
-  registry->erase(it);
+bool handle_remove(napi_env env, handle_kind kind, handle_t handle) {
+  if (!handle_live(env, kind, handle)) return false;
+  registry_of(env)->live.erase(handle.address);
   return true;
 }
 
@@ -78,10 +89,10 @@ std::vector<uint64_t> handle_take_streams_of(napi_env env, uint64_t engine) {
   std::vector<uint64_t> streams;
   registry_t* registry = registry_of(env);
   if (registry == nullptr) return streams;
-  for (auto it = registry->begin(); it != registry->end();) {
+  for (auto it = registry->live.begin(); it != registry->live.end();) {
     if (it->second.kind == handle_kind::stream && it->second.owner == engine) {
       streams.push_back(it->first);
-      it = registry->erase(it);
+      it = registry->live.erase(it);
     } else {
       ++it;
     }

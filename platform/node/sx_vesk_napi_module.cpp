@@ -1,4 +1,5 @@
-// The addon's module record and its registration when the library loads.
+// The addon's module record, its registration when the library loads, and
+// the entry Node.js calls when a load registered nothing.
 #include "sx_vesk_napi_host.h"
 
 #ifdef _WIN32
@@ -28,6 +29,18 @@ bool sx_vesk_napi_register() {
 [[maybe_unused]] const bool registered = sx_vesk_napi_register();
 
 }  // namespace
+
+// Node.js looks this entry up when loading the library registered no
+// module, which happens whenever the library was already loaded: by another
+// worker that still has it, or by one that has ended, since the thread-local
+// objects with destructors (the error stack's slot, kernel scratch) keep
+// the library mapped after its last close. Its static initialiser then does
+// not run again, and without this entry every environment after the first
+// would get "Module did not self-register".
+extern "C" NAPI_MODULE_EXPORT napi_value napi_register_module_v1(napi_env env, napi_value exports) {
+  if (!sx_vesk_napi_host_present()) return nullptr;
+  return sx_vesk_napi_init_module(env, exports);
+}
 
 bool sx_vesk_napi_host_present() {
   // Every function of the table, not only napi_module_register: a host

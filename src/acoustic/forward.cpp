@@ -95,7 +95,7 @@ class Pass {
   sx_status_t run(int32_t n, const int32_t* ids, int32_t** durations, int32_t* sample_count, int16_t** pcm);
 
  private:
-  // Fails the pass with `status` and records entry 200 when it is 1.
+  // Status 1 with entry 200.
   sx_status_t fail_buffer() {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return kNoMemory;
@@ -107,6 +107,7 @@ class Pass {
     return ops_.status();
   }
 
+  bool token_buffers_fit(int64_t n) const;
   sx_status_t encode(int32_t n, const int32_t* ids);
   sx_status_t predict_durations();
   sx_status_t sample_prior(int64_t frames);
@@ -125,6 +126,29 @@ class Pass {
   int32_t* dur_ = nullptr;
   int16_t* pcm_ = nullptr;
 };
+
+// The buffers of the encoder and the duration predictor grow with the token
+// count n, the attention scores (heads x n x n values) with its square. A
+// text long enough to make one of them exceed the 32-bit sizes of the
+// operators is refused before any buffer is taken (divided, not multiplied:
+// n, the channel counts and the heads are 32-bit, their products need not
+// fit 64 bits).
+bool Pass::token_buffers_fit(int64_t n) const {
+  const sx_vesk_acoustic_encoder_t* enc = net_->encoder;
+  const sx_vesk_acoustic_duration_predictor_t* dp = net_->duration;
+  int64_t widest = std::max<int64_t>(width_, 2 * prior_);
+  for (const sx_vesk_acoustic_conv_t* conv : {enc->projection, dp->conv1, dp->conv2, dp->projection}) {
+    widest = std::max<int64_t>(widest, conv_params(conv)->out_channels);
+  }
+  int64_t heads = 1;
+  for (int32_t bi = 0; bi < enc->params->block_count; ++bi) {
+    const sx_vesk_acoustic_encoder_block_t* block = enc->blocks[bi];
+    widest = std::max<int64_t>(widest, block->attention->params->channels);
+    widest = std::max<int64_t>(widest, conv_params(block->feed_forward->first)->out_channels);
+    heads = std::max<int64_t>(heads, block->attention->params->heads);
+  }
+  return widest * 4 <= INT32_MAX / n && heads * 4 * n <= INT32_MAX / n;
+}
 
 sx_status_t Pass::encode(int32_t n, const int32_t* ids) {
   const sx_vesk_acoustic_encoder_t* enc = net_->encoder;
@@ -253,7 +277,7 @@ sx_status_t Pass::predict_durations() {
 sx_status_t Pass::sample_prior(int64_t frames) {
   const int64_t p = prior_;
   if (!ops_.take(me_, frames * p * 4) || !ops_.take(le_, frames * p * 4) || !ops_.take(z_, frames * p * 4)) {
-    return fail_buffer();
+    return ops_.status();
   }
   const sx_dru_device_kind_t kind = context_->kind;
   void* device = context_->device;
@@ -383,8 +407,9 @@ sx_status_t Pass::run(int32_t n, const int32_t* ids, int32_t** durations_out, in
   const int64_t r = state_->window->vocoder_context;
 
   // Step 1: buffers.
+  if (!token_buffers_fit(n)) return fail_buffer();
   if (!ops_.take(x_, n * width_ * 4) || !ops_.take(mean_, n * p * 4) || !ops_.take(logstd_, n * p * 4)) {
-    return fail_buffer();
+    return ops_.status();
   }
   ops_.zero(x_, n * width_ * 4);
   ops_.zero(mean_, n * p * 4);
@@ -402,6 +427,9 @@ sx_status_t Pass::run(int32_t n, const int32_t* ids, int32_t** durations_out, in
   // Step 6: length regulation.
   int64_t frames = 0;
   for (int32_t t = 0; t < plan_.voiced; ++t) frames += dur_[plan_.dur_skip + t];
+  // Every frame buffer holds at least a value per frame: more frames than
+  // 32 bits count could never be held (and would overflow the 64-bit sizes).
+  if (frames > INT32_MAX) return fail_buffer();
   // A first chunk must leave audio once its overlap and vocoder context are
   // held back.
   if (stream && first && !last && frames - overlap <= r) return kOk;
@@ -412,7 +440,7 @@ sx_status_t Pass::run(int32_t n, const int32_t* ids, int32_t** durations_out, in
   const int64_t row = p * 4;
   // Step 8: prior context.
   if (stream && !(first && last)) {
-    if (!ops_.take(prior_context_, 2 * overlap * row)) return fail_buffer();
+    if (!ops_.take(prior_context_, 2 * overlap * row)) return ops_.status();
     ops_.copy(prior_context_, 0, state_->prior_context, 0, 2 * overlap * row);
     if (first) {
       save_tail(ops_, prior_context_, 2 * overlap, z_, frames - 2 * overlap, frames, row);
@@ -422,10 +450,7 @@ sx_status_t Pass::run(int32_t n, const int32_t* ids, int32_t** durations_out, in
       }
     } else {
       Scratch joined(context_);
-      if (!ops_.take(joined, (2 * overlap + frames) * row)) {
-        SX_PUSH(SX_ERR_NO_MEMORY);
-        return step("579e7ff");
-      }
+      if (!ops_.take(joined, (2 * overlap + frames) * row)) return step("579e7ff");
       ops_.copy(joined, 0, state_->prior_context, 0, 2 * overlap * row);
       ops_.copy(joined, 2 * overlap * row, z_, 0, frames * row);
       if (!last) save_tail(ops_, prior_context_, 2 * overlap, z_, frames - 2 * overlap, frames, row);
@@ -437,7 +462,7 @@ sx_status_t Pass::run(int32_t n, const int32_t* ids, int32_t** durations_out, in
   }
 
   // Step 9: flow.
-  if (!ops_.take(zf_, frames * row)) return fail_buffer();
+  if (!ops_.take(zf_, frames * row)) return ops_.status();
   ops_.zero(zf_, frames * row);
   SX_DRU_PROFILE_STAGE("flow");
   flow_reverse(ops_, net_->flow, frames, z_, zf_);
@@ -446,7 +471,7 @@ sx_status_t Pass::run(int32_t n, const int32_t* ids, int32_t** durations_out, in
 
   // Step 10: flow context.
   if (stream && !(first && last)) {
-    if (!ops_.take(flow_context_, 2 * r * row)) return fail_buffer();
+    if (!ops_.take(flow_context_, 2 * r * row)) return ops_.status();
     ops_.copy(flow_context_, 0, state_->flow_context, 0, 2 * r * row);
     if (first) {
       save_tail(ops_, flow_context_, 2 * r, zf_, frames - overlap - 2 * r, frames, row);
@@ -459,10 +484,7 @@ sx_status_t Pass::run(int32_t n, const int32_t* ids, int32_t** durations_out, in
       const int64_t k = last ? overlap : 2 * overlap;
       const int64_t kept = frames - k + 2 * r;
       Scratch joined(context_);
-      if (!ops_.take(joined, kept * row)) {
-        SX_PUSH(SX_ERR_NO_MEMORY);
-        return step("21c4ef1");
-      }
+      if (!ops_.take(joined, kept * row)) return step("21c4ef1");
       ops_.copy(joined, 0, state_->flow_context, 0, 2 * r * row);
       ops_.copy(joined, 2 * r * row, zf_, overlap * row, (frames - k) * row);
       if (!last) save_tail(ops_, flow_context_, 2 * r, zf_, frames - overlap - 2 * r, frames, row);

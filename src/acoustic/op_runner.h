@@ -6,7 +6,8 @@
 // later call does nothing, so a sequence of calls can be written straight
 // and checked once. Sizes are computed in 64 bits; a count or byte size that
 // does not fit the operators' 32-bit fields fails the runner like a missing
-// buffer (status 1).
+// buffer: status 1 with entry 200, recorded once, before anything of that
+// size is allocated or handed to an operator.
 #pragma once
 
 #include <stdint.h>
@@ -14,6 +15,7 @@
 
 #include "dru/dru.h"
 #include "dru/op_record.h"
+#include "base/error.h"
 
 namespace sx_vesk_acoustic {
 
@@ -62,17 +64,26 @@ class OpRunner {
   }
   sx_dru_context_t* context() const { return context_; }
 
+  // Fails the runner with status 1 and records entry 200 (when it has not
+  // failed before).
+  void fail_memory() {
+    if (!ok()) return;
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    fail(SX_STATUS_OUT_OF_MEMORY);
+  }
+
   // Acquires every scratch buffer of a step; fails the runner with status 1
-  // when one cannot be had.
+  // and entry 200 when one cannot be had or its size does not fit.
   bool take(Scratch& scratch, int64_t bytes) {
-    if (ok() && !scratch.acquire(bytes)) fail(SX_STATUS_OUT_OF_MEMORY);
+    if (ok() && !scratch.acquire(bytes)) fail_memory();
     return ok();
   }
 
-  // A 32-bit field from a 64-bit count; fails the runner when it does not fit.
+  // A 32-bit field from a 64-bit count; fails the runner like take() when it
+  // does not fit.
   int32_t n(int64_t v) {
     if (v < 0 || v > INT32_MAX) {
-      fail(SX_STATUS_OUT_OF_MEMORY);
+      fail_memory();
       return 0;
     }
     return static_cast<int32_t>(v);

@@ -179,8 +179,7 @@ void sx_error_push_at(const char* site, int32_t line, const sx_error_t* entry, .
 }
 
 sx_status_t sx_get_error_stack(char*** message_stack, int32_t* depth) {
-  if (depth != nullptr) *depth = 0;
-  if (message_stack != nullptr) *message_stack = nullptr;
+  sx_clear_outputs(message_stack, depth);
   if (message_stack == nullptr || depth == nullptr) return SX_STATUS_INVALID_ARGUMENT;
 
   sx_error_stack_t* slot = find_slot(pthread_self());

@@ -97,4 +97,14 @@ int32_t sx_error_stack_slots_in_use(void);
     }                                             \
   } while (0)
 
+#ifdef __cplusplus
+/* The first step of an exported function, before any argument check: each
+ * out-argument whose pointer is not NULL is cleared, so that a call that
+ * fails, whatever the reason, never leaves a caller's old value behind. */
+template <typename... Outputs>
+inline void sx_clear_outputs(Outputs*... outputs) {
+  ((outputs != nullptr ? (void)(*outputs = Outputs{}) : (void)0), ...);
+}
+#endif
+
 #endif /* SX_BASE_ERROR_H */

@@ -257,6 +257,7 @@ bool take_busy_flag(sx_vesk_t* engine) {
 extern "C" {
 
 sx_status_t sx_vesk_init(const char* model_path, const char* device, sx_vesk_t** engine) {
+  sx_clear_outputs(engine);
   sx_error_stack_begin_call();
   // Every argument is checked before the device is opened.
   const char* missing = engine == nullptr ? "object" : model_path == nullptr ? "model_path"
@@ -267,7 +268,6 @@ sx_status_t sx_vesk_init(const char* model_path, const char* device, sx_vesk_t**
     SX_PUSH_TAG(kFinalTag);
     return SX_STATUS_INVALID_ARGUMENT;
   }
-  *engine = nullptr;
 
   sx_dru_context_t* context = nullptr;
   sx_status_t status = sx_dru_context_open(device, "cpu:2", &context);

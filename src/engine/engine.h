@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "base/error.h"
 #include "dru/dru.h"
 #include "model/langinf.h"
 #include "model/model_header.h"
@@ -58,18 +59,16 @@ void sx_vesk_engine_leave(sx_vesk_t* engine);
 #ifdef __cplusplus
 }
 
-// Runs `call` holding the engine's busy flag. A NULL engine runs `call`
-// unguarded, so that it reports the NULL argument itself; while another
-// call holds the engine, the given outputs are cleared and the result is
+// Clears the given outputs, then runs `call` holding the engine's busy
+// flag. A NULL engine runs `call` unguarded, so that it reports the NULL
+// argument itself; while another call holds the engine, the result is
 // INVALID_STATE with entry 900.
 template <typename Call, typename... Outputs>
 sx_status_t sx_vesk_engine_run(sx_vesk_t* engine, Call call, Outputs*... outputs) {
+  sx_clear_outputs(outputs...);
   if (engine == nullptr) return call();
   const sx_status_t entered = sx_vesk_engine_enter(engine);
-  if (entered != SX_STATUS_SUCCESS) {
-    ((outputs != nullptr ? (void)(*outputs = Outputs{}) : (void)0), ...);
-    return entered;
-  }
+  if (entered != SX_STATUS_SUCCESS) return entered;
   const sx_status_t status = call();
   sx_vesk_engine_leave(engine);
   return status;

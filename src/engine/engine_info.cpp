@@ -11,6 +11,7 @@
 extern "C" {
 
 sx_status_t sx_vesk_sample_rate(const sx_vesk_t* engine, int32_t* sample_rate) {
+  sx_clear_outputs(sample_rate);
   sx_error_stack_begin_call();
   SX_CHECK_ARG_NOT_NULL(engine, "object");
   SX_CHECK_ARG_NOT_NULL(sample_rate, "sample_rate");
@@ -19,6 +20,7 @@ sx_status_t sx_vesk_sample_rate(const sx_vesk_t* engine, int32_t* sample_rate) {
 }
 
 sx_status_t sx_vesk_max_character_limit(const sx_vesk_t* engine, int32_t* max_character_limit) {
+  sx_clear_outputs(max_character_limit);
   sx_error_stack_begin_call();
   SX_CHECK_ARG_NOT_NULL(engine, "object");
   SX_CHECK_ARG_NOT_NULL(max_character_limit, "max_character_limit");
@@ -27,12 +29,11 @@ sx_status_t sx_vesk_max_character_limit(const sx_vesk_t* engine, int32_t* max_ch
 }
 
 sx_status_t sx_vesk_valid_characters(const sx_vesk_t* engine, int32_t* num_characters, const char*** characters) {
+  sx_clear_outputs(num_characters, characters);
   sx_error_stack_begin_call();
   SX_CHECK_ARG_NOT_NULL(engine, "object");
   SX_CHECK_ARG_NOT_NULL(num_characters, "num_characters");
   SX_CHECK_ARG_NOT_NULL(characters, "characters");
-  *num_characters = 0;
-  *characters = nullptr;
   const sx_text_language_tables_t* tables = sx_text_language_tables(engine->frontend->language);
   if (tables == nullptr) {
     SX_PUSH(SX_ERR_OUT_OF_RANGE);

@@ -37,10 +37,9 @@ int32_t sx_sample_rate(void) { return 16000; }
 void sx_vesk_pcm_delete(int16_t* pcm) { free(pcm); }
 
 sx_status_t sx_vesk_list_hardware_devices(char*** hardware_devices, int32_t* num_hardware_devices) {
+  sx_clear_outputs(hardware_devices, num_hardware_devices);
   SX_CHECK_ARG_NOT_NULL(hardware_devices, "hardware_devices");
   SX_CHECK_ARG_NOT_NULL(num_hardware_devices, "num_hardware_devices");
-  *hardware_devices = nullptr;
-  *num_hardware_devices = 0;
 
   KindLists lists;
   int64_t total = 0;

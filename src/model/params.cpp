@@ -8,9 +8,9 @@
 extern "C" {
 
 sx_status_t sx_vesk_synthesize_params_init(sx_vesk_synthesize_params_t** params) {
+  sx_clear_outputs(params);
   sx_error_stack_begin_call();
   SX_CHECK_ARG_NOT_NULL(params, "params");
-  *params = nullptr;
   auto* record = static_cast<sx_vesk_synthesize_params_t*>(sx_vesk_calloc(1, sizeof(sx_vesk_synthesize_params_t)));
   if (record == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
@@ -40,6 +40,7 @@ sx_status_t sx_vesk_synthesize_params_set_speech_rate(sx_vesk_synthesize_params_
 
 sx_status_t sx_vesk_synthesize_params_get_speech_rate(const sx_vesk_synthesize_params_t* params,
                                                       float* speech_rate) {
+  sx_clear_outputs(speech_rate);
   sx_error_stack_begin_call();
   SX_CHECK_ARG_NOT_NULL(params, "object");
   SX_CHECK_ARG_NOT_NULL(speech_rate, "speech_rate");
@@ -61,6 +62,7 @@ sx_status_t sx_vesk_synthesize_params_set_random_state(sx_vesk_synthesize_params
 
 sx_status_t sx_vesk_synthesize_params_get_random_state(const sx_vesk_synthesize_params_t* params,
                                                        int64_t* random_state) {
+  sx_clear_outputs(random_state);
   sx_error_stack_begin_call();
   SX_CHECK_ARG_NOT_NULL(params, "object");
   SX_CHECK_ARG_NOT_NULL(random_state, "random_state");

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 #include "fixture.h"
 #include "support/error_stack.h"
@@ -175,6 +177,28 @@ TEST(AcousticForward, IdsOutsideTheEmbeddingAreRefused) {
     EXPECT_TRUE(result.pcm.empty());
     EXPECT_EQ(sx_test::take_error_messages(), std::vector<std::string>{sx_test::message(101, "Argument `ids` is invalid.")});
   }
+}
+
+// The attention scores grow with the square of the token count: 16385
+// tokens make 2 x 16385 x 16385 x 4 bytes in the tiny model's two heads,
+// past 2^31. The pass refuses them with entry 200 before it takes a buffer
+// (the 32-bit size never wraps to a small one).
+TEST(AcousticForward, TokenCountBeyondTheBufferSizesIsRefused) {
+  Context context;
+  Model model(context.get(), tiny());
+  sx_test::take_error_messages();
+  auto cache = [&] {
+    std::vector<std::pair<sx_dru_buffer_t, int32_t>> slots;
+    for (const sx_dru_cache_slot_t& slot : context.get()->cache) slots.emplace_back(slot.buffer, slot.age);
+    return slots;
+  };
+  const auto before = cache();
+  const auto result = synthesize(context.get(), model, std::vector<int32_t>(16385, 1));
+  EXPECT_EQ(result.status, SX_STATUS_OUT_OF_MEMORY);
+  EXPECT_TRUE(result.pcm.empty());
+  EXPECT_EQ(sx_test::take_error_messages(),
+            std::vector<std::string>{sx_test::message(200, "Failed to allocate, out of memory.")});
+  EXPECT_EQ(cache(), before);  // no scratch buffer was taken
 }
 
 // A stream chunk that is both first and last voices every token like a

@@ -1,8 +1,9 @@
 # Checks that the shared library exports exactly the functions that the public
-# header declares with SX_API, no more and no fewer.
-#   cmake -DNM=nm -DLIBRARY=libsx_vesk.so -DHEADER=sx_vesk.h -P exported_symbols.cmake
+# header declares with SX_API and the names listed in ALSO, no more and no
+# fewer.
+#   cmake -DNM=nm -DLIBRARY=libsx_vesk.so -DHEADER=sx_vesk.h [-DALSO=name;...] -P exported_symbols.cmake
 file(STRINGS ${HEADER} declarations REGEX "^SX_API ")
-set(declared "")
+set(declared ${ALSO})
 foreach(line IN LISTS declarations)
   if(NOT line MATCHES "([A-Za-z_][A-Za-z0-9_]*)\\(")
     message(FATAL_ERROR "no function name in: ${line}")

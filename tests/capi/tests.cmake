@@ -10,12 +10,18 @@ add_test(NAME capi_plain_c_host COMMAND capi_plain_c_host)
 add_executable(capi_partial_napi_host ${CMAKE_CURRENT_LIST_DIR}/partial_napi_host.c)
 sx_target_defaults(capi_partial_napi_host)
 set_target_properties(capi_partial_napi_host PROPERTIES ENABLE_EXPORTS ON)
-target_link_libraries(capi_partial_napi_host PRIVATE sx_vesk)
+target_link_libraries(capi_partial_napi_host PRIVATE sx_vesk ${CMAKE_DL_LIBS})
 add_test(NAME capi_partial_napi_host COMMAND capi_partial_napi_host)
 
-# The shared library exports exactly the header's functions.
+# The shared library exports exactly the header's functions, and the
+# addon's registration entry where the addon is built in.
 if(CMAKE_NM)
+  set(sx_addon_entry "")
+  if(NODE_API_INCLUDE_DIR)
+    set(sx_addon_entry napi_register_module_v1)
+  endif()
   add_test(NAME capi_exported_symbols
            COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIBRARY=$<TARGET_FILE:sx_vesk>
-                   -DHEADER=${PROJECT_SOURCE_DIR}/include/sx_vesk.h -P ${CMAKE_CURRENT_LIST_DIR}/exported_symbols.cmake)
+                   -DHEADER=${PROJECT_SOURCE_DIR}/include/sx_vesk.h -DALSO=${sx_addon_entry}
+                   -P ${CMAKE_CURRENT_LIST_DIR}/exported_symbols.cmake)
 endif()

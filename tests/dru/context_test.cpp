@@ -30,7 +30,9 @@ class Context : public ::testing::Test {
 int32_t default_threads() { return sx_dru_cpu_processor_count() / 2; }
 
 // A thread count asked for in a device string, as the device caps it.
-int32_t capped(int32_t threads) { return std::min(threads, sx_dru_cpu_processor_count()); }
+int32_t capped(int32_t threads) {
+  return std::min({threads, sx_dru_cpu_processor_count(), static_cast<int32_t>(SX_DRU_CPU_MAX_THREADS)});
+}
 
 const sx_dru_cpu_device_t* cpu(const sx_dru_context_t* context) {
   return static_cast<const sx_dru_cpu_device_t*>(context->device);
@@ -55,6 +57,12 @@ TEST_F(Context, DeviceStrings) {
       {"cpu:1", nullptr, SX_STATUS_SUCCESS, 1, {}},
       {"cpu:-3", nullptr, SX_STATUS_SUCCESS, -3, {}},
       {"cpu:4294967298", nullptr, SX_STATUS_SUCCESS, capped(2), {}},  // the low 32 bits
+      // Every count above the processors is lowered, however large.
+      {"cpu:1024", nullptr, SX_STATUS_SUCCESS, capped(1024), {}},
+      {"cpu:1025", nullptr, SX_STATUS_SUCCESS, capped(1025), {}},
+      {"cpu:4096", nullptr, SX_STATUS_SUCCESS, capped(4096), {}},
+      {"cpu:2147483647", nullptr, SX_STATUS_SUCCESS, capped(INT32_MAX), {}},
+      {"cpu:6442450943", nullptr, SX_STATUS_SUCCESS, capped(INT32_MAX), {}},  // low 32 bits 2^31 - 1
       {"best", "cpu:2", SX_STATUS_SUCCESS, capped(2), {}},
       {"best", "CPU", SX_STATUS_SUCCESS, default_threads(), {message(802, "CPU is not a valid device string")}},
       {"best", "gpu", SX_STATUS_SUCCESS, default_threads(), {kNoGpu, kStep, kStep}},
@@ -70,8 +78,6 @@ TEST_F(Context, DeviceStrings) {
       {"gpu:1a", nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {}},
       {"CPU:x", nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {}},  // the number is read first
       {"cpu:99999999999999999999", nullptr, SX_STATUS_INVALID_ARGUMENT, 0, {}},
-      {"cpu:1025", nullptr, SX_STATUS_INVALID_ARGUMENT, 0,
-       {message(101, "Argument `threads` is invalid."), kStep}},
       // No GPU back end in this build: the device cannot be reached.
       {"g", nullptr, SX_STATUS_RUNTIME_ERROR, 0, {kNoGpu, kStep, kStep}},
       {"gpu", nullptr, SX_STATUS_RUNTIME_ERROR, 0, {kNoGpu, kStep, kStep}},

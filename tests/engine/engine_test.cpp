@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -609,6 +610,119 @@ TEST_F(English, FailedWriteLeavesTheFileAsItWas) {
   EXPECT_EQ(sx_test::files_in(directory), before);
   std::remove(kept.c_str());
   rmdir(directory.c_str());
+}
+
+// An output of a public function, filled with junk until the call; p()
+// hands its pointer to the call and marks it as one the call must clear.
+template <typename T>
+struct Out {
+  T value;
+  bool passed = false;
+  Out() { std::memset(static_cast<void*>(&value), 0x5a, sizeof value); }
+  T* p() {
+    passed = true;
+    return &value;
+  }
+  bool cleared() const {
+    const T zero{};
+    return !passed || std::memcmp(&value, &zero, sizeof value) == 0;
+  }
+};
+
+struct Outputs {
+  Out<sx_vesk_t*> engine;
+  Out<sx_vesk_stream_t*> stream;
+  Out<int32_t> number, count;
+  Out<float> rate;
+  Out<int64_t> state;
+  Out<int16_t*> pcm;
+  Out<sx_vesk_word_alignment_t**> words;
+  Out<const char**> characters;
+  Out<char**> strings;
+  bool cleared() const {
+    return engine.cleared() && stream.cleared() && number.cleared() && count.cleared() && rate.cleared() &&
+           state.cleared() && pcm.cleared() && words.cleared() && characters.cleared() && strings.cleared();
+  }
+};
+
+// Every public function with outputs clears them (each whose pointer is not
+// NULL) before it checks anything: a NULL object, a NULL input or another
+// NULL output fails with the outputs cleared all the same.
+TEST_F(English, FailedCallsClearTheirOutputs) {
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+  const std::string wav = sx_test::temp_path("cleared.wav");
+  const sx_status_t kArg = SX_STATUS_INVALID_ARGUMENT;
+  const struct {
+    const char* name;
+    sx_status_t status;
+    std::function<sx_status_t(Outputs&)> call;
+  } cases[] = {
+      {"init, no path", kArg, [&](Outputs& o) { return sx_vesk_init(nullptr, "cpu", o.engine.p()); }},
+      {"init, no device", kArg, [&](Outputs& o) { return sx_vesk_init(model_->path(), nullptr, o.engine.p()); }},
+      {"sample rate", kArg, [&](Outputs& o) { return sx_vesk_sample_rate(nullptr, o.number.p()); }},
+      {"character limit", kArg, [&](Outputs& o) { return sx_vesk_max_character_limit(nullptr, o.number.p()); }},
+      {"valid characters, no engine", kArg,
+       [&](Outputs& o) { return sx_vesk_valid_characters(nullptr, o.count.p(), o.characters.p()); }},
+      {"valid characters, no list", kArg,
+       [&](Outputs& o) { return sx_vesk_valid_characters(engine_, o.count.p(), nullptr); }},
+      {"hardware devices, no list", kArg, [&](Outputs& o) { return sx_vesk_list_hardware_devices(nullptr, o.count.p()); }},
+      {"hardware devices, no count", kArg,
+       [&](Outputs& o) { return sx_vesk_list_hardware_devices(o.strings.p(), nullptr); }},
+      {"speech rate", kArg, [&](Outputs& o) { return sx_vesk_synthesize_params_get_speech_rate(nullptr, o.rate.p()); }},
+      {"random state", kArg,
+       [&](Outputs& o) { return sx_vesk_synthesize_params_get_random_state(nullptr, o.state.p()); }},
+      {"synthesize, no engine", kArg,
+       [&](Outputs& o) {
+         return sx_vesk_synthesize(nullptr, "Hi.", params_, o.number.p(), o.pcm.p(), o.count.p(), o.words.p());
+       }},
+      {"synthesize, no text", kArg,
+       [&](Outputs& o) {
+         return sx_vesk_synthesize(engine_, nullptr, params_, o.number.p(), o.pcm.p(), o.count.p(), o.words.p());
+       }},
+      {"synthesize, no pcm", kArg,
+       [&](Outputs& o) {
+         return sx_vesk_synthesize(engine_, "Hi.", params_, o.number.p(), nullptr, o.count.p(), o.words.p());
+       }},
+      {"synthesize, a stream is open", SX_STATUS_INVALID_STATE,
+       [&](Outputs& o) {
+         return sx_vesk_synthesize(engine_, "Hi.", params_, o.number.p(), o.pcm.p(), o.count.p(), o.words.p());
+       }},
+      {"to file, no engine", kArg,
+       [&](Outputs& o) {
+         return sx_vesk_synthesize_to_file(nullptr, "Hi.", params_, wav.c_str(), o.count.p(), o.words.p());
+       }},
+      {"to file, no path", kArg,
+       [&](Outputs& o) { return sx_vesk_synthesize_to_file(engine_, "Hi.", params_, nullptr, o.count.p(), o.words.p()); }},
+      {"stream open, no engine", kArg, [&](Outputs& o) { return sx_vesk_stream_open(nullptr, params_, o.stream.p()); }},
+      {"stream open, no params", kArg, [&](Outputs& o) { return sx_vesk_stream_open(engine_, nullptr, o.stream.p()); }},
+      {"stream synthesize, no stream", kArg,
+       [&](Outputs& o) { return sx_vesk_stream_synthesize(nullptr, "Hi.", o.number.p(), o.pcm.p()); }},
+      {"stream synthesize, no text", kArg,
+       [&](Outputs& o) { return sx_vesk_stream_synthesize(stream, nullptr, o.number.p(), o.pcm.p()); }},
+      {"stream flush, no stream", kArg,
+       [&](Outputs& o) { return sx_vesk_stream_flush(nullptr, o.number.p(), o.pcm.p()); }},
+      {"stream flush, no count", kArg, [&](Outputs& o) { return sx_vesk_stream_flush(stream, nullptr, o.pcm.p()); }},
+      {"error stack, no list", kArg, [&](Outputs& o) { return sx_get_error_stack(nullptr, o.number.p()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outputs o;
+    EXPECT_EQ(c.call(o), c.status);
+    EXPECT_TRUE(o.cleared());
+  }
+  take_error_messages();
+  sx_vesk_stream_close(stream);
+}
+
+// A thread count far above the processors is lowered like any other.
+TEST_F(English, OpensWithMoreThreadsThanProcessors) {
+  for (const char* device : {"cpu:1025", "cpu:4096"}) {
+    sx_vesk_t* engine = nullptr;
+    EXPECT_EQ(sx_vesk_init(model_->path(), device, &engine), SX_STATUS_SUCCESS)
+        << device << ::testing::PrintToString(take_error_messages());
+    sx_vesk_delete(engine);
+  }
 }
 
 // One engine, eight threads at once: every call either gives the result

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "acoustic/g2p.h"
-#include "engine/langinf.h"
-#include "engine/record.h"
+#include "model/langinf.h"
+#include "model/record.h"
 #include "modelwriter/langinf.h"
 #include "modelwriter/languages.h"
 #include "modelwriter/model.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/error.h"
+#include "base/error.h"
 #include "engine/wav.h"
 #include "support/error_stack.h"
 #include "support/files.h"

@@ -3,6 +3,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
 const vesk = require(process.env.SX_VESK_ADDON);
 
 const NAMES = [
@@ -44,7 +45,7 @@ test('version', () => {
 
 test('bad handles throw the kind message; 0n reaches C as NULL', () => {
   const p = vesk.synthesize_params_init().synthesize_params;
-  const bad = [5, -1n, 2n ** 64n, 'x', undefined, 12345n];
+  const bad = [5, -1n, 2n ** 64n, 2n ** 128n, p & (2n ** 64n - 1n), 'x', undefined, 12345n];
   for (const h of bad) {
     throwsWith(() => vesk.sample_rate(h), 'INVALID_ARGUMENT', ENGINE);
     throwsWith(() => vesk.synthesize_params_get_speech_rate(h), 'INVALID_ARGUMENT', PARAMS);
@@ -68,6 +69,35 @@ test('bad handles throw the kind message; 0n reaches C as NULL', () => {
   // A deleted handle is stale.
   throwsWith(() => vesk.synthesize_params_get_random_state(p), 'INVALID_ARGUMENT', PARAMS);
   assert.equal(vesk.synthesize_params_delete(p), undefined);
+});
+
+test('a deleted handle stays refused when a new object takes its address', () => {
+  // In a process of its own whose allocator hands freed memory out again at
+  // once (the sanitizer's would hold it back).
+  const code = `
+    const assert = require('node:assert/strict');
+    const vesk = require(process.env.SX_VESK_ADDON);
+    const ADDRESS = 2n ** 64n - 1n;
+    const deleted = [];
+    let live = vesk.synthesize_params_init().synthesize_params;
+    let reused;
+    while (deleted.length < 64 && reused === undefined) {
+      deleted.push(live);
+      vesk.synthesize_params_delete(live);
+      live = vesk.synthesize_params_init().synthesize_params;
+      reused = deleted.find((old) => (old & ADDRESS) === (live & ADDRESS));
+    }
+    assert.notEqual(reused, undefined, 'no address was reused');
+    assert.notEqual(reused, live);
+    assert.throws(() => vesk.synthesize_params_get_speech_rate(reused), { code: 'INVALID_ARGUMENT' });
+    vesk.synthesize_params_delete(reused);  // ignored: the live object stays
+    assert.deepEqual(vesk.synthesize_params_get_speech_rate(live), { status: 0, speech_rate: 1 });
+    vesk.synthesize_params_delete(live);
+    assert.throws(() => vesk.synthesize_params_get_speech_rate(live), { code: 'INVALID_ARGUMENT' });
+  `;
+  const asan = process.env.ASAN_OPTIONS ? `${process.env.ASAN_OPTIONS}:` : '';
+  execFileSync(process.execPath, ['-e', code],
+               { env: { ...process.env, ASAN_OPTIONS: `${asan}quarantine_size_mb=0:thread_local_quarantine_size_kb=0` }, stdio: 'inherit' });
 });
 
 test('string arguments', () => {

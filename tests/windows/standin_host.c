@@ -5,7 +5,8 @@
  * sx_dru_impl_cuda.dll) at start and runs one group of checks:
  *   slots         each of the 51 slot-1 entries reaches its import
  *   paths         the UTF-8 open helper, in the current directory
- *   registration  the module registered itself at load, through the hook
+ *   registration  the module registered itself at load, through the hook,
+ *                 and its registration entry is exported
  * Prints "started" first and one line per failure; exits 0 when all pass. */
 #include <errno.h>
 #include <stdint.h>
@@ -242,6 +243,15 @@ static void run_registration(int registrations_at_start) {
   /* The hook bound node.exe's functions to this executable: nothing named
    * node.exe was loaded. */
   if (GetModuleHandleA("node.exe") != NULL) fail("registration", "a node.exe module is loaded");
+  /* The entry a host calls when a load registered nothing: exported, and
+   * it runs the module's initialiser (the smoke DLL's returns the exports). */
+  typedef void* (*entry_t)(void* env, void* exports);
+  entry_t entry =
+      (entry_t)(void (*)(void))GetProcAddress(GetModuleHandleA("sx_vesk_windows_smoke.dll"), "napi_register_module_v1");
+  int exports = 0;
+  if (entry == NULL)
+    fail("registration", "napi_register_module_v1 is not exported");
+  else if (entry(NULL, &exports) != &exports) fail("registration", "napi_register_module_v1 did not initialise");
   /* The hook answers the pre-load of node.exe, in any case, with this
    * executable, and leaves every other library and notification alone. */
   static const struct {

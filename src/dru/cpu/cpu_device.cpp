@@ -94,9 +94,10 @@ sx_status_t sx_dru_cpu_device_create(int32_t threads, sx_dru_cpu_device_t** out)
 }
 
 sx_status_t sx_dru_cpu_device_open(int32_t threads, void** out_device) {
-  if (threads > 1 && threads <= SX_DRU_CPU_MAX_THREADS) {
+  if (threads > 1) {
     const int32_t processors = sx_dru_cpu_processor_count();
     if (processors >= 1 && threads > processors) threads = processors;
+    if (threads > SX_DRU_CPU_MAX_THREADS) threads = SX_DRU_CPU_MAX_THREADS;
   }
   sx_dru_cpu_device_t* device = nullptr;
   sx_status_t status = sx_dru_cpu_device_create(threads, &device);

@@ -49,9 +49,10 @@ typedef struct sx_dru_cpu_device_t {
  * entry 300, status 1. Nothing stays allocated on failure. */
 sx_status_t sx_dru_cpu_device_create(int32_t threads, sx_dru_cpu_device_t** out);
 /* The device_create slot of the CPU kind: sx_dru_cpu_device_create with a
- * thread count above the process's processors (and at most
- * SX_DRU_CPU_MAX_THREADS) lowered to that count, since more threads than
- * processors only make the workers wait for each other. */
+ * thread count above the process's processors lowered to that count, since
+ * more threads than processors only make the workers wait for each other,
+ * and never above SX_DRU_CPU_MAX_THREADS: every count a device string can
+ * give opens. */
 sx_status_t sx_dru_cpu_device_open(int32_t threads, void** out_device);
 /* Stops the pool and frees the state; NULL is ignored. */
 void sx_dru_cpu_device_destroy(void* device);
