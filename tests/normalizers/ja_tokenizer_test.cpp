@@ -201,7 +201,8 @@ TEST(JaScan, KanaAndIdeographs) {
 }
 
 // The front end's holder builds the analyser from the model bytes and frees
-// it; without analyser data it fails with 311 and status 2.
+// it; without analyser data it fails with 311 and status 2, tagged
+// "9baa72c".
 TEST(JaHolder, BuiltFromModelData) {
   sx_error_stack_begin_call();
   sx_model::Bytes data = sx_model::analyzer_data(sx_model::analyzer_ja_spec());
@@ -218,13 +219,14 @@ TEST(JaHolder, BuiltFromModelData) {
   EXPECT_EQ(sx_text_tokenizer_create(SX_TEXT_LANGUAGE_JA, nullptr, nullptr, 0, &holder), SX_STATUS_IO_ERROR);
   EXPECT_EQ(holder, nullptr);
   const std::string nothing_usable = sx_test::message(311, "Sorvantix Error.");
-  EXPECT_EQ(sx_test::take_error_messages(), std::vector<std::string>{nothing_usable});
+  const std::vector<std::string> failed{nothing_usable, sx_test::tag("9baa72c")};
+  EXPECT_EQ(sx_test::take_error_messages(), failed);
   const uint8_t junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_EQ(sx_text_tokenizer_create(SX_TEXT_LANGUAGE_JA, nullptr, junk, sizeof junk, &holder), SX_STATUS_IO_ERROR);
   EXPECT_EQ(holder, nullptr);
   std::vector<std::string> messages = sx_test::take_error_messages();
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), nothing_usable);
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(messages.end() - 2, messages.end()), failed);
 }
 
 // A bounded run of the fuzz target: texts mixing the fixture's words, kana,
