@@ -203,12 +203,17 @@ TEST(JaReadings, HoldOnlyWhatTheKanaConverterReads) {
       {"₩゠猫", "猫=ネコ/1"},
       {"³゠猫", "猫=ネコ/1"},
   };
-  for (const sx_model::AnalyzerSpec& spec : {sx_model::analyzer_ja_spec(), older}) {
+  auto open = [](const sx_model::AnalyzerSpec& spec) {
     const sx_model::Bytes data = sx_model::analyzer_data(spec);
     const char* cursor = reinterpret_cast<const char*>(data.data().data());
     sx_norm_ja_tokenizer_t* ctx = nullptr;
-    ASSERT_EQ(sx_norm_ja_tokenizer_create(SX_TEXT_LANGUAGE_JA, nullptr, &cursor, cursor + data.size(), &ctx),
+    EXPECT_EQ(sx_norm_ja_tokenizer_create(SX_TEXT_LANGUAGE_JA, nullptr, &cursor, cursor + data.size(), &ctx),
               SX_STATUS_SUCCESS);
+    return ctx;
+  };
+  for (const sx_model::AnalyzerSpec& spec : {sx_model::analyzer_ja_spec(), older}) {
+    sx_norm_ja_tokenizer_t* ctx = open(spec);
+    ASSERT_NE(ctx, nullptr);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.text);
       sx_text_token_list_t* list = nullptr;
@@ -231,7 +236,6 @@ TEST(JaReadings, HoldOnlyWhatTheKanaConverterReads) {
   }
   // A dictionary reading is kept to its kana as well.
   mecab_node_t chain[3] = {};
-  chain[0] = {};
   const char* work = "ア";
   for (int i = 0; i < 3; ++i) {
     chain[i].next = i < 2 ? &chain[i + 1] : nullptr;
@@ -242,11 +246,8 @@ TEST(JaReadings, HoldOnlyWhatTheKanaConverterReads) {
   chain[1].length = 3;
   chain[1].category = 7;
   chain[1].feature = "a,b,c,d,e,f,g,h,ア゠X";
-  const sx_model::Bytes data = sx_model::analyzer_data(sx_model::analyzer_ja_spec());
-  const char* cursor = reinterpret_cast<const char*>(data.data().data());
-  sx_norm_ja_tokenizer_t* ctx = nullptr;
-  ASSERT_EQ(sx_norm_ja_tokenizer_create(SX_TEXT_LANGUAGE_JA, nullptr, &cursor, cursor + data.size(), &ctx),
-            SX_STATUS_SUCCESS);
+  sx_norm_ja_tokenizer_t* ctx = open(sx_model::analyzer_ja_spec());
+  ASSERT_NE(ctx, nullptr);
   sx_text_token_list_t* list = nullptr;
   ASSERT_EQ(sx_norm_ja_tokenize_nodes(ctx, work, chain, 0, 0, 1, &list), SX_STATUS_SUCCESS);
   EXPECT_EQ(show(list), "ア=ア/1");
