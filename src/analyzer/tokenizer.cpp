@@ -152,8 +152,9 @@ N* Tokenizer<N, P>::lookup(const char* begin, const char* end, Allocator<N, P>* 
 
 template <typename N, typename P>
 bool Tokenizer<N, P>::lookup(const char* begin, const char* end, Allocator<N, P>* allocator,
-                             Lattice* lattice, N** result) const {
-  return lookup_impl<true>(begin, end, allocator, lattice, result);
+                             Lattice* lattice, bool partial, N** result) const {
+  return partial ? lookup_impl<true>(begin, end, allocator, lattice, result)
+                 : lookup_impl<false>(begin, end, allocator, lattice, result);
 }
 
 template <typename N, typename P>
@@ -162,6 +163,7 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
                                   Lattice* lattice, N** result) const {
   N* list = nullptr;
   *result = nullptr;
+  const char* text_end = end;
   if (static_cast<size_t>(end - begin) >= static_cast<size_t>(kMaxWindow)) end = begin + kMaxWindow;
   const char* sentence = IsPartial ? lattice->sentence() : nullptr;
   if (IsPartial) {
@@ -258,6 +260,19 @@ bool Tokenizer<N, P>::lookup_impl(const char* begin, const char* end, Allocator<
   }
 
   if (list == nullptr) add_unknown(static_cast<size_t>(begin3 - begin2));
+
+  // A window filled with spaces leaves no node that fits 16 bits; when text
+  // follows the window, the search could not go on past it and would end
+  // the sentence here, losing that text.
+  if (!IsPartial && list == nullptr && end < text_end) {
+    CharClassInfo last;
+    size_t last_len = 0;
+    size_t count = 0;
+    if (property_.skip_same_kind(begin2, text_end, space_, &last, &last_len, &count) < text_end) {
+      if (lattice != nullptr) lattice->set_what("more than 65534 bytes of spaces before a word");
+      return false;
+    }
+  }
 
   if (IsPartial && list == nullptr) {
     const char* sentence_end = sentence + lattice->size();

@@ -37,9 +37,12 @@ template <typename N, typename P> class Tokenizer {
   // The nodes that begin at `begin`, newest first through begin_next.
   // begin < end, both inside the lattice's sentence.
   N* lookup(const char* begin, const char* end, Allocator<N, P>* allocator, Lattice* lattice) const;
-  // The constrained form for partial input: false (with the lattice's what
-  // text set) when no node can start at `begin`.
-  bool lookup(const char* begin, const char* end, Allocator<N, P>* allocator, Lattice* lattice,
+  // The same for the search, `partial` choosing the constrained form for
+  // partial input. False (with the lattice's what text set) when no node can
+  // start at `begin` while text lies beyond: in the constrained form when no
+  // node fits the constraints; in either form when spaces fill the whole
+  // look-ahead window and text follows it, since no node can span them.
+  bool lookup(const char* begin, const char* end, Allocator<N, P>* allocator, Lattice* lattice, bool partial,
               N** result) const;
 
   N* make_bos_node(Allocator<N, P>* allocator) const;

@@ -106,11 +106,7 @@ bool Viterbi::analyze(Lattice* lattice_interface) const {
   for (size_t pos = 0; pos < len; ++pos) {
     if (end_nodes[pos] == nullptr) continue;
     morph_node_t* right = nullptr;
-    if (partial) {
-      if (!tokenizer_->lookup(sentence + pos, sentence + len, allocator, lattice, &right)) return false;
-    } else {
-      right = tokenizer_->lookup(sentence + pos, sentence + len, allocator, lattice);
-    }
+    if (!tokenizer_->lookup(sentence + pos, sentence + len, allocator, lattice, partial, &right)) return false;
     begin_nodes[pos] = right;
     const bool ok = all_path ? connect<true>(pos, right, lattice) : connect<false>(pos, right, lattice);
     if (!ok) {

@@ -120,34 +120,23 @@ sx_status_t read_sections(sx_vesk_t* engine, FILE* file, uint8_t** out_block,
 // follows them.
 sx_status_t build_lexicon_and_frontend(sx_vesk_t* engine, const uint8_t* block, size_t length) {
   size_t cursor = 0;
+  // Each part's decoder pushes its own tag when it fails.
   sx_status_t status = sx_lexicon_word_list_decode(block, length, &cursor, &engine->word_list);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("568f99d");
-    return status;
-  }
+  if (status != SX_STATUS_SUCCESS) return status;
   const sx_vesk_langinf_extra_t* extra = engine->g2p->langinf != nullptr ? engine->g2p->langinf->extra : nullptr;
   status = sx_lexicon_word_list_build_indexes(
       engine->word_list, extra != nullptr ? extra->list_c.strings : nullptr, extra != nullptr ? extra->list_c.count : 0,
       extra != nullptr ? extra->list_b.strings : nullptr, extra != nullptr ? extra->list_b.count : 0);
   if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("568f99d");
+    SX_PUSH_TAG(SX_LEXICON_TAG_WORD_LIST);
     return status;
   }
   status = sx_lexicon_sequences_decode(block, length, &cursor, engine->word_list, &engine->sequences);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("42c1ef5");
-    return status;
-  }
+  if (status != SX_STATUS_SUCCESS) return status;
   status = sx_lexicon_value_tree_decode(block, length, &cursor, engine->word_list, &engine->value_tree);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("e9e6a87");
-    return status;
-  }
+  if (status != SX_STATUS_SUCCESS) return status;
   status = sx_lexicon_word_lists_decode(block, length, &cursor, &engine->word_lists);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("2ccfbc2");
-    return status;
-  }
+  if (status != SX_STATUS_SUCCESS) return status;
   status = sx_text_frontend_create(engine->langinf, engine->word_lists, block + cursor, length - cursor,
                                    &engine->frontend);
   if (status != SX_STATUS_SUCCESS) {

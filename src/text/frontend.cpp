@@ -104,6 +104,7 @@ sx_status_t sx_text_tokenizer_create(sx_text_language_t language, const sx_vesk_
     const sx_status_t status = sx_norm_ja_tokenizer_create(language, langinf, &cursor, end, &japanese);
     if (status != SX_STATUS_SUCCESS) {
       free(tokenizer);
+      SX_PUSH_TAG("9baa72c");
       return status;
     }
     tokenizer->japanese = japanese;

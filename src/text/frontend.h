@@ -62,7 +62,8 @@ void sx_text_frontend_free(sx_text_frontend_t* frontend);
 /* The tokeniser holder of a language. A morphological (Japanese) holder
  * also builds the analyser from `data` (the model bytes after the lexicon
  * parts, `data_length` of them) and owns it: no data, or data the analyser
- * cannot use, gives 311 and status 2. */
+ * cannot use, gives 311 and status 2; every failure of the Japanese
+ * tokeniser then adds "9baa72c". */
 sx_status_t sx_text_tokenizer_create(sx_text_language_t language, const sx_vesk_langinf_t* langinf,
                                      const uint8_t* data, size_t data_length, sx_text_tokenizer_t** out);
 

@@ -139,6 +139,11 @@ sx_status_t sx_phonemizer_kana_to_phonemes(const char* text, int32_t* count, con
   return SX_STATUS_SUCCESS;
 }
 
+int sx_phonemizer_kana_reads(const char* character, int32_t length) {
+  if (length != 3 || sx_text_utf8_char_length(character) != 3) return 0;
+  return is_silent(sx_text_utf8_decode(character, 3)) || find_key(character, 3) >= 0 ? 1 : 0;
+}
+
 const char* const* sx_phonemizer_kana_phoneme_names(int32_t* count) {
   if (count != nullptr) *count = static_cast<int32_t>(sizeof(kKanaNames) / sizeof(kKanaNames[0]));
   return kKanaNames;

@@ -31,6 +31,11 @@ extern "C" {
 sx_status_t sx_phonemizer_kana_to_phonemes(const char* text, int32_t* count, const char** names,
                                            int32_t capacity);
 
+/* 1 when the converter takes the character at `character` (`length` bytes):
+ * a kana that begins a table key, or a character it skips as soundless;
+ * 0 for anything else, which the converter refuses. */
+int sx_phonemizer_kana_reads(const char* character, int32_t length);
+
 /* The 33 distinct phoneme names the table uses, for building a symbol
  * inventory. Constant; never freed. */
 const char* const* sx_phonemizer_kana_phoneme_names(int32_t* count);

@@ -565,11 +565,14 @@ bool all_dashes(const char* text) {
   return true;
 }
 
+// A custom pronunciation stays whatever its word: its phonemes are what the
+// caller asked to hear.
 void drop_dash_tokens(sx_text_token_list_t* list, bool keep_range_dash) {
   sx_text_token_t* t = list->head;
   while (t != NULL) {
     sx_text_token_t* next = t->next;
-    if (all_dashes(t->text) && !(keep_range_dash && t->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH)) {
+    if (t->kind != SX_TEXT_TOKEN_KIND_CUSTOM && all_dashes(t->text) &&
+        !(keep_range_dash && t->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH)) {
       sx_text_token_list_unlink(list, t);
       sx_text_token_free(t);
     }

@@ -185,7 +185,8 @@ sx_status_t sx_text_token_list_join(sx_text_token_list_t* list, const char* text
  * 310 "25590ac", its status (the copy stays set). */
 sx_status_t sx_text_token_normalize_upper(sx_text_token_t* token);
 
-/* Removes and frees every token whose text is one or more "-" only. */
+/* Removes and frees every token whose text is one or more "-" only; a custom
+ * pronunciation stays. */
 void sx_text_token_list_drop_dashes(sx_text_token_list_t* list);
 
 /* The same, except that tokens of type SX_TEXT_TOKEN_TYPE_RANGE_DASH stay. */

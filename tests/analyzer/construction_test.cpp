@@ -11,6 +11,9 @@
 
 namespace {
 
+// Character categories of the Japanese test data.
+uint32_t categories() { return static_cast<uint32_t>(sx_model::analyzer_ja_spec().categories.size()); }
+
 using sx_model::AnalyzerLayout;
 using sx_model::AnalyzerSpec;
 using sx_model::Bytes;
@@ -225,13 +228,16 @@ TEST(Construction, DamagedDataFailsCleanly) {
        [](Bytes& b, const AnalyzerLayout& l) { put_u32(b, first_terminal(b, l.unknown), static_cast<uint32_t>(-(0 << 8) - 1)); },
        kText94},
       {"category count does not match the length",
-       [](Bytes& b, const AnalyzerLayout& l) { put_u32(b, l.chars + 4, 12); }, kText94},
+       [](Bytes& b, const AnalyzerLayout& l) { put_u32(b, l.chars + 4, categories() + 1); }, kText94},
       {"category count whose size wraps 32 bits",
-       [](Bytes& b, const AnalyzerLayout& l) { put_u32(b, l.chars + 4, 11 + (1u << 27)); }, kText94},
+       [](Bytes& b, const AnalyzerLayout& l) { put_u32(b, l.chars + 4, categories() + (1u << 27)); }, kText94},
       {"category name without NUL",
        [](Bytes& b, const AnalyzerLayout& l) { std::memset(&b.data()[l.chars + 8], 'X', 32); }, kText94},
       {"default category beyond the categories",
-       [](Bytes& b, const AnalyzerLayout& l) { put_u32(b, l.chars + 8 + 32 * 11 + 4 * 0x41, 200u << 18); }, kText94},
+       [](Bytes& b, const AnalyzerLayout& l) {
+         put_u32(b, l.chars + 8 + 32 * categories() + 4 * 0x41, 200u << 18);
+       },
+       kText94},
       {"character properties shorter than 4 bytes",
        [](Bytes& b, const AnalyzerLayout& l) { splice(b, l.chars, l.system, Bytes().i32(2).u16(0)); }, kText94},
       {"system dictionary of type 1",

@@ -182,8 +182,11 @@ TEST(CharProperty, ImageChecksAndStepping) {
   Morph::DataCursor c = {base, base + image.size()};
   ASSERT_TRUE(cp.open(&c));
   EXPECT_EQ(c.pos, c.end);
-  ASSERT_EQ(cp.size(), 11u);
+  ASSERT_EQ(cp.size(), 12u);
   EXPECT_STREQ(cp.name(7), "KATAKANA");
+  // U+30A0 sits in a class of its own, apart from the katakana after it.
+  EXPECT_STREQ(cp.name(cp.char_info(0x30A0).default_category), "DOUBLEHYPHEN");
+  EXPECT_EQ(cp.char_info(0x30A1).default_category, 7u);
 
   // Two spaces and a kanji: stepping from the space class stops at the kanji.
   const std::string text = "  猫";

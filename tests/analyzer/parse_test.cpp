@@ -142,6 +142,20 @@ TEST(JaLookup, DictionaryAndUnknownWords) {
   EXPECT_EQ(Morph::clamped_length(m.lattice.get(), n), 0u);
 }
 
+// Spaces that fill the whole look-ahead window leave no node that can span
+// them: with a word after them the analysis fails and says why, instead of
+// ending the sentence before the word; spaces to the end lose nothing.
+TEST(JaViterbi, SpacesFillingTheWindow) {
+  ja_test::Built b = ja_test::build(sx_model::analyzer_ja_spec());
+  const std::string cut = repeat(" ", 65535) + "猫";
+  EXPECT_EQ(b.tagger->parse_to_nodes(cut.c_str()), nullptr);
+  EXPECT_STREQ(b.tagger->what(), "more than 65534 bytes of spaces before a word");
+  const std::string fits = repeat(" ", 65532) + "猫";
+  EXPECT_EQ(ja_test::surfaces(ja_test::chain(b.tagger->parse_to_nodes(fits.c_str()))), "猫");
+  const std::string trailing = "猫" + repeat(" ", 70000);
+  EXPECT_EQ(ja_test::surfaces(ja_test::chain(b.tagger->parse_to_nodes(trailing.c_str()))), "猫");
+}
+
 TEST(JaLookup, AlwaysUnknownKanji) {
   sx_model::AnalyzerSpec spec = sx_model::analyzer_ja_spec();
   spec.categories[2].always_unknown = true;

@@ -131,7 +131,9 @@ TEST(Engine, DamagedModelsFailAtTheirStep) {
       // Every language has its normaliser now; a Japanese record without the
       // analyser's data after the lexicon fails where the front end opens it.
       {"Japanese record without analyser data", with_spec([](sx_model::ModelSpec& s) { s.langinf.code = "ja"; }),
-       SX_STATUS_IO_ERROR, {message(300, "Sorvantix Error."), final_tag}},
+       SX_STATUS_IO_ERROR,
+       {message(311, "Sorvantix Error."), tag("9baa72c"), tag("179ef3c"), message(300, "Sorvantix Error."),
+        final_tag}},
       {"no lexicon", cut(at[kLexicon]), SX_STATUS_INVALID_ARGUMENT, {tag("568f99d"), final_tag}},
       {"truncated lexicon", cut(at[kLexicon] + 12), SX_STATUS_INVALID_ARGUMENT, {tag("568f99d"), final_tag}},
       {"no \"!\" among the symbols",
@@ -155,6 +157,9 @@ TEST(Engine, DamagedModelsFailAtTheirStep) {
     EXPECT_EQ(opened.status, c.status);
     EXPECT_EQ(tail(opened.messages, c.last.size()), c.last);
   }
+  // A malformed lexicon part reports its tag once: the whole stack.
+  ModelFile file("damaged.sx", cut(at[kLexicon] + 12));
+  EXPECT_EQ(open_model(file.path()).messages, (std::vector<std::string>{tag("568f99d"), final_tag}));
 }
 
 TEST(Engine, ArgumentsAndFiles) {
@@ -402,6 +407,19 @@ TEST_F(English, SpeaksWordsWithTheirPhonemes) {
 
   // The same random state gives the same samples.
   EXPECT_EQ(speak("Hello world, {test|T EH S T} 123.").pcm, r.pcm);
+}
+
+// A custom pronunciation whose word is only dashes is kept by the dash drop
+// and speaks exactly its phonemes.
+TEST_F(English, CustomPronunciationOfADash) {
+  const Result r = speak("hello {-|M AY N AH S} world");
+  ASSERT_EQ(r.status, SX_STATUS_SUCCESS) << ::testing::PrintToString(take_error_messages());
+  ASSERT_EQ(r.words.size(), 3u);
+  EXPECT_EQ(r.words[1].substr(0, r.words[1].find(' ')), "-");
+  EXPECT_EQ(r.phonemes[1], "M AY N AH S");
+  const Result alone = speak("{--|HH}");
+  ASSERT_EQ(alone.status, SX_STATUS_SUCCESS) << ::testing::PrintToString(take_error_messages());
+  EXPECT_EQ(alone.phonemes, std::vector<std::string>{"HH"});
 }
 
 TEST_F(English, SpeaksQuotesAndLoneApostrophes) {

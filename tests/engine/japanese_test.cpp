@@ -74,6 +74,42 @@ TEST_F(Japanese, StreamSpeaksPhraseByPhrase) {
   sx_vesk_stream_close(stream);
 }
 
+// Marks the kana table has no row for say nothing and never fail the
+// request; a text of nothing else has nothing to say, as a lone "゠".
+TEST_F(Japanese, SoundlessMarksAreDropped) {
+  EXPECT_EQ(words("猫゠゠猫"), (std::vector<std::string>{"猫", "猫"}));
+  EXPECT_EQ(words("゠゠です"), (std::vector<std::string>{"です"}));
+  for (const char* text : {"₩゠猫", "³゠猫"}) EXPECT_EQ(words(text).back(), "猫") << text;
+  for (const char* text : {"゠゠", "₩゠", "³゠"}) {
+    int32_t samples = 0, count = 0;
+    int16_t* pcm = nullptr;
+    sx_vesk_word_alignment_t** aligned = nullptr;
+    EXPECT_EQ(sx_vesk_synthesize(engine_, text, params_, &samples, &pcm, &count, &aligned), SX_STATUS_INVALID_ARGUMENT);
+    EXPECT_EQ(sx_test::take_error_messages(),
+              (std::vector<std::string>{sx_test::message(546, "Text cannot be pronounced."), sx_test::tag("c5b5538")}))
+        << text;
+  }
+}
+
+// The stream reads a malformed custom pronunciation as plain text, as the
+// other languages' streams do.
+TEST_F(Japanese, StreamReadsAMalformedGroupAsText) {
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+  int32_t samples = 0;
+  int16_t* pcm = nullptr;
+  for (const char* piece : {"猫は{|t}です", "{|t}"}) {
+    EXPECT_EQ(sx_vesk_stream_synthesize(stream, piece, &samples, &pcm), SX_STATUS_SUCCESS)
+        << piece << ::testing::PrintToString(sx_test::take_error_messages());
+    sx_vesk_pcm_delete(pcm);
+    pcm = nullptr;
+  }
+  EXPECT_EQ(sx_vesk_stream_flush(stream, &samples, &pcm), SX_STATUS_SUCCESS);
+  EXPECT_GT(samples, 0);
+  sx_vesk_pcm_delete(pcm);
+  sx_vesk_stream_close(stream);
+}
+
 // An allocation that fails inside a Japanese classifier rule: status 1,
 // entry 200 first, then the tags from the innermost step out (the rule
 // loop's, then the front end's).

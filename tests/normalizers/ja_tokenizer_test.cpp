@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "base/error.h"
 #include "modelwriter/analyzer.h"
 #include "text/frontend.h"
+#include "text/kana.h"
 #include "text/normalizers/ja/ja_tokenizer.h"
 #include "text/tokenizer.h"
 #include "support/error_stack.h"
@@ -178,6 +181,81 @@ TEST_F(JaTokenizer, StreamConversionPass) {
   sx_text_token_list_free(list);
 }
 
+// Characters the kana converter has no row for never reach a reading. With
+// the test data, and with data written before U+30A0 had a class of its own
+// (where a run of it, or of it and other unlisted characters, is one node),
+// a node with nothing the converter reads is dropped like a lone "゠", and
+// every reading left converts.
+TEST(JaReadings, HoldOnlyWhatTheKanaConverterReads) {
+  sx_error_stack_begin_call();
+  sx_model::AnalyzerSpec older = sx_model::analyzer_ja_spec();
+  older.categories.pop_back();
+  older.unknown.pop_back();
+  older.ranges.erase(std::remove_if(older.ranges.begin(), older.ranges.end(),
+                                    [](const sx_model::AnalyzerCharRange& r) { return r.first == 0x30A0; }),
+                     older.ranges.end());
+  const struct {
+    const char* text;
+    const char* tokens;
+  } cases[] = {
+      {"゠゠です", "です=デス/1"},
+      {"猫゠゠猫", "猫=ネコ/1 | 猫=ネコ/1"},
+      {"₩゠猫", "猫=ネコ/1"},
+      {"³゠猫", "猫=ネコ/1"},
+  };
+  auto open = [](const sx_model::AnalyzerSpec& spec) {
+    const sx_model::Bytes data = sx_model::analyzer_data(spec);
+    const char* cursor = reinterpret_cast<const char*>(data.data().data());
+    sx_norm_ja_tokenizer_t* ctx = nullptr;
+    EXPECT_EQ(sx_norm_ja_tokenizer_create(SX_TEXT_LANGUAGE_JA, nullptr, &cursor, cursor + data.size(), &ctx),
+              SX_STATUS_SUCCESS);
+    return ctx;
+  };
+  for (const sx_model::AnalyzerSpec& spec : {sx_model::analyzer_ja_spec(), older}) {
+    sx_norm_ja_tokenizer_t* ctx = open(spec);
+    ASSERT_NE(ctx, nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.text);
+      sx_text_token_list_t* list = nullptr;
+      ASSERT_EQ(sx_norm_ja_tokenize(ctx, c.text, 0, 0, 1, &list), SX_STATUS_SUCCESS);
+      // "₩" and "³" go to the basic tokeniser when they are nodes of their own.
+      std::string shown = show(list);
+      for (const char* foreign : {"₩/0 | ", "³/0 | "}) {
+        if (shown.rfind(foreign, 0) == 0) shown.erase(0, strlen(foreign));
+      }
+      EXPECT_EQ(shown, c.tokens);
+      for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
+        int32_t count = 0;
+        if (t->reading != nullptr) {
+          EXPECT_EQ(sx_phonemizer_kana_to_phonemes(t->reading, &count, nullptr, 0), SX_STATUS_SUCCESS);
+        }
+      }
+      sx_text_token_list_free(list);
+    }
+    sx_norm_ja_tokenizer_free(ctx);
+  }
+  // A dictionary reading is kept to its kana as well.
+  morph_node_t chain[3] = {};
+  const char* work = "ア";
+  for (int i = 0; i < 3; ++i) {
+    chain[i].next = i < 2 ? &chain[i + 1] : nullptr;
+    chain[i].kind = i == 0 ? MORPH_BOS_NODE : i == 2 ? MORPH_EOS_NODE : MORPH_NORMAL_NODE;
+    chain[i].surface = work;
+    chain[i].feature = "";
+  }
+  chain[1].length = 3;
+  chain[1].category = 7;
+  chain[1].feature = "a,b,c,d,e,f,g,h,ア゠X";
+  sx_norm_ja_tokenizer_t* ctx = open(sx_model::analyzer_ja_spec());
+  ASSERT_NE(ctx, nullptr);
+  sx_text_token_list_t* list = nullptr;
+  ASSERT_EQ(sx_norm_ja_tokenize_nodes(ctx, work, chain, 0, 0, 1, &list), SX_STATUS_SUCCESS);
+  EXPECT_EQ(show(list), "ア=ア/1");
+  sx_text_token_list_free(list);
+  sx_norm_ja_tokenizer_free(ctx);
+  EXPECT_TRUE(sx_test::take_error_messages().empty());
+}
+
 TEST(JaScan, KanaAndIdeographs) {
   sx_error_stack_begin_call();
   struct Case {
@@ -201,7 +279,8 @@ TEST(JaScan, KanaAndIdeographs) {
 }
 
 // The front end's holder builds the analyser from the model bytes and frees
-// it; without analyser data it fails with 311 and status 2.
+// it; without analyser data it fails with 311 and status 2, tagged
+// "9baa72c".
 TEST(JaHolder, BuiltFromModelData) {
   sx_error_stack_begin_call();
   sx_model::Bytes data = sx_model::analyzer_data(sx_model::analyzer_ja_spec());
@@ -218,13 +297,14 @@ TEST(JaHolder, BuiltFromModelData) {
   EXPECT_EQ(sx_text_tokenizer_create(SX_TEXT_LANGUAGE_JA, nullptr, nullptr, 0, &holder), SX_STATUS_IO_ERROR);
   EXPECT_EQ(holder, nullptr);
   const std::string nothing_usable = sx_test::message(311, "Sorvantix Error.");
-  EXPECT_EQ(sx_test::take_error_messages(), std::vector<std::string>{nothing_usable});
+  const std::vector<std::string> failed{nothing_usable, sx_test::tag("9baa72c")};
+  EXPECT_EQ(sx_test::take_error_messages(), failed);
   const uint8_t junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_EQ(sx_text_tokenizer_create(SX_TEXT_LANGUAGE_JA, nullptr, junk, sizeof junk, &holder), SX_STATUS_IO_ERROR);
   EXPECT_EQ(holder, nullptr);
   std::vector<std::string> messages = sx_test::take_error_messages();
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), nothing_usable);
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(messages.end() - 2, messages.end()), failed);
 }
 
 // A bounded run of the fuzz target: texts mixing the fixture's words, kana,

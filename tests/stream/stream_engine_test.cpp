@@ -170,6 +170,24 @@ TEST_F(Stream, CustomPronunciationAcrossCallsAndItsErrors) {
   sx_vesk_stream_close(stream);
 }
 
+// The stream keeps a custom pronunciation whose word is a dash: it adds
+// its sound, and alone it is spoken.
+TEST_F(Stream, CustomPronunciationOfADashIsSpoken) {
+  auto spoken = [&](const char* text) {
+    sx_vesk_stream_t* stream = nullptr;
+    EXPECT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+    const Chunk said = say(stream, text);
+    EXPECT_EQ(said.status, SX_STATUS_SUCCESS) << text << ::testing::PrintToString(take_error_messages());
+    const Chunk rest = flush(stream);
+    EXPECT_EQ(rest.status, SX_STATUS_SUCCESS) << text;
+    const int64_t voiced = stream->voiced_frames;
+    sx_vesk_stream_close(stream);
+    return voiced;
+  };
+  EXPECT_GT(spoken("{-|HH}"), 0);
+  EXPECT_GT(spoken("hello {-|M AY N AH S} world"), spoken("hello world"));
+}
+
 TEST_F(Stream, TextOverTheLimitLeavesTheStreamAsItWas) {
   sx_vesk_stream_t* stream = nullptr;
   ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);

@@ -291,10 +291,14 @@ const JaCategory kJaCategories[] = {
     {{"KANJINUMERIC", true, true, 0}, 2000, "名詞,数,*,*,*,*,*"},
     {{"GREEK", true, true, 0}, 2000, "名詞,一般,*,*,*,*,*"},
     {{"CYRILLIC", true, true, 0}, 2000, "名詞,一般,*,*,*,*,*"},
+    // U+30A0 (the double hyphen) is a mark with no sound, not a kana: alone
+    // in its class and never grouped, each one is a node of its own, which the
+    // tokeniser drops, and never joins the symbols or letters around it.
+    {{"DOUBLEHYPHEN", true, false, 1}, 1500, "記号,一般,*,*,*,*,*"},
 };
 
 enum { kSpace = 1, kKanji = 2, kSymbol = 3, kNumeric = 4, kAlpha = 5, kHiragana = 6, kKatakana = 7,
-       kKanjiNumeric = 8, kGreek = 9, kCyrillic = 10 };
+       kKanjiNumeric = 8, kGreek = 9, kCyrillic = 10, kDoubleHyphen = 11 };
 
 const AnalyzerCharRange kJaRanges[] = {
     {0x09, 0x0D, kSpace, 0}, {0x20, 0x20, kSpace, 0}, {0x3000, 0x3000, kSpace, 0},
@@ -305,6 +309,7 @@ const AnalyzerCharRange kJaRanges[] = {
     {0x30, 0x39, kNumeric, 0}, {0xFF10, 0xFF19, kNumeric, 0},
     {0x41, 0x5A, kAlpha, 0}, {0x61, 0x7A, kAlpha, 0}, {0xFF21, 0xFF3A, kAlpha, 0}, {0xFF41, 0xFF5A, kAlpha, 0},
     {0x3041, 0x309F, kHiragana, 0},
+    {0x30A0, 0x30A0, kDoubleHyphen, 0},
     {0x30A1, 0x30FF, kKatakana, 0}, {0x31F0, 0x31FF, kKatakana, 0}, {0xFF66, 0xFF9F, kKatakana, 0},
     {0x0391, 0x03C9, kGreek, 0}, {0x0410, 0x044F, kCyrillic, 0},
 };

@@ -8,6 +8,7 @@
 #include "analyzer/morph.h"
 #include "base/error.h"
 #include "text/check_input.h"
+#include "text/kana.h"
 #include "text/language.h"
 #include "text/strings.h"
 #include "text/utf8.h"
@@ -20,6 +21,26 @@ bool ideograph_category(int category) { return category == 2 || category == 8; }
 bool kana_category(int category) { return category == 6 || category == 7; }
 
 bool is_end(const morph_node_t* node) { return node == nullptr || node->kind == MORPH_EOS_NODE; }
+
+// A copy of the characters of text[0..length) that the kana converter reads;
+// the others (U+30A0, or letters and symbols the analyser put in one word
+// with kana) would make it refuse the whole reading. NULL: out of memory.
+char* readable_copy(const char* text, size_t length) {
+  char* copy = static_cast<char*>(sx_vesk_malloc(length + 1));
+  if (copy == nullptr) return nullptr;
+  size_t written = 0;
+  for (size_t at = 0; at < length;) {
+    const int32_t n = sx_text_utf8_char_length_in(text + at, text + length);
+    if (n == 0) break;
+    if (sx_phonemizer_kana_reads(text + at, n)) {
+      memcpy(copy + written, text + at, (size_t)n);
+      written += (size_t)n;
+    }
+    at += (size_t)n;
+  }
+  copy[written] = '\0';
+  return copy;
+}
 
 struct Walk {
   const sx_norm_ja_tokenizer_t* context;
@@ -50,7 +71,33 @@ struct Walk {
     return status;
   }
 
-  // A word token from the node; `*dropped` when conversion left "゠" or "・".
+  // The reading of a Japanese node: the ninth feature field, else (no
+  // ideograph) the node's own text, each kept to what the kana converter
+  // reads. `*reading` stays NULL when there is none; it is empty when the
+  // node has nothing the converter can sound.
+  sx_status_t reading_of(const morph_node_t* node, int ideograph, char** reading) const {
+    *reading = nullptr;
+    const char* field = node->feature;
+    for (int commas = 0; field != nullptr && commas < 8; ++commas) {
+      field = strchr(field, ',');
+      if (field != nullptr) ++field;
+    }
+    if (field != nullptr && *field != '\0' && *field != ',') {
+      *reading = readable_copy(field, strcspn(field, ","));
+      if (*reading == nullptr) return sx_text_report_out_of_memory();
+      if (**reading != '\0') return SX_STATUS_SUCCESS;
+      free(*reading);
+      *reading = nullptr;
+    }
+    if (ideograph) return SX_STATUS_SUCCESS;
+    *reading = readable_copy(node->surface, (size_t)length_of(node));
+    return *reading != nullptr ? SX_STATUS_SUCCESS : sx_text_report_out_of_memory();
+  }
+
+  // A word token from the node. A node dropped without a token: "゠" or "・"
+  // after conversion, and a Japanese node the kana converter cannot read at
+  // all (a run of "゠", or kana-block marks with symbols), which would say
+  // nothing.
   sx_status_t word(const morph_node_t* node, int32_t first_length, bool japanese, int ideograph) {
     const int32_t length = length_of(node);
     int punctuation = 0;
@@ -63,8 +110,20 @@ struct Walk {
         return status;
       }
     }
+    char* reading = nullptr;
+    if (japanese) {
+      sx_status_t status = reading_of(node, ideograph, &reading);
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (reading != nullptr && *reading == '\0') {
+        free(reading);
+        return SX_STATUS_SUCCESS;
+      }
+    }
     char* source = sx_text_strndup(node->surface, (size_t)length);
-    if (source == nullptr) return sx_text_report_out_of_memory();
+    if (source == nullptr) {
+      free(reading);
+      return sx_text_report_out_of_memory();
+    }
     char* text = nullptr;
     if (convert) {
       char* ascii = nullptr;
@@ -72,11 +131,13 @@ struct Walk {
       if (status != SX_STATUS_SUCCESS) {
         SX_PUSH_TAG("add755d");
         free(source);
+        free(reading);
         return status;
       }
       if (strcmp(ascii, "\xE3\x82\xA0") == 0 || strcmp(ascii, "\xE3\x83\xBB") == 0) {
         free(ascii);
         free(source);
+        free(reading);
         return SX_STATUS_SUCCESS;
       }
       status = sx_text_normalize_typography_alloc(ascii, &text);
@@ -84,6 +145,7 @@ struct Walk {
       if (status != SX_STATUS_SUCCESS) {
         SX_PUSH_TAG("0472198");
         free(source);
+        free(reading);
         return status;
       }
     } else {
@@ -94,6 +156,7 @@ struct Walk {
       free(token);
       free(text);
       free(source);
+      free(reading);
       SX_PUSH(SX_ERR_NO_MEMORY);
       SX_PUSH_TAG("455e3ec");
       return SX_STATUS_OUT_OF_MEMORY;
@@ -101,25 +164,9 @@ struct Walk {
     token->text = text;
     token->source_text = source;
     token->kind = punctuation ? SX_TEXT_TOKEN_KIND_SYMBOL : SX_TEXT_TOKEN_KIND_WORD;
-    token->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->type = reading != nullptr ? SX_TEXT_TOKEN_TYPE_WORD : SX_TEXT_TOKEN_TYPE_NONE;
     token->word_index = -1;
-    if (japanese) {
-      // The ninth feature field, else (no ideograph) the node's own text.
-      const char* field = node->feature;
-      for (int commas = 0; field != nullptr && commas < 8; ++commas) {
-        field = strchr(field, ',');
-        if (field != nullptr) ++field;
-      }
-      const bool has_field = field != nullptr && *field != '\0' && *field != ',';
-      if (has_field || !ideograph) {
-        token->reading = has_field ? sx_text_strndup(field, strcspn(field, ",")) : sx_text_strdup(source);
-        if (token->reading == nullptr) {
-          sx_text_token_free(token);
-          return sx_text_report_out_of_memory();
-        }
-        token->type = SX_TEXT_TOKEN_TYPE_WORD;
-      }
-    }
+    token->reading = reading;
     sx_text_token_list_append(list, token);
     return finish_unit();
   }
@@ -145,22 +192,40 @@ struct Walk {
       SX_PUSH_TAG("99cfcba");
       return SX_STATUS_INVALID_ARGUMENT;
     }
+    const int32_t start = (int32_t)(node->surface - work);
     sx_text_token_t* token = nullptr;
-    sx_status_t status = sx_text_token_create((int32_t)(node->surface - work),
-                                              (int32_t)(close - 1 - work), work, 0, 1, 0, &token);
+    sx_status_t status = sx_text_token_create(start, (int32_t)(close - 1 - work), work, 0, 1, 0, &token);
+    if (status == SX_STATUS_INVALID_ARGUMENT && clean) {
+      // Lenient, as the basic tokeniser: a malformed group ("{|t}") is read
+      // as plain text, its "{" left out.
+      const int32_t count = list->count;
+      status = sx_text_tokenize_range_append(&context->secondary, start + 1, (int32_t)(close - work), work, ' ',
+                                             spaces, 0, list);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("027d6bd");
+        SX_PUSH_TAG("99cfcba");
+        return status;
+      }
+      *next = after_group(node, close);
+      return list->count > count ? finish_unit() : SX_STATUS_SUCCESS;
+    }
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("6e17dea");
       SX_PUSH_TAG("99cfcba");
       return status;
     }
     sx_text_token_list_append(list, token);
-    // Resume at the first node that starts after the group, stepping over a
-    // node that is the closing brace itself; the analyser may have merged
-    // the "}" into a longer node, which then is part of the group.
+    *next = after_group(node, close);
+    return finish_unit();
+  }
+
+  // The first node that starts after the group whose "}" is at `close`,
+  // stepping over a node that is the closing brace itself; the analyser may
+  // have merged the "}" into a longer node, which then is part of the group.
+  static const morph_node_t* after_group(const morph_node_t* node, const char* close) {
     const morph_node_t* resume = node->next;
     while (!is_end(resume) && resume->surface <= close) resume = resume->next;
-    *next = resume;
-    return finish_unit();
+    return resume;
   }
 
   // Whether a node ends a non-Japanese run.

@@ -1,8 +1,10 @@
 /* Japanese tokeniser: runs the morphological analyser over a text and turns
  * its node chain into tokens. Japanese words carry their katakana reading
- * (the ninth feature field), custom-pronunciation groups "{word|phonemes}"
- * become custom tokens, and every run of non-Japanese text is cut by the
- * basic tokeniser of the secondary context.
+ * (the ninth feature field), kept to the characters the kana converter reads;
+ * a Japanese node with none of them says nothing and is dropped.
+ * Custom-pronunciation groups "{word|phonemes}" become custom tokens (with
+ * the clean flag a malformed group is read as plain text), and every run of
+ * non-Japanese text is cut by the basic tokeniser of the secondary context.
  *
  * The analyser's chain lives until the next parse with the same tagger, and
  * its surfaces point into the text that was parsed (no copy is made), so a
@@ -40,7 +42,8 @@ typedef struct sx_norm_ja_tokenizer_t {
 
 /* Builds the tagger from the analyser data at `*cursor` (bounded by `end`;
  * the cursor moves past what the analyser read). No cursor, or data the
- * analyser cannot use: 311, status 2. Memory: 200, status 1. */
+ * analyser cannot use: 311, status 2. Memory: 200, status 1. The front end's
+ * holder adds "9baa72c" to either. */
 sx_status_t sx_norm_ja_tokenizer_create(sx_text_language_t language, const sx_vesk_langinf_t* langinf,
                                         const char** cursor, const char* end,
                                         sx_norm_ja_tokenizer_t** out);
