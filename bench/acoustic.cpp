@@ -8,8 +8,9 @@
 // gives a small constant). Built with -DSX_PROFILE=ON, each benchmark also
 // prints its time per stage and per operator (with the multiply-adds per
 // second of the convolutions and linear layers) to the standard error.
-// BM_Init times sx_vesk_init (and sx_vesk_delete) of a whole "bench" model
-// file, which stays in the page cache between iterations.
+// BM_Init and BM_InitFresh time sx_vesk_init of a whole "bench" model file,
+// which stays in the page cache; BM_MemoryAfterLongText measures what a
+// long call leaves resident.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -228,17 +229,24 @@ double resident_bytes() {
   return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
-// The child of BM_InitFresh: opens the model once and writes the seconds
-// sx_vesk_init took to the standard output.
-constexpr char kOpenOnce[] = "--sx-open-once";
-
-int open_once(const char* path, const char* device) {
+// Seconds sx_vesk_init takes to open the model, or a negative value when
+// it fails.
+double timed_open(const char* path, const char* device) {
   sx_vesk_t* engine = nullptr;
   const double start = now_seconds();
   const sx_status_t status = sx_vesk_init(path, device, &engine);
   const double seconds = now_seconds() - start;
   sx_vesk_delete(engine);
-  if (status != SX_STATUS_SUCCESS) return 1;
+  return status == SX_STATUS_SUCCESS ? seconds : -1;
+}
+
+// The child of BM_InitFresh: opens the model once and writes the seconds
+// it took to the standard output.
+constexpr char kOpenOnce[] = "--sx-open-once";
+
+int open_once(const char* path, const char* device) {
+  const double seconds = timed_open(path, device);
+  if (seconds < 0) return 1;
   std::printf("%.9f\n", seconds);
   return 0;
 }
@@ -278,41 +286,20 @@ double open_in_child(const char* path, const char* device) {
 // read, checks, weight packing and the engine's own set-up. BM_Init opens
 // it again and again in this process; BM_InitFresh opens it once in a new
 // process per iteration, as a program that speaks one text does (the file
-// stays in the page cache). "min_ms" is the fastest iteration.
-void BM_Init(benchmark::State& state, const char* device) {
+// stays in the page cache). The time is that of sx_vesk_init alone; "min_ms"
+// is the fastest iteration.
+// `warm`: one untimed open first, so that only repeated opens are timed.
+void time_opens(benchmark::State& state, const char* device, double (*open)(const char*, const char*), bool warm) {
   BenchModelFile model;
-  if (!model.ok()) {
-    state.SkipWithError("cannot write the model file");
+  if (!model.ok() || (warm && open(model.path(), device) < 0)) {
+    state.SkipWithError("cannot open the model");
     return;
   }
   double fastest = 1e30;
   for (auto _ : state) {
-    sx_vesk_t* engine = nullptr;
-    const double start = now_seconds();
-    if (sx_vesk_init(model.path(), device, &engine) != SX_STATUS_SUCCESS) {
-      state.SkipWithError("cannot open the model");
-      break;
-    }
-    fastest = std::min(fastest, now_seconds() - start);
-    sx_vesk_delete(engine);
-  }
-  state.counters["file_mb"] = model.megabytes();
-  state.counters["min_ms"] = fastest * 1e3;
-}
-BENCHMARK_CAPTURE(BM_Init, cpu1, "cpu:1")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Init, cpu2, "cpu:2")->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_InitFresh(benchmark::State& state, const char* device) {
-  BenchModelFile model;
-  if (!model.ok()) {
-    state.SkipWithError("cannot write the model file");
-    return;
-  }
-  double fastest = 1e30;
-  for (auto _ : state) {
-    const double seconds = open_in_child(model.path(), device);
+    const double seconds = open(model.path(), device);
     if (seconds < 0) {
-      state.SkipWithError("the child could not open the model");
+      state.SkipWithError("cannot open the model");
       break;
     }
     state.SetIterationTime(seconds);
@@ -321,6 +308,12 @@ void BM_InitFresh(benchmark::State& state, const char* device) {
   state.counters["file_mb"] = model.megabytes();
   state.counters["min_ms"] = fastest * 1e3;
 }
+
+void BM_Init(benchmark::State& state, const char* device) { time_opens(state, device, timed_open, true); }
+BENCHMARK_CAPTURE(BM_Init, cpu1, "cpu:1")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Init, cpu2, "cpu:2")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_InitFresh(benchmark::State& state, const char* device) { time_opens(state, device, open_in_child, false); }
 BENCHMARK_CAPTURE(BM_InitFresh, cpu1, "cpu:1")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_InitFresh, cpu2, "cpu:2")->Unit(benchmark::kMillisecond)->UseManualTime();
 
