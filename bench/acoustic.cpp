@@ -8,15 +8,20 @@
 // gives a small constant). Built with -DSX_PROFILE=ON, each benchmark also
 // prints its time per stage and per operator (with the multiply-adds per
 // second of the convolutions and linear layers) to the standard error.
-// BM_Init times sx_vesk_init (and sx_vesk_delete) of a whole "bench" model
-// file, which stays in the page cache between iterations.
+// BM_Init and BM_InitFresh time sx_vesk_init of a whole "bench" model file,
+// which stays in the page cache; BM_MemoryAfterLongText measures what a
+// long call leaves resident.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -181,32 +186,193 @@ BENCHMARK_CAPTURE(BM_Synthesize, cpu2_avx2, "cpu:2", kAvx2)->Arg(40)->Arg(120)->
 BENCHMARK_CAPTURE(BM_Synthesize, cpu1_best, "cpu:1", ~0u)->Arg(40)->Arg(120)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Synthesize, cpu2_best, "cpu:2", ~0u)->Arg(40)->Arg(120)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A model file of the English "bench" preset in /tmp, removed with the
+// holder.
+class BenchModelFile {
+ public:
+  BenchModelFile() {
+    char path[] = "/tmp/sx_bench_model_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return;
+    path_ = path;
+    const sx_model::Bytes bytes = sx_model::build_model(sx_model::make_spec("en", sx_model::ModelSize::bench, 1));
+    size_ = bytes.size();
+    ok_ = write(fd, bytes.data().data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    close(fd);
+  }
+  ~BenchModelFile() {
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+  bool ok() const { return ok_; }
+  const char* path() const { return path_.c_str(); }
+  double megabytes() const { return static_cast<double>(size_) / 1e6; }
+
+ private:
+  std::string path_;
+  size_t size_ = 0;
+  bool ok_ = false;
+};
+
+double now_seconds() {
+  struct timespec t = {};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Resident memory of this process in bytes.
+double resident_bytes() {
+  long pages = 0, resident = 0;
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (f == nullptr) return 0;
+  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+  std::fclose(f);
+  return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// Seconds sx_vesk_init takes to open the model, or a negative value when
+// it fails.
+double timed_open(const char* path, const char* device) {
+  sx_vesk_t* engine = nullptr;
+  const double start = now_seconds();
+  const sx_status_t status = sx_vesk_init(path, device, &engine);
+  const double seconds = now_seconds() - start;
+  sx_vesk_delete(engine);
+  return status == SX_STATUS_SUCCESS ? seconds : -1;
+}
+
+// The child of BM_InitFresh: opens the model once and writes the seconds
+// it took to the standard output.
+constexpr char kOpenOnce[] = "--sx-open-once";
+
+int open_once(const char* path, const char* device) {
+  const double seconds = timed_open(path, device);
+  if (seconds < 0) return 1;
+  std::printf("%.9f\n", seconds);
+  return 0;
+}
+
+// Runs this program as a child that opens the model once; the seconds it
+// reports, or a negative value when it failed.
+double open_in_child(const char* path, const char* device) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  pid_t child = -1;
+  if (length > 0) {
+    self[length] = '\0';
+    char* argv[] = {self, const_cast<char*>(kOpenOnce), const_cast<char*>(path), const_cast<char*>(device), nullptr};
+    if (posix_spawn(&child, self, &actions, nullptr, argv, environ) != 0) child = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  char text[64] = {0};
+  size_t used = 0;
+  ssize_t got = 0;
+  while (used < sizeof text - 1 && (got = read(out[0], text + used, sizeof text - 1 - used)) > 0) used += got;
+  close(out[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::atof(text);
+}
+
 }  // namespace
 
 // Opening the English "bench" model from a file on one and two threads:
-// read, checks, weight packing and the engine's own set-up.
-void BM_Init(benchmark::State& state, const char* device) {
-  char path[] = "/tmp/sx_bench_model_XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) {
-    state.SkipWithError("cannot create a temporary file");
+// read, checks, weight packing and the engine's own set-up. BM_Init opens
+// it again and again in this process; BM_InitFresh opens it once in a new
+// process per iteration, as a program that speaks one text does (the file
+// stays in the page cache). The time is that of sx_vesk_init alone; "min_ms"
+// is the fastest iteration.
+// `warm`: one untimed open first, so that only repeated opens are timed.
+void time_opens(benchmark::State& state, const char* device, double (*open)(const char*, const char*), bool warm) {
+  BenchModelFile model;
+  if (!model.ok() || (warm && open(model.path(), device) < 0)) {
+    state.SkipWithError("cannot open the model");
     return;
   }
-  const sx_model::Bytes bytes = sx_model::build_model(sx_model::make_spec("en", sx_model::ModelSize::bench, 1));
-  const bool written = write(fd, bytes.data().data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  close(fd);
+  double fastest = 1e30;
   for (auto _ : state) {
-    sx_vesk_t* engine = nullptr;
-    if (!written || sx_vesk_init(path, device, &engine) != SX_STATUS_SUCCESS) {
+    const double seconds = open(model.path(), device);
+    if (seconds < 0) {
       state.SkipWithError("cannot open the model");
       break;
     }
-    sx_vesk_delete(engine);
+    state.SetIterationTime(seconds);
+    fastest = std::min(fastest, seconds);
   }
-  state.counters["file_mb"] = static_cast<double>(bytes.size()) / 1e6;
-  unlink(path);
+  state.counters["file_mb"] = model.megabytes();
+  state.counters["min_ms"] = fastest * 1e3;
 }
-BENCHMARK_CAPTURE(BM_Init, cpu1, "cpu:1")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Init, cpu2, "cpu:2")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+void BM_Init(benchmark::State& state, const char* device) { time_opens(state, device, timed_open, true); }
+BENCHMARK_CAPTURE(BM_Init, cpu1, "cpu:1")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Init, cpu2, "cpu:2")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_InitFresh(benchmark::State& state, const char* device) { time_opens(state, device, open_in_child, false); }
+BENCHMARK_CAPTURE(BM_InitFresh, cpu1, "cpu:1")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_InitFresh, cpu2, "cpu:2")->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Memory kept between calls: resident memory after opening the "bench"
+// model on four threads, after a 1000-byte text (about 145 s of audio, its
+// PCM freed) and after a following "Hi.", in MB. The growth past the
+// opened engine ("kept_mb") must stay within the scratch cache's bound
+// ("bound_mb"); "within_bound" is 1 when it does.
+void BM_MemoryAfterLongText(benchmark::State& state) {
+  BenchModelFile model;
+  sx_vesk_t* engine = nullptr;
+  sx_vesk_synthesize_params_t* params = nullptr;
+  if (!model.ok() || sx_vesk_init(model.path(), "cpu:4", &engine) != SX_STATUS_SUCCESS ||
+      sx_vesk_synthesize_params_init(&params) != SX_STATUS_SUCCESS) {
+    sx_vesk_delete(engine);
+    state.SkipWithError("cannot open the model");
+    return;
+  }
+  std::string long_text;
+  const std::string sentence = "The quick brown fox jumps over the lazy dog. ";
+  while (long_text.size() + sentence.size() <= 1000) long_text += sentence;
+  long_text.append(1000 - long_text.size(), ' ');
+  long_text.back() = '.';
+  int32_t rate = 1;
+  sx_vesk_sample_rate(engine, &rate);
+  double opened = 0, after_long = 0, after_short = 0, audio_seconds = 0;
+  for (auto _ : state) {
+    opened = resident_bytes();
+    for (const char* text : {long_text.c_str(), "Hi."}) {
+      int32_t samples = 0, words = 0;
+      int16_t* pcm = nullptr;
+      sx_vesk_word_alignment_t** alignments = nullptr;
+      if (sx_vesk_synthesize(engine, text, params, &samples, &pcm, &words, &alignments) != SX_STATUS_SUCCESS) {
+        state.SkipWithError("synthesis failed");
+        break;
+      }
+      if (text == long_text.c_str()) audio_seconds = static_cast<double>(samples) / rate;
+      sx_vesk_pcm_delete(pcm);
+      sx_vesk_word_alignments_delete(words, alignments);
+      (text == long_text.c_str() ? after_long : after_short) = resident_bytes();
+    }
+  }
+  sx_vesk_synthesize_params_delete(params);
+  sx_vesk_delete(engine);
+  state.counters["open_mb"] = opened / 1e6;
+  state.counters["long_mb"] = after_long / 1e6;
+  state.counters["short_mb"] = after_short / 1e6;
+  state.counters["kept_mb"] = (after_short - opened) / 1e6;
+  state.counters["bound_mb"] = static_cast<double>(SX_DRU_SCRATCH_KEEP_BYTES) / 1e6;
+  state.counters["within_bound"] = after_short - opened <= static_cast<double>(SX_DRU_SCRATCH_KEEP_BYTES) ? 1 : 0;
+  state.counters["audio_s"] = audio_seconds;
+}
+BENCHMARK(BM_MemoryAfterLongText)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], kOpenOnce) == 0) return open_once(argv[2], argv[3]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

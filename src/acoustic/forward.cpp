@@ -593,8 +593,15 @@ sx_status_t sx_vesk_network_synthesize(sx_dru_context_t* context, sx_vesk_networ
     SX_PUSH(SX_ERR_ARG_INVALID, "count");
     return SX_STATUS_INVALID_ARGUMENT;
   }
-  Pass pass(context, network, params);
-  return pass.run(count, ids, durations, sample_count, pcm);
+  sx_status_t status;
+  {
+    Pass pass(context, network, params);
+    status = pass.run(count, ids, durations, sample_count, pcm);
+  }
+  // The pass's scratch buffers are back in the cache: keep only what the
+  // next call is likely to reuse.
+  sx_dru_scratch_trim(context);
+  return status;
 }
 
 sx_status_t sx_vesk_synthesis_state_clear_contexts(sx_dru_context_t* context, sx_vesk_synthesis_state_t* state) {

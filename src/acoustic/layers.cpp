@@ -12,9 +12,6 @@ const sx_vesk_acoustic_conv_params_t* conv_params(const sx_vesk_acoustic_conv_t*
 const sx_vesk_acoustic_dwconv_params_t* dwconv_params(const sx_vesk_acoustic_conv_t* conv) {
   return static_cast<const sx_vesk_acoustic_dwconv_params_t*>(conv->params);
 }
-sx_dru_buffer_t conv_weights(const sx_vesk_acoustic_conv_t* conv) {
-  return conv->packed_weights != nullptr ? conv->packed_weights : conv->weights;
-}
 
 // Clears the `pad` rows before and after the `rows` rows of a padded
 // convolution input (rows of `row_bytes`); the rows between are written in
@@ -31,7 +28,7 @@ void conv1d(OpRunner& ops, const sx_vesk_acoustic_conv_t* conv, sx_dru_buffer_t 
   const sx_vesk_acoustic_conv_params_t* p = conv_params(conv);
   sx_dru_conv_params_t c = {};
   c.out = out;
-  c.weights = conv_weights(conv);
+  c.weights = conv->weights;
   c.input = input;
   c.rows = ops.n(rows);
   c.out_channels = p->out_channels;
@@ -77,7 +74,7 @@ void upsample_forward(OpRunner& ops, const sx_vesk_vocoder_upsample_t* block, in
   ops.zero(a, full * c * 4);
   sx_dru_conv_transpose_params_t tp = {};
   tp.out = a;
-  tp.weights = conv_weights(block->transposed);
+  tp.weights = block->transposed->weights;
   tp.input = x;
   tp.frames = ops.n(frames);
   tp.channels = t->channels;
@@ -113,7 +110,7 @@ void resstack_forward(OpRunner& ops, const sx_vesk_vocoder_resstack_t* stack, in
     ops.quantize(x, pad * c * 2, s, h, 0, n * c);
     sx_dru_depthwise_conv_params_t dp = {};
     dp.out = z;
-    dp.weights = conv_weights(block->depthwise);
+    dp.weights = block->depthwise->weights;
     dp.input = x;
     dp.rows = ops.n(n);
     dp.channels = dw->channels;

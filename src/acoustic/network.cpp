@@ -87,8 +87,6 @@ sx_status_t upload(sx_dru_context_t* context, const sx_dru_host_buffer_t* host, 
 struct ConvShape {
   int32_t outputs;
   int32_t kernel;
-  int32_t batch;  // weight blocks of rows x kernel, transposed each for more than one tap
-  int32_t rows;
   bool outputs_in_fours;  // more than one tap needs outputs in multiples of 4
 };
 
@@ -111,24 +109,12 @@ sx_status_t conv_build(sx_dru_context_t* context, sx_vesk_acoustic_conv_t* r, co
   convert.out = r->bias_f32;
   convert.a = r->bias;
   convert.count = shape.outputs;
-  sx_status_t s = sx_dru_run<SX_DRU_OP_I8_TO_F32>(context, &convert);
-  if (s != kOk || shape.kernel <= 1) return s;
-  r->packed_weights = sx_dru_buffer_create(context, static_cast<int32_t>(weights->size), 0);
-  if (r->packed_weights == nullptr) {
-    SX_PUSH(SX_ERR_NO_MEMORY);
-    return kNoMemory;
-  }
-  sx_dru_transpose_params_t transpose = {};
-  transpose.out = r->packed_weights;
-  transpose.input = r->weights;
-  transpose.batch = shape.batch;
-  transpose.rows = shape.rows;
-  transpose.cols = shape.kernel;
-  return sx_dru_run<SX_DRU_OP_TRANSPOSE_I8>(context, &transpose);
+  return sx_dru_run<SX_DRU_OP_I8_TO_F32>(context, &convert);
 }
 
-// Shared by the two convolution builders: the record, uploads, float bias
-// and, for more than one tap, the weights transposed per batch.
+// Shared by the two convolution builders: the record, uploads and float
+// bias. The parameter tree holds the weights in the tap-major layout the
+// operators read, so they are used as they are.
 sx_status_t conv_create(sx_dru_context_t* context, const void* params, const sx_dru_host_buffer_t* weights,
                         const sx_dru_host_buffer_t* bias, const ConvShape& shape, sx_vesk_acoustic_conv_t** out) {
   *out = nullptr;
@@ -451,19 +437,18 @@ sx_status_t sx_vesk_acoustic_params_check_ids(const sx_vesk_acoustic_params_t* p
 
 sx_status_t sx_vesk_acoustic_conv_create(sx_dru_context_t* context, const sx_vesk_acoustic_conv_params_t* params,
                                          sx_vesk_acoustic_conv_t** out) {
-  const ConvShape shape = {params->out_channels, params->kernel, params->out_channels, params->in_channels, true};
+  const ConvShape shape = {params->out_channels, params->kernel, true};
   return conv_create(context, params, params->weights, params->bias, shape, out);
 }
 
 sx_status_t sx_vesk_acoustic_dwconv_create(sx_dru_context_t* context, const sx_vesk_acoustic_dwconv_params_t* params,
                                            sx_vesk_acoustic_conv_t** out) {
-  const ConvShape shape = {params->channels, params->kernel, 1, params->channels, false};
+  const ConvShape shape = {params->channels, params->kernel, false};
   return conv_create(context, params, params->weights, params->bias, shape, out);
 }
 
 void sx_vesk_acoustic_conv_delete(sx_dru_context_t* context, sx_vesk_acoustic_conv_t* r) {
   if (r == nullptr) return;
-  sx_dru_buffer_release(context, r->packed_weights);
   sx_dru_buffer_release(context, r->weights);
   sx_dru_buffer_release(context, r->bias);
   sx_dru_buffer_release(context, r->bias_f32);

@@ -42,10 +42,9 @@ extern "C" {
  * points at the one it was built from. */
 typedef struct sx_vesk_acoustic_conv_t {
   const void* params;
-  sx_dru_buffer_t weights;        /* int8 weights in file order */
-  sx_dru_buffer_t bias;           /* int8 bias */
-  sx_dru_buffer_t packed_weights; /* kernel > 1 only: (o, t, c), or kernel x channels */
-  sx_dru_buffer_t bias_f32;       /* bias / 128 */
+  sx_dru_buffer_t weights;  /* int8 weights as the tree holds them: (o, t, c), or kernel x channels */
+  sx_dru_buffer_t bias;     /* int8 bias */
+  sx_dru_buffer_t bias_f32; /* bias / 128 */
 } sx_vesk_acoustic_conv_t;
 
 typedef struct sx_vesk_acoustic_norm_t {

@@ -3,6 +3,8 @@
 #include <stddef.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "acoustic/alloc.h"
 #include "base/error.h"
 
@@ -20,28 +22,35 @@ using sx_acoustic::alloc_cleared;
 
 enum class FieldType : uint8_t { kInt, kVector, kFloats, kRecord, kList, kGain };
 
+// A vector's bytes: `blocks` blocks of `rows` x `cols` bytes in the file,
+// each held transposed in memory.
+struct Shape {
+  int64_t blocks, rows, cols;
+  // -1 for a product that overflows, which check_length refuses.
+  int64_t bytes() const { return sx_record_block_size(blocks, rows, cols); }
+  bool transposed() const { return rows > 1 && cols > 1; }
+};
+
 struct Field {
   FieldType type;
   size_t offset;                         // of the member in the record
   int32_t minimum;                       // kInt; kList: of the count
   int kind;                              // kRecord, kList: the child's kind
   size_t count_offset;                   // kList: of the count member
-  int64_t (*bytes)(const void* record);  // kVector, kFloats: the length in bytes
+  Shape (*shape)(const void* record);    // kVector, kFloats (one block, not transposed)
 };
 
 // Inside a kind's namespace below, T is its record type.
 #define SX_ROW_INT(name, minimum) Field{FieldType::kInt, offsetof(T, name), minimum, 0, 0, nullptr},
-// The byte sizes go through sx_record_block_size: -1 for a product that
-// overflows, which check_length refuses.
-#define SX_ROW_VECTOR(name, a, b, c)                                                    \
-  Field{FieldType::kVector, offsetof(T, name), 0, 0, 0, [](const void* p) -> int64_t { \
-          const T* r = static_cast<const T*>(p);                                        \
-          return sx_record_block_size(a, b, c);                                         \
+#define SX_ROW_VECTOR(name, a, b, c)                                                  \
+  Field{FieldType::kVector, offsetof(T, name), 0, 0, 0, [](const void* p) -> Shape { \
+          const T* r = static_cast<const T*>(p);                                      \
+          return Shape{a, b, c};                                                      \
         }},
-#define SX_ROW_FLOATS(name, rows, cols)                                                 \
-  Field{FieldType::kFloats, offsetof(T, name), 0, 0, 0, [](const void* p) -> int64_t { \
-          const T* r = static_cast<const T*>(p);                                        \
-          return sx_record_block_size(rows, cols, 4);                                   \
+#define SX_ROW_FLOATS(name, rows, cols)                                               \
+  Field{FieldType::kFloats, offsetof(T, name), 0, 0, 0, [](const void* p) -> Shape { \
+          const T* r = static_cast<const T*>(p);                                      \
+          return Shape{1, sx_record_block_size(rows, cols, 4), 1};                    \
         }},
 #define SX_ROW_RECORD(KIND, name) \
   Field{FieldType::kRecord, offsetof(T, name), 0, SX_VESK_ACOUSTIC_RECORD_##KIND, 0, nullptr},
@@ -123,15 +132,66 @@ sx_status_t read_at_least(FILE* file, int32_t minimum, int32_t* value) {
   return *value >= minimum ? kOk : kInvalid;
 }
 
-// Reads `length` bytes into a new host record.
-sx_status_t read_vector(sx_dru_context_t* context, FILE* file, int64_t length, void** out) {
+// Reads a vector's blocks into `data`, each transposed: the file is read in
+// pieces of whole blocks through a small buffer that stays in the cache, and
+// every piece is written straight to its place (a block larger than the
+// buffer goes byte by byte).
+sx_status_t read_transposed(FILE* file, const Shape& shape, uint8_t* data) {
+  uint8_t piece[16384];
+  const int64_t block = shape.rows * shape.cols;
+  const int64_t per_piece = static_cast<int64_t>(sizeof piece) / block;
+  if (per_piece == 0) {
+    for (int64_t b = 0; b < shape.blocks; ++b) {
+      uint8_t* out = data + b * block;
+      int64_t row = 0, col = 0;
+      for (int64_t done = 0; done < block;) {
+        const size_t want = static_cast<size_t>(std::min<int64_t>(block - done, sizeof piece));
+        if (fread(piece, 1, want, file) != want) return kShort;
+        for (size_t i = 0; i < want; ++i) {
+          out[col * shape.rows + row] = piece[i];
+          if (++col == shape.cols) {
+            col = 0;
+            ++row;
+          }
+        }
+        done += static_cast<int64_t>(want);
+      }
+    }
+    return kOk;
+  }
+  for (int64_t b = 0; b < shape.blocks; b += per_piece) {
+    const int64_t count = std::min(per_piece, shape.blocks - b);
+    const size_t want = static_cast<size_t>(count * block);
+    if (fread(piece, 1, want, file) != want) return kShort;
+    for (int64_t i = 0; i < count; ++i) {
+      const uint8_t* in = piece + i * block;
+      uint8_t* out = data + (b + i) * block;
+      for (int64_t col = 0; col < shape.cols; ++col) {
+        uint8_t* o = out + col * shape.rows;
+        for (int64_t row = 0; row < shape.rows; ++row) o[row] = in[row * shape.cols + col];
+      }
+    }
+  }
+  return kOk;
+}
+
+// Reads a vector into a new host record, in its place and layout at once
+// (the record's memory is not cleared first: every byte is read).
+sx_status_t read_vector(sx_dru_context_t* context, FILE* file, const Shape& shape, void** out) {
+  const int64_t length = shape.bytes();
   sx_status_t s = check_length(file, length);
   if (s != kOk) return s;
-  sx_dru_host_buffer_t* host = sx_dru_host_buffer_create(context, static_cast<int32_t>(length));
+  sx_dru_host_buffer_t* host = sx_dru_host_buffer_alloc(context, static_cast<int32_t>(length));
   if (host == nullptr) return kNoMemory;
-  if (fread(host->data, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
+  auto* data = static_cast<uint8_t*>(host->data);
+  if (shape.transposed()) {
+    s = read_transposed(file, shape, data);
+  } else if (fread(data, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
+    s = kShort;
+  }
+  if (s != kOk) {
     sx_dru_host_buffer_free(context, host);
-    return kShort;
+    return s;
   }
   *out = host;
   return kOk;
@@ -186,10 +246,10 @@ sx_status_t read_field(sx_dru_context_t* context, FILE* file, const Field& f, vo
       return gain > 0.0f && gain <= 1.0f ? kOk : kInvalid;
     }
     case FieldType::kVector:
-      s = read_vector(context, file, f.bytes(record), &p);
+      s = read_vector(context, file, f.shape(record), &p);
       break;
     case FieldType::kFloats:
-      s = read_floats(context, file, f.bytes(record), &p);
+      s = read_floats(context, file, f.shape(record).bytes(), &p);
       break;
     case FieldType::kRecord:
       s = read_record(context, file, f.kind, &p);
@@ -242,6 +302,17 @@ class Block {
     used_ += n;
     return kOk;
   }
+  // The file bytes of a vector held with its blocks transposed.
+  sx_status_t put_transposed(const uint8_t* held, const Shape& shape) {
+    const int64_t block = shape.rows * shape.cols;
+    for (int64_t b = 0; b < shape.blocks; ++b) {
+      const uint8_t* in = held + b * block;
+      for (int64_t row = 0; row < shape.rows; ++row) {
+        for (int64_t col = 0; col < shape.cols; ++col) data_[used_++] = in[col * shape.rows + row];
+      }
+    }
+    return kOk;
+  }
   sx_status_t write(FILE* file) { return fwrite(data_, 1, used_, file) == used_ ? kOk : kShort; }
 
  private:
@@ -250,10 +321,12 @@ class Block {
   size_t used_ = 0;
 };
 
-// Writes straight to the file: composite records.
+// Writes straight to the file: composite records, whose vectors are never
+// transposed (a gain vector is one row per block).
 struct FileOut {
   FILE* file;
   sx_status_t put(const void* p, size_t n) { return fwrite(p, 1, n, file) == n ? kOk : kShort; }
+  sx_status_t put_transposed(const uint8_t* held, const Shape& shape) { return kInvalid; }
 };
 
 // Little-endian bytes of an integer or a float's bits.
@@ -271,17 +344,19 @@ template <typename Out>
 sx_status_t put_value(const Field& f, const void* record, Out& out) {
   if (f.type == FieldType::kVector) {
     const auto* host = static_cast<const sx_dru_host_buffer_t*>(pointer_at(record, f.offset));
+    const Shape shape = f.shape(record);
+    if (shape.transposed() && shape.bytes() == host->size) return out.put_transposed(static_cast<const uint8_t*>(host->data), shape);
     return out.put(host->data, host->size);
   }
   if (f.type == FieldType::kFloats) {
-    return out.put(pointer_at(record, f.offset), static_cast<size_t>(f.bytes(record)));
+    return out.put(pointer_at(record, f.offset), static_cast<size_t>(f.shape(record).bytes()));
   }
   return put_32(out, static_cast<const char*>(record) + f.offset);
 }
 
 int64_t field_size(const Field& f, const void* record) {
   if (f.type == FieldType::kVector) return static_cast<const sx_dru_host_buffer_t*>(pointer_at(record, f.offset))->size;
-  if (f.type == FieldType::kFloats) return f.bytes(record);
+  if (f.type == FieldType::kFloats) return f.shape(record).bytes();
   return 4;
 }
 

@@ -67,7 +67,13 @@ extern "C" {
  *                               factor is a constant or an i32 field of the
  *                               record (through `r`), and the product is
  *                               refused (3) when it overflows or exceeds
- *                               INT32_MAX
+ *                               INT32_MAX. The file holds a blocks of b
+ *                               rows of c bytes; in memory each block is
+ *                               held transposed, c rows of b (the same
+ *                               bytes where b or c is 1): a convolution's
+ *                               weights are read straight into the
+ *                               tap-major layout its operator reads, and
+ *                               the writer turns them back
  *   FLOATS(name, rows, cols)    f32 [rows x cols] in one plain context
  *                               allocation, its size checked the same way
  *   RECORD(KIND, name)          a record of another kind
@@ -93,7 +99,7 @@ typedef struct sx_vesk_acoustic_conv_params_t {
   int32_t spare_a; /* kept, not used */
   int32_t padding; /* zero frames added on each side */
   int32_t spare_b; /* kept, not used */
-  sx_dru_host_buffer_t* weights; /* out x in x kernel codes */
+  sx_dru_host_buffer_t* weights; /* out x kernel x in codes: w(o, t, c) at (o x kernel + t) x in + c */
   sx_dru_host_buffer_t* bias;    /* out codes */
 } sx_vesk_acoustic_conv_params_t;
 #define SX_VESK_ACOUSTIC_CONV_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN)                       \
@@ -106,7 +112,7 @@ typedef struct sx_vesk_acoustic_dwconv_params_t {
   int32_t stride; /* upsampling factor of the transposed use */
   int32_t padding;
   int32_t spare_b; /* kept, not used */
-  sx_dru_host_buffer_t* weights; /* channels x kernel codes */
+  sx_dru_host_buffer_t* weights; /* kernel x channels codes: w(c, t) at t x channels + c */
   sx_dru_host_buffer_t* bias;    /* channels codes */
 } sx_vesk_acoustic_dwconv_params_t;
 #define SX_VESK_ACOUSTIC_DWCONV_FIELDS(INT, VECTOR, FLOATS, RECORD, LIST, GAIN)      \

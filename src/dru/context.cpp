@@ -213,7 +213,7 @@ sx_dru_buffer_t sx_dru_buffer_upload(sx_dru_context_t* context, const sx_dru_hos
   return buffer;
 }
 
-sx_dru_host_buffer_t* sx_dru_host_buffer_create(sx_dru_context_t* context, int32_t length) {
+sx_dru_host_buffer_t* sx_dru_host_buffer_alloc(sx_dru_context_t* context, int32_t length) {
   if (length < 0) return nullptr;
   auto* host = static_cast<sx_dru_host_buffer_t*>(sx_dru_memory_alloc(context, sizeof(sx_dru_host_buffer_t)));
   if (host == nullptr) return nullptr;
@@ -222,10 +222,15 @@ sx_dru_host_buffer_t* sx_dru_host_buffer_create(sx_dru_context_t* context, int32
     sx_dru_memory_free(context, host);
     return nullptr;
   }
-  memset(data, 0, (size_t)length);
   host->size = (uint32_t)length;
   host->flags = SX_DRU_BUFFER_BORROWED;
   host->data = data;
+  return host;
+}
+
+sx_dru_host_buffer_t* sx_dru_host_buffer_create(sx_dru_context_t* context, int32_t length) {
+  sx_dru_host_buffer_t* host = sx_dru_host_buffer_alloc(context, length);
+  if (host != nullptr) memset(host->data, 0, (size_t)length);
   return host;
 }
 

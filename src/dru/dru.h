@@ -134,6 +134,13 @@ enum {
 
 enum { SX_DRU_CACHE_SLOTS = 64 };
 
+/* Bytes of scratch buffers the cache keeps between calls: what a forward
+ * pass of a long utterance on a realistic model uses over and over (about
+ * 121 MB for 12 s of speech on the "bench" preset), with room to spare. A
+ * call that needed more gives the excess back at its end
+ * (sx_dru_scratch_trim). */
+#define SX_DRU_SCRATCH_KEEP_BYTES ((int64_t)128 << 20)
+
 /* flags bit 0: run every operator as its reference implementation. The
  * runtime never sets it. */
 #define SX_DRU_CONTEXT_FORCE_REFERENCE 1u
@@ -201,6 +208,9 @@ sx_dru_buffer_t sx_dru_buffer_upload(sx_dru_context_t* context, const sx_dru_hos
  * data from the kind's alloc; NULL when memory runs out or length < 0,
  * nothing recorded. Free with sx_dru_host_buffer_free. */
 sx_dru_host_buffer_t* sx_dru_host_buffer_create(sx_dru_context_t* context, int32_t length);
+/* sx_dru_host_buffer_create without clearing the data: for a caller that
+ * writes every byte at once. */
+sx_dru_host_buffer_t* sx_dru_host_buffer_alloc(sx_dru_context_t* context, int32_t length);
 /* Frees a host record's data and the record; NULL is ignored. */
 void sx_dru_host_buffer_free(sx_dru_context_t* context, sx_dru_host_buffer_t* host);
 
@@ -213,10 +223,14 @@ void sx_dru_host_buffer_free(sx_dru_context_t* context, sx_dru_host_buffer_t* ho
 sx_dru_buffer_t sx_dru_scratch_acquire(sx_dru_context_t* context, int32_t size);
 /* sx_dru_scratch_acquire with size 4. */
 sx_dru_buffer_t sx_dru_scratch_acquire4(sx_dru_context_t* context);
-/* Gives a buffer to the cache, ageing the cached ones (more than 128
- * releases in the cache drops a buffer) and evicting the oldest when full.
- * NULL and borrowed host records are ignored. */
+/* Gives a buffer to the cache, evicting the oldest when all slots are full.
+ * Buffers otherwise stay until the context is destroyed or a trim drops
+ * them. NULL and borrowed host records are ignored. */
 void sx_dru_scratch_release(sx_dru_context_t* context, sx_dru_buffer_t buffer);
+/* Releases cached buffers, the largest first, until the cache holds at most
+ * SX_DRU_SCRATCH_KEEP_BYTES. Called at the end of a call that uses the
+ * cache, so that one long call does not keep its working memory for good. */
+void sx_dru_scratch_trim(sx_dru_context_t* context);
 
 /* ------------------------------------------------------------------------
  * Dispatch and implementation tables */

@@ -1,11 +1,13 @@
 // The context's scratch-buffer cache: 64 slots of {buffer, age}.
 //
-// Buffers stay in the cache until it is full (then the oldest goes) or the
-// context is destroyed: a synthesis releases thousands of buffers, so any
-// ageing-out by release count would drop the large buffers of one call
-// before the next call asks for them again, and every call would allocate
-// (and fault in) its working memory afresh. The age only chooses the
-// buffer a full cache evicts.
+// Buffers stay in the cache until it is full (then the oldest goes), a trim
+// drops them or the context is destroyed: a synthesis releases thousands of
+// buffers, so any ageing-out by release count would drop the large buffers
+// of one call before the next call asks for them again, and every call
+// would allocate (and fault in) its working memory afresh. The age only
+// chooses the buffer a full cache evicts. The trim at the end of a call
+// bounds what stays between calls: the largest buffers go first, since
+// they are the ones a long call alone needed.
 #include "dru/dru.h"
 
 namespace {
@@ -64,4 +66,26 @@ void sx_dru_scratch_release(sx_dru_context_t* context, sx_dru_buffer_t buffer) {
   }
   context->cache[chosen].buffer = buffer;
   context->cache[chosen].age = 0;
+}
+
+void sx_dru_scratch_trim(sx_dru_context_t* context) {
+  int64_t held = 0;
+  for (const sx_dru_cache_slot_t& slot : context->cache) {
+    if (slot.buffer != nullptr) held += sx_dru_buffer_size(context, slot.buffer);
+  }
+  while (held > SX_DRU_SCRATCH_KEEP_BYTES) {
+    int largest = -1;
+    int32_t largest_size = -1;
+    for (int i = 0; i < SX_DRU_CACHE_SLOTS; ++i) {
+      if (context->cache[i].buffer == nullptr) continue;
+      const int32_t size = sx_dru_buffer_size(context, context->cache[i].buffer);
+      if (size > largest_size) {
+        largest = i;
+        largest_size = size;
+      }
+    }
+    sx_dru_buffer_release(context, context->cache[largest].buffer);
+    context->cache[largest].buffer = nullptr;
+    held -= largest_size;
+  }
 }

@@ -51,17 +51,17 @@ sx_dru_buffer_t upload_floats(sx_dru_context_t* context, const std::vector<float
 TEST(AcousticNetwork, ConvolutionBuild) {
   Context context;
   sx_dru_context_t* c = context.get();
-  // Kernel 1 with 6 outputs: no packed weights; the float bias is code / 128.
+  // Kernel 1 with 6 outputs: the float bias is code / 128.
   auto* k1 = read_leaf<sx_vesk_acoustic_conv_params_t>(c, conv_bytes(5, 6, 1, 0), sx_vesk_acoustic_conv_params_read);
   sx_vesk_acoustic_conv_t* conv = nullptr;
   ASSERT_EQ(sx_vesk_acoustic_conv_create(c, k1, &conv), SX_STATUS_SUCCESS);
-  EXPECT_EQ(conv->packed_weights, nullptr);
   const auto bias = read_floats(c, conv->bias_f32, 6);
   for (int o = 0; o < 6; ++o) EXPECT_EQ(bias[o], (o * 16 - 40) / 128.0f);
   sx_vesk_acoustic_conv_delete(c, conv);
   sx_vesk_acoustic_conv_params_free(c, k1);
 
-  // Kernel 3 with 6 outputs is refused; with 8 the weights are packed (o, t, c).
+  // Kernel 3 with 6 outputs is refused; with 8 the weights are read
+  // straight into the layout (o, t, c).
   auto* k3 = read_leaf<sx_vesk_acoustic_conv_params_t>(c, conv_bytes(5, 6, 3, 1), sx_vesk_acoustic_conv_params_read);
   take_error_messages();
   sx_error_stack_begin_call();
@@ -74,17 +74,46 @@ TEST(AcousticNetwork, ConvolutionBuild) {
 
   auto* k8 = read_leaf<sx_vesk_acoustic_conv_params_t>(c, conv_bytes(5, 8, 3, 1), sx_vesk_acoustic_conv_params_read);
   ASSERT_EQ(sx_vesk_acoustic_conv_create(c, k8, &conv), SX_STATUS_SUCCESS);
-  ASSERT_NE(conv->packed_weights, nullptr);
   std::vector<int8_t> packed(8 * 3 * 5);
-  ASSERT_EQ(sx_dru_buffer_read(c, conv->packed_weights, packed.data(), 0, 120), SX_STATUS_SUCCESS);
-  const auto* weights = static_cast<const int8_t*>(k8->weights->data);
+  ASSERT_EQ(sx_dru_buffer_read(c, conv->weights, packed.data(), 0, 120), SX_STATUS_SUCCESS);
   for (int o = 0; o < 8; ++o)
     for (int t = 0; t < 3; ++t)
-      for (int ch = 0; ch < 5; ++ch) ASSERT_EQ(packed[(o * 3 + t) * 5 + ch], weights[(o * 5 + ch) * 3 + t]);
+      for (int ch = 0; ch < 5; ++ch) {
+        const int file_index = (o * 5 + ch) * 3 + t;
+        ASSERT_EQ(packed[(o * 3 + t) * 5 + ch], (file_index * 37) % 255 - 127);
+      }
   sx_vesk_acoustic_conv_delete(c, conv);
   // The tree's vectors stay readable after the delete.
-  EXPECT_EQ(weights[0], -127);
+  EXPECT_EQ(static_cast<const int8_t*>(k8->weights->data)[0], -127);
   sx_vesk_acoustic_conv_params_free(c, k8);
+}
+
+// Weight blocks are read into the layout (o, t, c) and written back as the
+// file had them, whether smaller or larger than the reader's buffer.
+TEST(AcousticNetwork, WeightsReadTapMajorAndWrittenBack) {
+  Context context;
+  sx_dru_context_t* c = context.get();
+  for (const int32_t in : {5, 4100}) {
+    SCOPED_TRACE(in);
+    const sx_model::Bytes bytes = conv_bytes(in, 8, 5, 2);
+    auto* p = read_leaf<sx_vesk_acoustic_conv_params_t>(c, bytes, sx_vesk_acoustic_conv_params_read);
+    ASSERT_NE(p, nullptr);
+    const auto* w = static_cast<const int8_t*>(p->weights->data);
+    for (int o = 0; o < 8; ++o)
+      for (int t = 0; t < 5; ++t)
+        for (int ch = 0; ch < in; ++ch) {
+          const int file_index = (o * in + ch) * 5 + t;
+          ASSERT_EQ(w[(o * 5 + t) * in + ch], (file_index * 37) % 255 - 127) << o << " " << t << " " << ch;
+        }
+    FILE* file = std::tmpfile();
+    ASSERT_EQ(sx_vesk_acoustic_conv_params_write(c, p, file), SX_STATUS_SUCCESS);
+    std::vector<uint8_t> written(static_cast<size_t>(std::ftell(file)));
+    std::rewind(file);
+    ASSERT_EQ(std::fread(written.data(), 1, written.size(), file), written.size());
+    std::fclose(file);
+    EXPECT_EQ(written, bytes.data());
+    sx_vesk_acoustic_conv_params_free(c, p);
+  }
 }
 
 TEST(AcousticNetwork, PerChannelConvolutionAndAffine) {
@@ -98,7 +127,7 @@ TEST(AcousticNetwork, PerChannelConvolutionAndAffine) {
   sx_vesk_acoustic_conv_t* conv = nullptr;
   ASSERT_EQ(sx_vesk_acoustic_dwconv_create(c, dwp, &conv), SX_STATUS_SUCCESS);
   std::vector<int8_t> packed(42);
-  ASSERT_EQ(sx_dru_buffer_read(c, conv->packed_weights, packed.data(), 0, 42), SX_STATUS_SUCCESS);
+  ASSERT_EQ(sx_dru_buffer_read(c, conv->weights, packed.data(), 0, 42), SX_STATUS_SUCCESS);
   for (int ch = 0; ch < 6; ++ch)
     for (int t = 0; t < 7; ++t) ASSERT_EQ(packed[t * 6 + ch], ch * 7 + t - 20);
   sx_vesk_acoustic_conv_delete(c, conv);

@@ -78,4 +78,24 @@ TEST_F(Scratch, WaitingBuffersStayThroughAnyNumberOfReleases) {
   sx_dru_scratch_release(context_, waiting);
 }
 
+TEST_F(Scratch, TrimDropsTheLargestUntilWithinTheBound) {
+  // Buffers are never touched here, so their size costs no memory.
+  const auto half = static_cast<int32_t>(SX_DRU_SCRATCH_KEEP_BYTES / 2);
+  sx_dru_buffer_t small = sx_dru_buffer_create(context_, 1024, 0);
+  sx_dru_buffer_t first = sx_dru_buffer_create(context_, half, 0);
+  sx_dru_buffer_t second = sx_dru_buffer_create(context_, half, 0);
+  ASSERT_TRUE(small != nullptr && first != nullptr && second != nullptr);
+  sx_dru_scratch_release(context_, small);
+  sx_dru_scratch_release(context_, first);
+  sx_dru_scratch_trim(context_);  // within the bound: all stay
+  EXPECT_EQ(slot_of(first), 1);
+  sx_dru_scratch_release(context_, second);
+  sx_dru_scratch_trim(context_);  // one of the two halves goes, the first in slot order
+  EXPECT_EQ(slot_of(first), -1);
+  EXPECT_EQ(slot_of(second), 2);
+  EXPECT_EQ(slot_of(small), 0);
+  EXPECT_EQ(sx_dru_scratch_acquire(context_, half), second);
+  sx_dru_scratch_release(context_, second);
+}
+
 }  // namespace
