@@ -6,6 +6,7 @@
 #define _GNU_SOURCE /* RTLD_DEFAULT */
 #include <dlfcn.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "sx_vesk.h"
 
@@ -25,7 +26,11 @@ int main(void) {
     return 1;
   }
   typedef void* (*entry_t)(void* env, void* exports);
-  entry_t entry = (entry_t)dlsym(RTLD_DEFAULT, "napi_register_module_v1");
+  /* dlsym gives an object pointer; ISO C converts it to a function pointer
+   * only through its bytes. */
+  void* symbol = dlsym(RTLD_DEFAULT, "napi_register_module_v1");
+  entry_t entry = NULL;
+  memcpy(&entry, &symbol, sizeof entry);
   int exports = 0;
   if (entry != NULL && (entry(NULL, &exports) != NULL || g_registrations != 0)) {
     printf("FAIL: the registration entry ran without an N-API host\n");
