@@ -312,20 +312,23 @@ SX_API sx_status_t sx_vesk_stream_open(sx_vesk_t* engine, const sx_vesk_synthesi
 /* sx_vesk_stream_synthesize: appends text to the stream and speaks every
  * phrase that is complete so far.
  *   stream:      an open stream.
- *   text:        UTF-8; a piece may end anywhere, even inside a word or a
- *                custom pronunciation "{word|ph1 ph2}" (at most 256 bytes
- *                of an open custom pronunciation are carried to the next
- *                call). The text of one call, and the text held without a
- *                phrase end, are each limited to
- *                sx_vesk_max_character_limit bytes. An empty text does
- *                nothing.
+ *   text:        UTF-8; a piece may end anywhere, even inside a character,
+ *                a word or a custom pronunciation "{word|ph1 ph2}" (the
+ *                first bytes of a character wait for the next piece to
+ *                bring the rest; at most 256 bytes of an open custom
+ *                pronunciation are carried to the next call). The text of
+ *                one call, and the text held without a phrase end, are
+ *                each limited to sx_vesk_max_character_limit bytes. An
+ *                empty text does nothing.
  *   num_samples: [out] number of samples, 0 when no phrase was completed.
  *   pcm:         [out] 16-bit mono samples, freed with sx_vesk_pcm_delete;
  *                NULL when there are none.
  * Returns SUCCESS; INVALID_ARGUMENT (NULL argument, invalid UTF-8 or custom
- * pronunciation, text over the limit: the stream is unchanged and may be
- * flushed); INVALID_STATE (the stream is not open); OUT_OF_MEMORY; or a
- * device's status. Text taken in before a failure stays in the stream. */
+ * pronunciation, text over the limit); INVALID_STATE (the stream is not
+ * open); OUT_OF_MEMORY; or a device's status. A call that fails changes
+ * nothing: the stream holds the same text as before it, so the call may be
+ * tried again (and then gives what it would have given the first time),
+ * or other text may follow. */
 SX_API sx_status_t sx_vesk_stream_synthesize(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples,
                                              int16_t** pcm);
 
@@ -333,8 +336,11 @@ SX_API sx_status_t sx_vesk_stream_synthesize(sx_vesk_stream_t* stream, const cha
  * of text; the stream stays open.
  *   num_samples: [out] number of samples (0 when nothing was pending).
  *   pcm:         [out] as for sx_vesk_stream_synthesize.
- * Returns the statuses of sx_vesk_stream_synthesize. After a failure the
- * pending text stays and the flush may be tried again. */
+ * Returns the statuses of sx_vesk_stream_synthesize; INVALID_ARGUMENT also
+ * when the last piece ended inside a character (its bytes stay, and a piece
+ * with the rest may follow). A flush that fails changes nothing, like a
+ * failed sx_vesk_stream_synthesize: the pending text stays and the flush
+ * may be tried again. */
 SX_API sx_status_t sx_vesk_stream_flush(sx_vesk_stream_t* stream, int32_t* num_samples, int16_t** pcm);
 
 /* sx_vesk_stream_close: frees the stream and makes its engine idle; pending

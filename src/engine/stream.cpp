@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "model/params.h"
 #include "engine/stream_phrase.h"
+#include "engine/stream_undo.h"
 #include "text/check_input.h"
 #include "text/language_profile.h"
 #include "text/language_tables.h"
@@ -18,6 +19,8 @@
 #include "base/memory.h"
 
 namespace {
+
+using sx_vesk_stream::CallUndo;
 
 constexpr sx_status_t kOk = SX_STATUS_SUCCESS;
 
@@ -61,6 +64,11 @@ const sx_text_token_t* last_phrase_end(const sx_text_token_list_t* list) {
   return nullptr;
 }
 
+sx_status_t commit(CallUndo& undo) {
+  undo.commit();
+  return kOk;
+}
+
 bool is_open(const sx_vesk_stream_t* stream) {
   return stream->engine->stream == stream && stream->state->one_shot == 0;
 }
@@ -70,13 +78,19 @@ bool is_open(const sx_vesk_stream_t* stream) {
 
 // Appends tokens to the pending tokens and classifies them (`tokens` is
 // freed). `flush_tag` is pushed after the step's own tags on the flush path.
-sx_status_t add_tokens(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t* tokens, const char* flush_tag) {
+sx_status_t add_tokens(CallUndo& undo, sx_vesk_text_chunker_t* chunker, sx_text_token_list_t* tokens,
+                       const char* flush_tag) {
   if (tokens == nullptr) return kOk;
+  sx_status_t status = undo.save_pending_tokens();
+  if (status != kOk) {
+    sx_text_token_list_free(tokens);
+    return status;
+  }
   sx_text_token_list_strip_braces(tokens->head);
   const int32_t start = chunker->pending_tokens->count;
   sx_text_token_list_move_all(chunker->pending_tokens, tokens);
   sx_text_token_list_free(tokens);
-  const sx_status_t status = sx_text_classifier_classify(chunker->frontend->classifier, chunker->pending_tokens, start, 0);
+  status = sx_text_classifier_classify(chunker->frontend->classifier, chunker->pending_tokens, start, 0);
   if (status != kOk) {
     SX_PUSH_TAG("c9482e9");
     SX_PUSH_TAG("b3275a2");
@@ -88,15 +102,17 @@ sx_status_t add_tokens(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t* to
 
 // Tokenises new text, appends what is final of it to the pending tokens and
 // classifies it.
-sx_status_t add_text(sx_vesk_text_chunker_t* chunker, const char* text, const char* flush_tag) {
+sx_status_t add_text(CallUndo& undo, sx_vesk_text_chunker_t* chunker, const char* text, const char* flush_tag) {
+  sx_status_t status = undo.save_tokenizer();
+  if (status != kOk) return status;
   sx_text_token_list_t* tokens = nullptr;
-  sx_status_t status = sx_vesk_stream_tokenize(&chunker->tokenizer, text, &tokens);
+  status = sx_vesk_stream_tokenize(&chunker->tokenizer, text, &tokens);
   if (status != kOk) {
     SX_PUSH_TAG("1370ff2");
     if (flush_tag != nullptr) SX_PUSH_TAG(flush_tag);
     return status;
   }
-  return add_tokens(chunker, tokens, flush_tag);
+  return add_tokens(undo, chunker, tokens, flush_tag);
 }
 
 // Bytes of text the stream holds that no phrase end has released yet.
@@ -105,6 +121,7 @@ size_t pending_bytes(const sx_vesk_text_chunker_t* chunker) {
   for (const sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && !t->phrase_end; t = t->prev)
     bytes += strlen(t->text) + (t->custom_phonemes != nullptr ? strlen(t->custom_phonemes) + 3 : 0);
   if (chunker->pending_text.fragment != nullptr) bytes += strlen(chunker->pending_text.fragment);
+  bytes += strlen(chunker->pending_text.partial);
   const sx_text_stream_tokenizer_t* holder = &chunker->tokenizer;
   if (holder->held_text != nullptr) bytes += strlen(holder->held_text);
   for (const sx_text_token_t* t = holder->held_tokens != nullptr ? holder->held_tokens->head : nullptr; t != nullptr;
@@ -193,7 +210,7 @@ sx_status_t check_custom_tokens(const sx_phonemizer_t* phonemizer, sx_text_token
 
 // Phonemises the tokens, trims the front of the id buffer and appends the
 // new ids.
-sx_status_t collect_ids(sx_vesk_stream_t* stream, sx_text_token_list_t* list) {
+sx_status_t collect_ids(CallUndo& undo, sx_vesk_stream_t* stream, sx_text_token_list_t* list) {
   sx_vesk_t* engine = stream->engine;
   sx_vesk_synthesis_state_t* state = stream->state;
   sx_status_t status = check_custom_tokens(engine->phonemizer, list);
@@ -215,6 +232,11 @@ sx_status_t collect_ids(sx_vesk_stream_t* stream, sx_text_token_list_t* list) {
   free(tokens);
   free(per_token);
   if (status != kOk) return failed(status, {"17013f5"});
+  status = undo.save_ids();
+  if (status != kOk) {
+    free(ids);
+    return status;
+  }
 
   sx_vesk_int_buffer_t* pending = state->pending_ids;
   const sx_vesk_synthesis_window_t* w = state->window;
@@ -250,6 +272,13 @@ sx_status_t emit_audio(sx_vesk_stream_t* stream, int32_t* num_samples, int16_t**
                     static_cast<int64_t>(state->new_ids) > static_cast<int64_t>(w->token_lookahead) + w->duration_context);
   if (!run) return kOk;
   const uint8_t was_first = state->first_chunk;
+  // A run of text starts from silence: no audio context of an earlier run.
+  // Cleared here rather than when a run ends, so that a failure leaves the
+  // stream able to try the call again.
+  if (was_first) {
+    const sx_status_t status = sx_vesk_synthesis_state_clear_contexts(engine->context, state);
+    if (status != kOk) return failed(status, {"34debcc", "73e6079"});
+  }
   int32_t* durations = nullptr;
   int32_t sample_count = 0;
   int16_t* samples = nullptr;
@@ -473,10 +502,6 @@ sx_status_t stream_open(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* pa
   state->one_shot = 0;
 
   status = chunker_create(engine, &opened->chunker);
-  if (status == kOk) {
-    status = sx_vesk_synthesis_state_clear_contexts(engine->context, state);
-    if (status != kOk) SX_PUSH_TAG("34debcc");
-  }
   if (status != kOk) {
     sx_vesk_text_chunker_free(opened->chunker);
     SX_PUSH_TAG("5a3acdc");
@@ -505,16 +530,11 @@ sx_status_t stream_flush(sx_vesk_stream_t* stream, int32_t* num_samples, int16_t
   int16_t* samples = nullptr;
   sx_status_t status = sx_vesk_stream_synthesize_text(stream, "", &sample_count, &samples);
   if (status != kOk) {
-    // What was gathered stays, so the flush can be tried again.
+    // The step changed nothing, so the flush can be tried again.
     state->last_chunk = 0;
     return failed(status, {"bd0e76d"});
   }
   reset_run(stream);
-  status = sx_vesk_synthesis_state_clear_contexts(stream->engine->context, state);
-  if (status != kOk) {
-    free(samples);
-    return failed(status, {"bd0e76d"});
-  }
   *num_samples = sample_count;
   *pcm = samples;
   return kOk;
@@ -543,11 +563,14 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
   sx_vesk_t* engine = stream->engine;
   sx_vesk_synthesis_state_t* state = stream->state;
   sx_vesk_text_chunker_t* chunker = stream->chunker;
+  if (!state->last_chunk && text[0] == '\0') return kOk;
+  // Everything below changes the stream only through `undo`'s saved parts:
+  // a failing step leaves the stream as it found it.
+  CallUndo undo(stream);
   sx_text_token_list_t* spoken = nullptr;
   sx_status_t status = kOk;
 
   if (!state->last_chunk) {
-    if (text[0] == '\0') return kOk;
     // The text of one call, and the text held without a phrase end, each
     // stay within the model's limit; a call over it changes nothing.
     const size_t limit = static_cast<size_t>(engine->max_character_limit);
@@ -557,36 +580,54 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
       return SX_STATUS_INVALID_ARGUMENT;
     }
     const sx_string_list_t* symbols = engine->langinf->symbols;
+    sx_vesk_pending_text_t next = {};
     char* now = nullptr;
     status = sx_vesk_stream_scan_text(&chunker->pending_text, chunker->language,
                                       symbols != nullptr ? symbols->strings : nullptr,
-                                      symbols != nullptr ? symbols->count : 0, text, &now);
+                                      symbols != nullptr ? symbols->count : 0, text, &next, &now);
     if (status != kOk) return status;
-    if (now[0] != '\0') status = add_text(chunker, now, nullptr);
+    undo.set_next_pending_text(next);
+    if (now[0] != '\0') status = add_text(undo, chunker, now, nullptr);
+    const bool added = now[0] != '\0';
     free(now);
     if (status != kOk) return status;
+    // Without new text the pending tokens are as the last call's search
+    // left them: nothing new can end a phrase.
+    if (!added) return commit(undo);
 
     sx_text_token_list_t* phrase = nullptr;
-    status = sx_vesk_stream_find_phrase_end(chunker, &phrase);
+    status = undo.save_pending_tokens();
+    if (status == kOk) status = sx_vesk_stream_find_phrase_end(chunker, &phrase);
     if (status != kOk) return failed(status, {"f9e34a6"});
-    if (phrase == nullptr) return kOk;
+    if (phrase == nullptr) return commit(undo);
     forget_before(chunker->pending_tokens, last_phrase_end(chunker->pending_tokens), SX_VESK_STREAM_CONTEXT_TOKENS);
-    status = sx_vesk_stream_normalize_tokens(chunker, phrase, &spoken);
+    status = undo.save_normalized_tokens();
+    if (status == kOk) status = sx_vesk_stream_normalize_tokens(chunker, phrase, &spoken);
     sx_text_token_list_free(phrase);
     if (status != kOk) return failed(status, {"6accbec"});
   } else {
-    // The flush: an open custom pronunciation is taken as plain text, and
-    // everything after the last phrase end is spoken.
+    // The flush. A character cut short by the last call cannot be spoken:
+    // the flush fails and keeps it, so a call with its last bytes may
+    // follow.
+    if (chunker->pending_text.partial[0] != '\0') {
+      SX_PUSH(SX_ERR_ARG_INVALID, "text");
+      return failed(SX_STATUS_INVALID_ARGUMENT, {"70051a6", "15a43ab", "e9bca44"});
+    }
+    // An open custom pronunciation is taken as plain text, and everything
+    // after the last phrase end is spoken.
     if (chunker->pending_text.fragment != nullptr) {
-      status = add_text(chunker, chunker->pending_text.fragment, "bc12ff5");
+      status = add_text(undo, chunker, chunker->pending_text.fragment, "bc12ff5");
       if (status != kOk) return failed(status, {"15a43ab", "e9bca44"});
     }
-    sx_vesk_pending_text_clear(&chunker->pending_text);
+    undo.set_next_pending_text(sx_vesk_pending_text_t{});
     // Japanese text held back for more context is final now.
     sx_text_token_list_t* held = nullptr;
-    status = sx_vesk_stream_release_held(&chunker->tokenizer, &held);
-    if (status == kOk) status = add_tokens(chunker, held, "4a875cf");
-    else SX_PUSH_TAG("4a875cf");
+    status = undo.save_tokenizer();
+    if (status == kOk) {
+      status = sx_vesk_stream_release_held(&chunker->tokenizer, &held);
+      if (status == kOk) status = add_tokens(undo, chunker, held, "4a875cf");
+      else SX_PUSH_TAG("4a875cf");
+    }
     if (status != kOk) return failed(status, {"32d44d4", "15a43ab", "e9bca44"});
     const sx_text_token_t* last = last_phrase_end(chunker->pending_tokens);
     const sx_text_token_t* first = last != nullptr ? last->next : chunker->pending_tokens->head;
@@ -594,18 +635,21 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
       sx_text_token_list_t* rest = nullptr;
       status = sx_text_token_list_copy_range(first, nullptr, &rest);
       if (status != kOk) return failed(status, {"3cb09f8", "15a43ab", "e9bca44"});
-      status = sx_vesk_stream_normalize_tokens(chunker, rest, &spoken);
+      status = undo.save_normalized_tokens();
+      if (status == kOk) status = sx_vesk_stream_normalize_tokens(chunker, rest, &spoken);
       sx_text_token_list_free(rest);
       if (status != kOk) return failed(status, {"6accbec", "15a43ab", "e9bca44"});
     }
   }
 
   if (spoken != nullptr) {
-    status = collect_ids(stream, spoken);
+    status = collect_ids(undo, stream, spoken);
     sx_text_token_list_free(spoken);
     if (status != kOk) return status;
   }
-  return emit_audio(stream, num_samples, pcm);
+  status = emit_audio(stream, num_samples, pcm);
+  if (status != kOk) return status;
+  return commit(undo);
 }
 
 sx_status_t sx_vesk_stream_synthesize(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples,

@@ -6,6 +6,8 @@
  * tokens that can be spoken now, normalises and phonemises them, appends
  * their ids to the synthesis state's id buffer and runs the forward pass in
  * stream mode once enough new ids have gathered. A flush speaks the rest.
+ * A call that fails leaves the stream exactly as it was
+ * (engine/stream_undo.h).
  *
  * Memory stays bounded however long a stream runs: the text pending without
  * a phrase end is limited to the model's character limit, only a few
@@ -79,7 +81,7 @@ typedef struct sx_vesk_text_chunker_t {
   int32_t rule_count;
   int32_t language;
   sx_text_stream_tokenizer_t tokenizer;
-  sx_vesk_pending_text_t pending_text; /* an open custom pronunciation */
+  sx_vesk_pending_text_t pending_text; /* what the last piece left open */
 } sx_vesk_text_chunker_t;
 
 struct sx_vesk_stream_t {

@@ -11,11 +11,10 @@
 
 namespace {
 
-sx_status_t scan_failed(sx_vesk_pending_text_t* pending, sx_status_t status) {
+sx_status_t scan_failed(sx_status_t status) {
   SX_PUSH_TAG("044cdc3");
   SX_PUSH_TAG("2f4ea2d");
   SX_PUSH_TAG("ee872fc");
-  sx_vesk_pending_text_clear(pending);
   return status;
 }
 
@@ -27,14 +26,15 @@ bool is_symbol(const char* const* symbols, int32_t symbol_count, const char* nam
   return false;
 }
 
-// The state of one scan; committed to the stream's record only on success.
+// The state of one scan; it becomes the stream's record only on success.
 struct Scan {
-  std::string text;       // carried fragment followed by the call's text
+  std::string text;       // carried fragment, held bytes, the call's text
   std::string out;        // the text to tokenise now
   bool in_braces = false;
   bool after_bar = false;
   size_t group_start = 0;   // position of the open group's "{"
   size_t phoneme_start = 0; // first byte of the phoneme being read
+  size_t end = 0;           // end of the whole characters; a cut one follows
 };
 
 sx_status_t check_phoneme(const Scan& scan, size_t end, const char* const* symbols, int32_t symbol_count) {
@@ -82,6 +82,9 @@ sx_status_t scan(Scan& s, size_t from, sx_text_language_t language, const char* 
   while (pos < s.text.size()) {
     const int32_t n = sx_text_utf8_char_length(base + pos);
     if (n == 0) {
+      // A lead byte whose character the text ends inside of: the next
+      // call brings the rest.
+      if (sx_text_utf8_lead_length(static_cast<unsigned char>(base[pos])) != 0) break;
       SX_PUSH(SX_ERR_ARG_INVALID, "text");
       return SX_STATUS_INVALID_ARGUMENT;
     }
@@ -118,7 +121,8 @@ sx_status_t scan(Scan& s, size_t from, sx_text_language_t language, const char* 
     }
     pos += static_cast<size_t>(n);
   }
-  if (s.in_braces && s.text.size() - s.group_start > SX_VESK_STREAM_FRAGMENT_MAX) return format_error();
+  s.end = pos;
+  if (s.in_braces && s.end - s.group_start > SX_VESK_STREAM_FRAGMENT_MAX) return format_error();
   return SX_STATUS_SUCCESS;
 }
 
@@ -128,14 +132,13 @@ extern "C" {
 
 void sx_vesk_pending_text_clear(sx_vesk_pending_text_t* pending) {
   free(pending->fragment);
-  pending->fragment = nullptr;
-  pending->in_braces = 0;
-  pending->after_bar = 0;
+  *pending = {};
 }
 
-sx_status_t sx_vesk_stream_scan_text(sx_vesk_pending_text_t* pending, sx_text_language_t language,
-                                     const char* const* symbols, int32_t symbol_count,
-                                     const char* text, char** out_text) {
+sx_status_t sx_vesk_stream_scan_text(const sx_vesk_pending_text_t* pending, sx_text_language_t language,
+                                     const char* const* symbols, int32_t symbol_count, const char* text,
+                                     sx_vesk_pending_text_t* out_next, char** out_text) {
+  *out_next = {};
   *out_text = nullptr;
   Scan s;
   size_t from = 0;
@@ -151,10 +154,11 @@ sx_status_t sx_vesk_stream_scan_text(sx_vesk_pending_text_t* pending, sx_text_la
       }
     }
     from = s.text.size();
+    s.text += pending->partial;
     s.text += text;
   } catch (const std::bad_alloc&) {
     SX_PUSH(SX_ERR_NO_MEMORY);
-    return scan_failed(pending, SX_STATUS_OUT_OF_MEMORY);
+    return scan_failed(SX_STATUS_OUT_OF_MEMORY);
   }
 
   sx_status_t status = SX_STATUS_SUCCESS;
@@ -164,28 +168,30 @@ sx_status_t sx_vesk_stream_scan_text(sx_vesk_pending_text_t* pending, sx_text_la
     SX_PUSH(SX_ERR_NO_MEMORY);
     status = SX_STATUS_OUT_OF_MEMORY;
   }
-  if (status != SX_STATUS_SUCCESS) return scan_failed(pending, status);
+  if (status != SX_STATUS_SUCCESS) return scan_failed(status);
 
   char* out = static_cast<char*>(sx_vesk_malloc(s.out.size() + 1));
   char* fragment = nullptr;
-  if (s.in_braces) fragment = static_cast<char*>(sx_vesk_malloc(s.text.size() - s.group_start + 1));
+  if (s.in_braces) fragment = static_cast<char*>(sx_vesk_malloc(s.end - s.group_start + 1));
   if (out == nullptr || (s.in_braces && fragment == nullptr)) {
     free(out);
     free(fragment);
     SX_PUSH(SX_ERR_NO_MEMORY);
-    return scan_failed(pending, SX_STATUS_OUT_OF_MEMORY);
+    return scan_failed(SX_STATUS_OUT_OF_MEMORY);
   }
   memcpy(out, s.out.data(), s.out.size());
   out[s.out.size()] = '\0';
   if (fragment != nullptr) {
-    const size_t length = s.text.size() - s.group_start;
+    const size_t length = s.end - s.group_start;
     memcpy(fragment, s.text.data() + s.group_start, length);
     fragment[length] = '\0';
   }
-  free(pending->fragment);
-  pending->fragment = fragment;
-  pending->in_braces = s.in_braces ? 1 : 0;
-  pending->after_bar = s.after_bar ? 1 : 0;
+  out_next->fragment = fragment;
+  out_next->in_braces = s.in_braces ? 1 : 0;
+  out_next->after_bar = s.after_bar ? 1 : 0;
+  // The scan stops only before a lead byte with fewer than its bytes left,
+  // so at most SX_VESK_STREAM_PARTIAL_MAX bytes are held.
+  memcpy(out_next->partial, s.text.data() + s.end, s.text.size() - s.end);
   *out_text = out;
   return SX_STATUS_SUCCESS;
 }

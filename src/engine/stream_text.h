@@ -1,7 +1,8 @@
-/* Text handling of a stream between calls: custom pronunciations that one
- * call opens and a later call closes. The scan is a pure function of its
- * inputs, so the stream step runs it first and changes nothing when it
- * fails. */
+/* Text handling of a stream between calls: the bytes of a character that
+ * a call cut short, and custom pronunciations that one call opens and a
+ * later call closes. The scan is a pure function of its inputs: the stream
+ * step runs it first and takes its result over only when the whole call
+ * succeeds. */
 #ifndef SX_ENGINE_STREAM_TEXT_H
 #define SX_ENGINE_STREAM_TEXT_H
 
@@ -18,26 +19,36 @@ extern "C" {
  * from one call into the next. */
 #define SX_VESK_STREAM_FRAGMENT_MAX 256
 
-/* A custom pronunciation ("{word|PH1 PH2}") that a call opened and did not
- * close. */
+/* Most bytes of a character a call can end in: one fewer than the longest
+ * UTF-8 character. */
+#define SX_VESK_STREAM_PARTIAL_MAX 3
+
+/* What one call's text leaves open for the next: a custom pronunciation
+ * ("{word|PH1 PH2}") opened and not closed, and the first bytes of a
+ * character whose last bytes have not come yet. */
 typedef struct sx_vesk_pending_text_t {
   uint8_t in_braces; /* a "{" is open */
   uint8_t after_bar; /* its "|" has been seen: phonemes follow */
   char* fragment;    /* the group's text from "{" on, or NULL; owned */
+  char partial[SX_VESK_STREAM_PARTIAL_MAX + 1]; /* a cut character's bytes, NUL-terminated; "" when none */
 } sx_vesk_pending_text_t;
 
 /* Frees the fragment and clears the record. */
 void sx_vesk_pending_text_clear(sx_vesk_pending_text_t* pending);
 
-/* Scans one call's text for custom pronunciations, continuing a group that
- * an earlier call left open, and builds the text to tokenise now: every
+/* Scans one call's text for custom pronunciations, continuing what an
+ * earlier call left open, and builds the text to tokenise now: every
  * character outside braces, and each group that closes, whole (with the
- * carried fragment in front). A group still open at the end is kept as the
- * new fragment.
- *   pending:  the stream's record; updated only on success.
+ * carried fragment in front). A group still open at the end becomes the
+ * next fragment; a character the text ends inside of (a lead byte whose
+ * continuation bytes have not all come) is held in `partial` and put in
+ * front of the next call's text.
+ *   pending:  the stream's record; never changed.
  *   language: checks the word part's characters.
  *   symbols:  the model's symbol names (symbol_count of them, may be 0);
  *             every phoneme must be one of them.
+ *   out_next: [out] the record after this text (its fragment owned; clear
+ *             it with sx_vesk_pending_text_clear); cleared on failure.
  *   out_text: [out] a new string (free()), possibly empty.
  * Failures, status 3: a byte that begins no character, 101 "text"; a word
  * character that is not valid in the language (or a line feed), 540 with the
@@ -45,11 +56,10 @@ void sx_vesk_pending_text_clear(sx_vesk_pending_text_t* pending);
  * 543 with the character that ended it); a "}" that closes no group with
  * phonemes, a "{" inside an open group, or a fragment over
  * SX_VESK_STREAM_FRAGMENT_MAX bytes, 544. Out of memory: 200, status 1.
- * Every failure then pushes 310 "044cdc3", "2f4ea2d", "ee872fc" and clears
- * the record. */
-sx_status_t sx_vesk_stream_scan_text(sx_vesk_pending_text_t* pending, sx_text_language_t language,
-                                     const char* const* symbols, int32_t symbol_count,
-                                     const char* text, char** out_text);
+ * Every failure then pushes 310 "044cdc3", "2f4ea2d", "ee872fc". */
+sx_status_t sx_vesk_stream_scan_text(const sx_vesk_pending_text_t* pending, sx_text_language_t language,
+                                     const char* const* symbols, int32_t symbol_count, const char* text,
+                                     sx_vesk_pending_text_t* out_next, char** out_text);
 
 #ifdef __cplusplus
 }

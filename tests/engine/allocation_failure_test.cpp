@@ -97,6 +97,59 @@ void expect_out_of_memory(sx_status_t status) {
   EXPECT_TRUE(mentions_out_of_memory(messages)) << ::testing::PrintToString(messages);
 }
 
+// Runs a stream (open, the pieces, a flush) and returns what it spoke. With
+// `fail`, every call fails at its first allocation, is tried again failing
+// at its second, and so on until it succeeds; `failures` counts the failed
+// tries. A failed call changes nothing, so each try starts from the same
+// stream, every failure point of every call is retried, and the stream is
+// heard exactly as without failures.
+std::vector<int16_t> stream_retried(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
+                                    const std::vector<const char*>& pieces, bool fail, int64_t* failures) {
+  std::vector<int16_t> heard;
+  const auto until_done = [&](const std::function<sx_status_t()>& call) {
+    for (int64_t n = 1;; ++n) {
+      SCOPED_TRACE("allocation " + std::to_string(n));
+      sx_vesk_test_fail_allocation(fail ? n : 0);
+      const sx_status_t s = call();
+      const bool reached = fail && sx_vesk_test_allocations() >= n;
+      sx_vesk_test_fail_allocation(0);
+      if (!reached) {
+        EXPECT_EQ(s, SX_STATUS_SUCCESS);
+        return s == SX_STATUS_SUCCESS;
+      }
+      expect_out_of_memory(s);
+      if (s != SX_STATUS_OUT_OF_MEMORY) return false;
+      ++*failures;
+    }
+  };
+  const auto speak_piece = [&](sx_vesk_stream_t* stream, const char* piece) {
+    return until_done([&] {
+      int32_t samples = -1;
+      int16_t* pcm = reinterpret_cast<int16_t*>(1);
+      const sx_status_t s = piece != nullptr ? sx_vesk_stream_synthesize(stream, piece, &samples, &pcm)
+                                             : sx_vesk_stream_flush(stream, &samples, &pcm);
+      if (s == SX_STATUS_SUCCESS) {
+        heard.insert(heard.end(), pcm, pcm + samples);
+        sx_vesk_pcm_delete(pcm);
+      } else {
+        EXPECT_EQ(samples, 0);
+        EXPECT_EQ(pcm, nullptr);
+      }
+      return s;
+    });
+  };
+  sx_vesk_stream_t* stream = nullptr;
+  if (!until_done([&] { return sx_vesk_stream_open(engine, params, &stream); })) return heard;
+  bool done = true;
+  for (const char* piece : pieces) {
+    done = done && speak_piece(stream, piece);
+  }
+  if (done) speak_piece(stream, nullptr);
+  sx_vesk_stream_close(stream);
+  return heard;
+}
+
+
 TEST_F(AllocationFailure, EngineCreation) {
   const int64_t allocations = fail_each_allocation(
       [&] {
@@ -158,30 +211,35 @@ TEST_F(AllocationFailure, SynthesisAndStream) {
         EXPECT_EQ(speak(engine, &status), alone);  // the engine still works
       });
 
-  // Open, two pieces, flush and close.
-  const int64_t stream = fail_each_allocation(
-      [&] {
-        sx_vesk_stream_t* stream = nullptr;
-        sx_status_t s = sx_vesk_stream_open(engine, params_, &stream);
-        int32_t samples = 0;
-        int16_t* pcm = nullptr;
-        for (const char* piece : {"Hello world, how", " are you?"}) {
-          if (s == SX_STATUS_SUCCESS) s = sx_vesk_stream_synthesize(stream, piece, &samples, &pcm);
-          if (s == SX_STATUS_SUCCESS) sx_vesk_pcm_delete(pcm);
-          else EXPECT_EQ(pcm, nullptr);
-        }
-        if (s == SX_STATUS_SUCCESS) s = sx_vesk_stream_flush(stream, &samples, &pcm);
-        if (s == SX_STATUS_SUCCESS) sx_vesk_pcm_delete(pcm);
-        sx_vesk_stream_close(stream);
-        return s;
-      },
-      [&](sx_status_t s) {
-        expect_out_of_memory(s);
-        EXPECT_EQ(speak(engine, &status), alone);
-      });
+  // A stream whose calls are retried after every failure point (see
+  // stream_retried), a forward pass in a piece and in the flush.
+  const std::vector<const char*> pieces = {"Hello world, how are you today, my go",
+                                           "od old friend, and how is your mother", " now"};
+  int64_t stream_failures = 0;
+  const std::vector<int16_t> clean = stream_retried(engine, params_, pieces, false, &stream_failures);
+  ASSERT_FALSE(clean.empty());
+  EXPECT_EQ(stream_retried(engine, params_, pieces, true, &stream_failures), clean);
+  EXPECT_EQ(speak(engine, &status), alone);
   EXPECT_GE(synthesis, 1);  // the scratch cache is warm: only the durations are new
-  EXPECT_GE(stream, 1);
+  EXPECT_GT(stream_failures, 100);
   sx_vesk_delete(engine);
+}
+
+// The same retried stream in Japanese, whose tokeniser holds text and its
+// last words between calls.
+TEST_F(AllocationFailure, JapaneseStreamRetried) {
+  const std::string path = sx_test::temp_path("allocation_stream_ja.sx");
+  ASSERT_TRUE(sx_model::write_file(path, sx_model::build_model(sx_model::make_spec("ja")).data()));
+  sx_vesk_t* engine = nullptr;
+  ASSERT_EQ(sx_vesk_init(path.c_str(), "cpu:1", &engine), SX_STATUS_SUCCESS);
+  const std::vector<const char*> pieces = {"私は猫で", "す。東京都に行", "く。"};
+  int64_t failures = 0;
+  const std::vector<int16_t> clean = stream_retried(engine, params_, pieces, false, &failures);
+  ASSERT_FALSE(clean.empty());
+  EXPECT_EQ(stream_retried(engine, params_, pieces, true, &failures), clean);
+  EXPECT_GT(failures, 100);
+  sx_vesk_delete(engine);
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -16,17 +16,20 @@ namespace {
 const char* const kSymbols[] = {"T", "AA", "M", "AE1"};
 constexpr int32_t kSymbolCount = 4;
 
-// Feeds the pieces in order and returns what each call hands on to the
-// tokeniser, or "error <code text>" with the innermost message.
+// Feeds the pieces in order, taking over each successful call's record, and
+// returns what each call hands on to the tokeniser, or "error <code text>"
+// with the innermost message.
 std::vector<std::string> feed(sx_vesk_pending_text_t* pending, const std::vector<std::string>& pieces) {
   std::vector<std::string> results;
   for (const std::string& piece : pieces) {
     sx_error_stack_begin_call();
     char* out = nullptr;
+    sx_vesk_pending_text_t next = {};
     const sx_status_t status =
-        sx_vesk_stream_scan_text(pending, SX_TEXT_LANGUAGE_EN, kSymbols, kSymbolCount, piece.c_str(), &out);
+        sx_vesk_stream_scan_text(pending, SX_TEXT_LANGUAGE_EN, kSymbols, kSymbolCount, piece.c_str(), &next, &out);
     if (status != SX_STATUS_SUCCESS) {
       EXPECT_EQ(out, nullptr);
+      EXPECT_EQ(next.fragment, nullptr);
       const std::vector<std::string> messages = sx_test::take_error_messages();
       EXPECT_EQ(messages.size(), 4u);
       if (messages.size() == 4) {
@@ -34,10 +37,10 @@ std::vector<std::string> feed(sx_vesk_pending_text_t* pending, const std::vector
         EXPECT_EQ(messages[3], sx_test::tag("ee872fc"));
       }
       results.push_back("error " + (messages.empty() ? std::string() : messages[0]));
-      EXPECT_EQ(pending->fragment, nullptr);
-      EXPECT_EQ(pending->in_braces, 0);
       continue;
     }
+    sx_vesk_pending_text_clear(pending);
+    *pending = next;
     results.push_back(out);
     free(out);
   }
@@ -68,8 +71,15 @@ TEST(StreamText, CustomPronunciationsAcrossCalls) {
       // The fragment carried over may hold 256 bytes, "{" included.
       {{"{" + too_long.substr(1), "|T}"}, {"", "{" + too_long.substr(1) + "|T}"}},
       {{"{" + too_long.substr(1), "a"}, {"", error(544, "Custom pronunciation formatting is invalid.")}},
-      // A failure clears the open group: the next call starts afresh.
-      {{"{to", "}", "fine"}, {"", error(544, "Custom pronunciation formatting is invalid."), "fine"}},
+      // A failure leaves the open group as it was.
+      {{"{to", "}", "m|T}"}, {"", error(544, "Custom pronunciation formatting is invalid."), "{tom|T}"}},
+      // A character cut short is held for the next call, in or out of braces;
+      // a byte that cannot begin one is refused.
+      {{"gr\xc3", "\xbc\xc3\x9f \xe3\x81", "\x82"}, {"gr", "üß ", "\xe3\x81\x82"}},
+      {{"{t\xf0\x9f", "\x98\x80|T} x"}, {"", error(540, "Character `\xf0\x9f\x98\x80` is invalid.")}},
+      {{"{tom|T", "}\xe2", "\x82\xac"}, {"", "{tom|T}", "\xe2\x82\xac"}},
+      {{"\xf0", "\x9f", "\x98", "\x80!"}, {"", "", "", "\xf0\x9f\x98\x80!"}},
+      {{"ok \x9f"}, {error(101, "Argument `text` is invalid.")}},
   };
   for (const auto& c : cases) {
     sx_vesk_pending_text_t pending = {};

@@ -1,0 +1,124 @@
+// A stream's text may be cut anywhere, inside a character included: the
+// bytes of a character split across calls are held until its last byte
+// comes, so a text fed one byte per call is heard exactly as the same text
+// in one piece.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "modelwriter/model.h"
+#include "support/error_stack.h"
+#include "support/files.h"
+#include "sx_vesk.h"
+
+using sx_test::message;
+using sx_test::take_error_messages;
+
+namespace {
+
+struct Heard {
+  std::vector<int16_t> pcm;
+  int failed = 0;  // calls that did not succeed
+};
+
+class StreamPieces : public ::testing::Test {
+ protected:
+  // An engine on the generated model of the language, in place of the last.
+  void open_engine(const std::string& language) {
+    TearDown();
+    path_ = sx_test::temp_path("pieces_" + language + ".sx");
+    ASSERT_TRUE(sx_model::write_file(path_, sx_model::build_model(sx_model::make_spec(language)).data()));
+    ASSERT_EQ(sx_vesk_init(path_.c_str(), "cpu:1", &engine_), SX_STATUS_SUCCESS)
+        << ::testing::PrintToString(take_error_messages());
+    ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
+    ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params_, 11), SX_STATUS_SUCCESS);
+  }
+  void TearDown() override {
+    sx_vesk_synthesize_params_delete(params_);
+    sx_vesk_delete(engine_);
+    if (!path_.empty()) std::remove(path_.c_str());
+    params_ = nullptr;
+    engine_ = nullptr;
+    path_.clear();
+  }
+
+  static void keep(std::vector<int16_t>* heard, int32_t samples, int16_t* pcm) {
+    heard->insert(heard->end(), pcm, pcm + samples);
+    sx_vesk_pcm_delete(pcm);
+  }
+
+  // The text in pieces of `piece` bytes (the whole text for 0), then a flush.
+  Heard streamed(const std::string& text, size_t piece) {
+    Heard heard;
+    sx_vesk_stream_t* stream = nullptr;
+    EXPECT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+    const size_t step = piece == 0 ? text.size() : piece;
+    for (size_t at = 0; at < text.size(); at += step) {
+      int32_t samples = 0;
+      int16_t* pcm = nullptr;
+      const std::string part = text.substr(at, step);
+      if (sx_vesk_stream_synthesize(stream, part.c_str(), &samples, &pcm) != SX_STATUS_SUCCESS) ++heard.failed;
+      keep(&heard.pcm, samples, pcm);
+    }
+    int32_t samples = 0;
+    int16_t* pcm = nullptr;
+    if (sx_vesk_stream_flush(stream, &samples, &pcm) != SX_STATUS_SUCCESS) ++heard.failed;
+    keep(&heard.pcm, samples, pcm);
+    sx_vesk_stream_close(stream);
+    return heard;
+  }
+
+  std::string path_;
+  sx_vesk_t* engine_ = nullptr;
+  sx_vesk_synthesize_params_t* params_ = nullptr;
+};
+
+TEST_F(StreamPieces, OneBytePerCallSoundsLikeTheWholeText) {
+  const struct {
+    const char* language;
+    const char* text;
+  } cases[] = {
+      {"de", "Grüß dich. "},
+      {"ko", "사과 세 개, 오후 세시. "},
+      {"ja", "私は猫です。東京都に行く。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    open_engine(c.language);
+    const Heard whole = streamed(c.text, 0);
+    EXPECT_EQ(whole.failed, 0);
+    ASSERT_FALSE(whole.pcm.empty());
+    const Heard bytes = streamed(c.text, 1);
+    EXPECT_EQ(bytes.failed, 0) << ::testing::PrintToString(take_error_messages());
+    EXPECT_EQ(bytes.pcm, whole.pcm);
+  }
+}
+
+// A flush while a character is cut short fails and keeps its bytes; the
+// rest of the character may still follow.
+TEST_F(StreamPieces, FlushInsideACharacterFailsAndKeepsIt) {
+  open_engine("de");
+  const Heard whole = streamed("Grüß dich. ", 0);
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+  std::vector<int16_t> heard;
+  int32_t samples = 0;
+  int16_t* pcm = nullptr;
+  ASSERT_EQ(sx_vesk_stream_synthesize(stream, "Gr\xc3", &samples, &pcm), SX_STATUS_SUCCESS);
+  keep(&heard, samples, pcm);
+  EXPECT_EQ(sx_vesk_stream_flush(stream, &samples, &pcm), SX_STATUS_INVALID_ARGUMENT);
+  EXPECT_EQ(pcm, nullptr);
+  const std::vector<std::string> messages = take_error_messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages[0], message(101, "Argument `text` is invalid."));
+  ASSERT_EQ(sx_vesk_stream_synthesize(stream, "\xbc\xc3\x9f dich. ", &samples, &pcm), SX_STATUS_SUCCESS);
+  keep(&heard, samples, pcm);
+  ASSERT_EQ(sx_vesk_stream_flush(stream, &samples, &pcm), SX_STATUS_SUCCESS);
+  keep(&heard, samples, pcm);
+  sx_vesk_stream_close(stream);
+  EXPECT_EQ(heard, whole.pcm);
+}
+
+}  // namespace
