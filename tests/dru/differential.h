@@ -55,11 +55,12 @@ inline int64_t ulp_distance(float a, float b) {
 }
 
 // The whole acoustic network on a device whose attention and layer norm
-// differ from the reference within kSummationTolerance: the same durations,
-// and PCM samples within this many steps of the reference's (the rounding
-// differences move a few samples by a step or two; a wrong operator moves
-// thousands far more).
-constexpr int kNetworkPcmTolerance = 4;
+// differ from the reference within kSummationTolerance and whose
+// exponential is within its documented error: the same durations, and PCM
+// samples within this many steps of the reference's. The differences grow
+// through the flow and the vocoder (Metal's 4-ulp exponential moves the tiny
+// model's samples by up to 16 steps); a wrong operator moves thousands.
+constexpr int kNetworkPcmTolerance = 64;
 
 // The two sides of a case: the device's implementation through the
 // dispatch, and the reference.
