@@ -49,7 +49,10 @@ target_include_directories(sx_dru_impl_cuda PRIVATE ${PROJECT_SOURCE_DIR}/includ
 # not imports from sx_vesk.dll; only the .def's 51 names are exported.
 target_compile_definitions(sx_dru_impl_cuda PRIVATE SX_VESK_BUILDING=1 SX_DRU_WITH_CUDA=1
                            SX_DRU_WITH_CUDA_OPERATORS=1)
-target_compile_options(sx_dru_impl_cuda PRIVATE $<$<COMPILE_LANGUAGE:CUDA>:--default-stream=legacy -fmad=false>)
+# The standard preprocessor on both sides (__VA_OPT__ in the error macros).
+target_compile_options(sx_dru_impl_cuda PRIVATE
+  "$<$<COMPILE_LANGUAGE:CUDA>:--default-stream=legacy;-fmad=false;-Xcompiler=/Zc:preprocessor>"
+  "$<$<COMPILE_LANGUAGE:CXX>:/Zc:preprocessor>")
 target_link_libraries(sx_dru_impl_cuda PRIVATE CUDA::cudart_static Threads::Threads)
 
 # The engine: slot 1 from the imports, sx_dru_impl_cuda's import library

@@ -84,7 +84,7 @@ int32_t sx_error_stack_slots_in_use(void);
 #endif
 
 /* Push an entry with its arguments: SX_PUSH(SX_ERR_ARG_NULL, "engine"). */
-#define SX_PUSH(entry, ...) sx_error_push("", 0, &(entry), ##__VA_ARGS__)
+#define SX_PUSH(entry, ...) sx_error_push("", 0, &(entry) __VA_OPT__(,) __VA_ARGS__)
 /* Push the propagation tag of a failing step: SX_PUSH_TAG("570b782"). */
 #define SX_PUSH_TAG(tag) sx_error_push("", 0, &SX_ERR_TAG, (tag))
 

@@ -8,7 +8,7 @@
 #include "base/error.h"
 
 /* Every message of this back end: empty site, line 0. */
-#define SX_CUDA_PUSH(entry, ...) sx_error_push_at("", 0, &(entry), ##__VA_ARGS__)
+#define SX_CUDA_PUSH(entry, ...) sx_error_push_at("", 0, &(entry) __VA_OPT__(,) __VA_ARGS__)
 
 /* After a failed runtime call: reads (and so clears) the runtime's last
  * error, then pushes `entry`. */

@@ -19,7 +19,7 @@
 #include "cuda_standin.h"
 
 #define SX_LAUNCH(kernel, grid, block, ...) \
-  sx_cuda_standin::launch(#kernel, (grid), (block), kernel, ##__VA_ARGS__)
+  sx_cuda_standin::launch(#kernel, (grid), (block), kernel __VA_OPT__(,) __VA_ARGS__)
 
 #endif
 
