@@ -134,32 +134,14 @@ class Differential {
   // A float view within `max_ulps` of the reference element by element
   // (ulp_distance), everything else of its buffer (canaries) exact.
   void expect_within_ulps_f32(int view, int64_t max_ulps) const {
-    const std::vector<uint8_t> a = bytes(kDevice, view), b = bytes(kRef, view);
-    const size_t begin = views_[view].offset, end = begin + views_[view].data_bytes;
-    EXPECT_TRUE(std::equal(a.begin(), a.begin() + begin, b.begin()) && std::equal(a.begin() + end, a.end(), b.begin() + end))
-        << "write outside view " << view;
-    for (size_t at = begin; at < end; at += 4) {
-      float x, y;
-      std::memcpy(&x, &a[at], 4);
-      std::memcpy(&y, &b[at], 4);
-      ASSERT_LE(ulp_distance(x, y), max_ulps) << "element " << (at - begin) / 4 << ": " << x << " against " << y;
-    }
+    expect_each_f32(view, [&](float x, float y) { return ulp_distance(x, y) <= max_ulps; });
   }
 
   // A float view within a tolerance of the reference (per element
   // |device - ref| <= tolerance * (1 + |ref|)), everything else of its
   // buffer (canaries) exact.
   void expect_close_f32(int view, float tolerance) const {
-    const std::vector<uint8_t> a = bytes(kDevice, view), b = bytes(kRef, view);
-    const size_t begin = views_[view].offset, end = begin + views_[view].data_bytes;
-    EXPECT_TRUE(std::equal(a.begin(), a.begin() + begin, b.begin()) && std::equal(a.begin() + end, a.end(), b.begin() + end))
-        << "write outside view " << view;
-    for (size_t at = begin; at < end; at += 4) {
-      float x, y;
-      std::memcpy(&x, &a[at], 4);
-      std::memcpy(&y, &b[at], 4);
-      ASSERT_LE(std::fabs(x - y), tolerance * (1.0f + std::fabs(y))) << "element " << (at - begin) / 4;
-    }
+    expect_each_f32(view, [&](float x, float y) { return std::fabs(x - y) <= tolerance * (1.0f + std::fabs(y)); });
   }
 
  private:
@@ -199,6 +181,22 @@ class Differential {
     }
     views_.push_back(view);
     return (int)views_.size() - 1;
+  }
+
+  // Every element of a float view accepted by within(device, ref), and
+  // the rest of its buffer (canaries) exact.
+  template <typename Within>
+  void expect_each_f32(int view, Within within) const {
+    const std::vector<uint8_t> a = bytes(kDevice, view), b = bytes(kRef, view);
+    const size_t begin = views_[view].offset, end = begin + views_[view].data_bytes;
+    EXPECT_TRUE(std::equal(a.begin(), a.begin() + begin, b.begin()) && std::equal(a.begin() + end, a.end(), b.begin() + end))
+        << "write outside view " << view;
+    for (size_t at = begin; at < end; at += 4) {
+      float x, y;
+      std::memcpy(&x, &a[at], 4);
+      std::memcpy(&y, &b[at], 4);
+      ASSERT_TRUE(within(x, y)) << "element " << (at - begin) / 4 << ": " << x << " against " << y;
+    }
   }
 
   std::vector<uint8_t> bytes(Side side, int view) const {
