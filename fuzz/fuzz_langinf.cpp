@@ -1,7 +1,7 @@
 // Framed records: the language record read through the framed-record reader.
+#include "fuzz_support.h"
 #include "model/langinf.h"
 #include "model/record.h"
-#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* file = sx_fuzz::open_bytes(data, size);

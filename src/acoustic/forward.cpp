@@ -9,10 +9,10 @@
 
 #include "acoustic/layers.h"
 #include "acoustic/layers_internal.h"
-#include "dru/profile.h"
 #include "base/error.h"
-#include "base/numeric.h"
 #include "base/memory.h"
+#include "base/numeric.h"
+#include "dru/profile.h"
 
 using sx_vesk_acoustic::OpRunner;
 using sx_vesk_acoustic::Scratch;

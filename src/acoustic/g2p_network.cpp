@@ -4,10 +4,10 @@
 #include <string.h>
 
 #include "acoustic/g2p.h"
-#include "dru/op_record.h"
 #include "base/error.h"
-#include "text/language_profile.h"
 #include "base/memory.h"
+#include "dru/op_record.h"
+#include "text/language_profile.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include "acoustic/g2p.h"
 #include "acoustic/g2p_search.h"
-#include "dru/op_record.h"
 #include "base/error.h"
+#include "base/memory.h"
+#include "dru/op_record.h"
 #include "text/kana.h"
 #include "text/language.h"
 #include "text/language_profile.h"
 #include "text/utf8.h"
-#include "base/memory.h"
 
 namespace {
 

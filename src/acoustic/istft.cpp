@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "base/memory.h"
+#include "base/numeric.h"
 #include "dru/dru.h"
 #include "dru/fixed_point.h"
-#include "base/numeric.h"
-#include "base/memory.h"
 
 extern "C" {
 

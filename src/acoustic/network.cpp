@@ -4,8 +4,8 @@
 #include <string.h>
 
 #include "acoustic/alloc.h"
-#include "dru/op_record.h"
 #include "base/error.h"
+#include "dru/op_record.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "base/error.h"
 #include "dru/dru.h"
 #include "dru/op_record.h"
-#include "base/error.h"
 
 namespace sx_vesk_acoustic {
 

@@ -4,9 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "base/memory.h"
 #include "base/numeric.h"
 #include "text/language_profile.h"
-#include "base/memory.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <atomic>
 
-#include "dru/dru.h"
-#include "base/memory.h"
 #include "base/error.h"
+#include "base/memory.h"
+#include "dru/dru.h"
 
 namespace {
 

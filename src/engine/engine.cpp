@@ -11,11 +11,11 @@
 #include "acoustic/params.h"
 #include "acoustic/synthesis_state.h"
 #include "base/error.h"
-#include "engine/file_open.h"
-#include "model/record.h"
-#include "engine/stream.h"
-#include "text/frontend.h"
 #include "base/memory.h"
+#include "engine/file_open.h"
+#include "engine/stream.h"
+#include "model/record.h"
+#include "text/frontend.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <stdlib.h>
 
 #include "acoustic/params.h"
-#include "engine/engine.h"
 #include "base/error.h"
-#include "sx_vesk.h"
-#include "text/language_tables.h"
-#include "text/frontend.h"
 #include "base/memory.h"
+#include "engine/engine.h"
+#include "sx_vesk.h"
+#include "text/frontend.h"
+#include "text/language_tables.h"
 
 extern "C" {
 

@@ -1,10 +1,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "dru/dru.h"
 #include "base/error.h"
-#include "sx_vesk.h"
 #include "base/memory.h"
+#include "dru/dru.h"
+#include "sx_vesk.h"
 
 namespace {
 

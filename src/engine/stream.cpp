@@ -7,16 +7,16 @@
 #include <string>
 
 #include "acoustic/forward.h"
-#include "engine/engine.h"
 #include "base/error.h"
-#include "model/params.h"
+#include "base/memory.h"
+#include "engine/engine.h"
 #include "engine/stream_phrase.h"
 #include "engine/stream_undo.h"
+#include "model/params.h"
 #include "text/check_input.h"
 #include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/tokenizer.h"
-#include "base/memory.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/error.h"
-#include "text/utf8.h"
 #include "base/memory.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "acoustic/forward.h"
 #include "acoustic/params.h"
 #include "acoustic/synthesis_state.h"
-#include "acoustic/forward.h"
-#include "engine/alignment.h"
 #include "base/error.h"
+#include "base/memory.h"
+#include "engine/alignment.h"
 #include "model/params.h"
 #include "text/check_input.h"
+#include "text/frontend.h"
 #include "text/language_profile.h"
 #include "text/tokenizer.h"
 #include "text/utf8.h"
-#include "text/frontend.h"
-#include "base/memory.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #endif
 
 #include "base/error.h"
-#include "engine/file_open.h"
 #include "base/memory.h"
+#include "engine/file_open.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string.h>
 
 #include "base/error.h"
-#include "text/utf8.h"
 #include "base/memory.h"
+#include "text/utf8.h"
 
 namespace {
 

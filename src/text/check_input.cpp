@@ -4,9 +4,9 @@
 #include <string.h>
 
 #include "base/error.h"
+#include "base/memory.h"
 #include "text/strings.h"
 #include "text/utf8.h"
-#include "base/memory.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string.h>
 
 #include "base/error.h"
-#include "text/char_trie.h"
-#include "text/language_tables.h"
-#include "text/language_profile.h"
-#include "text/normalizers/ja/ja_tokenizer.h"
 #include "base/memory.h"
+#include "text/char_trie.h"
+#include "text/language_profile.h"
+#include "text/language_tables.h"
+#include "text/normalizers/ja/ja_tokenizer.h"
 
 namespace {
 

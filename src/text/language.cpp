@@ -4,10 +4,10 @@
 #include <string.h>
 
 #include "base/error.h"
+#include "base/memory.h"
 #include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/utf8.h"
-#include "base/memory.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "acoustic/g2p.h"
 #include "base/error.h"
+#include "base/memory.h"
 #include "text/language.h"
 #include "text/strings.h"
 #include "text/token.h"
 #include "text/utf8.h"
-#include "base/memory.h"
 
 
 namespace {

@@ -12,8 +12,8 @@
 #include "acoustic/network.h"
 #include "acoustic/params.h"
 #include "acoustic/synthesis_state.h"
-#include "dru/dru.h"
 #include "base/error.h"
+#include "dru/dru.h"
 #include "modelwriter/acoustic.h"
 #include "support/files.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "cuda_standin.h"
 #include "dru/cuda/cuda_device.h"
-#include "base/error.h"
 #include "support/error_stack.h"
 
 namespace cuda_test {

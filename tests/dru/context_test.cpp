@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "dru/cpu/cpu_device.h"
 #include "dru/dru.h"
-#include "base/error.h"
 #include "support/error_stack.h"
 
 using sx_test::message;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "dru/cpu/cpu_device.h"
 #include "dru/dru.h"
 #include "dru/op_record.h"
 #include "dru/reference/reference.h"
-#include "base/error.h"
 #include "support/error_stack.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/alignment.h"
 #include "base/error.h"
+#include "engine/alignment.h"
 #include "support/error_stack.h"
 
 using sx_test::message;

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "base/error.h"
-#include "modelwriter/lexicon.h"
 #include "model/model_header.h"
 #include "modelwriter/acoustic.h"
+#include "modelwriter/lexicon.h"
 #include "modelwriter/model.h"
 #include "support/error_stack.h"
 #include "support/files.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/error.h"
-#include "sx_vesk.h"
 #include "support/error_stack.h"
+#include "sx_vesk.h"
 
 using sx_test::message;
 using sx_test::take_error_messages;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
 #include "modelwriter/lexicon.h"
 #include "modelwriter/model.h"
 #include "support/alignments.h"
 #include "support/error_stack.h"
 #include "support/files.h"
 #include "sx_vesk.h"
-#include "base/memory.h"
 
 namespace {
 

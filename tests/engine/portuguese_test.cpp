@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "base/error.h"
 #include "base/memory.h"
+#include "engine/engine.h"
 #include "modelwriter/lexicon.h"
 #include "modelwriter/model.h"
 #include "support/alignments.h"

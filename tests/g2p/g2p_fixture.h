@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "acoustic/g2p.h"
-#include "dru/dru.h"
 #include "base/error.h"
+#include "dru/dru.h"
 #include "modelwriter/g2p.h"
 #include "support/error_stack.h"
 #include "support/files.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dru/metal/metal_device.h"
 #include "base/error.h"
+#include "dru/metal/metal_device.h"
 #include "standin/foundation.h"
 #include "standin/library_image.h"
 #include "standin/metal.h"

@@ -10,8 +10,8 @@
 #include "normalizers/normalizer_harness.h"
 #include "support/error_stack.h"
 #include "text/lexicon.h"
-#include "text/strings.h"
 #include "text/normalizers/de/de_types.h"
+#include "text/strings.h"
 
 namespace {
 

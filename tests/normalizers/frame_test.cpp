@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "base/memory.h"
 #include "normalizers/normalizer_harness.h"
 #include "support/error_stack.h"
 #include "text/language_profile.h"
@@ -22,7 +23,6 @@
 #include "text/normalizers/ko/ko_types.h"
 #include "text/normalizers/pt/pt.h"
 #include "text/normalizers/pt/pt_types.h"
-#include "base/memory.h"
 #include "text/strings.h"
 
 namespace {

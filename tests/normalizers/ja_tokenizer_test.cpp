@@ -12,12 +12,12 @@
 #include "analyzer/morph.h"
 #include "base/error.h"
 #include "modelwriter/analyzer.h"
+#include "normalizers/fuzz/ja_tokenizer_target.h"
+#include "support/error_stack.h"
 #include "text/frontend.h"
 #include "text/kana.h"
 #include "text/normalizers/ja/ja_tokenizer.h"
 #include "text/tokenizer.h"
-#include "support/error_stack.h"
-#include "normalizers/fuzz/ja_tokenizer_target.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "model/langinf.h"
 #include "engine/stream_phrase.h"
+#include "model/langinf.h"
 #include "text/frontend.h"
 #include "text/language_profile.h"
 #include "text/normalizers/engine.h"

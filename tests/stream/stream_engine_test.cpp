@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/engine.h"
 #include "base/error.h"
+#include "engine/engine.h"
 #include "engine/stream.h"
 #include "modelwriter/model.h"
 #include "support/error_stack.h"

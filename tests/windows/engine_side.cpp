@@ -8,9 +8,9 @@
 // windows.h first: the delay-load declarations use its types.
 #include <delayimp.h>
 
+#include "base/memory.h"
 #include "dru/dru.h"
 #include "engine/file_open.h"
-#include "base/memory.h"
 #include "sx_vesk_napi_host.h"
 
 napi_value sx_vesk_napi_init_module(napi_env, napi_value exports) { return exports; }

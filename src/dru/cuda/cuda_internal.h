@@ -3,9 +3,9 @@
 #ifndef SX_DRU_CUDA_CUDA_INTERNAL_H
 #define SX_DRU_CUDA_CUDA_INTERNAL_H
 
+#include "base/error.h"
 #include "dru/cuda/cuda_device.h"
 #include "dru/cuda/sx_cuda_api.h"
-#include "base/error.h"
 
 /* Every message of this back end: empty site, line 0. */
 #define SX_CUDA_PUSH(entry, ...) sx_error_push_at("", 0, &(entry) __VA_OPT__(,) __VA_ARGS__)

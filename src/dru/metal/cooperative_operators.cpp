@@ -8,9 +8,9 @@
 // bias of the linear layers from their buffers' start).
 #include <math.h>
 
+#include "base/error.h"
 #include "dru/metal/metal_operators.h"
 #include "dru/params.h"
-#include "base/error.h"
 
 namespace {
 

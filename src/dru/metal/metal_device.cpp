@@ -6,8 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "dru/cpu/cpu_device.h"
 #include "base/error.h"
+#include "dru/cpu/cpu_device.h"
 
 void* (*sx_dru_metal_host_malloc)(size_t size) = nullptr;
 

@@ -11,8 +11,8 @@
 #ifndef SX_DRU_REFERENCE_REFERENCE_H
 #define SX_DRU_REFERENCE_REFERENCE_H
 
-#include "dru/dru.h"
 #include "base/error.h"
+#include "dru/dru.h"
 
 #ifdef __cplusplus
 extern "C" {

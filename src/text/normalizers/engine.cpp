@@ -4,11 +4,11 @@
 #include <string.h>
 
 #include "base/error.h"
-#include "text/normalizers/buffer.h"
 #include "text/char_trie.h"
 #include "text/normalizer_helpers.h"
-#include "text/tokenizer.h"
+#include "text/normalizers/buffer.h"
 #include "text/strings.h"
+#include "text/tokenizer.h"
 #include "text/utf8.h"
 
 float sx_norm_type_class(const sx_norm_language_t* settings, const sx_text_token_t* token) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dru/dru.h"
 #include "base/error.h"
+#include "dru/dru.h"
 #include "support/error_stack.h"
 #include "sx_vesk.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "base/error.h"
+#include "engine/engine.h"
 #include "modelwriter/model.h"
 #include "sx_vesk.h"
 #include "text/frontend.h"

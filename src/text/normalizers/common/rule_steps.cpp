@@ -7,9 +7,9 @@
 #include "base/error.h"
 #include "text/language.h"
 #include "text/normalizer_helpers.h"
+#include "text/normalizers/common/rule_helpers.h"
 #include "text/tokenizer.h"
 #include "text/utf8.h"
-#include "text/normalizers/common/rule_helpers.h"
 
 using namespace sx_norm;
 

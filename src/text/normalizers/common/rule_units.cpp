@@ -4,9 +4,9 @@
 #include <string.h>
 
 #include "base/error.h"
+#include "text/normalizer_helpers.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
-#include "text/normalizer_helpers.h"
 
 using namespace sx_norm;
 

@@ -5,12 +5,12 @@
 
 #include "base/error.h"
 #include "text/language.h"
+#include "text/normalizer_helpers.h"
 #include "text/normalizers/buffer.h"
-#include "text/normalizers/de/de_rules.h"
-#include "text/normalizers/de/de_tables.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
-#include "text/normalizer_helpers.h"
+#include "text/normalizers/de/de_rules.h"
+#include "text/normalizers/de/de_tables.h"
 #include "text/utf8.h"
 
 using namespace sx_norm;

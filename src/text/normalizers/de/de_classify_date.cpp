@@ -3,10 +3,10 @@
 #include <string.h>
 
 #include "base/error.h"
-#include "text/normalizers/de/de_rules.h"
-#include "text/normalizers/de/de_tables.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
+#include "text/normalizers/de/de_rules.h"
+#include "text/normalizers/de/de_tables.h"
 
 using namespace sx_norm;
 

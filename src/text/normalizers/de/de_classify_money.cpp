@@ -4,10 +4,10 @@
 
 #include "base/error.h"
 #include "text/normalizers/buffer.h"
-#include "text/normalizers/de/de_rules.h"
-#include "text/normalizers/de/de_tables.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
+#include "text/normalizers/de/de_rules.h"
+#include "text/normalizers/de/de_tables.h"
 #include "text/normalizers/tables.h"
 #include "text/strings.h"
 

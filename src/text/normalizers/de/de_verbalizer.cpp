@@ -4,13 +4,13 @@
 #include <string.h>
 
 #include "base/error.h"
+#include "text/normalizer_helpers.h"
 #include "text/normalizers/buffer.h"
+#include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/de/de_numbers.h"
 #include "text/normalizers/de/de_rules.h"
 #include "text/normalizers/de/de_tables.h"
-#include "text/normalizers/common/rule_helpers.h"
-#include "text/normalizers/common/rule_steps.h"
-#include "text/normalizer_helpers.h"
 #include "text/strings.h"
 #include "text/utf8.h"
 

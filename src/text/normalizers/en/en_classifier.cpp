@@ -5,14 +5,14 @@
 #include <string.h>
 
 #include "base/error.h"
+#include "text/char_trie.h"
 #include "text/language.h"
+#include "text/normalizer_helpers.h"
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/en/en_rules.h"
 #include "text/normalizers/en/en_tables.h"
-#include "text/char_trie.h"
-#include "text/normalizer_helpers.h"
-#include "text/tokenizer.h"
 #include "text/strings.h"
+#include "text/tokenizer.h"
 #include "text/utf8.h"
 
 namespace sx_en {

@@ -3,12 +3,12 @@
 #include <string.h>
 
 #include "base/error.h"
-#include "text/normalizers/en/en_rules.h"
-#include "text/normalizers/en/en_tables.h"
 #include "text/char_trie.h"
 #include "text/normalizer_helpers.h"
-#include "text/tokenizer.h"
+#include "text/normalizers/en/en_rules.h"
+#include "text/normalizers/en/en_tables.h"
 #include "text/strings.h"
+#include "text/tokenizer.h"
 
 using namespace sx_en;
 using sx_norm::is_date_separator;

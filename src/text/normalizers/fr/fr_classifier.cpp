@@ -8,12 +8,12 @@
 #include "text/language.h"
 #include "text/lexicon.h"
 #include "text/normalizer_helpers.h"
-#include "text/strings.h"
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/fr/fr_rules.h"
 #include "text/normalizers/fr/fr_tables.h"
+#include "text/strings.h"
 #include "text/utf8.h"
 
 using namespace sx_norm;

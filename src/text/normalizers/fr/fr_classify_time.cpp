@@ -8,9 +8,9 @@
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/fr/fr_rules.h"
+#include "text/normalizers/fr/fr_tables.h"
 #include "text/strings.h"
 #include "text/utf8.h"
-#include "text/normalizers/fr/fr_tables.h"
 
 using namespace sx_norm;
 

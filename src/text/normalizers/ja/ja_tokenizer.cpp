@@ -7,12 +7,12 @@
 
 #include "analyzer/morph.h"
 #include "base/error.h"
+#include "base/memory.h"
 #include "text/check_input.h"
 #include "text/kana.h"
 #include "text/language.h"
 #include "text/strings.h"
 #include "text/utf8.h"
-#include "base/memory.h"
 
 namespace {
 

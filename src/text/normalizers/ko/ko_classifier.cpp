@@ -6,13 +6,13 @@
 
 #include "base/error.h"
 #include "text/language_tables.h"
+#include "text/normalizer_helpers.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
-#include "text/normalizers/ko/ko_hangul.h"
 #include "text/normalizers/ko/ko.h"
+#include "text/normalizers/ko/ko_hangul.h"
 #include "text/normalizers/ko/ko_rules.h"
 #include "text/normalizers/tables.h"
-#include "text/normalizer_helpers.h"
 #include "text/strings.h"
 #include "text/utf8.h"
 

@@ -6,8 +6,8 @@
 #include <stddef.h>
 
 #include "base/error.h"
-#include "text/normalizers/pt/pt.h"
 #include "text/normalizers/common/rule_steps.h"
+#include "text/normalizers/pt/pt.h"
 #include "text/normalizers/pt/pt_rules.h"
 #include "text/normalizers/pt/pt_tables.h"
 #include "text/normalizers/pt/pt_types.h"
