@@ -65,8 +65,9 @@ sx_status_t tensor_create(sx_dru_context_t* context, int32_t in_features, int32_
   memset(tensor, 0, sizeof(*tensor));
   tensor->in_features = in_features;
   tensor->out_features = out_features;
-  tensor->bias = sx_dru_host_buffer_create(context, out_features);
-  tensor->weights = sx_dru_host_buffer_create(context, in_features * out_features);
+  // Not cleared: every caller fills each byte at once.
+  tensor->bias = sx_dru_host_buffer_alloc(context, out_features);
+  tensor->weights = sx_dru_host_buffer_alloc(context, in_features * out_features);
   if (tensor->bias == nullptr || tensor->weights == nullptr) {
     sx_zelto_tensor_free(context, tensor);
     return SX_STATUS_OUT_OF_MEMORY;

@@ -36,7 +36,7 @@ extern "C" {
 enum { SX_ZELTO_NAME_SIZE = 5, SX_ZELTO_VERSION_SIZE = 5, SX_ZELTO_RESERVED_SIZE = 4 };
 
 /* One int8 matrix with its int8 bias; both host records from
- * sx_dru_host_buffer_create, owned by the tensor. */
+ * sx_dru_host_buffer_alloc, owned by the tensor. */
 typedef struct sx_vesk_g2p_matrix_params_t {
   int32_t in_features;
   int32_t out_features;

@@ -8,6 +8,10 @@
 #include "acoustic/alloc.h"
 #include "base/error.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 constexpr sx_status_t kOk = SX_STATUS_SUCCESS;
@@ -132,6 +136,38 @@ sx_status_t read_at_least(FILE* file, int32_t minimum, int32_t* value) {
   return *value >= minimum ? kOk : kInvalid;
 }
 
+// The vectors of a tree read from a file lie one after another in one block
+// of the context's memory. A large block is backed by huge pages, so a
+// process opening its first model takes a few page faults instead of one
+// for every 4 KB of weights, which is most of what a first open costs. Under
+// AddressSanitizer the block stays poisoned except for the vectors in it
+// (with a gap after each), so a read past a vector's end is still caught.
+constexpr int64_t kPlaceAlignment = 64;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int64_t kPlaceGap = 32;
+void poison(void* p, int64_t n) { ASAN_POISON_MEMORY_REGION(p, static_cast<size_t>(n)); }
+void unpoison(void* p, int64_t n) { ASAN_UNPOISON_MEMORY_REGION(p, static_cast<size_t>(n)); }
+#else
+constexpr int64_t kPlaceGap = 0;
+void poison(void*, int64_t) {}
+void unpoison(void*, int64_t) {}
+#endif
+
+struct Placement {
+  uint8_t* block;
+  int64_t size;
+  int64_t used;
+  // `length` bytes at the next aligned offset, or NULL when the block has
+  // no room left for them.
+  void* take(int64_t length) {
+    const int64_t start = (used + kPlaceAlignment - 1) / kPlaceAlignment * kPlaceAlignment;
+    if (length > size - start) return nullptr;
+    used = start + length + kPlaceGap;
+    unpoison(block + start, length);
+    return block + start;
+  }
+};
+
 // Reads a vector's blocks into `data`, each transposed: the file is read in
 // pieces of whole blocks through a small buffer that stays in the cache, and
 // every piece is written straight to its place (a block larger than the
@@ -176,12 +212,15 @@ sx_status_t read_transposed(FILE* file, const Shape& shape, uint8_t* data) {
 }
 
 // Reads a vector into a new host record, in its place and layout at once
-// (the record's memory is not cleared first: every byte is read).
-sx_status_t read_vector(sx_dru_context_t* context, FILE* file, const Shape& shape, void** out) {
+// (the record's memory is not cleared first: every byte is read): inside
+// the tree's block when `place` has room, else in an allocation of its own.
+sx_status_t read_vector(sx_dru_context_t* context, FILE* file, Placement* place, const Shape& shape, void** out) {
   const int64_t length = shape.bytes();
   sx_status_t s = check_length(file, length);
   if (s != kOk) return s;
-  sx_dru_host_buffer_t* host = sx_dru_host_buffer_alloc(context, static_cast<int32_t>(length));
+  void* placed = place != nullptr ? place->take(length) : nullptr;
+  sx_dru_host_buffer_t* host = placed != nullptr ? sx_dru_host_buffer_place(context, placed, static_cast<int32_t>(length))
+                                                 : sx_dru_host_buffer_alloc(context, static_cast<int32_t>(length));
   if (host == nullptr) return kNoMemory;
   auto* data = static_cast<uint8_t*>(host->data);
   if (shape.transposed()) {
@@ -207,14 +246,14 @@ sx_status_t read_floats(sx_dru_context_t* context, FILE* file, int64_t length, v
   return fread(values, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length) ? kOk : kShort;
 }
 
-sx_status_t read_record(sx_dru_context_t* context, FILE* file, int kind, void** out);
+sx_status_t read_record(sx_dru_context_t* context, FILE* file, Placement* place, int kind, void** out);
 void free_record(sx_dru_context_t* context, int kind, void* record);
 
 // Reads a count of at least 1, makes the cleared array of that many child
 // pointers and reads the children into it. Every child takes more than one
 // byte of the file, so a count above the bytes left is refused before the
 // allocation.
-sx_status_t read_list(sx_dru_context_t* context, FILE* file, const Field& f, void* record) {
+sx_status_t read_list(sx_dru_context_t* context, FILE* file, Placement* place, const Field& f, void* record) {
   int32_t& count = int_at(record, f.count_offset);
   sx_status_t s = read_at_least(file, f.minimum, &count);
   if (s != kOk || (s = check_length(file, count)) != kOk) return s;
@@ -223,14 +262,14 @@ sx_status_t read_list(sx_dru_context_t* context, FILE* file, const Field& f, voi
   set_pointer(record, f.offset, array);
   for (int32_t i = 0; i < count; ++i) {
     void* child = nullptr;
-    s = read_record(context, file, f.kind, &child);
+    s = read_record(context, file, place, f.kind, &child);
     set_pointer(array, static_cast<size_t>(i) * sizeof(void*), child);
     if (s != kOk) return s;
   }
   return kOk;
 }
 
-sx_status_t read_field(sx_dru_context_t* context, FILE* file, const Field& f, void* record) {
+sx_status_t read_field(sx_dru_context_t* context, FILE* file, Placement* place, const Field& f, void* record) {
   void* p = nullptr;
   sx_status_t s = kOk;
   switch (f.type) {
@@ -246,28 +285,28 @@ sx_status_t read_field(sx_dru_context_t* context, FILE* file, const Field& f, vo
       return gain > 0.0f && gain <= 1.0f ? kOk : kInvalid;
     }
     case FieldType::kVector:
-      s = read_vector(context, file, f.shape(record), &p);
+      s = read_vector(context, file, place, f.shape(record), &p);
       break;
     case FieldType::kFloats:
       s = read_floats(context, file, f.shape(record).bytes(), &p);
       break;
     case FieldType::kRecord:
-      s = read_record(context, file, f.kind, &p);
+      s = read_record(context, file, place, f.kind, &p);
       break;
     case FieldType::kList:
-      return read_list(context, file, f, record);
+      return read_list(context, file, place, f, record);
   }
   set_pointer(record, f.offset, p);
   return s;
 }
 
-sx_status_t read_record(sx_dru_context_t* context, FILE* file, int kind, void** out) {
+sx_status_t read_record(sx_dru_context_t* context, FILE* file, Placement* place, int kind, void** out) {
   *out = nullptr;
   const Kind& k = kKinds[kind];
   auto* record = alloc_cleared<unsigned char>(context, static_cast<int64_t>(k.size));
   if (record == nullptr) return kNoMemory;
   for (const Field* f = k.begin; f != k.end; ++f) {
-    const sx_status_t s = read_field(context, file, *f, record);
+    const sx_status_t s = read_field(context, file, place, *f, record);
     if (s != kOk) {
       free_record(context, kind, record);
       return s;
@@ -278,9 +317,9 @@ sx_status_t read_record(sx_dru_context_t* context, FILE* file, int kind, void** 
 }
 
 template <typename T>
-sx_status_t read_as(sx_dru_context_t* context, FILE* file, int kind, T** out) {
+sx_status_t read_as(sx_dru_context_t* context, FILE* file, Placement* place, int kind, T** out) {
   void* record = nullptr;
-  const sx_status_t s = read_record(context, file, kind, &record);
+  const sx_status_t s = read_record(context, file, place, kind, &record);
   *out = static_cast<T*>(record);
   return s;
 }
@@ -441,7 +480,7 @@ extern "C" {
 
 #define SX_DEFINE_RECORD_FUNCTIONS(KIND, type, prefix, fields)                                  \
   sx_status_t prefix##_read(sx_dru_context_t* context, FILE* file, type** out) {               \
-    return read_as(context, file, SX_VESK_ACOUSTIC_RECORD_##KIND, out);                         \
+    return read_as(context, file, nullptr, SX_VESK_ACOUSTIC_RECORD_##KIND, out);                \
   }                                                                                             \
   sx_status_t prefix##_write(sx_dru_context_t* context, const type* record, FILE* file) {      \
     return write_record(context, SX_VESK_ACOUSTIC_RECORD_##KIND, record, file);                 \
@@ -479,21 +518,41 @@ sx_status_t sx_vesk_acoustic_params_read(void* context_arg, const sx_record_head
     s = kInvalid;
     goto fail;
   }
-  if ((s = sx_vesk_acoustic_encoder_params_read(context, file, &root->encoder)) != kOk) {
-    push_part_failure(s, "5c2bdcc");
-    goto fail;
+  {
+    // The tree's vectors hold no more bytes than the file has left; the
+    // block's share past the last vector is never touched. A vector that
+    // finds no room (alignment of very many small ones) gets its own.
+    const long long left = sx_record_bytes_left(file);
+    if (left > 0) {
+      const int64_t size = std::min<int64_t>(left + left / 16 + 4096, INT32_MAX);
+      root->weights = sx_dru_memory_alloc(context, static_cast<int32_t>(size));
+      if (root->weights == nullptr) {
+        SX_PUSH(SX_ERR_NO_MEMORY);
+        s = kNoMemory;
+        goto fail;
+      }
+      root->weights_size = static_cast<int32_t>(size);
+      poison(root->weights, size);
+    }
   }
-  if ((s = sx_vesk_acoustic_duration_params_read(context, file, &root->duration)) != kOk) {
-    push_part_failure(s, "d4c4bde");
-    goto fail;
-  }
-  if ((s = sx_vesk_acoustic_flow_params_read(context, file, &root->flow)) != kOk) {
-    push_part_failure(s, "fccee95");
-    goto fail;
-  }
-  if ((s = sx_vesk_vocoder_params_read(context, file, &root->vocoder)) != kOk) {
-    push_part_failure(s, "cf30efd");
-    goto fail;
+  {
+    Placement place{static_cast<uint8_t*>(root->weights), root->weights_size, 0};
+    if ((s = read_as(context, file, &place, SX_VESK_ACOUSTIC_RECORD_ENCODER, &root->encoder)) != kOk) {
+      push_part_failure(s, "5c2bdcc");
+      goto fail;
+    }
+    if ((s = read_as(context, file, &place, SX_VESK_ACOUSTIC_RECORD_DURATION, &root->duration)) != kOk) {
+      push_part_failure(s, "d4c4bde");
+      goto fail;
+    }
+    if ((s = read_as(context, file, &place, SX_VESK_ACOUSTIC_RECORD_FLOW, &root->flow)) != kOk) {
+      push_part_failure(s, "fccee95");
+      goto fail;
+    }
+    if ((s = read_as(context, file, &place, SX_VESK_ACOUSTIC_RECORD_VOCODER, &root->vocoder)) != kOk) {
+      push_part_failure(s, "cf30efd");
+      goto fail;
+    }
   }
   section->params = root;
   return kOk;
@@ -525,6 +584,10 @@ void sx_vesk_acoustic_params_free(sx_dru_context_t* context, sx_vesk_acoustic_pa
   sx_vesk_acoustic_flow_params_free(context, root->flow);
   sx_vesk_acoustic_duration_params_free(context, root->duration);
   sx_vesk_acoustic_encoder_params_free(context, root->encoder);
+  if (root->weights != nullptr) {
+    unpoison(root->weights, root->weights_size);
+    sx_dru_memory_free(context, root->weights);
+  }
   sx_dru_memory_free(context, root);
 }
 

@@ -290,6 +290,11 @@ typedef struct sx_vesk_acoustic_params_t {
   sx_vesk_acoustic_duration_params_t* duration;
   sx_vesk_acoustic_flow_params_t* flow;
   sx_vesk_vocoder_params_t* vocoder;
+  /* The block the vectors of a tree read from a file lie in (their host
+   * records are PLACED), freed after the tree; NULL when every vector has
+   * an allocation of its own. */
+  void* weights;
+  int32_t weights_size; /* bytes of `weights` */
 } sx_vesk_acoustic_params_t;
 
 /* What the acoustic section holds: the model header and the tree. The

@@ -21,31 +21,40 @@ struct sx_error_entry_t {
   char text[SX_ERROR_MESSAGE_SIZE];
 };
 
-// One thread's stack. `thread` and `claimed` are written when the slot is
-// claimed or released (under the lock) and read without the lock by lookups;
-// each slot's other fields are only touched by the owning thread. Thread ids
-// are compared only with pthread_equal (a pthread_t may be a structure), so
-// a free slot is told by `claimed`, not by a null id.
-struct sx_error_stack_t {
-  std::atomic<pthread_t> thread;
-  std::atomic<bool> claimed;
-  uint8_t reset;
-  int32_t count;
-  sx_error_entry_t entries[SX_ERROR_STACK_DEPTH];
-  char scratch[SX_ERROR_SCRATCH_SIZE];
+// Who holds slot i: written when the slot is claimed or released (under
+// the lock) and read without the lock by lookups. Thread ids are compared
+// only with pthread_equal (a pthread_t may be a structure), so a free slot
+// is told by `claimed`, not by a null id. The owners lie together, apart
+// from the stacks, so that a lookup reads a few cache lines rather than a
+// page of every slot.
+struct sx_error_owner_t {
+  std::atomic<pthread_t> thread{};
+  std::atomic<bool> claimed{false};
 };
 
-sx_error_stack_t g_slots[SX_ERROR_STACK_SLOTS];
+// One thread's stack, only touched by the owning thread.
+struct sx_error_stack_t {
+  uint8_t reset = 0;
+  int32_t count = 0;
+  sx_error_entry_t entries[SX_ERROR_STACK_DEPTH] = {};
+  char scratch[SX_ERROR_SCRATCH_SIZE] = {};
+};
+
+// Every member starts as zero bytes, so both tables are constant-initialised
+// (left in untouched zero pages until a slot is used) rather than written by
+// a static constructor in every process that loads the library.
+constinit sx_error_owner_t g_owners[SX_ERROR_STACK_SLOTS];
+constinit sx_error_stack_t g_slots[SX_ERROR_STACK_SLOTS];
 pthread_mutex_t g_mutex = PTHREAD_MUTEX_INITIALIZER;
 char** g_pool = nullptr;
 bool g_release_registered = false;
 std::atomic<uint8_t> g_log_enabled{1};
 
 sx_error_stack_t* find_slot(pthread_t self) {
-  for (auto& slot : g_slots) {
-    if (slot.claimed.load(std::memory_order_acquire) &&
-        pthread_equal(slot.thread.load(std::memory_order_relaxed), self)) {
-      return &slot;
+  for (int i = 0; i < SX_ERROR_STACK_SLOTS; ++i) {
+    if (g_owners[i].claimed.load(std::memory_order_acquire) &&
+        pthread_equal(g_owners[i].thread.load(std::memory_order_relaxed), self)) {
+      return &g_slots[i];
     }
   }
   return nullptr;
@@ -61,7 +70,7 @@ void clear_slot(sx_error_stack_t* slot) {
 // Gives the slot back; caller holds the lock.
 void release_slot_locked(sx_error_stack_t* slot) {
   clear_slot(slot);
-  slot->claimed.store(false, std::memory_order_release);
+  g_owners[slot - g_slots].claimed.store(false, std::memory_order_release);
 }
 
 // Releases the thread's slot when the thread ends, so that servers whose
@@ -134,12 +143,12 @@ void sx_error_push_va(const char* site, int32_t line, const sx_error_t* entry, v
   sx_error_stack_t* slot = find_slot(self);
   if (slot == nullptr) {
     pthread_mutex_lock(&g_mutex);
-    for (auto& candidate : g_slots) {
-      if (!candidate.claimed.load(std::memory_order_relaxed)) {
-        clear_slot(&candidate);
-        candidate.thread.store(self, std::memory_order_relaxed);
-        candidate.claimed.store(true, std::memory_order_release);
-        slot = &candidate;
+    for (int i = 0; i < SX_ERROR_STACK_SLOTS; ++i) {
+      if (!g_owners[i].claimed.load(std::memory_order_relaxed)) {
+        clear_slot(&g_slots[i]);
+        g_owners[i].thread.store(self, std::memory_order_relaxed);
+        g_owners[i].claimed.store(true, std::memory_order_release);
+        slot = &g_slots[i];
         break;
       }
     }
@@ -226,8 +235,8 @@ void sx_error_messages_release(void) {
 
 int32_t sx_error_stack_slots_in_use(void) {
   int32_t used = 0;
-  for (auto& slot : g_slots) {
-    if (slot.claimed.load(std::memory_order_acquire)) ++used;
+  for (auto& owner : g_owners) {
+    if (owner.claimed.load(std::memory_order_acquire)) ++used;
   }
   return used;
 }

@@ -199,7 +199,7 @@ sx_dru_buffer_t sx_dru_buffer_upload(sx_dru_context_t* context, const sx_dru_hos
   }
   sx_dru_buffer_t buffer = nullptr;
   if (host->size <= (uint32_t)INT32_MAX) {
-    buffer = sx_dru_buffer_create(context, (int32_t)host->size, host->flags & ~SX_DRU_BUFFER_BORROWED);
+    buffer = sx_dru_buffer_create(context, (int32_t)host->size, host->flags & ~(SX_DRU_BUFFER_BORROWED | SX_DRU_BUFFER_PLACED));
   }
   if (buffer == nullptr) {
     SX_PUSH(SX_ERR_UPLOAD_MEMORY);
@@ -228,6 +228,16 @@ sx_dru_host_buffer_t* sx_dru_host_buffer_alloc(sx_dru_context_t* context, int32_
   return host;
 }
 
+sx_dru_host_buffer_t* sx_dru_host_buffer_place(sx_dru_context_t* context, void* data, int32_t length) {
+  if (length < 0) return nullptr;
+  auto* host = static_cast<sx_dru_host_buffer_t*>(sx_dru_memory_alloc(context, sizeof(sx_dru_host_buffer_t)));
+  if (host == nullptr) return nullptr;
+  host->size = (uint32_t)length;
+  host->flags = SX_DRU_BUFFER_BORROWED | SX_DRU_BUFFER_PLACED;
+  host->data = data;
+  return host;
+}
+
 sx_dru_host_buffer_t* sx_dru_host_buffer_create(sx_dru_context_t* context, int32_t length) {
   sx_dru_host_buffer_t* host = sx_dru_host_buffer_alloc(context, length);
   if (host != nullptr) memset(host->data, 0, (size_t)length);
@@ -236,6 +246,6 @@ sx_dru_host_buffer_t* sx_dru_host_buffer_create(sx_dru_context_t* context, int32
 
 void sx_dru_host_buffer_free(sx_dru_context_t* context, sx_dru_host_buffer_t* host) {
   if (host == nullptr) return;
-  sx_dru_memory_free(context, host->data);
+  if ((host->flags & SX_DRU_BUFFER_PLACED) == 0) sx_dru_memory_free(context, host->data);
   sx_dru_memory_free(context, host);
 }

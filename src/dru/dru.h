@@ -37,6 +37,9 @@ enum {
 /* The data belongs to a record that lives elsewhere: releasing the buffer
  * leaves record and data alone. */
 #define SX_DRU_BUFFER_BORROWED 1u
+/* The data lies inside a larger block that its owner frees after the
+ * record: freeing the host record leaves the data alone. */
+#define SX_DRU_BUFFER_PLACED 2u
 
 /* Bytes held in host memory. Model readers fill these; the CPU device uses
  * the same record as its buffer (data 32-byte aligned). */
@@ -211,7 +214,13 @@ sx_dru_host_buffer_t* sx_dru_host_buffer_create(sx_dru_context_t* context, int32
 /* sx_dru_host_buffer_create without clearing the data: for a caller that
  * writes every byte at once. */
 sx_dru_host_buffer_t* sx_dru_host_buffer_alloc(sx_dru_context_t* context, int32_t length);
-/* Frees a host record's data and the record; NULL is ignored. */
+/* A host record over `length` bytes at `data`, which lie inside a block
+ * the caller owns and frees after the record (flags BORROWED | PLACED); the
+ * record from the kind's alloc, NULL when memory runs out or length < 0,
+ * nothing recorded. */
+sx_dru_host_buffer_t* sx_dru_host_buffer_place(sx_dru_context_t* context, void* data, int32_t length);
+/* Frees a host record's data (unless PLACED) and the record; NULL is
+ * ignored. */
 void sx_dru_host_buffer_free(sx_dru_context_t* context, sx_dru_host_buffer_t* host);
 
 /* ------------------------------------------------------------------------

@@ -28,13 +28,14 @@ void store_i16s(uint8_t* bytes, const int16_t* values, int32_t count) {
   }
 }
 
-// A record with two zeroed vectors of `count` values, or NULL.
+// A record with two vectors of `count` values, or NULL. The vectors are not
+// cleared: both callers fill every value at once.
 sx_dru_i16_pair_t* pair_create(sx_dru_context_t* context, int32_t count) {
   auto* pair = static_cast<sx_dru_i16_pair_t*>(sx_dru_memory_alloc(context, sizeof(sx_dru_i16_pair_t)));
   if (pair == nullptr) return nullptr;
   pair->count = count;
-  pair->first = sx_dru_host_buffer_create(context, 2 * count);
-  pair->second = pair->first != nullptr ? sx_dru_host_buffer_create(context, 2 * count) : nullptr;
+  pair->first = sx_dru_host_buffer_alloc(context, 2 * count);
+  pair->second = pair->first != nullptr ? sx_dru_host_buffer_alloc(context, 2 * count) : nullptr;
   if (pair->second == nullptr) {
     sx_dru_i16_pair_free(context, pair);
     return nullptr;

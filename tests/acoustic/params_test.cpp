@@ -64,7 +64,35 @@ TEST(AcousticParams, BenchPresetRoundTrips) {
   ASSERT_EQ(section.status(), SX_STATUS_SUCCESS);
   EXPECT_EQ(write_back(context.get(), section.section()), bytes);
   EXPECT_EQ(sx_vesk_acoustic_params_validate(section.params()), SX_STATUS_SUCCESS);
+  // The vectors are read into the tree's one block, which the free releases
+  // after their records.
+  const sx_vesk_acoustic_params_t* p = section.params();
+  ASSERT_NE(p->weights, nullptr);
+  const auto* block = static_cast<const uint8_t*>(p->weights);
+  for (const sx_dru_host_buffer_t* v : {p->encoder->projection->weights, p->duration->norm1->gamma,
+                                        p->vocoder->stack1->blocks[0]->gain}) {
+    EXPECT_NE(v->flags & SX_DRU_BUFFER_PLACED, 0u);
+    const auto* data = static_cast<const uint8_t*>(v->data);
+    EXPECT_TRUE(data >= block && data + v->size <= block + p->weights_size);
+  }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Vectors that share one block are still fenced from each other: a read one
+// byte past a vector's end is reported as it was when each had its own
+// allocation.
+TEST(AcousticParamsDeathTest, ReadPastAPlacedVectorIsCaught) {
+  Context context;
+  const std::vector<uint8_t> bytes =
+      sx_model::acoustic_section(sx_model::acoustic_preset(sx_model::ModelSize::bench, 80, 1)).data();
+  Section section(context.get(), bytes);
+  ASSERT_EQ(section.status(), SX_STATUS_SUCCESS);
+  const sx_dru_host_buffer_t* v = section.params()->encoder->projection->bias;
+  ASSERT_NE(v->flags & SX_DRU_BUFFER_PLACED, 0u);
+  const volatile uint8_t* data = static_cast<const uint8_t*>(v->data);
+  EXPECT_DEATH((void)data[v->size], "use-after-poison");
+}
+#endif
 
 // Every cut of the file fails cleanly: inside the header as the header
 // reader says, inside the tree with IO_ERROR, the part's tag and 4699a6e,
