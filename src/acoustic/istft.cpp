@@ -305,6 +305,12 @@ sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* s, int32_t frames
     sx_dru_host_run(context->kind, context->device, (size_t)tasks, inverse_stft_task, &run);
     sx_dru_host_run(context->kind, context->device, (size_t)tasks, synthesize_task, &run);
   }
+  if (static_cast<int64_t>(s->filter_rows) * kBands * static_cast<int64_t>(sizeof(int32_t)) >
+      SX_VESK_VOCODER_FILTER_KEEP_BYTES) {
+    free(s->filter_input);
+    s->filter_input = nullptr;
+    s->filter_rows = 0;
+  }
   return SX_STATUS_SUCCESS;
 }
 

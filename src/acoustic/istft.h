@@ -54,10 +54,17 @@ typedef struct sx_vesk_vocoder_istft_t {
   sx_vesk_vocoder_work_buffer_t* window_sum;   /* width 16: the window power of the same positions */
   sx_vesk_vocoder_work_buffer_t* bins;         /* width 18: one frame's scaled half spectrum */
   /* The synthesis filter's input: per band sample t (4 x frames rows), the
-   * four bands' values in 32-bit fixed point (16 fractional bits, times 4). */
+   * four bands' values in 32-bit fixed point (16 fractional bits, times 4).
+   * Kept for the next run up to SX_VESK_VOCODER_FILTER_KEEP_BYTES. */
   int32_t filter_rows;
   int32_t* filter_input;
 } sx_vesk_vocoder_istft_t;
+
+/* A run whose filter input took more bytes than this frees it at its end,
+ * so that one long call does not keep its size for good: 4 bytes per output
+ * sample, so 4 MiB covers about 47 s at 22,050 Hz and every shorter run
+ * reuses the buffer without new page faults. */
+#define SX_VESK_VOCODER_FILTER_KEEP_BYTES ((int64_t)4 << 20)
 
 /* Builds the state with the given output gain. Status 1 when memory runs
  * out (nothing recorded, nothing left allocated). */

@@ -22,8 +22,10 @@ struct Istft {
   std::vector<int16_t> run(const std::vector<float>& input, int frames, sx_dru_context_t* context = nullptr) {
     std::vector<int16_t> out(16 * frames, 12345);
     EXPECT_EQ(sx_vesk_vocoder_istft_run(state, frames, input.data(), out.data(), context), SX_STATUS_SUCCESS);
-    // The filter input stays for the next run and only grows.
-    EXPECT_GE(state->filter_rows, 4 * frames);
+    // The filter input stays for the next run, up to its keep size.
+    if (64 * static_cast<int64_t>(frames) <= SX_VESK_VOCODER_FILTER_KEEP_BYTES) {
+      EXPECT_GE(state->filter_rows, 4 * frames);
+    }
     return out;
   }
 };
@@ -154,6 +156,20 @@ TEST(Istft, RunsReuseTheirMemory) {
   const int32_t* kept = used.state->filter_input;
   EXPECT_EQ(used.run(in, 17), first);
   EXPECT_EQ(used.state->filter_input, kept);
+}
+
+// A run longer than the keep size gives its filter input back at its end;
+// the next run makes a new one and its samples are unchanged.
+TEST(Istft, LongRunDoesNotKeepItsFilterInput) {
+  const int long_frames = static_cast<int>(SX_VESK_VOCODER_FILTER_KEEP_BYTES / 64) + 1;
+  const std::vector<float> in = constant_frames(long_frames, 0.3f, 0.1f);
+  Istft fresh(0.5f), used(0.5f);
+  const auto first = fresh.run(in, 300);
+  used.run(in, long_frames);
+  EXPECT_EQ(used.state->filter_input, nullptr);
+  EXPECT_EQ(used.state->filter_rows, 0);
+  EXPECT_EQ(used.run(in, 300), first);
+  EXPECT_NE(used.state->filter_input, nullptr);
 }
 
 // Shared out over threads (runs of 256 frames or more; the shares meet
