@@ -536,7 +536,7 @@ sx_status_t sx_vesk_acoustic_params_read(void* context_arg, const sx_record_head
     }
   }
   {
-    Placement place{static_cast<uint8_t*>(root->weights), root->weights_size, 0};
+    Placement place{.block = static_cast<uint8_t*>(root->weights), .size = root->weights_size, .used = 0};
     if ((s = read_as(context, file, &place, SX_VESK_ACOUSTIC_RECORD_ENCODER, &root->encoder)) != kOk) {
       push_part_failure(s, "5c2bdcc");
       goto fail;
