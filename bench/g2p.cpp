@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "acoustic/g2p.h"
-#include "acoustic/g2p_search.h"
 #include "modelwriter/g2p.h"
 #include "modelwriter/langinf.h"
 #include "modelwriter/model.h"
 #include "modelwriter/random.h"
+#include "phonemizer/g2p.h"
+#include "phonemizer/g2p_search.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "model/langinf.h"
 #include "modelwriter/langinf.h"
 #include "modelwriter/lexicon.h"
+#include "phonemizer/phonemizer.h"
 #include "text/lexicon.h"
-#include "text/phonemizer.h"
 #include "text/strings.h"
 #include "text/token.h"
 

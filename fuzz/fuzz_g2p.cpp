@@ -1,8 +1,8 @@
 // The grapheme-to-phoneme sections (sub-model and its language record) and,
 // when they load, one prediction.
-#include "acoustic/g2p.h"
 #include "dru/dru.h"
 #include "fuzz_support.h"
+#include "phonemizer/g2p.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sx_dru_context_t* context = sx_fuzz::cpu_context();

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/acoustic/g2p_log10_table.inc: the 513-entry table from which the
+"""Writes src/phonemizer/g2p_log10_table.inc: the 513-entry table from which the
 grapheme-to-phoneme search takes its Q10 log10 of a Q31 probability.
 
 Entry i = round(1024 * log10((512 + i) / 2048)), rounded half away from zero.
@@ -24,7 +24,7 @@ def main():
     for start in range(0, ENTRIES, 12):
         row = values[start:start + 12]
         lines.append("    " + ", ".join("%d" % v for v in row) + ",")
-    with open("src/acoustic/g2p_log10_table.inc", "w") as f:
+    with open("src/phonemizer/g2p_log10_table.inc", "w") as f:
         f.write("\n".join(lines) + "\n")
 
 

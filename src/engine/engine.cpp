@@ -6,7 +6,6 @@
 
 #include <thread>
 
-#include "acoustic/g2p.h"
 #include "acoustic/network.h"
 #include "acoustic/params.h"
 #include "acoustic/synthesis_state.h"
@@ -15,6 +14,7 @@
 #include "engine/file_open.h"
 #include "engine/stream.h"
 #include "model/record.h"
+#include "phonemizer/g2p.h"
 #include "text/frontend.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "dru/dru.h"
 #include "model/langinf.h"
 #include "model/model_header.h"
+#include "phonemizer/phonemizer.h"
 #include "sx_vesk.h"
 #include "text/lexicon.h"
-#include "text/phonemizer.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -22,7 +22,7 @@ extern "C" {
 typedef struct sx_vesk_network_t sx_vesk_network_t;                 /* acoustic/network.h */
 typedef struct sx_vesk_acoustic_params_t sx_vesk_acoustic_params_t; /* acoustic/params.h */
 typedef struct sx_vesk_synthesis_state_t sx_vesk_synthesis_state_t; /* acoustic/synthesis_state.h */
-typedef struct sx_vesk_g2p_t sx_vesk_g2p_t;                         /* acoustic/g2p.h */
+typedef struct sx_vesk_g2p_t sx_vesk_g2p_t;                         /* phonemizer/g2p.h */
 typedef struct sx_text_frontend_t sx_text_frontend_t;               /* text/frontend.h */
 
 /* Members are owned by the engine unless noted and freed by sx_vesk_delete

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "acoustic/g2p.h"
 #include "model/langinf.h"
 #include "model/record.h"
 #include "modelwriter/langinf.h"
 #include "modelwriter/languages.h"
 #include "modelwriter/model.h"
+#include "phonemizer/g2p.h"
 #include "support/alignments.h"
 #include "support/error_stack.h"
 #include "support/files.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "acoustic/g2p.h"
 #include "base/error.h"
 #include "dru/dru.h"
 #include "modelwriter/g2p.h"
+#include "phonemizer/g2p.h"
 #include "support/error_stack.h"
 #include "support/files.h"
 

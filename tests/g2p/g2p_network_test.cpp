@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "acoustic/g2p_search.h"
 #include "dru/cpu/cpu_device.h"
 #include "dru/fixed_point.h"
 #include "dru/op_record.h"
 #include "g2p/g2p_fixture.h"
 #include "modelwriter/langinf.h"
 #include "modelwriter/model.h"
+#include "phonemizer/g2p_search.h"
 
 using g2p_test::Context;
 using g2p_test::fresh_error_stack;

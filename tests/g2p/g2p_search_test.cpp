@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "acoustic/g2p_search.h"
+#include "phonemizer/g2p_search.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "acoustic/g2p.h"
 #include "base/error.h"
 #include "model/langinf.h"
 #include "modelwriter/langinf.h"
 #include "modelwriter/lexicon.h"
+#include "phonemizer/g2p.h"
+#include "phonemizer/phonemizer.h"
 #include "support/error_stack.h"
 #include "text/kana.h"
 #include "text/lexicon.h"
-#include "text/phonemizer.h"
 #include "text/strings.h"
 #include "text/token.h"
 

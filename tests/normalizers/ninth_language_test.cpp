@@ -11,10 +11,10 @@
 
 #include "engine/stream_phrase.h"
 #include "model/langinf.h"
+#include "phonemizer/phonemizer.h"
 #include "text/frontend.h"
 #include "text/language_profile.h"
 #include "text/normalizers/engine.h"
-#include "text/phonemizer.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "modelwriter/languages.h"
 #include "modelwriter/model.h"
+#include "phonemizer/phonemizer.h"
 #include "text/kana.h"
-#include "text/phonemizer.h"
 #include "text/utf8.h"
 
 namespace sx_model {

@@ -15,8 +15,8 @@
  * Tensor pair: the input tensor, then the recurrent tensor, of one recurrent
  * layer of one direction. For hidden size H the recurrent tensor is H -> 3H
  * and the input tensor (layer input width) -> 3H. */
-#ifndef SX_ACOUSTIC_G2P_RECORDS_H
-#define SX_ACOUSTIC_G2P_RECORDS_H
+#ifndef SX_PHONEMIZER_G2P_RECORDS_H
+#define SX_PHONEMIZER_G2P_RECORDS_H
 
 #include <stddef.h>
 #include <stdint.h>
@@ -111,4 +111,4 @@ void sx_zelto_tensor_pair_free(sx_dru_context_t* context, sx_vesk_g2p_lstm_param
 }
 #endif
 
-#endif /* SX_ACOUSTIC_G2P_RECORDS_H */
+#endif /* SX_PHONEMIZER_G2P_RECORDS_H */

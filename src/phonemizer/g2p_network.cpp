@@ -3,10 +3,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "acoustic/g2p.h"
 #include "base/error.h"
 #include "base/memory.h"
 #include "dru/op_record.h"
+#include "phonemizer/g2p.h"
 #include "text/language_profile.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "acoustic/g2p.h"
-#include "acoustic/g2p_search.h"
 #include "base/error.h"
 #include "base/memory.h"
 #include "dru/op_record.h"
+#include "phonemizer/g2p.h"
+#include "phonemizer/g2p_search.h"
 #include "text/kana.h"
 #include "text/language.h"
 #include "text/language_profile.h"

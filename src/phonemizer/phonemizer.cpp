@@ -1,4 +1,4 @@
-#include "text/phonemizer.h"
+#include "phonemizer/phonemizer.h"
 
 #include <limits.h>
 #include <stdlib.h>
@@ -7,9 +7,9 @@
 #include <new>
 #include <vector>
 
-#include "acoustic/g2p.h"
 #include "base/error.h"
 #include "base/memory.h"
+#include "phonemizer/g2p.h"
 #include "text/language.h"
 #include "text/strings.h"
 #include "text/token.h"

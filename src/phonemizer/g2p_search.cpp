@@ -1,4 +1,4 @@
-#include "acoustic/g2p_search.h"
+#include "phonemizer/g2p_search.h"
 
 #include <float.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include "base/memory.h"
 
 const int16_t sx_vesk_g2p_log10_table[SX_VESK_G2P_LOG10_TABLE_SIZE] = {
-#include "acoustic/g2p_log10_table.inc"
+#include "phonemizer/g2p_log10_table.inc"
 };
 static_assert(sizeof(sx_vesk_g2p_log10_table) / sizeof(sx_vesk_g2p_log10_table[0]) ==
                   SX_VESK_G2P_LOG10_TABLE_SIZE,

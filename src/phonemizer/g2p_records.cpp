@@ -1,4 +1,4 @@
-#include "acoustic/g2p_records.h"
+#include "phonemizer/g2p_records.h"
 
 #include <stdint.h>
 #include <string.h>

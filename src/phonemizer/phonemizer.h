@@ -15,8 +15,8 @@
  * grapheme-to-phoneme network; a lexicon word takes the pronunciation the
  * value tree chooses from its context; an all-capital word is spelled; a
  * word with a leading apostrophe is looked up without it. */
-#ifndef SX_TEXT_PHONEMIZER_H
-#define SX_TEXT_PHONEMIZER_H
+#ifndef SX_PHONEMIZER_PHONEMIZER_H
+#define SX_PHONEMIZER_PHONEMIZER_H
 
 #include <stdint.h>
 
@@ -130,4 +130,4 @@ sx_status_t sx_phonemizer_spell_token(const sx_phonemizer_t* phonemizer, struct 
 }
 #endif
 
-#endif /* SX_TEXT_PHONEMIZER_H */
+#endif /* SX_PHONEMIZER_PHONEMIZER_H */

@@ -15,15 +15,15 @@
  * The holder's language record configures the input: extra.list_a is the
  * alphabet (one UTF-8 character per entry), extra.value the rows per
  * character, extra.flag_a asks to upper-case each character first. */
-#ifndef SX_ACOUSTIC_G2P_H
-#define SX_ACOUSTIC_G2P_H
+#ifndef SX_PHONEMIZER_G2P_H
+#define SX_PHONEMIZER_G2P_H
 
 #include <stdint.h>
 #include <stdio.h>
 
-#include "acoustic/g2p_records.h"
 #include "dru/dru.h"
 #include "model/langinf.h"
+#include "phonemizer/g2p_records.h"
 #include "sx_vesk.h"
 
 #ifdef __cplusplus
@@ -176,4 +176,4 @@ sx_status_t sx_vesk_g2p_predict(sx_vesk_g2p_t* g2p, const char* word, int32_t* c
 }
 #endif
 
-#endif /* SX_ACOUSTIC_G2P_H */
+#endif /* SX_PHONEMIZER_G2P_H */

@@ -6,8 +6,8 @@
  * Class 0 of a table row is the blank; classes 1 to n are symbols. A path's
  * labels over time collapse into symbols by merging repeats that no blank
  * separates and dropping blanks: 3, 3, 0, 3, 5, 5 spells 3, 3, 5. */
-#ifndef SX_ACOUSTIC_G2P_SEARCH_H
-#define SX_ACOUSTIC_G2P_SEARCH_H
+#ifndef SX_PHONEMIZER_G2P_SEARCH_H
+#define SX_PHONEMIZER_G2P_SEARCH_H
 
 #include <stdint.h>
 
@@ -84,4 +84,4 @@ sx_status_t sx_vesk_g2p_beam_decode(const int16_t* lp, int32_t rows, int32_t cla
 }
 #endif
 
-#endif /* SX_ACOUSTIC_G2P_SEARCH_H */
+#endif /* SX_PHONEMIZER_G2P_SEARCH_H */
