@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,6 +122,71 @@ TEST(FreshThread, FirstCallsRegisterNoThreadExitDestructor) {
   EXPECT_EQ(sx_error_stack_slots_in_use(), slots);
   sx_vesk_synthesize_params_delete(params);
   sx_vesk_delete(engine);
+  std::remove(path.c_str());
+}
+
+// Engine creation with the analyser, a synthesis, a stream and a WAV file,
+// each the first call of a new thread, register none either.
+TEST(FreshThread, JapaneseEngineStreamAndFileRegisterNone) {
+  const std::string path = sx_test::temp_path("fresh_thread_ja.sx");
+  const std::string wav = sx_test::temp_path("fresh_thread_ja.wav");
+  ASSERT_TRUE(sx_model::write_file(path, sx_model::build_model(sx_model::make_spec("ja")).data()));
+  sx_vesk_t* engine = nullptr;
+  sx_vesk_synthesize_params_t* params = nullptr;
+  const auto fresh = [](const std::function<void()>& body) {
+    int registrations = 0;
+    std::thread([&] {
+      t_counting = true;
+      body();
+      t_counting = false;
+      registrations = t_registrations;
+    }).join();
+    return registrations;
+  };
+  EXPECT_EQ(fresh([&] {
+              ASSERT_EQ(sx_vesk_init(path.c_str(), "cpu:2", &engine), SX_STATUS_SUCCESS);
+              ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+            }),
+            0);
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(fresh([&] {
+              int32_t samples = 0, words = 0;
+              int16_t* pcm = nullptr;
+              sx_vesk_word_alignment_t** alignments = nullptr;
+              EXPECT_EQ(sx_vesk_synthesize(engine, "私は猫です。", params, &samples, &pcm, &words, &alignments),
+                        SX_STATUS_SUCCESS);
+              sx_vesk_pcm_delete(pcm);
+              sx_vesk_word_alignments_delete(words, alignments);
+            }),
+            0);
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine, params, &stream), SX_STATUS_SUCCESS);
+  EXPECT_EQ(fresh([&] {
+              int32_t samples = 0;
+              int16_t* pcm = nullptr;
+              EXPECT_EQ(sx_vesk_stream_synthesize(stream, "東京都に行く。私は", &samples, &pcm), SX_STATUS_SUCCESS);
+              sx_vesk_pcm_delete(pcm);
+            }),
+            0);
+  EXPECT_EQ(fresh([&] {
+              int32_t samples = 0;
+              int16_t* pcm = nullptr;
+              EXPECT_EQ(sx_vesk_stream_flush(stream, &samples, &pcm), SX_STATUS_SUCCESS);
+              sx_vesk_pcm_delete(pcm);
+            }),
+            0);
+  sx_vesk_stream_close(stream);
+  EXPECT_EQ(fresh([&] {
+              int32_t words = 0;
+              sx_vesk_word_alignment_t** alignments = nullptr;
+              EXPECT_EQ(sx_vesk_synthesize_to_file(engine, "猫です。", params, wav.c_str(), &words, &alignments),
+                        SX_STATUS_SUCCESS);
+              sx_vesk_word_alignments_delete(words, alignments);
+            }),
+            0);
+  sx_vesk_synthesize_params_delete(params);
+  sx_vesk_delete(engine);
+  std::remove(wav.c_str());
   std::remove(path.c_str());
 }
 
