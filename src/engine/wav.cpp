@@ -144,21 +144,21 @@ struct Attributes {
 };
 
 // Reads what `read` gives (the list of names, or one value) into a new
-// buffer: its length, or -1 with errno set (ENOMEM when no buffer could be
-// had). The size is asked first; a value that grows in between is asked
-// again.
+// buffer (none for no bytes): its length, or -1 with errno set (ENOMEM when
+// no buffer could be had). The size is asked first; a value that grows in
+// between is asked again.
 template <typename Read>
 ssize_t read_attribute_bytes(const Read& read, char** out) {
   *out = nullptr;
   for (int attempt = 0; attempt < 8; ++attempt) {
     const ssize_t size = read(nullptr, 0);
-    if (size < 0) return -1;
-    char* bytes = static_cast<char*>(sx_vesk_malloc(size > 0 ? static_cast<size_t>(size) : 1));
+    if (size <= 0) return size;
+    char* bytes = static_cast<char*>(sx_vesk_malloc(static_cast<size_t>(size)));
     if (bytes == nullptr) {
       errno = ENOMEM;
       return -1;
     }
-    const ssize_t got = size > 0 ? read(bytes, static_cast<size_t>(size)) : 0;
+    const ssize_t got = read(bytes, static_cast<size_t>(size));
     if (got >= 0) {
       *out = bytes;
       return got;
@@ -209,7 +209,8 @@ bool copy_attributes(int target, int temp, bool* out_of_memory) {
           read_attribute_bytes([temp, name](char* b, size_t n) { return fgetxattr(temp, name, b, n); }, &current);
       copied = current_size >= 0;
     }
-    const bool same = current_size == size && (size == 0 || memcmp(current, value, static_cast<size_t>(size)) == 0);
+    const bool same =
+        copied && current_size == size && (size == 0 || memcmp(current, value, static_cast<size_t>(size)) == 0);
     if (copied && !same) copied = fsetxattr(temp, name, value, static_cast<size_t>(size), 0) == 0;
     const int error_number = errno;
     free(value);

@@ -5,8 +5,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/memory.h"
 #include "engine/wav.h"
 #include "support/error_stack.h"
 #include "support/files.h"
@@ -283,8 +284,11 @@ std::string acl(const std::vector<std::array<uint32_t, 3>>& entries) {
 }
 
 constexpr uint32_t kNoId = 0xFFFFFFFFu;
+// The entries' tags.
+enum : uint32_t { kOwner = 0x01, kUser = 0x02, kOwningGroup = 0x04, kMask = 0x10, kOthers = 0x20 };
 // user::rw- user:1234:rw- group::--- mask::rw- other::---
-const std::string kAcl1234 = acl({{0x01, 6, kNoId}, {0x02, 6, 1234}, {0x04, 0, kNoId}, {0x10, 6, kNoId}, {0x20, 0, kNoId}});
+const std::string kAcl1234 =
+    acl({{kOwner, 6, kNoId}, {kUser, 6, 1234}, {kOwningGroup, 0, kNoId}, {kMask, 6, kNoId}, {kOthers, 0, kNoId}});
 
 // The value of attribute `name` of `path`; "(none)" when it has none.
 std::string attribute(const std::string& path, const char* name) {
@@ -315,6 +319,26 @@ TEST_F(WavFiles, ReplacedFileKeepsItsAclAndAttributes) {
   struct stat info;
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0660u);
+
+  // Each allocation failing in turn: OUT_OF_MEMORY, the file as it was,
+  // nothing left beside it.
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    sx_vesk_test_fail_allocation(n);
+    const std::string outcome = write_wav(path);
+    const bool reached = sx_vesk_test_allocations() >= n;
+    sx_vesk_test_fail_allocation(0);
+    if (!reached) {
+      EXPECT_EQ(outcome, kWritten);
+      break;
+    }
+    EXPECT_EQ(outcome, std::to_string(SX_STATUS_OUT_OF_MEMORY) + "\n" +
+                           message(200, "Failed to allocate, out of memory."));
+    EXPECT_EQ(read_bytes(path), wav_bytes(kSamples));
+    EXPECT_EQ(attribute(path, "system.posix_acl_access"), kAcl1234);
+    EXPECT_EQ(files_in(directory_), (std::vector<std::string>{".", "..", "acl.wav"}));
+    if (HasFailure()) break;
+  }
 
   ASSERT_EQ(mkdir(at("inherits").c_str(), 0777), 0);
   // A directory whose new files start with that ACL.
