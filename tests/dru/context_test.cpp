@@ -176,9 +176,12 @@ int tasks_of_user(uid_t uid) {
 // that lets no thread start, and one that lets some but not all start;
 // then "cpu:1" under the limit, and "cpu:8" once it is lifted. Gives what
 // went wrong, "skip: ..." when the child cannot become an ordinary user.
+// Root's child takes a user id that no other process has, so that the
+// limit counts it alone whatever runs beside the test.
 std::string open_under_process_limit(int32_t threads) {
-  if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
-    return "skip: cannot become the user nobody";
+  constexpr uid_t kLoneUser = 54321;
+  if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kLoneUser) != 0 || setuid(kLoneUser) != 0)) {
+    return "skip: cannot become an ordinary user";
   }
   rlimit limit = {};
   if (getrlimit(RLIMIT_NPROC, &limit) != 0) return "skip: no process limit";
