@@ -74,18 +74,38 @@ void release_slot_locked(sx_error_stack_t* slot) {
 }
 
 // Releases the thread's slot when the thread ends, so that servers whose
-// threads come and go never run out of the 128 slots.
-struct sx_error_slot_holder_t {
-  bool bound = false;
-  ~sx_error_slot_holder_t() {
-    if (!bound) return;
-    pthread_mutex_lock(&g_mutex);
-    sx_error_stack_t* slot = find_slot(pthread_self());
-    if (slot != nullptr) release_slot_locked(slot);
-    pthread_mutex_unlock(&g_mutex);
-  }
-};
-thread_local sx_error_slot_holder_t t_slot_holder;
+// threads come and go never run out of the 128 slots. The thread is bound
+// to it through a POSIX thread key, not a thread_local object with a
+// destructor: glibc registers such a destructor at the object's first use
+// in a thread and aborts the process when that finds no memory, where a
+// key reports its failures. A thread that cannot be bound (no key left,
+// no memory for the key's value) keeps its slot until it hands its
+// messages out, as every slot is kept.
+pthread_key_t g_slot_key;
+bool g_slot_key_made = false;
+pthread_once_t g_slot_key_once = PTHREAD_ONCE_INIT;
+
+void release_at_thread_end(void*) {
+  pthread_mutex_lock(&g_mutex);
+  sx_error_stack_t* slot = find_slot(pthread_self());
+  if (slot != nullptr) release_slot_locked(slot);
+  pthread_mutex_unlock(&g_mutex);
+}
+
+void make_slot_key() { g_slot_key_made = pthread_key_create(&g_slot_key, release_at_thread_end) == 0; }
+
+// The key goes with the library, so that no thread ending later calls into
+// code that is gone.
+__attribute__((destructor)) void delete_slot_key() {
+  if (g_slot_key_made) pthread_key_delete(g_slot_key);
+  g_slot_key_made = false;
+}
+
+void release_slot_at_thread_end() {
+  pthread_once(&g_slot_key_once, make_slot_key);
+  // Any value but null calls release_at_thread_end when the thread ends.
+  if (g_slot_key_made) (void)pthread_setspecific(g_slot_key, &g_slot_key);
+}
 
 // Allocates the 8-buffer hand-out pool; NULL when memory runs out. Caller
 // holds the lock.
@@ -154,7 +174,7 @@ void sx_error_push_va(const char* site, int32_t line, const sx_error_t* entry, v
     }
     pthread_mutex_unlock(&g_mutex);
     if (slot == nullptr) return;  // all slots taken: the message is dropped
-    t_slot_holder.bound = true;
+    release_slot_at_thread_end();
   }
   if (slot->reset) clear_slot(slot);
   if (slot->count >= SX_ERROR_STACK_DEPTH) return;  // a ninth message is lost

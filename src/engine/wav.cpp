@@ -12,6 +12,9 @@
 #ifndef _WIN32
 #include <unistd.h>
 #endif
+#if defined(__linux__)
+#include <sys/xattr.h>
+#endif
 
 #include "base/error.h"
 #include "base/memory.h"
@@ -131,11 +134,106 @@ bool may_replace(const char* target, const struct stat& file) {
   return !known || (info.st_mode & S_ISVTX) == 0 || info.st_uid == caller;
 }
 
+#if defined(__linux__)
+// The extended attributes of a file: `names` (each NUL-terminated, one
+// after the other, `length` bytes in all; NULL for none) as the system
+// lists them, and one value read at a time.
+struct Attributes {
+  char* names = nullptr;
+  ssize_t length = 0;
+};
+
+// Reads what `read` gives (the list of names, or one value) into a new
+// buffer (none for no bytes): its length, or -1 with errno set (ENOMEM when
+// no buffer could be had). The size is asked first; a value that grows in
+// between is asked again.
+template <typename Read>
+ssize_t read_attribute_bytes(const Read& read, char** out) {
+  *out = nullptr;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const ssize_t size = read(nullptr, 0);
+    if (size <= 0) return size;
+    char* bytes = static_cast<char*>(sx_vesk_malloc(static_cast<size_t>(size)));
+    if (bytes == nullptr) {
+      errno = ENOMEM;
+      return -1;
+    }
+    const ssize_t got = read(bytes, static_cast<size_t>(size));
+    if (got >= 0) {
+      *out = bytes;
+      return got;
+    }
+    free(bytes);
+    if (errno != ERANGE) return -1;
+  }
+  errno = ERANGE;
+  return -1;
+}
+
+// The names of `fd`'s attributes; none where the file system keeps none.
+bool list_attributes(int fd, Attributes* out) {
+  out->length = read_attribute_bytes([fd](char* b, size_t n) { return flistxattr(fd, b, n); }, &out->names);
+  if (out->length >= 0) return true;
+  if (errno != ENOTSUP) return false;
+  out->length = 0;
+  return true;
+}
+
+bool listed(const Attributes& attributes, const char* name) {
+  for (const char* n = attributes.names; n != nullptr && n < attributes.names + attributes.length; n += strlen(n) + 1) {
+    if (strcmp(n, name) == 0) return true;
+  }
+  return false;
+}
+
+// Gives the temporary file `temp` exactly the extended attributes of the
+// file it replaces, `target`: on Linux these hold its access ACL
+// ("system.posix_acl_access") too, which decides who may use the file
+// beside its mode. Each attribute of the target is set unless the
+// temporary file already has its value, and each one the temporary file
+// has of its own (an ACL that the directory gives new files) is removed.
+// False when one cannot be read, set or removed; `out_of_memory` tells a
+// failed allocation from a refusal.
+bool copy_attributes(int target, int temp, bool* out_of_memory) {
+  Attributes wanted, present;
+  bool copied = list_attributes(target, &wanted) && list_attributes(temp, &present);
+  for (const char* name = wanted.names; copied && name < wanted.names + wanted.length; name += strlen(name) + 1) {
+    char* value = nullptr;
+    char* current = nullptr;
+    const ssize_t size =
+        read_attribute_bytes([target, name](char* b, size_t n) { return fgetxattr(target, name, b, n); }, &value);
+    copied = size >= 0;
+    ssize_t current_size = -1;
+    if (copied && listed(present, name)) {
+      current_size =
+          read_attribute_bytes([temp, name](char* b, size_t n) { return fgetxattr(temp, name, b, n); }, &current);
+      copied = current_size >= 0;
+    }
+    const bool same =
+        copied && current_size == size && (size == 0 || memcmp(current, value, static_cast<size_t>(size)) == 0);
+    if (copied && !same) copied = fsetxattr(temp, name, value, static_cast<size_t>(size), 0) == 0;
+    const int error_number = errno;
+    free(value);
+    free(current);
+    errno = error_number;
+  }
+  for (const char* name = present.names; copied && name < present.names + present.length; name += strlen(name) + 1) {
+    if (!listed(wanted, name)) copied = fremovexattr(temp, name) == 0;
+  }
+  if (!copied && errno == ENOMEM) *out_of_memory = true;
+  free(wanted.names);
+  free(present.names);
+  return copied;
+}
+#endif
+
 // Creates the temporary file beside the target, with the mode of the file
-// it replaces (`existing`, NULL for none: the mode a new file would get)
-// and, where the caller may set it, its owner. -1 when none can be made;
+// it replaces (`existing`, open as `existing_fd`; NULL for none: the mode a
+// new file would get), where the caller may set it its owner, and on Linux
+// its extended attributes and ACL. -1 when none can be made (or the
+// attributes cannot all be copied: the target is then written in place);
 // `out_of_memory` tells a failed allocation from a refusal.
-int create_temp(sx_wav_writer_t* writer, const struct stat* existing, bool* out_of_memory) {
+int create_temp(sx_wav_writer_t* writer, const struct stat* existing, int existing_fd, bool* out_of_memory) {
   static std::atomic<unsigned> counter{0};
   const mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : 0666;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -153,6 +251,17 @@ int create_temp(sx_wav_writer_t* writer, const struct stat* existing, bool* out_
       // where it may; the mode goes last, as a change of owner can clear
       // its set-id bits, and holds whatever the process's mask.
       if (fchown(fd, existing->st_uid, existing->st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), existing->st_gid);
+#if defined(__linux__)
+      // After the owner, whose change clears some attributes, and before
+      // the mode, which then agrees with the ACL as the target's does.
+      if (!copy_attributes(existing_fd, fd, out_of_memory)) {
+        close(fd);
+        remove(writer->temp_path);
+        break;
+      }
+#else
+      (void)existing_fd;
+#endif
       (void)fchmod(fd, mode);
     }
     return fd;
@@ -200,7 +309,7 @@ sx_status_t open_target(sx_wav_writer_t* writer) {
   }
   if (beside) {
     bool out_of_memory = false;
-    const int temp = create_temp(writer, fd >= 0 ? &info : nullptr, &out_of_memory);
+    const int temp = create_temp(writer, fd >= 0 ? &info : nullptr, fd, &out_of_memory);
     if (temp >= 0 || out_of_memory) {
       if (fd >= 0) close(fd);
       return out_of_memory ? SX_STATUS_OUT_OF_MEMORY : attach(writer, temp);

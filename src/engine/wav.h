@@ -15,15 +15,17 @@
  * file the caller may not write is refused with the system's reason, and
  * symbolic links lead to the file written (followed once, the links stay).
  * A regular file is replaced through a new temporary file beside it
- * ("<target>.<pid>.<n>.tmp", given the target's mode and, where the caller
- * may set it, its owner), renamed over the target only once every write,
+ * ("<target>.<pid>.<n>.tmp", given the target's mode, where the caller may
+ * set it its owner, and on Linux exactly its extended attributes, its
+ * access ACL among them), renamed over the target only once every write,
  * the size patch, the flush to disk and the close have succeeded; until
  * then, and after any failure, the target holds what it held before (or
  * nothing). Where no temporary file can be made there or take the
  * target's place (a directory the caller may not write, another user's
- * file in a sticky directory, a name too long to extend) or the target has
- * more than one hard link, the target itself is truncated and written, so a
- * failure part way leaves it cut short. A pipe, terminal or device is
+ * file in a sticky directory, a name too long to extend, an attribute the
+ * caller may not set) or the target has more than one hard link, the
+ * target itself is truncated and written, so a failure part way leaves it
+ * cut short. A pipe, terminal or device is
  * written directly, in one pass, without seeking. On Windows the path is
  * opened and written directly. */
 #ifndef SX_ENGINE_WAV_H

@@ -1,10 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <grp.h>
+#include <poll.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "base/error.h"
 #include "dru/cpu/cpu_device.h"
@@ -135,6 +148,112 @@ TEST_F(Context, ThreadsFitTheAffinityMask) {
   EXPECT_EQ(std::string(lines[0]), "cpu:[0-2] - CPU (2 threads)");
   sx_dru_devices.free_device_list[SX_DRU_DEVICE_CPU](lines, count);
   ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+}
+
+// The tasks (threads) whose real user is `uid`: what the system counts
+// against that user's process limit.
+int tasks_of_user(uid_t uid) {
+  int tasks = 0;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return -1;
+  while (const dirent* entry = readdir(proc)) {
+    if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+    std::ifstream status(std::string("/proc/") + entry->d_name + "/status");
+    long real = -1;
+    int threads = 0;
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("Uid:", 0) == 0) real = std::stol(line.substr(4));
+      if (line.rfind("Threads:", 0) == 0) threads = std::stoi(line.substr(8));
+    }
+    if (real == static_cast<long>(uid)) tasks += threads;
+  }
+  closedir(proc);
+  return tasks;
+}
+
+// Run in a child process: as an ordinary user (root's process limit is not
+// enforced), opens "cpu:8" (`threads` threads here) under a process limit
+// that lets no thread start, and one that lets some but not all start;
+// then "cpu:1" under the limit, and "cpu:8" once it is lifted. Gives what
+// went wrong, "skip: ..." when the child cannot become an ordinary user.
+// Root's child takes a user id that no other process has, so that the
+// limit counts it alone whatever runs beside the test.
+std::string open_under_process_limit(int32_t threads) {
+  constexpr uid_t kLoneUser = 54321;
+  if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kLoneUser) != 0 || setuid(kLoneUser) != 0)) {
+    return "skip: cannot become an ordinary user";
+  }
+  rlimit limit = {};
+  if (getrlimit(RLIMIT_NPROC, &limit) != 0) return "skip: no process limit";
+  const int running = tasks_of_user(getuid());
+  std::string failures;
+  const auto check = [&](bool ok, const std::string& what) {
+    if (!ok) failures += what + "\n";
+  };
+  std::vector<int> room = {0};
+  if (threads >= 3) room.push_back(threads - 2);
+  for (int extra : room) {
+    const rlimit lowered = {static_cast<rlim_t>(running + extra), limit.rlim_max};
+    if (setrlimit(RLIMIT_NPROC, &lowered) != 0) return "skip: cannot lower the process limit";
+    sx_error_stack_begin_call();
+    take_error_messages();
+    sx_dru_context_t* context = nullptr;
+    const sx_status_t status = sx_dru_context_open("cpu:8", nullptr, &context);
+    const std::vector<std::string> messages = take_error_messages();
+    const std::string with = "room for " + std::to_string(extra) + " threads: ";
+    check(status == SX_STATUS_OUT_OF_MEMORY, with + "status " + std::to_string(status));
+    check(context == nullptr, with + "a context");
+    check(messages == std::vector<std::string>{kStep, kStep}, with + ::testing::PrintToString(messages));
+    if (context != nullptr) sx_dru_context_release(context);
+    check(sx_dru_context_open("cpu:1", nullptr, &context) == SX_STATUS_SUCCESS, with + "cpu:1 fails");
+    if (context != nullptr) sx_dru_context_release(context);
+  }
+  check(setrlimit(RLIMIT_NPROC, &limit) == 0, "cannot lift the limit");
+  sx_dru_context_t* context = nullptr;
+  check(sx_dru_context_open("cpu:8", nullptr, &context) == SX_STATUS_SUCCESS, "cpu:8 fails without a limit");
+  if (context != nullptr) sx_dru_context_release(context);
+#if defined(__SANITIZE_ADDRESS__)
+  check(__lsan_do_recoverable_leak_check() == 0, "leaks");
+#endif
+  return failures;
+}
+
+// Workers that cannot all start fail the open with status 1 and entry 300
+// instead of leaving it waiting for a thread that was never made. The test
+// guards against that wait: the child is ended after 30 s.
+TEST_F(Context, CpuWorkersThatCannotStartFailTheOpen) {
+  const int32_t threads = std::min(8, sx_dru_cpu_processor_count());
+  if (threads < 2) GTEST_SKIP() << "one processor: \"cpu:8\" starts no workers";
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipe_ends[0]);
+    const std::string report = open_under_process_limit(threads);
+    (void)!write(pipe_ends[1], report.data(), report.size());
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  std::string report;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    pollfd wait = {pipe_ends[0], POLLIN, 0};
+    if (poll(&wait, 1, 100) <= 0) continue;
+    char buffer[512];
+    const ssize_t n = read(pipe_ends[0], buffer, sizeof buffer);
+    if (n > 0) report.append(buffer, static_cast<size_t>(n));
+    ended = n == 0;
+  }
+  close(pipe_ends[0]);
+  if (!ended) kill(child, SIGKILL);
+  int child_status = 0;
+  ASSERT_EQ(waitpid(child, &child_status, 0), child);
+  ASSERT_TRUE(ended) << "the open did not return";
+  EXPECT_TRUE(WIFEXITED(child_status) && WEXITSTATUS(child_status) == 0) << child_status;
+  if (report.rfind("skip:", 0) == 0) GTEST_SKIP() << report;
+  EXPECT_EQ(report, "");
 }
 
 TEST_F(Context, SharedByTwoHoldersLivesUntilTheLastRelease) {

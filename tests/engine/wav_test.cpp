@@ -2,14 +2,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "base/memory.h"
 #include "engine/wav.h"
 #include "support/error_stack.h"
 #include "support/files.h"
@@ -264,6 +269,103 @@ TEST_F(WavFiles, ReplacedFileKeepsModeAndOwner) {
   EXPECT_EQ(after.st_mode & 07777, 0666u);
   EXPECT_EQ(after.st_uid, before.st_uid);
   EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+// An access ACL as the system.posix_acl_access attribute holds it: version
+// 2, then {tag, permissions, id} per entry (the id -1 where none applies).
+std::string acl(const std::vector<std::array<uint32_t, 3>>& entries) {
+  std::string bytes = {2, 0, 0, 0};
+  for (const auto& [tag, permissions, id] : entries) {
+    for (uint32_t v : {tag, tag >> 8, permissions, permissions >> 8, id, id >> 8, id >> 16, id >> 24}) {
+      bytes.push_back(static_cast<char>(v));
+    }
+  }
+  return bytes;
+}
+
+constexpr uint32_t kNoId = 0xFFFFFFFFu;
+// The entries' tags.
+enum : uint32_t { kOwner = 0x01, kUser = 0x02, kOwningGroup = 0x04, kMask = 0x10, kOthers = 0x20 };
+// user::rw- user:1234:rw- group::--- mask::rw- other::---
+const std::string kAcl1234 =
+    acl({{kOwner, 6, kNoId}, {kUser, 6, 1234}, {kOwningGroup, 0, kNoId}, {kMask, 6, kNoId}, {kOthers, 0, kNoId}});
+
+// The value of attribute `name` of `path`; "(none)" when it has none.
+std::string attribute(const std::string& path, const char* name) {
+  char value[256];
+  const ssize_t n = getxattr(path.c_str(), name, value, sizeof value);
+  return n < 0 ? std::string("(none)") : std::string(value, static_cast<size_t>(n));
+}
+
+// A replaced file keeps its ACL and extended attributes as an ordinary open
+// for writing keeps them: without its ACL this 0660 file would let its
+// owning group in and keep user 1234 out. It gets none that it did not
+// have, though the directory gives new files an ACL of their own. Where an
+// attribute cannot be copied (a security one, for a caller that is not
+// root), the file is written in place and keeps everything.
+TEST_F(WavFiles, ReplacedFileKeepsItsAclAndAttributes) {
+  put("acl.wav", 0660);
+  const std::string path = at("acl.wav");
+  if (setxattr(path.c_str(), "system.posix_acl_access", kAcl1234.data(), kAcl1234.size(), 0) != 0) {
+    GTEST_SKIP() << "no ACLs on this file system: " << std::strerror(errno);
+  }
+  if (setxattr(path.c_str(), "user.origin", "sx", 2, 0) != 0) {
+    GTEST_SKIP() << "no user attributes on this file system: " << std::strerror(errno);
+  }
+  EXPECT_EQ(write_wav(path), kWritten);
+  EXPECT_EQ(read_bytes(path), wav_bytes(kSamples));
+  EXPECT_EQ(attribute(path, "system.posix_acl_access"), kAcl1234);
+  EXPECT_EQ(attribute(path, "user.origin"), "sx");
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0660u);
+
+  // Each allocation failing in turn: OUT_OF_MEMORY, the file as it was,
+  // nothing left beside it.
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    sx_vesk_test_fail_allocation(n);
+    const std::string outcome = write_wav(path);
+    const bool reached = sx_vesk_test_allocations() >= n;
+    sx_vesk_test_fail_allocation(0);
+    if (!reached) {
+      EXPECT_EQ(outcome, kWritten);
+      break;
+    }
+    EXPECT_EQ(outcome, std::to_string(SX_STATUS_OUT_OF_MEMORY) + "\n" +
+                           message(200, "Failed to allocate, out of memory."));
+    EXPECT_EQ(read_bytes(path), wav_bytes(kSamples));
+    EXPECT_EQ(attribute(path, "system.posix_acl_access"), kAcl1234);
+    EXPECT_EQ(files_in(directory_), (std::vector<std::string>{".", "..", "acl.wav"}));
+    if (HasFailure()) break;
+  }
+
+  ASSERT_EQ(mkdir(at("inherits").c_str(), 0777), 0);
+  // A directory whose new files start with that ACL.
+  ASSERT_EQ(setxattr(at("inherits").c_str(), "system.posix_acl_default", kAcl1234.data(), kAcl1234.size(), 0), 0);
+  put("inherits/plain.wav", 0644);
+  const std::string plain = at("inherits/plain.wav");
+  ASSERT_EQ(removexattr(plain.c_str(), "system.posix_acl_access"), 0);
+  ASSERT_EQ(chmod(plain.c_str(), 0644), 0);
+  EXPECT_EQ(write_wav(plain), kWritten);
+  EXPECT_EQ(read_bytes(plain), wav_bytes(kSamples));
+  EXPECT_EQ(attribute(plain, "system.posix_acl_access"), "(none)");
+  ASSERT_EQ(stat(plain.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+
+  if (geteuid() == 0 && setxattr(path.c_str(), "security.sx_test", "kept", 4, 0) == 0) {
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);  // the other user may write it
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    EXPECT_EQ(as_other_user([&] { return write_wav(path); }), kWritten);
+    EXPECT_EQ(read_bytes(path), wav_bytes(kSamples));
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_ino, before.st_ino);  // written in place
+    EXPECT_EQ(attribute(path, "security.sx_test"), "kept");
+    EXPECT_EQ(attribute(path, "user.origin"), "sx");
+  }
+  EXPECT_EQ(files_in(directory_), (std::vector<std::string>{".", "..", "acl.wav", "inherits"}));
+  EXPECT_EQ(files_in(at("inherits")), (std::vector<std::string>{".", "..", "plain.wav"}));
 }
 
 }  // namespace

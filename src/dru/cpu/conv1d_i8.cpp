@@ -12,6 +12,7 @@
 // The fused sequence CONV1D_I8 -> ADD_BIAS_I32 -> I32_TO_I16 runs the vector
 // kernel with the fused store, and declines (the steps run instead) where
 // the vector kernel does not run.
+#include <pthread.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -23,33 +24,76 @@
 
 namespace {
 
-// A calling thread's buffer of T: the vector kernel's packed weights (for
-// each block of `block` outputs and each input pair (k, k + 1), the pairs
-// w[o][k], w[o][k + 1] of the block's outputs as int16, 0 past the last
-// output) and the fused store's Q17 bias. It grows to the largest call seen
-// and is kept for the next call, so a network's calls allocate only while
-// their sizes still grow; it is freed when the thread ends.
+// A buffer of T that grows to the largest call seen and is kept for the
+// next call, so a network's calls allocate only while their sizes still
+// grow.
 template <typename T>
-class Grown {
- public:
-  ~Grown() { free(data_); }
+struct Grown {
+  T* data;
+  size_t capacity;
   // Room for `values` values; null when memory runs out (the caller then
   // takes another kernel).
   T* reserve(size_t values) {
-    if (values > capacity_) {
+    if (values > capacity) {
       void* grown = aligned_alloc(64, (values * sizeof(T) + 63) / 64 * 64);
       if (grown == nullptr) return nullptr;
-      free(data_);
-      data_ = static_cast<T*>(grown);
-      capacity_ = values;
+      free(data);
+      data = static_cast<T*>(grown);
+      capacity = values;
     }
-    return data_;
+    return data;
   }
-
- private:
-  T* data_ = nullptr;
-  size_t capacity_ = 0;
 };
+
+// A calling thread's buffers: the vector kernel's packed weights (for each
+// block of `block` outputs and each input pair (k, k + 1), the pairs
+// w[o][k], w[o][k + 1] of the block's outputs as int16, 0 past the last
+// output), the fused store's Q17 bias and its padded rows. They are kept
+// in a POSIX thread key, made at the thread's first vector call and freed
+// when the thread ends, not in thread_local objects with destructors:
+// glibc registers such a destructor at the first use in a thread and
+// aborts the process when that finds no memory, where a key reports its
+// failures. Without them the call takes another kernel.
+struct Scratch {
+  Grown<int16_t> packed;
+  Grown<int32_t> q17;
+  Grown<float> padded[SX_DRU_CPU_F32_STAGES];
+};
+
+pthread_key_t g_scratch_key;
+bool g_scratch_key_made = false;
+pthread_once_t g_scratch_key_once = PTHREAD_ONCE_INIT;
+
+void free_scratch(void* value) {
+  auto* scratch = static_cast<Scratch*>(value);
+  free(scratch->packed.data);
+  free(scratch->q17.data);
+  for (Grown<float>& row : scratch->padded) free(row.data);
+  free(scratch);
+}
+
+void make_scratch_key() { g_scratch_key_made = pthread_key_create(&g_scratch_key, free_scratch) == 0; }
+
+// The key goes with the library, so that no thread ending later calls into
+// code that is gone.
+__attribute__((destructor)) void delete_scratch_key() {
+  if (g_scratch_key_made) pthread_key_delete(g_scratch_key);
+  g_scratch_key_made = false;
+}
+
+// The calling thread's buffers; null when they cannot be made.
+Scratch* thread_scratch() {
+  pthread_once(&g_scratch_key_once, make_scratch_key);
+  if (!g_scratch_key_made) return nullptr;
+  auto* scratch = static_cast<Scratch*>(pthread_getspecific(g_scratch_key));
+  if (scratch != nullptr) return scratch;
+  scratch = static_cast<Scratch*>(calloc(1, sizeof(Scratch)));
+  if (scratch != nullptr && pthread_setspecific(g_scratch_key, scratch) != 0) {
+    free(scratch);
+    scratch = nullptr;
+  }
+  return scratch;
+}
 
 // The packing of blocks [begin, end) as one task of the pool (the blocks
 // are independent, so the packed values do not depend on the split).
@@ -152,14 +196,14 @@ sx_status_t run_conv(const sx_dru_cpu_device_t* cpu, const sx_dru_conv_params_t*
     vector = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_conv1d_i8_sse41>;
     block = SX_DRU_CPU_CONV_BLOCK_SSE41;
   }
+  Scratch* scratch = vector != nullptr ? thread_scratch() : nullptr;
+  if (scratch == nullptr) vector = nullptr;
   if (vector != nullptr) {
-    static thread_local Grown<int16_t> packed;
     PackTask pack = {
         .packed = nullptr, .weights = task.weights, .outs = p->out_channels, .k = k, .block = block, .tasks = 1};
     const int64_t values = (int64_t)blocks(&pack) * block * k;
     if (out16 != nullptr) {
-      static thread_local Grown<int32_t> q17;
-      int32_t* b = q17.reserve((size_t)((int64_t)blocks(&pack) * block));
+      int32_t* b = scratch->q17.reserve((size_t)((int64_t)blocks(&pack) * block));
       if (b == nullptr) return SX_STATUS_INVALID_ARGUMENT;
       for (int64_t o = 0; o < (int64_t)blocks(&pack) * block; ++o) b[o] = o < p->out_channels ? bias[o] * 1024 : 0;
       task.bias = b;
@@ -167,19 +211,18 @@ sx_status_t run_conv(const sx_dru_cpu_device_t* cpu, const sx_dru_conv_params_t*
     if (f32 != nullptr) {
       // Each row padded with zeros to whole blocks, so that the store's
       // vector loads stay inside it.
-      static thread_local Grown<float> padded[SX_DRU_CPU_F32_STAGES];
       const int64_t width = (int64_t)blocks(&pack) * block;
       for (int32_t i = 0; i < f32->stages; ++i) {
         sx_dru_cpu_f32_stage_t& stage = f32->stage[i];
         if (stage.kind == SX_DRU_CPU_F32_MUL_SCALAR) continue;
-        float* row = padded[i].reserve((size_t)width);
+        float* row = scratch->padded[i].reserve((size_t)width);
         if (row == nullptr) return SX_STATUS_INVALID_ARGUMENT;
         memcpy(row, stage.row, (size_t)p->out_channels * 4);
         memset(row + p->out_channels, 0, (size_t)(width - p->out_channels) * 4);
         stage.row = row;
       }
     }
-    pack.packed = packed.reserve((size_t)values);
+    pack.packed = scratch->packed.reserve((size_t)values);
     if (pack.packed != nullptr) {
       pack.tasks = sx_dru_cpu::task_count(
           std::min<int64_t>(sx_dru_cpu_parallel_threads(cpu), values / sx_dru_cpu::kPassGrain), (int64_t)blocks(&pack));

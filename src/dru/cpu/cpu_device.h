@@ -45,8 +45,9 @@ typedef struct sx_dru_cpu_device_t {
 
 /* Opens the CPU device with `threads` threads (0: half the processors the
  * process may run on; negative values behave like 1). Threads above
- * SX_DRU_CPU_MAX_THREADS: status 3 with entry 101. Memory or pool failure:
- * entry 300, status 1. Nothing stays allocated on failure. */
+ * SX_DRU_CPU_MAX_THREADS: status 3 with entry 101. Memory or pool failure,
+ * or workers that cannot all start (a process limit, no room for their
+ * stacks): entry 300, status 1. Nothing stays allocated on failure. */
 sx_status_t sx_dru_cpu_device_create(int32_t threads, sx_dru_cpu_device_t** out);
 /* The device_create slot of the CPU kind: sx_dru_cpu_device_create with a
  * thread count above the process's processors lowered to that count, since
