@@ -190,9 +190,9 @@ TEST_F(WordSpans, RandomCutsGiveEachWrittenWordOnce) {
     const char* language;
     std::vector<std::string> fragments;
   } sets[] = {
-      {"ko", {"3", "12", "시", "년", "개", "~", "(", "#", "[", "-", "km", "yD2", "/", "h", " ", "x"}},
-      {"it", {"x", "a", "5", "@", "#", "(", "…", "km", "/", "h", " ", "l"}},
-      {"pt", {"isto", "x", "1", "@", "#", "(", "…", "mM³", "km", "/", "h", " ", "l"}},
+      {"ko", {"3시", "12년", "5개", "3", "시", "~", "(", "#", "[", "-", "4km", "yD2", "/h", " ", "x"}},
+      {"it", {"x", "a", "5", "@", "#", "(", "…", "km", "/h", " ", "l"}},
+      {"pt", {"isto", "x", "1", "@", "#", "(", "…", "mM³", "km", "/h", " ", "/l"}},
   };
   std::mt19937 random(47);
   for (const auto& set : sets) {
@@ -215,7 +215,8 @@ TEST_F(WordSpans, RandomCutsGiveEachWrittenWordOnce) {
   }
 }
 
-// Japanese, one-shot (its stream holds text back for the analyser).
+// Japanese, one-shot (its stream holds text back for the analyser, so the
+// stream is only heard to the end).
 TEST_F(WordSpans, JapaneseJoinsGiveTheWrittenWordOnce) {
   const struct {
     const char* text;
@@ -234,6 +235,21 @@ TEST_F(WordSpans, JapaneseJoinsGiveTheWrittenWordOnce) {
     sx_vesk_t* e = engine("ja");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(one_shot_words(e, c.text), c.words);
+    sx_vesk_synthesize_params_t* params = nullptr;
+    ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+    sx_vesk_stream_t* stream = nullptr;
+    ASSERT_EQ(sx_vesk_stream_open(e, params, &stream), SX_STATUS_SUCCESS);
+    sx_vesk_synthesize_params_delete(params);
+    int32_t samples = 0, flushed = 0;
+    int16_t* pcm = nullptr;
+    EXPECT_EQ(sx_vesk_stream_synthesize(stream, c.text, &samples, &pcm), SX_STATUS_SUCCESS);
+    sx_vesk_pcm_delete(pcm);
+    pcm = nullptr;
+    EXPECT_EQ(sx_vesk_stream_flush(stream, &flushed, &pcm), SX_STATUS_SUCCESS)
+        << ::testing::PrintToString(sx_test::take_error_messages());
+    EXPECT_GT(samples + flushed, 0);
+    sx_vesk_pcm_delete(pcm);
+    sx_vesk_stream_close(stream);
   }
 }
 
