@@ -305,8 +305,9 @@ struct Walk {
       // that began inside the group belongs to it as a whole.
       if (*consumed == '{') return group_in(node, consumed, next);
       if (*node->surface != '}' || node->surface + 1 != consumed) return SX_STATUS_SUCCESS;
-      sx_status_t status = run(node, consumed);
-      if (status == SX_STATUS_SUCCESS && consumed < node_end) *next = node;
+      const char* from = consumed;
+      sx_status_t status = run(node, from);
+      if (status == SX_STATUS_SUCCESS && consumed > from && consumed < node_end) *next = node;
       return status;
     }
     const int32_t first = sx_text_utf8_char_length_in(node->surface, node_end);
