@@ -266,6 +266,21 @@ sx_status_t sx_text_token_split_first(sx_text_token_t* token, sx_text_token_list
   return sx_text_token_split(1, token, list);
 }
 
+namespace {
+
+void number_pieces(sx_text_token_t* first, sx_text_token_t* last);
+bool continues_run(const sx_text_token_t* token);
+
+/* Whether every token of the list carries `source` as its source text. */
+bool all_from_source(const sx_text_token_list_t* list, const char* source) {
+  for (const sx_text_token_t* t = list->head; t != NULL; t = t->next) {
+    if (!sx_text_str_equal(t->source_text, source)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 sx_status_t sx_text_token_list_replace(sx_text_token_list_t* list, sx_text_token_t** slot,
                                        sx_text_token_list_t* replacement) {
   sx_text_token_t* x = *slot;
@@ -276,6 +291,14 @@ sx_status_t sx_text_token_list_replace(sx_text_token_list_t* list, sx_text_token
   sx_text_token_t* first = replacement->head;
   sx_text_token_t* last = replacement->tail;
   sx_text_token_t* p = x->prev;
+  /* A later piece of a source run cut again (a symbol split off, then the
+   * "~", a script boundary or a unit) hands its place in the run to its
+   * pieces, so that the run stays one written word. */
+  sx_text_token_t* run_start = x;
+  while (continues_run(run_start)) run_start = run_start->prev;
+  sx_text_token_t* run_end = x;
+  while (run_end->next != NULL && continues_run(run_end->next)) run_end = run_end->next;
+  const bool renumber = run_start != x && all_from_source(replacement, x->source_text);
   if (p != NULL && p->pieces_after > 0) {
     p->pieces_after += first->pieces_after;
     for (sx_text_token_t* r = first; r != NULL; r = r->next) {
@@ -298,6 +321,7 @@ sx_status_t sx_text_token_list_replace(sx_text_token_list_t* list, sx_text_token
   replacement->head = NULL;
   replacement->tail = NULL;
   replacement->count = 0;
+  if (renumber) number_pieces(run_start, run_end == x ? last : run_end);
   sx_text_token_free(x);
   *slot = first;
   return SX_STATUS_SUCCESS;

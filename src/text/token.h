@@ -127,8 +127,12 @@ sx_status_t sx_text_token_split_first(sx_text_token_t* token, sx_text_token_list
 
 /* Replaces the token held in `*slot` by all tokens of `replacement`, frees
  * it and sets `*slot` to the first inserted token. The tokens move into
- * `list`; `replacement` is left empty and its record stays the caller's. An
- * empty replacement: 111, status 3, nothing changed. */
+ * `list`; `replacement` is left empty and its record stays the caller's.
+ * When the token before is a piece with pieces after it, the new tokens'
+ * counters carry on from it; when the token is a later piece of a source
+ * run and every new token has its source text, the whole run is numbered
+ * again, so it stays one written word. An empty replacement: 111, status
+ * 3, nothing changed. */
 sx_status_t sx_text_token_list_replace(sx_text_token_list_t* list, sx_text_token_t** slot,
                                        sx_text_token_list_t* replacement);
 

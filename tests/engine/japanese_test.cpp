@@ -110,6 +110,42 @@ TEST_F(Japanese, StreamReadsAMalformedGroupAsText) {
   sx_vesk_stream_close(stream);
 }
 
+// A custom pronunciation is one word wherever it stands: after Japanese
+// words, punctuation, digits, Latin letters or quotes, and right after
+// another group; one-shot and streamed (the whole text, then a flush).
+TEST_F(Japanese, CustomPronunciationAnywhere) {
+  const struct {
+    const char* text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"今日は{猫|n e k o}です。", {"今日", "は", "猫", "です", "。"}},
+      {"猫。{犬|i n ɯ}", {"猫", "。", "犬"}},
+      {"12 {猫|n e k o}", {"12", "猫"}},
+      {"abc {猫|n e k o}", {"abc", "猫"}},
+      {"「{猫|n e k o}」", {"「", "猫", "」"}},
+      {"{猫|n e k o}{犬|i n ɯ}", {"猫", "犬"}},
+      {"{猫|n e k o} {犬|i n ɯ}", {"猫", "犬"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(words(c.text), c.words);
+    sx_vesk_stream_t* stream = nullptr;
+    ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+    int32_t samples = 0;
+    int16_t* pcm = nullptr;
+    EXPECT_EQ(sx_vesk_stream_synthesize(stream, c.text, &samples, &pcm), SX_STATUS_SUCCESS)
+        << ::testing::PrintToString(sx_test::take_error_messages());
+    sx_vesk_pcm_delete(pcm);
+    pcm = nullptr;
+    int32_t flushed = 0;
+    EXPECT_EQ(sx_vesk_stream_flush(stream, &flushed, &pcm), SX_STATUS_SUCCESS)
+        << ::testing::PrintToString(sx_test::take_error_messages());
+    EXPECT_GT(samples + flushed, 0);
+    sx_vesk_pcm_delete(pcm);
+    sx_vesk_stream_close(stream);
+  }
+}
+
 // An allocation that fails inside a Japanese classifier rule: status 1,
 // entry 200 first, then the tags from the innermost step out (the rule
 // loop's, then the front end's).

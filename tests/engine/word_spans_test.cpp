@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,80 @@ TEST_F(WordSpans, JoinedTokensGiveTheWrittenWordOnce) {
   }
 }
 
-// Japanese, one-shot (its stream holds text back for the analyser).
+// A token cut again after it was already cut into pieces (a symbol split
+// off, the unit rule, the Korean script boundary, the Korean unit join)
+// still gives its written word once.
+TEST_F(WordSpans, TokensCutTwiceGiveTheWrittenWordOnce) {
+  const struct {
+    const char* language;
+    const char* text;
+    std::vector<std::string> words;
+  } cases[] = {
+      // "~" cut, then each side cut at the script boundary.
+      {"ko", "3시~5시", {"3시~5시"}},
+      {"ko", "2024년~2025년", {"2024년~2025년"}},
+      {"ko", "10개~20개", {"10개~20개"}},
+      {"ko", "1년~2년", {"1년~2년"}},
+      // A symbol split off, then the unit ratio joined over the pieces.
+      {"ko", "(4km/h", {"(4km/h"}},
+      {"ko", "#4km/h", {"#4km/h"}},
+      {"ko", "[4km/h", {"[4km/h"}},
+      {"ko", "(-4yD2/h", {"(-4yD2/h"}},
+      // A symbol split off, then the unit rule cut the rest.
+      {"it", "x@km/h", {"x@km/h"}},
+      {"it", "#km/h", {"#km/h"}},
+      {"it", "a(km/h", {"a(km/h"}},
+      {"it", "x…km/h", {"x…km/h"}},
+      {"pt", "x@km/h", {"x@km/h"}},
+      {"pt", "#km/h", {"#km/h"}},
+      {"pt", "a(km/h", {"a(km/h"}},
+      {"pt", "x…km/h", {"x…km/h"}},
+      {"pt", "isto…1mM³/l", {"isto…1mM³/l"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.text);
+    sx_vesk_t* e = engine(c.language);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(one_shot_words(e, c.text), c.words);
+    EXPECT_EQ(streamed_words(e, c.text), c.words);
+  }
+}
+
+// Random texts of the pieces that get cut more than once: the aligned words
+// are pieces of the text, in order, none of them twice, and the stream
+// groups the same words.
+TEST_F(WordSpans, RandomCutsGiveEachWrittenWordOnce) {
+  const struct {
+    const char* language;
+    std::vector<std::string> fragments;
+  } sets[] = {
+      {"ko", {"3시", "12년", "5개", "3", "시", "~", "(", "#", "[", "-", "4km", "yD2", "/h", " ", "x"}},
+      {"it", {"x", "a", "5", "@", "#", "(", "…", "km", "/h", " ", "l"}},
+      {"pt", {"isto", "x", "1", "@", "#", "(", "…", "mM³", "km", "/h", " ", "/l"}},
+  };
+  std::mt19937 random(47);
+  for (const auto& set : sets) {
+    sx_vesk_t* e = engine(set.language);
+    ASSERT_NE(e, nullptr);
+    for (int i = 0; i < 25; ++i) {
+      std::string text = "x ";
+      const int pieces = 1 + (int)(random() % 6);
+      for (int k = 0; k < pieces; ++k) text += set.fragments[random() % set.fragments.size()];
+      SCOPED_TRACE(std::string(set.language) + " " + text);
+      const std::vector<std::string> words = one_shot_words(e, text.c_str());
+      size_t at = 0;
+      for (const std::string& word : words) {
+        const size_t found = text.find(word, at);
+        ASSERT_NE(found, std::string::npos) << word;
+        at = found + word.size();
+      }
+      EXPECT_EQ(streamed_words(e, text.c_str()), words);
+    }
+  }
+}
+
+// Japanese, one-shot (its stream holds text back for the analyser, so the
+// stream is only heard to the end).
 TEST_F(WordSpans, JapaneseJoinsGiveTheWrittenWordOnce) {
   const struct {
     const char* text;
@@ -151,12 +225,31 @@ TEST_F(WordSpans, JapaneseJoinsGiveTheWrittenWordOnce) {
       {"1,000,000円", {"1,000,000", "円"}},
       {"3:30a.m.", {"3:30a.m."}},
       {"2020. 1. 5", {"2020. 1. 5"}},
+      // Cut by the analyser's symbols, then by the unit rule.
+      {"「5km/h", {"「5km/h"}},
+      {"(5km/h", {"(5km/h"}},
+      {"a@5km/h", {"a@5km/h"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     sx_vesk_t* e = engine("ja");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(one_shot_words(e, c.text), c.words);
+    sx_vesk_synthesize_params_t* params = nullptr;
+    ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+    sx_vesk_stream_t* stream = nullptr;
+    ASSERT_EQ(sx_vesk_stream_open(e, params, &stream), SX_STATUS_SUCCESS);
+    sx_vesk_synthesize_params_delete(params);
+    int32_t samples = 0, flushed = 0;
+    int16_t* pcm = nullptr;
+    EXPECT_EQ(sx_vesk_stream_synthesize(stream, c.text, &samples, &pcm), SX_STATUS_SUCCESS);
+    sx_vesk_pcm_delete(pcm);
+    pcm = nullptr;
+    EXPECT_EQ(sx_vesk_stream_flush(stream, &flushed, &pcm), SX_STATUS_SUCCESS)
+        << ::testing::PrintToString(sx_test::take_error_messages());
+    EXPECT_GT(samples + flushed, 0);
+    sx_vesk_pcm_delete(pcm);
+    sx_vesk_stream_close(stream);
   }
 }
 

@@ -130,7 +130,8 @@ TEST_F(JaTokenizer, MalformedGroupsFail) {
 
 // Node chains the dictionary cannot make: a group's "}" merged into a longer
 // node (the walk resumes at the first node after the group, and stops at the
-// chain's end), a node past the text's end, stray "|" and "}".
+// chain's end; a node that begins with the "}" is read on after it), a "{"
+// merged into a node of text, a node past the text's end, stray "|" and "}".
 TEST_F(JaTokenizer, HandBuiltChains) {
   struct Node {
     int start, length, category, kind;
@@ -144,6 +145,14 @@ TEST_F(JaTokenizer, HandBuiltChains) {
       {"{ab|neko}c猫", {{0, 4, 3, 1, "*"}, {4, 6, 5, 1, "*"}, {10, 3, 2, 0, "a,b,c,d,e,f,g,h,ネコ"}},
        "ab/0C{neko} | _ | 猫=ネコ/1 | _"},
       {"{a|b}c", {{0, 3, 3, 1, "*"}, {3, 3, 5, 1, "*"}}, "a/0C{b} | _"},
+      // A group right after a group, or after text, in the same node.
+      {"{ab|n}{cd|o}", {{0, 4, 3, 1, "*"}, {4, 1, 5, 1, "*"}, {5, 2, 3, 1, "*"}, {7, 5, 5, 1, "*"}},
+       "ab/0C{n} | _ | cd/0C{o} | _"},
+      {"x\xE3\x80\x82{ab|n}", {{0, 1, 5, 1, "*"}, {1, 4, 3, 1, "*"}, {5, 5, 5, 1, "*"}},
+       "x/0 | \xE3\x80\x82/0S | _ | ab/0C{n} | _"},
+      // Text after a group in the node of its "}".
+      {"{ab|n}x\xE7\x8C\xAB", {{0, 5, 3, 1, "*"}, {5, 2, 3, 1, "*"}, {7, 3, 2, 0, "a,b,c,d,e,f,g,h,ネコ"}},
+       "ab/0C{n} | _ | x/0 | _ | 猫=ネコ/1 | _"},
       // An unknown word of trailing spaces reaches past the text's end.
       {"猫 ", {{0, 3, 2, 0, "a,b,c,d,e,f,g,h,ネコ"}, {4, 2, 1, 1, "*"}}, "猫=ネコ/1 | _"},
       {"|a", {{0, 2, 3, 1, "*"}}, "status 3"},

@@ -272,6 +272,36 @@ TEST_F(Tokens, ReplaceCarriesCounters) {
   free(replacement);
 }
 
+// A later piece of a run cut again into pieces of the same source (counted
+// from 0, as a classifier cuts them) takes its place in the run: the run is
+// numbered as one, even where an earlier cut left a counter behind.
+TEST_F(Tokens, ReplaceKeepsALaterPieceInItsRun) {
+  sx_text_token_t* x = add("x");
+  x->space_follows = 1;
+  sx_text_token_t* three = add("3", "3~5");
+  sx_text_token_t* hour = add("h", "3~5");
+  sx_text_token_t* five = add("5h", "3~5");
+  three->pieces_after = 1;
+  hour->pieces_before = 1;  // its pieces_after is left at 0 by a cut before
+  five->pieces_before = 1;
+  sx_text_token_list_t* replacement = nullptr;
+  ASSERT_EQ(sx_text_token_list_create(&replacement), SX_STATUS_SUCCESS);
+  int32_t i = 0;
+  for (const char* s : {"5", "h"}) {
+    sx_text_token_t* t = nullptr;
+    ASSERT_EQ(sx_text_token_create(0, (int32_t)strlen(s) - 1, s, 0, 0, 0, &t), SX_STATUS_SUCCESS);
+    free(t->source_text);
+    t->source_text = strdup("3~5");
+    t->pieces_before = i;
+    t->pieces_after = 1 - i++;
+    sx_text_token_list_append(replacement, t);
+  }
+  sx_text_token_t* slot = five;
+  ASSERT_EQ(sx_text_token_list_replace(list_, &slot, replacement), SX_STATUS_SUCCESS);
+  EXPECT_EQ(dump(), (Strings{"x:0/0", "3:0/3", "h:1/2", "5:2/1", "h:3/0"}));
+  free(replacement);
+}
+
 TEST_F(Tokens, CopyRangeNextStartsWithUpperAndDashes) {
   add("--");
   sx_text_token_t* range = add("-");

@@ -50,6 +50,10 @@ struct Walk {
   bool clean;
   bool convert;
   sx_text_token_list_t* list;
+  // The text before this point has been read. A group or a run may end
+  // inside an analyser node (the analyser puts "}{", "}」" or "。{" into
+  // one node), whose rest is read next.
+  const char* consumed;
 
   // Bytes of a node's surface inside the work text.
   int32_t length_of(const morph_node_t* node) const {
@@ -171,10 +175,9 @@ struct Walk {
     return finish_unit();
   }
 
-  // A custom group starting at the node's "{"; `*next` is where the walk
-  // goes on.
-  sx_status_t custom(const morph_node_t* node, const morph_node_t** next) {
-    const char* p = node->surface + 1;
+  // A custom group whose "{" is at `open`; the walk goes on after its "}".
+  sx_status_t custom(const char* open) {
+    const char* p = open + 1;
     int bars = 0;
     const char* close = nullptr;
     while (p < work_end) {
@@ -192,7 +195,8 @@ struct Walk {
       SX_PUSH_TAG("99cfcba");
       return SX_STATUS_INVALID_ARGUMENT;
     }
-    const int32_t start = (int32_t)(node->surface - work);
+    const int32_t start = (int32_t)(open - work);
+    consumed = close + 1;
     sx_text_token_t* token = nullptr;
     sx_status_t status = sx_text_token_create(start, (int32_t)(close - 1 - work), work, 0, 1, 0, &token);
     if (status == SX_STATUS_INVALID_ARGUMENT && clean) {
@@ -206,7 +210,6 @@ struct Walk {
         SX_PUSH_TAG("99cfcba");
         return status;
       }
-      *next = after_group(node, close);
       return list->count > count ? finish_unit() : SX_STATUS_SUCCESS;
     }
     if (status != SX_STATUS_SUCCESS) {
@@ -215,17 +218,7 @@ struct Walk {
       return status;
     }
     sx_text_token_list_append(list, token);
-    *next = after_group(node, close);
     return finish_unit();
-  }
-
-  // The first node that starts after the group whose "}" is at `close`,
-  // stepping over a node that is the closing brace itself; the analyser may
-  // have merged the "}" into a longer node, which then is part of the group.
-  static const morph_node_t* after_group(const morph_node_t* node, const char* close) {
-    const morph_node_t* resume = node->next;
-    while (!is_end(resume) && resume->surface <= close) resume = resume->next;
-    return resume;
   }
 
   // Whether a node ends a non-Japanese run.
@@ -245,8 +238,11 @@ struct Walk {
     return SX_STATUS_SUCCESS;
   }
 
-  // A run of non-Japanese nodes from `node`, cut by the basic tokeniser.
-  sx_status_t run(const morph_node_t* node, const morph_node_t** next) {
+  // A run of non-Japanese text from `start` inside `node` over the
+  // following non-Japanese nodes, cut by the basic tokeniser. It ends before
+  // the next Japanese node, and before a "{", which opens a group of its
+  // own.
+  sx_status_t run(const morph_node_t* node, const char* start) {
     const morph_node_t* last = node;
     while (!is_end(last->next)) {
       bool japanese = false;
@@ -255,9 +251,11 @@ struct Walk {
       if (japanese) break;
       last = last->next;
     }
-    const char* start = node->surface;
     const char* stop = is_end(last->next) ? work_end : std::min(work_end, last->next->surface);
     if (stop < start) stop = start;
+    const char* group = static_cast<const char*>(memchr(start, '{', (size_t)(stop - start)));
+    if (group != nullptr && group > start) stop = group;
+    consumed = stop;
     char* text = sx_text_strndup(start, (size_t)(stop - start));
     if (text == nullptr) {
       SX_PUSH(SX_ERR_NO_MEMORY);
@@ -272,10 +270,7 @@ struct Walk {
       SX_PUSH_TAG("7787467");
       return status;
     }
-    if (pieces == nullptr) {
-      *next = node->next;
-      return SX_STATUS_SUCCESS;
-    }
+    if (pieces == nullptr) return SX_STATUS_SUCCESS;
     if (convert) {
       for (sx_text_token_t* t = pieces->head; t != nullptr; t = t->next) {
         char* ascii = nullptr;
@@ -292,27 +287,58 @@ struct Walk {
     const bool any = pieces->count > 0;
     sx_text_token_list_move_all(list, pieces);
     sx_text_token_list_free(pieces);
-    *next = last->next;
     return any ? finish_unit() : SX_STATUS_SUCCESS;
   }
 
+  // Reads the part of `node` not read yet; `*next` is the node to read
+  // after it (the same node while a group in it is left to read).
   sx_status_t node_unit(const morph_node_t* node, const morph_node_t** next) {
     *next = node->next;
     const int32_t length = length_of(node);
     if (length == 0) return SX_STATUS_SUCCESS;  // trailing spaces, clamped to the text's end
-    const int32_t first = sx_text_utf8_char_length_in(node->surface, node->surface + length);
+    const char* node_end = node->surface + length;
+    if (node_end <= consumed) return SX_STATUS_SUCCESS;
+    if (node->surface < consumed) {
+      // A run ended before a "{" inside this node, or a group ended in it: a
+      // "{" that follows opens the next group; the rest of a node that
+      // begins with the group's "}" ("}」") is text after the group. A node
+      // that began inside the group belongs to it as a whole.
+      if (*consumed == '{') return group_in(node, consumed, next);
+      if (*node->surface != '}' || node->surface + 1 != consumed) return SX_STATUS_SUCCESS;
+      const char* from = consumed;
+      sx_status_t status = run(node, from);
+      if (status == SX_STATUS_SUCCESS && consumed > from && consumed < node_end) *next = node;
+      return status;
+    }
+    const int32_t first = sx_text_utf8_char_length_in(node->surface, node_end);
     if (first == 0 || *node->surface == '|' || *node->surface == '}') {
       SX_PUSH(SX_ERR_ARG_INVALID, "text");
       return SX_STATUS_INVALID_ARGUMENT;
     }
-    if (*node->surface == '{') return custom(node, next);
+    if (*node->surface == '{') return group_in(node, node->surface, next);
+    return whole_node(node, first, next);
+  }
+
+  // The group whose "{" is at `open` inside `node`.
+  sx_status_t group_in(const morph_node_t* node, const char* open, const morph_node_t** next) {
+    sx_status_t status = custom(open);
+    if (status == SX_STATUS_SUCCESS && consumed < node->surface + length_of(node)) *next = node;
+    return status;
+  }
+
+  sx_status_t whole_node(const morph_node_t* node, int32_t first, const morph_node_t** next) {
     int kana = 0;
     int ideograph = 0;
     sx_status_t status = scan(node, &kana, &ideograph);
     if (status != SX_STATUS_SUCCESS) return status;
     if (ideograph_category(node->category)) return word(node, first, node->kind == MORPH_NORMAL_NODE, ideograph);
     if (kana_category(node->category) || kana || ideograph) return word(node, first, true, ideograph);
-    return run(node, next);
+    status = run(node, node->surface);
+    // A run that ended before a "{" inside this node leaves its group.
+    if (status == SX_STATUS_SUCCESS && consumed > node->surface && consumed < node->surface + length_of(node)) {
+      *next = node;
+    }
+    return status;
   }
 };
 
@@ -428,7 +454,7 @@ sx_status_t sx_norm_ja_tokenize_nodes(const sx_norm_ja_tokenizer_t* context, con
     SX_PUSH_TAG("dd2160b");
     return status;
   }
-  Walk walk{context, work, work + strlen(work), spaces != 0, clean != 0, convert != 0, list};
+  Walk walk{context, work, work + strlen(work), spaces != 0, clean != 0, convert != 0, list, work};
   const morph_node_t* node = first;
   while (node != nullptr && status == SX_STATUS_SUCCESS) {
     const morph_node_t* next = node->next;
