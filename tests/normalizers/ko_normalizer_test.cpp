@@ -253,6 +253,8 @@ TEST(KoreanNumbers, GroupsBeforeASentenceMark) {
       EXPECT_EQ(harness.speak(text.c_str()).rfind(number, 0), 0u) << text << ": " << harness.speak(text.c_str());
     }
   }
+  // An amount likewise.
+  EXPECT_EQ(harness.types("1,234$. 안녕"), "1234$:22 .:3 안녕:1");
   // A mark glued to what follows is no sentence end.
   EXPECT_EQ(harness.types("1,234,567!a"), "1:4 ,:3 234:4 ,:3 567:4 !:3 a:35");
 }

@@ -210,16 +210,14 @@ sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_
   return SX_STATUS_SUCCESS;
 }
 
-/* A sentence mark ends the number when a space or the end of the text
- * follows it: "1,234,567. 안녕", "1,234,567!". */
-bool sentence_end_follows(const sx_text_token_t* token) {
+}  // namespace
+
+bool sx_norm_ko_sentence_end_follows(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   return next != NULL && (next->space_follows || next->next == NULL) &&
          (text_is(next, ".") || text_is(next, "\xE2\x80\xA6") || text_is(next, "!") ||
           text_is(next, "?"));
 }
-
-}  // namespace
 
 bool sx_norm_ko_above(const char* digits_text, int64_t bound) {
   if (!digits(digits_text)) return true;
@@ -247,7 +245,7 @@ sx_status_t sx_norm_ko_classify_number(const sx_norm_classifier_t* classifier,
   }
   const sx_text_token_t* next = token->next;
   const bool decimal_follows = text_is(next, ".") && !next->space_follows;
-  if (!token->space_follows && next != NULL && !decimal_follows && !sentence_end_follows(token) &&
+  if (!token->space_follows && next != NULL && !decimal_follows && !sx_norm_ko_sentence_end_follows(token) &&
       !dash && !tilde) {
     return SX_STATUS_SUCCESS;
   }
