@@ -14,13 +14,14 @@ namespace {
 class InputChecker {
  public:
   InputChecker(sx_text_language_t language, const char* const* symbols, int32_t symbol_count,
-               int keep_leading_space, int keep_marks, bool clean, char* out)
+               int keep_leading_space, int keep_marks, bool clean, bool any_character, char* out)
       : language_(language),
         symbols_(symbols),
         symbol_count_(symbol_count),
         keep_leading_space_(keep_leading_space != 0),
         keep_marks_(keep_marks != 0),
         clean_(clean),
+        any_character_(any_character),
         out_(out) {}
 
   sx_status_t run(const char* text) {
@@ -146,11 +147,13 @@ class InputChecker {
     if (in_group_) word_bytes_ += n;
     char one[5] = {0};
     memcpy(one, p, (size_t)n);
-    int valid = 0;
-    sx_status_t status = sx_text_is_valid_character(language_, one, &valid);
-    if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("4f1f6b1");
-      return status;
+    int valid = 1;
+    if (!any_character_) {
+      sx_status_t status = sx_text_is_valid_character(language_, one, &valid);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("4f1f6b1");
+        return status;
+      }
     }
     if (valid) {
       memcpy(out_ + length_, p, (size_t)n);
@@ -171,6 +174,7 @@ class InputChecker {
   const bool keep_leading_space_;
   const bool keep_marks_;
   const bool clean_;
+  const bool any_character_; /* every well-formed character passes */
   char* const out_;
   int32_t length_ = 0;
   bool in_group_ = false;
@@ -181,9 +185,11 @@ class InputChecker {
 
 }  // namespace
 
-sx_status_t sx_text_check_input(sx_text_language_t language, const char* const* symbols,
-                                int32_t symbol_count, const char* text, int keep_leading_space,
-                                int keep_marks, char** out_cleaned) {
+namespace {
+
+sx_status_t check(sx_text_language_t language, const char* const* symbols, int32_t symbol_count,
+                  const char* text, int keep_leading_space, int keep_marks, bool any_character,
+                  char** out_cleaned) {
   const bool clean = out_cleaned != NULL;
   if (clean) *out_cleaned = NULL;
   const size_t length = strlen(text);
@@ -194,7 +200,7 @@ sx_status_t sx_text_check_input(sx_text_language_t language, const char* const* 
     return SX_STATUS_OUT_OF_MEMORY;
   }
   InputChecker checker(language, symbols, symbol_count, keep_leading_space, keep_marks, clean,
-                       out);
+                       any_character, out);
   sx_status_t status = checker.run(text);
   if (status != SX_STATUS_SUCCESS || !clean) {
     free(out);
@@ -202,6 +208,20 @@ sx_status_t sx_text_check_input(sx_text_language_t language, const char* const* 
   }
   *out_cleaned = out;
   return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t sx_text_check_input(sx_text_language_t language, const char* const* symbols,
+                                int32_t symbol_count, const char* text, int keep_leading_space,
+                                int keep_marks, char** out_cleaned) {
+  return check(language, symbols, symbol_count, text, keep_leading_space, keep_marks, false,
+               out_cleaned);
+}
+
+sx_status_t sx_text_check_spoken_words(sx_text_language_t language, const char* const* symbols,
+                                       int32_t symbol_count, const char* text) {
+  return check(language, symbols, symbol_count, text, 1, 1, true, NULL);
 }
 
 void sx_text_token_list_strip_braces(sx_text_token_t* first) {

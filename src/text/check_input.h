@@ -37,6 +37,15 @@ sx_status_t sx_text_check_input(sx_text_language_t language, const char* const* 
                                 int32_t symbol_count, const char* text, int keep_leading_space,
                                 int keep_marks, char** out_cleaned);
 
+/* The check mode of sx_text_check_input for the spoken words a verbaliser
+ * wrote (keeping a leading space and the marks): the custom-pronunciation
+ * syntax and phonemes are checked the same way, but every well-formed
+ * character passes. The verbalisers' word tables hold letters that input
+ * text may not contain (the "Ł" of ZŁOTY, the "Ø" of ØRE), and the words
+ * they copy from the input were checked on the way in. */
+sx_status_t sx_text_check_spoken_words(sx_text_language_t language, const char* const* symbols,
+                                       int32_t symbol_count, const char* text);
+
 /* Removes every "{", "|" and "}" byte in place from the text of each token
  * from `first` to the end of its list that is not a custom pronunciation. */
 void sx_text_token_list_strip_braces(sx_text_token_t* first);

@@ -374,15 +374,22 @@ class BasicTokenizer {
 
 }  // namespace
 
-sx_status_t sx_text_tokenize_basic(const sx_text_basic_tokenizer_t* context, const char* text,
-                                   char separator, int keep_separators, int lenient,
-                                   int split_symbols, int quotes, sx_text_token_list_t** out_list) {
+namespace {
+
+/* The basic tokeniser; `spoken` (strict, keeping separators) checks the
+ * text as a verbaliser's spoken words, in which every well-formed character
+ * passes, instead of as input text. */
+sx_status_t tokenize_basic(const sx_text_basic_tokenizer_t* context, const char* text,
+                           char separator, int keep_separators, int lenient, int split_symbols,
+                           int quotes, bool spoken, sx_text_token_list_t** out_list) {
   *out_list = NULL;
   int32_t symbol_count = 0;
   const char* const* symbols = inventory(context, &symbol_count);
   char* cleaned = NULL;
-  sx_status_t status = sx_text_check_input(context->language, symbols, symbol_count, text,
-                                           keep_separators, 1, lenient ? &cleaned : NULL);
+  sx_status_t status =
+      spoken ? sx_text_check_spoken_words(context->language, symbols, symbol_count, text)
+          : sx_text_check_input(context->language, symbols, symbol_count, text, keep_separators, 1,
+                                lenient ? &cleaned : NULL);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("b14100d");
     return status;
@@ -409,6 +416,15 @@ sx_status_t sx_text_tokenize_basic(const sx_text_basic_tokenizer_t* context, con
   }
   *out_list = list;
   return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+sx_status_t sx_text_tokenize_basic(const sx_text_basic_tokenizer_t* context, const char* text,
+                                   char separator, int keep_separators, int lenient,
+                                   int split_symbols, int quotes, sx_text_token_list_t** out_list) {
+  return tokenize_basic(context, text, separator, keep_separators, lenient, split_symbols, quotes,
+                        false, out_list);
 }
 
 sx_status_t sx_text_tokenize_range_append(const sx_text_basic_tokenizer_t* context, int32_t start,
@@ -534,7 +550,9 @@ sx_status_t retokenize_token(const sx_text_basic_tokenizer_t* context, const sx_
   }
   if (t->normalized_text == NULL) return SX_STATUS_SUCCESS;
   sx_text_token_list_t* pieces = NULL;
-  sx_status_t status = sx_text_tokenize_basic(context, t->normalized_text, ' ', 1, 0, 0, 0, &pieces);
+  /* The spoken words may hold letters of the word tables that input text
+   * may not (ZŁOTY, ØRE). */
+  sx_status_t status = tokenize_basic(context, t->normalized_text, ' ', 1, 0, 0, 0, true, &pieces);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("7787467");
     return status;

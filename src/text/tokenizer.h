@@ -93,7 +93,9 @@ void sx_text_token_list_drop_trailing_space(sx_text_token_list_t** list);
 /* A new list (never NULL on success, possibly empty) of the spoken words of
  * a verbalised list: custom tokens and " " tokens are copied; every other
  * token's normalized_text is cut at spaces (strict, keeping the " "
- * tokens). One piece: a copy of the token. Several: each piece keeps the
+ * tokens; checked as spoken words, in which every well-formed character
+ * passes: the word tables hold letters that input text may not, as the "Ł"
+ * of ZŁOTY). One piece: a copy of the token. Several: each piece keeps the
  * token's source_text, carries its own text as normalized_text, is CUSTOM
  * when it holds phonemes, and continues the token's piece counters. A token
  * without normalized_text contributes nothing. */

@@ -1,10 +1,13 @@
 // Every word the verbalisers can write reaches the grapheme-to-phoneme
 // network of a generated model, which must be able to read each of its
-// characters: a word the network cannot encode fails the whole request.
+// characters: a word the network cannot encode fails the whole request. On
+// the way there the words are tokenised again, which must take the letters
+// of the word tables that input text may not hold (ZŁOTY, ØRE, BOLÍVAR).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "support/error_stack.h"
 #include "support/files.h"
 #include "sx_vesk.h"
+#include "text/language.h"
 #include "text/language_profile.h"
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/de/de_numbers.h"
@@ -38,6 +42,10 @@
 #include "text/normalizers/pt/pt_numbers.h"
 #include "text/normalizers/pt/pt_tables.h"
 #include "text/normalizers/tables.h"
+#include "text/utf8.h"
+#include "text/strings.h"
+#include "text/token.h"
+#include "text/tokenizer.h"
 
 namespace {
 
@@ -361,6 +369,35 @@ TEST(G2pAlphabet, EveryVerbalizerWordIsEncoded) {
   }
 }
 
+// Re-tokenising the spoken words takes every word of every table, in the
+// language's own context (the words are never checked as input text).
+TEST(G2pAlphabet, EveryVerbalizerWordIsTokenizedAgain) {
+  for (const sx_model::LanguageData& language : sx_model::all_languages()) {
+    if (sx_text_language_g2p_input(language.code.c_str()) == SX_TEXT_G2P_INPUT_KANA) continue;
+    sx_text_language_t index = 0;
+    ASSERT_EQ(sx_text_language_from_code(language.code.c_str(), &index), SX_STATUS_SUCCESS);
+    sx_vesk_langinf_t langinf{};
+    const sx_text_basic_tokenizer_t context{index, &langinf};
+    const Words words = verbalizer_words(language.code);
+    for (const std::string& word : words.all()) {
+      sx_text_token_list_t* list = nullptr;
+      ASSERT_EQ(sx_text_token_list_create(&list), SX_STATUS_SUCCESS);
+      sx_text_token_t* token = nullptr;
+      ASSERT_EQ(sx_text_token_create(0, 0, "x", 0, 0, 0, &token), SX_STATUS_SUCCESS);
+      token->normalized_text = sx_text_strdup(("A " + word).c_str());
+      sx_text_token_list_append(list, token);
+      sx_text_token_list_t* spoken = nullptr;
+      EXPECT_EQ(sx_text_token_list_retokenize(&context, list, &spoken), SX_STATUS_SUCCESS)
+          << language.code << ": " << word << " " << ::testing::PrintToString(sx_test::take_error_messages());
+      // "A", " ", then the word (a final "." of an abbreviation a piece
+      // of its own).
+      EXPECT_TRUE(spoken != nullptr && spoken->count >= 3) << word;
+      sx_text_token_list_free(spoken);
+      sx_text_token_list_free(list);
+    }
+  }
+}
+
 // An engine on a generated model of a language, with no words added to its
 // lexicon: nearly every word goes through the network.
 class GeneratedEngine {
@@ -400,6 +437,133 @@ TEST(G2pAlphabet, HyphenatedWordsAreSpokenWithoutALexicon) {
   for (const char* text : {"5 USD", "5 SGD", "5 HKD", "5 SAR", "5 AED", "5 KWD", "5 BDT"}) {
     SCOPED_TRACE(std::string("de: ") + text);
     sx_test::aligned_words(german.get(), text);
+  }
+}
+
+// A text streamed in one piece and flushed succeeds.
+void expect_streamed(sx_vesk_t* engine, const std::string& text) {
+  sx_vesk_synthesize_params_t* params = nullptr;
+  ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine, params, &stream), SX_STATUS_SUCCESS);
+  int32_t samples = 0;
+  int16_t* pcm = nullptr;
+  EXPECT_EQ(sx_vesk_stream_synthesize(stream, text.c_str(), &samples, &pcm), SX_STATUS_SUCCESS)
+      << ::testing::PrintToString(sx_test::take_error_messages());
+  sx_vesk_pcm_delete(pcm);
+  pcm = nullptr;
+  EXPECT_EQ(sx_vesk_stream_flush(stream, &samples, &pcm), SX_STATUS_SUCCESS)
+      << ::testing::PrintToString(sx_test::take_error_messages());
+  sx_vesk_pcm_delete(pcm);
+  sx_vesk_stream_close(stream);
+  sx_vesk_synthesize_params_delete(params);
+}
+
+// A language's currency rows: the signs and codes, and the word tables
+// parallel to them (major and minor words, singular and plural).
+struct CurrencyTables {
+  const char* const* signs = sx_norm_currency_signs;
+  int32_t count = SX_NORM_CURRENCY_COUNT;
+  std::vector<const char* const*> words;
+};
+
+CurrencyTables currency_tables(const std::string& code) {
+  CurrencyTables tables;
+  if (code == "en") {
+    tables.words = {sx_norm_en_currency_words, sx_norm_en_currency_words_plural, sx_norm_minor_currency_words,
+                    sx_norm_minor_currency_words_plural};
+  } else if (code == "de") {
+    tables.words = {sx_norm_de_currency_words, sx_norm_de_currency_words_plural, sx_norm_de_minor_currency_words};
+  } else if (code == "fr" || code == "es") {
+    const sx_norm_romance_t& romance = code == "fr" ? sx_norm_fr_romance : sx_norm_es_romance;
+    tables.words = {romance.currency_words, romance.currency_words_plural, romance.minor_currency_words,
+                    romance.minor_currency_words_plural};
+  } else if (code == "it") {
+    tables.words = {sx_norm_it_currency_words, sx_norm_it_currency_words_plural, sx_norm_it_minor_currency_words,
+                    sx_norm_it_minor_currency_words_plural};
+  } else if (code == "pt") {
+    tables.signs = sx_norm_pt_currency_signs;
+    tables.count = SX_NORM_PT_CURRENCY_COUNT;
+    tables.words = {sx_norm_pt_currency_words, sx_norm_pt_currency_words_plural, sx_norm_pt_minor_currency_words,
+                    sx_norm_pt_minor_currency_words_plural};
+  } else if (code == "ko") {
+    tables.words = {sx_norm_ko_currency_words, sx_norm_ko_minor_currency_words};
+  } else {
+    ADD_FAILURE() << "no currency tables listed for '" << code << "'";
+  }
+  return tables;
+}
+
+// Whether the language's input check would refuse a character of `text`.
+bool holds_character_input_refuses(sx_text_language_t language, const char* text) {
+  for (const char* p = text != nullptr ? text : ""; *p != '\0';) {
+    const int32_t n = sx_text_utf8_char_length(p);
+    if (n == 0) return true;
+    char character[5] = {0, 0, 0, 0, 0};
+    memcpy(character, p, (size_t)n);
+    int valid = 0;
+    if (sx_text_is_valid_character(language, character, &valid) != SX_STATUS_SUCCESS || !valid) return true;
+    p += n;
+  }
+  return false;
+}
+
+// Every currency row whose words hold a letter that input text may not
+// (ZŁOTY, BOLÍVAR, CÉNTIMO, ØRE, ÖRE), singular and plural, one-shot and
+// streamed on a model without a lexicon. (Every word of every table goes
+// through the re-tokenising above; only these rows could fail in it.)
+TEST(G2pAlphabet, CurrencyWordsWithForeignLettersAreSpoken) {
+  int rows = 0;
+  for (const sx_model::LanguageData& language : sx_model::all_languages()) {
+    const std::string& code = language.code;
+    if (sx_text_language_g2p_input(code.c_str()) == SX_TEXT_G2P_INPUT_KANA) continue;
+    sx_text_language_t index = 0;
+    ASSERT_EQ(sx_text_language_from_code(code.c_str(), &index), SX_STATUS_SUCCESS);
+    const bool comma = code != "en" && code != "ko";
+    const CurrencyTables tables = currency_tables(code);
+    std::vector<std::string> texts;
+    for (int32_t row = 0; row < tables.count; ++row) {
+      bool foreign = false;
+      for (const char* const* words : tables.words) foreign = foreign || holds_character_input_refuses(index, words[row]);
+      if (!foreign) continue;
+      const std::string sign = tables.signs[row];
+      texts.push_back(sign + (comma ? "1,01" : "1.01") + ", " + sign + (comma ? "2,02" : "2.02") + ".");
+    }
+    if (texts.empty()) continue;
+    GeneratedEngine engine(code.c_str());
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(code + ": " + text);
+      sx_test::aligned_words(engine.get(), text.c_str());
+      expect_streamed(engine.get(), text);
+      ++rows;
+    }
+  }
+  EXPECT_GE(rows, 5);  // PLN, VES, SEK, NOK, DKK at least
+}
+
+// Texts that once failed on a model without a lexicon, one-shot and
+// streamed: table words with letters input text may not hold, a clock-time
+// rule next to a mark of several bytes, grouped numbers before a sentence
+// mark.
+TEST(G2pAlphabet, TextsThatOnceFailedAreSpoken) {
+  const struct {
+    const char* code;
+    std::vector<const char*> texts;
+  } cases[] = {
+      {"de", {"5 PLN", "5 VES", "NOK1,05", "0,01DKK", "0,01VES"}},
+      {"fr", {"5 PLN"}},
+      {"es", {"SEK1,05", "0,01NOK", "DKK1,05"}},
+      {"pt", {"2…h30", "às 2—h30", "1/2…4h30", "2”h30"}},
+      {"ko", {"1,234,567. 안녕", "1,234,567… 안녕"}},
+      {"ja", {"¥1,500…", "1,234,567… 猫"}},
+  };
+  for (const auto& c : cases) {
+    GeneratedEngine engine(c.code);
+    for (const char* text : c.texts) {
+      SCOPED_TRACE(std::string(c.code) + ": " + text);
+      sx_test::aligned_words(engine.get(), text);
+      expect_streamed(engine.get(), text);
+    }
   }
 }
 

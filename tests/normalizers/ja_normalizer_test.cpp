@@ -119,6 +119,15 @@ TEST(JapaneseClassifier, TypesAndRows) {
 // A date written with spaces after its separators is one written word:
 // every token from the year to the day takes the whole written text, and
 // the piece counters run along the seven tokens.
+// A number or an amount written in "," groups ends before "…" as before
+// the language's sentence marks.
+TEST(JapaneseClassifier, GroupsBeforeAnEllipsis) {
+  sx_test_norm::LanguageHarness harness("ja");
+  EXPECT_EQ(harness.types("¥1,500…"), "¥1500:23 …:7");
+  EXPECT_EQ(harness.types("1,234,567… 猫"), "1234567:4 …:7 猫:1");
+  EXPECT_EQ(harness.types("1,234,567。猫"), "1234567:4 。:3 猫:1");
+}
+
 TEST(JapaneseClassifier, SpacedDateSharesOneSource) {
   sx_test_norm::LanguageHarness harness("ja");
   sx_text_token_list_t* list = harness.run("2024/ 01/ 15", false);

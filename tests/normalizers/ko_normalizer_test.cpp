@@ -241,6 +241,24 @@ TEST(KoreanNumbers, NativeBeforeCounters) {
   EXPECT_EQ(harness.speak("3, 개"), "삼 , 개");
 }
 
+// A number written in "," groups reads as one number before a sentence
+// mark that a space or the end of the text follows, as before a space.
+TEST(KoreanNumbers, GroupsBeforeASentenceMark) {
+  KoreanHarness harness;
+  const std::string number = harness.speak("1,234,567");
+  ASSERT_EQ(number, "백이십삼만사천오백육십칠");
+  for (const char* mark : {".", "…", "!", "?"}) {
+    for (const char* after : {" 안녕", ""}) {
+      const std::string text = std::string("1,234,567") + mark + after;
+      EXPECT_EQ(harness.speak(text.c_str()).rfind(number, 0), 0u) << text << ": " << harness.speak(text.c_str());
+    }
+  }
+  // An amount likewise.
+  EXPECT_EQ(harness.types("1,234$. 안녕"), "1234$:22 .:3 안녕:1");
+  // A mark glued to what follows is no sentence end.
+  EXPECT_EQ(harness.types("1,234,567!a"), "1:4 ,:3 234:4 ,:3 567:4 !:3 a:35");
+}
+
 // Hours 1 to 12 and 20 to 24 are native, 13 to 19 Sino-Korean; hour 0
 // reads 영시.
 TEST(KoreanNumbers, Hours) {

@@ -245,8 +245,10 @@ TEST_F(Tokenizer, RetokenizeKeepsSourceText) {
   EXPECT_STREQ(words->head->next->next->next->next->custom_phonemes, "T");
   sx_text_token_list_free(words);
 
-  // Words that the language does not accept fail strictly.
-  list->head->next->next->next->next->next->next->normalized_text = strdup("\xC3\xA9");
+  // Spoken words are checked strictly: a byte that begins no character
+  // fails. (A well-formed letter the language's input does not take, as the
+  // "Ł" of a word table, passes.)
+  list->head->next->next->next->next->next->next->normalized_text = strdup("\x80");
   EXPECT_EQ(sx_text_tokenizer_retokenize(&holder, list, &words), SX_STATUS_INVALID_ARGUMENT);
   EXPECT_EQ(words, nullptr);
   Strings messages = take_error_messages();

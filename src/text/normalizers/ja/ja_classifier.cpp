@@ -56,6 +56,9 @@ sx_status_t number_ends(const sx_text_token_t* token, bool amount, bool* end) {
     SX_PUSH_TAG("73cff54");
     return status;
   }
+  /* An ellipsis ends a sentence as "." does, though it is no punctuation
+   * token of the language: "¥1,500…". */
+  if (text_is(next, "\xE2\x80\xA6")) mark = true;
   if (dash || slash || tilde) return SX_STATUS_SUCCESS;
   const sx_text_token_t* after_mark = next->next;
   *end = mark && (next->space_follows || after_mark == NULL || after_mark->type == SX_TEXT_TOKEN_TYPE_WORD ||

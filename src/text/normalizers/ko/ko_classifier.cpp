@@ -212,6 +212,13 @@ sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_
 
 }  // namespace
 
+bool sx_norm_ko_sentence_end_follows(const sx_text_token_t* token) {
+  const sx_text_token_t* next = token->next;
+  return next != NULL && (next->space_follows || next->next == NULL) &&
+         (text_is(next, ".") || text_is(next, "\xE2\x80\xA6") || text_is(next, "!") ||
+          text_is(next, "?"));
+}
+
 bool sx_norm_ko_above(const char* digits_text, int64_t bound) {
   if (!digits(digits_text)) return true;
   while (digits_text[0] == '0' && digits_text[1] != '\0') ++digits_text;
@@ -238,7 +245,8 @@ sx_status_t sx_norm_ko_classify_number(const sx_norm_classifier_t* classifier,
   }
   const sx_text_token_t* next = token->next;
   const bool decimal_follows = text_is(next, ".") && !next->space_follows;
-  if (!token->space_follows && next != NULL && !decimal_follows && !dash && !tilde) {
+  if (!token->space_follows && next != NULL && !decimal_follows && !sx_norm_ko_sentence_end_follows(token) &&
+      !dash && !tilde) {
     return SX_STATUS_SUCCESS;
   }
   if (strlen(token->text) != 3) return SX_STATUS_SUCCESS;

@@ -10,8 +10,8 @@ using namespace sx_norm;
 namespace {
 
 /* A three-digit amount ends a number written in groups when a space or the
- * end follows it, or a glued "." or a "-". A bad first character of the
- * next token: "73cff54". */
+ * end follows it, or a glued "." or a "-", or a sentence mark that a space
+ * or the end follows. A bad first character of the next token: "73cff54". */
 sx_status_t amount_ends_group(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                               bool* end) {
   int dash = 0;
@@ -21,7 +21,8 @@ sx_status_t amount_ends_group(const sx_norm_classifier_t* classifier, const sx_t
     return status;
   }
   const sx_text_token_t* next = token->next;
-  *end = token->space_follows || next == NULL || (text_is(next, ".") && !next->space_follows) || dash;
+  *end = token->space_follows || next == NULL || (text_is(next, ".") && !next->space_follows) || dash ||
+         sx_norm_ko_sentence_end_follows(token);
   return SX_STATUS_SUCCESS;
 }
 

@@ -68,6 +68,11 @@ sx_status_t sx_norm_ko_classify_money(const sx_norm_classifier_t* classifier,
  * counts as above. */
 bool sx_norm_ko_above(const char* digits, int64_t bound);
 
+/* Whether the token after `token` is a sentence mark (".", "…", "!" or
+ * "?") that a space or the end of the text follows: a number written in ","
+ * groups ends there ("1,234,567. 안녕"). */
+bool sx_norm_ko_sentence_end_follows(const sx_text_token_t* token);
+
 /* Verbaliser rules 3 to 16 by number (rules 0 to 2 are the frame's). */
 sx_status_t sx_norm_ko_speak_cardinal(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_ko_speak_negative(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);

@@ -275,8 +275,11 @@ static sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text
     SX_PUSH_TAG("e06b799");
     return status;
   }
-  if (strlen(mark->text) < 2) return SX_STATUS_SUCCESS;
-  status = sx_text_token_split_first(mark, list);
+  /* The "h" is cut off as the mark's first character, which another mark
+   * in its place (2…h30) may write in several bytes. */
+  const int32_t mark_length = sx_text_utf8_char_length(mark->text);
+  if (mark_length == 0 || mark->text[mark_length] == '\0') return SX_STATUS_SUCCESS;
+  status = sx_text_token_split(mark_length, mark, list);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("b6de893");
     return status;
