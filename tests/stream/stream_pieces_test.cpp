@@ -152,6 +152,34 @@ TEST_F(StreamPieces, FlushInsideACharacterFailsAndKeepsIt) {
   EXPECT_EQ(heard, whole.pcm);
 }
 
+// Japanese text that the stream holds back is analysed again as it was
+// written: a short text, spoken whole at the flush, sounds exactly like
+// one-shot synthesis (the same symbol ids, so the same words), in one call
+// and cut into two pieces at every byte. Numbers, times, amounts, addresses
+// and abbreviations among Japanese words were read with spaces added inside
+// them ("12 . 34").
+TEST_F(StreamPieces, JapaneseSoundsLikeOneShotHoweverCut) {
+  open_engine("ja");
+  const char* const texts[] = {
+      "価格は12.34円です。", "10:15です", "€3.50と¥1,500", "abc.comへ行く", "etc. 猫", "猫 abc def犬",
+  };
+  for (const char* text : texts) {
+    const std::string t = text;
+    SCOPED_TRACE(t);
+    bool ok = false;
+    const std::vector<int16_t> expected = one_shot(t, &ok);
+    ASSERT_TRUE(ok) << ::testing::PrintToString(take_error_messages());
+    const Heard whole = streamed_pieces({t});
+    EXPECT_EQ(whole.failed, 0);
+    EXPECT_EQ(whole.pcm, expected);
+    for (size_t at = 1; at < t.size(); ++at) {
+      const Heard cut = streamed_pieces({t.substr(0, at), t.substr(at)});
+      EXPECT_EQ(cut.failed, 0) << "cut at " << at;
+      EXPECT_EQ(cut.pcm, expected) << "cut at " << at;
+    }
+  }
+}
+
 // A piece with bytes that are no well-formed UTF-8 inside it is refused,
 // like one-shot synthesis refuses the text, and changes nothing: the next
 // pieces sound as if it had never come. Only the first bytes of a character
