@@ -75,9 +75,20 @@ bool is_foreign_word(const sx_text_token_t* t) {
   return t->reading == nullptr && t->kind != SX_TEXT_TOKEN_KIND_CUSTOM && !is_separator(t);
 }
 
+// Whether `at` lies inside a "{...}" group of `written` (a malformed group,
+// read as plain text, cut into tokens).
+bool inside_group(const std::string& written, size_t at) {
+  if (at == 0) return false;
+  const size_t open = written.rfind('{', at - 1);
+  if (open == std::string::npos) return false;
+  const size_t close = written.find('}', open);
+  return close == std::string::npos || close >= at;
+}
+
 // Where `from` begins in `written`, the text the held tokens were analysed
-// from; npos when it cannot be told. Each token's text is looked for after
-// the token before it: between two tokens the analysis leaves out only
+// from; npos when it cannot be told, or when `from` begins inside a group,
+// where the text cannot be analysed from. Each token's text is looked for
+// after the token before it: between two tokens the analysis leaves out only
 // spaces, characters it cannot speak and words it drops, none of which holds
 // a token's text. A custom pronunciation is its group "{...}".
 size_t written_offset(const sx_text_token_list_t* held, const sx_text_token_t* from, const std::string& written) {
@@ -96,7 +107,7 @@ size_t written_offset(const sx_text_token_list_t* held, const sx_text_token_t* f
       end = at == std::string::npos ? at : at + strlen(t->text);
     }
     if (end == std::string::npos) return std::string::npos;
-    if (t == from) return at;
+    if (t == from) return inside_group(written, at) ? std::string::npos : at;
     cursor = end;
   }
   return std::string::npos;
