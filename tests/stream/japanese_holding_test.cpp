@@ -128,9 +128,10 @@ TEST_F(JapaneseHolding, HoldsUntilScriptChangeOrTenCharacters) {
 }
 
 // What the holder hands out over the pieces of a text, flush included, is
-// what one analysis of the whole text gives: held text is analysed again as
-// it was written, with no space added inside "12.34" or "abc.com" and none
-// lost between written words.
+// what one analysis of the whole text gives, in one call, in two pieces cut
+// anywhere and one character a call: held text is analysed again as it was
+// written, with no space added inside "12.34" or "abc.com" and none lost
+// between written words.
 TEST_F(JapaneseHolding, PiecesAreCutAsTheWholeText) {
   const char* const texts[] = {
       "12.34", "10:15", "€3.50", "¥1,500", "abc.com", "etc.", "3-4",
@@ -165,10 +166,33 @@ TEST_F(JapaneseHolding, PiecesAreCutAsTheWholeText) {
     add(status, out);
     return s.empty() ? "-" : s;
   };
-  for (const char* text : texts) {
-    const std::string t = text;
+  std::vector<std::string> all(std::begin(texts), std::end(texts));
+  // And texts strung together at random from words, numbers, signs and
+  // spaces of both kinds.
+  const char* const parts[] = {"猫", "は", "東京", "です", "。", "、", " ", "abc", "12", ".", ",", ":", "34", "€",
+                               "¥", "ラーメン", "etc", "-", "'", "私", "com", "\u3000", "?", "行く"};
+  uint32_t seed = 12345;
+  for (int n = 0; n < 150; ++n) {
+    std::string t;
+    for (int i = 0, count = 2 + static_cast<int>(seed % 7); i < count; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      t += parts[(seed >> 8) % (sizeof parts / sizeof parts[0])];
+    }
+    all.push_back(t);
+  }
+  for (const std::string& t : all) {
     const std::string expected = whole(t);
     EXPECT_EQ(streamed({t}), expected) << t;
+    if (t.find('{') == std::string::npos) {
+      std::vector<std::string> characters;
+      for (size_t at = 0; at < t.size();) {
+        size_t n = 1;
+        while (at + n < t.size() && (static_cast<unsigned char>(t[at + n]) & 0xC0) == 0x80) ++n;
+        characters.push_back(t.substr(at, n));
+        at += n;
+      }
+      EXPECT_EQ(streamed(characters), expected) << t << " one character a call";
+    }
     // Every cut between two characters outside a custom pronunciation (the
     // stream holds the bytes of a cut character or an open pronunciation
     // before they reach the tokeniser).
