@@ -6,7 +6,8 @@
  * 1110xxxx three, 11110xxx four. Any other byte begins no character, and so
  * does a lead byte whose continuation bytes would run past the end of the
  * text (the terminating NUL, or the explicit end of a range). Continuation
- * bytes are otherwise not examined. Every loop over characters treats "no
+ * bytes are otherwise not examined, except by sx_text_utf8_checked_length,
+ * which takes only well-formed UTF-8. Every loop over characters treats "no
  * character" as an error; none of them spins on it.
  *
  * Two-pass writers take (input, buffer, out length, measure flag): with
