@@ -36,12 +36,14 @@ extern "C" {
 /* The stream's tokeniser: the front end's tokeniser holder and, for a
  * language the analyser cuts (Japanese), what it holds back: text not
  * analysed yet, and the tokens of the last analysis, whose last words are
- * analysed again with the next text. */
+ * analysed again with the next text, with the text as written that they
+ * were analysed from. */
 typedef struct sx_text_stream_tokenizer_t {
   int32_t language;
   const sx_text_tokenizer_t* tokenizer; /* the front end's; not owned */
   sx_text_token_list_t* held_tokens;    /* owned, or NULL */
   char* held_text;                      /* owned, or NULL */
+  char* held_written;                   /* the held tokens' text as written; owned, or NULL */
 } sx_text_stream_tokenizer_t;
 
 /* Tokenises one call's new text into the tokens that are final now
@@ -52,7 +54,8 @@ typedef struct sx_text_stream_tokenizer_t {
  * three-byte characters; any shorter or longer character but the first
  * counts as a change) or ten characters are held. Then the held text is
  * analysed together with the held tokens from the last word before the
- * final held word on; the held tokens before that word are handed out,
+ * final held word on, as they were written (the text they were analysed
+ * from, from that word on); the held tokens before that word are handed out,
  * converted (sx_norm_ja_convert_token_texts), and the new analysis is held.
  * Japanese failures: a byte that begins no character, 101 "text"; the
  * analysis 310 "e7dfb25" (conversion "7b7b5ba"); then 310 "b4f1700". A

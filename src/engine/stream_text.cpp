@@ -78,13 +78,18 @@ sx_status_t format_error() {
 sx_status_t scan(Scan& s, size_t from, sx_text_language_t language, const char* const* symbols,
                  int32_t symbol_count) {
   const char* base = s.text.c_str();
+  const char* end = base + s.text.size();
   size_t pos = from;
   while (pos < s.text.size()) {
-    const int32_t n = sx_text_utf8_char_length(base + pos);
+    int incomplete = 0;
+    const int32_t n = sx_text_utf8_checked_length(base + pos, end, &incomplete);
     if (n == 0) {
-      // A lead byte whose character the text ends inside of: the next
-      // call brings the rest.
-      if (sx_text_utf8_lead_length(static_cast<unsigned char>(base[pos])) != 0) break;
+      // The first bytes of a character the text ends inside of: the next
+      // call brings the rest. Anything else that is not a well-formed
+      // character (a stray byte, a sequence cut short before more text, an
+      // overlong form, a surrogate, a code point above U+10FFFF) refuses
+      // the text.
+      if (incomplete) break;
       SX_PUSH(SX_ERR_ARG_INVALID, "text");
       return SX_STATUS_INVALID_ARGUMENT;
     }

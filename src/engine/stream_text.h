@@ -40,9 +40,9 @@ void sx_vesk_pending_text_clear(sx_vesk_pending_text_t* pending);
  * earlier call left open, and builds the text to tokenise now: every
  * character outside braces, and each group that closes, whole (with the
  * carried fragment in front). A group still open at the end becomes the
- * next fragment; a character the text ends inside of (a lead byte whose
- * continuation bytes have not all come) is held in `partial` and put in
- * front of the next call's text.
+ * next fragment; a character the text ends inside of (the first bytes of a
+ * well-formed character whose last bytes have not come) is held in
+ * `partial` and put in front of the next call's text.
  *   pending:  the stream's record; never changed.
  *   language: checks the word part's characters.
  *   symbols:  the model's symbol names (symbol_count of them, may be 0);
@@ -50,7 +50,10 @@ void sx_vesk_pending_text_clear(sx_vesk_pending_text_t* pending);
  *   out_next: [out] the record after this text (its fragment owned; clear
  *             it with sx_vesk_pending_text_clear); cleared on failure.
  *   out_text: [out] a new string (free()), possibly empty.
- * Failures, status 3: a byte that begins no character, 101 "text"; a word
+ * Failures, status 3: bytes that are no well-formed UTF-8 character and not
+ * the start of one at the text's end (a stray byte, a sequence cut short
+ * before more text, an overlong form, a surrogate, a code point above
+ * U+10FFFF; held bytes the text does not complete), 101 "text"; a word
  * character that is not valid in the language (or a line feed), 540 with the
  * character; a phoneme that is not a symbol, 543 with it (an empty phoneme,
  * 543 with the character that ended it); a "}" that closes no group with

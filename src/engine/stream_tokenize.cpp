@@ -70,26 +70,90 @@ sx_status_t ready_to_cut(const char* text, bool* ready) {
 }
 
 // Whether a token is of a run the analyser handed to the basic tokeniser
-// (no reading, no pronunciation): two of them in a row were written apart.
+// (no reading, no pronunciation).
 bool is_foreign_word(const sx_text_token_t* t) {
   return t->reading == nullptr && t->kind != SX_TEXT_TOKEN_KIND_CUSTOM && !is_separator(t);
 }
 
-// The text of the held tokens from `from` on, as it is analysed again:
-// custom pronunciations with their braces and bar, a space only between two
-// words of a foreign run.
-sx_status_t held_text_from(const sx_text_token_t* from, std::string* text) {
+// Whether `at` lies inside a "{...}" group of `written` (a malformed group,
+// read as plain text, cut into tokens).
+bool inside_group(const std::string& written, size_t at) {
+  if (at == 0) return false;
+  const size_t open = written.rfind('{', at - 1);
+  if (open == std::string::npos) return false;
+  const size_t close = written.find('}', open);
+  return close == std::string::npos || close >= at;
+}
+
+// Where `from` begins in `written`, the text the held tokens were analysed
+// from; npos when it cannot be told, or when `from` begins inside a group,
+// where the text cannot be analysed from. Each token's text is looked for
+// after the token before it: between two tokens the analysis leaves out only
+// spaces, characters it cannot speak and words it drops, none of which holds
+// a token's text. A custom pronunciation is its group "{...}".
+size_t written_offset(const sx_text_token_list_t* held, const sx_text_token_t* from, const std::string& written) {
+  if (from == held->head) return 0;
+  size_t cursor = 0;
+  for (const sx_text_token_t* t = held->head; t != nullptr; t = t->next) {
+    if (is_separator(t)) continue;
+    size_t at = 0;
+    size_t end = 0;
+    if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) {
+      at = written.find('{', cursor);
+      end = at == std::string::npos ? at : written.find('}', at);
+      if (end != std::string::npos) ++end;
+    } else {
+      at = written.find(t->text, cursor);
+      end = at == std::string::npos ? at : at + strlen(t->text);
+    }
+    if (end == std::string::npos) return std::string::npos;
+    if (t == from) return inside_group(written, at) ? std::string::npos : at;
+    cursor = end;
+  }
+  return std::string::npos;
+}
+
+// The text of the held tokens from `from` on, to be analysed again with the
+// next text: as it was written, from the text they were analysed from.
+// Should that text not show where `from` begins, the text is built from the
+// tokens: the analyser's words back to back, custom pronunciations with
+// their braces and bar, and in a stretch the analyser handed to the basic
+// tokeniser each written word once, whole (a word only partly held from its
+// pieces), with a space between two of them.
+sx_status_t held_text_from(const sx_text_stream_tokenizer_t* holder, const sx_text_token_t* from,
+                           std::string* text) {
   try {
+    if (holder->held_written != nullptr && holder->held_tokens != nullptr) {
+      const std::string written = holder->held_written;
+      const size_t at = written_offset(holder->held_tokens, from, written);
+      if (at != std::string::npos) {
+        text->assign(written, at, std::string::npos);
+        return kOk;
+      }
+    }
     const sx_text_token_t* last_word = nullptr;
     for (const sx_text_token_t* t = from; t != nullptr; t = t->next) {
       if (is_separator(t)) continue;
-      if (last_word != nullptr && is_foreign_word(last_word) && is_foreign_word(t)) *text += ' ';
+      const bool foreign = is_foreign_word(t);
+      if (foreign && last_word != nullptr && is_foreign_word(last_word) &&
+          !(t->prev == last_word && sx_text_token_continues_run(t))) {
+        *text += ' ';
+      }
       if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM && t->custom_phonemes != nullptr) {
         *text += '{';
         *text += t->text;
         *text += '|';
         *text += t->custom_phonemes;
         *text += '}';
+      } else if (foreign && t->source_text != nullptr && t->pieces_before == 0) {
+        const sx_text_token_t* last = t;
+        while (last->next != nullptr && sx_text_token_continues_run(last->next)) last = last->next;
+        if (last->pieces_after == 0) {
+          *text += t->source_text;
+          t = last;
+        } else {
+          *text += t->text;
+        }
       } else {
         *text += t->text;
       }
@@ -120,7 +184,7 @@ sx_text_token_t* first_to_cut_again(const sx_text_token_list_t* held) {
 sx_status_t cut_held(sx_text_stream_tokenizer_t* holder, sx_text_token_t* from, sx_text_token_list_t** out_list) {
   *out_list = nullptr;
   std::string text;
-  sx_status_t status = held_text_from(from, &text);
+  sx_status_t status = held_text_from(holder, from, &text);
   if (status != kOk) return status;
   if (holder->held_text != nullptr) {
     try {
@@ -134,6 +198,8 @@ sx_status_t cut_held(sx_text_stream_tokenizer_t* holder, sx_text_token_t* from, 
   status = sx_text_tokenizer_tokenize_morphological(holder->tokenizer, text.c_str(), 1, 1, 0, &cut);
   if (status != kOk) return status;
   if (cut == nullptr) status = sx_text_token_list_create(&cut);
+  char* written = status == kOk ? sx_text_strndup(text.data(), text.size()) : nullptr;
+  if (status == kOk && written == nullptr) status = sx_text_report_out_of_memory();
   sx_text_token_list_t* held = holder->held_tokens;
   sx_text_token_list_t* finished = nullptr;
   if (status == kOk && held->head != from) {
@@ -146,12 +212,15 @@ sx_status_t cut_held(sx_text_stream_tokenizer_t* holder, sx_text_token_t* from, 
   if (status != kOk) {
     sx_text_token_list_free(finished);
     sx_text_token_list_free(cut);
+    free(written);
     return status;
   }
   sx_text_token_list_free(held);
   holder->held_tokens = cut;
   free(holder->held_text);
   holder->held_text = nullptr;
+  free(holder->held_written);
+  holder->held_written = written;
   if (finished != nullptr && finished->count == 0) {
     sx_text_token_list_free(finished);
     finished = nullptr;
@@ -237,6 +306,8 @@ sx_status_t sx_vesk_stream_release_held(sx_text_stream_tokenizer_t* holder, sx_t
   }
   *out_list = holder->held_tokens;
   holder->held_tokens = nullptr;
+  free(holder->held_written);
+  holder->held_written = nullptr;
   sx_text_token_list_drop_trailing_space(out_list);
   if (*out_list != nullptr && (*out_list)->count == 0) {
     sx_text_token_list_free(*out_list);
@@ -250,6 +321,8 @@ void sx_vesk_stream_tokenizer_clear(sx_text_stream_tokenizer_t* holder) {
   holder->held_tokens = nullptr;
   free(holder->held_text);
   holder->held_text = nullptr;
+  free(holder->held_written);
+  holder->held_written = nullptr;
 }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/memory.h"
+#include "text/strings.h"
 
 namespace sx_vesk_stream {
 
@@ -15,6 +16,12 @@ constexpr sx_status_t kOk = SX_STATUS_SUCCESS;
 sx_status_t save_failed(sx_status_t status) {
   SX_PUSH_TAG("c009265");
   return status;
+}
+
+// A copy of a held string (none stays none); false when memory runs out.
+bool copy_text(const char* text, char** out) {
+  *out = text != nullptr ? sx_text_strdup(text) : nullptr;
+  return text == nullptr || *out != nullptr;
 }
 
 // A copy of the list that a later call cannot tell from the list: the token
@@ -43,6 +50,7 @@ CallUndo::~CallUndo() {
   sx_text_token_list_free(normalized_tokens_);
   sx_text_token_list_free(held_tokens_);
   free(held_text_);
+  free(held_written_);
   free(ids_);
   sx_vesk_pending_text_clear(&next_text_);
 }
@@ -70,16 +78,13 @@ sx_status_t CallUndo::save_tokenizer() {
     const sx_status_t status = clone_list(holder->held_tokens, &held_tokens_);
     if (status != kOk) return save_failed(status);
   }
-  if (holder->held_text != nullptr) {
-    const size_t length = strlen(holder->held_text);
-    held_text_ = static_cast<char*>(sx_vesk_malloc(length + 1));
-    if (held_text_ == nullptr) {
-      sx_text_token_list_free(held_tokens_);
-      held_tokens_ = nullptr;
-      SX_PUSH(SX_ERR_NO_MEMORY);
-      return save_failed(SX_STATUS_OUT_OF_MEMORY);
-    }
-    memcpy(held_text_, holder->held_text, length + 1);
+  if (!copy_text(holder->held_text, &held_text_) || !copy_text(holder->held_written, &held_written_)) {
+    sx_text_token_list_free(held_tokens_);
+    held_tokens_ = nullptr;
+    free(held_text_);
+    held_text_ = nullptr;
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return save_failed(SX_STATUS_OUT_OF_MEMORY);
   }
   tokenizer_saved_ = true;
   return kOk;
@@ -136,10 +141,13 @@ void CallUndo::restore() {
     sx_text_stream_tokenizer_t* holder = &chunker->tokenizer;
     sx_text_token_list_t* changed_tokens = holder->held_tokens;
     char* changed_text = holder->held_text;
+    char* changed_written = holder->held_written;
     holder->held_tokens = held_tokens_;
     holder->held_text = held_text_;
+    holder->held_written = held_written_;
     held_tokens_ = changed_tokens;
     held_text_ = changed_text;
+    held_written_ = changed_written;
   }
   if (ids_saved_) {
     // The buffer only grows within a call, so the saved ids fit.

@@ -1,5 +1,6 @@
 #include "text/utf8.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -28,6 +29,42 @@ int32_t sx_text_utf8_char_length_in(const char* s, const char* end) {
   if (s >= end) return 0;
   int32_t n = sx_text_utf8_lead_length((unsigned char)s[0]);
   if (n == 0 || n > end - s) return 0;
+  return n;
+}
+
+int32_t sx_text_utf8_checked_length(const char* s, const char* end, int* out_incomplete) {
+  if (out_incomplete != NULL) *out_incomplete = 0;
+  if (s >= end) return 0;
+  const unsigned char* u = (const unsigned char*)s;
+  const unsigned char lead = u[0];
+  if (lead < 0x80) return 1;
+  /* The length by the lead byte, and the range of the byte after it that
+   * keeps the character in its shortest form, off the surrogates and at or
+   * below U+10FFFF; later bytes are any continuation byte. */
+  int32_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  const ptrdiff_t available = end - s;
+  for (int32_t i = 1; i < n; ++i) {
+    if (i >= available) {
+      if (out_incomplete != NULL) *out_incomplete = 1;
+      return 0;
+    }
+    const unsigned char c = u[i];
+    if (i == 1 ? (c < low || c > high) : (c & 0xC0) != 0x80) return 0;
+  }
   return n;
 }
 

@@ -6,7 +6,8 @@
  * 1110xxxx three, 11110xxx four. Any other byte begins no character, and so
  * does a lead byte whose continuation bytes would run past the end of the
  * text (the terminating NUL, or the explicit end of a range). Continuation
- * bytes are otherwise not examined. Every loop over characters treats "no
+ * bytes are otherwise not examined, except by sx_text_utf8_checked_length,
+ * which takes only well-formed UTF-8. Every loop over characters treats "no
  * character" as an error; none of them spins on it.
  *
  * Two-pass writers take (input, buffer, out length, measure flag): with
@@ -36,6 +37,14 @@ int32_t sx_text_utf8_char_length_in(const char* s, const char* end);
 /* Length by the lead byte alone (1-4, 0 for a byte that begins no
  * character), without looking at the following bytes. */
 int32_t sx_text_utf8_lead_length(unsigned char lead);
+
+/* Strict form of sx_text_utf8_char_length_in: the byte length (1-4) of the
+ * well-formed character at `s` that ends at or before `end` (continuation
+ * bytes 10xxxxxx, the shortest form, no surrogate U+D800-U+DFFF, nothing
+ * above U+10FFFF), else 0. When it gives 0, `*out_incomplete` (may be NULL)
+ * tells whether the bytes from `s` to `end` are the first bytes of a
+ * well-formed character that more bytes after `end` could complete. */
+int32_t sx_text_utf8_checked_length(const char* s, const char* end, int* out_incomplete);
 
 /* Steps over the character at `p`: NULL when `p` is at or past `end`; `p`
  * itself ("no step") when the byte begins no character or the character

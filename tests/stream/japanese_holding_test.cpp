@@ -14,6 +14,7 @@
 #include "modelwriter/analyzer.h"
 #include "support/error_stack.h"
 #include "text/frontend.h"
+#include "text/normalizers/ja/ja_tokenizer.h"
 #include "text/tokenizer.h"
 
 namespace {
@@ -124,6 +125,87 @@ TEST_F(JapaneseHolding, HoldsUntilScriptChangeOrTenCharacters) {
     }
     sx_vesk_stream_tokenizer_clear(&holder_);
   }
+}
+
+// What the holder hands out over the pieces of a text, flush included, is
+// what one analysis of the whole text gives, in one call, in two pieces cut
+// anywhere and one character a call: held text is analysed again as it was
+// written, with no space added inside "12.34" or "abc.com" and none lost
+// between written words.
+TEST_F(JapaneseHolding, PiecesAreCutAsTheWholeText) {
+  const char* const texts[] = {
+      "12.34", "10:15", "€3.50", "¥1,500", "abc.com", "etc.", "3-4",
+      "価格は12.34円です。", "時刻は10:15です", "abc.comへ行く", "猫 abc def犬", "東 京は", "私は 猫です",
+      "私はabc def, ghi.です", "東京は€3.50と¥1,500。", "etc. 猫", "{東京|n e k o}は12.5です",
+  };
+  auto whole = [&](const std::string& text) {
+    sx_text_token_list_t* list = nullptr;
+    EXPECT_EQ(sx_text_tokenizer_tokenize_morphological(tokenizer_, text.c_str(), 1, 1, 0, &list), SX_STATUS_SUCCESS);
+    if (list != nullptr) {
+      EXPECT_EQ(sx_norm_ja_convert_token_texts(list), SX_STATUS_SUCCESS);
+    }
+    sx_text_token_list_drop_trailing_space(&list);
+    const std::string s = show(list);
+    sx_text_token_list_free(list);
+    return s;
+  };
+  auto streamed = [&](const std::vector<std::string>& pieces) {
+    std::string s;
+    auto add = [&](sx_status_t status, sx_text_token_list_t* out) {
+      EXPECT_EQ(status, SX_STATUS_SUCCESS);
+      if (out != nullptr && out->head != nullptr) s += (s.empty() ? "" : "|") + show(out);
+      sx_text_token_list_free(out);
+    };
+    for (const std::string& piece : pieces) {
+      sx_text_token_list_t* out = nullptr;
+      const sx_status_t status = sx_vesk_stream_tokenize(&holder_, piece.c_str(), &out);
+      add(status, out);
+    }
+    sx_text_token_list_t* out = nullptr;
+    const sx_status_t status = sx_vesk_stream_release_held(&holder_, &out);
+    add(status, out);
+    return s.empty() ? "-" : s;
+  };
+  std::vector<std::string> all(std::begin(texts), std::end(texts));
+  // And texts strung together at random from words, numbers, signs and
+  // spaces of both kinds.
+  const char* const parts[] = {"猫", "は", "東京", "です", "。", "、", " ", "abc", "12", ".", ",", ":", "34", "€",
+                               "¥", "ラーメン", "etc", "-", "'", "私", "com", "\u3000", "?", "行く"};
+  uint32_t seed = 12345;
+  for (int n = 0; n < 150; ++n) {
+    std::string t;
+    for (int i = 0, count = 2 + static_cast<int>(seed % 7); i < count; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      t += parts[(seed >> 8) % (sizeof parts / sizeof parts[0])];
+    }
+    all.push_back(t);
+  }
+  for (const std::string& t : all) {
+    const std::string expected = whole(t);
+    EXPECT_EQ(streamed({t}), expected) << t;
+    if (t.find('{') == std::string::npos) {
+      std::vector<std::string> characters;
+      for (size_t at = 0; at < t.size();) {
+        size_t n = 1;
+        while (at + n < t.size() && (static_cast<unsigned char>(t[at + n]) & 0xC0) == 0x80) ++n;
+        characters.push_back(t.substr(at, n));
+        at += n;
+      }
+      EXPECT_EQ(streamed(characters), expected) << t << " one character a call";
+    }
+    // Every cut between two characters outside a custom pronunciation (the
+    // stream holds the bytes of a cut character or an open pronunciation
+    // before they reach the tokeniser).
+    for (size_t at = 1; at < t.size(); ++at) {
+      if ((static_cast<unsigned char>(t[at]) & 0xC0) == 0x80) continue;
+      if (t.rfind('{', at - 1) != std::string::npos && t.find('}', at) != std::string::npos &&
+          t.rfind('}', at - 1) == std::string::npos) {
+        continue;  // the stream carries an open custom pronunciation whole
+      }
+      EXPECT_EQ(streamed({t.substr(0, at), t.substr(at)}), expected) << t << " cut at " << at;
+    }
+  }
+  EXPECT_TRUE(sx_test::take_error_messages().empty());
 }
 
 // A byte that begins no character fails the call and holds nothing of it.

@@ -70,6 +70,37 @@ class StreamPieces : public ::testing::Test {
     return heard;
   }
 
+  // The text in the given pieces, then a flush.
+  Heard streamed_pieces(const std::vector<std::string>& pieces) {
+    Heard heard;
+    sx_vesk_stream_t* stream = nullptr;
+    EXPECT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+    for (const std::string& part : pieces) {
+      int32_t samples = 0;
+      int16_t* pcm = nullptr;
+      if (sx_vesk_stream_synthesize(stream, part.c_str(), &samples, &pcm) != SX_STATUS_SUCCESS) ++heard.failed;
+      keep(&heard.pcm, samples, pcm);
+    }
+    int32_t samples = 0;
+    int16_t* pcm = nullptr;
+    if (sx_vesk_stream_flush(stream, &samples, &pcm) != SX_STATUS_SUCCESS) ++heard.failed;
+    keep(&heard.pcm, samples, pcm);
+    sx_vesk_stream_close(stream);
+    return heard;
+  }
+
+  // One-shot synthesis of the text; `ok` tells whether it was accepted.
+  std::vector<int16_t> one_shot(const std::string& text, bool* ok) {
+    int32_t samples = 0, count = 0;
+    int16_t* pcm = nullptr;
+    sx_vesk_word_alignment_t** alignments = nullptr;
+    *ok = sx_vesk_synthesize(engine_, text.c_str(), params_, &samples, &pcm, &count, &alignments) == SX_STATUS_SUCCESS;
+    std::vector<int16_t> heard;
+    keep(&heard, samples, pcm);
+    sx_vesk_word_alignments_delete(count, alignments);
+    return heard;
+  }
+
   std::string path_;
   sx_vesk_t* engine_ = nullptr;
   sx_vesk_synthesize_params_t* params_ = nullptr;
@@ -119,6 +150,92 @@ TEST_F(StreamPieces, FlushInsideACharacterFailsAndKeepsIt) {
   keep(&heard, samples, pcm);
   sx_vesk_stream_close(stream);
   EXPECT_EQ(heard, whole.pcm);
+}
+
+// Japanese text that the stream holds back is analysed again as it was
+// written: a short text, spoken whole at the flush, sounds exactly like
+// one-shot synthesis (the same symbol ids, so the same words), in one call
+// and cut into two pieces at every byte. Numbers, times, amounts, addresses
+// and abbreviations among Japanese words were read with spaces added inside
+// them ("12 . 34").
+TEST_F(StreamPieces, JapaneseSoundsLikeOneShotHoweverCut) {
+  open_engine("ja");
+  const char* const texts[] = {
+      "価格は12.34円です。", "10:15です", "€3.50と¥1,500", "abc.comへ行く", "etc. 猫", "猫 abc def犬",
+  };
+  for (const char* text : texts) {
+    const std::string t = text;
+    SCOPED_TRACE(t);
+    bool ok = false;
+    const std::vector<int16_t> expected = one_shot(t, &ok);
+    ASSERT_TRUE(ok) << ::testing::PrintToString(take_error_messages());
+    const Heard whole = streamed_pieces({t});
+    EXPECT_EQ(whole.failed, 0);
+    EXPECT_EQ(whole.pcm, expected);
+    for (size_t at = 1; at < t.size(); ++at) {
+      const Heard cut = streamed_pieces({t.substr(0, at), t.substr(at)});
+      EXPECT_EQ(cut.failed, 0) << "cut at " << at;
+      EXPECT_EQ(cut.pcm, expected) << "cut at " << at;
+    }
+  }
+}
+
+// A piece with bytes that are no well-formed UTF-8 inside it is refused,
+// like one-shot synthesis refuses the text, and changes nothing: the next
+// pieces sound as if it had never come. Only the first bytes of a character
+// at a piece's very end are held for the next piece.
+TEST_F(StreamPieces, MalformedUtf8InsideAPieceIsRefused) {
+  open_engine("de");
+  const struct {
+    const char* name;
+    const char* before;  // a good piece first
+    const char* bad;
+    const char* after;   // the good rest
+  } cases[] = {
+      {"stray lead byte", "Grüß ", "hallo \xc3X welt. ", "dich. "},
+      {"stray continuation byte", "Grüß ", "a\x80" "b ", "dich. "},
+      {"overlong two-byte form", "Grüß ", "\xc0\xaf ", "dich. "},
+      {"overlong three-byte form", "Grüß ", "\xe0\x80\xaf ", "dich. "},
+      {"surrogate", "Grüß ", "a\xed\xa0\x80 ", "dich. "},
+      {"above U+10FFFF", "Grüß ", "a\xf4\x90\x80\x80 ", "dich. "},
+      {"lead byte of no character", "Grüß ", "a\xf8\x88\x80\x80\x80 ", "dich. "},
+      {"truncated sequence before ASCII", "Grüß ", "\xe3\x81" "A ", "dich. "},
+      {"surrogate begun at the end", "Grüß ", "a\xed\xa0", "dich. "},
+      {"held bytes completed wrongly", "Gr\xc3", "X", "\xbc\xc3\x9f dich. "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Heard clean = streamed_pieces({c.before, c.after});
+    ASSERT_EQ(clean.failed, 0);
+    ASSERT_FALSE(clean.pcm.empty());
+
+    sx_vesk_stream_t* stream = nullptr;
+    ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+    std::vector<int16_t> heard;
+    int32_t samples = 0;
+    int16_t* pcm = nullptr;
+    ASSERT_EQ(sx_vesk_stream_synthesize(stream, c.before, &samples, &pcm), SX_STATUS_SUCCESS);
+    keep(&heard, samples, pcm);
+    samples = -1;
+    EXPECT_EQ(sx_vesk_stream_synthesize(stream, c.bad, &samples, &pcm), SX_STATUS_INVALID_ARGUMENT);
+    EXPECT_EQ(samples, 0);
+    EXPECT_EQ(pcm, nullptr);
+    const std::vector<std::string> messages = take_error_messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], message(101, "Argument `text` is invalid."));
+    ASSERT_EQ(sx_vesk_stream_synthesize(stream, c.after, &samples, &pcm), SX_STATUS_SUCCESS)
+        << ::testing::PrintToString(take_error_messages());
+    keep(&heard, samples, pcm);
+    ASSERT_EQ(sx_vesk_stream_flush(stream, &samples, &pcm), SX_STATUS_SUCCESS);
+    keep(&heard, samples, pcm);
+    sx_vesk_stream_close(stream);
+    EXPECT_EQ(heard, clean.pcm);
+
+    bool ok = true;
+    one_shot(std::string(c.before) + c.bad + c.after, &ok);
+    EXPECT_FALSE(ok) << "one-shot synthesis accepts the text";
+    take_error_messages();
+  }
 }
 
 }  // namespace

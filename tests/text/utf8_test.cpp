@@ -44,6 +44,55 @@ TEST_F(Utf8, CharacterLengthsAndTruncation) {
   EXPECT_EQ(sx_text_utf8_prev(text, text), nullptr);
 }
 
+// The strict length takes only well-formed characters, at the edges of each
+// range, and tells the first bytes of a character cut short by the end from
+// bytes that no later byte can make well-formed.
+TEST_F(Utf8, CheckedLengthTakesOnlyWellFormedCharacters) {
+  const struct {
+    std::string bytes;
+    int32_t length;
+    int incomplete;
+  } cases[] = {
+      {"a", 1, 0},
+      {"\x7F", 1, 0},
+      {"\xC2\x80", 2, 0},
+      {"\xDF\xBF", 2, 0},
+      {"\xE0\xA0\x80", 3, 0},
+      {"\xED\x9F\xBF", 3, 0},   // U+D7FF, below the surrogates
+      {"\xEE\x80\x80", 3, 0},   // U+E000, above them
+      {"\xF0\x90\x80\x80", 4, 0},
+      {"\xF4\x8F\xBF\xBF", 4, 0},  // U+10FFFF
+      {"\x80", 0, 0},             // a continuation byte alone
+      {"\xC0\xAF", 0, 0},         // overlong
+      {"\xC1\xBF", 0, 0},
+      {"\xE0\x9F\xBF", 0, 0},
+      {"\xF0\x8F\xBF\xBF", 0, 0},
+      {"\xED\xA0\x80", 0, 0},     // surrogate
+      {"\xED\xBF\xBF", 0, 0},
+      {"\xF4\x90\x80\x80", 0, 0}, // above U+10FFFF
+      {"\xF5\x80\x80\x80", 0, 0},
+      {"\xFF", 0, 0},
+      {"\xC3X", 0, 0},             // cut short before more text
+      {"\xE3\x81" "A", 0, 0},
+      {"\xF0\x9F\x98" "A", 0, 0},
+      {"\xC3", 0, 1},              // cut short by the end
+      {"\xE3\x81", 0, 1},
+      {"\xF0\x9F\x98", 0, 1},
+      {"\xED\xA0", 0, 0},          // a surrogate whatever follows
+      {"\xF4\x90", 0, 0},
+      {"\xE0\x80", 0, 0},
+  };
+  for (const auto& c : cases) {
+    int incomplete = -1;
+    const char* p = c.bytes.data();
+    EXPECT_EQ(sx_text_utf8_checked_length(p, p + c.bytes.size(), &incomplete), c.length) << c.bytes;
+    EXPECT_EQ(incomplete, c.incomplete) << c.bytes;
+  }
+  const char kana[] = "\xE3\x81\x82";
+  EXPECT_EQ(sx_text_utf8_checked_length(kana, kana, nullptr), 0);
+  EXPECT_EQ(sx_text_utf8_checked_length(kana, kana + 3, nullptr), 3);
+}
+
 TEST_F(Utf8, UpperCasing) {
   const struct {
     const char* in;
