@@ -10,8 +10,8 @@
  * another kernel, not a failure) and C++ `new` (the analyser, the
  * phonemiser's and the stream's containers), which throws std::bad_alloc;
  * each C entry that reaches such code catches it and reports
- * OUT_OF_MEMORY. The test programs replace the global allocation functions
- * so that the same hook fails every `new` as well. */
+ * OUT_OF_MEMORY. The test programs that fail allocations replace the global
+ * allocation functions so that the same hook fails every `new` as well. */
 #ifndef SX_BASE_MEMORY_H
 #define SX_BASE_MEMORY_H
 

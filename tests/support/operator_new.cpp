@@ -1,4 +1,5 @@
-// The global allocation functions of every test program, replaced so that
+// The global allocation functions of the test programs that fail
+// allocations (tests/CMakeLists.txt lists them), replaced so that
 // the allocation-failure hook (sx_vesk_test_fail_allocation, base/memory.h)
 // covers the C++ allocations of the library too: the containers, strings and
 // objects of the analyser, the phonemiser and the stream. While no loop arms
@@ -9,7 +10,8 @@
 // out of the armed stretch.
 //
 // The blocks come from malloc and posix_memalign and go back with free, so
-// the sanitizers see every one of them.
+// the leak checker sees every one of them (a block freed by the wrong
+// function goes unnoticed here; the other programs keep that check).
 #include <stdlib.h>
 
 #include <cstddef>
