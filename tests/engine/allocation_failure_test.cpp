@@ -285,6 +285,42 @@ TEST_F(AllocationFailure, SynthesisInEveryLanguage) {
   EXPECT_EQ(languages, 8);
 }
 
+// The first synthesis of a fresh Japanese engine, when the analyser makes
+// its lattice and the caches fill: a new engine for every failure point.
+TEST_F(AllocationFailure, FirstJapaneseSynthesis) {
+  const std::string path = sx_test::temp_path("allocation_first_ja.sx");
+  ASSERT_TRUE(sx_model::write_file(path, sx_model::build_model(sx_model::make_spec("ja")).data()));
+  const auto open = [&] {
+    sx_vesk_t* engine = nullptr;
+    EXPECT_EQ(sx_vesk_init(path.c_str(), "cpu:1", &engine), SX_STATUS_SUCCESS);
+    return engine;
+  };
+  const char* const text = "猫。";
+  sx_vesk_t* engine = open();
+  ASSERT_NE(engine, nullptr);
+  const std::vector<int16_t> clean = speak(engine, text, params_);
+  ASSERT_FALSE(clean.empty());
+  sx_vesk_delete(engine);
+  engine = open();
+  Spoken out;
+  const int64_t allocations = fail_each_allocation(
+      [&] { return synthesize(engine, text, params_, &out); },
+      [&](sx_status_t status, bool failed) {
+        const std::vector<int16_t> heard = take_samples(status, out);
+        if (failed) {
+          expect_out_of_memory(status);
+          EXPECT_EQ(speak(engine, text, params_), clean);
+        } else {
+          EXPECT_EQ(heard, clean);
+        }
+        sx_vesk_delete(engine);
+        engine = open();
+      });
+  EXPECT_GT(allocations, 100);
+  sx_vesk_delete(engine);
+  std::remove(path.c_str());
+}
+
 TEST_F(AllocationFailure, Stream) {
   sx_vesk_t* engine = nullptr;
   ASSERT_EQ(sx_vesk_init(path_->c_str(), "cpu:1", &engine), SX_STATUS_SUCCESS);
