@@ -160,7 +160,7 @@ bool LatticeImpl::next() {
   try {
     if (!allocator_->nbest_generator()->next()) return false;
   } catch (const std::bad_alloc&) {
-    set_what("out of memory");
+    set_what(kOutOfMemory);
     return false;
   }
   if (has_request_type(MORPH_ALL_MORPHS)) Viterbi::link_all_nodes(this);
@@ -239,7 +239,7 @@ template <typename F> const char* LatticeImpl::guarded(F operation) {
   try {
     return operation();
   } catch (const std::bad_alloc&) {
-    set_what("out of memory");
+    set_what(kOutOfMemory);
     return nullptr;
   }
 }
@@ -328,7 +328,7 @@ void LatticeImpl::set_result(const char* result) {
     begin_nodes_[size_] = eos;
   } catch (const std::bad_alloc&) {
     clear();
-    set_what("out of memory");
+    set_what(kOutOfMemory);
   }
 }
 

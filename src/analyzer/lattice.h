@@ -28,7 +28,11 @@ template <typename T> class FreeList {
       ++block_;
       index_ = 0;
     }
-    if (block_ == blocks_.size()) blocks_.emplace_back(new T[block_size_]);
+    if (block_ == blocks_.size()) {
+      // Owned before the list grows, so a failing growth frees it.
+      std::unique_ptr<T[]> block(new T[block_size_]);
+      blocks_.push_back(std::move(block));
+    }
     return blocks_[block_].get() + (index_++);
   }
   void free() { block_ = index_ = 0; }

@@ -97,8 +97,12 @@ class Tagger;
 class Lattice;
 
 // Construction diagnostics of the calling thread ("" when none); at most 255
-// bytes and a NUL. Nothing in the engine reads it.
+// bytes and a NUL. The engine reads it only to tell memory running out
+// (kOutOfMemory) from other failures.
 extern thread_local char global_error[256];
+
+// The whole of global_error or of a what() text when memory ran out.
+inline constexpr char kOutOfMemory[] = "out of memory";
 
 // The bytes of the node's surface that lie inside the lattice's sentence.
 size_t clamped_length(const Lattice* lattice, const morph_node_t* node);

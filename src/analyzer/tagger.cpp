@@ -19,10 +19,7 @@ void set_global_error(const std::string& text) {
 ModelImpl::ModelImpl()
     : viterbi_(new Viterbi), writer_(new Writer), request_type_(MORPH_BEST_PATH), theta_(0.0) {}
 
-ModelImpl::~ModelImpl() {
-  delete viterbi_;
-  viterbi_ = nullptr;
-}
+ModelImpl::~ModelImpl() {}
 
 bool ModelImpl::open(DataCursor* cursor) {
   Param param;
@@ -155,7 +152,7 @@ bool TaggerImpl::parse(Lattice* lattice) const {
   try {
     return current_model_->viterbi()->analyze(lattice);
   } catch (...) {
-    lattice->set_what("out of memory");
+    lattice->set_what(kOutOfMemory);
     return false;
   }
 }
@@ -168,7 +165,7 @@ Lattice* TaggerImpl::analyze(const char* str, size_t len, bool nbest) {
   try {
     Lattice* lattice = mutable_lattice();
     if (lattice == nullptr) {
-      what_ = "out of memory";
+      what_ = kOutOfMemory;
       return nullptr;
     }
     if (str == nullptr) {
@@ -187,7 +184,7 @@ Lattice* TaggerImpl::analyze(const char* str, size_t len, bool nbest) {
     return lattice;
   } catch (...) {
     if (lattice_) lattice_->clear();
-    what_ = "out of memory";
+    what_ = kOutOfMemory;
     return nullptr;
   }
 }
@@ -284,7 +281,7 @@ Tagger* create_tagger_from_data(const char** cursor, const char* end) {
     *cursor = data.pos;
     return tagger.release();
   } catch (...) {
-    set_global_error("out of memory");
+    set_global_error(kOutOfMemory);
     return nullptr;
   }
 }

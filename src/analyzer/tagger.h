@@ -30,10 +30,10 @@ class ModelImpl : public Model {
   bool is_available() const { return viterbi_ != nullptr && writer_ != nullptr; }
   int request_type() const { return request_type_; }
   double theta() const { return theta_; }
-  const Viterbi* viterbi() const { return viterbi_; }
+  const Viterbi* viterbi() const { return viterbi_.get(); }
 
  private:
-  Viterbi* viterbi_;
+  std::unique_ptr<Viterbi> viterbi_;
   std::unique_ptr<Writer> writer_;
   int request_type_;
   double theta_;

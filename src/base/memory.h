@@ -7,7 +7,11 @@
  * Left out on purpose: the error stack's own storage (it must be able to
  * report the failure), the CPU device's blocks (counted once, at the
  * context), the CPU kernels' packing scratch (running out there picks
- * another kernel, not a failure) and the C++ containers of the analyser. */
+ * another kernel, not a failure) and C++ `new` (the analyser, the
+ * phonemiser's and the stream's containers), which throws std::bad_alloc;
+ * each C entry that reaches such code catches it and reports
+ * OUT_OF_MEMORY. The test programs that fail allocations replace the global
+ * allocation functions so that the same hook fails every `new` as well. */
 #ifndef SX_BASE_MEMORY_H
 #define SX_BASE_MEMORY_H
 
@@ -33,7 +37,8 @@ void sx_vesk_test_fail_allocation(int64_t n);
 int64_t sx_vesk_test_allocations(void);
 
 /* Counts one allocation of a path that allocates some other way (a device
- * buffer); true when the test hook says it fails. */
+ * buffer, a C++ `new` in the test programs); true when the test hook says
+ * it fails. Counts nothing while the hook is not armed. */
 int sx_vesk_allocation_fails(void);
 
 #ifdef __cplusplus

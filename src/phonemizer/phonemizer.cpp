@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -32,6 +33,13 @@ sx_status_t out_of_memory() {
 
 const sx_string_list_t* symbols_of(const sx_phonemizer_t* ph) {
   return ph->langinf != nullptr ? ph->langinf->symbols : nullptr;
+}
+
+// Appends a malloc'd id array to `out` and frees it, also when the append
+// throws.
+void append_and_free(int32_t* ids, int32_t count, IdList& out) {
+  const std::unique_ptr<int32_t, void (*)(void*)> owned(ids, free);
+  out.insert(out.end(), ids, ids + count);
 }
 
 // Copies ids into a new malloc array (NULL for none).
@@ -167,8 +175,7 @@ sx_status_t predict(const sx_phonemizer_t* ph, const char* word, IdList& out) {
     SX_PUSH_TAG("516ea57");
     return status;
   }
-  out.insert(out.end(), ids, ids + count);
-  free(ids);
+  append_and_free(ids, count, out);
   return SX_STATUS_SUCCESS;
 }
 
@@ -177,8 +184,7 @@ sx_status_t parse_into(const sx_phonemizer_t* ph, const char* phonemes, IdList& 
   int32_t* ids = nullptr;
   const sx_status_t status = sx_phonemizer_parse_phonemes(ph, phonemes, &count, &ids);
   if (status != SX_STATUS_SUCCESS) return status;
-  out.insert(out.end(), ids, ids + count);
-  free(ids);
+  append_and_free(ids, count, out);
   return SX_STATUS_SUCCESS;
 }
 
@@ -190,8 +196,7 @@ sx_status_t spell_into(const sx_phonemizer_t* ph, sx_text_token_t* token, IdList
     SX_PUSH_TAG("f5491ce");
     return status;
   }
-  out.insert(out.end(), ids, ids + count);
-  free(ids);
+  append_and_free(ids, count, out);
   return SX_STATUS_SUCCESS;
 }
 

@@ -46,6 +46,7 @@ target_compile_options(sx_vesk_metal_registry PRIVATE -USX_DRU_WITH_CUDA)
 set(sx_metal_replaced "/src/dru/(devices|ops|context)[.]cpp[.]o$")
 file(GLOB sx_metal_tests CONFIGURE_DEPENDS ${sx_metal_test_dir}/*_test.cpp)
 file(GLOB sx_metal_helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+list(FILTER sx_metal_helpers EXCLUDE REGEX "/operator_new[.]cpp$")  # fails no allocation
 add_executable(test_metal ${sx_metal_tests} ${sx_metal_helpers} ${sx_metal_kernel_sources}
   $<FILTER:$<TARGET_OBJECTS:sx_vesk_objects>,EXCLUDE,${sx_metal_replaced}>
   $<TARGET_OBJECTS:sx_vesk_metal_registry>)

@@ -297,10 +297,14 @@ inline void expect_failed_allocations_reported(LanguageHarness& harness,
     int failures = 0;
     for (long nth = 1;; ++nth) {
       sx_error_stack_begin_call();
+      // Only the library runs while the failure is armed (a failing `new`
+      // would otherwise land in the harness's own strings).
       sx_vesk_test_fail_allocation(nth);
-      const std::string got = harness.speak(text);
+      sx_text_token_list_t* list = harness.run(text);
       const bool all_tried = sx_vesk_test_allocations() < nth;
       sx_vesk_test_fail_allocation(0);
+      const std::string got = list != nullptr ? spoken(list) : std::string();
+      sx_text_token_list_free(list);
       const std::vector<std::string> messages = sx_test::take_error_messages();
       if (all_tried) break;
       if (harness.status() == SX_STATUS_OUT_OF_MEMORY) {

@@ -358,6 +358,7 @@ sx_status_t sx_norm_ja_tokenizer_create(sx_text_language_t language, const sx_ve
   }
   if (tagger == nullptr) {
     free(context);
+    if (strcmp(Morph::global_error, Morph::kOutOfMemory) == 0) return sx_text_report_out_of_memory();
     SX_PUSH(SX_ERR_NOTHING_USABLE);
     return SX_STATUS_IO_ERROR;
   }
@@ -505,6 +506,7 @@ sx_status_t sx_norm_ja_tokenize(void* opaque, const char* text, int spaces, int 
   const morph_node_t* bos = context->tagger->parse_to_nodes(work, strlen(work));
   if (bos == nullptr) {
     free(work);
+    if (strcmp(context->tagger->what(), Morph::kOutOfMemory) == 0) return sx_text_report_out_of_memory();
     SX_PUSH(SX_ERR_NOTHING_USABLE);
     return SX_STATUS_RUNTIME_ERROR;
   }
