@@ -19,6 +19,7 @@
 #include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/tokenizer.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -107,28 +108,26 @@ sx_status_t add_tokens(CallUndo& undo, sx_vesk_text_chunker_t* chunker, sx_text_
 
 sx_status_t rebuild_text(const sx_text_token_list_t* list, std::string* text);
 
-// The pending tokens after the last space that no phrase has taken: the
-// word a piece cut, which the next piece may continue (NULL when there are
-// none). The analyser's tokens come whole from its holder.
-sx_text_token_t* open_word(const sx_vesk_text_chunker_t* chunker) {
+// The first pending token that no phrase has taken (NULL when there is
+// none), for a language whose pending text is tokenised again with each
+// piece; the analyser's tokens come final from its holder.
+sx_text_token_t* first_unhanded(const sx_vesk_text_chunker_t* chunker) {
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
   if (profile == nullptr || profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL) return nullptr;
   sx_text_token_t* first = nullptr;
-  for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && !t->phrase_end; t = t->prev) {
-    if (strcmp(t->text, " ") == 0) break;
-    first = t;
-  }
+  for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && !t->phrase_end; t = t->prev) first = t;
   return first;
 }
 
 // Tokenises new text, appends what is final of it to the pending tokens and
-// classifies it. A word the last piece left open is tokenised again with
-// the new text, so that the pending tokens are cut as the whole text is.
+// classifies it. The text no phrase has taken yet is tokenised and
+// classified again with the new text, so that the pending tokens are cut
+// and typed as the whole text is (a word a piece left open included).
 sx_status_t add_text(CallUndo& undo, sx_vesk_text_chunker_t* chunker, const char* text, const char* flush_tag) {
   sx_status_t status = undo.save_tokenizer();
   if (status != kOk) return status;
   std::string joined;
-  if (sx_text_token_t* open = open_word(chunker)) {
+  if (sx_text_token_t* open = first_unhanded(chunker)) {
     status = undo.save_pending_tokens();
     if (status != kOk) return status;
     sx_text_token_list_t* word = nullptr;
@@ -287,8 +286,14 @@ bool is_space(const sx_text_token_t* t) {
   return t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || strcmp(t->text, " ") == 0;
 }
 
-bool is_plain_word(const sx_text_token_t* t) {
-  return t != nullptr && t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_WORD;
+// A word no rule typed. A unit's abbreviation standing alone is not plain:
+// the unit rules read it with the number around it.
+bool is_plain_word(const sx_text_token_t* t, const sx_text_language_tables_t* tables) {
+  if (t == nullptr || t->kind != SX_TEXT_TOKEN_KIND_WORD || t->type != SX_TEXT_TOKEN_TYPE_WORD) return false;
+  if (tables == nullptr || tables->unit_abbreviations.count == 0) return true;
+  char upper[64] = {0};
+  if (strlen(t->text) >= sizeof(upper) || sx_text_upper_copy(t->text, upper) != kOk) return false;
+  return sx_text_string_table_contains(&tables->unit_abbreviations, upper) == 0;
 }
 
 const sx_text_token_t* word_at_or_before(const sx_text_token_t* t) {
@@ -297,9 +302,9 @@ const sx_text_token_t* word_at_or_before(const sx_text_token_t* t) {
 }
 
 // A mark a piece cannot join to what follows, after a plain word.
-bool closes_plain_phrase(const sx_text_token_t* t) {
+bool closes_plain_phrase(const sx_text_token_t* t, const sx_text_language_tables_t* tables) {
   static const char* const kMarks[] = {",", ";", "!", "?"};
-  if (t->type != SX_TEXT_TOKEN_TYPE_PUNCTUATION || !is_plain_word(word_at_or_before(t->prev))) return false;
+  if (t->type != SX_TEXT_TOKEN_TYPE_PUNCTUATION || !is_plain_word(word_at_or_before(t->prev), tables)) return false;
   for (const char* mark : kMarks)
     if (strcmp(t->text, mark) == 0) return true;
   return false;
@@ -311,8 +316,9 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   *keeps = false;
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
   const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
+  const sx_text_language_tables_t* tables = sx_text_language_tables(chunker->language);
   const sx_text_token_t* last = word_at_or_before(end);
-  if (last != nullptr && last == end && closes_plain_phrase(last)) {
+  if (last != nullptr && last == end && closes_plain_phrase(last, tables)) {
     *keeps = true;
     return kOk;
   }
@@ -332,7 +338,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   const sx_text_token_t* word = last;
   if (word != nullptr && word->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) word = word_at_or_before(word->prev);
   const bool read_on = word != nullptr && profile != nullptr && profile->reads_on != nullptr && profile->reads_on(word);
-  if (last == nullptr || (!read_on && (is_plain_word(last) || closes_plain_phrase(last)))) {
+  if (last == nullptr || (!read_on && (is_plain_word(last, tables) || closes_plain_phrase(last, tables)))) {
     *keeps = true;
     return kOk;
   }

@@ -1,8 +1,8 @@
 // A stream hands the phonemiser the words one-shot synthesis hands it,
 // however the text is cut. The input chooses a language (first byte), a
-// text made of words of that language's stream texts (each following byte
-// below 0xf0 picks a word) and where it is cut (each byte from 0xf0 on ends
-// a piece after the text so far). A text that one-shot synthesis refuses is
+// text of one to three of that language's stream texts (the second byte
+// says how many, the next bytes which) and the bytes after which it is cut
+// (each further byte picks one). A text that one-shot synthesis refuses is
 // skipped; any other difference in the words is a finding.
 #include <stdint.h>
 #include <stdio.h>
@@ -29,43 +29,24 @@ sx_vesk_t* engine_of(size_t index, const char* language) {
   return engines[index];
 }
 
-// The words of a language's stream texts, each with the space after it.
-std::vector<std::string> words_of(const sx_test::LanguageTexts& language) {
-  std::vector<std::string> words;
-  for (const std::string& text : language.texts) {
-    size_t start = 0;
-    for (size_t at = 0; at <= text.size(); ++at) {
-      if (at == text.size() || text[at] == ' ') {
-        if (at > start) words.push_back(text.substr(start, at - start) + " ");
-        start = at + 1;
-      }
-    }
-  }
-  return words;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<sx_test::LanguageTexts>& table = sx_test::stream_texts();
-  if (size < 2 || size > 40) return 0;
+  if (size < 3 || size > 40) return 0;
   const size_t index = data[0] % table.size();
   const sx_test::LanguageTexts& language = table[index];
   sx_vesk_t* engine = engine_of(index, language.language);
   if (engine == nullptr || sx_fuzz::fixed_params() == nullptr) return 0;
-  const std::vector<std::string> words = words_of(language);
+  const size_t count = 1 + data[1] % 3;
+  if (size < 2 + count) return 0;
   std::string text;
-  std::vector<size_t> cuts;
-  for (size_t i = 1; i < size; ++i) {
-    if (data[i] < 0xf0) {
-      text += words[data[i] % words.size()];
-    } else if (!text.empty()) {
-      // A cut inside the last word, at its end or before its space.
-      const size_t back = data[i] & 3;
-      cuts.push_back(text.size() > back ? text.size() - back : text.size());
-    }
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) text += ' ';
+    text += language.texts[data[2 + i] % language.texts.size()];
   }
-  if (text.empty()) return 0;
+  std::vector<bool> cut_after(text.size(), false);
+  for (size_t i = 2 + count; i < size; ++i) cut_after[data[i] % text.size()] = true;
   sx_test::Words whole;
   if (!sx_test::one_shot_words(engine, sx_fuzz::fixed_params(), text, &whole)) {
     sx_fuzz::drop_messages();
@@ -73,12 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<std::string> pieces;
   size_t from = 0;
-  for (size_t cut : cuts) {
-    if (cut <= from) continue;
-    pieces.push_back(text.substr(from, cut - from));
-    from = cut;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (!cut_after[at] && at + 1 < text.size()) continue;
+    pieces.push_back(text.substr(from, at + 1 - from));
+    from = at + 1;
   }
-  if (from < text.size()) pieces.push_back(text.substr(from));
   int failed = 0;
   const sx_test::Words streamed = sx_test::streamed_words(engine, sx_fuzz::fixed_params(), pieces, &failed);
   sx_fuzz::drop_messages();
