@@ -228,10 +228,13 @@ bool is_silent(const sx_text_token_t* t) {
 //
 // The language's search ends a phrase where its steps allow; a cut is kept
 // only where what follows can no longer change how the phrase is read:
-// - a word the next piece may continue (the last token, unless it is a
-//   space) is never cut after;
-// - after a plain word, or punctuation after one, the cut stands (plain
-//   text is spoken as soon as its phrase ends);
+// - no cut falls among the tokens after the last space, which the next
+//   piece may continue (but ",", ";", "!" or "?" after a plain word may end
+//   a phrase there);
+// - after a plain word (no rule typed it, it is no unit's abbreviation and
+//   no rule of the language reads it with the words after it), or such a
+//   mark after one, the cut stands: plain text is spoken as soon as its
+//   phrase ends;
 // - after anything else (a number, a unit, a month, a currency, an
 //   abbreviation, a quote) the cut waits for at least one whole token after
 //   it and stands only when the phrase read alone and then the tokens after
