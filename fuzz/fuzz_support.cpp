@@ -78,26 +78,28 @@ void speak(sx_vesk_t* engine, const char* text) {
   }
 }
 
+sx_vesk_t* generated_engine(const char* language) {
+  sx_model::ModelSpec spec = sx_model::make_spec(language);
+  spec.max_character_limit = 400;
+  const std::vector<uint8_t> bytes = sx_model::build_model(spec).data();
+  sx_vesk_t* made = nullptr;
+  // The model is read from a file of its own: the fuzz inputs reuse the
+  // memory file.
+  char path[] = "/tmp/sx_fuzz_model_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd >= 0) {
+    FILE* out = fdopen(fd, "wb");
+    const bool written = out != nullptr && fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (out != nullptr) fclose(out);
+    if (written) sx_vesk_init(path, "cpu:1", &made);
+    unlink(path);
+  }
+  drop_messages();
+  return made;
+}
+
 sx_vesk_t* english_engine() {
-  static sx_vesk_t* engine = [] {
-    sx_model::ModelSpec spec = sx_model::make_spec("en");
-    spec.max_character_limit = 400;
-    const std::vector<uint8_t> bytes = sx_model::build_model(spec).data();
-    sx_vesk_t* made = nullptr;
-    // The model is read from a file of its own: the fuzz inputs reuse the
-    // memory file.
-    char path[] = "/tmp/sx_fuzz_english_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd >= 0) {
-      FILE* out = fdopen(fd, "wb");
-      const bool written = out != nullptr && fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-      if (out != nullptr) fclose(out);
-      if (written) sx_vesk_init(path, "cpu:1", &made);
-      unlink(path);
-    }
-    drop_messages();
-    return made;
-  }();
+  static sx_vesk_t* engine = generated_engine("en");
   return engine;
 }
 

@@ -32,6 +32,10 @@ const sx_vesk_synthesize_params_t* fixed_params();
 // One-shot synthesis of `text`, its outputs freed.
 void speak(sx_vesk_t* engine, const char* text);
 
+// A new engine on the generated tiny model of `language` (a two-letter
+// code) with a character limit of 400; NULL when it cannot be made.
+sx_vesk_t* generated_engine(const char* language);
+
 // An engine on the generated English model, made on first use and kept for
 // the process; NULL when it cannot be made.
 sx_vesk_t* english_engine();

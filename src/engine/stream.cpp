@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "acoustic/forward.h"
 #include "base/error.h"
@@ -17,6 +19,7 @@
 #include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/tokenizer.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -87,6 +90,9 @@ sx_status_t add_tokens(CallUndo& undo, sx_vesk_text_chunker_t* chunker, sx_text_
     return status;
   }
   sx_text_token_list_strip_braces(tokens->head);
+  // A piece that begins with its space: the word before it is followed by one.
+  if (chunker->pending_tokens->tail != nullptr && tokens->head != nullptr && strcmp(tokens->head->text, " ") == 0)
+    chunker->pending_tokens->tail->space_follows = 1;
   const int32_t start = chunker->pending_tokens->count;
   sx_text_token_list_move_all(chunker->pending_tokens, tokens);
   sx_text_token_list_free(tokens);
@@ -100,11 +106,45 @@ sx_status_t add_tokens(CallUndo& undo, sx_vesk_text_chunker_t* chunker, sx_text_
   return kOk;
 }
 
+sx_status_t rebuild_text(const sx_text_token_list_t* list, std::string* text);
+
+// The first pending token that no phrase has taken (NULL when there is
+// none), for a language whose pending text is tokenised again with each
+// piece; the analyser's tokens come final from its holder.
+sx_text_token_t* first_unhanded(const sx_vesk_text_chunker_t* chunker) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
+  if (profile == nullptr || profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL) return nullptr;
+  sx_text_token_t* first = nullptr;
+  for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && !t->phrase_end; t = t->prev) first = t;
+  return first;
+}
+
 // Tokenises new text, appends what is final of it to the pending tokens and
-// classifies it.
+// classifies it. The text no phrase has taken yet is tokenised and
+// classified again with the new text, so that the pending tokens are cut
+// and typed as the whole text is (a word a piece left open included).
 sx_status_t add_text(CallUndo& undo, sx_vesk_text_chunker_t* chunker, const char* text, const char* flush_tag) {
   sx_status_t status = undo.save_tokenizer();
   if (status != kOk) return status;
+  std::string joined;
+  if (sx_text_token_t* open = first_unhanded(chunker)) {
+    status = undo.save_pending_tokens();
+    if (status != kOk) return status;
+    sx_text_token_list_t* word = nullptr;
+    status = sx_text_token_list_copy_range(open, nullptr, &word);
+    if (status != kOk) return status;
+    status = rebuild_text(word, &joined);
+    sx_text_token_list_free(word);
+    if (status != kOk) return status;
+    try {
+      joined += text;
+    } catch (const std::bad_alloc&) {
+      return out_of_memory();
+    }
+    const sx_text_token_t* kept = open->prev;
+    while (chunker->pending_tokens->tail != kept) remove_token(chunker->pending_tokens, chunker->pending_tokens->tail);
+    text = joined.c_str();
+  }
   sx_text_token_list_t* tokens = nullptr;
   status = sx_vesk_stream_tokenize(&chunker->tokenizer, text, &tokens);
   if (status != kOk) {
@@ -181,6 +221,172 @@ bool is_sentence_mark(int32_t language, const char* text) {
 bool is_silent(const sx_text_token_t* t) {
   return t->normalized_text == nullptr && t->reading == nullptr && strcmp(t->text, " ") != 0 &&
          t->kind != SX_TEXT_TOKEN_KIND_CUSTOM;
+}
+
+// ---------------------------------------------------------------------------
+// Whether a phrase end keeps the reading of the text.
+//
+// The language's search ends a phrase where its steps allow; a cut is kept
+// only where what follows can no longer change how the phrase is read:
+// - no cut falls among the tokens after the last space, which the next
+//   piece may continue (but ",", ";", "!" or "?" after a plain word may end
+//   a phrase there);
+// - after a plain word (no rule typed it, it is no unit's abbreviation and
+//   no rule of the language reads it with the words after it), or such a
+//   mark after one, the cut stands: plain text is spoken as soon as its
+//   phrase ends;
+// - after anything else (a number, a unit, a month, a currency, an
+//   abbreviation, a quote) the cut waits for at least one whole token after
+//   it and stands only when the phrase read alone and then the tokens after
+//   it read with the phrase as left context say the words that reading both
+//   together says.
+
+using Spoken = std::vector<std::string>;
+
+// The words of a normalised list as the phonemiser gets them.
+sx_status_t spoken_words(const sx_text_token_list_t* list, Spoken* words) {
+  try {
+    for (const sx_text_token_t* t = list != nullptr ? list->head : nullptr; t != nullptr; t = t->next) {
+      if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || strcmp(t->text, " ") == 0) continue;
+      std::string word = t->normalized_text != nullptr ? t->normalized_text : t->text;
+      if (t->custom_phonemes != nullptr) (word += '|') += t->custom_phonemes;
+      words->push_back(std::move(word));
+    }
+  } catch (const std::bad_alloc&) {
+    return out_of_memory();
+  }
+  return kOk;
+}
+
+// Normalises the tokens from `first` up to `end` (not included) as the
+// stream would with `scratch`'s left context, which grows by them, and adds
+// their words to `words`.
+sx_status_t read_range(sx_vesk_text_chunker_t* scratch, const sx_text_token_t* first, const sx_text_token_t* end,
+                       Spoken* words) {
+  if (first == end) return kOk;
+  sx_text_token_list_t* range = nullptr;
+  sx_status_t status = sx_text_token_list_copy_range(first, end, &range);
+  if (status != kOk) return status;
+  sx_text_token_list_t* normalized = nullptr;
+  status = sx_vesk_stream_normalize_tokens(scratch, range, &normalized);
+  sx_text_token_list_free(range);
+  if (status == kOk) status = spoken_words(normalized, words);
+  sx_text_token_list_free(normalized);
+  return status;
+}
+
+// A chunker that reads like `chunker` with a copy of its left context.
+sx_status_t scratch_chunker(const sx_vesk_text_chunker_t* chunker, sx_vesk_text_chunker_t* scratch) {
+  *scratch = *chunker;
+  scratch->normalized_tokens = nullptr;
+  scratch->pending_tokens = nullptr;
+  const sx_text_token_list_t* left = chunker->normalized_tokens;
+  if (left->head != nullptr) return sx_text_token_list_copy_range(left->head, nullptr, &scratch->normalized_tokens);
+  return sx_text_token_list_create(&scratch->normalized_tokens);
+}
+
+bool is_space(const sx_text_token_t* t) {
+  return t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || strcmp(t->text, " ") == 0;
+}
+
+// A word no rule typed. A unit's abbreviation standing alone is not plain:
+// the unit rules read it with the number around it.
+bool is_plain_word(const sx_text_token_t* t, const sx_text_language_tables_t* tables) {
+  if (t == nullptr || t->kind != SX_TEXT_TOKEN_KIND_WORD || t->type != SX_TEXT_TOKEN_TYPE_WORD) return false;
+  if (tables == nullptr || tables->unit_abbreviations.count == 0) return true;
+  char upper[64] = {0};
+  if (strlen(t->text) >= sizeof(upper) || sx_text_upper_copy(t->text, upper) != kOk) return false;
+  return sx_text_string_table_contains(&tables->unit_abbreviations, upper) == 0;
+}
+
+const sx_text_token_t* word_at_or_before(const sx_text_token_t* t) {
+  while (t != nullptr && is_space(t)) t = t->prev;
+  return t;
+}
+
+// A mark a piece cannot join to what follows, after a plain word.
+bool closes_plain_phrase(const sx_text_token_t* t, const sx_text_language_tables_t* tables) {
+  static const char* const kMarks[] = {",", ";", "!", "?"};
+  if (t->type != SX_TEXT_TOKEN_TYPE_PUNCTUATION || !is_plain_word(word_at_or_before(t->prev), tables)) return false;
+  for (const char* mark : kMarks)
+    if (strcmp(t->text, mark) == 0) return true;
+  return false;
+}
+
+// Whether the text may be cut after `end` (the phrase runs from `first`).
+sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                              const sx_text_token_t* end, bool* keeps) {
+  *keeps = false;
+  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
+  const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
+  const sx_text_language_tables_t* tables = sx_text_language_tables(chunker->language);
+  const sx_text_token_t* last = word_at_or_before(end);
+  if (last != nullptr && last == end && closes_plain_phrase(last, tables)) {
+    *keeps = true;
+    return kOk;
+  }
+  // The tokens after the last space may still be continued by a piece (the
+  // analyser's tokens are final): no cut among them, and they do not count
+  // as read after a cut.
+  const sx_text_token_t* whole_end = nullptr;
+  if (!analysed) {
+    const sx_text_token_t* space = chunker->pending_tokens->tail;
+    while (space != nullptr && !is_space(space)) space = space->prev;
+    if (space == nullptr) return kOk;
+    whole_end = space->next;
+    for (const sx_text_token_t* t = whole_end; t != nullptr; t = t->next)
+      if (t == end) return kOk;
+  }
+  // A plain word that a rule reads with the words after it is not plain here.
+  const sx_text_token_t* word = last;
+  if (word != nullptr && word->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) word = word_at_or_before(word->prev);
+  const bool read_on = word != nullptr && profile != nullptr && profile->reads_on != nullptr && profile->reads_on(word);
+  if (last == nullptr || (!read_on && (is_plain_word(last, tables) || closes_plain_phrase(last, tables)))) {
+    *keeps = true;
+    return kOk;
+  }
+  bool word_follows = false;
+  for (const sx_text_token_t* t = end->next; t != whole_end && t != nullptr; t = t->next)
+    if (!is_space(t)) word_follows = true;
+  if (!word_follows) return kOk;
+
+  sx_vesk_text_chunker_t apart = {}, together = {};
+  Spoken cut, whole;
+  sx_status_t status = scratch_chunker(chunker, &apart);
+  if (status == kOk) status = read_range(&apart, first, end->next, &cut);
+  if (status == kOk) status = read_range(&apart, end->next, whole_end, &cut);
+  if (status == kOk) status = scratch_chunker(chunker, &together);
+  if (status == kOk) status = read_range(&together, first, whole_end, &whole);
+  sx_text_token_list_free(apart.normalized_tokens);
+  sx_text_token_list_free(together.normalized_tokens);
+  if (status != kOk) return status;
+  *keeps = cut == whole;
+  return kOk;
+}
+
+// Keeps the last phrase end the search marked whose cut keeps the reading,
+// clears the marks after it, and copies the phrase up to it (NULL when no
+// end stands).
+sx_status_t settle_phrase_end(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                              sx_text_token_list_t** out_list) {
+  *out_list = nullptr;
+  // Each end tried reads the pending text again; a few are enough, and the
+  // ends before them wait for the next call or the flush.
+  constexpr int kMostTried = 8;
+  int tried = 0;
+  sx_text_token_t* end = chunker->pending_tokens->tail;
+  for (; end != nullptr && end != first->prev; end = end->prev) {
+    if (!end->phrase_end) continue;
+    bool keeps = false;
+    if (tried++ < kMostTried) {
+      const sx_status_t status = cut_keeps_reading(chunker, first, end, &keeps);
+      if (status != kOk) return status;
+    }
+    if (keeps) break;
+    end->phrase_end = 0;
+  }
+  if (end == nullptr || end == first->prev) return kOk;
+  return sx_text_token_list_copy_range(first, end->next, out_list);
 }
 
 // ---------------------------------------------------------------------------
@@ -421,6 +627,8 @@ sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, con
     sx_text_token_list_free(tokens);
     return kOk;
   }
+  // A phrase that begins with a space: the word before it is followed by one.
+  if (normalized->tail != nullptr && strcmp(tokens->head->text, " ") == 0) normalized->tail->space_follows = 1;
   const int32_t start = normalized->count;
   sx_text_token_list_move_all(normalized, tokens);
   sx_text_token_list_free(tokens);
@@ -597,7 +805,13 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
 
     sx_text_token_list_t* phrase = nullptr;
     status = undo.save_pending_tokens();
+    const sx_text_token_t* before = last_phrase_end(chunker->pending_tokens);
     if (status == kOk) status = sx_vesk_stream_find_phrase_end(chunker, &phrase);
+    if (status != kOk) return failed(status, {"f9e34a6"});
+    if (phrase == nullptr) return commit(undo);
+    sx_text_token_list_free(phrase);
+    const sx_text_token_t* first = before != nullptr ? before->next : chunker->pending_tokens->head;
+    status = settle_phrase_end(chunker, first, &phrase);
     if (status != kOk) return failed(status, {"f9e34a6"});
     if (phrase == nullptr) return commit(undo);
     forget_before(chunker->pending_tokens, last_phrase_end(chunker->pending_tokens), SX_VESK_STREAM_CONTEXT_TOKENS);

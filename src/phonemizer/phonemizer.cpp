@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
 #include <memory>
 #include <new>
 #include <vector>
@@ -18,6 +19,10 @@
 
 
 namespace {
+
+// The tests' observer of the words handed over (sx_phonemizer_set_word_observer).
+std::atomic<sx_phonemizer_word_observer_t> word_observer{nullptr};
+std::atomic<void*> word_observer_context{nullptr};
 
 // Marks a separator inside a token's id list. It is no symbol id, so the
 // last symbol of the inventory stays speakable when its id equals the
@@ -542,6 +547,11 @@ sx_status_t sx_phonemizer_spell_token(const sx_phonemizer_t* phonemizer, sx_text
   return status;
 }
 
+void sx_phonemizer_set_word_observer(sx_phonemizer_word_observer_t observer, void* context) {
+  word_observer_context.store(context);
+  word_observer.store(observer);
+}
+
 sx_status_t sx_phonemizer_phonemize_words(const sx_phonemizer_t* phonemizer, int32_t token_count,
                                           sx_text_token_t* const* tokens, int32_t following_count,
                                           sx_text_token_t* const* following, int end_mark, int first_chunk,
@@ -587,6 +597,8 @@ sx_status_t sx_phonemizer_phonemize_words(const sx_phonemizer_t* phonemizer, int
       return SX_STATUS_INVALID_ARGUMENT;
     }
   }
+  if (const sx_phonemizer_word_observer_t observer = word_observer.load(std::memory_order_relaxed))
+    observer(word_observer_context.load(std::memory_order_relaxed), token_count, tokens);
   try {
     std::vector<IdList> lists(static_cast<size_t>(token_count));
     for (int32_t i = 0; i < token_count; ++i) {

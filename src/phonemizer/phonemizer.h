@@ -95,6 +95,13 @@ sx_status_t sx_phonemizer_phonemize_words(const sx_phonemizer_t* phonemizer, int
                                           int first_chunk, int last_chunk, int32_t* out_count,
                                           int32_t** out_ids, int32_t** out_token_counts);
 
+/* Tests only: a function that sees every token list handed to
+ * sx_phonemizer_phonemize_words, before it is sounded (NULL: none). One
+ * observer for the process; set it while no synthesis runs. */
+typedef void (*sx_phonemizer_word_observer_t)(void* context, int32_t token_count,
+                                              struct sx_text_token_t* const* tokens);
+void sx_phonemizer_set_word_observer(sx_phonemizer_word_observer_t observer, void* context);
+
 /* For each name its model id: the symbol's 1-based position p gives p - 1
  * when m = 1 and 2p - 1 (the second id of its pair) when m = 2. An unknown
  * name or a record without symbols: tag "5ccf502", INVALID_ARGUMENT. */

@@ -58,6 +58,7 @@ typedef struct sx_norm_rule_set_t {
 /* Whether the phrase may be cut after `token` (it only looks at the token
  * and its left neighbours, and at whether a next token exists). */
 typedef bool (*sx_norm_phrase_end_t)(const sx_text_token_t* token, const sx_norm_rule_set_t* rules);
+typedef bool (*sx_norm_reads_on_t)(const sx_text_token_t* token);
 
 /* The classifier and verbaliser entries the front end calls. */
 typedef sx_status_t (*sx_norm_classify_entry_t)(const sx_text_classifier_context_t* context,
@@ -101,6 +102,11 @@ typedef struct sx_text_language_profile_t {
 
   /* The stream's phrase-end decision for one token. */
   sx_norm_phrase_end_t phrase_end;
+  /* Whether a rule reads the plain word together with the words after it
+   * (the first word of an abbreviation written with a space), so that the
+   * stream does not cut after it before they have come (NULL: no word is
+   * read so). */
+  sx_norm_reads_on_t reads_on;
 
   /* Letter names for spelling (NULL and 0: the language spells nothing, and
    * an all-capital word is not read as an acronym). */

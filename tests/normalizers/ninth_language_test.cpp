@@ -168,6 +168,7 @@ const sx_text_language_profile_t kProfile = {
             .verbalizer_word_lists = false,
         },
     .phrase_end = phrase_end,
+    .reads_on = nullptr,
     .letters = kLetterNames,
     .letter_count = 2,
     .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),

@@ -1,7 +1,9 @@
 // A stream's text may be cut anywhere, inside a character included: the
 // bytes of a character split across calls are held until its last byte
 // comes, so a text fed one byte per call is heard exactly as the same text
-// in one piece.
+// in one piece. However the text is cut, the stream hands the phonemiser the
+// words one-shot synthesis hands it, and plain text is handed on as soon as
+// a phrase of it is complete.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "modelwriter/model.h"
+#include "stream/stream_texts.h"
+#include "stream/stream_words.h"
 #include "support/error_stack.h"
 #include "support/files.h"
 #include "sx_vesk.h"
@@ -235,6 +239,78 @@ TEST_F(StreamPieces, MalformedUtf8InsideAPieceIsRefused) {
     one_shot(std::string(c.before) + c.bad + c.after, &ok);
     EXPECT_FALSE(ok) << "one-shot synthesis accepts the text";
     take_error_messages();
+  }
+}
+
+// Every text of `texts`, one-shot and in every usual cut, hands the
+// phonemiser the same words.
+void expect_same_words(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params, const char* language,
+                       const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) {
+    sx_test::Words whole;
+    if (!sx_test::one_shot_words(engine, params, text, &whole)) {
+      ADD_FAILURE() << "one-shot synthesis refuses " << text << ": "
+                    << ::testing::PrintToString(sx_test::take_error_messages());
+      continue;
+    }
+    int wrong = 0;
+    for (const sx_test::Cut& cut : sx_test::usual_cuts(text)) {
+      int failed = 0;
+      const sx_test::Words streamed = sx_test::streamed_words(engine, params, cut.pieces, &failed);
+      EXPECT_EQ(failed, 0) << text << " (" << cut.name << ")";
+      if (streamed != whole && ++wrong <= 3) {
+        ADD_FAILURE() << language << " \"" << sx_test::joined(cut.pieces, "\" + \"") << "\" (" << cut.name
+                      << ")\n  one-shot: " << sx_test::joined(whole, " ")
+                      << "\n  streamed: " << sx_test::joined(streamed, " ");
+      }
+    }
+    EXPECT_EQ(wrong, 0) << language << " " << text << ": cuts read otherwise";
+    sx_test::take_error_messages();
+  }
+}
+
+class StreamPiecesOf : public StreamPieces, public ::testing::WithParamInterface<sx_test::LanguageTexts> {};
+
+TEST_P(StreamPiecesOf, EveryCutHandsOnTheWordsOfOneShotSynthesis) {
+  open_engine(GetParam().language);
+  expect_same_words(engine_, params_, GetParam().language, GetParam().texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StreamPiecesOf, ::testing::ValuesIn(sx_test::stream_texts()),
+                         [](const ::testing::TestParamInfo<sx_test::LanguageTexts>& info) {
+                           return std::string(info.param.language);
+                         });
+
+// Japanese text held back and analysed again with the next piece is read
+// as it was written: runs of Latin letters, digits and marks cut across
+// pieces ("12." + "34") hand on the words of one-shot synthesis.
+TEST_F(StreamPieces, JapaneseHeldTextIsReadAsWritten) {
+  open_engine("ja");
+  expect_same_words(engine_, params_, "ja", {"12.34です。", "10:15に。", "€3.50です。", "¥1,500です。", "abc.comへ。"});
+}
+
+// Plain text is handed on at the call that completes each phrase of it:
+// the words each call hands to the phonemiser, the flush's last.
+TEST_F(StreamPieces, PlainTextIsHandedOnAsSoonAsItsPhraseEnds) {
+  const struct {
+    const char* language;
+    std::vector<std::string> pieces;
+    std::vector<sx_test::Words> per_call;
+  } cases[] = {
+      {"en", {"Hello ", "world, ", "this ", "is ", "plain."}, {{"HELLO"}, {"WORLD", ","}, {"THIS"}, {"IS"}, {}, {"PLAIN", "."}}},
+      {"en",
+       {"Hello", " world,", " this", " is", " plain."},
+       {{}, {"HELLO", "WORLD", ","}, {}, {"THIS"}, {"IS"}, {"PLAIN", "."}}},
+      {"de", {"Guten ", "Tag, ", "alles ", "gut."}, {{"GUTEN"}, {"TAG", ","}, {"ALLES"}, {}, {"GUT", "."}}},
+      {"it", {"Ciao", " a", " tutti."}, {{}, {"CIAO"}, {"A"}, {"TUTTI", "."}}},
+      {"ko", {"안녕하세요 ", "여러분."}, {{"안녕하세요"}, {}, {"여러분", "."}}},
+  };
+  for (const auto& c : cases) {
+    open_engine(c.language);
+    int failed = 0;
+    const std::vector<sx_test::Words> per_call = sx_test::streamed_words_per_call(engine_, params_, c.pieces, &failed);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(per_call, c.per_call) << c.language << " \"" << sx_test::joined(c.pieces, "\" + \"") << "\"";
   }
 }
 

@@ -99,6 +99,7 @@ const sx_text_language_profile_t sx_text_en_profile = {
             .verbalizer_word_lists = false,
         },
     .phrase_end = phrase_end,
+    .reads_on = nullptr,
     .letters = kLetters,
     .letter_count = (int32_t)(sizeof(kLetters) / sizeof(kLetters[0])),
     .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),

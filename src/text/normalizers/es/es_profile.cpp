@@ -4,6 +4,7 @@
 #include "text/language_profile.h"
 
 #include "text/normalizers/es/es.h"
+#include "text/normalizers/es/es_tables.h"
 #include "text/normalizers/fr/fr_phrase_end.h"
 
 /* Letter names for spelling. */
@@ -48,6 +49,11 @@ static_assert(sizeof(kLetters) / sizeof(kLetters[0]) == 33, "es letter names");
 static const char* const kSentenceEnd[] = {".", "?", "!"};
 static const char* const kPhraseMarks[] = {":", ","};
 
+/* The first word of a Spanish abbreviation written with a space (ET AL.). */
+static bool reads_on(const sx_text_token_t* token) {
+  return sx_norm_fr_starts_spaced_abbreviation(sx_norm_es_abbreviations, SX_NORM_ES_ABBREVIATION_COUNT, token);
+}
+
 const sx_text_language_profile_t sx_text_es_profile = {
     .code = "es",
     .name = "Spanish",
@@ -69,6 +75,7 @@ const sx_text_language_profile_t sx_text_es_profile = {
             .verbalizer_word_lists = false,
         },
     .phrase_end = sx_norm_fr_phrase_end,
+    .reads_on = reads_on,
     .letters = kLetters,
     .letter_count = (int32_t)(sizeof(kLetters) / sizeof(kLetters[0])),
     .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),

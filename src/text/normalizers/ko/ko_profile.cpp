@@ -108,6 +108,7 @@ const sx_text_language_profile_t sx_text_ko_profile = {
             .verbalizer_word_lists = false,
         },
     .phrase_end = phrase_end,
+    .reads_on = nullptr,
     .letters = nullptr,
     .letter_count = 0,
     .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),
