@@ -1,7 +1,7 @@
 // Speed of the acoustic network and vocoder: utterances of the "bench"
-// preset of about 4, 12 and 20 seconds (40, 120 and 200 tokens) on one and
-// two CPU threads, at the AVX2 level and at the best level this processor
-// has ("best": AVX-512 where present). The counter "rtf" is the real-time
+// preset of 4.0, 11.7 and 19.4 seconds (40, 120 and 200 tokens; the counter
+// "audio_s") on one and two CPU threads, at the AVX2 level and at the best
+// level this processor has ("best": AVX-512 where present). The counter "rtf" is the real-time
 // factor: elapsed seconds per second of audio, "rtf_cpu" the same in
 // processor time of the process (all its threads); "faults" counts the minor page faults of one
 // synthesis after a first synthesis of the same length (memory that stays
@@ -318,10 +318,10 @@ BENCHMARK_CAPTURE(BM_InitFresh, cpu1, "cpu:1")->Unit(benchmark::kMillisecond)->U
 BENCHMARK_CAPTURE(BM_InitFresh, cpu2, "cpu:2")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Memory kept between calls: resident memory after opening the "bench"
-// model on four threads, after a 1000-byte text (about 145 s of audio, its
-// PCM freed) and after a following "Hi.", in MB. The growth past the
-// opened engine ("kept_mb") must stay within the scratch cache's bound
-// ("bound_mb"); "within_bound" is 1 when it does.
+// model on four threads, after a 1000-byte text (58.9 s of audio, the
+// counter "audio_s"; its PCM freed) and after a following "Hi.", in MB.
+// The growth past the opened engine ("kept_mb") must stay within the
+// scratch cache's bound ("bound_mb"); "within_bound" is 1 when it does.
 void BM_MemoryAfterLongText(benchmark::State& state) {
   BenchModelFile model;
   sx_vesk_t* engine = nullptr;

@@ -71,16 +71,18 @@ target_compile_options(sx_vesk_cuda PRIVATE ${sx_cuda_options})
 
 # The device-code modules (one per operator, plus the compatibility module)
 # once more as PTX, for the check that reads their constant tables and
-# kernel entries (tests/cuda/runtime/ptx_test.cpp).
-set(SX_CUDA_MODULES ${SX_CUDA_SOURCES})
-list(FILTER SX_CUDA_MODULES EXCLUDE REGEX "/(device|list|memory)[.]cu$")
-add_library(sx_vesk_cuda_ptx OBJECT ${SX_CUDA_MODULES})
-set_target_properties(sx_vesk_cuda_ptx PROPERTIES
-  CUDA_PTX_COMPILATION ON CUDA_STANDARD 20 CUDA_STANDARD_REQUIRED ON CUDA_EXTENSIONS OFF)
-target_include_directories(sx_vesk_cuda_ptx PRIVATE
-  ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src ${PTHREADPOOL_INCLUDE_DIR})
-target_compile_definitions(sx_vesk_cuda_ptx PRIVATE SX_VESK_BUILDING=1)
-target_compile_options(sx_vesk_cuda_ptx PRIVATE --default-stream=legacy -fmad=false)
+# kernel entries (tests/cuda/runtime/ptx_test.cpp): built only with the tests.
+if(SX_BUILD_TESTS)
+  set(SX_CUDA_MODULES ${SX_CUDA_SOURCES})
+  list(FILTER SX_CUDA_MODULES EXCLUDE REGEX "/(device|list|memory)[.]cu$")
+  add_library(sx_vesk_cuda_ptx OBJECT ${SX_CUDA_MODULES})
+  set_target_properties(sx_vesk_cuda_ptx PROPERTIES
+    CUDA_PTX_COMPILATION ON CUDA_STANDARD 20 CUDA_STANDARD_REQUIRED ON CUDA_EXTENSIONS OFF)
+  target_include_directories(sx_vesk_cuda_ptx PRIVATE
+    ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src ${PTHREADPOOL_INCLUDE_DIR})
+  target_compile_definitions(sx_vesk_cuda_ptx PRIVATE SX_VESK_BUILDING=1)
+  target_compile_options(sx_vesk_cuda_ptx PRIVATE --default-stream=legacy -fmad=false)
+endif()
 
 # The back end's objects, its definition and the static CUDA runtime join
 # the engine targets.

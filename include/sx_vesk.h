@@ -143,10 +143,13 @@ SX_API const char* sx_vesk_version(void);
  *   engine:     [out] the engine, freed with sx_vesk_delete. NULL on failure.
  * Neither string is kept. Returns SUCCESS; INVALID_ARGUMENT (NULL argument,
  * bad device string, a model file that is malformed or of another version);
- * IO_ERROR (the model cannot be opened or read, or it is not a regular
- * file: a pipe is refused, as the sizes it gives cannot be checked against
- * its length); OUT_OF_MEMORY; or the device's status. After a failure the messages end with "570b782" (or with
- * "6e3295a" when the device could not be opened). */
+ * IO_ERROR (the model cannot be opened or read, a section runs past the
+ * file's end, or it is not a regular file: a pipe is refused, as the sizes
+ * it gives cannot be checked against its length; also a Japanese model
+ * whose analyser data is missing or malformed); RUNTIME_ERROR (a record of
+ * the model does not end where its length says); OUT_OF_MEMORY; or the
+ * device's status. After a failure the messages end with "570b782" (or
+ * with "6e3295a" when the device could not be opened). */
 SX_API sx_status_t sx_vesk_init(const char* model_path, const char* device, sx_vesk_t** engine);
 
 /* sx_vesk_delete: frees an engine and everything it owns, its open stream

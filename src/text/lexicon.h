@@ -15,7 +15,7 @@
  *
  * The block is untrusted: every decoder takes the block length and checks
  * each size, count, index and cursor against it. A malformed part fails with
- * SX_STATUS_INVALID_ARGUMENT and the part's tag; decoding is iterative. */
+ * SX_STATUS_INVALID_ARGUMENT and the section's tag; decoding is iterative. */
 #ifndef SX_TEXT_LEXICON_H
 #define SX_TEXT_LEXICON_H
 
@@ -28,7 +28,7 @@
 extern "C" {
 #endif
 
-/* Propagation tags of the four parts. */
+/* Propagation tags of the four block sections. */
 #define SX_LEXICON_TAG_WORD_LIST "568f99d"
 #define SX_LEXICON_TAG_SEQUENCES "42c1ef5"
 #define SX_LEXICON_TAG_SEQUENCES_SORT "076db30"
@@ -87,24 +87,24 @@ typedef struct sx_text_word_lists_t {
  * lies inside the array. */
 uint32_t sx_lexicon_read_bits(const void* words, uint64_t index, int32_t width);
 
-/* Each decoder reads one part at block[*cursor], checks it against
- * `length` (the whole block's length) and advances *cursor by the part's
- * size. On failure it pushes its messages, leaves *cursor and *out alone and
- * returns the status. */
+/* Each decoder reads one block section at block[*cursor], checks it
+ * against `length` (the whole block's length) and advances *cursor by the
+ * section's size. On failure it pushes its messages, leaves *cursor and
+ * *out alone and returns the status. */
 
-/* Part 1. The word list's index arrays are empty; fill them with
+/* Block section 1. The word list's index arrays are empty; fill them with
  * sx_lexicon_word_list_build_indexes. */
 sx_status_t sx_lexicon_word_list_decode(const uint8_t* block, size_t length, size_t* cursor,
                                         sx_lexicon_word_list_t** out);
-/* Part 2. `word_list` is the decoded part 1. */
+/* Block section 2. `word_list` is the decoded block section 1. */
 sx_status_t sx_lexicon_sequences_decode(const uint8_t* block, size_t length, size_t* cursor,
                                         const sx_lexicon_word_list_t* word_list,
                                         sx_lexicon_sequences_t** out);
-/* Part 3. */
+/* Block section 3. */
 sx_status_t sx_lexicon_value_tree_decode(const uint8_t* block, size_t length, size_t* cursor,
                                          const sx_lexicon_word_list_t* word_list,
                                          sx_lexicon_value_tree_t** out);
-/* Part 4. */
+/* Block section 4. */
 sx_status_t sx_lexicon_word_lists_decode(const uint8_t* block, size_t length, size_t* cursor,
                                          sx_text_word_lists_t** out);
 
@@ -128,7 +128,7 @@ int32_t sx_text_word_lists_find(const sx_text_word_lists_t* lists, const char* w
 int sx_lexicon_compare_sequences(const int32_t* a, int32_t a_count, const int32_t* b,
                                  int32_t b_count);
 
-/* All four parts decoded in order. */
+/* All four block sections decoded in order. */
 typedef struct sx_lexicon_block_t {
   sx_lexicon_word_list_t* word_list;
   sx_lexicon_sequences_t* sequences;
@@ -136,11 +136,12 @@ typedef struct sx_lexicon_block_t {
   sx_text_word_lists_t* word_lists;
 } sx_lexicon_block_t;
 
-/* Decodes the four parts from block[*cursor] and builds the word list's
- * indexes from `list_c` and `list_b` (the grapheme-to-phoneme holder's
- * language record lists; NULL with count 0 when it has none). On success
- * *cursor is past part 4, where any further data (the analyser's) starts.
- * On failure nothing is left allocated and *out stays cleared. */
+/* Decodes the four block sections from block[*cursor] and builds the word
+ * list's indexes from `list_c` and `list_b` (the grapheme-to-phoneme
+ * holder's language record lists; NULL with count 0 when it has none). On
+ * success *cursor is past block section 4, where any further data (the
+ * analyser's) starts. On failure nothing is left allocated and *out stays
+ * cleared. */
 sx_status_t sx_lexicon_block_decode(const uint8_t* block, size_t length, size_t* cursor,
                                     const char* const* list_c, int32_t count_c,
                                     const char* const* list_b, int32_t count_b,

@@ -20,7 +20,7 @@ target_include_directories(sx_vesk_cuda_standin PUBLIC
   ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(sx_vesk_cuda_standin PRIVATE SX_VESK_BUILDING=1 SX_DRU_WITH_CUDA=1
                            SX_DRU_WITH_CUDA_OPERATORS=1)
-target_link_libraries(sx_vesk_cuda_standin PUBLIC ${PTHREADPOOL_LIBRARY} Threads::Threads m)
+target_link_libraries(sx_vesk_cuda_standin PUBLIC ${PTHREADPOOL_LIBRARY} Threads::Threads ${SX_MATH_LIBRARY})
 
 file(GLOB sx_cuda_tests CONFIGURE_DEPENDS ${sx_cuda_test_dir}/*_test.cpp)
 set(sx_cuda_helpers ${CMAKE_CURRENT_SOURCE_DIR}/support/error_stack.cpp)

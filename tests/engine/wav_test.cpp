@@ -5,10 +5,12 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,7 +47,10 @@ std::vector<uint8_t> wav_bytes(const std::vector<int16_t>& samples) {
 }
 
 // Writes kSamples to `path`; gives the status and the messages, one a line.
+// Messages left by earlier tests of the same process are dropped first
+// (a call must have begun for them to be handed out).
 std::string write_wav(const std::string& path) {
+  sx_error_stack_begin_call();
   sx_test::take_error_messages();
   sx_error_stack_begin_call();
   sx_wav_writer_t* writer = nullptr;
@@ -130,16 +135,66 @@ TEST(Wav, FullDiskIsReported) {
   EXPECT_EQ(sx_wav_finalize(writer), SX_STATUS_IO_ERROR);
 }
 
+// Gives "reached" where the caller of as_other_user can make, write and
+// remove a file in `directory`, else what stopped it.
+std::string reach(const std::string& directory) {
+  const std::string probe = directory + "/probe";
+  FILE* f = std::fopen(probe.c_str(), "wb");
+  if (f == nullptr) return "cannot make a file in " + directory + ": " + std::strerror(errno);
+  const bool written = std::fwrite("x", 1, 1, f) == 1;
+  const bool closed = std::fclose(f) == 0;
+  if (std::remove(probe.c_str()) != 0) return "cannot remove a file in " + directory + ": " + std::strerror(errno);
+  return written && closed ? "reached" : "cannot write a file in " + directory;
+}
+
 // Each test works in a directory of its own that every user may enter and
-// write, so that a child running as another user reaches its files.
+// write. It is made under the system's temporary folder, not in the build
+// tree (whose path another user may be unable to enter, as in a private
+// home folder), and the user as_other_user becomes must be able to work in
+// it before the test asserts anything: every refusal a test expects then
+// comes from the file or directory it prepared, never from the path to it.
 class WavFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = sx_test::temp_path(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ASSERT_EQ(mkdir(directory_.c_str(), 0777), 0);
-    ASSERT_EQ(chmod(directory_.c_str(), 0777), 0);
+    std::string failures;
+    for (const std::string& base : temporary_folders()) {
+      std::string pattern = base + "/sx_vesk_" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_XXXXXX";
+      if (mkdtemp(pattern.data()) == nullptr) {
+        failures += "\n" + base + ": " + std::strerror(errno);
+        continue;
+      }
+      if (chmod(pattern.c_str(), 0777) != 0) {
+        failures += "\n" + pattern + ": " + std::strerror(errno);
+        remove_tree(pattern);
+        continue;
+      }
+      const std::string reached = as_other_user([&] { return reach(pattern); });
+      if (reached == "reached") {
+        directory_ = pattern;
+        return;
+      }
+      failures += "\n" + reached;
+      remove_tree(pattern);
+    }
+    FAIL() << "no temporary folder where the other user can work:" << failures;
   }
-  void TearDown() override { remove_tree(directory_); }
+  void TearDown() override {
+    if (!directory_.empty()) remove_tree(directory_);
+  }
+
+  // The system's temporary folder ($TMPDIR), then the folders every system
+  // has, for a $TMPDIR that other users cannot enter.
+  static std::vector<std::string> temporary_folders() {
+    std::vector<std::string> folders;
+    std::error_code error;
+    const std::filesystem::path system = std::filesystem::temp_directory_path(error);
+    if (!error) folders.push_back(system.string());
+    for (const char* folder : {"/tmp", "/var/tmp"}) {
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.emplace_back(folder);
+    }
+    return folders;
+  }
 
   std::string at(const std::string& name) const { return directory_ + "/" + name; }
 

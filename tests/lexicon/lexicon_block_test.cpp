@@ -192,8 +192,9 @@ TEST_F(Lexicon, EmptyWordsAndEmptyLexicon) {
 }
 
 TEST_F(Lexicon, PartsAtUnalignedOffsets) {
-  // Part 2 may have any size: one spare byte moves parts 3 and 4 off the
-  // 4-byte grid; part 4's trees already follow odd-length character areas.
+  // Block section 2 may have any size: one spare byte moves block sections
+  // 3 and 4 off the 4-byte grid; block section 4's trees already follow
+  // odd-length character areas.
   std::vector<std::string> symbols;
   const sx_model::Lexicon lex = example_lexicon(&symbols);
   const std::vector<std::string> words = sx_model::lexicon_words(lex);

@@ -15,6 +15,10 @@ __declspec(dllexport) int napi_module_register(const void* module) {
 }
 
 int main(void) {
+  /* First, so that a run with no output at all is known not to have
+   * reached main. */
+  printf("started\n");
+  fflush(stdout);
   if (sx_smoke_napi_host_present() || g_registrations != 0) {
     printf("FAIL: the library registered with a host that lacks N-API functions\n");
     return 1;

@@ -6,6 +6,10 @@
 #include "smoke_api.h"
 
 int main(void) {
+  /* First, so that a run with no output at all is known not to have
+   * reached main. */
+  printf("started\n");
+  fflush(stdout);
   if (sx_smoke_napi_host_present()) {
     printf("FAIL: the library took a plain program for an N-API host\n");
     return 1;

@@ -37,15 +37,18 @@ ExternalProject_Add(sx_windows_smoke
 set(sx_windows_bin ${sx_windows_build}/bin)
 set(sx_windows_script ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_wine.cmake)
 # One wine prefix for the build tree, created by the first run (about 15 s
-# once); its server is kept for the tests' duration so that each program
-# starts in a fraction of a second, and stopped after them.
+# once). windows_wine_start keeps the prefix's server up for the tests'
+# duration, so that each program starts in a fraction of a second, and runs
+# one program to its end before any test starts; windows_wine_stop stops
+# the server after them. A failed test prints the program's
+# output, wine's log and the server's (run_wine.cmake).
 set(sx_windows_wine -DWINE=${SX_WINE} -DWINESERVER=${SX_WINESERVER}
     -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/windows-wine)
 
 add_test(NAME windows_wine_start COMMAND ${CMAKE_COMMAND} ${sx_windows_wine} -DACTION=start -P ${sx_windows_script})
 add_test(NAME windows_wine_stop COMMAND ${CMAKE_COMMAND} ${sx_windows_wine} -DACTION=stop -P ${sx_windows_script})
-set_tests_properties(windows_wine_start PROPERTIES FIXTURES_SETUP windows_wine)
-set_tests_properties(windows_wine_stop PROPERTIES FIXTURES_CLEANUP windows_wine)
+set_tests_properties(windows_wine_start PROPERTIES FIXTURES_SETUP windows_wine TIMEOUT 300)
+set_tests_properties(windows_wine_stop PROPERTIES FIXTURES_CLEANUP windows_wine TIMEOUT 120)
 
 # Runs a program of the smoke build under wine in a new directory
 # (windows-run/<name>) and checks its outcome; see run_wine.cmake.

@@ -1,7 +1,8 @@
 // Writer of the lexicon block: the packed word list, pronunciation trie,
 // value tree and the three noun-class word lists that end a model file.
 //
-// The block is four parts back to back, each starting with its i32 byte size.
+// The block is four sections back to back (block sections 1 to 4), each
+// starting with its i32 byte size.
 // Trees are written as balanced-parenthesis shapes in preorder (0 on entering
 // a node, 1 after its last child) plus per-node payload areas; bit areas are
 // little-endian u32 words, bit i being bit (i mod 32) of word i / 32.
@@ -63,16 +64,16 @@ struct WordTreeBytes {
 };
 WordTreeBytes encode_word_tree(const std::vector<std::string>& words);
 
-// Part 1 from a sorted, unique word list.
+// Block section 1 from a sorted, unique word list.
 Bytes encode_word_list_part(const std::vector<std::string>& words);
 
-// Part 2: `pronunciations` are (word index, symbol ids) pairs; ids >= 1.
+// Block section 2: `pronunciations` are (word index, symbol ids) pairs; ids >= 1.
 // `symbol_width` 0 means the smallest width that holds the largest id.
 Bytes encode_pronunciation_part(int32_t word_count,
                                 const std::vector<std::pair<int32_t, std::vector<int32_t>>>& pronunciations,
                                 int symbol_width = 0, uint32_t reserved = 0);
 
-// Part 3 from a tree whose words are already word indexes.
+// Block section 3 from a tree whose words are already word indexes.
 struct ValueIndexNode {
   int32_t value = -1;
   int bit = 0;
@@ -80,7 +81,7 @@ struct ValueIndexNode {
 };
 Bytes encode_value_tree_part(const ValueIndexNode& root);
 
-// Part 4 from three lists (each sorted and made unique here).
+// Block section 4 from three lists (each sorted and made unique here).
 Bytes encode_word_lists_part(const std::array<std::vector<std::string>, 3>& lists);
 
 // ---- Whole block ----------------------------------------------------------
@@ -92,7 +93,7 @@ Bytes encode_word_lists_part(const std::array<std::vector<std::string>, 3>& list
 // having more than one).
 Bytes encode_lexicon_block(const Lexicon& lexicon, const std::vector<std::string>& symbols);
 
-// The lexicon's words, sorted and unique (what part 1 stores).
+// The lexicon's words, sorted and unique (what block section 1 stores).
 std::vector<std::string> lexicon_words(const Lexicon& lexicon);
 
 // Phoneme names used by the lexicon, in order of first use.

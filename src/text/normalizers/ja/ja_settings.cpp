@@ -1,8 +1,6 @@
 /* The Japanese settings record of the rule engine and the Japanese entries.
  *
- * A rule is one row of each rule table, at its rule id (ja_types.h); a row
- * whose rule is not written yet holds sx_norm_rule_nothing /
- * sx_norm_speak_nothing. */
+ * A rule is one row of each rule table, at its rule id (ja_types.h). */
 #include <string.h>
 
 #include "base/error.h"
