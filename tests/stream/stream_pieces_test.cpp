@@ -289,6 +289,51 @@ TEST_F(StreamPieces, JapaneseHeldTextIsReadAsWritten) {
   expect_same_words(engine_, params_, "ja", {"12.34です。", "10:15に。", "€3.50です。", "¥1,500です。", "abc.comへ。"});
 }
 
+// The words handed to the phonemiser as one line, one space between words.
+std::string spoken_line(const sx_test::Words& words) {
+  std::string line, word;
+  for (const std::string& w : words) {
+    for (const char c : w + " ") {
+      if (c != ' ') {
+        word += c;
+      } else if (!word.empty()) {
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+      }
+    }
+  }
+  return line;
+}
+
+// Dates in a row: a month said with the day before it is not taken over by
+// the next day, one-shot and streamed.
+TEST_F(StreamPieces, EachDateOfARowReadsItsOwnMonthOnce) {
+  const struct {
+    const char* language;
+    const char* text;
+    const char* spoken;
+  } cases[] = {
+      {"de", "1 Januar 1 Januar", "ERSTER JANUAR ERSTER JANUAR"},
+      {"de", "1. Januar 1. Januar", "ERSTER JANUAR ERSTER JANUAR"},
+      {"de", "5 Januar 2020 6 Januar", "FÜNFTER JANUAR , ZWEITAUSENDZWANZIG SECHSTER JANUAR"},
+      {"en", "1 January 1 January", "THE FIRST OF JANUARY THE FIRST OF JANUARY"},
+      {"fr", "1 janvier 1 janvier", "PREMIER JANVIER PREMIER JANVIER"},
+      {"es", "12 Enero 2020 13 Enero 2021", "DOCE DE ENERO DE DOS MIL VEINTE TRECE DE ENERO DE DOS MIL VEINTIUNO"},
+      {"pt", "1 janeiro 1 janeiro", "UM DE JANEIRO UM DE JANEIRO"},
+  };
+  for (const auto& c : cases) {
+    open_engine(c.language);
+    sx_test::Words whole;
+    EXPECT_TRUE(sx_test::one_shot_words(engine_, params_, c.text, &whole))
+        << c.text << ": " << ::testing::PrintToString(take_error_messages());
+    EXPECT_EQ(spoken_line(whole), c.spoken) << c.language << " one-shot " << c.text;
+    int failed = 0;
+    const sx_test::Words streamed = sx_test::streamed_words(engine_, params_, {c.text}, &failed);
+    EXPECT_EQ(failed, 0) << c.text;
+    EXPECT_EQ(spoken_line(streamed), c.spoken) << c.language << " streamed " << c.text;
+  }
+}
+
 // Plain text is handed on at the call that completes each phrase of it:
 // the words each call hands to the phonemiser, the flush's last.
 TEST_F(StreamPieces, PlainTextIsHandedOnAsSoonAsItsPhraseEnds) {

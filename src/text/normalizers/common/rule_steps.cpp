@@ -244,6 +244,13 @@ sx_status_t sx_norm_speak_initial(const sx_norm_verbalizer_t* verbalizer, sx_tex
   return SX_STATUS_SUCCESS;
 }
 
+bool sx_norm_month_has_day(const sx_norm_language_t* settings, const sx_text_token_t* month) {
+  const sx_norm_types_t& types = settings->types;
+  const sx_text_token_t* p = before(settings, month);
+  if (p != NULL && p->type == types.date_separator) p = before(settings, p);
+  return p != NULL && p->type == types.date_day;
+}
+
 bool sx_norm_numeric_date_context(const sx_norm_language_t* settings, const sx_text_token_t* token,
                                   bool before) {
   const sx_norm_types_t& types = settings->types;

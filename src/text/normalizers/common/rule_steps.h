@@ -123,6 +123,11 @@ sx_status_t sx_norm_rule_initial(const sx_norm_classifier_t* classifier, sx_text
 sx_status_t sx_norm_speak_initial(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                                   sx_text_token_list_t* list);
 
+/* Whether a day stands right before `month`, next to it or across one date
+ * separator ("5 Januar", "5.1.2020"): that month is its day's, and a day
+ * after it does not say it again. */
+bool sx_norm_month_has_day(const sx_norm_language_t* settings, const sx_text_token_t* month);
+
 /* Numeric-date context. before: the four tokens before are, nearest first,
  * a date separator, a month, a separator and a year. after: the four tokens
  * after are a separator, a day or month, a separator, a day or month. A

@@ -365,7 +365,8 @@ static sx_status_t speak_day(sx_text_token_t* token) {
     return status;
   }
   sx_text_token_t* month = NULL;
-  if (near(token, true, SX_NORM_DE_DATE_MONTH, &month)) {
+  if (near(token, true, SX_NORM_DE_DATE_MONTH, &month) &&
+      !sx_norm_month_has_day(&sx_norm_de_settings, month)) {
     if (month->normalized_text != NULL) sx_norm_buffer_word(&words, month->normalized_text);
     silence(month);
     sx_text_token_t* next = sx_norm_de_after(token);

@@ -337,6 +337,14 @@ static bool near_before(const sx_text_token_t* token, int32_t type) {
   return q != NULL && q->type == type;
 }
 
+/* Whether a day follows its month (January 5, 5/13/2020): one of the two
+ * nearest tokens before it is a month that has no day of its own before. */
+static bool after_its_month(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const sx_text_token_t* p = before(token);
+  if (p != NULL && p->type != SX_NORM_EN_DATE_MONTH) p = before(p);
+  return p != NULL && p->type == SX_NORM_EN_DATE_MONTH && !sx_norm_month_has_day(settings, p);
+}
+
 static bool near_after(const sx_text_token_t* token, int32_t type) {
   const sx_text_token_t* n = after(token);
   if (n == NULL) return false;
@@ -358,7 +366,7 @@ sx_status_t sx_norm_en_speak_date(const sx_norm_verbalizer_t* verbalizer, sx_tex
       sx_norm_buffer_init(&day);
       day_words(&day, token->text);
       const char* w = day.data != NULL ? day.data : "";
-      if (near_before(token, SX_NORM_EN_DATE_MONTH)) {
+      if (after_its_month(verbalizer->settings, token)) {
         sx_norm_buffer_word(&words, w);
         if (sx_norm_numeric_date_context(verbalizer->settings, token, true)) {
           sx_norm_buffer_word(&words, ",");

@@ -232,6 +232,7 @@ static sx_status_t speak_day(sx_text_token_t* token) {
   sx_text_token_t* month = type_of(p1) == SX_NORM_FR_DATE_MONTH   ? p1
                            : type_of(p2) == SX_NORM_FR_DATE_MONTH ? p2
                                                                   : NULL;
+  if (month != NULL && sx_norm_month_has_day(kSettings, month)) month = NULL;
   if (month != NULL) {
     int32_t row = sx_norm_fr_month_row(month, SX_NORM_ES_MONTH_COUNT);
     if (row < 0) {
@@ -270,7 +271,8 @@ static sx_status_t speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_to
       const sx_text_token_t* n1 = after(kSettings, token);
       const sx_text_token_t* n2 = n1 != NULL ? after(kSettings, n1) : NULL;
       int32_t row = sx_norm_fr_month_row(token, SX_NORM_ES_MONTH_COUNT);
-      if ((type_of(n1) == SX_NORM_FR_DATE_SEPARATOR && type_of(n2) == SX_NORM_FR_DATE_DAY) ||
+      if ((type_of(n1) == SX_NORM_FR_DATE_SEPARATOR && type_of(n2) == SX_NORM_FR_DATE_DAY &&
+           !sx_norm_month_has_day(kSettings, token)) ||
           row < 0) {
         silence(token);
         return SX_STATUS_SUCCESS;

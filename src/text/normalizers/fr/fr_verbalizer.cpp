@@ -398,6 +398,7 @@ static sx_status_t speak_day(sx_text_token_t* token) {
   } else if (p != NULL && type_of(before(kSettings, p)) == SX_NORM_FR_DATE_MONTH) {
     month = before(kSettings, p);
   }
+  if (month != NULL && sx_norm_month_has_day(kSettings, month)) month = NULL;
   if (month != NULL) {
     int32_t row = month_row(month);
     if (row < 0) {
@@ -430,11 +431,13 @@ static sx_status_t speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_to
       return status;
     }
     case SX_NORM_FR_DATE_MONTH: {
-      /* A day after it speaks the month. */
+      /* A day after it speaks the month, unless the month has its own
+       * day before it. */
       sx_text_token_t* next = after(kSettings, token);
-      bool day_after = type_of(next) == SX_NORM_FR_DATE_DAY ||
-                       (type_of(next) == SX_NORM_FR_DATE_SEPARATOR &&
-                        type_of(after(kSettings, next)) == SX_NORM_FR_DATE_DAY);
+      bool day_after = (type_of(next) == SX_NORM_FR_DATE_DAY ||
+                        (type_of(next) == SX_NORM_FR_DATE_SEPARATOR &&
+                         type_of(after(kSettings, next)) == SX_NORM_FR_DATE_DAY)) &&
+                       !sx_norm_month_has_day(kSettings, token);
       int32_t row = month_row(token);
       if (day_after || row < 0) {
         silence(token);

@@ -286,6 +286,7 @@ static sx_status_t speak_day(sx_text_token_t* token) {
   } else if (p != NULL && type_of(before(kSettings, p)) == SX_NORM_PT_TYPE_DATE_MONTH) {
     month = before(kSettings, p);
   }
+  if (month != NULL && sx_norm_month_has_day(kSettings, month)) month = NULL;
   if (month != NULL) {
     int32_t row = month_row(month);
     if (row < 0) {
@@ -328,7 +329,8 @@ sx_status_t sx_norm_pt_speak_date(const sx_norm_verbalizer_t* verbalizer, sx_tex
       sx_text_token_t* n2 = n1 != NULL ? after(kSettings, n1) : NULL;
       int32_t row = month_row(token);
       if (row < 0 || (type_of(n1) == SX_NORM_PT_TYPE_DATE_SEPARATOR &&
-                      type_of(n2) == SX_NORM_PT_TYPE_DATE_DAY)) {
+                      type_of(n2) == SX_NORM_PT_TYPE_DATE_DAY &&
+                      !sx_norm_month_has_day(kSettings, token))) {
         silence(token);
         return SX_STATUS_SUCCESS;
       }
