@@ -319,6 +319,8 @@ sx_status_t sx_lexicon_word_list_build_indexes(sx_lexicon_word_list_t* word_list
   return SX_STATUS_SUCCESS;
 }
 
+}  // extern "C"
+
 namespace {
 
 // The pronunciation trie after its shape and fields are read.
@@ -410,6 +412,8 @@ sx_status_t build_sequences(const Trie& trie, int32_t leaf_count, int32_t word_c
 }
 
 }  // namespace
+
+extern "C" {
 
 sx_status_t sx_lexicon_sequences_decode(const uint8_t* block, size_t length, size_t* cursor,
                                         const sx_lexicon_word_list_t* word_list,
