@@ -40,7 +40,7 @@ foreach(archive IN LISTS ARCHIVES)
     message(FATAL_ERROR "${NM} failed on ${archive}: ${errors}")
   endif()
   # One line per symbol ("name type [value size]"), after a line naming the
-  # archive member ("archive[member]:").
+  # archive member ("archive[member]:" from GNU nm, "member:" from llvm-nm).
   string(REPLACE ";" "\\;" listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
   # The kernels, by their host stubs: __device_stub__Z<length><name>...
@@ -53,8 +53,11 @@ foreach(archive IN LISTS ARCHIVES)
   endforeach()
   set(member "")
   foreach(line IN LISTS lines)
-    if(line MATCHES "^(.*\\[.*\\]):$")
+    if(line MATCHES "^(.*\\[.*\\]|[^ ]+):$")
       set(member "${CMAKE_MATCH_1}")
+      if(NOT member MATCHES "\\[")
+        set(member "${archive}[${member}]")
+      endif()
       continue()
     endif()
     if(NOT line MATCHES "^([^ ]+) ([A-Za-z])")
