@@ -20,7 +20,9 @@
 #    the linker folds into one: instantiations and inline functions of the
 #    standard library (std::, with its abbreviations St, Sa, Sb, Ss, Si, So,
 #    Sd), the DW.ref.* references of exception tables and clang's
-#    __clang_call_terminate. A strong definition of these is still refused.
+#    __clang_call_terminate. A strong definition of these is still refused;
+#  - AddressSanitizer's indicator of a global variable, __odr_asan.<name>,
+#    judged by <name>.
 cmake_minimum_required(VERSION 3.20)
 if(NOT NM OR NOT ARCHIVES)
   message(FATAL_ERROR "pass -DNM=<nm program> -DARCHIVES=<archive>,<archive>...")
@@ -66,6 +68,11 @@ foreach(archive IN LISTS ARCHIVES)
     set(name "${CMAKE_MATCH_1}")
     set(type "${CMAKE_MATCH_2}")
     math(EXPR count "${count} + 1")
+    # AddressSanitizer's one-definition indicator of a global variable
+    # (__odr_asan.<name>, GCC) is judged by the variable's name.
+    if(name MATCHES "^__odr_asan\\.(.+)$")
+      set(name "${CMAKE_MATCH_1}")
+    endif()
     if(name MATCHES "^(sx_|SX_)" OR name MATCHES "${project_cxx}" OR name MATCHES "${nvcc_cxx}")
       continue()
     endif()
