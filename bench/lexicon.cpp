@@ -37,7 +37,7 @@ sx_model::Lexicon synthetic_lexicon(int words) {
     }
     lex.entries.push_back({word, phonemes});
     if (i % 2 == 0) {
-      phonemes.back() = "i";
+      phonemes.back() = std::string(1, 'i');
       lex.entries.push_back({word, phonemes});
     }
     if (i % 50 == 0) lex.context_rules.push_back({word, 0, {{"*", 1, {}}}});

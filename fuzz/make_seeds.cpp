@@ -31,6 +31,14 @@ bool write(const std::string& directory, const std::string& target, const std::s
   return sx_model::write_file(folder + "/" + name, bytes.data());
 }
 
+// `prefix` and the number `i`, built by appending (GCC 12 warns falsely
+// about a literal inserted before a temporary string).
+std::string numbered(const char* prefix, size_t i) {
+  std::string name = prefix;
+  name += std::to_string(i);
+  return name;
+}
+
 Bytes text(const std::string& s) {
   Bytes b;
   b.text(s);
@@ -97,7 +105,7 @@ int main(int argc, char** argv) {
         {"ja_tokenizer", std::string("\x0fパソコンで12時に。")},
     };
     for (size_t i = 0; i < language_texts.size(); ++i) {
-      ok &= write(out, language_texts[i].first, "t" + std::to_string(i), text(language_texts[i].second));
+      ok &= write(out, language_texts[i].first, numbered("t", i), text(language_texts[i].second));
     }
     const std::vector<std::string> texts = {
         "Hello world.",
@@ -107,9 +115,9 @@ int main(int argc, char** argv) {
         "Dr. Smith's 2nd book; 100% \"great\"... isn't it?",
     };
     for (size_t i = 0; i < texts.size(); ++i) {
-      ok &= write(out, "text", "t" + std::to_string(i), text(texts[i]));
+      ok &= write(out, "text", numbered("t", i), text(texts[i]));
       // The stream target's first byte picks the piece length.
-      ok &= write(out, "stream", "s" + std::to_string(i), text(std::string(1, static_cast<char>(i * 3)) + texts[i]));
+      ok &= write(out, "stream", numbered("s", i), text(std::string(1, static_cast<char>(i * 3)) + texts[i]));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "seeds: %s\n", e.what());

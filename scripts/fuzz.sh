@@ -23,7 +23,7 @@ jobs=${SX_FUZZ_JOBS:-2}
 build_jobs=${SX_FUZZ_BUILD_JOBS:-$(nproc)}
 
 cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSX_FUZZ=ON -DSX_BUILD_TESTS=OFF -DSX_BUILD_BENCH=OFF >/dev/null
+  -DSX_FUZZ=ON -DSX_WERROR=ON -DSX_BUILD_TESTS=OFF -DSX_BUILD_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j "$build_jobs" --target sx_fuzz_all
 out=build/fuzz/fuzz
 # targets.txt: one line per target, its name and then its input folders.

@@ -75,16 +75,16 @@ int main() {
   std::printf("// region * 256 + high byte of the index to a row number, or -1 for an empty row.\n\n");
   std::vector<int> row_index(3 * 256, -1);
   int rows = 0;
-  for (int r = 0; r < 3 * 256; ++r) {
-    for (int i = 0; i < 256; ++i) {
+  for (unsigned r = 0; r < 3 * 256; ++r) {
+    for (unsigned i = 0; i < 256; ++i) {
       if (table[r * 256 + i] != 0) { row_index[r] = rows++; break; }
     }
   }
   std::printf("static const uint16_t kCharsetRows[%d][256] = {\n", rows);
-  for (int r = 0; r < 3 * 256; ++r) {
+  for (unsigned r = 0; r < 3 * 256; ++r) {
     if (row_index[r] < 0) continue;
-    std::printf("  {  // region %d, high byte 0x%02X\n", r / 256, r % 256);
-    for (int i = 0; i < 256; ++i) {
+    std::printf("  {  // region %u, high byte 0x%02X\n", r / 256, r % 256);
+    for (unsigned i = 0; i < 256; ++i) {
       if (i % 16 == 0) std::printf("   ");
       std::printf(" 0x%04X,", table[r * 256 + i]);
       if (i % 16 == 15) std::printf("\n");
@@ -92,7 +92,7 @@ int main() {
     std::printf("  },\n");
   }
   std::printf("};\n\nstatic const int16_t kCharsetRowIndex[3 * 256] = {\n");
-  for (int r = 0; r < 3 * 256; ++r) {
+  for (unsigned r = 0; r < 3 * 256; ++r) {
     if (r % 16 == 0) std::printf("   ");
     std::printf(" %d,", row_index[r]);
     if (r % 16 == 15) std::printf("\n");

@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
       }
       sx_model::add_lexicon(spec, words);
     }
-    for (int k = 0; k < 3; ++k) {
+    for (size_t k = 0; k < 3; ++k) {
       if (noun_list_paths[k].empty()) continue;
       std::vector<std::string> nouns;
       try {

@@ -21,6 +21,8 @@ const int16_t SX_VESK_VOCODER_SYNTHESIS_TAPS[SX_VESK_VOCODER_BANDS][SX_VESK_VOCO
     {0, 0, -1, -1, 11, -30, 46, -43, 17, 12, 7, -115, 299, -467, 494, -325, 75, -9, 380, -1198, 2104, -2520, 2051, -901, -18, -518, 3278, -7895, 12755, -15648, 14901, -10340, 3496, 3113, -7225, 7895, -5787, 2605, -75, -901, 481, 501, -1192, 1198, -671, 44, 320, -325, 116, 93, -169, 115, -12, -59, 71, -43, 11, 6, -6, 1, 3, -3, 1},
 };
 
+}  // extern "C"
+
 namespace {
 
 constexpr int kBins = 9;     // bins 0..8 of a 16-point real spectrum
@@ -234,6 +236,8 @@ void synthesize_task(void* record, size_t i) {
 }
 
 }  // namespace
+
+extern "C" {
 
 sx_status_t sx_vesk_vocoder_istft_create(float output_gain, sx_vesk_vocoder_istft_t** out) {
   *out = nullptr;

@@ -71,7 +71,7 @@ uint32_t decode_char(int charset, const char* begin, const char* end, size_t* mb
   }
   if ((b0 & 0xF0) == 0xE0 && left >= 3) {
     *mblen = 3;
-    return (((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)) & 0xFFFF;
+    return (((b0 & 0x0F) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu)) & 0xFFFF;
   }
   if ((b0 & 0xF8) == 0xF0 && left >= 4) { *mblen = 4; return 0; }
   if ((b0 & 0xFC) == 0xF8 && left >= 5) { *mblen = 5; return 0; }
@@ -81,7 +81,7 @@ uint32_t decode_char(int charset, const char* begin, const char* end, size_t* mb
 
 uint16_t morph_charset_table(int region, unsigned int index) {
   if (region < 0 || region > 2 || index > 0xFFFF) return 0;
-  const int row = kCharsetRowIndex[region * 256 + (index >> 8)];
+  const int row = kCharsetRowIndex[static_cast<unsigned int>(region) * 256u + (index >> 8)];
   return row < 0 ? 0 : kCharsetRows[row][index & 0xFF];
 }
 

@@ -150,9 +150,13 @@ void sx_error_stack_begin_call(void) {
   if (slot != nullptr) slot->reset = 1;
 }
 
+}  // extern "C"
+
 namespace {
 thread_local uint32_t t_pushes = 0;  // messages this thread tried to record
 }  // namespace
+
+extern "C" {
 
 uint32_t sx_error_pushes(void) { return t_pushes; }
 

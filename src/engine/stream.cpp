@@ -673,6 +673,8 @@ sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, con
 // ---------------------------------------------------------------------------
 // The stream functions.
 
+}  // extern "C"
+
 namespace {
 
 sx_status_t stream_open(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params, sx_vesk_stream_t** stream) {
@@ -749,6 +751,8 @@ sx_status_t stream_flush(sx_vesk_stream_t* stream, int32_t* num_samples, int16_t
 }
 
 }  // namespace
+
+extern "C" {
 
 sx_status_t sx_vesk_stream_open(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
                                 sx_vesk_stream_t** stream) {

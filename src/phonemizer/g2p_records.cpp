@@ -243,6 +243,8 @@ void sx_zelto_model_free(sx_dru_context_t* context, sx_zelto_model_t* model) {
   sx_dru_memory_free(context, model);
 }
 
+}  // extern "C"
+
 namespace {
 
 // Reads the body of the section after its name into `model`; the caller
@@ -299,6 +301,8 @@ sx_status_t read_model_body(const sx_zelto_reader_context_t* reader, FILE* file,
 }
 
 }  // namespace
+
+extern "C" {
 
 sx_status_t sx_zelto_model_read(void* context, const sx_record_header_t* header, FILE* file, void* out) {
   const auto* reader = static_cast<const sx_zelto_reader_context_t*>(context);

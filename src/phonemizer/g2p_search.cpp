@@ -20,8 +20,8 @@ namespace {
 // The division is in float on purpose: an integer division would round every
 // cost to whole decades and make most paths tie.
 inline float row_cost(const int16_t* lp, int32_t classes, int32_t t, int32_t k) {
-  return -(static_cast<float>(lp[static_cast<size_t>(t) * static_cast<size_t>(classes) + k]) /
-           1024.0f);
+  const size_t at = static_cast<size_t>(t) * static_cast<size_t>(classes) + static_cast<size_t>(k);
+  return -(static_cast<float>(lp[at]) / 1024.0f);
 }
 
 // Puts a candidate into `step`: appended while there is room; otherwise it

@@ -602,11 +602,12 @@ sx_status_t sx_phonemizer_phonemize_words(const sx_phonemizer_t* phonemizer, int
   try {
     std::vector<IdList> lists(static_cast<size_t>(token_count));
     for (int32_t i = 0; i < token_count; ++i) {
-      const sx_status_t status = token_ids(ph, i, tokens, following_count, following, lists[i]);
+      IdList& ids = lists[static_cast<size_t>(i)];
+      const sx_status_t status = token_ids(ph, i, tokens, following_count, following, ids);
       if (status != SX_STATUS_SUCCESS) return status;
       // Symbol ids from the lexicon or the network must name a symbol; any
       // other value would be read as another symbol or a special id.
-      for (int32_t s : lists[i]) {
+      for (int32_t s : ids) {
         if (s != kSeparatorMark && (s < 1 || s > ph->symbol_count)) {
           SX_PUSH(SX_ERR_ARG_INVALID, "symbol_id");
           SX_PUSH_TAG("4e7d266");
@@ -619,7 +620,7 @@ sx_status_t sx_phonemizer_phonemize_words(const sx_phonemizer_t* phonemizer, int
     // written, so they always add up to what was written.
     std::vector<int32_t> entries;
     for (int32_t i = 0; i < token_count; ++i) {
-      if (!lists[i].empty()) entries.push_back(i);
+      if (!lists[static_cast<size_t>(i)].empty()) entries.push_back(i);
     }
     const bool append_end = end_mark && token_count > 0 && ph->end_symbol_id >= 1 &&
                             tokens[token_count - 1]->kind != SX_TEXT_TOKEN_KIND_SYMBOL;

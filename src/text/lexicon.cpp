@@ -54,10 +54,10 @@ struct Shape {
   }
   bool allocate(int32_t count) {
     n = count;
-    parent = alloc_array<int32_t>(count);
-    first_child = alloc_array<int32_t>(count);
-    next_sibling = alloc_array<int32_t>(count);
-    last_child = alloc_array<int32_t>(count);
+    parent = alloc_array<int32_t>(static_cast<uint64_t>(count));
+    first_child = alloc_array<int32_t>(static_cast<uint64_t>(count));
+    next_sibling = alloc_array<int32_t>(static_cast<uint64_t>(count));
+    last_child = alloc_array<int32_t>(static_cast<uint64_t>(count));
     return parent && first_child && next_sibling && last_child;
   }
   // Gives the child links to a caller that keeps them.
@@ -115,8 +115,8 @@ sx_status_t build_words(const uint8_t* chars, const Shape& shape, char** out_tex
   *out_count = 0;
   *out_words = nullptr;
   const int32_t n = shape.n;
-  int32_t* depth = alloc_array<int32_t>(n);
-  uint8_t* ignored = alloc_array<uint8_t>(n);
+  int32_t* depth = alloc_array<int32_t>(static_cast<uint64_t>(n));
+  uint8_t* ignored = alloc_array<uint8_t>(static_cast<uint64_t>(n));
   if (depth == nullptr || ignored == nullptr) {
     free(depth);
     free(ignored);
@@ -144,8 +144,8 @@ sx_status_t build_words(const uint8_t* chars, const Shape& shape, char** out_tex
       status = SX_STATUS_INVALID_ARGUMENT;
     } else {
       text = alloc_array<char>(text_size);
-      words = alloc_array<char*>(count);
-      path = alloc_array<char>(n);
+      words = alloc_array<char*>(static_cast<uint64_t>(count));
+      path = alloc_array<char>(static_cast<uint64_t>(n));
       if (text == nullptr || words == nullptr || path == nullptr) status = SX_STATUS_OUT_OF_MEMORY;
     }
   }
@@ -319,6 +319,8 @@ sx_status_t sx_lexicon_word_list_build_indexes(sx_lexicon_word_list_t* word_list
   return SX_STATUS_SUCCESS;
 }
 
+}  // extern "C"
+
 namespace {
 
 // The pronunciation trie after its shape and fields are read.
@@ -342,7 +344,7 @@ sx_status_t build_sequences(const Trie& trie, int32_t leaf_count, int32_t word_c
                             sx_lexicon_sequences_t* seq) {
   const int32_t n = trie.shape.n;
   // Path length of each node: the non-zero symbols from the root down to it.
-  int32_t* path_length = alloc_array<int32_t>(n);
+  int32_t* path_length = alloc_array<int32_t>(static_cast<uint64_t>(n));
   if (path_length == nullptr) return SX_STATUS_OUT_OF_MEMORY;
   uint64_t total = 0;
   for (int32_t i = 0; i < n; ++i) {
@@ -410,6 +412,8 @@ sx_status_t build_sequences(const Trie& trie, int32_t leaf_count, int32_t word_c
 }
 
 }  // namespace
+
+extern "C" {
 
 sx_status_t sx_lexicon_sequences_decode(const uint8_t* block, size_t length, size_t* cursor,
                                         const sx_lexicon_word_list_t* word_list,

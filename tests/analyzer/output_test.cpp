@@ -296,9 +296,15 @@ TEST_F(JaFormat, Directives) {
 TEST_F(JaFormat, FeatureFields) {
   morph_node_t node = *bos_->next;
   std::string fields70;
-  for (int i = 0; i < 70; ++i) fields70 += (i ? "," : "") + std::to_string(i);
+  for (int i = 0; i < 70; ++i) {
+    if (i) fields70 += ',';
+    fields70 += std::to_string(i);
+  }
   std::string after63;
-  for (int i = 63; i < 70; ++i) after63 += (i > 63 ? "," : "") + std::to_string(i);
+  for (int i = 63; i < 70; ++i) {
+    if (i > 63) after63 += ',';
+    after63 += std::to_string(i);
+  }
   const std::string long_field(9000, 'a');
   struct Case {
     std::string feature;

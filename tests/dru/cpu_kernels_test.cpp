@@ -28,7 +28,10 @@ namespace {
 
 std::string shape(std::initializer_list<int64_t> sizes) {
   std::string s;
-  for (int64_t v : sizes) s += (s.empty() ? "" : "x") + std::to_string(v);
+  for (int64_t v : sizes) {
+    if (!s.empty()) s += 'x';
+    s += std::to_string(v);
+  }
   return s;
 }
 

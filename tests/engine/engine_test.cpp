@@ -348,7 +348,8 @@ class English : public ::testing::Test {
       std::string names;
       for (int32_t p = 0; p < w->phoneme_count; ++p) {
         if (w->phonemes[p] == nullptr) continue;
-        names += (names.empty() ? "" : " ") + std::string(w->phonemes[p]->phoneme);
+        if (!names.empty()) names += ' ';
+        names += w->phonemes[p]->phoneme;
         EXPECT_LE(w->phonemes[p]->start_sec, w->phonemes[p]->end_sec);
       }
       r.phonemes.push_back(names);
@@ -574,7 +575,9 @@ TEST(EngineLexicon, UserWordsReplaceTheBuiltInOnes) {
     ASSERT_EQ(count, 1);
     std::string names;
     for (int32_t p = 0; p < words[0]->phoneme_count; ++p) {
-      if (words[0]->phonemes[p] != nullptr) names += (names.empty() ? "" : " ") + std::string(words[0]->phonemes[p]->phoneme);
+      if (words[0]->phonemes[p] == nullptr) continue;
+      if (!names.empty()) names += ' ';
+      names += words[0]->phonemes[p]->phoneme;
     }
     EXPECT_EQ(names, c.spoken) << c.lexicon;
     sx_vesk_word_alignments_delete(count, words);

@@ -139,7 +139,7 @@ TEST(G2pRecords, RefusesBadSections) {
   const ByteVec good = sx_model::g2p_section(small_model()).data();
   auto patched = [&](size_t at, const ByteVec& with) {
     ByteVec b = good;
-    std::copy(with.begin(), with.end(), b.begin() + static_cast<long>(at));
+    for (size_t i = 0; i < with.size(); ++i) b.at(at + i) = with[i];
     return b;
   };
   const struct {

@@ -32,7 +32,9 @@ Coordinates current;
 namespace {
 
 constexpr size_t kStackBytes = 256 * 1024;
+#if defined(SX_EMULATOR_ASAN)
 constexpr size_t kUnpoisonBytes = 32 * 1024;
+#endif
 
 enum class State { kReady, kBarrier, kExchange, kGather, kDone };
 

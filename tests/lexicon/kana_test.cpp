@@ -9,20 +9,30 @@
 
 namespace {
 
+// "!" and the status number.
+std::string failed(sx_status_t status) {
+  std::string s = "!";
+  s += std::to_string(status);
+  return s;
+}
+
 // Runs both passes the way the engine does; returns the names joined by
 // spaces, or "!" plus the status on failure.
 std::string convert(const std::string& kana, int32_t* upper_bound = nullptr) {
   int32_t bound = -1;
   sx_status_t status = sx_phonemizer_kana_to_phonemes(kana.c_str(), &bound, nullptr, 0);
-  if (status != SX_STATUS_SUCCESS) return "!" + std::to_string(status);
+  if (status != SX_STATUS_SUCCESS) return failed(status);
   if (upper_bound != nullptr) *upper_bound = bound;
   std::vector<const char*> names(static_cast<size_t>(bound) + 1);
   int32_t count = -1;
   status = sx_phonemizer_kana_to_phonemes(kana.c_str(), &count, names.data(), bound);
-  if (status != SX_STATUS_SUCCESS) return "!" + std::to_string(status);
+  if (status != SX_STATUS_SUCCESS) return failed(status);
   EXPECT_LE(count, bound) << kana;
   std::string out;
-  for (int32_t i = 0; i < count; ++i) out += (i ? " " : "") + std::string(names[i]);
+  for (int32_t i = 0; i < count; ++i) {
+    if (i) out += ' ';
+    out += names[i];
+  }
   return out;
 }
 

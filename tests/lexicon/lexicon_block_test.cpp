@@ -52,14 +52,21 @@ void decode(const std::vector<uint8_t>& bytes, Decoded* out) {
                                         &out->block);
 }
 
+// The symbol named s<i>.
+std::string symbol(int i) {
+  std::string s = "s";
+  s += std::to_string(i);
+  return s;
+}
+
 // The worked example: five words, READ and THE with two pronunciations each,
 // a value tree READ -> THE selecting variant 1, and three noun lists.
 sx_model::Lexicon example_lexicon(std::vector<std::string>* symbols) {
   symbols->clear();
-  for (int i = 1; i <= 11; ++i) symbols->push_back("s" + std::to_string(i));
+  for (int i = 1; i <= 11; ++i) symbols->push_back(symbol(i));
   auto ids = [](std::vector<int> v) {
     std::vector<std::string> names;
-    for (int i : v) names.push_back("s" + std::to_string(i));
+    for (int i : v) names.push_back(symbol(i));
     return names;
   };
   sx_model::Lexicon lex;

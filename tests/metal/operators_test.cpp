@@ -434,7 +434,11 @@ TEST_P(MetalOperators, CooperativeDispatchShapes) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, MetalOperators, ::testing::ValuesIn(kLimits),
                          [](const ::testing::TestParamInfo<Limits>& info) {
-                           return "w" + std::to_string(info.param.w) + "m" + std::to_string(info.param.m);
+                           std::string name = "w";
+                           name += std::to_string(info.param.w);
+                           name += 'm';
+                           name += std::to_string(info.param.m);
+                           return name;
                          });
 
 }  // namespace

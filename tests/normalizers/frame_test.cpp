@@ -61,13 +61,21 @@ std::string describe(const sx_text_token_list_t* list) {
   for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
     if (!out.empty()) out += ' ';
     out += std::string(t->text) + ":" + std::to_string(t->type);
-    if (t->word_index >= 0) out += "#" + std::to_string(t->word_index);
+    if (t->word_index >= 0) {
+      out += '#';
+      out += std::to_string(t->word_index);
+    }
     if (t->source_text != nullptr && strcmp(t->source_text, t->text) != 0) {
-      out += "/" + std::string(t->source_text);
+      out += '/';
+      out += t->source_text;
     }
     if (t->space_follows) out += "+";
     if (t->pieces_before != 0 || t->pieces_after != 0) {
-      out += "<" + std::to_string(t->pieces_before) + "," + std::to_string(t->pieces_after) + ">";
+      out += '<';
+      out += std::to_string(t->pieces_before);
+      out += ',';
+      out += std::to_string(t->pieces_after);
+      out += '>';
     }
   }
   return out;

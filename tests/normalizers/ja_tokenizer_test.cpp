@@ -33,7 +33,8 @@ std::string show(const sx_text_token_list_t* list) {
     }
     s += t->text;
     if (t->reading != nullptr) s += std::string("=") + t->reading;
-    s += "/" + std::to_string(t->type);
+    s += '/';
+    s += std::to_string(t->type);
     if (t->kind == SX_TEXT_TOKEN_KIND_SYMBOL) s += "S";
     if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) s += std::string("C{") + t->custom_phonemes + "}";
   }

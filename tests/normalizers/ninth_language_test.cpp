@@ -75,7 +75,8 @@ sx_status_t speak_number(const sx_norm_verbalizer_t*, sx_text_token_t* token, sx
   if (token->type != kNumber) return SX_STATUS_SUCCESS;
   std::string words;
   for (const char* p = token->text; *p != '\0'; ++p) {
-    words += (words.empty() ? "" : " ") + std::string(*p <= '3' ? kDigits[*p - '0'] : "MULT");
+    if (!words.empty()) words += ' ';
+    words += *p <= '3' ? kDigits[*p - '0'] : "MULT";
   }
   return sx_norm_set_spoken_copy(token, words.c_str());
 }

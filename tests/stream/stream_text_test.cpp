@@ -51,6 +51,8 @@ std::string error(int code, const std::string& text) { return "error " + sx_test
 
 TEST(StreamText, CustomPronunciationsAcrossCalls) {
   const std::string too_long(SX_VESK_STREAM_FRAGMENT_MAX, 'a');
+  // The same length, opening a group.
+  const std::string open_group = std::string("{").append(too_long, 1);
   const struct {
     std::vector<std::string> pieces;
     std::vector<std::string> expected;
@@ -69,8 +71,8 @@ TEST(StreamText, CustomPronunciationsAcrossCalls) {
       {{"{toжm|T}"}, {error(540, "Character `ж` is invalid.")}},
       {{"ok \xff"}, {error(101, "Argument `text` is invalid.")}},
       // The fragment carried over may hold 256 bytes, "{" included.
-      {{"{" + too_long.substr(1), "|T}"}, {"", "{" + too_long.substr(1) + "|T}"}},
-      {{"{" + too_long.substr(1), "a"}, {"", error(544, "Custom pronunciation formatting is invalid.")}},
+      {{open_group, "|T}"}, {"", open_group + "|T}"}},
+      {{open_group, "a"}, {"", error(544, "Custom pronunciation formatting is invalid.")}},
       // A failure leaves the open group as it was.
       {{"{to", "}", "m|T}"}, {"", error(544, "Custom pronunciation formatting is invalid."), "{tom|T}"}},
       // A character cut short is held for the next call, in or out of braces;

@@ -19,7 +19,10 @@ std::vector<std::string> aligned_words(sx_vesk_t* engine, const char* text) {
   for (int32_t i = 0; i < count; ++i) {
     std::string line = std::string(words[i]->word) + ":";
     for (int32_t p = 0; p < words[i]->phoneme_count; ++p) {
-      if (words[i]->phonemes[p] != nullptr) line += " " + std::string(words[i]->phonemes[p]->phoneme);
+      if (words[i]->phonemes[p] != nullptr) {
+        line += ' ';
+        line += words[i]->phonemes[p]->phoneme;
+      }
     }
     out.push_back(line);
   }

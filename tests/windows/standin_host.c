@@ -134,7 +134,7 @@ static void check_slot(const char* label, int index, int64_t result, const slot_
 
 static void run_slots(void) {
   HMODULE cuda = GetModuleHandleA("sx_dru_impl_cuda.dll");
-  last_call_fn last_call = cuda ? (last_call_fn)(void*)GetProcAddress(cuda, "sx_standin_cuda_last_call") : NULL;
+  last_call_fn last_call = cuda ? (last_call_fn)(void (*)(void))GetProcAddress(cuda, "sx_standin_cuda_last_call") : NULL;
   if (last_call == NULL) {
     fail("the stand-in sx_dru_impl_cuda.dll is not loaded", NULL);
     return;

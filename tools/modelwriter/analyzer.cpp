@@ -63,9 +63,10 @@ class DoubleArrayBuilder {
     max_base_ = std::max(max_base_, b);
     units_[unit].base = static_cast<int32_t>(b);
     for (int c : codes) {
-      ensure(b + static_cast<size_t>(c));
-      used_unit_[b + c] = true;
-      units_[b + c].check = b;
+      const size_t child = b + static_cast<size_t>(c);  // codes are 0..256
+      ensure(child);
+      used_unit_[child] = true;
+      units_[child].check = b;
     }
     size_t i = lo;
     while (i < hi) {

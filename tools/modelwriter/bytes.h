@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,19 @@ class Bytes {
   // Text followed by a NUL.
   Bytes& cstr(const std::string& s) { text(s); return u8(0); }
   Bytes& append(const Bytes& other) { return raw(other.data_.data(), other.data_.size()); }
+  // Grows the vector and copies into its new tail: GCC 12 sees no bound in
+  // an inlined vector::insert of a few bytes and reports overflows that
+  // cannot happen. A source inside this builder's own bytes is copied from
+  // its place after the growth.
   Bytes& raw(const void* p, size_t n) {
+    if (n == 0) return *this;
     const auto* b = static_cast<const uint8_t*>(p);
-    data_.insert(data_.end(), b, b + n);
+    const size_t at = data_.size();
+    const bool own = std::less_equal<const uint8_t*>()(data_.data(), b) &&
+                     std::less<const uint8_t*>()(b, data_.data() + at);
+    const size_t from = own ? static_cast<size_t>(b - data_.data()) : 0;
+    data_.resize(at + n);
+    std::memmove(data_.data() + at, own ? data_.data() + from : b, n);
     return *this;
   }
   // Overwrites 4 bytes at `offset` with a little-endian int32.

@@ -220,7 +220,8 @@ WordTreeBytes encode_word_tree(const std::vector<std::string>& words) {
   CharNode root;
   for (const std::string& word : words) {
     CharNode* node = &root;
-    for (unsigned char c : word) {
+    for (const char ch : word) {
+      const auto c = static_cast<unsigned char>(ch);
       if (c == 0) throw std::runtime_error("a word holds a NUL byte");
       auto& child = node->children[c];
       if (!child) child = std::make_unique<CharNode>();
@@ -300,7 +301,7 @@ Bytes encode_value_tree_part(const ValueIndexNode& root) {
 
 Bytes encode_word_lists_part(const std::array<std::vector<std::string>, 3>& lists) {
   WordTreeBytes trees[3];
-  for (int k = 0; k < 3; ++k) trees[k] = encode_word_tree(sorted_unique(lists[k]));
+  for (size_t k = 0; k < 3; ++k) trees[k] = encode_word_tree(sorted_unique(lists[k]));
   Bytes out;
   out.i32(0).i32(trees[0].nodes).i32(trees[1].nodes).i32(trees[2].nodes);
   for (const WordTreeBytes& tree : trees) out.append(tree.shape).append(tree.chars);

@@ -99,7 +99,7 @@ uint32_t sx_dru_cpu_detect_isa(void) {
   uint32_t isa = 0;
 #if defined(__x86_64__) || defined(__i386__)
   unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
-  unsigned int max_leaf = __get_cpuid_max(0, nullptr);
+  const unsigned int max_leaf = static_cast<unsigned int>(__get_cpuid_max(0, nullptr));
   if (max_leaf < 1) return 0;
   __cpuid(1, eax, ebx, ecx, edx);
   const bool fma = (ecx >> 12) & 1u;
