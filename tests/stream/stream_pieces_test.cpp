@@ -55,23 +55,10 @@ class StreamPieces : public ::testing::Test {
 
   // The text in pieces of `piece` bytes (the whole text for 0), then a flush.
   Heard streamed(const std::string& text, size_t piece) {
-    Heard heard;
-    sx_vesk_stream_t* stream = nullptr;
-    EXPECT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
     const size_t step = piece == 0 ? text.size() : piece;
-    for (size_t at = 0; at < text.size(); at += step) {
-      int32_t samples = 0;
-      int16_t* pcm = nullptr;
-      const std::string part = text.substr(at, step);
-      if (sx_vesk_stream_synthesize(stream, part.c_str(), &samples, &pcm) != SX_STATUS_SUCCESS) ++heard.failed;
-      keep(&heard.pcm, samples, pcm);
-    }
-    int32_t samples = 0;
-    int16_t* pcm = nullptr;
-    if (sx_vesk_stream_flush(stream, &samples, &pcm) != SX_STATUS_SUCCESS) ++heard.failed;
-    keep(&heard.pcm, samples, pcm);
-    sx_vesk_stream_close(stream);
-    return heard;
+    std::vector<std::string> pieces;
+    for (size_t at = 0; at < text.size(); at += step) pieces.push_back(text.substr(at, step));
+    return streamed_pieces(pieces);
   }
 
   // The text in the given pieces, then a flush.
