@@ -153,7 +153,10 @@ TEST_F(JapaneseHolding, PiecesAreCutAsTheWholeText) {
     std::string s;
     auto add = [&](sx_status_t status, sx_text_token_list_t* out) {
       EXPECT_EQ(status, SX_STATUS_SUCCESS);
-      if (out != nullptr && out->head != nullptr) s += (s.empty() ? "" : "|") + show(out);
+      if (out != nullptr && out->head != nullptr) {
+        if (!s.empty()) s += '|';
+        s += show(out);
+      }
       sx_text_token_list_free(out);
     };
     for (const std::string& piece : pieces) {
