@@ -21,6 +21,13 @@
 
 namespace {
 
+// A text and the alignment words it must give.
+struct WordCase {
+  const char* language;
+  const char* text;
+  std::vector<std::string> words;
+};
+
 class WordSpans : public ::testing::Test {
  protected:
   static void TearDownTestSuite() {
@@ -96,17 +103,25 @@ class WordSpans : public ::testing::Test {
     return words;
   }
 
+  // Each text, one-shot and streamed whole, gives exactly these words.
+  template <size_t N>
+  void expect_written_words(const WordCase (&cases)[N]) {
+    for (const WordCase& c : cases) {
+      SCOPED_TRACE(std::string(c.language) + " " + c.text);
+      sx_vesk_t* e = engine(c.language);
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(one_shot_words(e, c.text), c.words);
+      EXPECT_EQ(streamed_words(e, c.text), c.words);
+    }
+  }
+
   static std::map<std::string, sx_vesk_t*> engines_;
 };
 
 std::map<std::string, sx_vesk_t*> WordSpans::engines_;
 
 TEST_F(WordSpans, JoinedTokensGiveTheWrittenWordOnce) {
-  const struct {
-    const char* language;
-    const char* text;
-    std::vector<std::string> words;
-  } cases[] = {
+  const WordCase cases[] = {
       // A typographic apostrophe or quote ends a run like "'" does, and the
       // apostrophe join keeps it once.
       {"en", "dogs’ toys", {"dogs’", "toys"}},
@@ -134,24 +149,14 @@ TEST_F(WordSpans, JoinedTokensGiveTheWrittenWordOnce) {
       {"ko", "3:30a.m.", {"3:30a.m."}},
       {"ko", "2020. 1. 5", {"2020. 1. 5"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.language) + " " + c.text);
-    sx_vesk_t* e = engine(c.language);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(one_shot_words(e, c.text), c.words);
-    EXPECT_EQ(streamed_words(e, c.text), c.words);
-  }
+  expect_written_words(cases);
 }
 
 // A token cut again after it was already cut into pieces (a symbol split
 // off, the unit rule, the Korean script boundary, the Korean unit join)
 // still gives its written word once.
 TEST_F(WordSpans, TokensCutTwiceGiveTheWrittenWordOnce) {
-  const struct {
-    const char* language;
-    const char* text;
-    std::vector<std::string> words;
-  } cases[] = {
+  const WordCase cases[] = {
       // "~" cut, then each side cut at the script boundary.
       {"ko", "3시~5시", {"3시~5시"}},
       {"ko", "2024년~2025년", {"2024년~2025년"}},
@@ -173,13 +178,7 @@ TEST_F(WordSpans, TokensCutTwiceGiveTheWrittenWordOnce) {
       {"pt", "x…km/h", {"x…km/h"}},
       {"pt", "isto…1mM³/l", {"isto…1mM³/l"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.language) + " " + c.text);
-    sx_vesk_t* e = engine(c.language);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(one_shot_words(e, c.text), c.words);
-    EXPECT_EQ(streamed_words(e, c.text), c.words);
-  }
+  expect_written_words(cases);
 }
 
 // Random texts of the pieces that get cut more than once: the aligned words
