@@ -1,8 +1,10 @@
 #include "engine/stream.h"
 
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -108,6 +110,12 @@ sx_status_t add_tokens(CallUndo& undo, sx_vesk_text_chunker_t* chunker, sx_text_
 
 sx_status_t rebuild_text(const sx_text_token_list_t* list, std::string* text);
 
+// Whether the stream's language is cut by the analyser (Japanese).
+bool is_analysed(const sx_vesk_text_chunker_t* chunker) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
+  return profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
+}
+
 // The first pending token that no phrase has taken (NULL when there is
 // none), for a language whose pending text is tokenised again with each
 // piece; the analyser's tokens come final from its holder.
@@ -152,6 +160,17 @@ sx_status_t add_text(CallUndo& undo, sx_vesk_text_chunker_t* chunker, const char
     if (flush_tag != nullptr) SX_PUSH_TAG(flush_tag);
     return status;
   }
+  // Japanese: the analysis of all the text no phrase has taken replaces the
+  // last one.
+  if (is_analysed(chunker)) {
+    status = undo.save_pending_tokens();
+    if (status != kOk) {
+      sx_text_token_list_free(tokens);
+      return status;
+    }
+    const sx_text_token_t* kept = last_phrase_end(chunker->pending_tokens);
+    while (chunker->pending_tokens->tail != kept) remove_token(chunker->pending_tokens, chunker->pending_tokens->tail);
+  }
   return add_tokens(undo, chunker, tokens, flush_tag);
 }
 
@@ -162,11 +181,6 @@ size_t pending_bytes(const sx_vesk_text_chunker_t* chunker) {
     bytes += strlen(t->text) + (t->custom_phonemes != nullptr ? strlen(t->custom_phonemes) + 3 : 0);
   if (chunker->pending_text.fragment != nullptr) bytes += strlen(chunker->pending_text.fragment);
   bytes += strlen(chunker->pending_text.partial);
-  const sx_text_stream_tokenizer_t* holder = &chunker->tokenizer;
-  if (holder->held_text != nullptr) bytes += strlen(holder->held_text);
-  for (const sx_text_token_t* t = holder->held_tokens != nullptr ? holder->held_tokens->head : nullptr; t != nullptr;
-       t = t->next)
-    bytes += strlen(t->text);
   return bytes;
 }
 
@@ -510,6 +524,206 @@ sx_status_t emit_audio(sx_vesk_stream_t* stream, int32_t* num_samples, int16_t**
   return kOk;
 }
 
+// ---------------------------------------------------------------------------
+// Japanese phrases.
+//
+// The text no phrase has taken is held as written and analysed again,
+// whole, with each piece (sx_vesk_stream_tokenize), after the text of the
+// last phrase handed on, which the analyser reads as the left context of
+// the held text and which is not spoken again: the pending tokens after the
+// last phrase end are that analysis. A phrase is handed on as the text it
+// was analysed from, and that text is analysed after the same context,
+// classified and verbalised again with the phrases before it as left
+// context, as one-shot synthesis takes a request. The language's search
+// proposes the ends; one stands only when
+// - the text up to it and the text after it, read apart, say the words and
+//   marks that reading them together says,
+// - two whole words follow it (the analyser may still join the last word
+//   with the next piece, and the word before it with both), and
+// - it does not fall inside a run of kana or ideographs of one script that
+//   the held text ends in, which the analyser may still cut otherwise;
+// except that "、", "。", "!" or "?" right after a word the analyser read
+// stands at once: the next piece cannot change how the words before the
+// mark read, and what follows the mark is analysed after it.
+
+constexpr size_t kNoOffset = std::string::npos;
+
+// Where the pending token `end` ends in the held text, in bytes; kNoOffset
+// when it cannot be told. The tokens from `first` on are the analysis of
+// `written`, the context and the held text, past its first `context` bytes;
+// each written run is looked for after the one before it (between two runs
+// the analysis leaves out only spaces and the characters it drops), the
+// first one from where it may begin inside the context. A cut inside a run
+// is never made.
+size_t written_end(const std::string& written, size_t context, const sx_text_token_t* first,
+                   const sx_text_token_t* end) {
+  while (end != nullptr && end != first && is_space(end)) end = end->prev;
+  if (end == nullptr || is_space(end) || end->pieces_after != 0) return kNoOffset;
+  size_t cursor = context;
+  bool first_run = true;
+  for (const sx_text_token_t* t = first; t != nullptr; t = t->next) {
+    if (is_space(t)) continue;
+    if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) {
+      const size_t open = written.find('{', cursor);
+      const size_t close = open == kNoOffset ? kNoOffset : written.find('}', open);
+      if (close == kNoOffset) return kNoOffset;
+      cursor = close + 1;
+    } else if (t->source_text != nullptr && (t->pieces_before == 0 || first_run)) {
+      const size_t length = strlen(t->source_text);
+      const size_t from = t->pieces_before > 0 ? cursor - std::min(cursor, length) : cursor;
+      const size_t at = written.find(t->source_text, from);
+      if (at == kNoOffset) return kNoOffset;
+      cursor = at + length;
+    }
+    first_run = false;
+    if (t == end) return cursor > context ? cursor - context : kNoOffset;
+  }
+  return kNoOffset;
+}
+
+// Reads `text` after `context` (the text before it, not spoken) as the next
+// phrase of `scratch`, whose left context grows by it, and adds its words to
+// `words`.
+sx_status_t read_written(sx_vesk_text_chunker_t* scratch, const std::string& context, const std::string& text,
+                         Spoken* words) {
+  sx_text_token_list_t* tokens = nullptr;
+  sx_status_t status =
+      sx_vesk_stream_analyze_japanese(scratch->tokenizer.tokenizer, context.c_str(), text.c_str(), &tokens);
+  if (status != kOk || tokens == nullptr) return status;
+  sx_text_token_list_t* normalized = nullptr;
+  status = sx_vesk_stream_normalize_fresh(scratch, tokens, &normalized);
+  if (status == kOk) status = spoken_words(normalized, words);
+  sx_text_token_list_free(normalized);
+  return status;
+}
+
+// A sentence or phrase mark right after a word the analyser read.
+bool closes_read_word(const sx_text_token_t* end) {
+  static const char* const kMarks[] = {"、", "。", "!", "?"};
+  const sx_text_token_t* mark = word_at_or_before(end);
+  if (mark == nullptr) return false;
+  const sx_text_token_t* word = word_at_or_before(mark->prev);
+  if (word == nullptr || word->type != SX_TEXT_TOKEN_TYPE_WORD || word->reading == nullptr) return false;
+  for (const char* m : kMarks)
+    if (strcmp(mark->text, m) == 0) return true;
+  return false;
+}
+
+// Whether the script of a three-byte character is hiragana (1), katakana
+// (2) or ideographs (3); 0 for anything else.
+int script_of(const char* p) {
+  const int32_t n = sx_text_utf8_char_length(p);
+  if (n != 3) return 0;
+  const uint32_t c = sx_text_utf8_decode(p, n);
+  if (c >= 0x3040 && c <= 0x309F) return 1;
+  if (c >= 0x30A0 && c <= 0x30FF) return 2;
+  if (c >= 0x4E00 && c <= 0x9FFF) return 3;
+  return 0;
+}
+
+// Whether `at` falls inside a run of kana or ideographs of one script that
+// goes on to the end of `text`: the analyser may still cut such a run
+// otherwise once the next piece ends it ("65軒学校新幹" + "線で").
+bool inside_open_run(const std::string& text, size_t at) {
+  size_t before = at;
+  do {
+    --before;
+  } while (before > 0 && (static_cast<unsigned char>(text[before]) & 0xC0) == 0x80);
+  const int script = script_of(text.c_str() + before);
+  if (script == 0) return false;
+  for (size_t p = at; p < text.size(); p += std::max<int32_t>(1, sx_text_utf8_char_length(text.c_str() + p)))
+    if (script_of(text.c_str() + p) != script) return false;
+  return true;
+}
+
+// Whether the held text may be cut after the pending token `end`: `*cut`
+// becomes the bytes of the held text up to it, or kNoOffset. `whole` holds
+// the words of the whole held text once read (reading it on first need);
+// `tried` counts the cuts read.
+sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                         const sx_text_token_t* end, bool* whole_read, Spoken* whole, int* tried, size_t* cut) {
+  *cut = kNoOffset;
+  const sx_text_stream_tokenizer_t* holder = &chunker->tokenizer;
+  const std::string context = holder->held_context != nullptr ? holder->held_context : "";
+  const std::string held = holder->held_written != nullptr ? holder->held_written : "";
+  const size_t at = written_end(context + held, context.size(), first, end);
+  if (at == kNoOffset || at == 0 || at > held.size()) return kOk;
+  int words_after = 0;
+  for (const sx_text_token_t* t = end->next; t != nullptr; t = t->next)
+    if (!is_space(t)) ++words_after;
+  if (words_after == 0 && closes_read_word(end)) {
+    *cut = at;
+    return kOk;
+  }
+  if (words_after < 2 || inside_open_run(held, at)) return kOk;
+  ++*tried;
+  sx_vesk_text_chunker_t apart = {}, together = {};
+  Spoken cut_words;
+  const std::string phrase = held.substr(0, at);
+  sx_status_t status = scratch_chunker(chunker, &apart);
+  if (status == kOk) status = read_written(&apart, context, phrase, &cut_words);
+  if (status == kOk) status = read_written(&apart, phrase, held.substr(at), &cut_words);
+  if (status == kOk && !*whole_read) {
+    status = scratch_chunker(chunker, &together);
+    if (status == kOk) status = read_written(&together, context, held, whole);
+    *whole_read = status == kOk;
+  }
+  sx_text_token_list_free(apart.normalized_tokens);
+  sx_text_token_list_free(together.normalized_tokens);
+  if (status != kOk) return status;
+  if (cut_words == *whole) *cut = at;
+  return kOk;
+}
+
+// The Japanese counterpart of settle_phrase_end: keeps the last proposed
+// end at which the held text may be cut, clears the marks after it, copies
+// the phrase's tokens (NULL when no end stands) and gives the bytes of the
+// held text the phrase was analysed from.
+sx_status_t settle_japanese_phrase_end(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                                       sx_text_token_list_t** out_list, size_t* out_bytes) {
+  *out_list = nullptr;
+  *out_bytes = 0;
+  constexpr int kMostTried = 8;
+  int tried = 0;
+  bool whole_read = false;
+  Spoken whole;
+  size_t cut = kNoOffset;
+  sx_text_token_t* end = chunker->pending_tokens->tail;
+  for (; end != nullptr && end != first->prev; end = end->prev) {
+    if (!end->phrase_end) continue;
+    if (tried < kMostTried) {
+      const sx_status_t status = japanese_cut(chunker, first, end, &whole_read, &whole, &tried, &cut);
+      if (status != kOk) return status;
+    }
+    if (cut != kNoOffset) break;
+    end->phrase_end = 0;
+  }
+  if (end == nullptr || end == first->prev) return kOk;
+  *out_bytes = cut;
+  return sx_text_token_list_copy_range(first, end->next, out_list);
+}
+
+// Normalises the first `bytes` bytes of the held Japanese text as the next
+// phrase, after the context, and hands them on: they become the context.
+sx_status_t hand_on_japanese(sx_vesk_text_chunker_t* chunker, size_t bytes, sx_text_token_list_t** out_list) {
+  *out_list = nullptr;
+  const char* held = chunker->tokenizer.held_written;
+  if (held == nullptr) return kOk;
+  sx_text_token_list_t* tokens = nullptr;
+  sx_status_t status = kOk;
+  try {
+    const std::string phrase(held, std::min(bytes, strlen(held)));
+    status = sx_vesk_stream_analyze_japanese(chunker->tokenizer.tokenizer, chunker->tokenizer.held_context,
+                                             phrase.c_str(), &tokens);
+  } catch (const std::bad_alloc&) {
+    status = out_of_memory();
+  }
+  if (status != kOk) return failed(status, {"e6fd2d2", "5fb0798"});
+  if (tokens != nullptr) status = sx_vesk_stream_normalize_fresh(chunker, tokens, out_list);
+  if (status == kOk) status = sx_vesk_stream_drop_held(&chunker->tokenizer, bytes);
+  return status;
+}
+
 // Starts a new run of text: empty ids and lists, the state's bookkeeping
 // back to a first chunk. Nothing is allocated.
 void reset_run(sx_vesk_stream_t* stream) {
@@ -595,14 +809,14 @@ void sx_vesk_text_chunker_free(sx_vesk_text_chunker_t* chunker) {
 sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, const sx_text_token_list_t* list,
                                             sx_text_token_list_t** out_list) {
   *out_list = nullptr;
-  const sx_text_frontend_t* frontend = chunker->frontend;
   sx_text_token_list_t* tokens = nullptr;
   sx_status_t status = kOk;
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->tokenizer.language);
   if (profile == nullptr) {
     return failed(SX_STATUS_INVALID_STATE, {"5fb0798"});
   } else if (profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL) {
-    // The analyser's tokens are final: a copy is normalised.
+    // A stream hands Japanese phrases on as their written text
+    // (hand_on_japanese); tokens given here are normalised as a copy.
     status = sx_text_token_list_copy_range(list->head, nullptr, &tokens);
     if (status != kOk) return failed(status, {"cd65f82", "5fb0798"});
   } else {
@@ -614,6 +828,14 @@ sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, con
   }
   if (tokens == nullptr) return kOk;
   sx_text_token_list_drop_hyphens(tokens);
+  return sx_vesk_stream_normalize_fresh(chunker, tokens, out_list);
+}
+
+sx_status_t sx_vesk_stream_normalize_fresh(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t* tokens,
+                                           sx_text_token_list_t** out_list) {
+  *out_list = nullptr;
+  const sx_text_frontend_t* frontend = chunker->frontend;
+  sx_status_t status = kOk;
   sx_text_token_list_strip_braces(tokens->head);
 
   sx_text_token_list_t* normalized = chunker->normalized_tokens;
@@ -815,12 +1037,17 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
     if (phrase == nullptr) return commit(undo);
     sx_text_token_list_free(phrase);
     const sx_text_token_t* first = before != nullptr ? before->next : chunker->pending_tokens->head;
-    status = settle_phrase_end(chunker, first, &phrase);
+    size_t phrase_bytes = 0;
+    status = is_analysed(chunker) ? settle_japanese_phrase_end(chunker, first, &phrase, &phrase_bytes)
+                                  : settle_phrase_end(chunker, first, &phrase);
     if (status != kOk) return failed(status, {"f9e34a6"});
     if (phrase == nullptr) return commit(undo);
     forget_before(chunker->pending_tokens, last_phrase_end(chunker->pending_tokens), SX_VESK_STREAM_CONTEXT_TOKENS);
     status = undo.save_normalized_tokens();
-    if (status == kOk) status = sx_vesk_stream_normalize_tokens(chunker, phrase, &spoken);
+    if (status == kOk) {
+      status = is_analysed(chunker) ? hand_on_japanese(chunker, phrase_bytes, &spoken)
+                                    : sx_vesk_stream_normalize_tokens(chunker, phrase, &spoken);
+    }
     sx_text_token_list_free(phrase);
     if (status != kOk) return failed(status, {"6accbec"});
   } else {
@@ -838,18 +1065,16 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
       if (status != kOk) return failed(status, {"15a43ab", "e9bca44"});
     }
     undo.set_next_pending_text(sx_vesk_pending_text_t{});
-    // Japanese text held back for more context is final now.
-    sx_text_token_list_t* held = nullptr;
-    status = undo.save_tokenizer();
-    if (status == kOk) {
-      status = sx_vesk_stream_release_held(&chunker->tokenizer, &held);
-      if (status == kOk) status = add_tokens(undo, chunker, held, "4a875cf");
-      else SX_PUSH_TAG("4a875cf");
+    // Japanese: the text no phrase has taken is the last phrase.
+    if (is_analysed(chunker)) {
+      status = undo.save_tokenizer();
+      if (status == kOk) status = undo.save_normalized_tokens();
+      if (status == kOk) status = hand_on_japanese(chunker, SIZE_MAX, &spoken);
+      if (status != kOk) return failed(status, {"4a875cf", "32d44d4", "15a43ab", "e9bca44"});
     }
-    if (status != kOk) return failed(status, {"32d44d4", "15a43ab", "e9bca44"});
     const sx_text_token_t* last = last_phrase_end(chunker->pending_tokens);
     const sx_text_token_t* first = last != nullptr ? last->next : chunker->pending_tokens->head;
-    if (first != nullptr) {
+    if (first != nullptr && !is_analysed(chunker)) {
       sx_text_token_list_t* rest = nullptr;
       status = sx_text_token_list_copy_range(first, nullptr, &rest);
       if (status != kOk) return failed(status, {"3cb09f8", "15a43ab", "e9bca44"});

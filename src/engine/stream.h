@@ -16,6 +16,7 @@
 #ifndef SX_ENGINE_STREAM_H
 #define SX_ENGINE_STREAM_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "acoustic/synthesis_state.h"
@@ -34,39 +35,43 @@ extern "C" {
 #define SX_VESK_STREAM_CONTEXT_TOKENS 16
 
 /* The stream's tokeniser: the front end's tokeniser holder and, for a
- * language the analyser cuts (Japanese), what it holds back: text not
- * analysed yet, and the tokens of the last analysis, whose last words are
- * analysed again with the next text, with the text as written that they
- * were analysed from. */
+ * language the analyser cuts (Japanese), the text no phrase has taken yet,
+ * as written: the analyser's choice of words depends on the text around
+ * them, so that text is analysed again, whole, with each piece. */
 typedef struct sx_text_stream_tokenizer_t {
   int32_t language;
   const sx_text_tokenizer_t* tokenizer; /* the front end's; not owned */
-  sx_text_token_list_t* held_tokens;    /* owned, or NULL */
-  char* held_text;                      /* owned, or NULL */
-  char* held_written;                   /* the held tokens' text as written; owned, or NULL */
+  char* held_written;                   /* Japanese: the text after the last phrase end; owned, or NULL */
+  char* held_context;                   /* Japanese: the last phrase's text, analysed before the held text
+                                           as its left context and not spoken; owned, or NULL */
 } sx_text_stream_tokenizer_t;
 
-/* Tokenises one call's new text into the tokens that are final now
- * (*out_list NULL when none). Languages written with spaces: the basic
- * tokeniser, keeping separators, cleaning (310 "44f537c" on failure).
- * Japanese: the text is held until, within the held text's first ten
- * characters, the script changes (hiragana, katakana, ideographs, other
- * three-byte characters; any shorter or longer character but the first
- * counts as a change) or ten characters are held. Then the held text is
- * analysed together with the held tokens from the last word before the
- * final held word on, as they were written (the text they were analysed
- * from, from that word on); the held tokens before that word are handed out,
- * converted (sx_norm_ja_convert_token_texts), and the new analysis is held.
- * Japanese failures: a byte that begins no character, 101 "text"; the
- * analysis 310 "e7dfb25" (conversion "7b7b5ba"); then 310 "b4f1700". A
- * call that fails changes nothing the holder holds. */
+/* Tokenises one call's new text (*out_list NULL when there are no tokens).
+ * Languages written with spaces: the new text alone, with the basic
+ * tokeniser, keeping separators, cleaning (310 "44f537c" on failure); the
+ * tokens are final. Japanese: the new text is added to the held text, and
+ * the whole held text is analysed as one-shot synthesis analyses a request
+ * (sx_vesk_stream_analyze_japanese); the tokens replace those of the last
+ * analysis. Japanese failures: a byte that begins no character, 101
+ * "text"; the analysis its own entries and 310 "e7dfb25"; then 310
+ * "b4f1700". A call that fails changes nothing the holder holds. */
 sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const char* text,
                                     sx_text_token_list_t** out_list);
 
-/* Analyses everything the holder holds once more and hands it all out,
- * converted, without a final " " token (*out_list NULL when nothing is
- * held); the holder is then empty. Failures as above, nothing lost. */
-sx_status_t sx_vesk_stream_release_held(sx_text_stream_tokenizer_t* holder, sx_text_token_list_t** out_list);
+/* The front of one-shot synthesis for a Japanese text: Unicode spaces made
+ * plain, the analyser's tokens (full-width forms converted, a " " after each
+ * unit but the last) and the dashes standing alone dropped. With a context
+ * (may be NULL) the context and the text are analysed as one text, and the
+ * tokens of the context are left out; where the analysis joins the end of
+ * the context with the text, the text is analysed alone. *out_list is NULL
+ * when nothing is left. Failures are the tokeniser's. */
+sx_status_t sx_vesk_stream_analyze_japanese(const sx_text_tokenizer_t* tokenizer, const char* context,
+                                            const char* text, sx_text_token_list_t** out_list);
+
+/* Hands on the first `bytes` bytes of the held text (a phrase taken, or all
+ * of it): they leave the held text and become its context. Out of memory:
+ * 200, status 1, nothing changed. */
+sx_status_t sx_vesk_stream_drop_held(sx_text_stream_tokenizer_t* holder, size_t bytes);
 
 /* Frees what the holder holds. */
 void sx_vesk_stream_tokenizer_clear(sx_text_stream_tokenizer_t* holder);
@@ -104,6 +109,14 @@ sx_status_t sx_vesk_stream_find_phrase_end(sx_vesk_text_chunker_t* chunker, sx_t
  * nothing is left to speak). The list is not changed. */
 sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, const sx_text_token_list_t* list,
                                             sx_text_token_list_t** out_list);
+
+/* Normalises freshly tokenised tokens of the next phrase (taken over and
+ * freed) with the chunker's left context: braces stripped, leading spaces
+ * and sentence marks dropped before the first phrase of a run, classified,
+ * verbalised and cut into the words to phonemise (*out_list NULL when
+ * nothing is left to speak). */
+sx_status_t sx_vesk_stream_normalize_fresh(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t* tokens,
+                                           sx_text_token_list_t** out_list);
 
 /* Frees the chunker with its lists and pending text. NULL is ignored. */
 void sx_vesk_text_chunker_free(sx_vesk_text_chunker_t* chunker);

@@ -1,18 +1,18 @@
 // The stream's tokenising. Languages written with spaces are cut as the text
 // comes. Japanese is cut by the analyser, whose choice of words depends on
-// the text around them, so new Japanese text is held until it changes script
-// or reaches ten characters, and the last words already cut are analysed
-// again together with the next text; only the words before them are final.
+// the text around them: the text no phrase has taken is held as written and
+// analysed again, whole, with each piece, by the same steps one-shot
+// synthesis takes on a request.
 #include <stdlib.h>
 #include <string.h>
 
+#include <new>
 #include <string>
 
 #include "base/error.h"
 #include "base/memory.h"
 #include "engine/stream.h"
 #include "text/language_profile.h"
-#include "text/normalizers/ja/ja_tokenizer.h"
 #include "text/strings.h"
 #include "text/tokenizer.h"
 #include "text/utf8.h"
@@ -21,231 +21,145 @@ namespace {
 
 constexpr sx_status_t kOk = SX_STATUS_SUCCESS;
 
-// Characters of new Japanese text looked at before it is analysed.
-constexpr int kHoldCharacters = 10;
-
 bool is_japanese_holder(const sx_text_stream_tokenizer_t* holder) {
   const sx_text_language_profile_t* profile = sx_text_language_profile(holder->language);
   return profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
 }
 
-bool is_separator(const sx_text_token_t* t) { return strcmp(t->text, " ") == 0; }
-
-// The script of a three-byte character; other lengths have none (0).
-enum Script { kNone = 0, kHiragana, kKatakana, kIdeograph, kOtherThreeByte };
-
-Script script_of(const char* p, int32_t n) {
-  if (n != 3) return kNone;
-  const uint32_t c = sx_text_utf8_decode(p, n);
-  if (c >= 0x3040 && c <= 0x309F) return kHiragana;
-  if (c >= 0x30A0 && c <= 0x30FF) return kKatakana;
-  if (c >= 0x4E00 && c <= 0x9FFF) return kIdeograph;
-  return kOtherThreeByte;
-}
-
-// Whether the held text may be analysed now: within its first ten
-// characters the script changes (a character that is not of three bytes
-// counts as a change unless it comes first), or ten characters are there.
-// A byte that begins no character: 101 "text".
-sx_status_t ready_to_cut(const char* text, bool* ready) {
-  *ready = false;
-  Script previous = kNone;
-  int count = 0;
-  for (const char* p = text; *p != '\0' && count < kHoldCharacters; ++count) {
-    const int32_t n = sx_text_utf8_char_length(p);
-    if (n == 0) {
-      SX_PUSH(SX_ERR_ARG_INVALID, "text");
-      return SX_STATUS_INVALID_ARGUMENT;
-    }
-    const Script script = script_of(p, n);
-    if (count > 0 && (script == kNone || script != previous)) {
-      *ready = true;
-      return kOk;
-    }
-    previous = script;
-    p += n;
-  }
-  *ready = count >= kHoldCharacters;
-  return kOk;
-}
-
-// Whether a token is of a run the analyser handed to the basic tokeniser
-// (no reading, no pronunciation).
-bool is_foreign_word(const sx_text_token_t* t) {
-  return t->reading == nullptr && t->kind != SX_TEXT_TOKEN_KIND_CUSTOM && !is_separator(t);
-}
-
-// Whether `at` lies inside a "{...}" group of `written` (a malformed group,
-// read as plain text, cut into tokens).
-bool inside_group(const std::string& written, size_t at) {
-  if (at == 0) return false;
-  const size_t open = written.rfind('{', at - 1);
-  if (open == std::string::npos) return false;
-  const size_t close = written.find('}', open);
-  return close == std::string::npos || close >= at;
-}
-
-// Where `from` begins in `written`, the text the held tokens were analysed
-// from; npos when it cannot be told, or when `from` begins inside a group,
-// where the text cannot be analysed from. Each token's text is looked for
-// after the token before it: between two tokens the analysis leaves out only
-// spaces, characters it cannot speak and words it drops, none of which holds
-// a token's text. A custom pronunciation is its group "{...}".
-size_t written_offset(const sx_text_token_list_t* held, const sx_text_token_t* from, const std::string& written) {
-  if (from == held->head) return 0;
-  size_t cursor = 0;
-  for (const sx_text_token_t* t = held->head; t != nullptr; t = t->next) {
-    if (is_separator(t)) continue;
-    size_t at = 0;
-    size_t end = 0;
-    if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) {
-      at = written.find('{', cursor);
-      end = at == std::string::npos ? at : written.find('}', at);
-      if (end != std::string::npos) ++end;
-    } else {
-      at = written.find(t->text, cursor);
-      end = at == std::string::npos ? at : at + strlen(t->text);
-    }
-    if (end == std::string::npos) return std::string::npos;
-    if (t == from) return inside_group(written, at) ? std::string::npos : at;
-    cursor = end;
-  }
-  return std::string::npos;
-}
-
-// The text of the held tokens from `from` on, to be analysed again with the
-// next text: as it was written, from the text they were analysed from.
-// Should that text not show where `from` begins, the text is built from the
-// tokens: the analyser's words back to back, custom pronunciations with
-// their braces and bar, and in a stretch the analyser handed to the basic
-// tokeniser each written word once, whole (a word only partly held from its
-// pieces), with a space between two of them.
-sx_status_t held_text_from(const sx_text_stream_tokenizer_t* holder, const sx_text_token_t* from,
-                           std::string* text) {
-  try {
-    if (holder->held_written != nullptr && holder->held_tokens != nullptr) {
-      const std::string written = holder->held_written;
-      const size_t at = written_offset(holder->held_tokens, from, written);
-      if (at != std::string::npos) {
-        text->assign(written, at, std::string::npos);
-        return kOk;
-      }
-    }
-    const sx_text_token_t* last_word = nullptr;
-    for (const sx_text_token_t* t = from; t != nullptr; t = t->next) {
-      if (is_separator(t)) continue;
-      const bool foreign = is_foreign_word(t);
-      if (foreign && last_word != nullptr && is_foreign_word(last_word) &&
-          !(t->prev == last_word && sx_text_token_continues_run(t))) {
-        *text += ' ';
-      }
-      if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM && t->custom_phonemes != nullptr) {
-        *text += '{';
-        *text += t->text;
-        *text += '|';
-        *text += t->custom_phonemes;
-        *text += '}';
-      } else if (foreign && t->source_text != nullptr && t->pieces_before == 0) {
-        const sx_text_token_t* last = t;
-        while (last->next != nullptr && sx_text_token_continues_run(last->next)) last = last->next;
-        if (last->pieces_after == 0) {
-          *text += t->source_text;
-          t = last;
-        } else {
-          *text += t->text;
-        }
-      } else {
-        *text += t->text;
-      }
-      last_word = t;
-    }
-  } catch (const std::bad_alloc&) {
-    SX_PUSH(SX_ERR_NO_MEMORY);
-    return SX_STATUS_OUT_OF_MEMORY;
-  }
-  return kOk;
-}
-
-// The first held token that is analysed again with new text: the last word
-// before the final held word (the whole list when there is none).
-sx_text_token_t* first_to_cut_again(const sx_text_token_list_t* held) {
-  const sx_text_token_t* final_word = held->tail;
-  if (final_word != nullptr && is_separator(final_word)) final_word = final_word->prev;
-  if (final_word == nullptr) return held->head;
-  for (sx_text_token_t* t = final_word->prev; t != nullptr; t = t->prev) {
-    if (!is_separator(t)) return t;
-  }
-  return held->head;
-}
-
-// Analyses the held tokens from `from` on together with the held text; the
-// result becomes the held list, and the tokens before `from` are handed out
-// (NULL when there are none), converted. Nothing changes on failure.
-sx_status_t cut_held(sx_text_stream_tokenizer_t* holder, sx_text_token_t* from, sx_text_token_list_t** out_list) {
-  *out_list = nullptr;
-  std::string text;
-  sx_status_t status = held_text_from(holder, from, &text);
-  if (status != kOk) return status;
-  if (holder->held_text != nullptr) {
-    try {
-      text += holder->held_text;
-    } catch (const std::bad_alloc&) {
-      SX_PUSH(SX_ERR_NO_MEMORY);
-      return SX_STATUS_OUT_OF_MEMORY;
-    }
-  }
-  sx_text_token_list_t* cut = nullptr;
-  status = sx_text_tokenizer_tokenize_morphological(holder->tokenizer, text.c_str(), 1, 1, 0, &cut);
-  if (status != kOk) return status;
-  if (cut == nullptr) status = sx_text_token_list_create(&cut);
-  char* written = status == kOk ? sx_text_strndup(text.data(), text.size()) : nullptr;
-  if (status == kOk && written == nullptr) status = sx_text_report_out_of_memory();
-  sx_text_token_list_t* held = holder->held_tokens;
-  sx_text_token_list_t* finished = nullptr;
-  if (status == kOk && held->head != from) {
-    status = sx_text_token_list_copy_range(held->head, from, &finished);
-    if (status == kOk) {
-      status = sx_norm_ja_convert_token_texts(finished);
-      if (status != kOk) SX_PUSH_TAG("7b7b5ba");
-    }
-  }
-  if (status != kOk) {
-    sx_text_token_list_free(finished);
-    sx_text_token_list_free(cut);
-    free(written);
-    return status;
-  }
-  sx_text_token_list_free(held);
-  holder->held_tokens = cut;
-  free(holder->held_text);
-  holder->held_text = nullptr;
-  free(holder->held_written);
-  holder->held_written = written;
-  if (finished != nullptr && finished->count == 0) {
-    sx_text_token_list_free(finished);
-    finished = nullptr;
-  }
-  *out_list = finished;
-  return kOk;
-}
-
 sx_status_t hold_text(sx_text_stream_tokenizer_t* holder, const char* text) {
-  const size_t held = holder->held_text != nullptr ? strlen(holder->held_text) : 0;
+  const size_t held = holder->held_written != nullptr ? strlen(holder->held_written) : 0;
   char* joined = static_cast<char*>(sx_vesk_malloc(held + strlen(text) + 1));
   if (joined == nullptr) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
   }
-  if (held > 0) memcpy(joined, holder->held_text, held);
+  if (held > 0) memcpy(joined, holder->held_written, held);
   strcpy(joined + held, text);
-  free(holder->held_text);
-  holder->held_text = joined;
+  free(holder->held_written);
+  holder->held_written = joined;
   return kOk;
+}
+
+// The front of one-shot synthesis for a text: Unicode spaces made plain,
+// the analyser's tokens, the dashes standing alone dropped; NULL when
+// nothing is left.
+sx_status_t analyze(const sx_text_tokenizer_t* tokenizer, const char* text, sx_text_token_list_t** out_list) {
+  *out_list = nullptr;
+  int32_t length = 0;
+  sx_status_t status = sx_text_normalize_spaces(text, nullptr, &length, 1);
+  if (status != kOk) return status;
+  char* plain = static_cast<char*>(sx_vesk_calloc(static_cast<size_t>(length) + 1, 1));
+  if (plain == nullptr) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
+  status = sx_text_normalize_spaces(text, plain, &length, 0);
+  if (status == kOk && plain[0] != '\0') status = sx_text_tokenizer_tokenize(tokenizer, plain, 0, 1, 0, 0, 1, out_list);
+  free(plain);
+  if (status != kOk) return status;
+  if (*out_list != nullptr) sx_text_token_list_drop_dashes(*out_list);
+  if (*out_list != nullptr && (*out_list)->count == 0) {
+    sx_text_token_list_free(*out_list);
+    *out_list = nullptr;
+  }
+  return kOk;
+}
+
+// Removes the tokens of the analysis `list` of `written` that lie in its
+// first `context` bytes, with the spaces after them. Each token is looked
+// for in the written text after the one before it: a custom pronunciation
+// as its group, an analyser's word or a run of the basic tokeniser as its
+// source text, a piece of a run as its own text inside the run (the rest of
+// the run when its text was converted). `*joins` tells that a token reaches
+// across the end of the context; false when a token cannot be found.
+bool drop_context(const std::string& written, size_t context, sx_text_token_list_t* list, bool* joins) {
+  constexpr size_t npos = std::string::npos;
+  *joins = false;
+  size_t cursor = 0, run_end = 0, piece = 0;
+  while (list->head != nullptr) {
+    sx_text_token_t* t = list->head;
+    size_t start = 0, end = 0;
+    if (strcmp(t->text, " ") == 0) {
+      sx_text_token_list_unlink(list, t);
+      sx_text_token_free(t);
+      continue;
+    }
+    if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) {
+      start = written.find('{', cursor);
+      end = start == npos ? npos : written.find('}', start);
+      if (end == npos) return false;
+      cursor = piece = run_end = ++end;
+    } else {
+      if (t->pieces_before == 0 || piece >= run_end) {
+        if (t->source_text == nullptr) return false;
+        const size_t at = written.find(t->source_text, cursor);
+        if (at == npos) return false;
+        piece = at;
+        run_end = cursor = at + strlen(t->source_text);
+      }
+      start = written.find(t->text, piece);
+      end = start == npos || start + strlen(t->text) > run_end ? npos : start + strlen(t->text);
+      if (end == npos) {
+        // A converted text ends where the next piece of its run begins.
+        start = piece;
+        end = run_end;
+        const sx_text_token_t* next = t->next;
+        while (next != nullptr && strcmp(next->text, " ") == 0) next = next->next;
+        if (t->pieces_after > 0 && next != nullptr) {
+          const size_t at = written.find(next->text, piece + 1);
+          if (at != npos && at < run_end) end = at;
+        }
+      }
+      piece = end;
+    }
+    if (start >= context) return true;
+    if (end > context) {
+      *joins = true;
+      return true;
+    }
+    sx_text_token_list_unlink(list, t);
+    sx_text_token_free(t);
+  }
+  return true;
 }
 
 }  // namespace
 
 extern "C" {
+
+sx_status_t sx_vesk_stream_analyze_japanese(const sx_text_tokenizer_t* tokenizer, const char* context,
+                                            const char* text, sx_text_token_list_t** out_list) {
+  *out_list = nullptr;
+  const size_t context_bytes = context != nullptr ? strlen(context) : 0;
+  std::string joined;
+  try {
+    joined.reserve(context_bytes + strlen(text));
+    if (context != nullptr) joined += context;
+    joined += text;
+  } catch (const std::bad_alloc&) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
+  sx_text_token_list_t* list = nullptr;
+  sx_status_t status = analyze(tokenizer, joined.c_str(), &list);
+  if (status != kOk || list == nullptr || context_bytes == 0) {
+    *out_list = list;
+    return status;
+  }
+  // The context's tokens go; should the analysis join the context with the
+  // text into one token, the text is analysed alone.
+  bool joins = false;
+  if (drop_context(joined, context_bytes, list, &joins) && !joins) {
+    if (list->count == 0) {
+      sx_text_token_list_free(list);
+      list = nullptr;
+    }
+    *out_list = list;
+    return kOk;
+  }
+  sx_text_token_list_free(list);
+  return analyze(tokenizer, text, out_list);
+}
 
 sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const char* text,
                                     sx_text_token_list_t** out_list) {
@@ -268,61 +182,40 @@ sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const ch
     }
     p += n;
   }
-  sx_status_t status = kOk;
-  if (holder->held_tokens == nullptr) {
-    status = sx_text_token_list_create(&holder->held_tokens);
-    if (status != kOk) return status;
+  const size_t held_before = holder->held_written != nullptr ? strlen(holder->held_written) : 0;
+  sx_status_t status = hold_text(holder, text);
+  if (status == kOk) {
+    status = sx_vesk_stream_analyze_japanese(holder->tokenizer, holder->held_context, holder->held_written, out_list);
+    if (status != kOk) {
+      holder->held_written[held_before] = '\0';
+      SX_PUSH_TAG("e7dfb25");
+    }
   }
-  const size_t held_before = holder->held_text != nullptr ? strlen(holder->held_text) : 0;
-  status = hold_text(holder, text);
-  if (status != kOk) return status;
-  bool ready = false;
-  status = ready_to_cut(holder->held_text, &ready);
-  if (status == kOk && ready) {
-    status = cut_held(holder, first_to_cut_again(holder->held_tokens), out_list);
-    if (status != kOk) SX_PUSH_TAG("e7dfb25");
-  }
-  if (status != kOk) {
-    if (holder->held_text != nullptr) holder->held_text[held_before] = '\0';
-    SX_PUSH_TAG("b4f1700");
-  }
+  if (status != kOk) SX_PUSH_TAG("b4f1700");
   return status;
 }
 
-sx_status_t sx_vesk_stream_release_held(sx_text_stream_tokenizer_t* holder, sx_text_token_list_t** out_list) {
-  *out_list = nullptr;
-  if (holder->held_tokens == nullptr || (holder->held_tokens->head == nullptr && holder->held_text == nullptr)) {
-    return kOk;
-  }
-  // Everything held is analysed once more, converted and handed out.
-  sx_text_token_list_t* ignored = nullptr;
-  sx_status_t status = cut_held(holder, holder->held_tokens->head, &ignored);
-  sx_text_token_list_free(ignored);  // nothing comes before the first token
-  if (status != kOk) return status;
-  status = sx_norm_ja_convert_token_texts(holder->held_tokens);
-  if (status != kOk) {
-    SX_PUSH_TAG("7b7b5ba");
-    return status;
-  }
-  *out_list = holder->held_tokens;
-  holder->held_tokens = nullptr;
-  free(holder->held_written);
-  holder->held_written = nullptr;
-  sx_text_token_list_drop_trailing_space(out_list);
-  if (*out_list != nullptr && (*out_list)->count == 0) {
-    sx_text_token_list_free(*out_list);
-    *out_list = nullptr;
+sx_status_t sx_vesk_stream_drop_held(sx_text_stream_tokenizer_t* holder, size_t bytes) {
+  if (holder->held_written == nullptr) return kOk;
+  const size_t held = strlen(holder->held_written);
+  if (bytes > held) bytes = held;
+  char* context = sx_text_strndup(holder->held_written, bytes);
+  if (context == nullptr) return sx_text_report_out_of_memory();
+  free(holder->held_context);
+  holder->held_context = context;
+  memmove(holder->held_written, holder->held_written + bytes, held - bytes + 1);
+  if (holder->held_written[0] == '\0') {
+    free(holder->held_written);
+    holder->held_written = nullptr;
   }
   return kOk;
 }
 
 void sx_vesk_stream_tokenizer_clear(sx_text_stream_tokenizer_t* holder) {
-  sx_text_token_list_free(holder->held_tokens);
-  holder->held_tokens = nullptr;
-  free(holder->held_text);
-  holder->held_text = nullptr;
   free(holder->held_written);
   holder->held_written = nullptr;
+  free(holder->held_context);
+  holder->held_context = nullptr;
 }
 
 }  // extern "C"

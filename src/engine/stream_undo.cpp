@@ -48,9 +48,8 @@ CallUndo::~CallUndo() {
   if (!committed_) restore();
   sx_text_token_list_free(pending_tokens_);
   sx_text_token_list_free(normalized_tokens_);
-  sx_text_token_list_free(held_tokens_);
-  free(held_text_);
   free(held_written_);
+  free(held_context_);
   free(ids_);
   sx_vesk_pending_text_clear(&next_text_);
 }
@@ -74,15 +73,9 @@ sx_status_t CallUndo::save_normalized_tokens() {
 sx_status_t CallUndo::save_tokenizer() {
   if (tokenizer_saved_) return kOk;
   const sx_text_stream_tokenizer_t* holder = &stream_->chunker->tokenizer;
-  if (holder->held_tokens != nullptr) {
-    const sx_status_t status = clone_list(holder->held_tokens, &held_tokens_);
-    if (status != kOk) return save_failed(status);
-  }
-  if (!copy_text(holder->held_text, &held_text_) || !copy_text(holder->held_written, &held_written_)) {
-    sx_text_token_list_free(held_tokens_);
-    held_tokens_ = nullptr;
-    free(held_text_);
-    held_text_ = nullptr;
+  if (!copy_text(holder->held_written, &held_written_) || !copy_text(holder->held_context, &held_context_)) {
+    free(held_written_);
+    held_written_ = nullptr;
     SX_PUSH(SX_ERR_NO_MEMORY);
     return save_failed(SX_STATUS_OUT_OF_MEMORY);
   }
@@ -139,15 +132,12 @@ void CallUndo::restore() {
   }
   if (tokenizer_saved_) {
     sx_text_stream_tokenizer_t* holder = &chunker->tokenizer;
-    sx_text_token_list_t* changed_tokens = holder->held_tokens;
-    char* changed_text = holder->held_text;
     char* changed_written = holder->held_written;
-    holder->held_tokens = held_tokens_;
-    holder->held_text = held_text_;
+    char* changed_context = holder->held_context;
     holder->held_written = held_written_;
-    held_tokens_ = changed_tokens;
-    held_text_ = changed_text;
+    holder->held_context = held_context_;
     held_written_ = changed_written;
+    held_context_ = changed_context;
   }
   if (ids_saved_) {
     // The buffer only grows within a call, so the saved ids fit.

@@ -54,9 +54,8 @@ class CallUndo {
   bool normalized_saved_ = false;
   sx_text_token_list_t* normalized_tokens_ = nullptr;
   bool tokenizer_saved_ = false;
-  sx_text_token_list_t* held_tokens_ = nullptr;
-  char* held_text_ = nullptr;
   char* held_written_ = nullptr;
+  char* held_context_ = nullptr;
   bool ids_saved_ = false;
   int32_t* ids_ = nullptr;
   int32_t id_count_ = 0;

@@ -1,0 +1,76 @@
+// A Japanese stream hands the phonemiser the words and marks one-shot
+// synthesis hands it, however the text is cut, and hands plain text on no
+// later than it did when the analyser's words were cut by script changes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "modelwriter/model.h"
+#include "stream/japanese_texts.h"
+#include "stream/stream_words.h"
+#include "support/error_stack.h"
+#include "support/files.h"
+#include "sx_vesk.h"
+
+namespace {
+
+// Two-piece cuts per text at byte positions drawn from a seed; the
+// benchmark program stream_japanese_cuts takes every byte.
+constexpr size_t kByteCuts = 12;
+// The table is said in this many parts, one test each, so that they run side
+// by side.
+constexpr size_t kParts = 8;
+
+class JapaneseStream : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = sx_test::temp_path("japanese_stream_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".sx");
+    ASSERT_TRUE(sx_model::write_file(path_, sx_model::build_model(sx_model::make_spec("ja")).data()));
+    ASSERT_EQ(sx_vesk_init(path_.c_str(), "cpu:1", &engine_), SX_STATUS_SUCCESS)
+        << ::testing::PrintToString(sx_test::take_error_messages());
+    ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
+  }
+  void TearDown() override {
+    sx_vesk_synthesize_params_delete(params_);
+    sx_vesk_delete(engine_);
+    std::remove(path_.c_str());
+  }
+
+  std::string path_;
+  sx_vesk_t* engine_ = nullptr;
+  sx_vesk_synthesize_params_t* params_ = nullptr;
+};
+
+class JapaneseStreamPart : public JapaneseStream, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(JapaneseStreamPart, EveryCutSaysTheWordsAndMarksOfOneShot) {
+  const std::vector<std::string>& texts = sx_test::japanese_texts();
+  for (size_t i = GetParam(); i < texts.size(); i += kParts) {
+    const std::string& text = texts[i];
+    sx_test::Words whole;
+    if (!sx_test::one_shot_words(engine_, params_, text, &whole)) {
+      ADD_FAILURE() << "one-shot synthesis refuses " << text << ": "
+                    << ::testing::PrintToString(sx_test::take_error_messages());
+      continue;
+    }
+    int wrong = 0;
+    for (const sx_test::Cut& cut : sx_test::japanese_cuts(text, kByteCuts, static_cast<uint32_t>(i + 1))) {
+      int failed = 0;
+      const sx_test::Words streamed = sx_test::streamed_words(engine_, params_, cut.pieces, &failed);
+      EXPECT_EQ(failed, 0) << text << " (" << cut.name << ")";
+      if (streamed != whole && ++wrong <= 3) {
+        ADD_FAILURE() << "\"" << sx_test::joined(cut.pieces, "\" + \"") << "\" (" << cut.name
+                      << ")\n  one-shot: " << sx_test::joined(whole, " ")
+                      << "\n  streamed: " << sx_test::joined(streamed, " ");
+      }
+    }
+    EXPECT_EQ(wrong, 0) << text << ": cuts read otherwise";
+    sx_test::take_error_messages();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, JapaneseStreamPart, ::testing::Range<size_t>(0, kParts));
+
+}  // namespace
