@@ -43,6 +43,42 @@ class JapaneseStream : public ::testing::Test {
   sx_vesk_synthesize_params_t* params_ = nullptr;
 };
 
+// Texts cut where a holder that kept only the last words for another
+// analysis, or a second classification of tokens already classified, read
+// them otherwise: grouped amounts cut inside their groups, a telephone
+// number, units and times after a bracket or quote, a decimal point, a line
+// feed after a sentence mark and a run of ideographs the next piece cuts
+// otherwise. Each says what one-shot synthesis says of the whole text.
+TEST_F(JapaneseStream, PiecesSayWhatTheWholeTextSays) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"価格は12,345,678円", "です。"},
+      {"1,234,5", "67円"},
+      {"83,011,562", " x"},
+      {"人口は1,234,567", "人です。"},
+      {"03-1234-5678"},
+      {"（1,234"},
+      {"（142 GHz明日の）"},
+      {"「07:02:43出発する」"},
+      {"419.41m²のGBP 45,442,407に"},
+      {"3.5Wです"},
+      {".3W"},
+      {"猫です。\n犬", "です。"},
+      {"猫です。", "\n犬です。"},
+      {"65軒学校新幹", "線で"},
+      {"はい、わかりました！", "\nでは", "、始めましょう。"},
+  };
+  for (const std::vector<std::string>& pieces : cases) {
+    const std::string text = sx_test::joined(pieces, "");
+    sx_test::Words whole;
+    ASSERT_TRUE(sx_test::one_shot_words(engine_, params_, text, &whole)) << text;
+    int failed = 0;
+    EXPECT_EQ(sx_test::joined(sx_test::streamed_words(engine_, params_, pieces, &failed), " "),
+              sx_test::joined(whole, " "))
+        << "\"" << sx_test::joined(pieces, "\" + \"") << "\"";
+    EXPECT_EQ(failed, 0) << text;
+  }
+}
+
 class JapaneseStreamPart : public JapaneseStream, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(JapaneseStreamPart, EveryCutSaysTheWordsAndMarksOfOneShot) {

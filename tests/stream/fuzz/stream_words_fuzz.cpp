@@ -1,8 +1,9 @@
-// A stream hands the phonemiser the words one-shot synthesis hands it,
-// however the text is cut. The input chooses a language (first byte), a
-// text of one to three of that language's stream texts (the second byte
-// says how many, the next bytes which) and the bytes after which it is cut
-// (each further byte picks one). A text that one-shot synthesis refuses is
+// A stream hands the phonemiser the words and marks one-shot synthesis
+// hands it, however the text is cut. The input chooses a language (first
+// byte), a text of one to three of that language's stream texts (Japanese:
+// of its chat texts, with no space between them; the second byte says how
+// many, the next bytes which) and the bytes after which it is cut (each
+// further byte picks one). A text that one-shot synthesis refuses is
 // skipped; any other difference in the words is a finding.
 #include <stdint.h>
 #include <stdio.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "stream/japanese_texts.h"
 #include "stream/stream_texts.h"
 #include "stream/stream_words.h"
 #include "sx_vesk.h"
@@ -38,12 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const sx_test::LanguageTexts& language = table[index];
   sx_vesk_t* engine = engine_of(index, language.language);
   if (engine == nullptr || sx_fuzz::fixed_params() == nullptr) return 0;
+  // Japanese texts come from the table of chat texts, strung together as
+  // they are written, with no space between them.
+  const bool japanese = std::string(language.language) == "ja";
+  const std::vector<std::string>& texts = japanese ? sx_test::japanese_texts() : language.texts;
   const size_t count = 1 + data[1] % 3;
   if (size < 2 + count) return 0;
   std::string text;
   for (size_t i = 0; i < count; ++i) {
-    if (i > 0) text += ' ';
-    text += language.texts[data[2 + i] % language.texts.size()];
+    if (i > 0 && !japanese) text += ' ';
+    text += texts[data[2 + i] % texts.size()];
   }
   std::vector<bool> cut_after(text.size(), false);
   for (size_t i = 2 + count; i < size; ++i) cut_after[data[i] % text.size()] = true;
