@@ -641,6 +641,19 @@ bool inside_open_run(const std::string& text, size_t at) {
 // the words of the whole held text once read (reading it on first need);
 // `tried` counts the cuts read.
 sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                         const sx_text_token_t* end, bool* whole_read, Spoken* whole, int* tried, size_t* cut);
+
+sx_status_t japanese_cut_checked(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                                 const sx_text_token_t* end, bool* whole_read, Spoken* whole, int* tried,
+                                 size_t* cut) {
+  try {
+    return japanese_cut(chunker, first, end, whole_read, whole, tried, cut);
+  } catch (const std::bad_alloc&) {
+    return out_of_memory();
+  }
+}
+
+sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                          const sx_text_token_t* end, bool* whole_read, Spoken* whole, int* tried, size_t* cut) {
   *cut = kNoOffset;
   const sx_text_stream_tokenizer_t* holder = &chunker->tokenizer;
@@ -657,12 +670,14 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
   }
   if (words_after < 2 || inside_open_run(held, at)) return kOk;
   ++*tried;
-  sx_vesk_text_chunker_t apart = {}, together = {};
-  Spoken cut_words;
+  // Nothing below throws: the scratch lists are freed on every path.
   const std::string phrase = held.substr(0, at);
+  const std::string rest = held.substr(at);
+  Spoken cut_words;
+  sx_vesk_text_chunker_t apart = {}, together = {};
   sx_status_t status = scratch_chunker(chunker, &apart);
   if (status == kOk) status = read_written(&apart, context, phrase, &cut_words);
-  if (status == kOk) status = read_written(&apart, phrase, held.substr(at), &cut_words);
+  if (status == kOk) status = read_written(&apart, phrase, rest, &cut_words);
   if (status == kOk && !*whole_read) {
     status = scratch_chunker(chunker, &together);
     if (status == kOk) status = read_written(&together, context, held, whole);
@@ -692,7 +707,7 @@ sx_status_t settle_japanese_phrase_end(const sx_vesk_text_chunker_t* chunker, co
   for (; end != nullptr && end != first->prev; end = end->prev) {
     if (!end->phrase_end) continue;
     if (tried < kMostTried) {
-      const sx_status_t status = japanese_cut(chunker, first, end, &whole_read, &whole, &tried, &cut);
+      const sx_status_t status = japanese_cut_checked(chunker, first, end, &whole_read, &whole, &tried, &cut);
       if (status != kOk) return status;
     }
     if (cut != kNoOffset) break;
@@ -721,6 +736,10 @@ sx_status_t hand_on_japanese(sx_vesk_text_chunker_t* chunker, size_t bytes, sx_t
   if (status != kOk) return failed(status, {"e6fd2d2", "5fb0798"});
   if (tokens != nullptr) status = sx_vesk_stream_normalize_fresh(chunker, tokens, out_list);
   if (status == kOk) status = sx_vesk_stream_drop_held(&chunker->tokenizer, bytes);
+  if (status != kOk) {
+    sx_text_token_list_free(*out_list);
+    *out_list = nullptr;
+  }
   return status;
 }
 

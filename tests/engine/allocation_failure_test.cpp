@@ -340,8 +340,8 @@ TEST_F(AllocationFailure, Stream) {
   sx_vesk_delete(engine);
 }
 
-// The same retried stream in Japanese, whose tokeniser holds text and its
-// last words between calls.
+// The same retried stream in Japanese, whose tokeniser holds the text no
+// phrase has taken and the last phrase's text between calls.
 TEST_F(AllocationFailure, JapaneseStreamRetried) {
   const std::string path = sx_test::temp_path("allocation_stream_ja.sx");
   ASSERT_TRUE(sx_model::write_file(path, sx_model::build_model(sx_model::make_spec("ja")).data()));

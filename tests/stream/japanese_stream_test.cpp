@@ -79,6 +79,37 @@ TEST_F(JapaneseStream, PiecesSayWhatTheWholeTextSays) {
   }
 }
 
+// Plain text fed one character a call is handed on no later than when the
+// analyser's last words were held until the script changed: after each
+// call, at least as many words and marks as counted then.
+TEST_F(JapaneseStream, PlainTextIsHandedOnNoLaterThanBefore) {
+  const struct {
+    const char* text;
+    std::vector<size_t> before;  // words handed on after each call, counted before
+  } rows[] = {
+      {"私は猫、犬です。今日は雨です。", {0, 0, 0, 0, 0, 2, 2, 4, 4, 4, 5, 5, 7, 7, 9}},
+      {"東京に行く？はい、行く！", {0, 0, 0, 0, 0, 0, 1, 1, 3, 3, 5, 5}},
+      {"彼は「猫です」と言った。", {0, 0, 0, 0, 0, 0, 2, 2, 4, 4, 4, 6}},
+      {"今日は（たぶん）雨です。", {0, 0, 0, 0, 0, 0, 0, 2, 2, 3, 3, 5}},
+      {"理由：猫です。", {0, 0, 0, 0, 0, 0, 2}},
+      {"猫です。\n犬です。", {0, 0, 0, 0, 0, 1, 1, 1, 3}},
+      {"東京都に行く。12時に行く。", {0, 0, 0, 0, 0, 0, 0, 1, 1, 3, 3, 4, 4, 6}},
+  };
+  for (const auto& row : rows) {
+    const std::vector<std::string> characters = sx_test::utf8_characters(row.text);
+    ASSERT_EQ(characters.size(), row.before.size()) << row.text;
+    int failed = 0;
+    const std::vector<sx_test::Words> per_call =
+        sx_test::streamed_words_per_call(engine_, params_, characters, &failed);
+    EXPECT_EQ(failed, 0) << row.text;
+    size_t handed = 0;
+    for (size_t i = 0; i < characters.size() && i < per_call.size(); ++i) {
+      handed += per_call[i].size();
+      EXPECT_GE(handed, row.before[i]) << row.text << " after \"" << characters[i] << "\" (call " << i + 1 << ")";
+    }
+  }
+}
+
 class JapaneseStreamPart : public JapaneseStream, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(JapaneseStreamPart, EveryCutSaysTheWordsAndMarksOfOneShot) {
