@@ -118,10 +118,10 @@ bool is_analysed(const sx_vesk_text_chunker_t* chunker) {
 
 // The first pending token that no phrase has taken (NULL when there is
 // none), for a language whose pending text is tokenised again with each
-// piece; the analyser's tokens come final from its holder.
+// piece from its tokens; the analyser's holder keeps Japanese text as
+// written and analyses it again itself.
 sx_text_token_t* first_unhanded(const sx_vesk_text_chunker_t* chunker) {
-  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
-  if (profile == nullptr || profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL) return nullptr;
+  if (sx_text_language_profile(chunker->language) == nullptr || is_analysed(chunker)) return nullptr;
   sx_text_token_t* first = nullptr;
   for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && !t->phrase_end; t = t->prev) first = t;
   return first;
@@ -631,8 +631,11 @@ bool inside_open_run(const std::string& text, size_t at) {
   } while (before > 0 && (static_cast<unsigned char>(text[before]) & 0xC0) == 0x80);
   const int script = script_of(text.c_str() + before);
   if (script == 0) return false;
-  for (size_t p = at; p < text.size(); p += std::max<int32_t>(1, sx_text_utf8_char_length(text.c_str() + p)))
+  for (size_t p = at; p < text.size();) {
     if (script_of(text.c_str() + p) != script) return false;
+    const int32_t n = sx_text_utf8_char_length(text.c_str() + p);
+    p += n > 0 ? static_cast<size_t>(n) : 1;
+  }
   return true;
 }
 
