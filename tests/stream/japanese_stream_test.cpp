@@ -81,7 +81,8 @@ TEST_F(JapaneseStream, PiecesSayWhatTheWholeTextSays) {
 
 // Plain text fed one character a call is handed on no later than when the
 // analyser's last words were held until the script changed: after each
-// call, at least as many words and marks as counted then.
+// call, at least as many words and marks as counted then, and "、" and "。"
+// at the call that brings them.
 TEST_F(JapaneseStream, PlainTextIsHandedOnNoLaterThanBefore) {
   const struct {
     const char* text;
@@ -106,6 +107,11 @@ TEST_F(JapaneseStream, PlainTextIsHandedOnNoLaterThanBefore) {
     for (size_t i = 0; i < characters.size() && i < per_call.size(); ++i) {
       handed += per_call[i].size();
       EXPECT_GE(handed, row.before[i]) << row.text << " after \"" << characters[i] << "\" (call " << i + 1 << ")";
+      // "、" and "。" after a word go with the call that brings them.
+      if (characters[i] == "、" || characters[i] == "。") {
+        EXPECT_TRUE(!per_call[i].empty() && per_call[i].back() == characters[i])
+            << row.text << " call " << i + 1 << ": " << sx_test::joined(per_call[i], " ");
+      }
     }
   }
 }
