@@ -664,6 +664,13 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
   const std::string held = holder->held_written != nullptr ? holder->held_written : "";
   const size_t at = written_end(context + held, context.size(), first, end);
   if (at == kNoOffset || at == 0 || at > held.size()) return kOk;
+  // Never inside a custom pronunciation, read as text when malformed: its
+  // halves would not be read at all.
+  const size_t open = held.rfind('{', at - 1);
+  if (open != std::string::npos) {
+    const size_t close = held.find('}', open);
+    if (close == std::string::npos || close >= at) return kOk;
+  }
   int words_after = 0;
   for (const sx_text_token_t* t = end->next; t != nullptr; t = t->next)
     if (!is_space(t)) ++words_after;

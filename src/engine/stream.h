@@ -60,7 +60,9 @@ sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const ch
 
 /* The front of one-shot synthesis for a Japanese text: Unicode spaces made
  * plain, the analyser's tokens (full-width forms converted, a " " after each
- * unit but the last) and the dashes standing alone dropped. With a context
+ * unit but the last) and the dashes standing alone dropped; lenient, as a
+ * stream reads (a character the language does not have becomes a space, a
+ * malformed custom pronunciation is text). With a context
  * (may be NULL) the context and the text are analysed as one text, and the
  * tokens of the context are left out; where the analysis joins the end of
  * the context with the text, the text is analysed alone. *out_list is NULL

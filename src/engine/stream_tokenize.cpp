@@ -42,7 +42,10 @@ sx_status_t hold_text(sx_text_stream_tokenizer_t* holder, const char* text) {
 
 // The front of one-shot synthesis for a text: Unicode spaces made plain,
 // the analyser's tokens, the dashes standing alone dropped; NULL when
-// nothing is left.
+// nothing is left. Leniently, as every stream reads: what one-shot
+// synthesis refuses (a character the language does not have, a malformed
+// custom pronunciation) is cleaned or read as text; a text it accepts is
+// read as it reads it.
 sx_status_t analyze(const sx_text_tokenizer_t* tokenizer, const char* text, sx_text_token_list_t** out_list) {
   *out_list = nullptr;
   int32_t length = 0;
@@ -54,7 +57,7 @@ sx_status_t analyze(const sx_text_tokenizer_t* tokenizer, const char* text, sx_t
     return SX_STATUS_OUT_OF_MEMORY;
   }
   status = sx_text_normalize_spaces(text, plain, &length, 0);
-  if (status == kOk && plain[0] != '\0') status = sx_text_tokenizer_tokenize(tokenizer, plain, 0, 1, 0, 0, 1, out_list);
+  if (status == kOk && plain[0] != '\0') status = sx_text_tokenizer_tokenize(tokenizer, plain, 0, 1, 1, 0, 1, out_list);
   free(plain);
   if (status != kOk) return status;
   if (*out_list != nullptr) sx_text_token_list_drop_dashes(*out_list);
