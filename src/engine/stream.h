@@ -50,7 +50,8 @@ typedef struct sx_text_stream_tokenizer_t {
  * Languages written with spaces: the new text alone, with the basic
  * tokeniser, keeping separators, cleaning (310 "44f537c" on failure); the
  * tokens are final. Japanese: the new text is added to the held text, and
- * the whole held text is analysed as one-shot synthesis analyses a request
+ * the whole held text is analysed after its context, the last phrase's
+ * text, as one-shot synthesis analyses a request
  * (sx_vesk_stream_analyze_japanese); the tokens replace those of the last
  * analysis. Japanese failures: a byte that begins no character, 101
  * "text"; the analysis its own entries and 310 "e7dfb25"; then 310
@@ -62,11 +63,11 @@ sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const ch
  * plain, the analyser's tokens (full-width forms converted, a " " after each
  * unit but the last) and the dashes standing alone dropped; lenient, as a
  * stream reads (a character the language does not have becomes a space, a
- * malformed custom pronunciation is text). With a context
- * (may be NULL) the context and the text are analysed as one text, and the
- * tokens of the context are left out; where the analysis joins the end of
- * the context with the text, the text is analysed alone. *out_list is NULL
- * when nothing is left. Failures are the tokeniser's. */
+ * malformed custom pronunciation is text). With a context (may be NULL)
+ * the context and the text are analysed as one text, and the tokens of the
+ * context are left out; where the analysis joins the end of the context
+ * with the text, the text is analysed alone. *out_list is NULL when nothing
+ * is left. Failures are the tokeniser's. */
 sx_status_t sx_vesk_stream_analyze_japanese(const sx_text_tokenizer_t* tokenizer, const char* context,
                                             const char* text, sx_text_token_list_t** out_list);
 
