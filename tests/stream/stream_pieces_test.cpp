@@ -229,10 +229,10 @@ TEST_F(StreamPieces, MalformedUtf8InsideAPieceIsRefused) {
   }
 }
 
-// Every text of `texts`, one-shot and in every usual cut, hands the
-// phonemiser the same words.
+// Every text of `texts`, one-shot and in every usual cut (`byte_cuts` of
+// the two-piece cuts, 0 for all), hands the phonemiser the same words.
 void expect_same_words(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params, const char* language,
-                       const std::vector<std::string>& texts) {
+                       const std::vector<std::string>& texts, size_t byte_cuts = 0) {
   for (const std::string& text : texts) {
     sx_test::Words whole;
     if (!sx_test::one_shot_words(engine, params, text, &whole)) {
@@ -240,18 +240,10 @@ void expect_same_words(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* par
                     << ::testing::PrintToString(sx_test::take_error_messages());
       continue;
     }
-    int wrong = 0;
-    for (const sx_test::Cut& cut : sx_test::usual_cuts(text)) {
-      int failed = 0;
-      const sx_test::Words streamed = sx_test::streamed_words(engine, params, cut.pieces, &failed);
-      EXPECT_EQ(failed, 0) << text << " (" << cut.name << ")";
-      if (streamed != whole && ++wrong <= 3) {
-        ADD_FAILURE() << language << " \"" << sx_test::joined(cut.pieces, "\" + \"") << "\" (" << cut.name
-                      << ")\n  one-shot: " << sx_test::joined(whole, " ")
-                      << "\n  streamed: " << sx_test::joined(streamed, " ");
-      }
-    }
-    EXPECT_EQ(wrong, 0) << language << " " << text << ": cuts read otherwise";
+    const std::vector<sx_test::Difference> found =
+        sx_test::differences(engine, params, whole, sx_test::usual_cuts(text, byte_cuts));
+    for (size_t i = 0; i < found.size() && i < 3; ++i) ADD_FAILURE() << sx_test::describe(language, found[i], whole);
+    EXPECT_EQ(found.size(), 0u) << language << " " << text << ": cuts read otherwise";
     sx_test::take_error_messages();
   }
 }
