@@ -326,6 +326,7 @@ TEST_F(StreamPieces, PlainTextIsHandedOnAsSoonAsItsPhraseEnds) {
        {"Hello", " world,", " this", " is", " plain."},
        {{}, {"HELLO", "WORLD", ","}, {}, {"THIS"}, {"IS"}, {"PLAIN", "."}}},
       {"de", {"Guten ", "Tag, ", "alles ", "gut."}, {{"GUTEN"}, {"TAG", ","}, {"ALLES"}, {}, {"GUT", "."}}},
+      {"de", {"Wir ", "kamen. ", "Später."}, {{"WIR"}, {"KAMEN", "."}, {}, {"SPÄTER", "."}}},
       {"it", {"Ciao", " a", " tutti."}, {{}, {"CIAO"}, {"A"}, {"TUTTI", "."}}},
       {"ko", {"안녕하세요 ", "여러분."}, {{"안녕하세요"}, {}, {"여러분", "."}}},
   };

@@ -72,10 +72,12 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
     case SX_TEXT_TOKEN_TYPE_PUNCTUATION:
       return !punctuation_exempt(t, rules);
     case SX_NORM_DE_SEPARATOR:
-      // After a ".", the "." may be an ordinal's: only a run of "." ends here.
+      // After a ".", the "." may be an ordinal's: only a run of "." or a
+      // plain word's "." ends here.
       if (is(prev, ".")) {
         const token_t* before = prev->prev;
-        return before != nullptr && !is_number(before) && is(before, ".");
+        return before != nullptr && !is_number(before) &&
+               (is(before, ".") || before->type == SX_TEXT_TOKEN_TYPE_WORD);
       }
       return !type_in(prev, {SX_NORM_DE_UNIT});
     default:
