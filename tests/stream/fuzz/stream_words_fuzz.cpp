@@ -1,9 +1,9 @@
-// A stream hands the phonemiser the words one-shot synthesis hands it,
-// however the text is cut. The input chooses a language (first byte), a
-// text of one to three of that language's stream texts (the second byte
-// says how many, the next bytes which) and the bytes after which it is cut
-// (each further byte picks one). A text that one-shot synthesis refuses is
-// skipped; any other difference in the words is a finding.
+// A stream hands the phonemiser the words and pauses one-shot synthesis
+// hands it, however the text is cut. The input chooses a language (first
+// byte), a text of one to three of that language's stream texts (the second
+// byte says how many, the next bytes which) and the bytes after which it is
+// cut (each further byte picks one). A text that one-shot synthesis refuses
+// is skipped; any other difference in the words or pauses is a finding.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
