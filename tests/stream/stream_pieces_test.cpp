@@ -250,9 +250,13 @@ void expect_same_words(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* par
 
 class StreamPiecesOf : public StreamPieces, public ::testing::WithParamInterface<sx_test::LanguageTexts> {};
 
+// Every cut kind of every text, with a seeded sample of the two-piece cuts
+// so that the sanitizer build stays quick; bench_stream_cuts runs every
+// byte of every text.
 TEST_P(StreamPiecesOf, EveryCutHandsOnTheWordsOfOneShotSynthesis) {
+  constexpr size_t kByteCuts = 16;
   open_engine(GetParam().language);
-  expect_same_words(engine_, params_, GetParam().language, GetParam().texts);
+  expect_same_words(engine_, params_, GetParam().language, GetParam().texts, kByteCuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StreamPiecesOf, ::testing::ValuesIn(sx_test::stream_texts()),
