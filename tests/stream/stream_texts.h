@@ -28,7 +28,7 @@ inline const std::vector<LanguageTexts>& stream_texts() {
         "“USW.” sagte er.", "Es ist 1 Uhr.", "Guten Tag, alles gut.", "Um 10:30 Uhr am 5. Mai 2020.",
         "Am 5 Januar 2020 6 Januar kam er.",
         "Er sagte: “der Fluss” (wie immer) war breit!",
-        "Wir kamen. Später regnete es. Nr. 5 kam.", "Er kam am 5. Mai. Dann ging er."}},
+        "Wir kamen. Später regnete es. Nr. 5 kam.", "Er kam z. B. heute, d. h. spät.", "Er kam am 5. Mai. Dann ging er."}},
       {"fr",
        {"Bonjour, 1.500 km plus loin.", "Il coûte €1,05 ici.", "J'ai 3 pommes de plus.", "Il a 1 maison.",
         "Bonjour tout le monde.", "Il est 12h30 le 5 mars 2020.", "Il a dit: “la rivière” (comme toujours) était large!"}},

@@ -5,6 +5,7 @@
 
 #include "text/normalizers/common/phrase_end.h"
 #include "text/normalizers/de/de.h"
+#include "text/normalizers/de/de_tables.h"
 #include "text/normalizers/de/de_types.h"
 
 /* Letter names for spelling. */
@@ -85,6 +86,11 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
   }
 }
 
+/* The first word of an abbreviation written with a space (Z. B.). */
+bool reads_on(const token_t* t) {
+  return starts_spaced_abbreviation(sx_norm_de_abbreviations, SX_NORM_DE_ABBREVIATION_COUNT, t);
+}
+
 }  // namespace
 
 /* The marks that end a sentence, and the phrase marks. */
@@ -112,7 +118,7 @@ const sx_text_language_profile_t sx_text_de_profile = {
             .verbalizer_word_lists = false,
         },
     .phrase_end = phrase_end,
-    .reads_on = nullptr,
+    .reads_on = reads_on,
     .letters = kLetters,
     .letter_count = (int32_t)(sizeof(kLetters) / sizeof(kLetters[0])),
     .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),
