@@ -245,17 +245,21 @@ bool is_silent(const sx_text_token_t* t) {
 // - no cut falls among the tokens after the last space, which the next
 //   piece may continue (but ",", ";", "!" or "?" after a plain word may end
 //   a phrase there);
-// - after a plain word (no rule typed it, it is no unit's abbreviation and
-//   no rule of the language reads it with the words after it), or such a
-//   mark after one, the cut stands: plain text is spoken as soon as its
-//   phrase ends;
-// - after anything else (a number, a unit, a month, a currency, an
-//   abbreviation, a quote) the cut waits for at least one whole token after
-//   it and stands only when the phrase read alone and then the tokens after
-//   it read with the phrase as left context say the words that reading both
-//   together says.
+// - a phrase of plain text, whose last word is plain (no rule typed it, it
+//   is no unit's abbreviation and no rule of the language reads it with the
+//   words after it) and may be followed by marks, quotes and brackets,
+//   stands at once: plain text is spoken as soon as its phrase ends. Plain
+//   text holds nothing but plain words, marks, quotes and brackets, as the
+//   phrase is read alone; a number, a date or any other typed token in it
+//   may be read with the words after the plain word ("May 3 and 2020");
+// - any other phrase waits for at least one whole token after the cut and
+//   stands only when the phrase read alone and then the tokens after it
+//   read with the phrase as left context say the words and pauses that
+//   reading both together says.
 
 using Spoken = std::vector<std::string>;
+
+bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last, bool unclassified);
 
 // The words of a normalised list as the phonemiser gets them.
 sx_status_t spoken_words(const sx_text_token_list_t* list, Spoken* words) {
@@ -274,9 +278,11 @@ sx_status_t spoken_words(const sx_text_token_list_t* list, Spoken* words) {
 
 // Normalises the tokens from `first` up to `end` (not included) as the
 // stream would with `scratch`'s left context, which grows by them, and adds
-// their words to `words`.
+// their words to `words`; `plain`, when given, tells whether the range
+// reads as plain text.
 sx_status_t read_range(sx_vesk_text_chunker_t* scratch, const sx_text_token_t* first, const sx_text_token_t* end,
-                       Spoken* words) {
+                       Spoken* words, bool* plain = nullptr) {
+  if (plain != nullptr) *plain = false;
   if (first == end) return kOk;
   sx_text_token_list_t* range = nullptr;
   sx_status_t status = sx_text_token_list_copy_range(first, end, &range);
@@ -285,6 +291,8 @@ sx_status_t read_range(sx_vesk_text_chunker_t* scratch, const sx_text_token_t* f
   status = sx_vesk_stream_normalize_tokens(scratch, range, &normalized);
   sx_text_token_list_free(range);
   if (status == kOk) status = spoken_words(normalized, words);
+  if (status == kOk && plain != nullptr && normalized != nullptr)
+    *plain = reads_plain(scratch->language, normalized->head, normalized->tail, false);
   sx_text_token_list_free(normalized);
   return status;
 }
@@ -327,6 +335,41 @@ bool closes_plain_phrase(const sx_text_token_t* t, const sx_text_language_tables
   return false;
 }
 
+// A quote or a bracket, which a rule reads with nothing around it.
+bool is_quote_or_bracket(const sx_text_token_t* t, int32_t symbol_type) {
+  static const char* const kMarks[] = {"(", ")", "[", "]", "\"", "“", "”", "„", "‘", "’", "«", "»", "‹", "›", "¿", "¡"};
+  if (t->type != symbol_type && t->type != SX_TEXT_TOKEN_TYPE_PUNCTUATION) return false;
+  for (const char* mark : kMarks)
+    if (strcmp(t->text, mark) == 0) return true;
+  return false;
+}
+
+// Whether the tokens from `first` through `last` are plain text: plain
+// words, marks, quotes and brackets, the last word plain and no rule of the
+// language reading on after it. Either the pending tokens or a phrase as
+// it is normalised (where quotes and brackets are tokens of their own).
+// With `unclassified`, a word no rule could type as it stands ("“the",
+// "always)") may be plain too: whether the text may read as plain.
+bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last, bool unclassified) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  if (profile == nullptr || profile->settings == nullptr) return false;
+  const sx_text_language_tables_t* tables = sx_text_language_tables(language);
+  const int32_t symbol_type = profile->settings->types.symbol;
+  const sx_text_token_t* word = nullptr;
+  for (const sx_text_token_t* t = first; t != nullptr; t = t->next) {
+    if (t->kind == SX_TEXT_TOKEN_KIND_WORD &&
+        (t->type == SX_TEXT_TOKEN_TYPE_WORD || (unclassified && t->type == SX_TEXT_TOKEN_TYPE_NONE))) {
+      word = t;
+    } else if (!is_space(t) && t->type != SX_TEXT_TOKEN_TYPE_PUNCTUATION && !is_quote_or_bracket(t, symbol_type)) {
+      return false;
+    }
+    if (t == last) break;
+  }
+  if (word == nullptr) return false;
+  if (unclassified) return true;
+  return is_plain_word(word, tables) && (profile->reads_on == nullptr || !profile->reads_on(word));
+}
+
 // Whether the text may be cut after `end` (the phrase runs from `first`).
 sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                               const sx_text_token_t* end, bool* keeps) {
@@ -335,7 +378,8 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
   const sx_text_language_tables_t* tables = sx_text_language_tables(chunker->language);
   const sx_text_token_t* last = word_at_or_before(end);
-  if (last != nullptr && last == end && closes_plain_phrase(last, tables)) {
+  if (last != nullptr && last == end && closes_plain_phrase(last, tables) &&
+      reads_plain(chunker->language, first, end, false)) {
     *keeps = true;
     return kOk;
   }
@@ -351,24 +395,29 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     for (const sx_text_token_t* t = whole_end; t != nullptr; t = t->next)
       if (t == end) return kOk;
   }
-  // A plain word that a rule reads with the words after it is not plain here.
-  const sx_text_token_t* word = last;
-  if (word != nullptr && word->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) word = word_at_or_before(word->prev);
-  const bool read_on = word != nullptr && profile != nullptr && profile->reads_on != nullptr && profile->reads_on(word);
-  if (last == nullptr || (!read_on && (is_plain_word(last, tables) || closes_plain_phrase(last, tables)))) {
+  if (last == nullptr || reads_plain(chunker->language, first, end, false)) {
     *keeps = true;
     return kOk;
   }
+  // The pending tokens keep quotes and brackets on their words ("“the"):
+  // where that may be plain text, the phrase as it is normalised tells.
+  const bool may_be_plain = reads_plain(chunker->language, first, end, true);
   bool word_follows = false;
   for (const sx_text_token_t* t = end->next; t != whole_end && t != nullptr; t = t->next)
     if (!is_space(t)) word_follows = true;
-  if (!word_follows) return kOk;
+  if (!word_follows && !may_be_plain) return kOk;
 
   sx_vesk_text_chunker_t apart = {}, together = {};
   Spoken cut, whole;
+  bool plain = false;
   sx_status_t status = scratch_chunker(chunker, &apart);
-  if (status == kOk) status = read_range(&apart, first, end->next, &cut);
-  if (status == kOk) status = read_range(&apart, end->next, whole_end, &cut);
+  if (status == kOk) status = read_range(&apart, first, end->next, &cut, may_be_plain ? &plain : nullptr);
+  if (status != kOk || plain || !word_follows) {
+    sx_text_token_list_free(apart.normalized_tokens);
+    *keeps = status == kOk && plain;
+    return status;
+  }
+  status = read_range(&apart, end->next, whole_end, &cut);
   if (status == kOk) status = scratch_chunker(chunker, &together);
   if (status == kOk) status = read_range(&together, first, whole_end, &whole);
   sx_text_token_list_free(apart.normalized_tokens);

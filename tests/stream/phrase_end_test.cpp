@@ -94,9 +94,12 @@ TEST(PhraseEnd, LanguageTables) {
       {SX_TEXT_LANGUAGE_EN, {{"(", 9}}, "<none>"},  // telephone rule listed
       {SX_TEXT_LANGUAGE_EN, {{"#", 9}}, "[#]"},
       {SX_TEXT_LANGUAGE_EN, {{"Dr", 27}}, "[Dr]"},
-      // German: a separator after "." ends only after a second "."
+      // German: a separator after "." ends after a second "." or a plain
+      // word, never after an ordinal's number or an unread token.
       {SX_TEXT_LANGUAGE_DE, {{"Satz", 1}, {".", 3}, {"", SEP}, {"Mehr", 1}, {"", SEP}}, "[Satz][.][ ][Mehr][ ]"},
-      {SX_TEXT_LANGUAGE_DE, {{"Satz", 1}, {".", 3}, {"", SEP}}, "<none>"},
+      {SX_TEXT_LANGUAGE_DE, {{"Satz", 1}, {".", 3}, {"", SEP}}, "[Satz][.][ ]"},
+      {SX_TEXT_LANGUAGE_DE, {{"5", 4}, {".", 3}, {"", SEP}}, "<none>"},
+      {SX_TEXT_LANGUAGE_DE, {{"x)", 0}, {".", 3}, {"", SEP}}, "<none>"},
       {SX_TEXT_LANGUAGE_DE, {{"x", 1}, {".", 3}, {".", 3}, {"", SEP}}, "[x][.][.][ ]"},
       {SX_TEXT_LANGUAGE_DE, {{"5", 4}, {"€", 29}}, "[5][€]"},
       {SX_TEXT_LANGUAGE_DE, {{"€", 29}}, "<none>"},

@@ -229,10 +229,10 @@ TEST_F(StreamPieces, MalformedUtf8InsideAPieceIsRefused) {
   }
 }
 
-// Every text of `texts`, one-shot and in every usual cut, hands the
-// phonemiser the same words.
+// Every text of `texts`, one-shot and in every usual cut (`byte_cuts` of
+// the two-piece cuts, 0 for all), hands the phonemiser the same words.
 void expect_same_words(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params, const char* language,
-                       const std::vector<std::string>& texts) {
+                       const std::vector<std::string>& texts, size_t byte_cuts = 0) {
   for (const std::string& text : texts) {
     sx_test::Words whole;
     if (!sx_test::one_shot_words(engine, params, text, &whole)) {
@@ -240,27 +240,23 @@ void expect_same_words(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* par
                     << ::testing::PrintToString(sx_test::take_error_messages());
       continue;
     }
-    int wrong = 0;
-    for (const sx_test::Cut& cut : sx_test::usual_cuts(text)) {
-      int failed = 0;
-      const sx_test::Words streamed = sx_test::streamed_words(engine, params, cut.pieces, &failed);
-      EXPECT_EQ(failed, 0) << text << " (" << cut.name << ")";
-      if (streamed != whole && ++wrong <= 3) {
-        ADD_FAILURE() << language << " \"" << sx_test::joined(cut.pieces, "\" + \"") << "\" (" << cut.name
-                      << ")\n  one-shot: " << sx_test::joined(whole, " ")
-                      << "\n  streamed: " << sx_test::joined(streamed, " ");
-      }
-    }
-    EXPECT_EQ(wrong, 0) << language << " " << text << ": cuts read otherwise";
+    const std::vector<sx_test::Difference> found =
+        sx_test::differences(engine, params, whole, sx_test::usual_cuts(text, byte_cuts));
+    for (size_t i = 0; i < found.size() && i < 3; ++i) ADD_FAILURE() << sx_test::describe(language, found[i], whole);
+    EXPECT_EQ(found.size(), 0u) << language << " " << text << ": cuts read otherwise";
     sx_test::take_error_messages();
   }
 }
 
 class StreamPiecesOf : public StreamPieces, public ::testing::WithParamInterface<sx_test::LanguageTexts> {};
 
+// Every cut kind of every text, with a seeded sample of the two-piece cuts
+// so that the sanitizer build stays quick; bench_stream_cuts runs every
+// byte of every text.
 TEST_P(StreamPiecesOf, EveryCutHandsOnTheWordsOfOneShotSynthesis) {
+  constexpr size_t kByteCuts = 16;
   open_engine(GetParam().language);
-  expect_same_words(engine_, params_, GetParam().language, GetParam().texts);
+  expect_same_words(engine_, params_, GetParam().language, GetParam().texts, kByteCuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StreamPiecesOf, ::testing::ValuesIn(sx_test::stream_texts()),
@@ -334,6 +330,7 @@ TEST_F(StreamPieces, PlainTextIsHandedOnAsSoonAsItsPhraseEnds) {
        {"Hello", " world,", " this", " is", " plain."},
        {{}, {"HELLO", "WORLD", ","}, {}, {"THIS"}, {"IS"}, {"PLAIN", "."}}},
       {"de", {"Guten ", "Tag, ", "alles ", "gut."}, {{"GUTEN"}, {"TAG", ","}, {"ALLES"}, {}, {"GUT", "."}}},
+      {"de", {"Wir ", "kamen. ", "Später."}, {{"WIR"}, {"KAMEN", "."}, {}, {"SPÄTER", "."}}},
       {"it", {"Ciao", " a", " tutti."}, {{}, {"CIAO"}, {"A"}, {"TUTTI", "."}}},
       {"ko", {"안녕하세요 ", "여러분."}, {{"안녕하세요"}, {}, {"여러분", "."}}},
   };
@@ -343,6 +340,79 @@ TEST_F(StreamPieces, PlainTextIsHandedOnAsSoonAsItsPhraseEnds) {
     const std::vector<sx_test::Words> per_call = sx_test::streamed_words_per_call(engine_, params_, c.pieces, &failed);
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(per_call, c.per_call) << c.language << " \"" << sx_test::joined(c.pieces, "\" + \"") << "\"";
+  }
+}
+
+// How a latency row feeds its text: word by word, the space ending each
+// piece, or a character a call (a language written without spaces).
+enum class Feed { kWords, kCharacters };
+
+struct LatencyRow {
+  const char* language;
+  Feed feed;
+  const char* text;
+  // Words and marks handed on once each call has returned, counted from the
+  // start of the text (the flush's last), as the stream did before phrase
+  // ends waited for what follows a word.
+  std::vector<size_t> handed_before;
+};
+
+// Plain text with sentence marks, colons, quotes and brackets.
+const std::vector<LatencyRow>& latency_rows() {
+  static const std::vector<LatencyRow> rows = {
+      {"en", Feed::kWords, "We could. Later it rained.", {1, 3, 4, 5, 5, 7}},
+      {"en", Feed::kWords, "He said: the river was wide!", {1, 3, 4, 5, 6, 8, 8}},
+      {"en", Feed::kWords, "She wrote “the river” and left.", {1, 2, 4, 6, 7, 7, 9}},
+      {"en", Feed::kWords, "The answer (as always) was simple. Was it?", {1, 2, 4, 6, 7, 9, 10, 12, 12}},
+      {"en", Feed::kWords, "He said \"yes\" and left. Did he?", {1, 2, 5, 6, 8, 9, 11, 11}},
+      {"de", Feed::kWords, "Wir kamen. Später regnete es!", {1, 1, 4, 5, 7, 7}},
+      {"de", Feed::kWords, "Er sagte: der Fluss war breit.", {1, 3, 4, 5, 6, 6, 8}},
+      {"de", Feed::kWords, "Sie schrieb “den Fluss” und ging.", {1, 2, 4, 6, 7, 7, 9}},
+      {"de", Feed::kWords, "Die Antwort (wie immer) war einfach. Warum?", {1, 2, 4, 6, 7, 7, 11, 11}},
+      {"fr", Feed::kWords, "Nous venions. Plus tard il pleuvait!", {1, 3, 4, 5, 6, 8, 8}},
+      {"fr", Feed::kWords, "Il a dit: la rivière était large.", {1, 2, 4, 5, 6, 7, 7, 9}},
+      {"fr", Feed::kWords, "Elle écrivait “la rivière” et partait.", {1, 2, 4, 6, 7, 7, 9}},
+      {"fr", Feed::kWords, "La réponse (comme toujours) était simple. Pourquoi?", {1, 2, 4, 6, 7, 9, 11, 11}},
+      {"es", Feed::kWords, "Vinimos tarde. Luego llovió!", {1, 3, 4, 6, 6}},
+      {"es", Feed::kWords, "Dijo: el río era ancho.", {2, 3, 4, 5, 5, 7}},
+      {"es", Feed::kWords, "Ella escribió “el río” y salió.", {1, 2, 4, 6, 7, 7, 9}},
+      {"es", Feed::kWords, "La respuesta (como siempre) era simple. ¿Por qué?", {1, 2, 4, 6, 7, 9, 11, 13, 13}},
+      {"it", Feed::kWords, "Vado a casa. Poi esco!", {1, 2, 4, 5, 7, 7}},
+      {"it", Feed::kWords, "Disse: il fiume era largo.", {2, 3, 4, 5, 5, 7}},
+      {"it", Feed::kWords, "Lei scrisse “il fiume” e partì.", {1, 2, 4, 6, 7, 7, 9}},
+      {"it", Feed::kWords, "La risposta (come sempre) era semplice. Perché?", {1, 2, 4, 6, 7, 9, 11, 11}},
+      {"pt", Feed::kWords, "Nós viemos. Depois choveu!", {1, 3, 4, 6, 6}},
+      {"pt", Feed::kWords, "Ele disse: o rio era largo.", {1, 3, 4, 5, 6, 6, 8}},
+      {"pt", Feed::kWords, "Ela escreveu “o rio” e saiu.", {1, 2, 4, 6, 7, 7, 9}},
+      {"pt", Feed::kWords, "A resposta (como sempre) era simples. Por quê?", {1, 2, 4, 6, 7, 9, 10, 12, 12}},
+      {"ko", Feed::kWords, "우리는 늦게 왔어요. 그리고 비가 왔어요.", {1, 2, 4, 5, 6, 6, 8}},
+      {"ko", Feed::kWords, "그는 말했다: 강은 넓었다!", {1, 2, 3, 5, 5}},
+      {"ko", Feed::kWords, "그녀는 “강” 이라고 썼다.", {1, 2, 3, 3, 5}},
+      {"ko", Feed::kWords, "대답은 (언제나) 간단했다. 왜?", {1, 4, 6, 8, 8}},
+  };
+  return rows;
+}
+
+// Plain text is handed on no later than before: after each call at least
+// as many words and marks have been handed on as then.
+TEST_F(StreamPieces, PlainTextIsHandedOnNoLaterThanBefore) {
+  std::string language;
+  for (const LatencyRow& row : latency_rows()) {
+    if (language != row.language) open_engine(language = row.language);
+    const std::vector<std::string> pieces =
+        row.feed == Feed::kWords ? sx_test::word_pieces(row.text) : sx_test::character_pieces(row.text);
+    int failed = 0;
+    const std::vector<sx_test::Words> per_call = sx_test::streamed_words_per_call(engine_, params_, pieces, &failed);
+    EXPECT_EQ(failed, 0) << row.text;
+    ASSERT_EQ(per_call.size(), row.handed_before.size()) << row.text;
+    sx_test::Words handed;
+    for (size_t call = 0; call < per_call.size(); ++call) {
+      handed.insert(handed.end(), per_call[call].begin(), per_call[call].end());
+      EXPECT_GE(handed.size(), row.handed_before[call])
+          << row.language << " \"" << sx_test::joined(pieces, "\" + \"") << "\": after "
+          << (call < pieces.size() ? "\"" + pieces[call] + "\"" : "the flush") << " only "
+          << sx_test::joined(handed, " ");
+    }
   }
 }
 

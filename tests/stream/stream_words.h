@@ -1,11 +1,15 @@
 // What a stream and one-shot synthesis hand to the phonemiser, for tests
-// that compare the two: the words of a text said in one request, the words
-// of the same text streamed in given pieces, and the usual ways a caller
-// cuts a text (one call, two pieces at every byte, word by word with the
+// that compare the two: the words and pauses of a text said in one request,
+// those of the same text streamed in given pieces, and the usual ways a
+// caller cuts a text (one call, two pieces at a byte, word by word with the
 // space leading or trailing, one byte a call).
 #ifndef SX_TESTS_STREAM_STREAM_WORDS_H
 #define SX_TESTS_STREAM_STREAM_WORDS_H
 
+#include <stdint.h>
+
+#include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +24,9 @@ using Words = std::vector<std::string>;
 
 // Collects the words handed to the phonemiser while it lives, one list per
 // hand-over. A word is a token's spoken text (its own text when it has
-// none), with its phonemes after a "|" for a custom pronunciation;
+// none), with its phonemes after a "|" for a custom pronunciation; a mark
+// the phonemiser reads as a pause (a symbol token: "," "." "、") is kept as
+// its symbol, so a pause lost or added is a difference like a word;
 // separators are left out.
 class WordRecorder {
  public:
@@ -115,13 +121,56 @@ struct Cut {
   std::vector<std::string> pieces;
 };
 
-// Every way of cutting `text` that a caller commonly uses.
-inline std::vector<Cut> usual_cuts(const std::string& text) {
+// The text word by word, each piece ending with the space after its word.
+inline std::vector<std::string> word_pieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (size_t at = 0; at <= text.size(); ++at) {
+    if (at == text.size() || text[at] == ' ') {
+      const size_t end = at < text.size() ? at + 1 : at;
+      if (end > start) pieces.push_back(text.substr(start, end - start));
+      start = end;
+    }
+  }
+  return pieces;
+}
+
+// The text a character a call (a byte that begins no character is a piece
+// of its own).
+inline std::vector<std::string> character_pieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  for (size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+    pieces.push_back(text.substr(at, length));
+    at += length;
+  }
+  return pieces;
+}
+
+// Every way of cutting `text` that a caller commonly uses: one call; two
+// pieces at a byte; word by word with the space leading or trailing; one
+// byte a call. `byte_cuts` bounds the two-piece cuts: 0 takes every byte,
+// a bound takes that many bytes drawn with a seed of the text's own, so a
+// run is repeated exactly.
+inline std::vector<Cut> usual_cuts(const std::string& text, size_t byte_cuts = 0) {
   std::vector<Cut> cuts;
   cuts.push_back({"one call", {text}});
-  for (size_t at = 1; at < text.size(); ++at)
+  std::vector<size_t> at_bytes;
+  for (size_t at = 1; at < text.size(); ++at) at_bytes.push_back(at);
+  if (byte_cuts != 0 && at_bytes.size() > byte_cuts) {
+    // The seed is the text's FNV-1a hash and the draw a partial
+    // Fisher-Yates shuffle, the same on every platform.
+    uint32_t seed = 2166136261u;
+    for (const char c : text) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+    std::mt19937 draw(seed);
+    for (size_t i = 0; i < byte_cuts; ++i) std::swap(at_bytes[i], at_bytes[i + draw() % (at_bytes.size() - i)]);
+    at_bytes.resize(byte_cuts);
+    std::sort(at_bytes.begin(), at_bytes.end());
+  }
+  for (const size_t at : at_bytes)
     cuts.push_back({"cut at byte " + std::to_string(at), {text.substr(0, at), text.substr(at)}});
-  Cut leading{"words, space leading", {}}, trailing{"words, space trailing", {}};
+  Cut leading{"words, space leading", {}};
   size_t start = 0;
   for (size_t at = 1; at <= text.size(); ++at) {
     if (at == text.size() || text[at] == ' ') {
@@ -129,16 +178,8 @@ inline std::vector<Cut> usual_cuts(const std::string& text) {
       start = at;
     }
   }
-  start = 0;
-  for (size_t at = 0; at <= text.size(); ++at) {
-    if (at == text.size() || text[at] == ' ') {
-      const size_t end = at < text.size() ? at + 1 : at;
-      if (end > start) trailing.pieces.push_back(text.substr(start, end - start));
-      start = end;
-    }
-  }
   cuts.push_back(leading);
-  cuts.push_back(trailing);
+  cuts.push_back({"words, space trailing", word_pieces(text)});
   Cut bytes{"one byte a call", {}};
   for (char c : text) bytes.pieces.push_back(std::string(1, c));
   cuts.push_back(bytes);
@@ -149,6 +190,34 @@ inline std::string joined(const std::vector<std::string>& parts, const char* bet
   std::string out;
   for (size_t i = 0; i < parts.size(); ++i) out += (i > 0 ? between : "") + parts[i];
   return out;
+}
+
+// A cut whose stream does not hand on one-shot synthesis's words, or whose
+// calls fail.
+struct Difference {
+  Cut cut;
+  Words streamed;
+  int failed = 0;
+};
+
+// The cuts of a text whose streams differ from `whole`, the words one-shot
+// synthesis hands on for it.
+inline std::vector<Difference> differences(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
+                                           const Words& whole, const std::vector<Cut>& cuts) {
+  std::vector<Difference> found;
+  for (const Cut& cut : cuts) {
+    Difference d{cut, {}, 0};
+    d.streamed = streamed_words(engine, params, cut.pieces, &d.failed);
+    if (d.failed != 0 || d.streamed != whole) found.push_back(d);
+  }
+  return found;
+}
+
+// A difference as a reader wants it: the pieces, then both readings.
+inline std::string describe(const char* language, const Difference& d, const Words& whole) {
+  std::string out = std::string(language) + " \"" + joined(d.cut.pieces, "\" + \"") + "\" (" + d.cut.name + ")";
+  if (d.failed != 0) out += ", " + std::to_string(d.failed) + " calls failed";
+  return out + "\n  one-shot: " + joined(whole, " ") + "\n  streamed: " + joined(d.streamed, " ");
 }
 
 }  // namespace sx_test

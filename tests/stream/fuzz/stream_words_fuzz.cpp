@@ -1,10 +1,10 @@
-// A stream hands the phonemiser the words and marks one-shot synthesis
+// A stream hands the phonemiser the words and pauses one-shot synthesis
 // hands it, however the text is cut. The input chooses a language (first
 // byte), a text of one to three of that language's stream texts (Japanese:
 // of its chat texts, with no space between them; the second byte says how
 // many, the next bytes which) and the bytes after which it is cut (each
 // further byte picks one). A text that one-shot synthesis refuses is
-// skipped; any other difference in the words is a finding.
+// skipped; any other difference in the words or pauses is a finding.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "text/normalizer_helpers.h"
+#include "text/utf8.h"
 
 namespace sx_phrase {
 
@@ -72,6 +73,20 @@ bool symbol_ends(const token_t* t, const sx_norm_rule_set_t* rules, uint32_t par
   if (is(t, "(") && listed(rules, paren_rule)) return false;
   if (is(t, "/") && listed(rules, slash_rule)) return false;
   return true;
+}
+
+bool starts_spaced_abbreviation(const char* const* abbreviations, int32_t count, const token_t* word) {
+  char upper[32] = {0};
+  const size_t length = strlen(word->text);
+  if (length == 0 || length >= sizeof(upper) || sx_text_upper_copy(word->text, upper) != SX_STATUS_SUCCESS) {
+    return false;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const char* row = abbreviations[i];
+    if (strncmp(row, upper, length) != 0) continue;
+    if (row[length] == ' ' || (row[length] == '.' && row[length + 1] == ' ')) return true;
+  }
+  return false;
 }
 
 }  // namespace sx_phrase

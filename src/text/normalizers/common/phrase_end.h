@@ -74,6 +74,11 @@ bool dot_after_number(const token_t* t, const token_t* prev);
 bool symbol_ends(const token_t* t, const sx_norm_rule_set_t* rules, uint32_t paren_rule,
                  uint32_t slash_rule);
 
+/* Whether the word, upper-cased, is the first word of a row of
+ * `abbreviations` written with a space, right after the word (ET AL.) or
+ * after its full stop (Z. B.): a rule reads it with the words after it. */
+bool starts_spaced_abbreviation(const char* const* abbreviations, int32_t count, const token_t* word);
+
 }  // namespace sx_phrase
 
 #endif /* __cplusplus */

@@ -5,6 +5,7 @@
 
 #include "text/normalizers/common/phrase_end.h"
 #include "text/normalizers/de/de.h"
+#include "text/normalizers/de/de_tables.h"
 #include "text/normalizers/de/de_types.h"
 
 /* Letter names for spelling. */
@@ -72,15 +73,22 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
     case SX_TEXT_TOKEN_TYPE_PUNCTUATION:
       return !punctuation_exempt(t, rules);
     case SX_NORM_DE_SEPARATOR:
-      // After a ".", the "." may be an ordinal's: only a run of "." ends here.
+      // After a ".", the "." may be an ordinal's: only a run of "." or a
+      // plain word's "." ends here.
       if (is(prev, ".")) {
         const token_t* before = prev->prev;
-        return before != nullptr && !is_number(before) && is(before, ".");
+        return before != nullptr && !is_number(before) &&
+               (is(before, ".") || before->type == SX_TEXT_TOKEN_TYPE_WORD);
       }
       return !type_in(prev, {SX_NORM_DE_UNIT});
     default:
       return false;
   }
+}
+
+/* The first word of an abbreviation written with a space (Z. B.). */
+bool reads_on(const token_t* t) {
+  return starts_spaced_abbreviation(sx_norm_de_abbreviations, SX_NORM_DE_ABBREVIATION_COUNT, t);
 }
 
 }  // namespace
@@ -110,7 +118,7 @@ const sx_text_language_profile_t sx_text_de_profile = {
             .verbalizer_word_lists = false,
         },
     .phrase_end = phrase_end,
-    .reads_on = nullptr,
+    .reads_on = reads_on,
     .letters = kLetters,
     .letter_count = (int32_t)(sizeof(kLetters) / sizeof(kLetters[0])),
     .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),

@@ -3,6 +3,7 @@
  * numberings are the same. */
 #include "text/language_profile.h"
 
+#include "text/normalizers/common/phrase_end.h"
 #include "text/normalizers/es/es.h"
 #include "text/normalizers/es/es_tables.h"
 #include "text/normalizers/fr/fr_phrase_end.h"
@@ -51,7 +52,7 @@ static const char* const kPhraseMarks[] = {":", ","};
 
 /* The first word of a Spanish abbreviation written with a space (ET AL.). */
 static bool reads_on(const sx_text_token_t* token) {
-  return sx_norm_fr_starts_spaced_abbreviation(sx_norm_es_abbreviations, SX_NORM_ES_ABBREVIATION_COUNT, token);
+  return sx_phrase::starts_spaced_abbreviation(sx_norm_es_abbreviations, SX_NORM_ES_ABBREVIATION_COUNT, token);
 }
 
 const sx_text_language_profile_t sx_text_es_profile = {

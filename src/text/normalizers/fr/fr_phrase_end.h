@@ -11,10 +11,6 @@ extern "C" {
 
 bool sx_norm_fr_phrase_end(const sx_text_token_t* token, const sx_norm_rule_set_t* rules);
 
-/* Whether the word, upper-cased, is the first word of a row of
- * `abbreviations` written with a space (ET AL.). */
-bool sx_norm_fr_starts_spaced_abbreviation(const char* const* abbreviations, int32_t count,
-                                           const sx_text_token_t* token);
 bool sx_norm_fr_reads_on(const sx_text_token_t* token);
 
 #ifdef __cplusplus

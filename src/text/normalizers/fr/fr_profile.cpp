@@ -10,7 +10,6 @@
 #include "text/normalizers/fr/fr_phrase_end.h"
 #include "text/normalizers/fr/fr_tables.h"
 #include "text/normalizers/fr/fr_types.h"
-#include "text/utf8.h"
 
 /* Letter names for spelling. */
 static const sx_phonemizer_letter_t kLetters[] = {
@@ -87,22 +86,8 @@ bool counts(const token_t* x) { return is_number(x) || is_digit_initial(x) || x-
 
 }  // namespace
 
-bool sx_norm_fr_starts_spaced_abbreviation(const char* const* abbreviations, int32_t count,
-                                           const sx_text_token_t* token) {
-  char upper[32] = {0};
-  const size_t length = strlen(token->text);
-  if (length == 0 || length >= sizeof(upper) || sx_text_upper_copy(token->text, upper) != SX_STATUS_SUCCESS) {
-    return false;
-  }
-  for (int32_t i = 0; i < count; ++i) {
-    const char* row = abbreviations[i];
-    if (strncmp(row, upper, length) == 0 && row[length] == ' ') return true;
-  }
-  return false;
-}
-
 bool sx_norm_fr_reads_on(const sx_text_token_t* token) {
-  return sx_norm_fr_starts_spaced_abbreviation(sx_norm_fr_abbreviations, SX_NORM_FR_ABBREVIATION_COUNT, token);
+  return starts_spaced_abbreviation(sx_norm_fr_abbreviations, SX_NORM_FR_ABBREVIATION_COUNT, token);
 }
 
 bool sx_norm_fr_phrase_end(const sx_text_token_t* t, const sx_norm_rule_set_t* rules) {

@@ -1,0 +1,91 @@
+// Every text of the stream tables (tests/stream/stream_texts.h) in every
+// usual cut, two pieces at every byte included, streamed and compared with
+// one-shot synthesis word by word and pause by pause: the whole cross
+// product that the tests only sample. One benchmark per language; a cut
+// that reads otherwise is printed, fails its language's benchmark and makes
+// the program exit with status 1.
+//   bench_stream_cuts [--benchmark_filter=stream_cuts/de]
+#include <benchmark/benchmark.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "modelwriter/model.h"
+#include "stream/stream_texts.h"
+#include "stream/stream_words.h"
+#include "sx_vesk.h"
+
+namespace {
+
+bool any_differing = false;  // the exit status says whether a cut read otherwise
+
+// An engine on the generated model of `language`, read from a file of its
+// own that is removed at once; NULL when it cannot be made.
+sx_vesk_t* generated_engine(const char* language) {
+  const std::vector<uint8_t> bytes = sx_model::build_model(sx_model::make_spec(language)).data();
+  char path[] = "/tmp/sx_stream_cuts_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return nullptr;
+  FILE* out = fdopen(fd, "wb");
+  const bool written = out != nullptr && fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (out != nullptr) fclose(out);
+  sx_vesk_t* engine = nullptr;
+  if (written) sx_vesk_init(path, "cpu:1", &engine);
+  unlink(path);
+  return engine;
+}
+
+void every_cut(benchmark::State& state, const sx_test::LanguageTexts* language) {
+  sx_vesk_t* engine = generated_engine(language->language);
+  sx_vesk_synthesize_params_t* params = nullptr;
+  if (engine == nullptr || sx_vesk_synthesize_params_init(&params) != SX_STATUS_SUCCESS ||
+      sx_vesk_synthesize_params_set_random_state(params, 11) != SX_STATUS_SUCCESS) {
+    state.SkipWithError("the engine cannot be made");
+    sx_vesk_synthesize_params_delete(params);
+    sx_vesk_delete(engine);
+    return;
+  }
+  size_t cuts = 0, differing = 0;
+  for (auto _ : state) {
+    for (const std::string& text : language->texts) {
+      sx_test::Words whole;
+      if (!sx_test::one_shot_words(engine, params, text, &whole)) {
+        fprintf(stderr, "%s: one-shot synthesis refuses \"%s\"\n", language->language, text.c_str());
+        ++differing;
+        continue;
+      }
+      const std::vector<sx_test::Cut> all = sx_test::usual_cuts(text);
+      cuts += all.size();
+      for (const sx_test::Difference& d : sx_test::differences(engine, params, whole, all)) {
+        fprintf(stderr, "%s\n", sx_test::describe(language->language, d, whole).c_str());
+        ++differing;
+      }
+    }
+  }
+  state.counters["cuts"] = static_cast<double>(cuts);
+  state.counters["differing"] = static_cast<double>(differing);
+  if (differing != 0) {
+    any_differing = true;
+    state.SkipWithError("cuts read otherwise than one-shot synthesis");
+  }
+  sx_vesk_synthesize_params_delete(params);
+  sx_vesk_delete(engine);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const sx_test::LanguageTexts& language : sx_test::stream_texts()) {
+    benchmark::RegisterBenchmark((std::string("stream_cuts/") + language.language).c_str(), every_cut, &language)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return any_differing ? 1 : 0;
+}
