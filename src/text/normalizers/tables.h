@@ -17,7 +17,9 @@ extern "C" {
 #endif
 
 /* Currency signs and codes; a row is the currency index of every language's
- * currency-word tables. Matched by prefix in row order. */
+ * currency-word tables. Matched by prefix in row order, as written: a code
+ * is a code only in capitals, so words that share its letters ("ils",
+ * "Zar", "try") stay words. */
 enum { SX_NORM_CURRENCY_COUNT = 53 };
 extern const char* const sx_norm_currency_signs[SX_NORM_CURRENCY_COUNT];
 

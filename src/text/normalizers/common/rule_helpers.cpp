@@ -394,9 +394,9 @@ int32_t fraction_row(const sx_norm_language_t* settings, const sx_text_token_t* 
 }
 
 sx_status_t cut_currency_off(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
-                             sx_text_token_list_t* list, size_t upper_length, size_t sign) {
+                             sx_text_token_list_t* list, size_t sign) {
   const size_t n = strlen(token->text);
-  if (n != upper_length || sign == 0 || sign >= n) return SX_STATUS_SUCCESS;
+  if (sign == 0 || sign >= n) return SX_STATUS_SUCCESS;
   sx_status_t status = split_at(token, list, n - sign);
   if (status != SX_STATUS_SUCCESS) return status;
   return sx_norm_classify_rules(classifier, token, list);

@@ -175,11 +175,10 @@ sx_status_t merge_amount(sx_text_token_t* first, sx_text_token_t* token,
  * "1,5€", "505$" of "1.505$"): the sign or code, the last `sign` bytes, is
  * cut off and the digits run through the rules again, so they read as the
  * digits after the decimal mark, and the sign, classified when the walk
- * reaches it, as the currency word after the number, as "1,5 €" reads. A
- * text whose upper-cased form has another length than `upper_length` stays
- * as it is. Failures: "b6de893", or the rules'. */
+ * reaches it, as the currency word after the number, as "1,5 €" reads.
+ * Failures: "b6de893", or the rules'. */
 sx_status_t cut_currency_off(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
-                             sx_text_token_list_t* list, size_t upper_length, size_t sign);
+                             sx_text_token_list_t* list, size_t sign);
 
 /* Row and byte length of a currency sign or code that ends `text`, found by
  * trying every start position after the first byte; a sign that ends
@@ -214,7 +213,8 @@ typedef struct money_rule_t {
   void (*alone)(const sx_norm_classifier_t* classifier, sx_text_token_t* token);
 } money_rule_t;
 
-/* The money rule on the upper-cased text: a sign or code then digits (at
+/* The money rule on the text as written (a code only in capitals, as
+ * sx_norm_currency_signs writes it): a sign or code then digits (at
  * least one) is `money`; digits then a sign at the end is `money` (after a
  * glued "," only with two digits: the cents), merging the digit groups of
  * an amount at a group end or joining number "," cents into one amount;

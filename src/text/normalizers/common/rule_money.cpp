@@ -2,8 +2,7 @@
  * currency sign or code before or after its digits, the cents after a
  * decimal comma joined to the amount, negative amounts and a sign standing
  * alone), and the one Korean and Japanese share (the same with a decimal
- * point, on the text as written). */
-#include <stdlib.h>
+ * point). Both read the text as written: a code counts only in capitals. */
 #include <string.h>
 
 #include "base/error.h"
@@ -28,8 +27,11 @@ bool glued_amount(const money_rule_t* rule, const sx_text_token_t* token) {
          (token->type == rule->money || token->type == rule->negative_money);
 }
 
-sx_status_t classify_upper(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
-                           const char* text, sx_text_token_t* token, sx_text_token_list_t* list) {
+}  // namespace
+
+sx_status_t classify_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
+                           sx_text_token_t* token, sx_text_token_list_t* list) {
+  const char* text = token->text;
   size_t n = strlen(text);
   sx_text_token_t* prev = token->prev;
   bool after_comma = text_is(prev, ",") && !prev->space_follows;
@@ -47,7 +49,7 @@ sx_status_t classify_upper(const sx_norm_classifier_t* classifier, const money_r
   if (ends_in_currency(text, &end_row, &sign)) {
     /* 5€; 000€ of 1.000€; 50€ of 12,50€; after a "," and a space an
      * amount of its own */
-    if (after_comma && n - sign != 2) return cut_currency_off(classifier, token, list, n, sign);
+    if (after_comma && n - sign != 2) return cut_currency_off(classifier, token, list, sign);
     token->type = rule->money;
     token->word_index = end_row;
     bool end = false;
@@ -91,18 +93,6 @@ sx_status_t classify_upper(const sx_norm_classifier_t* classifier, const money_r
     if (rule->alone != NULL) rule->alone(classifier, token);
   }
   return SX_STATUS_SUCCESS;
-}
-
-}  // namespace
-
-sx_status_t classify_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
-                           sx_text_token_t* token, sx_text_token_list_t* list) {
-  char* upper = NULL;
-  sx_status_t status = upper_copy(token->text, &upper);
-  if (status != SX_STATUS_SUCCESS) return status;
-  status = classify_upper(classifier, rule, upper, token, list);
-  free(upper);
-  return status;
 }
 
 namespace {
@@ -164,7 +154,7 @@ sx_status_t classify_trailing(const sx_norm_classifier_t* classifier, const mone
   const size_t key_length = strlen(sx_norm_currency_signs[row]);
   if (text_is(token->prev, ".") && !token->prev->space_follows && n - key_length != 2) {
     if (!digits_n(text, n - key_length)) return SX_STATUS_SUCCESS;
-    return cut_currency_off(classifier, token, list, n, key_length);
+    return cut_currency_off(classifier, token, list, key_length);
   }
   set_money(token, rule->money, row);
   bool group_end = false;

@@ -58,10 +58,8 @@ static bool money_type(int32_t type) {
 
 static sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list) {
-  char* upper = NULL;
-  sx_status_t status = upper_copy(token->text, &upper);
-  if (status != SX_STATUS_SUCCESS) return status;
-  const char* text = upper;
+  sx_status_t status = SX_STATUS_SUCCESS;
+  const char* text = token->text;
   size_t n = strlen(text);
   sx_text_token_t* prev = token->prev;
   int32_t length = 0;
@@ -80,7 +78,7 @@ static sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_tex
       bool after_point = prev != NULL && text_is(prev, ".") && !prev->space_follows;
       if (after_point && n - sign != 2) {
         /* 1.5$: no cents; the digits read after the point, then the sign. */
-        status = cut_currency_off(classifier, token, list, n, sign);
+        status = cut_currency_off(classifier, token, list, sign);
       } else {
         token->type = SX_NORM_EN_MONEY;
         token->word_index = row;
@@ -126,7 +124,6 @@ static sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_tex
       token->word_index = row;
     }
   }
-  free(upper);
   return status;
 }
 

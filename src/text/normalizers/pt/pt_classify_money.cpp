@@ -64,7 +64,7 @@ sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_text_token
      * euros (not one euro and five cents), read as the decimal number and
      * the currency word, as 1,5 € reads. */
     if (glued_comma(prev) && amount != 2) {
-      return cut_currency_off(classifier, token, list, strlen(text), sign);
+      return cut_currency_off(classifier, token, list, sign);
     }
     set_money(token, SX_NORM_PT_TYPE_MONEY, end_row);
     if (sx_norm_pt_amount_ends(classifier->settings, token, false) && amount == 3) {
