@@ -9,7 +9,8 @@
 // prints its time per stage and per operator (with the multiply-adds per
 // second of the convolutions and linear layers) to the standard error.
 // BM_Init and BM_InitFresh time sx_vesk_init of a whole "bench" model file,
-// which stays in the page cache; BM_MemoryAfterLongText measures what a
+// which stays in the page cache (BM_Init also with "best" and "cpu:8", whose
+// worker pools are part of the opening); BM_MemoryAfterLongText measures what a
 // long call leaves resident.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -312,6 +313,8 @@ void time_opens(benchmark::State& state, const char* device, double (*open)(cons
 void BM_Init(benchmark::State& state, const char* device) { time_opens(state, device, timed_open, true); }
 BENCHMARK_CAPTURE(BM_Init, cpu1, "cpu:1")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Init, cpu2, "cpu:2")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Init, best, "best")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Init, cpu8, "cpu:8")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_InitFresh(benchmark::State& state, const char* device) { time_opens(state, device, open_in_child, false); }
 BENCHMARK_CAPTURE(BM_InitFresh, cpu1, "cpu:1")->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -10,7 +10,7 @@
 // convolutions multiply-adds per second ("macs"; on one thread also per
 // second of processor time, "macs_cpu"), next to this processor's
 // int16 pairwise multiply-add peak on one core, measured by "madd_peak" in
-// the same run.
+// the same run. "context_open" times opening and closing a CPU context.
 #include <benchmark/benchmark.h>
 #include <immintrin.h>
 
@@ -616,7 +616,25 @@ void fused_sequence(benchmark::State& state, Level level, Sequence which) {
   sx_dru_context_release(context);
 }
 
+// Opening and closing a compute context: the device state and, where the
+// device string asks for more than one thread, the start and stop of the
+// worker pool ("best" opens "cpu:2").
+void context_open(benchmark::State& state, const char* device) {
+  for (auto _ : state) {
+    sx_dru_context_t* context = nullptr;
+    if (sx_dru_context_open(device, "cpu:2", &context) != SX_STATUS_SUCCESS) {
+      state.SkipWithError("cannot open the device");
+      break;
+    }
+    sx_dru_context_release(context);
+  }
+}
+
 void register_all() {
+  for (const char* device : {"best", "cpu:8"}) {
+    const std::string name = std::string("context_open/") + device;
+    benchmark::RegisterBenchmark(name.c_str(), context_open, device)->Unit(benchmark::kMicrosecond);
+  }
   for (int level = kSse41; level <= kAvx512; ++level) {
     const std::string name = std::string("madd_peak/") + kLevelNames[level] + "/threads:1";
     benchmark::RegisterBenchmark(name.c_str(), madd_peak, (Level)level)->Unit(benchmark::kMicrosecond);

@@ -49,7 +49,7 @@ set_target_properties(sx_vesk_cuda PROPERTIES
   CUDA_STANDARD 20 CUDA_STANDARD_REQUIRED ON CUDA_EXTENSIONS OFF
   POSITION_INDEPENDENT_CODE ON CUDA_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(sx_vesk_cuda PRIVATE
-  ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src ${PTHREADPOOL_INCLUDE_DIR})
+  ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(sx_vesk_cuda PRIVATE SX_VESK_BUILDING=1)
 # Device code uses the legacy default stream (never per-thread), no fast
 # math and no contraction into multiply-add. The host side of the .cu files
@@ -79,7 +79,7 @@ if(SX_BUILD_TESTS)
   set_target_properties(sx_vesk_cuda_ptx PROPERTIES
     CUDA_PTX_COMPILATION ON CUDA_STANDARD 20 CUDA_STANDARD_REQUIRED ON CUDA_EXTENSIONS OFF)
   target_include_directories(sx_vesk_cuda_ptx PRIVATE
-    ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src ${PTHREADPOOL_INCLUDE_DIR})
+    ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src)
   target_compile_definitions(sx_vesk_cuda_ptx PRIVATE SX_VESK_BUILDING=1)
   target_compile_options(sx_vesk_cuda_ptx PRIVATE --default-stream=legacy -fmad=false)
 endif()

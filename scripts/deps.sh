@@ -18,7 +18,7 @@ apt_install() {
 
 # The CUDA toolkit is not a Debian package here: the build uses the machine's
 # own (nvcc on PATH or in /usr/local/cuda) and never installs one.
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpthreadpool-dev)
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev)
 # clang with its sanitizer and libFuzzer runtimes for the fuzz targets.
 packages+=(clang libclang-rt-dev)
 # Node.js (runtime and N-API headers) for the addon and its tests.

@@ -10,6 +10,6 @@ cd "$(dirname "$0")/.."
 jobs=${SX_TSAN_JOBS:-$(nproc)}
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSX_TSAN=ON -DSX_BUILD_BENCH=OFF >/dev/null
 cmake --build build/tsan -j "$jobs" --target test_engine test_stream test_dru
-export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 ctest --test-dir build/tsan -j "$jobs" --output-on-failure \
   -R 'OneCallerAtATime|ConcurrentCallers|ErrorStack\.Threads|Pool\.|Context\.'

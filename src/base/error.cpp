@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <type_traits>
 
 #include "base/memory.h"
 
@@ -137,9 +138,15 @@ const char* sx_status_to_string(sx_status_t status) {
                                        "INVALID_STATE",    "RUNTIME_ERROR"};
   static_assert(sizeof kNames / sizeof kNames[0] == SX_STATUS_RUNTIME_ERROR + 1,
                 "one name per status");
-  const int value = static_cast<int>(status);
-  if (value < 0 || value > SX_STATUS_RUNTIME_ERROR) return nullptr;
-  return kNames[value];
+  // A C caller may pass any int. In C++ only 0 to 7 are values of the
+  // enumeration, and reading another as one is undefined: the argument's
+  // bytes are read as the enumeration's underlying integer type instead.
+  std::underlying_type_t<sx_status_t> value;
+  static_assert(sizeof value == sizeof status, "the enumeration is its underlying type");
+  memcpy(&value, &status, sizeof value);
+  const int64_t number = value;  // the underlying type may be signed or not
+  if (number < 0 || number > SX_STATUS_RUNTIME_ERROR) return nullptr;
+  return kNames[number];
 }
 
 void sx_error_stack_begin_call(void) {

@@ -5,13 +5,14 @@
  * OUT_OF_MEMORY, clears its outputs and leaks nothing.
  *
  * Left out on purpose: the error stack's own storage (it must be able to
- * report the failure), the CPU device's blocks (counted once, at the
- * context), the CPU kernels' packing scratch (running out there picks
- * another kernel, not a failure) and C++ `new` (the analyser, the
- * phonemiser's and the stream's containers), which throws std::bad_alloc;
- * each C entry that reaches such code catches it and reports
- * OUT_OF_MEMORY. The test programs that fail allocations replace the global
- * allocation functions so that the same hook fails every `new` as well. */
+ * report the failure), the CPU device's blocks and its worker pool
+ * (counted once, at the context), the CPU kernels' packing scratch
+ * (running out there picks another kernel, not a failure) and C++ `new`
+ * (the analyser, the phonemiser's and the stream's containers), which
+ * throws std::bad_alloc; each C entry that reaches such code catches it and
+ * reports OUT_OF_MEMORY. The test programs that fail allocations replace
+ * the global allocation functions so that the same hook fails every `new`
+ * as well. */
 #ifndef SX_BASE_MEMORY_H
 #define SX_BASE_MEMORY_H
 

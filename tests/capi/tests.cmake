@@ -25,3 +25,19 @@ if(CMAKE_NM)
                    -DHEADER=${PROJECT_SOURCE_DIR}/include/sx_vesk.h -DALSO=${sx_addon_entry}
                    -P ${CMAKE_CURRENT_LIST_DIR}/exported_symbols.cmake)
 endif()
+
+# Every value from -1 to 255 through sx_status_to_string from C, under this
+# build's sanitizers and, where clang is at hand, under clang's, whose
+# undefined-behaviour checks include loads of an enumeration.
+add_executable(capi_status_names ${CMAKE_CURRENT_LIST_DIR}/status_names.c)
+sx_target_defaults(capi_status_names)
+target_link_libraries(capi_status_names PRIVATE sx_vesk)
+add_test(NAME capi_status_names COMMAND capi_status_names)
+find_program(SX_CLANG clang)
+find_program(SX_CLANGXX clang++)
+if(SX_CLANG AND SX_CLANGXX)
+  add_test(NAME capi_status_names_clang_ubsan
+           COMMAND ${CMAKE_COMMAND} -DCLANG=${SX_CLANG} -DCLANGXX=${SX_CLANGXX} -DROOT=${PROJECT_SOURCE_DIR}
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/status_names_clang
+                   -P ${CMAKE_CURRENT_LIST_DIR}/status_names_clang.cmake)
+endif()

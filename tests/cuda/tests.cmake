@@ -16,11 +16,11 @@ add_library(sx_vesk_cuda_standin STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/gpu_emulator/gpu_emulator.cpp)
 sx_target_defaults(sx_vesk_cuda_standin)
 target_include_directories(sx_vesk_cuda_standin PUBLIC
-  ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src ${PTHREADPOOL_INCLUDE_DIR} ${sx_cuda_test_dir}/standin
+  ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src ${sx_cuda_test_dir}/standin
   ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(sx_vesk_cuda_standin PRIVATE SX_VESK_BUILDING=1 SX_DRU_WITH_CUDA=1
                            SX_DRU_WITH_CUDA_OPERATORS=1)
-target_link_libraries(sx_vesk_cuda_standin PUBLIC ${PTHREADPOOL_LIBRARY} Threads::Threads ${SX_MATH_LIBRARY})
+target_link_libraries(sx_vesk_cuda_standin PUBLIC Threads::Threads ${SX_MATH_LIBRARY})
 
 file(GLOB sx_cuda_tests CONFIGURE_DEPENDS ${sx_cuda_test_dir}/*_test.cpp)
 set(sx_cuda_helpers ${CMAKE_CURRENT_SOURCE_DIR}/support/error_stack.cpp)

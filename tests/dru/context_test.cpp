@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <grp.h>
-#include <poll.h>
 #include <sched.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,6 +18,7 @@
 #include "dru/cpu/cpu_device.h"
 #include "dru/dru.h"
 #include "support/error_stack.h"
+#include "support/lone_user.h"
 
 using sx_test::message;
 using sx_test::take_error_messages;
@@ -171,18 +167,11 @@ int tasks_of_user(uid_t uid) {
   return tasks;
 }
 
-// Run in a child process: as an ordinary user (root's process limit is not
-// enforced), opens "cpu:8" (`threads` threads here) under a process limit
-// that lets no thread start, and one that lets some but not all start;
-// then "cpu:1" under the limit, and "cpu:8" once it is lifted. Gives what
-// went wrong, "skip: ..." when the child cannot become an ordinary user.
-// Root's child takes a user id that no other process has, so that the
-// limit counts it alone whatever runs beside the test.
+// Run as a user of its own: opens "cpu:8" (`threads` threads here) under a
+// process limit that lets no thread start, and one that lets some but not
+// all start; then "cpu:1" under the limit, and "cpu:8" once it is lifted.
+// Gives what went wrong.
 std::string open_under_process_limit(int32_t threads) {
-  constexpr uid_t kLoneUser = 54321;
-  if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kLoneUser) != 0 || setuid(kLoneUser) != 0)) {
-    return "skip: cannot become an ordinary user";
-  }
   rlimit limit = {};
   if (getrlimit(RLIMIT_NPROC, &limit) != 0) return "skip: no process limit";
   const int running = tasks_of_user(getuid());
@@ -224,34 +213,7 @@ std::string open_under_process_limit(int32_t threads) {
 TEST_F(Context, CpuWorkersThatCannotStartFailTheOpen) {
   const int32_t threads = std::min(8, sx_dru_cpu_processor_count());
   if (threads < 2) GTEST_SKIP() << "one processor: \"cpu:8\" starts no workers";
-  int pipe_ends[2];
-  ASSERT_EQ(pipe(pipe_ends), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipe_ends[0]);
-    const std::string report = open_under_process_limit(threads);
-    (void)!write(pipe_ends[1], report.data(), report.size());
-    _exit(0);
-  }
-  close(pipe_ends[1]);
-  std::string report;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  bool ended = false;
-  while (!ended && std::chrono::steady_clock::now() < deadline) {
-    pollfd wait = {pipe_ends[0], POLLIN, 0};
-    if (poll(&wait, 1, 100) <= 0) continue;
-    char buffer[512];
-    const ssize_t n = read(pipe_ends[0], buffer, sizeof buffer);
-    if (n > 0) report.append(buffer, static_cast<size_t>(n));
-    ended = n == 0;
-  }
-  close(pipe_ends[0]);
-  if (!ended) kill(child, SIGKILL);
-  int child_status = 0;
-  ASSERT_EQ(waitpid(child, &child_status, 0), child);
-  ASSERT_TRUE(ended) << "the open did not return";
-  EXPECT_TRUE(WIFEXITED(child_status) && WEXITSTATUS(child_status) == 0) << child_status;
+  const std::string report = sx_test::run_as_lone_user([&] { return open_under_process_limit(threads); }, 30);
   if (report.rfind("skip:", 0) == 0) GTEST_SKIP() << report;
   EXPECT_EQ(report, "");
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dru/cpu/cpu_device.h"
@@ -59,6 +62,43 @@ TEST(Pool, RangesCoverEveryItemOnceWhateverTheThreads) {
     }
     const auto [lo, hi] = std::minmax_element(sizes.begin(), sizes.end());
     EXPECT_LE(*hi - *lo, 1u);
+  }
+}
+
+struct Counts {
+  std::vector<std::atomic<int>>* runs;  // per task: how often it ran
+};
+
+void count(void* record, size_t task) { (*static_cast<Counts*>(record)->runs)[task].fetch_add(1); }
+
+// Runs one after another, some right after the last (the workers still
+// spinning), some after a pause in which they go to sleep: every run does
+// each of its tasks exactly once and returns only when all are done.
+TEST(Pool, EveryRunDoesEachTaskOnceWhetherWorkersSpinOrSleep) {
+  for (int32_t threads : {2, 4}) {
+    sx_dru_cpu_device_t* device = nullptr;
+    ASSERT_EQ(sx_dru_cpu_device_create(threads, &device), SX_STATUS_SUCCESS);
+    ASSERT_NE(device->pool, nullptr);
+    for (int run = 0; run < 200; ++run) {
+      const size_t tasks = static_cast<size_t>(run % 37) + 2;
+      std::vector<std::atomic<int>> runs(tasks);
+      Counts record = {&runs};
+      sx_dru_cpu_run_tasks(device, tasks, count, &record);
+      for (size_t t = 0; t < tasks; ++t) ASSERT_EQ(runs[t].load(), 1) << threads << " threads, run " << run;
+      if (run % 20 == 19) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    sx_dru_cpu_device_destroy(device);
+  }
+}
+
+// A pool stopped before its workers have run at all, or while they sleep,
+// stops at once.
+TEST(Pool, StopsWhateverItsWorkersAreDoing) {
+  for (int i = 0; i < 20; ++i) {
+    sx_dru_cpu_device_t* device = nullptr;
+    ASSERT_EQ(sx_dru_cpu_device_create(4, &device), SX_STATUS_SUCCESS);
+    if (i % 2 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    sx_dru_cpu_device_destroy(device);
   }
 }
 

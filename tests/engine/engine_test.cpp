@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "modelwriter/model.h"
 #include "support/error_stack.h"
 #include "support/files.h"
+#include "support/lone_user.h"
 #include "sx_vesk.h"
 
 using sx_test::message;
@@ -744,6 +747,72 @@ TEST_F(English, OpensWithMoreThreadsThanProcessors) {
         << device << ::testing::PrintToString(take_error_messages());
     sx_vesk_delete(engine);
   }
+}
+
+// Opens the model on `openers` threads at once, `rounds` times, under a
+// process limit of `limit` threads (the openers and this thread included):
+// every open returns within seconds, and either succeeds or fails with
+// OUT_OF_MEMORY whose innermost message is entry 300. The openers are
+// started before the limit is lowered. Gives what went wrong.
+std::string open_at_once_under_limit(const char* model, const char* device, int openers, int rounds,
+                                     rlim_t limit) {
+  rlimit saved = {};
+  if (getrlimit(RLIMIT_NPROC, &saved) != 0) return "skip: no process limit";
+  std::mutex mutex;
+  std::string failures;
+  std::atomic<int> round{-1};
+  std::atomic<int> done{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < openers; ++t) {
+    threads.emplace_back([&] {
+      for (int r = 0; r < rounds; ++r) {
+        while (round.load() < r) std::this_thread::yield();
+        sx_vesk_t* engine = nullptr;
+        const auto start = std::chrono::steady_clock::now();
+        const sx_status_t status = sx_vesk_init(model, device, &engine);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::vector<std::string> messages = take_error_messages();
+        sx_vesk_delete(engine);
+        std::string wrong;
+        if (seconds > 5) wrong += "took " + std::to_string(seconds) + " s; ";
+        if (status == SX_STATUS_SUCCESS ? engine == nullptr
+                                        : status != SX_STATUS_OUT_OF_MEMORY || engine != nullptr || messages.empty() ||
+                                              messages.front() != message(300, "Sorvantix Error.")) {
+          wrong += "status " + std::to_string(status) + " " + ::testing::PrintToString(messages);
+        }
+        const std::lock_guard<std::mutex> hold(mutex);
+        if (!wrong.empty()) failures += std::string(device) + " round " + std::to_string(r) + ": " + wrong + "\n";
+        done.fetch_add(1);
+      }
+    });
+  }
+  const rlimit lowered = {limit, saved.rlim_max};
+  if (setrlimit(RLIMIT_NPROC, &lowered) != 0) failures += "cannot lower the process limit\n";
+  for (int r = 0; r < rounds; ++r) {
+    round.store(r);
+    while (done.load() < openers * (r + 1)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (std::thread& t : threads) t.join();
+  if (setrlimit(RLIMIT_NPROC, &saved) != 0) failures += "cannot lift the process limit\n";
+  return failures;
+}
+
+// Many threads of a process opening engines at once under a process limit:
+// whoever takes the room for threads first, every open returns (an opener
+// whose pool cannot get its workers fails with OUT_OF_MEMORY and entry
+// 300) instead of waiting for ever for a worker that was never made.
+TEST_F(English, OpensOnManyThreadsUnderAProcessLimitReturn) {
+  const char* model = model_->path();
+  const std::string report = sx_test::run_as_lone_user(
+      [model] {
+        std::string failures;
+        for (rlim_t limit : {20, 24}) failures += open_at_once_under_limit(model, "cpu:8", 4, 3, limit);
+        failures += open_at_once_under_limit(model, "best", 8, 3, 10);
+        return failures;
+      },
+      60);
+  if (report.rfind("skip:", 0) == 0) GTEST_SKIP() << report;
+  EXPECT_EQ(report, "");
 }
 
 // One engine, eight threads at once: every call either gives the result

@@ -37,7 +37,7 @@ add_library(sx_vesk_metal_registry OBJECT
   ${SX_METAL_SOURCES} ${sx_metal_gen}/metal_library_image.inc)
 sx_target_defaults(sx_vesk_metal_registry)
 target_include_directories(sx_vesk_metal_registry PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src
-                           ${PTHREADPOOL_INCLUDE_DIR} ${sx_metal_gen})
+                           ${sx_metal_gen})
 target_compile_definitions(sx_vesk_metal_registry PRIVATE SX_VESK_BUILDING=1 SX_DRU_WITH_METAL=1
                            SX_DRU_WITH_METAL_OPERATORS=1)
 # Like the macOS build, it carries no CUDA back end, whatever the host build has.

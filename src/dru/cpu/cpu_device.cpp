@@ -6,15 +6,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <unistd.h>
-#if !defined(_WIN32)
-#include <pthread.h>
-#include <sched.h>
-#include <time.h>
-#endif
 #if defined(__linux__)
-#include <sys/syscall.h>
+#include <sched.h>
 #include <sys/sysinfo.h>
+#else
+#include <unistd.h>
 #endif
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -22,78 +18,6 @@
 
 #include "base/error.h"
 #include "base/memory.h"
-
-namespace {
-
-#if !defined(_WIN32)
-// pthreadpool starts its workers without looking at what pthread_create
-// returns and then waits for every one of them to report in: a worker that
-// cannot start (a process limit, no room for its stack, no memory inside
-// pthread_create) would keep the caller waiting for ever. So before the
-// pool is made, as many threads as it will start are started here, all at
-// once, where a failure is seen; they wait until all are up and then end.
-// Their end is awaited until the system no longer counts them, so that the
-// pool's workers find the room they leave (their stacks stay in the C
-// library's cache for the workers to take). What this cannot rule out is
-// another thread of the process taking that room in between.
-struct Probe {
-  pthread_t thread;
-  pthread_mutex_t* gate;
-  long tid;  // the system's id of the thread, once it runs
-};
-
-void* probe_main(void* argument) {
-  auto* probe = static_cast<Probe*>(argument);
-#if defined(__linux__)
-  __atomic_store_n(&probe->tid, (long)syscall(SYS_gettid), __ATOMIC_RELEASE);
-#endif
-  pthread_mutex_lock(probe->gate);
-  pthread_mutex_unlock(probe->gate);
-  return nullptr;
-}
-
-// Until the system has let go of the ended thread `tid` (it no longer
-// counts against the user's process limit once it cannot be signalled),
-// for at most about a tenth of a second.
-void await_release(long tid) {
-#if defined(__linux__)
-  if (tid <= 0) return;
-  timespec start = {}, now = {};
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  while (syscall(SYS_tgkill, (long)getpid(), tid, 0) == 0) {
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    if ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) > 100000000L) return;
-    sched_yield();
-  }
-#else
-  (void)tid;
-#endif
-}
-
-// Whether `workers` threads can run at the same time in this process.
-bool workers_can_start(int32_t workers) {
-  auto* probes = static_cast<Probe*>(calloc((size_t)workers, sizeof(Probe)));
-  if (probes == nullptr) return false;
-  pthread_mutex_t gate = PTHREAD_MUTEX_INITIALIZER;
-  pthread_mutex_lock(&gate);
-  int32_t started = 0;
-  while (started < workers) {
-    probes[started].gate = &gate;
-    if (pthread_create(&probes[started].thread, nullptr, probe_main, &probes[started]) != 0) break;
-    ++started;
-  }
-  pthread_mutex_unlock(&gate);
-  for (int32_t i = 0; i < started; ++i) pthread_join(probes[i].thread, nullptr);
-  if (started == workers) {
-    for (int32_t i = 0; i < started; ++i) await_release(__atomic_load_n(&probes[i].tid, __ATOMIC_ACQUIRE));
-  }
-  pthread_mutex_destroy(&gate);
-  free(probes);
-  return started == workers;
-}
-#endif
-
-}  // namespace
 
 uint32_t sx_dru_cpu_detect_isa(void) {
   uint32_t isa = 0;
@@ -157,12 +81,10 @@ sx_status_t sx_dru_cpu_device_create(int32_t threads, sx_dru_cpu_device_t** out)
   device->pool = nullptr;
   device->pool_runs = 0;
   if (threads > 1) {
-    // The calling thread takes part in every run: threads - 1 workers.
-#if !defined(_WIN32)
-    if (workers_can_start(threads - 1)) device->pool = pthreadpool_create((size_t)threads);
-#else
-    device->pool = pthreadpool_create((size_t)threads);
-#endif
+    // The calling thread takes part in every run: threads - 1 workers. A
+    // worker that cannot be started (a process limit, no room for its
+    // stack) fails the pool, and so the open, whoever took the room.
+    device->pool = sx_dru_cpu_pool_create(threads);
     if (device->pool == nullptr) {
       sx_dru_cpu_free(nullptr, device);
       SX_PUSH(SX_ERR_STEP);
@@ -189,8 +111,7 @@ void sx_dru_cpu_device_destroy(void* device) {
   if (device == nullptr) return;
   auto* cpu = static_cast<sx_dru_cpu_device_t*>(device);
   // The pool lives in the state: stop it before the state goes.
-  pthreadpool_t pool = cpu->pool;
-  if (pool != nullptr) pthreadpool_destroy(pool);
+  sx_dru_cpu_pool_destroy(cpu->pool);
   sx_dru_cpu_free(nullptr, cpu);
 }
 
@@ -226,10 +147,9 @@ void sx_dru_cpu_run_tasks(const sx_dru_cpu_device_t* device, size_t tasks, sx_dr
                           void* task_record) {
   if (tasks <= 1) {
     task(task_record, 0);
-  } else if (device->pool != nullptr && pthreadpool_get_threads_count(device->pool) > 1) {
-    // Flags stay 0: flushing denormals would change results on workers only.
+  } else if (device->pool != nullptr) {
     __atomic_fetch_add(&const_cast<sx_dru_cpu_device_t*>(device)->pool_runs, 1, __ATOMIC_RELAXED);
-    pthreadpool_parallelize_1d(device->pool, task, task_record, tasks, 0);
+    sx_dru_cpu_pool_run(device->pool, task, task_record, tasks);
   } else {
     for (size_t i = 0; i < tasks; ++i) task(task_record, i);
   }

@@ -10,10 +10,10 @@
 #ifndef SX_DRU_CPU_CPU_DEVICE_H
 #define SX_DRU_CPU_CPU_DEVICE_H
 
-#include <pthreadpool.h>
 #include <stddef.h>
 #include <stdint.h>
 
+#include "dru/cpu/worker_pool.h"
 #include "dru/dru.h"
 
 #ifdef __cplusplus
@@ -37,7 +37,7 @@ enum { SX_DRU_CPU_MAX_THREADS = 1024 };
 typedef struct sx_dru_cpu_device_t {
   int32_t threads;    /* as requested (or the default); below 2: no pool */
   uint32_t isa;       /* sx_dru_cpu_isa_t bits; tests may narrow them */
-  pthreadpool_t pool; /* NULL without workers */
+  sx_dru_cpu_pool_t* pool; /* NULL without workers */
   /* Runs handed to the pool so far (relaxed atomic; calls below a kernel's
    * grain run on the calling thread and are not counted). */
   uint64_t pool_runs;
@@ -47,7 +47,8 @@ typedef struct sx_dru_cpu_device_t {
  * process may run on; negative values behave like 1). Threads above
  * SX_DRU_CPU_MAX_THREADS: status 3 with entry 101. Memory or pool failure,
  * or workers that cannot all start (a process limit, no room for their
- * stacks): entry 300, status 1. Nothing stays allocated on failure. */
+ * stacks): entry 300, status 1. Nothing stays allocated or running on
+ * failure. */
 sx_status_t sx_dru_cpu_device_create(int32_t threads, sx_dru_cpu_device_t** out);
 /* The device_create slot of the CPU kind: sx_dru_cpu_device_create with a
  * thread count above the process's processors lowered to that count, since
@@ -97,8 +98,6 @@ static inline void sx_dru_task_range(size_t i, size_t tasks, size_t n, size_t* b
   *begin = (size_t)((uint64_t)i * n / tasks);
   *end = (size_t)((uint64_t)(i + 1) * n / tasks);
 }
-
-typedef void (*sx_dru_cpu_task_fn)(void* task_record, size_t task);
 
 /* Runs tasks 0 to tasks-1 and returns when all are done: task 0 on the
  * calling thread when tasks <= 1, else on the pool when it has more than one

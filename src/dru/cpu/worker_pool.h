@@ -1,0 +1,40 @@
+/* The CPU device's worker pool: threads - 1 worker threads that run the
+ * tasks of one operator call together with the calling thread.
+ *
+ * Creating a pool starts its workers and fails, with every started worker
+ * stopped again, when any of them cannot be started (a process or thread
+ * limit, no room for a stack): the pool never waits for a worker that does
+ * not exist. Between runs the workers spin for a short while, then sleep
+ * until the next run. */
+#ifndef SX_DRU_CPU_WORKER_POOL_H
+#define SX_DRU_CPU_WORKER_POOL_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct sx_dru_cpu_pool_t sx_dru_cpu_pool_t;
+
+/* One task of a run: (the run's record, task index). */
+typedef void (*sx_dru_cpu_task_fn)(void* task_record, size_t task);
+
+/* A pool of `threads` threads (2 or more): starts threads - 1 workers.
+ * NULL when memory runs out or a worker cannot be started; nothing is then
+ * left running or allocated. Records no message. */
+sx_dru_cpu_pool_t* sx_dru_cpu_pool_create(int32_t threads);
+/* Runs tasks 0 to tasks-1, each once, spread over the workers and the
+ * calling thread, and returns when all are done; what the tasks wrote is
+ * then visible to the caller. Runs of one pool from several threads take
+ * turns. */
+void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void* task_record, size_t tasks);
+/* Stops and joins the workers and frees the pool; NULL is ignored. */
+void sx_dru_cpu_pool_destroy(sx_dru_cpu_pool_t* pool);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* SX_DRU_CPU_WORKER_POOL_H */
