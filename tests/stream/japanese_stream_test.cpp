@@ -1,6 +1,5 @@
 // A Japanese stream hands the phonemiser the words and marks one-shot
-// synthesis hands it, however the text is cut, and hands plain text on no
-// later than it did when the analyser's words were cut by script changes.
+// synthesis hands it, however the text is cut.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,7 +16,7 @@
 namespace {
 
 // Two-piece cuts per text at byte positions drawn from a seed; the
-// benchmark program stream_japanese_cuts takes every byte.
+// benchmark program bench_stream_cuts takes every byte.
 constexpr size_t kByteCuts = 12;
 // The table is said in this many parts, one test each, so that they run side
 // by side.
@@ -79,43 +78,6 @@ TEST_F(JapaneseStream, PiecesSayWhatTheWholeTextSays) {
   }
 }
 
-// Plain text fed one character a call is handed on no later than when the
-// analyser's last words were held until the script changed: after each
-// call, at least as many words and marks as counted then, and "、" and "。"
-// at the call that brings them.
-TEST_F(JapaneseStream, PlainTextIsHandedOnNoLaterThanBefore) {
-  const struct {
-    const char* text;
-    std::vector<size_t> before;  // words handed on after each call, counted before
-  } rows[] = {
-      {"私は猫、犬です。今日は雨です。", {0, 0, 0, 0, 0, 2, 2, 4, 4, 4, 5, 5, 7, 7, 9}},
-      {"東京に行く？はい、行く！", {0, 0, 0, 0, 0, 0, 1, 1, 3, 3, 5, 5}},
-      {"彼は「猫です」と言った。", {0, 0, 0, 0, 0, 0, 2, 2, 4, 4, 4, 6}},
-      {"今日は（たぶん）雨です。", {0, 0, 0, 0, 0, 0, 0, 2, 2, 3, 3, 5}},
-      {"理由：猫です。", {0, 0, 0, 0, 0, 0, 2}},
-      {"猫です。\n犬です。", {0, 0, 0, 0, 0, 1, 1, 1, 3}},
-      {"東京都に行く。12時に行く。", {0, 0, 0, 0, 0, 0, 0, 1, 1, 3, 3, 4, 4, 6}},
-  };
-  for (const auto& row : rows) {
-    const std::vector<std::string> characters = sx_test::utf8_characters(row.text);
-    ASSERT_EQ(characters.size(), row.before.size()) << row.text;
-    int failed = 0;
-    const std::vector<sx_test::Words> per_call =
-        sx_test::streamed_words_per_call(engine_, params_, characters, &failed);
-    EXPECT_EQ(failed, 0) << row.text;
-    size_t handed = 0;
-    for (size_t i = 0; i < characters.size() && i < per_call.size(); ++i) {
-      handed += per_call[i].size();
-      EXPECT_GE(handed, row.before[i]) << row.text << " after \"" << characters[i] << "\" (call " << i + 1 << ")";
-      // "、" and "。" after a word go with the call that brings them.
-      if (characters[i] == "、" || characters[i] == "。") {
-        EXPECT_TRUE(!per_call[i].empty() && per_call[i].back() == characters[i])
-            << row.text << " call " << i + 1 << ": " << sx_test::joined(per_call[i], " ");
-      }
-    }
-  }
-}
-
 class JapaneseStreamPart : public JapaneseStream, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(JapaneseStreamPart, EveryCutSaysTheWordsAndMarksOfOneShot) {
@@ -128,18 +90,10 @@ TEST_P(JapaneseStreamPart, EveryCutSaysTheWordsAndMarksOfOneShot) {
                     << ::testing::PrintToString(sx_test::take_error_messages());
       continue;
     }
-    int wrong = 0;
-    for (const sx_test::Cut& cut : sx_test::japanese_cuts(text, kByteCuts, static_cast<uint32_t>(i + 1))) {
-      int failed = 0;
-      const sx_test::Words streamed = sx_test::streamed_words(engine_, params_, cut.pieces, &failed);
-      EXPECT_EQ(failed, 0) << text << " (" << cut.name << ")";
-      if (streamed != whole && ++wrong <= 3) {
-        ADD_FAILURE() << "\"" << sx_test::joined(cut.pieces, "\" + \"") << "\" (" << cut.name
-                      << ")\n  one-shot: " << sx_test::joined(whole, " ")
-                      << "\n  streamed: " << sx_test::joined(streamed, " ");
-      }
-    }
-    EXPECT_EQ(wrong, 0) << text << ": cuts read otherwise";
+    const std::vector<sx_test::Difference> found = sx_test::differences(
+        engine_, params_, whole, sx_test::japanese_cuts(text, kByteCuts, static_cast<uint32_t>(i + 1)));
+    for (size_t k = 0; k < found.size() && k < 3; ++k) ADD_FAILURE() << sx_test::describe("ja", found[k], whole);
+    EXPECT_TRUE(found.empty()) << text << ": " << found.size() << " cuts read otherwise";
     sx_test::take_error_messages();
   }
 }

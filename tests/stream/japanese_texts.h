@@ -251,18 +251,6 @@ inline const std::vector<std::string>& japanese_texts() {
   return texts;
 }
 
-// The characters of a UTF-8 text, each whole.
-inline std::vector<std::string> utf8_characters(const std::string& text) {
-  std::vector<std::string> out;
-  for (size_t at = 0; at < text.size();) {
-    size_t n = 1;
-    while (at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) ++n;
-    out.push_back(text.substr(at, n));
-    at += n;
-  }
-  return out;
-}
-
 // A small generator of the cuts' own, so that a run repeats exactly.
 struct CutRandom {
   uint32_t state;
@@ -288,7 +276,7 @@ inline std::vector<Cut> japanese_cuts(const std::string& text, size_t byte_cuts,
     at.resize(byte_cuts);
   }
   for (size_t b : at) cuts.push_back({"cut at byte " + std::to_string(b), {text.substr(0, b), text.substr(b)}});
-  const std::vector<std::string> characters = utf8_characters(text);
+  const std::vector<std::string> characters = character_pieces(text);
   for (size_t per = 1; per <= 3; ++per) {
     Cut cut{std::to_string(per) + " characters a call", {}};
     for (size_t i = 0; i < characters.size(); i += per) {

@@ -389,12 +389,20 @@ const std::vector<LatencyRow>& latency_rows() {
       {"ko", Feed::kWords, "그는 말했다: 강은 넓었다!", {1, 2, 3, 5, 5}},
       {"ko", Feed::kWords, "그녀는 “강” 이라고 썼다.", {1, 2, 3, 3, 5}},
       {"ko", Feed::kWords, "대답은 (언제나) 간단했다. 왜?", {1, 4, 6, 8, 8}},
+      {"ja", Feed::kCharacters, "私は猫、犬です。今日は雨です。", {0, 0, 0, 0, 0, 2, 2, 4, 4, 4, 5, 5, 7, 7, 9, 12}},
+      {"ja", Feed::kCharacters, "東京に行く？はい、行く！", {0, 0, 0, 0, 0, 0, 1, 1, 3, 3, 5, 5, 9}},
+      {"ja", Feed::kCharacters, "彼は「猫です」と言った。", {0, 0, 0, 0, 0, 0, 2, 2, 4, 4, 4, 6, 10}},
+      {"ja", Feed::kCharacters, "今日は（たぶん）雨です。", {0, 0, 0, 0, 0, 0, 0, 2, 2, 3, 3, 5, 8}},
+      {"ja", Feed::kCharacters, "理由：猫です。", {0, 0, 0, 0, 0, 0, 2, 5}},
+      {"ja", Feed::kCharacters, "猫です。\n犬です。", {0, 0, 0, 0, 0, 1, 1, 1, 3, 7}},
+      {"ja", Feed::kCharacters, "東京都に行く。12時に行く。", {0, 0, 0, 0, 0, 0, 0, 1, 1, 3, 3, 4, 4, 6, 9}},
   };
   return rows;
 }
 
 // Plain text is handed on no later than before: after each call at least
-// as many words and marks have been handed on as then.
+// as many words and marks have been handed on as then. A "、" or "。" fed
+// alone after a word goes on with the call that brings it.
 TEST_F(StreamPieces, PlainTextIsHandedOnNoLaterThanBefore) {
   std::string language;
   for (const LatencyRow& row : latency_rows()) {
@@ -412,6 +420,10 @@ TEST_F(StreamPieces, PlainTextIsHandedOnNoLaterThanBefore) {
           << row.language << " \"" << sx_test::joined(pieces, "\" + \"") << "\": after "
           << (call < pieces.size() ? "\"" + pieces[call] + "\"" : "the flush") << " only "
           << sx_test::joined(handed, " ");
+      if (call < pieces.size() && (pieces[call] == "、" || pieces[call] == "。")) {
+        EXPECT_TRUE(!per_call[call].empty() && per_call[call].back() == pieces[call])
+            << row.text << " call " << call + 1 << ": " << sx_test::joined(per_call[call], " ");
+      }
     }
   }
 }
