@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -802,15 +803,48 @@ std::string open_at_once_under_limit(const char* model, const char* device, int 
 // whose pool cannot get its workers fails with OUT_OF_MEMORY and entry
 // 300) instead of waiting for ever for a worker that was never made.
 TEST_F(English, OpensOnManyThreadsUnderAProcessLimitReturn) {
-  const char* model = model_->path();
+  // The child runs as another user, who may be unable to enter the build
+  // tree (a private home or a 0700 checkout): it reads a copy of the model
+  // from a folder of the system's temporary folders that every user may
+  // read, the first of them it can open.
+  const std::vector<uint8_t> bytes = sx_test::read_bytes(model_->path());
+  ASSERT_FALSE(bytes.empty());
+  std::vector<std::string> folders, copies;
+  std::error_code error;
+  const std::filesystem::path system = std::filesystem::temp_directory_path(error);
+  for (const std::string& base : {error ? std::string("/tmp") : system.string(), std::string("/tmp"),
+                                  std::string("/var/tmp")}) {
+    std::string folder = base + "/sx_vesk_limit_XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) continue;
+    folders.push_back(folder);
+    const std::string copy = folder + "/english.sx";
+    FILE* f = std::fopen(copy.c_str(), "wb");
+    if (f == nullptr) continue;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (std::fclose(f) == 0 && written && chmod(folder.c_str(), 0755) == 0 && chmod(copy.c_str(), 0644) == 0)
+      copies.push_back(copy);
+  }
   const std::string report = sx_test::run_as_lone_user(
-      [model] {
+      [&copies] {
+        std::string model;
+        for (const std::string& copy : copies) {
+          if (FILE* f = std::fopen(copy.c_str(), "rb")) {
+            std::fclose(f);
+            model = copy;
+            break;
+          }
+        }
+        if (model.empty()) return std::string("no copy of the model that this user can read\n");
         std::string failures;
-        for (rlim_t limit : {20, 24}) failures += open_at_once_under_limit(model, "cpu:8", 4, 3, limit);
-        failures += open_at_once_under_limit(model, "best", 8, 3, 10);
+        for (rlim_t limit : {20, 24}) failures += open_at_once_under_limit(model.c_str(), "cpu:8", 4, 3, limit);
+        failures += open_at_once_under_limit(model.c_str(), "best", 8, 3, 10);
         return failures;
       },
       60);
+  for (const std::string& folder : folders) {
+    std::remove((folder + "/english.sx").c_str());
+    rmdir(folder.c_str());
+  }
   if (report.rfind("skip:", 0) == 0) GTEST_SKIP() << report;
   EXPECT_EQ(report, "");
 }
