@@ -9,37 +9,19 @@
 //   bench_stream_cuts [--benchmark_filter=stream_cuts/de]
 #include <benchmark/benchmark.h>
 #include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "modelwriter/model.h"
 #include "stream/japanese_texts.h"
 #include "stream/stream_texts.h"
 #include "stream/stream_words.h"
+#include "support/generated_engine.h"
 #include "sx_vesk.h"
 
 namespace {
 
 bool any_differing = false;  // the exit status says whether a cut read otherwise
-
-// An engine on the generated model of `language`, read from a file of its
-// own that is removed at once; NULL when it cannot be made.
-sx_vesk_t* generated_engine(const char* language) {
-  const std::vector<uint8_t> bytes = sx_model::build_model(sx_model::make_spec(language)).data();
-  char path[] = "/tmp/sx_stream_cuts_XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) return nullptr;
-  FILE* out = fdopen(fd, "wb");
-  const bool written = out != nullptr && fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  if (out != nullptr) fclose(out);
-  sx_vesk_t* engine = nullptr;
-  if (written) sx_vesk_init(path, "cpu:1", &engine);
-  unlink(path);
-  return engine;
-}
 
 // The texts one benchmark streams and how it cuts each (the text and its
 // place in the list).
@@ -50,7 +32,7 @@ struct CutTable {
 };
 
 void every_cut(benchmark::State& state, CutTable table) {
-  sx_vesk_t* engine = generated_engine(table.language);
+  sx_vesk_t* engine = sx_test::generated_engine(table.language);
   sx_vesk_synthesize_params_t* params = nullptr;
   if (engine == nullptr || sx_vesk_synthesize_params_init(&params) != SX_STATUS_SUCCESS ||
       sx_vesk_synthesize_params_set_random_state(params, 11) != SX_STATUS_SUCCESS) {
@@ -93,7 +75,7 @@ int main(int argc, char** argv) {
   const auto usual = [](const std::string& text, size_t) { return sx_test::usual_cuts(text); };
   for (const sx_test::LanguageTexts& language : sx_test::stream_texts()) {
     benchmark::RegisterBenchmark((std::string("stream_cuts/") + language.language).c_str(), every_cut,
-                                 CutTable{language.language, &language.texts, usual})
+                                 CutTable{.language = language.language, .texts = &language.texts, .cuts = usual})
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }
@@ -101,7 +83,8 @@ int main(int argc, char** argv) {
   const auto japanese = [](const std::string& text, size_t index) {
     return sx_test::japanese_cuts(text, 0, static_cast<uint32_t>(index + 1));
   };
-  benchmark::RegisterBenchmark("stream_cuts/ja_chat", every_cut, CutTable{"ja", &sx_test::japanese_texts(), japanese})
+  benchmark::RegisterBenchmark("stream_cuts/ja_chat", every_cut,
+                               CutTable{.language = "ja", .texts = &sx_test::japanese_texts(), .cuts = japanese})
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);

@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "modelwriter/model.h"
 #include "support/alignments.h"
 #include "support/error_stack.h"
-#include "support/files.h"
+#include "support/generated_engine.h"
 #include "sx_vesk.h"
 
 namespace {
@@ -22,16 +21,13 @@ namespace {
 class Japanese : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = sx_test::temp_path("japanese.sx");
-    sx_model::write_file(path_, sx_model::build_model(sx_model::make_spec("ja")).data());
-    ASSERT_EQ(sx_vesk_init(path_.c_str(), "cpu:1", &engine_), SX_STATUS_SUCCESS)
-        << ::testing::PrintToString(sx_test::take_error_messages());
+    engine_ = sx_test::generated_engine("ja");
+    ASSERT_NE(engine_, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
     ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
   }
   void TearDown() override {
     sx_vesk_synthesize_params_delete(params_);
     sx_vesk_delete(engine_);
-    std::remove(path_.c_str());
   }
 
   // The written words of the alignments of `text`.
@@ -41,7 +37,6 @@ class Japanese : public ::testing::Test {
     return out;
   }
 
-  std::string path_;
   sx_vesk_t* engine_ = nullptr;
   sx_vesk_synthesize_params_t* params_ = nullptr;
 };

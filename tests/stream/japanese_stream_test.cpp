@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "modelwriter/model.h"
 #include "stream/japanese_texts.h"
 #include "stream/stream_words.h"
 #include "support/error_stack.h"
-#include "support/files.h"
+#include "support/generated_engine.h"
 #include "sx_vesk.h"
 
 namespace {
@@ -25,19 +24,15 @@ constexpr size_t kParts = 8;
 class JapaneseStream : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = sx_test::temp_path("japanese_stream_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".sx");
-    ASSERT_TRUE(sx_model::write_file(path_, sx_model::build_model(sx_model::make_spec("ja")).data()));
-    ASSERT_EQ(sx_vesk_init(path_.c_str(), "cpu:1", &engine_), SX_STATUS_SUCCESS)
-        << ::testing::PrintToString(sx_test::take_error_messages());
+    engine_ = sx_test::generated_engine("ja");
+    ASSERT_NE(engine_, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
     ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
   }
   void TearDown() override {
     sx_vesk_synthesize_params_delete(params_);
     sx_vesk_delete(engine_);
-    std::remove(path_.c_str());
   }
 
-  std::string path_;
   sx_vesk_t* engine_ = nullptr;
   sx_vesk_synthesize_params_t* params_ = nullptr;
 };

@@ -1,0 +1,38 @@
+// An engine on the generated model of a language, for tests and benchmarks
+// that need one and nothing else of the model file.
+#pragma once
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "modelwriter/model.h"
+#include "sx_vesk.h"
+
+namespace sx_test {
+
+// Opens an engine on "cpu:1" from the generated model of `language`, read
+// from a file of its own that is removed at once; NULL when it cannot be
+// made (the error stack then says why the open failed).
+inline sx_vesk_t* generated_engine(const char* language) {
+  const std::vector<uint8_t> bytes = sx_model::build_model(sx_model::make_spec(language)).data();
+  char path[] = "/tmp/sx_vesk_generated_XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return nullptr;
+  FILE* out = fdopen(fd, "wb");
+  const bool written = out != nullptr && fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (out != nullptr) {
+    fclose(out);
+  } else {
+    close(fd);
+  }
+  sx_vesk_t* engine = nullptr;
+  if (written) sx_vesk_init(path, "cpu:1", &engine);
+  unlink(path);
+  return engine;
+}
+
+}  // namespace sx_test
