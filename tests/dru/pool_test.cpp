@@ -1,8 +1,15 @@
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <semaphore.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +78,17 @@ struct Counts {
 
 void count(void* record, size_t task) { (*static_cast<Counts*>(record)->runs)[task].fetch_add(1); }
 
+// Counts one run of `tasks` tasks; true when each ran exactly once.
+bool run_counted(sx_dru_cpu_device_t* device, size_t tasks) {
+  std::vector<std::atomic<int>> runs(tasks);
+  Counts record = {&runs};
+  sx_dru_cpu_run_tasks(device, tasks, count, &record);
+  for (size_t t = 0; t < tasks; ++t) {
+    if (runs[t].load() != 1) return false;
+  }
+  return true;
+}
+
 // Runs one after another, some right after the last (the workers still
 // spinning), some after a pause in which they go to sleep: every run does
 // each of its tasks exactly once and returns only when all are done.
@@ -80,15 +98,80 @@ TEST(Pool, EveryRunDoesEachTaskOnceWhetherWorkersSpinOrSleep) {
     ASSERT_EQ(sx_dru_cpu_device_create(threads, &device), SX_STATUS_SUCCESS);
     ASSERT_NE(device->pool, nullptr);
     for (int run = 0; run < 200; ++run) {
-      const size_t tasks = static_cast<size_t>(run % 37) + 2;
-      std::vector<std::atomic<int>> runs(tasks);
-      Counts record = {&runs};
-      sx_dru_cpu_run_tasks(device, tasks, count, &record);
-      for (size_t t = 0; t < tasks; ++t) ASSERT_EQ(runs[t].load(), 1) << threads << " threads, run " << run;
+      ASSERT_TRUE(run_counted(device, static_cast<size_t>(run % 37) + 2)) << threads << " threads, run " << run;
       if (run % 20 == 19) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     sx_dru_cpu_device_destroy(device);
   }
+}
+
+// Ids of this process's threads.
+std::set<long> thread_ids() {
+  std::set<long> ids;
+  DIR* dir = opendir("/proc/self/task");
+  if (dir == nullptr) return ids;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.') ids.insert(std::atol(entry->d_name));
+  }
+  closedir(dir);
+  return ids;
+}
+
+// A thread sent SIGUSR1 stands still in this handler, as a worker that the
+// system does not schedule, until `released` is posted.
+sem_t parked, released;
+void park(int) {
+  sem_post(&parked);
+  while (sem_wait(&released) != 0) {
+  }
+}
+
+// A run ends when its tasks are done: with its only worker held still, the
+// calling thread does every task itself and does not wait for the worker.
+// Released, the worker takes tasks of the runs that follow and none of the
+// runs that ended without it.
+TEST(Pool, RunsDoNotWaitForAWorkerThatTakesNoTask) {
+  const std::set<long> before = thread_ids();
+  sx_dru_cpu_device_t* device = nullptr;
+  ASSERT_EQ(sx_dru_cpu_device_create(2, &device), SX_STATUS_SUCCESS);
+  std::vector<long> workers;
+  for (long id : thread_ids()) {
+    if (before.count(id) == 0) workers.push_back(id);
+  }
+  ASSERT_EQ(workers.size(), 1u);
+  ASSERT_EQ(sem_init(&parked, 0, 0), 0);
+  ASSERT_EQ(sem_init(&released, 0, 0), 0);
+  struct sigaction action = {}, old = {};
+  action.sa_handler = park;
+  sigemptyset(&action.sa_mask);
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &old), 0);
+  // Asleep by now, the worker holds no lock of the pool when it is held.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(syscall(SYS_tgkill, getpid(), workers[0], SIGUSR1), 0);
+  ASSERT_EQ(sem_wait(&parked), 0);
+
+  std::atomic<bool> returned{false};
+  bool all_once = true;
+  std::thread caller([&] {
+    for (int run = 0; run < 50; ++run) all_once = run_counted(device, static_cast<size_t>(run % 7) + 2) && all_once;
+    returned.store(true);
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!returned.load() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(returned.load()) << "the runs waited for the held worker";
+  sem_post(&released);
+  caller.join();
+  EXPECT_TRUE(all_once);
+  for (int run = 0; run < 200; ++run) {
+    ASSERT_TRUE(run_counted(device, static_cast<size_t>(run % 37) + 2)) << "run " << run;
+    if (run % 20 == 19) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  sx_dru_cpu_device_destroy(device);
+  sigaction(SIGUSR1, &old, nullptr);
+  sem_destroy(&parked);
+  sem_destroy(&released);
 }
 
 // A pool stopped before its workers have run at all, or while they sleep,

@@ -1,13 +1,23 @@
 // The CPU device's worker pool.
 //
-// A run is published by bumping `generation` (under `lock`, so that a
-// sleeping worker cannot miss it); every worker, and the calling thread,
-// then takes task indices from `next` until none is left, and each worker
-// counts itself out of `pending`. The caller returns once `pending` is 0,
-// so no worker still reads the run's record and every task's writes are
-// visible. Waiting, on either side, first spins for up to kSpin (operator
-// calls of one synthesis follow each other closely), then sleeps on a
-// condition variable.
+// A run is published in `unclaimed` (its task count, stored after the
+// run's record) and announced by bumping `generation` (under `lock`, so
+// that a sleeping worker cannot miss it). Every worker, and the calling
+// thread, claims tasks by counting `unclaimed` down: a count above 0 is a
+// claim on task `tasks - count` of the run in progress, and a run cannot
+// end while one of its tasks is claimed and not finished, so its record
+// stays valid from the claim to the task's end. A worker that comes late
+// finds the count at or below 0 and touches nothing of the run; if a newer
+// run has been published meanwhile, its claim is on that run, which is as
+// good. Each finished task counts itself in `finished` (release); the
+// caller returns once `finished` is the run's task count (acquire), so
+// every task's writes are visible and no worker reads the run any more.
+// The caller never waits for a worker that took no task.
+//
+// Waiting, on either side, spins for a while and then sleeps on a
+// condition variable: a worker checks briefly for the next run
+// (kWorkerSpin), the caller spins kCallerSpin for tasks that workers still
+// run.
 //
 // Workers are POSIX threads (the pthreads library on Windows) so that a
 // thread that cannot be started is an error code, not an exception.
@@ -28,7 +38,19 @@
 
 namespace {
 
-constexpr auto kSpin = std::chrono::microseconds(200);
+// How long a worker waits for the next run before it sleeps: no more than
+// one round of checks (64 pauses, a few microseconds). Measured on two
+// processors shared with two neighbours that each spin 150 us and sleep
+// 150 us (bench_pool_neighbours), a worker that spins takes processor time
+// that the calling thread and the neighbours need: the median short text
+// on "cpu:2" took 1.02 times as long as on "cpu:1" without the spin, 1.08
+// to 1.14 times with 5 to 30 us of it and 1.3 to 1.4 times with 200 us.
+// Alone on the two processors the spin made no difference beyond the
+// noise of the runs (0.75 to 0.82 for 0 to 30 us).
+constexpr auto kWorkerSpin = std::chrono::microseconds(0);
+// How long the caller waits for tasks that workers still run before it
+// sleeps: they are under way and mostly end within a task's time.
+constexpr auto kCallerSpin = std::chrono::microseconds(200);
 
 // One spin-wait step: lets the other hyperthread of the core run.
 inline void relax() {
@@ -37,10 +59,10 @@ inline void relax() {
 #endif
 }
 
-// Spins until ready() holds or kSpin has passed; true when it holds.
+// Spins until ready() holds or `spin` has passed; true when it holds.
 template <typename Ready>
-bool spin_until(Ready ready) {
-  const auto deadline = std::chrono::steady_clock::now() + kSpin;
+bool spin_until(std::chrono::microseconds spin, Ready ready) {
+  const auto deadline = std::chrono::steady_clock::now() + spin;
   for (;;) {
     for (int i = 0; i < 64; ++i) {
       if (ready()) return true;
@@ -58,34 +80,48 @@ struct sx_dru_cpu_pool_t {
   std::mutex run_lock;              // one run at a time
   std::mutex lock;                  // guards sleeping on `wake` and `done`
   std::condition_variable wake;     // workers: a new run or the stop
-  std::condition_variable done;     // the caller: the last worker is out
+  std::condition_variable done;     // the caller: the run's last task is done
   int32_t sleepers = 0;             // workers waiting on `wake` (under `lock`)
-  bool stop = false;                // set before the last generation bump
-  // The run's record, written before its generation is published.
+  std::atomic<bool> stop{false};    // set before the last generation bump
+  // The run's record, written before its task count is published and read
+  // only by a thread holding a claim on one of its tasks.
   sx_dru_cpu_task_fn task = nullptr;
   void* task_record = nullptr;
   size_t tasks = 0;
   alignas(64) std::atomic<uint32_t> generation{0};
-  alignas(64) std::atomic<size_t> next{0};
-  alignas(64) std::atomic<int32_t> pending{0};
+  alignas(64) std::atomic<int64_t> unclaimed{0};
+  alignas(64) std::atomic<size_t> finished{0};
 };
 
 namespace {
 
-// Takes and runs tasks of the current run until none is left.
-void take_tasks(sx_dru_cpu_pool_t* pool) {
+// Claims and runs tasks of the run in progress until none is left
+// unclaimed. `worker`: wakes the caller when its task was the run's last.
+void take_tasks(sx_dru_cpu_pool_t* pool, bool worker) {
   for (;;) {
-    const size_t i = pool->next.fetch_add(1, std::memory_order_relaxed);
-    if (i >= pool->tasks) return;
-    pool->task(pool->task_record, i);
+    const int64_t left = pool->unclaimed.fetch_sub(1, std::memory_order_acquire);
+    if (left <= 0) return;
+    const size_t tasks = pool->tasks;
+    pool->task(pool->task_record, tasks - static_cast<size_t>(left));
+    // From here on the run may end: nothing of it is read again.
+    if (pool->finished.fetch_add(1, std::memory_order_release) + 1 == tasks && worker) {
+      { const std::lock_guard<std::mutex> hold(pool->lock); }  // the caller waits or sees the count
+      pool->done.notify_one();
+    }
   }
 }
 
-// Publishes a new generation (a run, or the stop) to the workers.
+// Announces a new generation (a run, or the stop) to the workers. The
+// sleepers are woken after the lock is let go, so that they do not wake
+// only to wait for it.
 void publish(sx_dru_cpu_pool_t* pool) {
-  const std::lock_guard<std::mutex> hold(pool->lock);
-  pool->generation.fetch_add(1, std::memory_order_release);
-  if (pool->sleepers > 0) pool->wake.notify_all();
+  bool sleeping = false;
+  {
+    const std::lock_guard<std::mutex> hold(pool->lock);
+    pool->generation.fetch_add(1, std::memory_order_release);
+    sleeping = pool->sleepers > 0;
+  }
+  if (sleeping) pool->wake.notify_all();
 }
 
 void* worker_main(void* argument) {
@@ -95,28 +131,24 @@ void* worker_main(void* argument) {
   uint32_t seen = 0;
   for (;;) {
     const auto moved = [&] { return pool->generation.load(std::memory_order_acquire) != seen; };
-    if (!spin_until(moved)) {
+    if (!spin_until(kWorkerSpin, moved)) {
       std::unique_lock<std::mutex> hold(pool->lock);
       pool->sleepers += 1;
       pool->wake.wait(hold, moved);
       pool->sleepers -= 1;
     }
-    // One generation at a time: the next is published only after this
-    // worker has counted itself out of the current run.
+    // Runs published while this worker was away are over or in progress:
+    // it claims whatever is left of the newest.
     seen = pool->generation.load(std::memory_order_acquire);
-    if (pool->stop) return nullptr;
-    take_tasks(pool);
-    if (pool->pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      const std::lock_guard<std::mutex> hold(pool->lock);
-      pool->done.notify_one();
-    }
+    if (pool->stop.load(std::memory_order_relaxed)) return nullptr;
+    take_tasks(pool, true);
   }
 }
 
 // Stops and joins the started workers and frees the pool.
 void stop_and_free(sx_dru_cpu_pool_t* pool) {
   if (pool->workers > 0) {
-    pool->stop = true;
+    pool->stop.store(true, std::memory_order_relaxed);
     publish(pool);
     for (int32_t i = 0; i < pool->workers; ++i) pthread_join(pool->handles[i], nullptr);
   }
@@ -151,18 +183,19 @@ sx_dru_cpu_pool_t* sx_dru_cpu_pool_create(int32_t threads) {
 }
 
 void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void* task_record, size_t tasks) {
+  if (tasks == 0) return;
   const std::lock_guard<std::mutex> turn(pool->run_lock);
   pool->task = task;
   pool->task_record = task_record;
   pool->tasks = tasks;
-  pool->next.store(0, std::memory_order_relaxed);
-  pool->pending.store(pool->workers, std::memory_order_relaxed);
+  pool->finished.store(0, std::memory_order_relaxed);
+  pool->unclaimed.store(static_cast<int64_t>(tasks), std::memory_order_release);
   publish(pool);
-  take_tasks(pool);
-  const auto finished = [&] { return pool->pending.load(std::memory_order_acquire) == 0; };
-  if (!spin_until(finished)) {
+  take_tasks(pool, false);
+  const auto all_done = [&] { return pool->finished.load(std::memory_order_acquire) == tasks; };
+  if (!spin_until(kCallerSpin, all_done)) {
     std::unique_lock<std::mutex> hold(pool->lock);
-    pool->done.wait(hold, finished);
+    pool->done.wait(hold, all_done);
   }
 }
 

@@ -4,8 +4,11 @@
  * Creating a pool starts its workers and fails, with every started worker
  * stopped again, when any of them cannot be started (a process or thread
  * limit, no room for a stack): the pool never waits for a worker that does
- * not exist. Between runs the workers spin for a short while, then sleep
- * until the next run. */
+ * not exist. A run ends when its tasks are done: the calling thread takes
+ * tasks as they are free and never waits for a worker that took none, and a
+ * worker that comes late touches nothing of a run that has ended. Between
+ * runs the workers check briefly for the next one, then sleep until it
+ * comes. */
 #ifndef SX_DRU_CPU_WORKER_POOL_H
 #define SX_DRU_CPU_WORKER_POOL_H
 
@@ -25,10 +28,10 @@ typedef void (*sx_dru_cpu_task_fn)(void* task_record, size_t task);
  * NULL when memory runs out or a worker cannot be started; nothing is then
  * left running or allocated. Records no message. */
 sx_dru_cpu_pool_t* sx_dru_cpu_pool_create(int32_t threads);
-/* Runs tasks 0 to tasks-1, each once, spread over the workers and the
- * calling thread, and returns when all are done; what the tasks wrote is
- * then visible to the caller. Runs of one pool from several threads take
- * turns. */
+/* Runs tasks 0 to tasks-1, each once, spread over the calling thread and
+ * the workers that are free to help, and returns when all are done; what
+ * the tasks wrote is then visible to the caller. Runs of one pool from
+ * several threads take turns. */
 void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void* task_record, size_t tasks);
 /* Stops and joins the workers and frees the pool; NULL is ignored. */
 void sx_dru_cpu_pool_destroy(sx_dru_cpu_pool_t* pool);
