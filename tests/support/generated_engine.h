@@ -14,11 +14,12 @@
 
 namespace sx_test {
 
-// Opens an engine on "cpu:1" from the generated model of `language`, read
-// from a file of its own that is removed at once; NULL when it cannot be
-// made (the error stack then says why the open failed).
-inline sx_vesk_t* generated_engine(const char* language) {
-  const std::vector<uint8_t> bytes = sx_model::build_model(sx_model::make_spec(language)).data();
+// Opens an engine on `device` from the generated model of `language` (of
+// `size`), read from a file of its own that is removed at once; NULL when
+// it cannot be made (the error stack then says why the open failed).
+inline sx_vesk_t* generated_engine(const char* language, const char* device = "cpu:1",
+                                   sx_model::ModelSize size = sx_model::ModelSize::tiny) {
+  const std::vector<uint8_t> bytes = sx_model::build_model(sx_model::make_spec(language, size)).data();
   char path[] = "/tmp/sx_vesk_generated_XXXXXX";
   const int fd = mkstemp(path);
   if (fd < 0) return nullptr;
@@ -30,7 +31,7 @@ inline sx_vesk_t* generated_engine(const char* language) {
     close(fd);
   }
   sx_vesk_t* engine = nullptr;
-  if (written) sx_vesk_init(path, "cpu:1", &engine);
+  if (written) sx_vesk_init(path, device, &engine);
   unlink(path);
   return engine;
 }
