@@ -131,8 +131,13 @@ void park(int) {
 // Released, the worker takes tasks of the runs that follow and none of the
 // runs that ended without it.
 TEST(Pool, RunsDoNotWaitForAWorkerThatTakesNoTask) {
-  const std::set<long> before = thread_ids();
+  // A first pool lets the sanitizers start the threads of their own that
+  // come with a process's first threads: the next pool's worker is then
+  // the only new thread.
   sx_dru_cpu_device_t* device = nullptr;
+  ASSERT_EQ(sx_dru_cpu_device_create(2, &device), SX_STATUS_SUCCESS);
+  sx_dru_cpu_device_destroy(device);
+  const std::set<long> before = thread_ids();
   ASSERT_EQ(sx_dru_cpu_device_create(2, &device), SX_STATUS_SUCCESS);
   std::vector<long> workers;
   for (long id : thread_ids()) {
