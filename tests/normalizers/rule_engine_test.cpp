@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "model/langinf.h"
+#include "normalizers/normalizer_harness.h"
 #include "support/error_stack.h"
 #include "text/normalizers/engine.h"
 #include "text/token.h"
@@ -80,7 +81,8 @@ const sx_norm_language_t kLanguage = {
               .merge_digit_groups = nullptr,
               .number_may_be_phone_group = false,
               .pair_needs_whole_word = false,
-              .units_two_back = false},
+              .units_two_back = false,
+              .also_words = nullptr},
     .symbol_scan = SX_NORM_SYMBOL_SCAN_AT_POSITION,
     .split_on_tilde = false,
     .pieces_take_dash_follows = true,
@@ -96,6 +98,7 @@ const sx_norm_language_t kLanguage = {
     .spelled_piece = nullptr,
     .no_apostrophe_join = false,
     .pieces_space_follows = false,
+    .ascii_letters_only = false,
     .domain_spelled = nullptr,
     .domain_spelled_count = 0,
     .language_data = nullptr,
@@ -236,6 +239,29 @@ TEST_F(RuleEngine, SpellsTokensCharacterByCharacter) {
   EXPECT_EQ(list->tail->kind, SX_TEXT_TOKEN_KIND_WORD);
   ASSERT_EQ(sx_norm_verbalize(&kLanguage, &verbalizer_, list, 0), SX_STATUS_SUCCESS);
   EXPECT_STREQ(list->head->next->normalized_text, "A");
+  sx_text_token_list_free(list);
+}
+
+// A token no rule reads and the split step leaves whole is spelled when it
+// holds a letter or a digit: its letters and digits are heard, any other
+// character stays silent. Without the split step (a look ahead), and
+// before the start index, it is left as it is.
+TEST_F(RuleEngine, SpellsWhatNoRuleReads) {
+  sx_text_token_list_t* list = sx_test_norm::written_list({{"x\xC5\x9D" "2", nullptr, false}});  // xŝ2
+  ASSERT_EQ(sx_norm_classify(&kLanguage, &context_, list, 0, false), SX_STATUS_SUCCESS);
+  EXPECT_EQ(texts(list), (std::vector<std::string>{"x\xC5\x9D" "2"}));
+  EXPECT_EQ(list->head->type, SX_TEXT_TOKEN_TYPE_NONE);
+  ASSERT_EQ(sx_norm_classify(&kLanguage, &context_, list, 1, true), SX_STATUS_SUCCESS);
+  EXPECT_EQ(list->head->type, SX_TEXT_TOKEN_TYPE_NONE);
+  ASSERT_EQ(sx_norm_classify(&kLanguage, &context_, list, 0, true), SX_STATUS_SUCCESS);
+  EXPECT_EQ(texts(list), (std::vector<std::string>{"x", "\xC5\x9D", "2"}));
+  std::vector<int32_t> types;
+  for (const sx_text_token_t* t = list->head; t != nullptr; t = t->next) types.push_back(t->type);
+  EXPECT_EQ(types, (std::vector<int32_t>{kLetter, SX_TEXT_TOKEN_TYPE_NONE, kDigit}));
+  ASSERT_EQ(sx_norm_verbalize(&kLanguage, &verbalizer_, list, 0), SX_STATUS_SUCCESS);
+  EXPECT_STREQ(list->head->normalized_text, "X");
+  EXPECT_EQ(list->head->next->normalized_text, nullptr);
+  EXPECT_STREQ(list->tail->normalized_text, "2");
   sx_text_token_list_free(list);
 }
 

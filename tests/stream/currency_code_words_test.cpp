@@ -8,24 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "stream/stream_words.h"
+#include "stream/cut_readings.h"
 #include "support/error_stack.h"
-#include "support/generated_engine.h"
 #include "sx_vesk.h"
 
 namespace {
 
-struct Reading {
-  const char* text;
-  const char* spoken;  // the words handed to the phonemiser, joined by spaces
-};
+using sx_test::Reading;
 
-struct LanguageReadings {
-  const char* language;
-  std::vector<Reading> readings;
-};
-
-const LanguageReadings kReadings[] = {
+const sx_test::LanguageReadings kReadings[] = {
     {"en",
      {{"Give it 1 try.", "GIVE IT ONE TRY ."},
       {"We need 3 cop cars.", "WE NEED THREE COP CARS ."},
@@ -65,46 +56,13 @@ const LanguageReadings kReadings[] = {
       {"12,50 EUR", "DOCE COMA CINCUENTA EUROS"}}},
 };
 
-class CurrencyCodeWords : public ::testing::TestWithParam<LanguageReadings> {
- protected:
-  void SetUp() override {
-    engine_ = sx_test::generated_engine(GetParam().language);
-    ASSERT_NE(engine_, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
-    ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
-    ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params_, 5), SX_STATUS_SUCCESS);
-  }
-  void TearDown() override {
-    sx_vesk_synthesize_params_delete(params_);
-    sx_vesk_delete(engine_);
-  }
-
-  sx_vesk_t* engine_ = nullptr;
-  sx_vesk_synthesize_params_t* params_ = nullptr;
-};
+class CurrencyCodeWords : public sx_test::CutReadings {};
 
 TEST_P(CurrencyCodeWords, ReadOneShotAndInEveryCut) {
-  for (const Reading& r : GetParam().readings) {
-    sx_test::Words whole;
-    ASSERT_TRUE(sx_test::one_shot_words(engine_, params_, r.text, &whole))
-        << r.text << ": " << ::testing::PrintToString(sx_test::take_error_messages());
-    EXPECT_EQ(sx_test::joined(whole, " "), r.spoken) << "one-shot " << r.text;
-    int wrong = 0;
-    for (const sx_test::Cut& cut : sx_test::usual_cuts(r.text)) {
-      int failed = 0;
-      const sx_test::Words streamed = sx_test::streamed_words(engine_, params_, cut.pieces, &failed);
-      EXPECT_EQ(failed, 0) << r.text << " (" << cut.name << ")";
-      if (sx_test::joined(streamed, " ") != r.spoken && ++wrong <= 3) {
-        ADD_FAILURE() << "\"" << sx_test::joined(cut.pieces, "\" + \"") << "\" (" << cut.name
-                      << ") reads " << sx_test::joined(streamed, " ");
-      }
-    }
-    EXPECT_EQ(wrong, 0) << r.text << ": cuts read otherwise";
-  }
+  for (const Reading& r : GetParam().readings) sx_test::expect_read_in_every_cut(engine_, params_, r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CurrencyCodeWords, ::testing::ValuesIn(kReadings),
-                         [](const ::testing::TestParamInfo<LanguageReadings>& info) {
-                           return std::string(info.param.language);
-                         });
+                         sx_test::CutReadings::language_name);
 
 }  // namespace

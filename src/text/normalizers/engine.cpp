@@ -355,9 +355,87 @@ bool is_spelled(const sx_norm_language_t* settings, const sx_text_token_t* token
   return row >= settings->domain_spell_first && row <= settings->domain_spell_last;
 }
 
-/* Cuts every spelled token into one token per character, each typed as a
- * spelled digit or letter. Cuts fall on character boundaries, so a
- * multi-byte letter is never cut apart. */
+/* Whether a character is a letter of the language or an ASCII letter or
+ * digit. */
+sx_status_t letter_or_digit(const sx_norm_language_t* settings, const char* p, int32_t n, bool* out) {
+  const char c = *p;
+  *out = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  if (*out || n == 1 || settings->ascii_letters_only) return SX_STATUS_SUCCESS;
+  char character[5] = {0, 0, 0, 0, 0};
+  memcpy(character, p, (size_t)n);
+  int letter = 0;
+  sx_status_t status = sx_text_is_letter(settings->language, character, &letter);
+  *out = letter != 0;
+  return status;
+}
+
+/* Whether a word token that no rule typed holds a letter: then it is
+ * spelled rather than left silent. A token of digits only stays: a rule
+ * leaves digits untyped where they must not be heard (the zero cents of
+ * "12,00 €"). */
+sx_status_t untyped_to_spell(const sx_norm_language_t* settings, const sx_text_token_t* token, bool* spell) {
+  *spell = false;
+  if (token->type != SX_TEXT_TOKEN_TYPE_NONE || token->kind != SX_TEXT_TOKEN_KIND_WORD ||
+      token->custom_phonemes != NULL || token->reading != NULL ||
+      (token->text[0] != '\0' && token->text[strspn(token->text, "0123456789")] == '\0')) {
+    return SX_STATUS_SUCCESS;
+  }
+  for (const char* p = token->text; *p != '\0' && !*spell;) {
+    const int32_t n = sx_text_utf8_char_length(p);
+    if (n == 0) return SX_STATUS_SUCCESS; /* malformed: left as it is */
+    sx_status_t status = letter_or_digit(settings, p, n, spell);
+    if (status != SX_STATUS_SUCCESS) return status;
+    p += n;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+/* Cuts `token` into one token per character, each typed as a spelled
+ * digit or letter; with `untyped`, a character that is neither a letter nor
+ * a digit stays untyped (silent). *next: the token after the last piece.
+ * Cuts fall on character boundaries, so a multi-byte letter is never cut
+ * apart. */
+sx_status_t spell_token(const sx_norm_language_t* settings, sx_text_token_list_t* list, sx_text_token_t* token,
+                        bool untyped, sx_text_token_t** next) {
+  for (;;) {
+    int32_t n = sx_text_utf8_char_length(token->text);
+    if (n == 0) {
+      SX_PUSH(SX_ERR_ARG_INVALID, "text");
+      SX_PUSH_TAG("b6de893");
+      return SX_STATUS_INVALID_ARGUMENT;
+    }
+    bool last = token->text[0] == '\0' || token->text[n] == '\0';
+    if (!last) {
+      sx_status_t status = sx_text_token_split(n, token, list);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("b6de893");
+        return status;
+      }
+    }
+    bool spoken = true;
+    if (untyped && token->text[0] != '\0') {
+      sx_status_t status = letter_or_digit(settings, token->text, n, &spoken);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("b6de893");
+        return status;
+      }
+    }
+    if (spoken) {
+      token->type = token->text[0] >= '0' && token->text[0] <= '9' ? settings->spelled_digit_type
+                                                                    : settings->spelled_letter_type;
+      if (settings->spelled_piece != NULL) {
+        sx_status_t status = settings->spelled_piece(token);
+        if (status != SX_STATUS_SUCCESS) return status;
+      }
+    }
+    token = token->next;
+    if (last) break;
+  }
+  *next = token;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Cuts every spelled token into one token per character. */
 sx_status_t spell_tokens(const sx_norm_language_t* settings, sx_text_token_list_t* list) {
   sx_text_token_t* token = list->head;
   while (token != NULL) {
@@ -365,30 +443,32 @@ sx_status_t spell_tokens(const sx_norm_language_t* settings, sx_text_token_list_
       token = token->next;
       continue;
     }
-    for (;;) {
-      int32_t n = sx_text_utf8_char_length(token->text);
-      if (n == 0) {
-        SX_PUSH(SX_ERR_ARG_INVALID, "text");
-        SX_PUSH_TAG("b6de893");
-        return SX_STATUS_INVALID_ARGUMENT;
-      }
-      bool last = token->text[0] == '\0' || token->text[n] == '\0';
-      if (!last) {
-        sx_status_t status = sx_text_token_split(n, token, list);
-        if (status != SX_STATUS_SUCCESS) {
-          SX_PUSH_TAG("b6de893");
-          return status;
-        }
-      }
-      token->type = token->text[0] >= '0' && token->text[0] <= '9' ? settings->spelled_digit_type
-                                                                    : settings->spelled_letter_type;
-      if (settings->spelled_piece != NULL) {
-        sx_status_t status = settings->spelled_piece(token);
-        if (status != SX_STATUS_SUCCESS) return status;
-      }
-      token = token->next;
-      if (last) break;
+    sx_status_t status = spell_token(settings, list, token, false, &token);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+/* Spells, from position `start` on, every token that the rules and the
+ * split step left untyped and that holds a letter: its letters and digits
+ * are heard rather than the whole token dropped (2mãos, a word of
+ * characters no rule reads). */
+sx_status_t spell_untyped_tokens(const sx_norm_language_t* settings, sx_text_token_list_t* list, int32_t start) {
+  sx_text_token_t* token = list->head;
+  for (int32_t position = 0; token != NULL && position < start; ++position) token = token->next;
+  while (token != NULL) {
+    bool spell = false;
+    sx_status_t status = untyped_to_spell(settings, token, &spell);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("b6de893");
+      return status;
     }
+    if (!spell) {
+      token = token->next;
+      continue;
+    }
+    status = spell_token(settings, list, token, true, &token);
+    if (status != SX_STATUS_SUCCESS) return status;
   }
   return SX_STATUS_SUCCESS;
 }
@@ -435,6 +515,9 @@ sx_status_t sx_norm_classify(const sx_norm_language_t* settings,
     return status;
   }
   status = spell_tokens(settings, list);
+  /* With the split step, a token still untyped had every chance to be
+   * read. */
+  if (status == SX_STATUS_SUCCESS && split) status = spell_untyped_tokens(settings, list, start);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG(tags->passes);
     return status;

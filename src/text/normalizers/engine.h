@@ -134,6 +134,11 @@ typedef struct sx_norm_units_t {
    * spaces around it; else the unit two back counts only across a
    * web-address dot, and the "/" needs its units right beside it. */
   bool units_two_back;
+  /* Abbreviations (rows of `abbreviations`, NULL-terminated; NULL: none)
+   * that are also ordinary words of the language: after a number and
+   * before a word they read as the word (A LAS TRES MI MADRE), at the end
+   * of a phrase as the unit. */
+  const char* const* also_words;
 } sx_norm_units_t;
 
 struct sx_norm_language_t {
@@ -189,6 +194,9 @@ struct sx_norm_language_t {
   bool no_apostrophe_join;               /* the language joins no apostrophes */
   bool pieces_space_follows;             /* every split piece but the last takes
                                             space follows (else the tokeniser's flag) */
+  bool ascii_letters_only;               /* the language has no letters of its own
+                                            (its letter test answers nothing): the
+                                            entry counts ASCII letters only */
   /* Per domain row (0 to domain_spelled_count - 1): whether a domain token of
    * that row is spelled. NULL: the range above decides. A row outside the
    * table is never spelled. */

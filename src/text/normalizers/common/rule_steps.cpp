@@ -161,6 +161,30 @@ sx_status_t sx_norm_rule_range(const sx_norm_classifier_t* classifier, sx_text_t
 }
 
 
+sx_status_t sx_norm_letters_and_digits(sx_text_language_t language, const char* text, bool* mixed) {
+  *mixed = false;
+  bool any_letter = false, any_digit = false;
+  for (const char* p = text; *p != '\0';) {
+    int32_t length = sx_text_utf8_char_length(p);
+    if (length == 0) return SX_STATUS_SUCCESS;
+    if (*p >= '0' && *p <= '9') {
+      any_digit = true;
+    } else {
+      bool letter = false;
+      sx_status_t status = letter_at(language, p, length, &letter);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("d09bae9");
+        return status;
+      }
+      if (!letter) return SX_STATUS_SUCCESS;
+      any_letter = true;
+    }
+    p += length;
+  }
+  *mixed = any_letter && any_digit;
+  return SX_STATUS_SUCCESS;
+}
+
 sx_status_t sx_norm_rule_letters_digits(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                         sx_text_token_list_t* list) {
   const sx_norm_language_t* settings = classifier->settings;
@@ -168,27 +192,10 @@ sx_status_t sx_norm_rule_letters_digits(const sx_norm_classifier_t* classifier, 
   size_t n = strlen(text);
   if (n < 2) return SX_STATUS_SUCCESS;
   if (sx_norm_class_below(classifier, token, 0.5f)) {
-    bool any_letter = false, any_digit = false, only = true;
-    for (const char* p = text; *p != '\0' && only;) {
-      int32_t length = sx_text_utf8_char_length(p);
-      if (length == 0) {
-        only = false;
-        break;
-      }
-      if (*p >= '0' && *p <= '9') {
-        any_digit = true;
-      } else {
-        bool letter = false;
-        sx_status_t status = letter_at(settings->language, p, length, &letter);
-        if (status != SX_STATUS_SUCCESS) {
-          SX_PUSH_TAG("d09bae9");
-          return status;
-        }
-        if (letter) any_letter = true; else only = false;
-      }
-      p += length;
-    }
-    if (only && any_letter && any_digit) token->type = settings->types.letters_digits;
+    bool mixed = false;
+    sx_status_t status = sx_norm_letters_and_digits(settings->language, text, &mixed);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (mixed) token->type = settings->types.letters_digits;
   }
   if (token->type != settings->types.letters_digits || n == 2) return SX_STATUS_SUCCESS;
   if (text[n - 1] >= '0' && text[n - 1] <= '9') return SX_STATUS_SUCCESS;

@@ -45,6 +45,11 @@ sx_status_t sx_norm_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_
 sx_status_t sx_norm_rule_letters_digits(const sx_norm_classifier_t* classifier,
                                         sx_text_token_t* token, sx_text_token_list_t* list);
 
+/* Whether a text is all letters of the language and digits, with at least
+ * one of each (*mixed). A malformed character: false. Failure of the
+ * letter test: "d09bae9". */
+sx_status_t sx_norm_letters_and_digits(sx_text_language_t language, const char* text, bool* mixed);
+
 /* Fraction (class below 2): two digit runs (each may begin with "-") around
  * one "/" are cut into three tokens and both numbers go through the
  * language's rules; when both come out a number (types 4, 5 or
@@ -79,6 +84,13 @@ bool sx_norm_web_mark_inside(const sx_text_token_t* token);
  * "83668b7". */
 sx_status_t sx_norm_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                sx_text_token_list_t* list);
+
+/* Whether a unit of `row` after a number reads as the ordinary word it
+ * also is: its abbreviation is one of units.also_words and the next token
+ * past the separators begins with a letter of the language (*word). The
+ * letter test's failure passes its status up. */
+sx_status_t sx_norm_unit_reads_as_word(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                                       int32_t row, bool* word);
 
 /* What the units rule with unit pairs (Korean, Japanese) asks: the type of
  * a Latin word that may be a unit, whether a token's written word holds the

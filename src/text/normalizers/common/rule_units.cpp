@@ -6,7 +6,9 @@
 #include "base/error.h"
 #include "text/normalizer_helpers.h"
 #include "text/normalizers/common/rule_helpers.h"
+#include "text/language.h"
 #include "text/normalizers/common/rule_steps.h"
+#include "text/utf8.h"
 
 using namespace sx_norm;
 
@@ -45,6 +47,27 @@ sx_status_t sx_norm_unit_texts(const sx_norm_language_t* settings, const sx_text
   sx_status_t status = unit_text_of(&settings->units, left, &left_unit);
   if (status == SX_STATUS_SUCCESS) status = unit_text_of(&settings->units, right, &right_unit);
   *both = status == SX_STATUS_SUCCESS && left_unit && right_unit;
+  return status;
+}
+
+sx_status_t sx_norm_unit_reads_as_word(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                                       int32_t row, bool* word) {
+  *word = false;
+  const sx_norm_units_t* units = &settings->units;
+  if (units->also_words == NULL || row < 0 || row >= units->count) return SX_STATUS_SUCCESS;
+  bool listed = false;
+  for (const char* const* w = units->also_words; *w != NULL && !listed; ++w) {
+    listed = strcmp(*w, units->abbreviations[row]) == 0;
+  }
+  const sx_text_token_t* next = after(settings, token);
+  if (!listed || next == NULL) return SX_STATUS_SUCCESS;
+  char character[5] = {0, 0, 0, 0, 0};
+  const int32_t n = sx_text_utf8_char_length(next->text);
+  if (n == 0) return SX_STATUS_SUCCESS;
+  memcpy(character, next->text, (size_t)n);
+  int letter = 0;
+  sx_status_t status = sx_text_is_letter(settings->language, character, &letter);
+  *word = status == SX_STATUS_SUCCESS && letter != 0;
   return status;
 }
 
@@ -96,9 +119,12 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
   sx_status_t status = unit_row(classifier, text, &row);
   if (status != SX_STATUS_SUCCESS) return status;
 
-  /* 1: a unit after a number. */
+  /* 1: a unit after a number, unless it is a word here. */
   if (p != NULL && is_number_type(settings, p->type) && row >= 0) {
-    set_unit(settings, token, row);
+    bool word = false;
+    status = sx_norm_unit_reads_as_word(settings, token, row, &word);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (!word) set_unit(settings, token, row);
     return SX_STATUS_SUCCESS;
   }
   /* 2: two units in a row after a word (KM H), or around a web dot. */

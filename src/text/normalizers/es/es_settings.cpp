@@ -163,6 +163,9 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
 static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_FR_RULE_COUNT,
               "Spanish rules");
 
+/* "mi" is a possessive far more often than miles (a las 3 mi madre). */
+static const char* const kUnitsAlsoWords[] = {"MI", NULL};
+
 const sx_norm_language_t sx_norm_es_settings = {
     .language = SX_TEXT_LANGUAGE_ES,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -187,6 +190,7 @@ const sx_norm_language_t sx_norm_es_settings = {
             .number_may_be_phone_group = true,
             .pair_needs_whole_word = false,
             .units_two_back = false,
+            .also_words = kUnitsAlsoWords,
         },
     .symbol_scan = SX_NORM_SYMBOL_SCAN_AT_POSITION,
     .split_on_tilde = false,
@@ -203,6 +207,7 @@ const sx_norm_language_t sx_norm_es_settings = {
     .spelled_piece = NULL,
     .no_apostrophe_join = false,
     .pieces_space_follows = false,
+    .ascii_letters_only = false,
     .domain_spelled = NULL,
     .domain_spelled_count = 0,
     .language_data = &sx_norm_es_romance,

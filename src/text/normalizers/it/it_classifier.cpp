@@ -343,9 +343,17 @@ sx_status_t sx_norm_it_classify_units(const sx_norm_classifier_t* classifier,
       SX_PUSH_TAG("83668b7");
       return status;
     }
+    bool word = false;
+    if (row >= 0) status = sx_norm_unit_reads_as_word(classifier->settings, token, row, &word);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("83668b7");
+      return status;
+    }
     if (row >= 0) {
-      token->type = SX_NORM_IT_TYPE_UNIT;
-      token->word_index = row;
+      if (!word) {
+        token->type = SX_NORM_IT_TYPE_UNIT;
+        token->word_index = row;
+      }
       return SX_STATUS_SUCCESS;
     }
   }

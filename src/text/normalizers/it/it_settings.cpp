@@ -118,6 +118,9 @@ static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_IT_TYPE_
 static const int32_t kSpelledTypes[] = {SX_NORM_IT_TYPE_ALPHANUMERIC, SX_NORM_IT_TYPE_URL_KEYWORD, SX_NORM_IT_TYPE_INITIAL,
                                         SX_NORM_IT_TYPE_SPELL_LETTER};
 
+/* "mi" is a pronoun far more often than miles (alle 7 mi alzo). */
+static const char* const kUnitsAlsoWords[] = {"MI", NULL};
+
 const sx_norm_language_t sx_norm_it_settings = {
     .language = SX_TEXT_LANGUAGE_IT,
     .rule_count = SX_NORM_IT_RULE_COUNT,
@@ -160,6 +163,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .number_may_be_phone_group = false,
             .pair_needs_whole_word = false,
             .units_two_back = true,
+            .also_words = kUnitsAlsoWords,
         },
     .symbol_scan = SX_NORM_SYMBOL_SCAN_CHARACTER,
     .split_on_tilde = false,
@@ -176,6 +180,7 @@ const sx_norm_language_t sx_norm_it_settings = {
     .spelled_piece = NULL,
     .no_apostrophe_join = false,
     .pieces_space_follows = false,
+    .ascii_letters_only = false,
     .domain_spelled = NULL,
     .domain_spelled_count = 0,
     .language_data = NULL,

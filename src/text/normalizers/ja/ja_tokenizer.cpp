@@ -42,6 +42,32 @@ char* readable_copy(const char* text, size_t length) {
   return copy;
 }
 
+// Opening brackets, written half- or full-width. A run of non-Japanese text
+// ends before one, so that what it opens never sticks to the text before it
+// ("¥1,234,567（税抜）": the amount is a token of its own), however the
+// analyser groups the symbols.
+const char* const kOpeningBrackets[] = {"(", "[", "\xEF\xBC\x88" /* （ */, "\xEF\xBC\xBB" /* ［ */,
+                                        "\xE3\x80\x8C" /* 「 */, "\xE3\x80\x8E" /* 『 */,
+                                        "\xE3\x80\x90" /* 【 */, "\xE3\x80\x94" /* 〔 */,
+                                        "\xE3\x80\x88" /* 〈 */, "\xE3\x80\x8A" /* 《 */};
+
+// Bytes of the opening bracket at `p` (before `end`), else 0.
+size_t opening_bracket_at(const char* p, const char* end) {
+  for (const char* bracket : kOpeningBrackets) {
+    const size_t n = strlen(bracket);
+    if ((size_t)(end - p) >= n && memcmp(p, bracket, n) == 0) return n;
+  }
+  return 0;
+}
+
+// The first opening bracket in [from, end), or `end`.
+const char* next_opening_bracket(const char* from, const char* end) {
+  for (const char* p = from; p < end; ++p) {
+    if (opening_bracket_at(p, end) != 0) return p;
+  }
+  return end;
+}
+
 struct Walk {
   const sx_norm_ja_tokenizer_t* context;
   const char* work;
@@ -255,6 +281,7 @@ struct Walk {
     if (stop < start) stop = start;
     const char* group = static_cast<const char*>(memchr(start, '{', (size_t)(stop - start)));
     if (group != nullptr && group > start) stop = group;
+    stop = next_opening_bracket(start + opening_bracket_at(start, stop), stop);
     consumed = stop;
     char* text = sx_text_strndup(start, (size_t)(stop - start));
     if (text == nullptr) {
@@ -304,7 +331,8 @@ struct Walk {
       // begins with the group's "}" ("}」") is text after the group. A node
       // that began inside the group belongs to it as a whole.
       if (*consumed == '{') return group_in(node, consumed, next);
-      if (*node->surface != '}' || node->surface + 1 != consumed) return SX_STATUS_SUCCESS;
+      const bool bracket = opening_bracket_at(consumed, node_end) != 0;
+      if (!bracket && (*node->surface != '}' || node->surface + 1 != consumed)) return SX_STATUS_SUCCESS;
       const char* from = consumed;
       sx_status_t status = run(node, from);
       if (status == SX_STATUS_SUCCESS && consumed > from && consumed < node_end) *next = node;

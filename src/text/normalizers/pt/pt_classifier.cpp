@@ -187,20 +187,12 @@ sx_status_t sx_norm_pt_rule_decimal(const sx_norm_classifier_t* classifier,
 
 sx_status_t sx_norm_pt_rule_alphanumeric(const sx_norm_classifier_t* classifier,
                                          sx_text_token_t* token, sx_text_token_list_t* list) {
-  const char* text = token->text;
-  if (token->type != SX_TEXT_TOKEN_TYPE_NONE || strlen(text) < 2) return SX_STATUS_SUCCESS;
-  bool letter = false, digit = false;
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (*c >= '0' && *c <= '9') {
-      digit = true;
-    } else if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z')) {
-      letter = true;
-    } else {
-      return SX_STATUS_SUCCESS;
-    }
-  }
-  if (letter && digit) token->type = SX_NORM_PT_TYPE_ALPHANUMERIC;
-  return SX_STATUS_SUCCESS;
+  if (token->type != SX_TEXT_TOKEN_TYPE_NONE || strlen(token->text) < 2) return SX_STATUS_SUCCESS;
+  /* Letters with their accents count (2mãos, A3é), as in the other languages. */
+  bool mixed = false;
+  sx_status_t status = sx_norm_letters_and_digits(settings_of(classifier)->language, token->text, &mixed);
+  if (status == SX_STATUS_SUCCESS && mixed) token->type = SX_NORM_PT_TYPE_ALPHANUMERIC;
+  return status;
 }
 
 /* ---- Rule 9 ---- */
@@ -260,10 +252,12 @@ static sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text
     mark_time(colon->prev, colon, SX_NORM_PT_TYPE_TIME_COLON, token);
     return SX_STATUS_SUCCESS;
   }
-  /* 10h30 in one token. */
+  /* 10h30 in one token: digits, "h" and two more characters. Another
+   * letter after the digits (3mulher) leaves a glued word alone. */
   if (n < 4 || text[n - 3] != 'h' || text[0] < '0' || text[0] > '9') return SX_STATUS_SUCCESS;
   size_t hour_length = 0;
   while (text[hour_length] >= '0' && text[hour_length] <= '9') ++hour_length;
+  if (hour_length != n - 3) return SX_STATUS_SUCCESS;
   sx_status_t status = sx_text_token_split((int32_t)hour_length, token, list);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("b6de893");
@@ -275,11 +269,7 @@ static sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text
     SX_PUSH_TAG("e06b799");
     return status;
   }
-  /* The "h" is cut off as the mark's first character, which another mark
-   * in its place (2…h30) may write in several bytes. */
-  const int32_t mark_length = sx_text_utf8_char_length(mark->text);
-  if (mark_length == 0 || mark->text[mark_length] == '\0') return SX_STATUS_SUCCESS;
-  status = sx_text_token_split(mark_length, mark, list);
+  status = sx_text_token_split_first(mark, list);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("b6de893");
     return status;

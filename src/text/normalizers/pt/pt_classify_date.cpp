@@ -67,6 +67,27 @@ bool one_token_date(const char* text, char* separator) {
          (a == 4 && b <= 2 && c <= 2);
 }
 
+/* The nearest token past the separators on one side of `token`, past one
+ * "de" too (5 de Mar, Dez de 2020). */
+const sx_text_token_t* neighbour_past_de(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                                         bool forward) {
+  const sx_text_token_t* t = forward ? after(settings, token) : before(settings, token);
+  if (t != NULL && strcmp(t->text, "de") == 0) t = forward ? after(settings, t) : before(settings, t);
+  return t;
+}
+
+/* Whether a month name stands in a date: a day number before it or a year
+ * after it. */
+bool month_in_date(const sx_norm_language_t* settings, const sx_text_token_t* month) {
+  const sx_text_token_t* day = neighbour_past_de(settings, month, false);
+  if (day != NULL && (day->type == SX_TEXT_TOKEN_TYPE_CARDINAL || day->type == SX_NORM_PT_TYPE_DATE_DAY) &&
+      value_up_to(day, 31) > 0) {
+    return true;
+  }
+  const sx_text_token_t* year = neighbour_past_de(settings, month, true);
+  return year != NULL && is_year(year);
+}
+
 void type_date(sx_text_token_t* day, sx_text_token_t* month, sx_text_token_t* year,
                sx_text_token_t* separator_1, sx_text_token_t* separator_2) {
   day->type = SX_NORM_PT_TYPE_DATE_DAY;
@@ -79,9 +100,10 @@ void type_date(sx_text_token_t* day, sx_text_token_t* month, sx_text_token_t* ye
 sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                           sx_text_token_list_t* list) {
   const sx_norm_language_t* settings = classifier->settings;
-  /* 1: a month name; a day number before it. */
+  /* 1: a month name; a day number before it. A short form that is also a
+   * word (Dez, Mar) is a month only in a date. */
   int32_t month = sx_norm_pt_month_index(token->text);
-  if (month >= 0) {
+  if (month >= 0 && (!sx_norm_pt_month_is_word[month] || month_in_date(settings, token))) {
     token->type = SX_NORM_PT_TYPE_DATE_MONTH;
     token->word_index = month;
     sx_text_token_t* day = before(settings, token);
@@ -104,9 +126,11 @@ sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_
   bool separators = t4 != NULL && is_date_separator(t1) && text_is(t3, t1->text);
   /* 3: day-month-year and month-day-year, the year last. */
   if (separators && is_year(token)) {
-    bool month_name = sx_norm_pt_month_index(t2->text) >= 0;
-    if ((month_name || value_up_to(t2, 12) > 0) && value_up_to(t4, 31) > 0) {
+    const int32_t month_name = sx_norm_pt_month_index(t2->text);
+    if ((month_name >= 0 || value_up_to(t2, 12) > 0) && value_up_to(t4, 31) > 0) {
       type_date(t4, t2, token, t1, t3);
+      /* A name that rule 1 left as a word (10-Dez-2020) names its month. */
+      if (month_name >= 0) t2->word_index = month_name;
       return SX_STATUS_SUCCESS;
     }
     if (value_up_to(t2, 31) > 12 && value_up_to(t4, 12) > 0) {

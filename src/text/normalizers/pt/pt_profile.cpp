@@ -3,9 +3,14 @@
  * type numbering. */
 #include "text/language_profile.h"
 
+#include <string.h>
+
 #include "text/normalizers/common/phrase_end.h"
 #include "text/normalizers/pt/pt.h"
+#include "text/normalizers/pt/pt_rules.h"
+#include "text/normalizers/pt/pt_tables.h"
 #include "text/normalizers/pt/pt_types.h"
+#include "text/utf8.h"
 
 /* Letter names for spelling. */
 static const sx_phonemizer_letter_t kLetters[] = {
@@ -93,6 +98,27 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
   }
 }
 
+/* Whether the token is a month short form that is also a word (Dez), in
+ * any case: the stream sees it as written or as its spoken word. */
+bool month_word(const token_t* t) {
+  char upper[8] = {0};
+  if (t == nullptr || strlen(t->text) >= sizeof(upper) || sx_text_upper_copy(t->text, upper) != SX_STATUS_SUCCESS) {
+    return false;
+  }
+  for (int32_t row = 0; row < SX_NORM_PT_MONTH_COUNT; ++row) {
+    char month[8] = {0};
+    if (sx_norm_pt_month_is_word[row] && sx_text_upper_copy(sx_norm_pt_months[row], month) == SX_STATUS_SUCCESS &&
+        strcmp(month, upper) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/* Such a month is read together with the year that may follow (Dez
+ * 2020). */
+bool reads_on(const token_t* t) { return month_word(t); }
+
 }  // namespace
 
 /* The marks that end a sentence, and the phrase marks. */
@@ -120,7 +146,7 @@ const sx_text_language_profile_t sx_text_pt_profile = {
             .verbalizer_word_lists = false,
         },
     .phrase_end = phrase_end,
-    .reads_on = nullptr,
+    .reads_on = reads_on,
     .letters = kLetters,
     .letter_count = (int32_t)(sizeof(kLetters) / sizeof(kLetters[0])),
     .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),

@@ -78,6 +78,10 @@ const char* const sx_norm_pt_months[] = {
 const char* const sx_norm_pt_month_words[] = {PT_MONTH_WORDS, PT_MONTH_WORDS};
 static_assert(SX_ROWS(sx_norm_pt_months) == SX_NORM_PT_MONTH_COUNT, "pt months");
 static_assert(SX_ROWS(sx_norm_pt_month_words) == SX_NORM_PT_MONTH_COUNT, "pt month words");
+/* Mar (sea), Set (a set of a match) and Dez (ten). */
+const uint8_t sx_norm_pt_month_is_word[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                            0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 1};
+static_assert(SX_ROWS(sx_norm_pt_month_is_word) == SX_NORM_PT_MONTH_COUNT, "pt month word flags");
 
 /* ---- Currencies ---- */
 

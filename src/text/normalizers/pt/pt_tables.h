@@ -48,6 +48,9 @@ extern const uint8_t sx_norm_pt_ordinal_indicator_feminine[2];
 extern const char* const sx_norm_pt_months[SX_NORM_PT_MONTH_COUNT];
 /* The spoken month of each row of sx_norm_pt_months. */
 extern const char* const sx_norm_pt_month_words[SX_NORM_PT_MONTH_COUNT];
+/* 1 for a row that is also an ordinary word (Mar, Set, Dez): it reads as
+ * a month only next to a day or a year. */
+extern const uint8_t sx_norm_pt_month_is_word[SX_NORM_PT_MONTH_COUNT];
 /* Currency signs and codes, matched by prefix in row order; the row is the
  * index of the currency word tables and of the feminine flags. */
 extern const char* const sx_norm_pt_currency_signs[SX_NORM_PT_CURRENCY_COUNT];

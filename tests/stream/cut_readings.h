@@ -1,0 +1,80 @@
+// Readings that a stream must keep in every cut: a text, the words one-shot
+// synthesis hands the phonemiser for it, and the check that every usual cut
+// of the text streamed hands on the same words.
+#ifndef SX_TESTS_STREAM_CUT_READINGS_H
+#define SX_TESTS_STREAM_CUT_READINGS_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "stream/stream_words.h"
+#include "support/error_stack.h"
+#include "support/generated_engine.h"
+#include "sx_vesk.h"
+
+namespace sx_test {
+
+struct Reading {
+  const char* text;
+  // The words handed to the phonemiser, joined by spaces; NULL: whatever
+  // one-shot synthesis hands on (the case tables hold the reading).
+  const char* spoken;
+};
+
+struct LanguageReadings {
+  const char* language;
+  std::vector<Reading> readings;
+};
+
+// One-shot synthesis of the reading's text hands on its words, and so does
+// every usual cut of it streamed; the first three cuts that read otherwise
+// are reported.
+inline void expect_read_in_every_cut(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
+                                     const Reading& r) {
+  Words whole;
+  ASSERT_TRUE(one_shot_words(engine, params, r.text, &whole))
+      << r.text << ": " << ::testing::PrintToString(take_error_messages());
+  const std::string spoken = r.spoken != nullptr ? r.spoken : joined(whole, " ");
+  EXPECT_EQ(joined(whole, " "), spoken) << "one-shot " << r.text;
+  int wrong = 0;
+  for (const Cut& cut : usual_cuts(r.text)) {
+    int failed = 0;
+    const Words streamed = streamed_words(engine, params, cut.pieces, &failed);
+    EXPECT_EQ(failed, 0) << r.text << " (" << cut.name << ")";
+    if (joined(streamed, " ") != spoken && ++wrong <= 3) {
+      ADD_FAILURE() << "\"" << joined(cut.pieces, "\" + \"") << "\" (" << cut.name << ") reads "
+                    << joined(streamed, " ");
+    }
+  }
+  EXPECT_EQ(wrong, 0) << r.text << ": cuts read otherwise";
+}
+
+// A test over a table of readings per language: an engine on the
+// language's generated model for each row of the table.
+class CutReadings : public ::testing::TestWithParam<LanguageReadings> {
+ public:
+  static std::string language_name(const ::testing::TestParamInfo<LanguageReadings>& info) {
+    return info.param.language;
+  }
+
+ protected:
+  void SetUp() override {
+    engine_ = generated_engine(GetParam().language);
+    ASSERT_NE(engine_, nullptr) << ::testing::PrintToString(take_error_messages());
+    ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
+    ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params_, 5), SX_STATUS_SUCCESS);
+  }
+  void TearDown() override {
+    sx_vesk_synthesize_params_delete(params_);
+    sx_vesk_delete(engine_);
+  }
+
+  sx_vesk_t* engine_ = nullptr;
+  sx_vesk_synthesize_params_t* params_ = nullptr;
+};
+
+}  // namespace sx_test
+
+#endif  // SX_TESTS_STREAM_CUT_READINGS_H

@@ -1,0 +1,60 @@
+// Ordinary words next to numbers keep their words, one-shot and streamed in
+// every usual cut: a word glued to digits (the number, then its letters
+// spelled), a Portuguese month short form that is a word (Dez, Mar, Set)
+// outside a date, Spanish and Italian "mi" before a word; and their
+// counterparts keep their readings: months in dates, 10h30, units after
+// numbers. A Japanese amount before an opening bracket is one amount.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "stream/cut_readings.h"
+
+namespace {
+
+using sx_test::Reading;
+
+const sx_test::LanguageReadings kReadings[] = {
+    {"pt",
+     {{"Tenho 2mãos.", "TENHO DOIS M Ã O S ."},
+      {"vimos 3não hoje.", "VIMOS TRÊS N Ã O HOJE ."},
+      {"Use o código A3é.", "USE O CÓDIGO A TRÊS É ."},
+      {"vimos 3mulher hoje.", "VIMOS TRÊS M U L H E R HOJE ."},
+      {"Às 10h30 saiu.", "ÀS DEZ E TRINTA SAIU ."},
+      {"Dez anos depois, voltou.", "DEZ ANOS DEPOIS , VOLTOU ."},
+      {"O Mar Morto é salgado.", "O MAR MORTO É SALGADO ."},
+      {"Set point", "SET POINT"},
+      {"10 Dez 2020", "DEZ DE DEZEMBRO DE DOIS MIL E VINTE"},
+      {"Dez 2020", "DEZEMBRO DE DOIS MIL E VINTE"},
+      {"5 de Mar", "CINCO DE MARÇO"},
+      {"3 Mar 2021", "TRÊS DE MARÇO DE DOIS MIL E VINTE E UM"},
+      {"Andou 3 km hoje.", "ANDOU TRÊS QUILÓMETROS HOJE ."}}},
+    {"es",
+     {{"A las 3 mi madre llegó.", "A LAS TRES MI MADRE LLEGÓ ."},
+      {"Corrió 5 mi.", "CORRIÓ CINCO MILLAS ."},
+      {"Corrió 5 mi, luego paró.", "CORRIÓ CINCO MILLAS , LUEGO PARÓ ."},
+      {"Corrió 5 km hoy.", "CORRIÓ CINCO KILÓMETROS HOY ."},
+      {"Tengo 2años.", "TENGO DOS A Ñ O S ."}}},
+    {"it",
+     {{"Alle 7 mi alzo sempre.", "ALLE SETTE MI ALZO SEMPRE ."},
+      {"Corse 5 mi.", "CORSE CINQUE MIGLIA ."},
+      {"Corse 5 mi, poi si fermò.", "CORSE CINQUE MIGLIA , POI SI FERMÒ ."},
+      {"Corse 5 km oggi.", "CORSE CINQUE CHILOMETRI OGGI ."}}},
+    {"ja",
+     {{"総額は¥1,234,567（税抜）です。", nullptr},
+      {"人口は1,234,567（推定）人です。", nullptr},
+      {"総額は¥1,234,567(税抜)です。", nullptr},
+      {"¥1,234,567です。", nullptr}}},
+};
+
+class OrdinaryWords : public sx_test::CutReadings {};
+
+TEST_P(OrdinaryWords, ReadOneShotAndInEveryCut) {
+  for (const Reading& r : GetParam().readings) sx_test::expect_read_in_every_cut(engine_, params_, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OrdinaryWords, ::testing::ValuesIn(kReadings),
+                         sx_test::CutReadings::language_name);
+
+}  // namespace
