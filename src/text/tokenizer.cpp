@@ -311,9 +311,15 @@ class BasicTokenizer {
     return SX_STATUS_SUCCESS;
   }
 
-  /* The cutting character (or symbol) of n bytes at p itself. */
+  /* The cutting character (or symbol) of n bytes at p itself. A run of
+   * separators reads as one: only its first becomes a token, and it looks
+   * past the run for what follows it. */
   sx_status_t emit_character(int32_t p, int32_t n, bool sep, const CharClass& cls) {
-    const int32_t next = p + n;
+    if (sep && p > 0 && text_[p - 1] == separator_) return SX_STATUS_SUCCESS;
+    int32_t next = p + n;
+    if (sep) {
+      while (next < length_ && text_[next] == separator_) ++next;
+    }
     const bool inside = next < length_;
     const uint8_t space_after = inside && text_[next] == ' ';
     int dash_after = 0;
