@@ -61,6 +61,8 @@ TEST_F(JapaneseStream, PiecesSayWhatTheWholeTextSays) {
       {"65軒学校新幹", "線で"},
       {"はい、わかりました！", "\nでは", "、始めましょう。"},
       {"はい！", "\nお（犬）です。"},
+      {"猫です！", "\n（犬）です。"},
+      {"答え：21:26です。", "\n犬です。"},
   };
   for (const std::vector<std::string>& pieces : cases) {
     const std::string text = sx_test::joined(pieces, "");
