@@ -97,8 +97,21 @@ sx_status_t add_tokens(CallUndo& undo, sx_vesk_text_chunker_t* chunker, sx_text_
   // one. A run of spaces reads as one space, across pieces too.
   sx_text_token_t* tail = chunker->pending_tokens->tail;
   if (tail != nullptr && tokens->head != nullptr && tail->kind == SX_TEXT_TOKEN_KIND_SEPARATOR &&
-      tokens->head->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)
+      tokens->head->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) {
+    // The first separator stands for the run, written as the run.
+    const char* more = tokens->head->source_text != nullptr ? tokens->head->source_text : tokens->head->text;
+    const char* run = tail->source_text != nullptr ? tail->source_text : tail->text;
+    char* joined = static_cast<char*>(sx_vesk_malloc(strlen(run) + strlen(more) + 1));
+    if (joined == nullptr) {
+      sx_text_token_list_free(tokens);
+      return out_of_memory();
+    }
+    strcpy(joined, run);
+    strcat(joined, more);
+    free(tail->source_text);
+    tail->source_text = joined;
     remove_token(tokens, tokens->head);
+  }
   if (tail != nullptr && tokens->head != nullptr && strcmp(tokens->head->text, " ") == 0) tail->space_follows = 1;
   const int32_t start = chunker->pending_tokens->count;
   sx_text_token_list_move_all(chunker->pending_tokens, tokens);

@@ -331,7 +331,19 @@ class BasicTokenizer {
       }
     }
     if (keep_separators_ && sep) {
-      sx_status_t status = append_token(text_, p, p, 0, 0, space_after, list_, NULL);
+      sx_text_token_t* token = NULL;
+      sx_status_t status = append_token(text_, p, p, 0, 0, space_after, list_, &token);
+      if (status == SX_STATUS_SUCCESS && next - p > 1) {
+        /* The token of a run of separators is written as the run, so that
+         * a word joined across it covers the text as written. */
+        char* run = sx_text_strndup(text_ + p, (size_t)(next - p));
+        if (run == NULL) {
+          status = sx_text_report_out_of_memory();
+        } else {
+          free(token->source_text);
+          token->source_text = run;
+        }
+      }
       if (status != SX_STATUS_SUCCESS) {
         SX_PUSH_TAG("6e17dea");
         return status;
