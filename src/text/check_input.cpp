@@ -122,9 +122,7 @@ class InputChecker {
   sx_status_t character(const char* p, int32_t n) {
     switch (*p) {
       case ' ':
-        /* A run of written spaces stays as written: the tokeniser reads it
-         * as one space and keeps it as the space's written text. */
-        if (length_ > 0 || keep_leading_space_) out_[length_++] = ' ';
+        write_space();
         return SX_STATUS_SUCCESS;
       case '{':
         in_group_ = true;

@@ -296,7 +296,8 @@ std::string spoken_line(const sx_test::Words& words) {
 }
 
 // Dates in a row: a month said with the day before it is not taken over by
-// the next day, one-shot and streamed.
+// the next day, one-shot and streamed; a date typed with two spaces after
+// its full stop reads as with one.
 TEST_F(StreamPieces, EachDateOfARowReadsItsOwnMonthOnce) {
   const struct {
     const char* language;
@@ -306,6 +307,7 @@ TEST_F(StreamPieces, EachDateOfARowReadsItsOwnMonthOnce) {
       {"de", "1 Januar 1 Januar", "ERSTER JANUAR ERSTER JANUAR"},
       {"de", "1. Januar 1. Januar", "ERSTER JANUAR ERSTER JANUAR"},
       {"de", "5 Januar 2020 6 Januar", "FÜNFTER JANUAR , ZWEITAUSENDZWANZIG SECHSTER JANUAR"},
+      {"de", "Er kam am 3.  Mai.", "ER KAM AM DRITTEN MAI ."},
       {"en", "1 January 1 January", "THE FIRST OF JANUARY THE FIRST OF JANUARY"},
       {"fr", "1 janvier 1 janvier", "PREMIER JANVIER PREMIER JANVIER"},
       {"es", "12 Enero 2020 13 Enero 2021", "DOCE DE ENERO DE DOS MIL VEINTE TRECE DE ENERO DE DOS MIL VEINTIUNO"},
