@@ -45,8 +45,8 @@ void every_cut(benchmark::State& state, CutTable table) {
   for (auto _ : state) {
     for (size_t index = 0; index < table.texts->size(); ++index) {
       const std::string& text = (*table.texts)[index];
-      sx_test::Words whole;
-      if (!sx_test::one_shot_words(engine, params, text, &whole)) {
+      sx_test::Reading whole;
+      if (!sx_test::one_shot_reading(engine, params, text, &whole)) {
         fprintf(stderr, "%s: one-shot synthesis refuses \"%s\"\n", table.language, text.c_str());
         ++differing;
         continue;

@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/stream_phrase.h"
 #include "engine/stream_undo.h"
+#include "engine/synthesize.h"
 #include "model/params.h"
 #include "text/check_input.h"
 #include "text/language_profile.h"
@@ -92,9 +93,26 @@ sx_status_t add_tokens(CallUndo& undo, sx_vesk_text_chunker_t* chunker, sx_text_
     return status;
   }
   sx_text_token_list_strip_braces(tokens->head);
-  // A piece that begins with its space: the word before it is followed by one.
-  if (chunker->pending_tokens->tail != nullptr && tokens->head != nullptr && strcmp(tokens->head->text, " ") == 0)
-    chunker->pending_tokens->tail->space_follows = 1;
+  // A piece that begins with its space: the word before it is followed by
+  // one. A run of spaces reads as one space, across pieces too.
+  sx_text_token_t* tail = chunker->pending_tokens->tail;
+  if (tail != nullptr && tokens->head != nullptr && tail->kind == SX_TEXT_TOKEN_KIND_SEPARATOR &&
+      tokens->head->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) {
+    // The first separator stands for the run, written as the run.
+    const char* more = tokens->head->source_text != nullptr ? tokens->head->source_text : tokens->head->text;
+    const char* run = tail->source_text != nullptr ? tail->source_text : tail->text;
+    char* joined = static_cast<char*>(sx_vesk_malloc(strlen(run) + strlen(more) + 1));
+    if (joined == nullptr) {
+      sx_text_token_list_free(tokens);
+      return out_of_memory();
+    }
+    strcpy(joined, run);
+    strcat(joined, more);
+    free(tail->source_text);
+    tail->source_text = joined;
+    remove_token(tokens, tokens->head);
+  }
+  if (tail != nullptr && tokens->head != nullptr && strcmp(tokens->head->text, " ") == 0) tail->space_follows = 1;
   const int32_t start = chunker->pending_tokens->count;
   sx_text_token_list_move_all(chunker->pending_tokens, tokens);
   sx_text_token_list_free(tokens);
@@ -402,9 +420,10 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   // The pending tokens keep quotes and brackets on their words ("“the"):
   // where that may be plain text, the phrase as it is normalised tells.
   const bool may_be_plain = reads_plain(chunker->language, first, end, true);
+  // A dash standing alone reads as nothing: it is no word after the cut.
   bool word_follows = false;
   for (const sx_text_token_t* t = end->next; t != whole_end && t != nullptr; t = t->next)
-    if (!is_space(t)) word_follows = true;
+    if (!is_space(t) && !sx_text_token_is_dash(t)) word_follows = true;
   if (!word_follows && !may_be_plain) return kOk;
 
   sx_vesk_text_chunker_t apart = {}, together = {};
@@ -477,36 +496,9 @@ sx_status_t check_custom_tokens(const sx_phonemizer_t* phonemizer, sx_text_token
   return kOk;
 }
 
-// Phonemises the tokens, trims the front of the id buffer and appends the
-// new ids.
-sx_status_t collect_ids(CallUndo& undo, sx_vesk_stream_t* stream, sx_text_token_list_t* list) {
-  sx_vesk_t* engine = stream->engine;
+// Appends ids to the id buffer after trimming its front.
+sx_status_t append_ids(sx_vesk_stream_t* stream, const int32_t* ids, int32_t id_count) {
   sx_vesk_synthesis_state_t* state = stream->state;
-  sx_status_t status = check_custom_tokens(engine->phonemizer, list);
-  if (status != kOk) return status;
-  if (list->count == 0) return kOk;
-
-  const int32_t token_count = list->count;
-  auto** tokens = static_cast<sx_text_token_t**>(sx_vesk_calloc(static_cast<size_t>(token_count), sizeof(sx_text_token_t*)));
-  if (tokens == nullptr) return failed(out_of_memory(), {"9344e63"});
-  int32_t i = 0;
-  for (sx_text_token_t* t = list->head; t != nullptr; t = t->next) tokens[i++] = t;
-  const int end_mark = state->last_chunk && engine->header->flags[SX_VESK_MODEL_FLAG_END_MARK] != 0;
-  int32_t id_count = 0;
-  int32_t* ids = nullptr;
-  int32_t* per_token = nullptr;
-  status = sx_phonemizer_phonemize_words(engine->phonemizer, token_count, tokens, 0, nullptr, end_mark,
-                                         stream->start_written ? 0 : 1, state->last_chunk, &id_count, &ids,
-                                         &per_token);
-  free(tokens);
-  free(per_token);
-  if (status != kOk) return failed(status, {"17013f5"});
-  status = undo.save_ids();
-  if (status != kOk) {
-    free(ids);
-    return status;
-  }
-
   sx_vesk_int_buffer_t* pending = state->pending_ids;
   const sx_vesk_synthesis_window_t* w = state->window;
   const sx_vesk_id_trim_rule_t rule = {w->sentence_end_ids, w->sentence_end_count, w->phrase_mark_ids,
@@ -519,12 +511,70 @@ sx_status_t collect_ids(CallUndo& undo, sx_vesk_stream_t* stream, sx_text_token_
   if (voiced < 0) voiced = 0;
   if (trim > voiced) trim = static_cast<int32_t>(voiced);
 
-  status = sx_vesk_int_buffer_append(pending, ids, id_count);
-  free(ids);
+  const sx_status_t status = sx_vesk_int_buffer_append(pending, ids, id_count);
   if (status != kOk) return failed(status, {"a3e6dc8", "a3864c7", "a08c39b"});
   sx_vesk_int_buffer_drop_front(pending, trim);
   state->token_limit -= trim;
   state->new_ids += id_count;
+  return kOk;
+}
+
+// Phonemises the tokens and appends their ids as the middle of the run's
+// ids: a run's ids are one-shot synthesis's ids of its whole text, so a
+// separator joins the ids of two calls as it joins two words, a separator
+// at a call's end waits for the next word (a run ends without one), and the
+// end ids wait for the flush (add_run_end).
+sx_status_t collect_ids(CallUndo& undo, sx_vesk_stream_t* stream, sx_text_token_list_t* list) {
+  sx_vesk_t* engine = stream->engine;
+  sx_status_t status = check_custom_tokens(engine->phonemizer, list);
+  if (status != kOk) return status;
+  if (list->count == 0) return kOk;
+
+  const int32_t token_count = list->count;
+  auto** tokens = static_cast<sx_text_token_t**>(sx_vesk_calloc(static_cast<size_t>(token_count), sizeof(sx_text_token_t*)));
+  if (tokens == nullptr) return failed(out_of_memory(), {"9344e63"});
+  int32_t i = 0;
+  int32_t last_kind = stream->last_kind;
+  for (sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
+    tokens[i++] = t;
+    if (!is_space(t)) last_kind = t->kind;
+  }
+  int32_t id_count = 0;
+  int32_t* ids = nullptr;
+  int32_t* per_token = nullptr;
+  status = sx_phonemizer_phonemize_words(engine->phonemizer, token_count, tokens, 0, nullptr, 0,
+                                         stream->start_written ? 0 : 1, 0, &id_count, &ids, &per_token);
+  free(tokens);
+  free(per_token);
+  if (status != kOk) return failed(status, {"17013f5"});
+  stream->last_kind = last_kind;
+  const int32_t separator = engine->phonemizer->separator_id;
+  while (separator >= 1 && id_count > 0 && ids[id_count - 1] == separator) --id_count;
+  if (id_count == 0) {
+    free(ids);
+    return kOk;
+  }
+  status = undo.save_ids();
+  if (status == kOk && stream->start_written && separator >= 1 && ids[0] != separator)
+    status = append_ids(stream, &separator, 1);
+  if (status == kOk) status = append_ids(stream, ids, id_count);
+  free(ids);
+  if (status != kOk) return status;
+  stream->start_written = 1;
+  return kOk;
+}
+
+// The flush: the ids that end the run, decided on its last spoken token.
+sx_status_t add_run_end(CallUndo& undo, sx_vesk_stream_t* stream) {
+  const sx_vesk_t* engine = stream->engine;
+  int32_t ids[SX_PHONEMIZER_RUN_END_IDS];
+  const int32_t count = sx_phonemizer_run_end_ids(
+      engine->phonemizer, stream->last_kind, engine->header->flags[SX_VESK_MODEL_FLAG_END_MARK] != 0, 1,
+      stream->start_written, ids);
+  if (count == 0) return kOk;
+  sx_status_t status = undo.save_ids();
+  if (status == kOk) status = append_ids(stream, ids, count);
+  if (status != kOk) return status;
   stream->start_written = 1;
   return kOk;
 }
@@ -817,6 +867,7 @@ void reset_run(sx_vesk_stream_t* stream) {
   state->mean_start = 0;
   state->token_count = 0;
   stream->start_written = 0;
+  stream->last_kind = -1;
   if (stream->chunker != nullptr) {
     empty_list(stream->chunker->pending_tokens);
     empty_list(stream->chunker->normalized_tokens);
@@ -1163,13 +1214,20 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
     }
   }
 
+  const int32_t new_before = state->new_ids;
   if (spoken != nullptr) {
     status = collect_ids(undo, stream, spoken);
     sx_text_token_list_free(spoken);
     if (status != kOk) return status;
   }
+  if (state->last_chunk) {
+    status = add_run_end(undo, stream);
+    if (status != kOk) return status;
+  }
+  const int32_t added = state->new_ids - new_before;
   status = emit_audio(stream, num_samples, pcm);
   if (status != kOk) return status;
+  sx_vesk_observe_ids(added, state->pending_ids->data + state->pending_ids->count - added);
   return commit(undo);
 }
 

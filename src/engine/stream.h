@@ -99,7 +99,11 @@ struct sx_vesk_stream_t {
   sx_vesk_t* engine;
   sx_vesk_synthesis_state_t* state; /* the engine's */
   sx_vesk_text_chunker_t* chunker;
-  uint8_t start_written; /* the current run of text has its start id */
+  uint8_t start_written; /* the current run of text has ids, its start id first */
+  /* The kind of the last token of the current run handed to the phonemiser
+   * that is not a space, -1 before the first: it decides the run's end ids
+   * at the flush, whatever call brought it. */
+  int32_t last_kind;
   int64_t voiced_frames; /* frames the forward pass voiced since the stream opened */
 };
 

@@ -8,6 +8,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "base/memory.h"
@@ -68,17 +69,51 @@ sx_status_t analyze(const sx_text_tokenizer_t* tokenizer, const char* text, sx_t
   return kOk;
 }
 
+// A run of written text as its pieces are written (full-width forms as
+// ASCII), with the written offset of each of its bytes and of its end.
+struct ConvertedRun {
+  std::string text;
+  std::vector<size_t> written_at;
+  size_t cursor = 0;  // where the next piece is looked for
+};
+
+// Converts written[begin, end) character by character; false when it is
+// no well-formed text. Out of memory throws std::bad_alloc.
+bool convert_run(const std::string& written, size_t begin, size_t end, ConvertedRun* run) {
+  run->text.clear();
+  run->written_at.clear();
+  run->cursor = 0;
+  for (size_t at = begin; at < end;) {
+    const int32_t n = sx_text_utf8_char_length(written.c_str() + at);
+    if (n <= 0 || at + static_cast<size_t>(n) > end) return false;
+    const char ascii = n == 3 ? sx_text_fullwidth_ascii(sx_text_utf8_decode(written.c_str() + at, n)) : 0;
+    if (ascii != 0) {
+      run->text += ascii;
+      run->written_at.push_back(at);
+    } else {
+      run->text.append(written, at, static_cast<size_t>(n));
+      run->written_at.insert(run->written_at.end(), static_cast<size_t>(n), at);
+    }
+    at += static_cast<size_t>(n);
+  }
+  run->written_at.push_back(end);
+  return true;
+}
+
 // Removes the tokens of the analysis `list` of `written` that lie in its
 // first `context` bytes, with the spaces after them. Each token is looked
 // for in the written text after the one before it: a custom pronunciation
 // as its group, an analyser's word or a run of the basic tokeniser as its
-// source text, a piece of a run as its own text inside the run (the rest of
-// the run when its text was converted). `*joins` tells that a token reaches
-// across the end of the context; false when a token cannot be found.
+// source text, a piece of a run as its own text inside the run as its
+// pieces are written (else the rest of the run). `*joins` tells that a
+// token reaches across the end of the context; false when a token cannot be
+// found.
 bool drop_context(const std::string& written, size_t context, sx_text_token_list_t* list, bool* joins) {
   constexpr size_t npos = std::string::npos;
   *joins = false;
   size_t cursor = 0, run_end = 0, piece = 0;
+  ConvertedRun converted;
+  bool has_converted = false;
   while (list->head != nullptr) {
     sx_text_token_t* t = list->head;
     size_t start = 0, end = 0;
@@ -99,9 +134,17 @@ bool drop_context(const std::string& written, size_t context, sx_text_token_list
         if (at == npos) return false;
         piece = at;
         run_end = cursor = at + strlen(t->source_text);
+        has_converted = convert_run(written, at, run_end, &converted);
       }
-      start = written.find(t->text, piece);
-      end = start == npos || start + strlen(t->text) > run_end ? npos : start + strlen(t->text);
+      const size_t found = has_converted ? converted.text.find(t->text, converted.cursor) : npos;
+      if (found != npos) {
+        converted.cursor = found + strlen(t->text);
+        start = converted.written_at[found];
+        end = converted.written_at[converted.cursor];
+      } else {
+        start = written.find(t->text, piece);
+        end = start == npos || start + strlen(t->text) > run_end ? npos : start + strlen(t->text);
+      }
       if (end == npos) {
         // A converted text ends where the next piece of its run begins.
         start = piece;
@@ -152,7 +195,15 @@ sx_status_t sx_vesk_stream_analyze_japanese(const sx_text_tokenizer_t* tokenizer
   // The context's tokens go; should the analysis join the context with the
   // text into one token, the text is analysed alone.
   bool joins = false;
-  if (drop_context(joined, context_bytes, list, &joins) && !joins) {
+  bool placed = false;
+  try {
+    placed = drop_context(joined, context_bytes, list, &joins);
+  } catch (const std::bad_alloc&) {
+    sx_text_token_list_free(list);
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
+  if (placed && !joins) {
     if (list->count == 0) {
       sx_text_token_list_free(list);
       list = nullptr;

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
+
 #include "acoustic/forward.h"
 #include "acoustic/params.h"
 #include "acoustic/synthesis_state.h"
@@ -17,6 +19,10 @@
 #include "text/utf8.h"
 
 namespace {
+
+// The tests' observer of the ids handed on (sx_vesk_set_id_observer).
+std::atomic<sx_vesk_id_observer_t> id_observer{nullptr};
+std::atomic<void*> id_observer_context{nullptr};
 
 // Tags of the driver's stages, pushed on the way out.
 const char kFrontEndTag[] = "c5b5538";
@@ -197,6 +203,7 @@ sx_status_t sx_vesk_synthesize_text(sx_vesk_t* engine, const char* text, const s
     return status;
   }
 
+  sx_vesk_observe_ids(id_count, ids);
   int32_t* durations = nullptr;
   int32_t sample_count = 0;
   int16_t* samples = nullptr;
@@ -245,6 +252,16 @@ sx_status_t sx_vesk_synthesize_text(sx_vesk_t* engine, const char* text, const s
   *num_alignments = word_count;
   *alignments = words;
   return SX_STATUS_SUCCESS;
+}
+
+void sx_vesk_set_id_observer(sx_vesk_id_observer_t observer, void* context) {
+  id_observer_context.store(context);
+  id_observer.store(observer);
+}
+
+void sx_vesk_observe_ids(int32_t count, const int32_t* ids) {
+  if (const sx_vesk_id_observer_t observer = id_observer.load(std::memory_order_relaxed))
+    observer(id_observer_context.load(std::memory_order_relaxed), count, ids);
 }
 
 sx_status_t sx_vesk_synthesize(sx_vesk_t* engine, const char* text, const sx_vesk_synthesize_params_t* params,

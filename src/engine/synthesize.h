@@ -23,6 +23,17 @@ sx_status_t sx_vesk_synthesize_text(sx_vesk_t* engine, const char* text, const s
                                     int32_t* num_samples, int16_t** pcm, int32_t* num_alignments,
                                     sx_vesk_word_alignment_t*** alignments);
 
+/* Tests only: a function that sees the model ids handed on for the network,
+ * in order (NULL: none). One-shot synthesis hands on all its ids at once; a
+ * stream hands on each call's new ids as they join its id buffer, so that
+ * the lists of one run of a stream, strung together, are the ids of the
+ * run. One observer for the process; set it while no synthesis runs. */
+typedef void (*sx_vesk_id_observer_t)(void* context, int32_t count, const int32_t* ids);
+void sx_vesk_set_id_observer(sx_vesk_id_observer_t observer, void* context);
+
+/* Shows `count` ids to the observer, if one is set. */
+void sx_vesk_observe_ids(int32_t count, const int32_t* ids);
+
 #ifdef __cplusplus
 }
 #endif

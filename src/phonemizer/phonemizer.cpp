@@ -302,21 +302,60 @@ sx_status_t token_ids(const sx_phonemizer_t* ph, int32_t i, sx_text_token_t* con
   return status;
 }
 
+// The model ids of symbol id s (or a separator mark) in `ids`; their number
+// (1 or 2).
+int32_t symbol_model_ids(const sx_phonemizer_t* ph, int32_t s, int32_t* ids) {
+  if (s == kSeparatorMark) {
+    ids[0] = ph->separator_id;
+    return 1;
+  }
+  if (ph->mode == 2) {
+    ids[0] = 2 * s - 2;
+    ids[1] = 2 * s - 1;
+    return 2;
+  }
+  ids[0] = s - 1;
+  return 1;
+}
+
 // Writes symbol id s (or a separator mark) as model ids.
 void write_symbol(const sx_phonemizer_t* ph, int32_t s, std::vector<int32_t>& out) {
-  if (s == kSeparatorMark) {
-    out.push_back(ph->separator_id);
-  } else if (ph->mode == 2) {
-    out.push_back(2 * s - 2);
-    out.push_back(2 * s - 1);
-  } else {
-    out.push_back(s - 1);
+  int32_t ids[2];
+  const int32_t n = symbol_model_ids(ph, s, ids);
+  out.insert(out.end(), ids, ids + n);
+}
+
+// Whether a request or run whose last token has kind `last_kind` (-1: no
+// token) ends with the sentence-final symbol.
+bool needs_end_symbol(const sx_phonemizer_t* ph, int end_mark, int32_t last_kind) {
+  return end_mark && last_kind >= 0 && ph->end_symbol_id >= 1 && last_kind != SX_TEXT_TOKEN_KIND_SYMBOL;
+}
+
+// The ids of a request's or run's end: the sentence-final symbol after a
+// separator when `end_symbol`, then the stop id when `stop`; their number
+// (at most 4).
+int32_t end_ids(const sx_phonemizer_t* ph, bool end_symbol, bool stop, int32_t* ids) {
+  int32_t n = 0;
+  if (end_symbol) {
+    if (ph->separator_id >= 1) ids[n++] = ph->separator_id;
+    n += symbol_model_ids(ph, ph->end_symbol_id, ids + n);
   }
+  if (stop && ph->stop_id >= 1) ids[n++] = ph->stop_id;
+  return n;
 }
 
 }  // namespace
 
 extern "C" {
+
+int32_t sx_phonemizer_run_end_ids(const sx_phonemizer_t* phonemizer, int32_t last_kind, int end_mark,
+                                  int first_chunk, int wrote_ids, int32_t* out_ids) {
+  const bool end = needs_end_symbol(phonemizer, end_mark, last_kind);
+  if (!end && !wrote_ids) return 0;
+  int32_t count = 0;
+  if (first_chunk && !wrote_ids && phonemizer->start_id >= 1) out_ids[count++] = phonemizer->start_id;
+  return count + end_ids(phonemizer, end, true, out_ids + count);
+}
 
 sx_status_t sx_phonemizer_create(const sx_vesk_model_header_t* header, const sx_vesk_langinf_t* langinf,
                                  struct sx_vesk_g2p_t* g2p, const sx_lexicon_word_list_t* word_list,
@@ -622,8 +661,8 @@ sx_status_t sx_phonemizer_phonemize_words(const sx_phonemizer_t* phonemizer, int
     for (int32_t i = 0; i < token_count; ++i) {
       if (!lists[static_cast<size_t>(i)].empty()) entries.push_back(i);
     }
-    const bool append_end = end_mark && token_count > 0 && ph->end_symbol_id >= 1 &&
-                            tokens[token_count - 1]->kind != SX_TEXT_TOKEN_KIND_SYMBOL;
+    const bool append_end =
+        needs_end_symbol(ph, end_mark, token_count > 0 ? tokens[token_count - 1]->kind : -1);
     const size_t k = entries.size();
     std::vector<int32_t> out;
     std::vector<int32_t> counts(static_cast<size_t>(token_count), 0);
@@ -642,9 +681,9 @@ sx_status_t sx_phonemizer_phonemize_words(const sx_phonemizer_t* phonemizer, int
       counts[static_cast<size_t>(entries[e])] = static_cast<int32_t>(out.size() - begin);
     }
     if (append_end) {
-      if (has_separator) out.push_back(ph->separator_id);
-      write_symbol(ph, ph->end_symbol_id, out);
-      if (last_chunk && ph->stop_id >= 1) out.push_back(ph->stop_id);
+      int32_t end[4];
+      const int32_t n = end_ids(ph, true, last_chunk != 0, end);
+      out.insert(out.end(), end, end + n);
     }
     if (out.size() > INT32_MAX) {
       SX_PUSH(SX_ERR_ARG_INVALID, "tokens");

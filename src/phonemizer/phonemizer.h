@@ -95,6 +95,19 @@ sx_status_t sx_phonemizer_phonemize_words(const sx_phonemizer_t* phonemizer, int
                                           int first_chunk, int last_chunk, int32_t* out_count,
                                           int32_t** out_ids, int32_t** out_token_counts);
 
+/* The ids that close a run of text phonemised in parts (a stream's run),
+ * as sx_phonemizer_phonemize_words closes a whole request with `end_mark`
+ * and `last_chunk` set: `last_kind` is the kind of the run's last token that
+ * is not a space (-1 when the run had none) and `wrote_ids` tells whether
+ * the run has ids already. The sentence-final symbol, after a separator,
+ * when `end_mark` is set and that token is no SYMBOL token; then the stop
+ * id; the start id first when `first_chunk` is set and the run has none
+ * yet. Nothing for a run with neither ids nor an end symbol. At most
+ * SX_PHONEMIZER_RUN_END_IDS ids go to `out_ids`; their number is returned. */
+#define SX_PHONEMIZER_RUN_END_IDS 5
+int32_t sx_phonemizer_run_end_ids(const sx_phonemizer_t* phonemizer, int32_t last_kind, int end_mark,
+                                  int first_chunk, int wrote_ids, int32_t* out_ids);
+
 /* Tests only: a function that sees every token list handed to
  * sx_phonemizer_phonemize_words, before it is sounded (NULL: none). One
  * observer for the process; set it while no synthesis runs. */

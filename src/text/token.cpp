@@ -595,8 +595,7 @@ void drop_dash_tokens(sx_text_token_list_t* list, bool keep_range_dash) {
   sx_text_token_t* t = list->head;
   while (t != NULL) {
     sx_text_token_t* next = t->next;
-    if (t->kind != SX_TEXT_TOKEN_KIND_CUSTOM && all_dashes(t->text) &&
-        !(keep_range_dash && t->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH)) {
+    if (sx_text_token_is_dash(t) && !(keep_range_dash && t->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH)) {
       sx_text_token_list_unlink(list, t);
       sx_text_token_free(t);
     }
@@ -605,6 +604,10 @@ void drop_dash_tokens(sx_text_token_list_t* list, bool keep_range_dash) {
 }
 
 }  // namespace
+
+bool sx_text_token_is_dash(const sx_text_token_t* token) {
+  return token->kind != SX_TEXT_TOKEN_KIND_CUSTOM && all_dashes(token->text);
+}
 
 void sx_text_token_list_drop_dashes(sx_text_token_list_t* list) { drop_dash_tokens(list, false); }
 

@@ -189,6 +189,10 @@ sx_status_t sx_text_token_list_join(sx_text_token_list_t* list, const char* text
  * 310 "25590ac", its status (the copy stays set). */
 sx_status_t sx_text_token_normalize_upper(sx_text_token_t* token);
 
+/* Whether the dash drops below remove the token: its text is one or more
+ * "-" only and it is no custom pronunciation. */
+bool sx_text_token_is_dash(const sx_text_token_t* token);
+
 /* Removes and frees every token whose text is one or more "-" only; a custom
  * pronunciation stays. */
 void sx_text_token_list_drop_dashes(sx_text_token_list_t* list);

@@ -311,9 +311,15 @@ class BasicTokenizer {
     return SX_STATUS_SUCCESS;
   }
 
-  /* The cutting character (or symbol) of n bytes at p itself. */
+  /* The cutting character (or symbol) of n bytes at p itself. A run of
+   * separators reads as one: only its first becomes a token, and it looks
+   * past the run for what follows it. */
   sx_status_t emit_character(int32_t p, int32_t n, bool sep, const CharClass& cls) {
-    const int32_t next = p + n;
+    if (sep && p > 0 && text_[p - 1] == separator_) return SX_STATUS_SUCCESS;
+    int32_t next = p + n;
+    if (sep) {
+      while (next < length_ && text_[next] == separator_) ++next;
+    }
     const bool inside = next < length_;
     const uint8_t space_after = inside && text_[next] == ' ';
     int dash_after = 0;
@@ -325,7 +331,19 @@ class BasicTokenizer {
       }
     }
     if (keep_separators_ && sep) {
-      sx_status_t status = append_token(text_, p, p, 0, 0, space_after, list_, NULL);
+      sx_text_token_t* token = NULL;
+      sx_status_t status = append_token(text_, p, p, 0, 0, space_after, list_, &token);
+      if (status == SX_STATUS_SUCCESS && next - p > 1) {
+        /* The token of a run of separators is written as the run, so that
+         * a word joined across it covers the text as written. */
+        char* run = sx_text_strndup(text_ + p, (size_t)(next - p));
+        if (run == NULL) {
+          status = sx_text_report_out_of_memory();
+        } else {
+          free(token->source_text);
+          token->source_text = run;
+        }
+      }
       if (status != SX_STATUS_SUCCESS) {
         SX_PUSH_TAG("6e17dea");
         return status;

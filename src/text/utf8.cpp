@@ -282,6 +282,13 @@ sx_status_t sx_text_normalize_spaces(const char* text, char* buffer, int32_t* ou
   return map_characters(text, buffer, out_length, measure, space_replacement);
 }
 
+char sx_text_fullwidth_ascii(uint32_t cp) {
+  if (cp >= 0xFF01 && cp <= 0xFF5E) return (char)(cp - 0xFF01 + 0x21);
+  if (cp == 0xFF64) return ',';
+  if (cp == 0x301C) return '~';
+  return 0;
+}
+
 sx_status_t sx_text_fullwidth_to_ascii(const char* text, char** out_text) {
   *out_text = NULL;
   /* Measure: one byte for each full-width form, the own length for every
@@ -307,12 +314,9 @@ sx_status_t sx_text_fullwidth_to_ascii(const char* text, char** out_text) {
   for (const char* p = text; *p != '\0';) {
     int32_t n = sx_text_utf8_char_length(p);
     uint32_t cp = sx_text_utf8_decode(p, n);
-    if (n == 3 && cp >= 0xFF01 && cp <= 0xFF5E) {
-      *o++ = (char)(cp - 0xFF01 + 0x21);
-    } else if (n == 3 && cp == 0xFF64) {
-      *o++ = ',';
-    } else if (n == 3 && cp == 0x301C) {
-      *o++ = '~';
+    const char ascii = n == 3 ? sx_text_fullwidth_ascii(cp) : 0;
+    if (ascii != 0) {
+      *o++ = ascii;
     } else {
       memcpy(o, p, (size_t)n);
       o += n;

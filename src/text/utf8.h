@@ -98,6 +98,10 @@ sx_status_t sx_text_normalize_spaces(const char* text, char* buffer, int32_t* ou
  * status 1. */
 sx_status_t sx_text_fullwidth_to_ascii(const char* text, char** out_text);
 
+/* The ASCII character sx_text_fullwidth_to_ascii writes for code point
+ * `cp`, or 0 when it keeps the character as it is. */
+char sx_text_fullwidth_ascii(uint32_t cp);
+
 /* Whether the character at byte `position` of `text` is "-", U+2212, U+2013
  * or U+2012 (the em dash is not). `position` must lie within the string or
  * on its terminator. A byte that begins no character: 310 "88ddee3",

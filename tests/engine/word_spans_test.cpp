@@ -134,6 +134,7 @@ TEST_F(WordSpans, JoinedTokensGiveTheWrittenWordOnce) {
       {"en", "(e.g. x)", {"(e.g.", "x)"}},
       {"de", "z.B. 5", {"z.B.", "5"}},
       {"de", "z. B. 5", {"z. B.", "5"}},
+      {"en", "at 5  p.m.  x", {"at", "5", "p.m.", "x"}},
       {"de", "(z.B. x)", {"(z.B.", "x)"}},
       {"es", "C/ Mayor", {"C/", "Mayor"}},
       {"es", "Pérez et al. 5", {"Pérez", "et al.", "5"}},

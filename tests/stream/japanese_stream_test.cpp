@@ -60,16 +60,17 @@ TEST_F(JapaneseStream, PiecesSayWhatTheWholeTextSays) {
       {"猫です。", "\n犬です。"},
       {"65軒学校新幹", "線で"},
       {"はい、わかりました！", "\nでは", "、始めましょう。"},
+      {"はい！", "\nお（犬）です。"},
+      {"猫です！", "\n（犬）です。"},
+      {"答え：21:26です。", "\n犬です。"},
   };
   for (const std::vector<std::string>& pieces : cases) {
     const std::string text = sx_test::joined(pieces, "");
-    sx_test::Words whole;
-    ASSERT_TRUE(sx_test::one_shot_words(engine_, params_, text, &whole)) << text;
-    int failed = 0;
-    EXPECT_EQ(sx_test::joined(sx_test::streamed_words(engine_, params_, pieces, &failed), " "),
-              sx_test::joined(whole, " "))
-        << "\"" << sx_test::joined(pieces, "\" + \"") << "\"";
-    EXPECT_EQ(failed, 0) << text;
+    sx_test::Reading whole;
+    ASSERT_TRUE(sx_test::one_shot_reading(engine_, params_, text, &whole)) << text;
+    const std::vector<sx_test::Difference> found =
+        sx_test::differences(engine_, params_, whole, {{"given pieces", pieces}});
+    for (const sx_test::Difference& d : found) ADD_FAILURE() << sx_test::describe("ja", d, whole);
   }
 }
 
@@ -79,8 +80,8 @@ TEST_P(JapaneseStreamPart, EveryCutSaysTheWordsAndMarksOfOneShot) {
   const std::vector<std::string>& texts = sx_test::japanese_texts();
   for (size_t i = GetParam(); i < texts.size(); i += kParts) {
     const std::string& text = texts[i];
-    sx_test::Words whole;
-    if (!sx_test::one_shot_words(engine_, params_, text, &whole)) {
+    sx_test::Reading whole;
+    if (!sx_test::one_shot_reading(engine_, params_, text, &whole)) {
       ADD_FAILURE() << "one-shot synthesis refuses " << text << ": "
                     << ::testing::PrintToString(sx_test::take_error_messages());
       continue;

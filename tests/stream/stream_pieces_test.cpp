@@ -230,12 +230,13 @@ TEST_F(StreamPieces, MalformedUtf8InsideAPieceIsRefused) {
 }
 
 // Every text of `texts`, one-shot and in every usual cut (`byte_cuts` of
-// the two-piece cuts, 0 for all), hands the phonemiser the same words.
+// the two-piece cuts, 0 for all), hands the phonemiser the same words and
+// the network the same ids.
 void expect_same_words(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params, const char* language,
                        const std::vector<std::string>& texts, size_t byte_cuts = 0) {
   for (const std::string& text : texts) {
-    sx_test::Words whole;
-    if (!sx_test::one_shot_words(engine, params, text, &whole)) {
+    sx_test::Reading whole;
+    if (!sx_test::one_shot_reading(engine, params, text, &whole)) {
       ADD_FAILURE() << "one-shot synthesis refuses " << text << ": "
                     << ::testing::PrintToString(sx_test::take_error_messages());
       continue;
@@ -250,13 +251,19 @@ void expect_same_words(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* par
 
 class StreamPiecesOf : public StreamPieces, public ::testing::WithParamInterface<sx_test::LanguageTexts> {};
 
-// Every cut kind of every text, with a seeded sample of the two-piece cuts
-// so that the sanitizer build stays quick; bench_stream_cuts runs every
-// byte of every text.
+// Every cut kind of every text, and of texts strung together from them as
+// a chat reply is (ending in a mark, a mark and a space, a space and a line
+// feed), with a seeded sample of the two-piece cuts so that the sanitizer
+// build stays quick; bench_stream_cuts runs every byte of every text. The
+// words, the pauses and the ids handed to the network are one-shot's.
 TEST_P(StreamPiecesOf, EveryCutHandsOnTheWordsOfOneShotSynthesis) {
   constexpr size_t kByteCuts = 16;
+  constexpr size_t kChatTexts = 8;
+  constexpr size_t kChatByteCuts = 4;
   open_engine(GetParam().language);
   expect_same_words(engine_, params_, GetParam().language, GetParam().texts, kByteCuts);
+  expect_same_words(engine_, params_, GetParam().language, sx_test::chat_texts(GetParam(), kChatTexts, 56),
+                    kChatByteCuts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StreamPiecesOf, ::testing::ValuesIn(sx_test::stream_texts()),
@@ -289,7 +296,8 @@ std::string spoken_line(const sx_test::Words& words) {
 }
 
 // Dates in a row: a month said with the day before it is not taken over by
-// the next day, one-shot and streamed.
+// the next day, one-shot and streamed; a date typed with two spaces after
+// its full stop reads as with one.
 TEST_F(StreamPieces, EachDateOfARowReadsItsOwnMonthOnce) {
   const struct {
     const char* language;
@@ -299,6 +307,7 @@ TEST_F(StreamPieces, EachDateOfARowReadsItsOwnMonthOnce) {
       {"de", "1 Januar 1 Januar", "ERSTER JANUAR ERSTER JANUAR"},
       {"de", "1. Januar 1. Januar", "ERSTER JANUAR ERSTER JANUAR"},
       {"de", "5 Januar 2020 6 Januar", "FÜNFTER JANUAR , ZWEITAUSENDZWANZIG SECHSTER JANUAR"},
+      {"de", "Er kam am 3.  Mai.", "ER KAM AM DRITTEN MAI ."},
       {"en", "1 January 1 January", "THE FIRST OF JANUARY THE FIRST OF JANUARY"},
       {"fr", "1 janvier 1 janvier", "PREMIER JANVIER PREMIER JANVIER"},
       {"es", "12 Enero 2020 13 Enero 2021", "DOCE DE ENERO DE DOS MIL VEINTE TRECE DE ENERO DE DOS MIL VEINTIUNO"},

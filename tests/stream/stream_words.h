@@ -1,8 +1,9 @@
-// What a stream and one-shot synthesis hand to the phonemiser, for tests
-// that compare the two: the words and pauses of a text said in one request,
-// those of the same text streamed in given pieces, and the usual ways a
-// caller cuts a text (one call, two pieces at a byte, word by word with the
-// space leading or trailing, one byte a call).
+// What a stream and one-shot synthesis hand to the phonemiser and to the
+// network, for tests that compare the two: the words, pauses and model ids
+// of a text said in one request, those of the same text streamed in given
+// pieces, and the usual ways a caller cuts a text (one call, two pieces at a
+// byte, word by word with the space leading or trailing, model-like pieces,
+// a character a call, one byte a call).
 #ifndef SX_TESTS_STREAM_STREAM_WORDS_H
 #define SX_TESTS_STREAM_STREAM_WORDS_H
 
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/synthesize.h"
 #include "phonemizer/phonemizer.h"
 #include "sx_vesk.h"
 #include "text/token.h"
@@ -60,26 +62,71 @@ class WordRecorder {
   std::vector<Words> calls_;
 };
 
-// The words of one-shot synthesis of `text`; false when it refuses the text.
-inline bool one_shot_words(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params, const std::string& text,
-                           Words* words) {
+using Ids = std::vector<int32_t>;
+
+// Collects the model ids handed on for the network while it lives, in
+// order: one-shot synthesis's all at once, a stream's as each call adds
+// them.
+class IdRecorder {
+ public:
+  IdRecorder() { sx_vesk_set_id_observer(&IdRecorder::observe, this); }
+  ~IdRecorder() { sx_vesk_set_id_observer(nullptr, nullptr); }
+  IdRecorder(const IdRecorder&) = delete;
+  IdRecorder& operator=(const IdRecorder&) = delete;
+
+  Ids take() { return std::exchange(ids_, {}); }
+
+ private:
+  static void observe(void* context, int32_t count, const int32_t* ids) {
+    Ids& all = static_cast<IdRecorder*>(context)->ids_;
+    all.insert(all.end(), ids, ids + count);
+  }
+
+  Ids ids_;
+};
+
+// What a text is heard as: its words and pauses, and the ids the network
+// reads.
+struct Reading {
+  Words words;
+  Ids ids;
+  bool operator==(const Reading& other) const { return words == other.words && ids == other.ids; }
+  bool operator!=(const Reading& other) const { return !(*this == other); }
+};
+
+// One-shot synthesis of `text`; false when it refuses the text.
+inline bool one_shot_reading(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params, const std::string& text,
+                             Reading* reading) {
   WordRecorder recorder;
+  IdRecorder ids;
   int32_t samples = 0, count = 0;
   int16_t* pcm = nullptr;
   sx_vesk_word_alignment_t** alignments = nullptr;
   const sx_status_t status = sx_vesk_synthesize(engine, text.c_str(), params, &samples, &pcm, &count, &alignments);
   sx_vesk_pcm_delete(pcm);
   sx_vesk_word_alignments_delete(count, alignments);
-  *words = recorder.take_all();
+  reading->words = recorder.take_all();
+  reading->ids = ids.take();
   return status == SX_STATUS_SUCCESS;
+}
+
+// The words of one-shot synthesis of `text`; false when it refuses the text.
+inline bool one_shot_words(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params, const std::string& text,
+                           Words* words) {
+  Reading reading;
+  const bool ok = one_shot_reading(engine, params, text, &reading);
+  *words = reading.words;
+  return ok;
 }
 
 // The words a stream hands on for `pieces` (one call each, then a flush),
 // one list per call with the flush's last; `failed` counts the calls that
 // did not succeed.
 inline std::vector<Words> streamed_words_per_call(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
-                                                  const std::vector<std::string>& pieces, int* failed) {
+                                                  const std::vector<std::string>& pieces, int* failed,
+                                                  Ids* ids = nullptr) {
   *failed = 0;
+  IdRecorder id_recorder;
   std::vector<Words> per_call;
   sx_vesk_stream_t* stream = nullptr;
   if (sx_vesk_stream_open(engine, params, &stream) != SX_STATUS_SUCCESS) {
@@ -105,15 +152,22 @@ inline std::vector<Words> streamed_words_per_call(sx_vesk_t* engine, const sx_ve
   const sx_status_t status = sx_vesk_stream_flush(stream, &samples, &pcm);
   heard(status, pcm);
   sx_vesk_stream_close(stream);
+  if (ids != nullptr) *ids = id_recorder.take();
   return per_call;
+}
+
+// The words and ids of a stream of `pieces`, then a flush.
+inline Reading streamed_reading(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
+                                const std::vector<std::string>& pieces, int* failed) {
+  Reading reading;
+  for (const Words& call : streamed_words_per_call(engine, params, pieces, failed, &reading.ids))
+    reading.words.insert(reading.words.end(), call.begin(), call.end());
+  return reading;
 }
 
 inline Words streamed_words(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
                             const std::vector<std::string>& pieces, int* failed) {
-  Words all;
-  for (const Words& call : streamed_words_per_call(engine, params, pieces, failed))
-    all.insert(all.end(), call.begin(), call.end());
-  return all;
+  return streamed_reading(engine, params, pieces, failed).words;
 }
 
 struct Cut {
@@ -148,9 +202,34 @@ inline std::vector<std::string> character_pieces(const std::string& text) {
   return pieces;
 }
 
+// The text as a language model sends it: a word with the space before it,
+// and each mark, quote or bracket a piece of its own.
+inline std::vector<std::string> model_pieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  auto cut = [&] {
+    if (!piece.empty()) pieces.push_back(piece);
+    piece.clear();
+  };
+  for (const std::string& c : character_pieces(text)) {
+    const bool mark = c.size() == 1 ? std::string(".,;:!?\"'()[]-").find(c[0]) != std::string::npos
+                                    : c == "“" || c == "”" || c == "«" || c == "»" || c == "…" || c == "—" ||
+                                          c == "。" || c == "、" || c == "（" || c == "）";
+    if (mark) {
+      cut();
+      pieces.push_back(c);
+      continue;
+    }
+    if (c == " " || c == "\n") cut();
+    piece += c;
+  }
+  cut();
+  return pieces;
+}
+
 // Every way of cutting `text` that a caller commonly uses: one call; two
-// pieces at a byte; word by word with the space leading or trailing; one
-// byte a call. `byte_cuts` bounds the two-piece cuts: 0 takes every byte,
+// pieces at a byte; word by word with the space leading or trailing; as a
+// language model sends it; a character a call; one byte a call. `byte_cuts` bounds the two-piece cuts: 0 takes every byte,
 // a bound takes that many bytes drawn with a seed of the text's own, so a
 // run is repeated exactly.
 inline std::vector<Cut> usual_cuts(const std::string& text, size_t byte_cuts = 0) {
@@ -180,6 +259,9 @@ inline std::vector<Cut> usual_cuts(const std::string& text, size_t byte_cuts = 0
   }
   cuts.push_back(leading);
   cuts.push_back({"words, space trailing", word_pieces(text)});
+  cuts.push_back({"model-like pieces", model_pieces(text)});
+  const std::vector<std::string> characters = character_pieces(text);
+  if (characters.size() != text.size()) cuts.push_back({"a character a call", characters});
   Cut bytes{"one byte a call", {}};
   for (char c : text) bytes.pieces.push_back(std::string(1, c));
   cuts.push_back(bytes);
@@ -192,32 +274,44 @@ inline std::string joined(const std::vector<std::string>& parts, const char* bet
   return out;
 }
 
-// A cut whose stream does not hand on one-shot synthesis's words, or whose
-// calls fail.
+// A cut whose stream does not hand on one-shot synthesis's words and ids, or
+// whose calls fail.
 struct Difference {
   Cut cut;
-  Words streamed;
+  Reading streamed;
   int failed = 0;
 };
 
-// The cuts of a text whose streams differ from `whole`, the words one-shot
+// The cuts of a text whose streams differ from `whole`, what one-shot
 // synthesis hands on for it.
 inline std::vector<Difference> differences(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
-                                           const Words& whole, const std::vector<Cut>& cuts) {
+                                           const Reading& whole, const std::vector<Cut>& cuts) {
   std::vector<Difference> found;
   for (const Cut& cut : cuts) {
     Difference d{cut, {}, 0};
-    d.streamed = streamed_words(engine, params, cut.pieces, &d.failed);
+    d.streamed = streamed_reading(engine, params, cut.pieces, &d.failed);
     if (d.failed != 0 || d.streamed != whole) found.push_back(d);
   }
   return found;
 }
 
-// A difference as a reader wants it: the pieces, then both readings.
-inline std::string describe(const char* language, const Difference& d, const Words& whole) {
+inline std::string id_line(const Ids& ids) {
+  std::string out;
+  for (size_t i = 0; i < ids.size(); ++i) out += (i > 0 ? " " : "") + std::to_string(ids[i]);
+  return out;
+}
+
+// A difference as a reader wants it: the pieces, then both readings (the
+// ids when the words agree).
+inline std::string describe(const char* language, const Difference& d, const Reading& whole) {
   std::string out = std::string(language) + " \"" + joined(d.cut.pieces, "\" + \"") + "\" (" + d.cut.name + ")";
   if (d.failed != 0) out += ", " + std::to_string(d.failed) + " calls failed";
-  return out + "\n  one-shot: " + joined(whole, " ") + "\n  streamed: " + joined(d.streamed, " ");
+  out += "\n  one-shot: " + joined(whole.words, " ") + "\n  streamed: " + joined(d.streamed.words, " ");
+  if (d.streamed.words == whole.words) {
+    out += "\n  one-shot ids (" + std::to_string(whole.ids.size()) + "): " + id_line(whole.ids);
+    out += "\n  streamed ids (" + std::to_string(d.streamed.ids.size()) + "): " + id_line(d.streamed.ids);
+  }
+  return out;
 }
 
 }  // namespace sx_test

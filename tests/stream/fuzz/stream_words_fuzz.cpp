@@ -1,10 +1,10 @@
 // A stream hands the phonemiser the words and pauses one-shot synthesis
-// hands it, however the text is cut. The input chooses a language (first
+// hands it, and the network its ids, however the text is cut. The input chooses a language (first
 // byte), a text of one to three of that language's stream texts (Japanese:
 // of its chat texts, with no space between them; the second byte says how
 // many, the next bytes which) and the bytes after which it is cut (each
 // further byte picks one). A text that one-shot synthesis refuses is
-// skipped; any other difference in the words or pauses is a finding.
+// skipped; any other difference in the words, pauses or ids is a finding.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<bool> cut_after(text.size(), false);
   for (size_t i = 2 + count; i < size; ++i) cut_after[data[i] % text.size()] = true;
-  sx_test::Words whole;
-  if (!sx_test::one_shot_words(engine, sx_fuzz::fixed_params(), text, &whole)) {
+  sx_test::Reading whole;
+  if (!sx_test::one_shot_reading(engine, sx_fuzz::fixed_params(), text, &whole)) {
     sx_fuzz::drop_messages();
     return 0;
   }
@@ -65,13 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pieces.push_back(text.substr(from, at + 1 - from));
     from = at + 1;
   }
-  int failed = 0;
-  const sx_test::Words streamed = sx_test::streamed_words(engine, sx_fuzz::fixed_params(), pieces, &failed);
+  const std::vector<sx_test::Difference> found =
+      sx_test::differences(engine, sx_fuzz::fixed_params(), whole, {{"fuzz cut", pieces}});
   sx_fuzz::drop_messages();
-  if (failed != 0 || streamed != whole) {
-    fprintf(stderr, "%s \"%s\"\n  one-shot: %s\n  streamed: %s (%d calls failed)\n", language.language,
-            sx_test::joined(pieces, "\" + \"").c_str(), sx_test::joined(whole, " ").c_str(),
-            sx_test::joined(streamed, " ").c_str(), failed);
+  if (!found.empty()) {
+    fprintf(stderr, "%s\n", sx_test::describe(language.language, found[0], whole).c_str());
     abort();
   }
   return 0;
