@@ -327,6 +327,13 @@ bool is_plain_word(const sx_text_token_t* t, const sx_text_language_tables_t* ta
 bool is_break(const sx_text_token_t* t) { return is_space(t) || strcmp(t->text, "\n") == 0; }
 
 const sx_text_token_t* word_at_or_before(const sx_text_token_t* t) {
+  while (t != nullptr && is_space(t)) t = t->prev;
+  return t;
+}
+
+// The nearest token at or before `t` that is neither a space nor a line
+// feed.
+const sx_text_token_t* word_before_break(const sx_text_token_t* t) {
   while (t != nullptr && is_break(t)) t = t->prev;
   return t;
 }
@@ -339,7 +346,7 @@ bool text_in(const char* text, std::initializer_list<const char*> marks) {
 
 // A mark a piece cannot join to what follows, after a plain word.
 bool closes_plain_phrase(const sx_text_token_t* t, const sx_text_language_tables_t* tables) {
-  return t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION && is_plain_word(word_at_or_before(t->prev), tables) &&
+  return t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION && is_plain_word(word_before_break(t->prev), tables) &&
          text_in(t->text, {",", ";", "!", "?"});
 }
 
@@ -423,7 +430,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
   const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
   const sx_text_language_tables_t* tables = sx_text_language_tables(chunker->language);
-  const sx_text_token_t* last = word_at_or_before(end);
+  const sx_text_token_t* last = word_before_break(end);
   if (last != nullptr && last == end && closes_plain_phrase(last, tables) &&
       reads_plain(chunker->language, first, end, false)) {
     *keeps = true;

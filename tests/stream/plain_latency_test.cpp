@@ -92,7 +92,7 @@ bool settled(const std::string& fed) {
 int still_behind(const std::string& language, size_t cut) {
   static const std::map<std::string, std::vector<int>> counts = {
       {"fr", {24, 24, 24, 24}},
-      {"ja", {2, 14, 11, 6}},
+      {"ja", {2, 10, 9, 6}},
       {"ko", {1, 1, 2, 2}},
       {"pt", {1, 1, 1, 0}},
   };
