@@ -260,16 +260,18 @@ bool is_silent(const sx_text_token_t* t) {
 //
 // The language's search ends a phrase where its steps allow; a cut is kept
 // only where what follows can no longer change how the phrase is read:
-// - no cut falls among the tokens after the last space, which the next
-//   piece may continue (but ",", ";", "!" or "?" after a plain word may end
-//   a phrase there);
+// - no cut falls among the tokens after the last space or line feed, which
+//   the next piece may continue (but ",", ";", "!" or "?" after a plain
+//   word may end a phrase there, and so may the end of text that ends in a
+//   closing mark right after its word: "(met)", "hi\"", "met…");
 // - a phrase of plain text, whose last word is plain (no rule typed it, it
 //   is no unit's abbreviation and no rule of the language reads it with the
-//   words after it) and may be followed by marks, quotes and brackets,
-//   stands at once: plain text is spoken as soon as its phrase ends. Plain
-//   text holds nothing but plain words, marks, quotes and brackets, as the
-//   phrase is read alone; a number, a date or any other typed token in it
-//   may be read with the words after the plain word ("May 3 and 2020");
+//   words after it) and may be followed by marks, quotes, brackets, dashes,
+//   ellipses and line feeds, stands at once: plain text is spoken as soon
+//   as its phrase ends. Plain text holds nothing but plain words and such
+//   marks, as the phrase is read alone; marks alone are plain after a plain
+//   word ("dit : "). A number, a date or any other typed token in it may be
+//   read with the words after the plain word ("May 3 and 2020");
 // - any other phrase waits for at least one whole token after the cut and
 //   stands only when the phrase read alone and then the tokens after it
 //   read with the phrase as left context say the words and pauses that
@@ -339,53 +341,104 @@ bool is_plain_word(const sx_text_token_t* t, const sx_text_language_tables_t* ta
   return sx_text_string_table_contains(&tables->unit_abbreviations, upper) == 0;
 }
 
+// A space or a line feed: what follows either is a word of its own.
+bool is_break(const sx_text_token_t* t) { return is_space(t) || strcmp(t->text, "\n") == 0; }
+
 const sx_text_token_t* word_at_or_before(const sx_text_token_t* t) {
   while (t != nullptr && is_space(t)) t = t->prev;
   return t;
 }
 
-// A mark a piece cannot join to what follows, after a plain word.
-bool closes_plain_phrase(const sx_text_token_t* t, const sx_text_language_tables_t* tables) {
-  static const char* const kMarks[] = {",", ";", "!", "?"};
-  if (t->type != SX_TEXT_TOKEN_TYPE_PUNCTUATION || !is_plain_word(word_at_or_before(t->prev), tables)) return false;
-  for (const char* mark : kMarks)
-    if (strcmp(t->text, mark) == 0) return true;
+// The nearest token at or before `t` that is neither a space nor a line
+// feed.
+const sx_text_token_t* word_before_break(const sx_text_token_t* t) {
+  while (t != nullptr && is_break(t)) t = t->prev;
+  return t;
+}
+
+bool text_in(const char* text, std::initializer_list<const char*> marks) {
+  for (const char* mark : marks)
+    if (strcmp(text, mark) == 0) return true;
   return false;
 }
 
-// A quote or a bracket, which a rule reads with nothing around it.
-bool is_quote_or_bracket(const sx_text_token_t* t, int32_t symbol_type) {
-  static const char* const kMarks[] = {"(", ")", "[", "]", "\"", "“", "”", "„", "‘", "’", "«", "»", "‹", "›", "¿", "¡"};
-  if (t->type != symbol_type && t->type != SX_TEXT_TOKEN_TYPE_PUNCTUATION) return false;
-  for (const char* mark : kMarks)
-    if (strcmp(t->text, mark) == 0) return true;
-  return false;
+// A mark a piece cannot join to what follows, after a plain word.
+bool closes_plain_phrase(const sx_text_token_t* t, const sx_text_language_tables_t* tables) {
+  return t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION && is_plain_word(word_before_break(t->prev), tables) &&
+         text_in(t->text, {",", ";", "!", "?"});
+}
+
+// A closing quote or bracket.
+bool is_closing(const sx_text_token_t* t) { return text_in(t->text, {")", "]", "\"", "”", "’", "'", "»", "›"}); }
+
+// A mark that plain text may hold, which no rule reads with the words
+// around it once they are plain: punctuation; quotes, brackets, dashes and
+// ellipses standing alone; a "." that the address rule took for part of an
+// address though no word follows it in its run ("met.)", "met.”", "항상...":
+// what comes after the run cannot change that).
+bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* profile) {
+  if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return false;
+  if (t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return true;
+  if (text_in(t->text, {"(", ")", "[", "]", "\"", "“", "”", "„", "‘", "’", "'", "«", "»", "‹", "›", "¿", "¡", "—",
+                        "–", "―", "-", "…", ";", ":"}))
+    return true;
+  if (t->type != profile->settings->types.web_dot || strcmp(t->text, ".") != 0) return false;
+  const sx_text_token_t* next = t->next;
+  while (next != nullptr && strcmp(next->text, ".") == 0) next = next->next;
+  return next != nullptr && (is_break(next) || is_closing(next));
 }
 
 // Whether the tokens from `first` through `last` are plain text: plain
-// words, marks, quotes and brackets, the last word plain and no rule of the
-// language reading on after it. Either the pending tokens or a phrase as
-// it is normalised (where quotes and brackets are tokens of their own).
-// With `unclassified`, a word no rule could type as it stands ("“the",
-// "always)") may be plain too: whether the text may read as plain.
+// words, marks (is_plain_mark), spaces and line feeds, the last word plain
+// and no rule of the language reading on after it. Marks alone are plain
+// text after a plain word ("dit : ", "nuit ! "). Either the pending tokens
+// or a phrase as it is normalised (where quotes and brackets are tokens of
+// their own). With `unclassified`, a word no rule could type as it stands
+// ("“the", "always)") may be plain too: whether the text may read as plain.
 bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last, bool unclassified) {
   const sx_text_language_profile_t* profile = sx_text_language_profile(language);
   if (profile == nullptr || profile->settings == nullptr) return false;
   const sx_text_language_tables_t* tables = sx_text_language_tables(language);
-  const int32_t symbol_type = profile->settings->types.symbol;
   const sx_text_token_t* word = nullptr;
   for (const sx_text_token_t* t = first; t != nullptr; t = t->next) {
     if (t->kind == SX_TEXT_TOKEN_KIND_WORD &&
         (t->type == SX_TEXT_TOKEN_TYPE_WORD || (unclassified && t->type == SX_TEXT_TOKEN_TYPE_NONE))) {
       word = t;
-    } else if (!is_space(t) && t->type != SX_TEXT_TOKEN_TYPE_PUNCTUATION && !is_quote_or_bracket(t, symbol_type)) {
+    } else if (!is_break(t) && !is_plain_mark(t, profile)) {
       return false;
     }
     if (t == last) break;
   }
-  if (word == nullptr) return false;
+  if (word == nullptr) {
+    // Marks alone: plain after a plain word, or after a word handed on with
+    // its quotes or brackets ("good”"), or at the start of the text.
+    if (unclassified) return false;
+    word = first->prev;
+    while (word != nullptr && (is_break(word) || is_plain_mark(word, profile))) word = word->prev;
+    if (word == nullptr) return true;
+    if (word->kind == SX_TEXT_TOKEN_KIND_WORD && word->type == SX_TEXT_TOKEN_TYPE_NONE) return true;
+  }
   if (unclassified) return true;
   return is_plain_word(word, tables) && (profile->reads_on == nullptr || !profile->reads_on(word));
+}
+
+// Whether the pending text ends in a mark right after a word that nothing
+// after it can join to the words before it or read with them: a closing
+// bracket or quote (not an apostrophe, which may go on into a word), an
+// ellipsis, ",", ";", "!" or "?". Not "." or ":" (an address may go on),
+// nor a mark after a space: an opening quote or bracket, "(" of a
+// telephone number, a dash that may be a minus sign, read with what is
+// written right after them ("“" + "Mr. Smith”").
+bool ends_in_closing_mark(const sx_text_token_t* tail) {
+  const char* text = tail->text;
+  const size_t length = strlen(text);
+  const bool after_word = tail->prev != nullptr && !is_break(tail->prev);
+  for (const char* mark : {")", "]", "\"", "”", "»", "…", ",", ";", "!", "?"}) {
+    const size_t n = strlen(mark);
+    if (length > n && strcmp(text + length - n, mark) == 0) return true;
+    if (length == n && strcmp(text, mark) == 0 && after_word) return true;
+  }
+  return false;
 }
 
 // Whether the text may be cut after `end` (the phrase runs from `first`).
@@ -395,19 +448,31 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
   const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
   const sx_text_language_tables_t* tables = sx_text_language_tables(chunker->language);
-  const sx_text_token_t* last = word_at_or_before(end);
+  const sx_text_token_t* last = word_before_break(end);
   if (last != nullptr && last == end && closes_plain_phrase(last, tables) &&
       reads_plain(chunker->language, first, end, false)) {
     *keeps = true;
     return kOk;
   }
-  // The tokens after the last space may still be continued by a piece (the
-  // analyser's tokens are final): no cut among them, and they do not count
-  // as read after a cut.
+  // Text that ends in a closing mark after its last word ("(met)", "hi\"",
+  // "met…"): the phrase read alone tells whether it is plain text.
+  if (!analysed && end == chunker->pending_tokens->tail && ends_in_closing_mark(end)) {
+    sx_vesk_text_chunker_t alone = {};
+    Spoken words;
+    bool plain = false;
+    sx_status_t status = scratch_chunker(chunker, &alone);
+    if (status == kOk) status = read_range(&alone, first, end->next, &words, &plain);
+    sx_text_token_list_free(alone.normalized_tokens);
+    *keeps = status == kOk && plain;
+    return status;
+  }
+  // The tokens after the last space or line feed may still be continued by
+  // a piece (the analyser's tokens are final): no cut among them, and they
+  // do not count as read after a cut.
   const sx_text_token_t* whole_end = nullptr;
   if (!analysed) {
     const sx_text_token_t* space = chunker->pending_tokens->tail;
-    while (space != nullptr && !is_space(space)) space = space->prev;
+    while (space != nullptr && !is_break(space)) space = space->prev;
     if (space == nullptr) return kOk;
     whole_end = space->next;
     for (const sx_text_token_t* t = whole_end; t != nullptr; t = t->next)
@@ -457,6 +522,10 @@ sx_status_t settle_phrase_end(const sx_vesk_text_chunker_t* chunker, const sx_te
   constexpr int kMostTried = 8;
   int tried = 0;
   sx_text_token_t* end = chunker->pending_tokens->tail;
+  // Text that ends in a closing mark may end a phrase where the language's
+  // search sees no end: a word keeps its brackets and quotes as one token
+  // until the text is normalised ("(met)").
+  if (end != nullptr && ends_in_closing_mark(end)) end->phrase_end = 1;
   for (; end != nullptr && end != first->prev; end = end->prev) {
     if (!end->phrase_end) continue;
     bool keeps = false;
@@ -1163,7 +1232,9 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
     const sx_text_token_t* before = last_phrase_end(chunker->pending_tokens);
     if (status == kOk) status = sx_vesk_stream_find_phrase_end(chunker, &phrase);
     if (status != kOk) return failed(status, {"f9e34a6"});
-    if (phrase == nullptr) return commit(undo);
+    const sx_text_token_t* tail = chunker->pending_tokens->tail;
+    if (phrase == nullptr && (is_analysed(chunker) || tail == nullptr || tail->phrase_end || !ends_in_closing_mark(tail)))
+      return commit(undo);
     sx_text_token_list_free(phrase);
     const sx_text_token_t* first = before != nullptr ? before->next : chunker->pending_tokens->head;
     size_t phrase_bytes = 0;

@@ -1,0 +1,496 @@
+// Plain chat replies: texts of words and marks only (no digits), made by a
+// seeded generator in each language's own writing, as a chat assistant
+// writes them: paragraphs, list items, headings with a colon, quotes and
+// brackets (a mark inside them included), dashes and ellipses with spaces,
+// French marks after a space and « », Spanish ¿ ¡, line feeds and blank
+// lines. And the four ways a stream is fed them: word by word, word by word
+// with line feeds ending pieces too, a character a call, and as a language
+// model sends them (the space opening a piece, marks and line feeds pieces
+// of their own, long words cut in two).
+//
+// The plain-text latency test and the recorder of the earlier tree's counts
+// (tools/stream_latency) both include this file, so both see the same texts
+// and pieces: it uses the standard library only, and its random draws are
+// its own, the same on every platform.
+#ifndef SX_TESTS_STREAM_PLAIN_REPLIES_H
+#define SX_TESTS_STREAM_PLAIN_REPLIES_H
+
+#include <stdint.h>
+
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sx_plain {
+
+// A reply as the generator wrote it: words, marks, spaces and line feeds,
+// one unit each.
+struct Unit {
+  std::string text;
+  bool word;
+};
+struct Reply {
+  std::vector<Unit> units;
+  std::string text() const {
+    std::string out;
+    for (const Unit& u : units) out += u.text;
+    return out;
+  }
+};
+
+enum class Cut { kWords, kWordsAndLines, kCharacters, kModel };
+constexpr Cut kCuts[] = {Cut::kWords, Cut::kWordsAndLines, Cut::kCharacters, Cut::kModel};
+
+inline const char* cut_name(Cut cut) {
+  switch (cut) {
+    case Cut::kWords: return "words";
+    case Cut::kWordsAndLines: return "words-lines";
+    case Cut::kCharacters: return "characters";
+    case Cut::kModel: return "model";
+  }
+  return "";
+}
+
+struct Random {
+  uint32_t state;
+  uint32_t below(uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % n;
+  }
+  bool chance(uint32_t percent) { return below(100) < percent; }
+  template <typename T>
+  const T& pick(const std::vector<T>& v) {
+    return v[below(static_cast<uint32_t>(v.size()))];
+  }
+};
+
+// A language's words and marks. `spaced`: words are written with spaces;
+// `space_before_marks`: ";", ":", "!" and "?" are written after a space
+// (French).
+struct Writing {
+  bool spaced;
+  bool space_before_marks;
+  std::vector<std::string> starters;  // words that open a sentence
+  std::vector<std::string> words;
+  std::vector<std::string> ends;      // sentence marks
+  std::vector<std::string> commas;    // marks inside a sentence
+  std::vector<std::pair<std::string, std::string>> quotes;
+  std::vector<std::pair<std::string, std::string>> brackets;
+  std::vector<std::string> dashes;    // written between spaces
+  std::vector<std::string> bullets;   // list item openers
+  std::pair<std::string, std::string> question;  // Spanish ¿ ?
+  std::pair<std::string, std::string> exclamation;
+};
+
+inline const Writing* writing(const std::string& language) {
+  static const Writing en{true, false,
+      {"We", "Then", "The", "It", "She", "They", "This", "Yes", "Well", "Sure", "Here", "That"},
+      {"met", "left", "said", "river", "was", "wide", "house", "small", "garden", "quiet", "morning", "walked",
+       "slowly", "along", "water", "friends", "read", "book", "every", "evening", "simple", "idea", "works", "well",
+       "really", "good", "question", "answer", "together", "later", "rained", "nice", "people", "often", "think",
+       "about", "things", "like", "this", "with", "care", "you", "and", "the", "were", "happy", "first", "step"},
+      {".", "!", "?", "…", "..."}, {",", ":"},
+      {{"“", "”"}, {"\"", "\""}, {"‘", "’"}},
+      {{"(", ")"}},
+      {"—", "–", "-"}, {"-", "–"}, {"", ""}, {"", ""}};
+  static const Writing de{true, false,
+      {"Wir", "Dann", "Der", "Es", "Sie", "Das", "Ja", "Gut", "Hier", "Heute", "Morgen", "Also"},
+      {"kamen", "gingen", "sagte", "Fluss", "war", "breit", "Haus", "klein", "Garten", "ruhig", "Morgen", "liefen",
+       "langsam", "entlang", "Wasser", "Freunde", "lasen", "Buch", "jeden", "Abend", "einfach", "Idee", "geht", "gut",
+       "wirklich", "schön", "Frage", "Antwort", "zusammen", "später", "regnete", "nett", "Leute", "oft", "denken",
+       "über", "Dinge", "wie", "diese", "mit", "Sorgfalt", "und", "die", "waren", "froh", "erste", "Schritt", "dich"},
+      {".", "!", "?", "…", "..."}, {",", ":"},
+      {{"“", "”"}, {"\"", "\""}, {"‘", "’"}},
+      {{"(", ")"}},
+      {"—", "–", "-"}, {"-", "–"}, {"", ""}, {"", ""}};
+  static const Writing fr{true, true,
+      {"Nous", "Puis", "Le", "Il", "Elle", "Ils", "Cette", "Oui", "Bien", "Voici", "Ensuite", "Alors"},
+      {"venions", "partait", "dit", "rivière", "était", "large", "maison", "petite", "jardin", "calme", "matin",
+       "marchait", "lentement", "près", "eau", "amis", "lisait", "livre", "chaque", "soir", "simple", "idée",
+       "marche", "bien", "vraiment", "bon", "question", "réponse", "ensemble", "tard", "pleuvait", "gens", "souvent",
+       "pense", "choses", "comme", "avec", "soin", "vous", "et", "la", "nuit", "bonne", "s’est", "vus", "rien",
+       "l’école", "sûr"},
+      {".", "!", "?", "…", "..."}, {",", ":", ";"},
+      {{"«", "»"}, {"“", "”"}, {"\"", "\""}},
+      {{"(", ")"}, {"[", "]"}},
+      {"—", "–", "-"}, {"-", "–"}, {"", ""}, {"", ""}};
+  static const Writing es{true, false,
+      {"Nosotros", "Luego", "El", "Ella", "Ellos", "Esta", "Bueno", "Aquí", "Después", "Entonces", "Claro", "Hoy"},
+      {"vinimos", "salió", "dijo", "río", "era", "ancho", "casa", "pequeña", "jardín", "tranquilo", "mañana",
+       "caminaba", "despacio", "junto", "agua", "amigos", "leía", "libro", "cada", "noche", "simple", "idea",
+       "funciona", "bien", "realmente", "bueno", "pregunta", "respuesta", "juntos", "tarde", "llovió", "gente",
+       "piensa", "cosas", "como", "esta", "con", "cuidado", "usted", "y", "la", "fueron", "felices", "primer",
+       "paso", "siempre", "nunca", "todo"},
+      {".", "!", "?", "…", "..."}, {",", ":", ";"},
+      {{"“", "”"}, {"\"", "\""}},
+      {{"(", ")"}, {"[", "]"}},
+      {"—", "–", "-"}, {"-", "–"}, {"¿", "?"}, {"¡", "!"}};
+  static const Writing it{true, false,
+      {"Noi", "Poi", "Il", "Lei", "Loro", "Questa", "Bene", "Ecco", "Dopo", "Allora", "Certo", "Oggi"},
+      {"venivamo", "partì", "disse", "fiume", "era", "largo", "casa", "piccola", "giardino", "tranquillo",
+       "mattina", "camminava", "piano", "lungo", "acqua", "amici", "leggeva", "libro", "ogni", "sera", "semplice",
+       "idea", "funziona", "bene", "davvero", "buono", "domanda", "risposta", "insieme", "tardi", "pioveva",
+       "gente", "spesso", "pensa", "cose", "come", "questa", "con", "cura", "voi", "e", "la", "furono", "felici",
+       "primo", "passo", "sempre", "tutto"},
+      {".", "!", "?", "…", "..."}, {",", ":"},
+      {{"“", "”"}, {"\"", "\""}},
+      {{"(", ")"}},
+      {"—", "–", "-"}, {"-", "–"}, {"", ""}, {"", ""}};
+  static const Writing pt{true, false,
+      {"Nós", "Depois", "O", "Ela", "Eles", "Esta", "Bem", "Aqui", "Então", "Claro", "Hoje", "Sim"},
+      {"viemos", "saiu", "disse", "rio", "era", "largo", "casa", "pequena", "jardim", "calmo", "manhã",
+       "caminhava", "devagar", "junto", "água", "amigos", "lia", "livro", "cada", "noite", "simples", "ideia",
+       "funciona", "bem", "realmente", "bom", "pergunta", "resposta", "juntos", "tarde", "choveu", "gente",
+       "pensa", "coisas", "como", "esta", "com", "cuidado", "você", "e", "a", "foram", "felizes", "primeiro",
+       "passo", "sempre", "nunca", "tudo"},
+      {".", "!", "?", "…", "..."}, {",", ":"},
+      {{"“", "”"}, {"\"", "\""}},
+      {{"(", ")"}, {"[", "]"}},
+      {"—", "–", "-"}, {"-", "–"}, {"", ""}, {"", ""}};
+  static const Writing ko{true, false,
+      {"우리는", "그리고", "그는", "그녀는", "오늘은", "이것은", "네", "좋아요", "여기", "그래서", "먼저", "다음"},
+      {"늦게", "왔어요", "말했다", "강은", "넓었다", "집", "작은", "정원", "조용한", "아침", "천천히", "걸었다",
+       "물", "친구들", "책을", "읽었다", "매일", "저녁", "간단한", "생각", "잘", "됩니다", "정말", "좋은", "질문",
+       "대답", "함께", "나중에", "비가", "사람들", "자주", "이런", "것들", "조심", "당신", "그리고", "행복했다",
+       "첫", "걸음", "항상", "모두", "안녕하세요", "여러분", "감사합니다", "괜찮아요", "시작합니다"},
+      {".", "!", "?", "…", "..."}, {",", ":"},
+      {{"“", "”"}, {"\"", "\""}, {"‘", "’"}},
+      {{"(", ")"}, {"[", "]"}},
+      {"—", "–", "-"}, {"-", "–"}, {"", ""}, {"", ""}};
+  static const Writing ja{false, false,
+      {"私は", "今日は", "それでは", "まず", "次に", "はい", "彼は", "東京は", "最後に", "例えば", "では", "実は"},
+      {"猫", "犬", "です", "ます", "とても", "いい", "天気", "雨", "少し", "本を", "読む", "友達", "会う", "時間",
+       "家に", "帰る", "説明", "します", "行く", "見る", "静かな", "朝", "川", "広い", "庭", "小さい", "水",
+       "歩いた", "考え", "簡単", "質問", "答え", "一緒に", "後で", "人", "よく", "大丈夫", "ありがとう", "準備",
+       "確認", "始めましょう", "わかりました", "ゆっくり", "毎日", "夜", "楽しい", "カメラ", "コーヒー"},
+      {"。", "！", "？", "…"}, {"、", "："},
+      {{"「", "」"}, {"『", "』"}},
+      {{"（", "）"}},
+      {}, {"・", "- "}, {"", ""}, {"", ""}};
+  if (language == "en") return &en;
+  if (language == "de") return &de;
+  if (language == "fr") return &fr;
+  if (language == "es") return &es;
+  if (language == "it") return &it;
+  if (language == "pt") return &pt;
+  if (language == "ko") return &ko;
+  if (language == "ja") return &ja;
+  return nullptr;
+}
+
+class ReplyWriter {
+ public:
+  ReplyWriter(const Writing& w, uint32_t seed) : w_(w), r_{seed} {}
+
+  Reply reply() {
+    out_ = {};
+    const uint32_t blocks = 1 + r_.below(2);
+    for (uint32_t b = 0; b < blocks; ++b) {
+      if (b > 0) line_feeds(r_.chance(50) ? 2 : 1);
+      const uint32_t kind = r_.below(10);
+      if (kind < 5) {
+        paragraph();
+      } else if (kind < 8) {
+        list();
+      } else {
+        heading();
+      }
+    }
+    // The end: a mark (already there), a line feed or two, or a last
+    // sentence cut off after its word.
+    const uint32_t end = r_.below(10);
+    if (end < 2) {
+      line_feeds(1 + r_.below(2));
+    } else if (end < 3) {
+      space();
+      words(1 + r_.below(3));
+    }
+    return out_;
+  }
+
+ private:
+  void unit(const std::string& u, bool word = false) {
+    if (!u.empty()) out_.units.push_back({u, word});
+  }
+  void space() {
+    if (w_.spaced) unit(" ");
+  }
+  void line_feeds(uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) unit("\n");
+  }
+  // A mark that ends or splits a sentence: after a space in French.
+  void mark(const std::string& m) {
+    if (w_.space_before_marks && (m == ";" || m == ":" || m == "!" || m == "?")) unit(" ");
+    unit(m);
+  }
+  void words(uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) {
+      if (i > 0) space();
+      unit(r_.pick(w_.words), true);
+    }
+  }
+  // Words with what a sentence holds between them: commas, a quote, a
+  // bracket, a dash or an ellipsis with spaces.
+  void body() {
+    unit(r_.pick(w_.starters), true);
+    const uint32_t parts = 1 + r_.below(2);
+    for (uint32_t p = 0; p < parts; ++p) {
+      const uint32_t kind = r_.below(12);
+      if (kind < 4) {
+        space();
+        words(1 + r_.below(2));
+      } else if (kind < 6) {
+        mark(r_.pick(w_.commas));
+        space();
+        words(1 + r_.below(2));
+      } else if (kind < 8) {
+        space();
+        const auto& q = r_.pick(w_.quotes);
+        unit(q.first);
+        if (q.first == "«") space();
+        words(1 + r_.below(2));
+        if (q.first == "«") space();
+        unit(q.second);
+      } else if (kind < 9) {
+        space();
+        const auto& b = r_.pick(w_.brackets);
+        unit(b.first);
+        words(1 + r_.below(2));
+        unit(b.second);
+      } else if (kind < 10 && !w_.dashes.empty()) {
+        space();
+        unit(r_.pick(w_.dashes));
+        space();
+        words(1 + r_.below(2));
+      } else {
+        unit(r_.chance(50) ? "…" : w_.spaced ? "..." : "…");
+        space();
+        words(1 + r_.below(2));
+      }
+    }
+  }
+  // One sentence and its mark; sometimes quoted or bracketed whole, with
+  // the mark inside.
+  void sentence() {
+    const uint32_t kind = r_.below(10);
+    if (kind < 2 && !w_.quotes.empty()) {
+      const auto& q = r_.pick(w_.quotes);
+      unit(q.first);
+      if (q.first == "«") space();
+      body();
+      mark(r_.pick(w_.ends));
+      if (q.first == "«") space();
+      unit(q.second);
+    } else if (kind < 3) {
+      const auto& b = r_.pick(w_.brackets);
+      unit(b.first);
+      body();
+      mark(r_.pick(w_.ends));
+      unit(b.second);
+    } else if (kind < 4 && !w_.question.first.empty()) {
+      const auto& m = r_.chance(50) ? w_.question : w_.exclamation;
+      unit(m.first);
+      body();
+      unit(m.second);
+    } else {
+      body();
+      mark(r_.pick(w_.ends));
+    }
+  }
+  void paragraph() {
+    const uint32_t n = 1 + r_.below(2);
+    for (uint32_t i = 0; i < n; ++i) {
+      if (i > 0) space();
+      sentence();
+    }
+  }
+  // An opening sentence ending in a colon, then items on lines of their own.
+  void list() {
+    body();
+    mark(":");
+    const uint32_t n = 2 + r_.below(2);
+    for (uint32_t i = 0; i < n; ++i) {
+      line_feeds(1);
+      const std::string& bullet = r_.pick(w_.bullets);
+      unit(bullet == "- " ? "-" : bullet);
+      if (bullet == "- " || w_.spaced) unit(" ");
+      words(1 + r_.below(2));
+      if (r_.chance(40)) mark(r_.chance(70) ? "." : r_.pick(w_.ends));
+    }
+  }
+  // A line of a few words, a colon or nothing after them.
+  void heading() {
+    unit(r_.pick(w_.starters), true);
+    space();
+    words(r_.below(3));
+    if (r_.chance(60)) mark(":");
+  }
+
+  const Writing& w_;
+  Random r_;
+  Reply out_;
+};
+
+// `count` replies in the language (none for a language it has no words
+// for), the same ones on every run.
+inline std::vector<Reply> replies(const std::string& language, size_t count) {
+  std::vector<Reply> out;
+  const Writing* w = writing(language);
+  if (w == nullptr) return out;
+  uint32_t seed = 2166136261u;
+  for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  ReplyWriter writer(*w, seed);
+  for (size_t i = 0; i < count; ++i) out.push_back(writer.reply());
+  return out;
+}
+
+inline size_t character_length(const std::string& s, size_t at) {
+  const auto lead = static_cast<unsigned char>(s[at]);
+  return lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+}
+
+// The pieces a stream is fed the reply in.
+inline std::vector<std::string> pieces(const Reply& reply, Cut cut, bool spaced) {
+  std::vector<std::string> out;
+  std::string piece;
+  auto close = [&] {
+    if (!piece.empty()) out.push_back(piece);
+    piece.clear();
+  };
+  const std::vector<Unit>& units = reply.units;
+  switch (cut) {
+    case Cut::kWords:
+    case Cut::kWordsAndLines:
+      for (size_t i = 0; i < units.size(); ++i) {
+        const std::string& u = units[i].text;
+        // Without spaces a piece is a word and the marks after it.
+        if (!spaced && units[i].word) close();
+        piece += u;
+        if (u == " " || (cut == Cut::kWordsAndLines && u == "\n")) close();
+      }
+      close();
+      break;
+    case Cut::kCharacters: {
+      const std::string text = reply.text();
+      for (size_t at = 0; at < text.size();) {
+        const size_t n = character_length(text, at);
+        out.push_back(text.substr(at, n));
+        at += n;
+      }
+      break;
+    }
+    case Cut::kModel: {
+      // As a language model's tokens come: a space opens the next piece, a
+      // mark is a piece of its own (a line feed after it sometimes joins
+      // it), line feeds in a row come together, and a long word comes in
+      // two (a word without spaces in pieces of one to three characters).
+      uint32_t seed = 2166136261u;
+      for (const Unit& u : units)
+        for (const char c : u.text) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+      Random r{seed};
+      for (size_t i = 0; i < units.size(); ++i) {
+        const std::string& u = units[i].text;
+        const bool word = units[i].word;
+        if (u == " ") {
+          close();
+          piece = " ";
+          continue;
+        }
+        if (u == "\n") {
+          const bool joins = !piece.empty() && (piece.back() == '\n' || (!units[i - 1].word && r.chance(50)));
+          if (!joins) close();
+          piece += u;
+          continue;
+        }
+        if (!piece.empty() && piece != " ") close();
+        if (word && !spaced) {
+          for (size_t at = 0; at < u.size();) {
+            const uint32_t n = 1 + r.below(3);
+            size_t end = at;
+            for (uint32_t k = 0; k < n && end < u.size(); ++k) end += character_length(u, end);
+            piece += u.substr(at, end - at);
+            close();
+            at = end;
+          }
+          continue;
+        }
+        if (word && u.size() > 6 && r.chance(60)) {
+          size_t cut_at = 3 + r.below(static_cast<uint32_t>(u.size() - 5));
+          while (cut_at < u.size() && (static_cast<unsigned char>(u[cut_at]) & 0xc0) == 0x80) ++cut_at;
+          piece += u.substr(0, cut_at);
+          close();
+          piece = u.substr(cut_at);
+          continue;
+        }
+        piece += u;
+      }
+      close();
+      break;
+    }
+  }
+  return out;
+}
+
+// A line of the counts file: the reply's number, the cut, a hash of its
+// pieces (so a changed generator is noticed), and the words and marks
+// handed on once each call has returned, counted from the start (the
+// flush's last), a run of equal counts written "count*calls".
+struct CountsLine {
+  size_t reply = 0;
+  std::string cut;
+  uint32_t hash = 0;
+  std::vector<size_t> counts;
+};
+
+inline uint32_t pieces_hash(const std::vector<std::string>& pieces) {
+  uint32_t h = 2166136261u;
+  for (const std::string& p : pieces) {
+    for (const char c : p) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    h = (h ^ 0xffu) * 16777619u;
+  }
+  return h;
+}
+
+inline std::string format_counts(const CountsLine& line) {
+  std::string out = std::to_string(line.reply) + " " + line.cut + " " + std::to_string(line.hash);
+  for (size_t i = 0; i < line.counts.size();) {
+    size_t n = 1;
+    while (i + n < line.counts.size() && line.counts[i + n] == line.counts[i]) ++n;
+    out += " " + std::to_string(line.counts[i]);
+    if (n > 1) out += "*" + std::to_string(n);
+    i += n;
+  }
+  return out;
+}
+
+// Reads a line written by format_counts; false for any other line.
+inline bool parse_counts(const std::string& text, CountsLine* line) {
+  *line = {};
+  std::vector<std::string> fields;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find(' ', at);
+    fields.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  if (fields.size() < 4) return false;
+  try {
+    line->reply = std::stoul(fields[0]);
+    line->cut = fields[1];
+    line->hash = static_cast<uint32_t>(std::stoul(fields[2]));
+    for (size_t i = 3; i < fields.size(); ++i) {
+      const size_t star = fields[i].find('*');
+      const size_t value = std::stoul(fields[i].substr(0, star));
+      const size_t times = star == std::string::npos ? 1 : std::stoul(fields[i].substr(star + 1));
+      line->counts.insert(line->counts.end(), times, value);
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sx_plain
+
+#endif  // SX_TESTS_STREAM_PLAIN_REPLIES_H
