@@ -14,7 +14,7 @@
 
 namespace {
 
-using sx_test::Reading;
+using sx_test::ExpectedReading;
 
 const sx_test::LanguageReadings kReadings[] = {
     {"en",
@@ -59,7 +59,7 @@ const sx_test::LanguageReadings kReadings[] = {
 class CurrencyCodeWords : public sx_test::CutReadings {};
 
 TEST_P(CurrencyCodeWords, ReadOneShotAndInEveryCut) {
-  for (const Reading& r : GetParam().readings) sx_test::expect_read_in_every_cut(engine_, params_, r);
+  for (const ExpectedReading& r : GetParam().readings) sx_test::expect_read_in_every_cut(engine_, params_, r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CurrencyCodeWords, ::testing::ValuesIn(kReadings),

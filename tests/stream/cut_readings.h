@@ -16,7 +16,7 @@
 
 namespace sx_test {
 
-struct Reading {
+struct ExpectedReading {
   const char* text;
   // The words handed to the phonemiser, joined by spaces; NULL: whatever
   // one-shot synthesis hands on (the case tables hold the reading).
@@ -25,14 +25,14 @@ struct Reading {
 
 struct LanguageReadings {
   const char* language;
-  std::vector<Reading> readings;
+  std::vector<ExpectedReading> readings;
 };
 
 // One-shot synthesis of the reading's text hands on its words, and so does
 // every usual cut of it streamed; the first three cuts that read otherwise
 // are reported.
 inline void expect_read_in_every_cut(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
-                                     const Reading& r) {
+                                     const ExpectedReading& r) {
   Words whole;
   ASSERT_TRUE(one_shot_words(engine, params, r.text, &whole))
       << r.text << ": " << ::testing::PrintToString(take_error_messages());

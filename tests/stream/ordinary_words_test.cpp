@@ -13,7 +13,7 @@
 
 namespace {
 
-using sx_test::Reading;
+using sx_test::ExpectedReading;
 
 const sx_test::LanguageReadings kReadings[] = {
     {"pt",
@@ -51,7 +51,7 @@ const sx_test::LanguageReadings kReadings[] = {
 class OrdinaryWords : public sx_test::CutReadings {};
 
 TEST_P(OrdinaryWords, ReadOneShotAndInEveryCut) {
-  for (const Reading& r : GetParam().readings) sx_test::expect_read_in_every_cut(engine_, params_, r);
+  for (const ExpectedReading& r : GetParam().readings) sx_test::expect_read_in_every_cut(engine_, params_, r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrdinaryWords, ::testing::ValuesIn(kReadings),
