@@ -27,6 +27,8 @@ const sx_test::LanguageReadings kReadings[] = {
       {"Set point", "SET POINT"},
       {"10 Dez 2020", "DEZ DE DEZEMBRO DE DOIS MIL E VINTE"},
       {"Dez 2020", "DEZEMBRO DE DOIS MIL E VINTE"},
+      {"Dez de 2020", "DEZEMBRO DE DOIS MIL E VINTE"},
+      {"O Dez de Copas.", "O DEZ DE COPAS ."},
       {"5 de Mar", "CINCO DE MARÇO"},
       {"3 Mar 2021", "TRÊS DE MARÇO DE DOIS MIL E VINTE E UM"},
       {"Andou 3 km hoje.", "ANDOU TRÊS QUILÓMETROS HOJE ."}}},
