@@ -2,7 +2,7 @@
 # Records the plain-text latency counts of the tree before the stream's
 # phrase-boundary checks (d503b14) into tests/stream/plain_latency/: a git
 # worktree of that tree in a temporary folder, its library and model writer
-# built there (Release; it needs Debian's libpthreadpool-dev), the recorder
+# built there (Release; Debian's libpthreadpool-dev, which it needs, is installed when missing), the recorder
 # of this folder built against it with this tree's reply generator, run, and
 # the worktree removed. Not run by CI; run it again when the generator
 # (tests/stream/plain_replies.h) changes.
@@ -19,6 +19,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The earlier tree drives its CPU threads through pthreadpool.
+if ! dpkg-query -W -f='${Status}' libpthreadpool-dev 2>/dev/null | grep -q "install ok installed"; then
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq libpthreadpool-dev
+fi
 git -C "$root" worktree add --detach "$work/old" "$earlier" >/dev/null
 launcher=()
 if command -v ccache >/dev/null; then
