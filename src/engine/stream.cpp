@@ -487,9 +487,20 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   const bool may_be_plain = reads_plain(chunker->language, first, end, true);
   // A dash standing alone reads as nothing: it is no word after the cut.
   bool word_follows = false;
-  for (const sx_text_token_t* t = end->next; t != whole_end && t != nullptr; t = t->next)
-    if (!is_space(t) && !sx_text_token_is_dash(t)) word_follows = true;
+  const sx_text_token_t* last_after = nullptr;
+  for (const sx_text_token_t* t = end->next; t != whole_end && t != nullptr; t = t->next) {
+    if (!is_space(t) && !sx_text_token_is_dash(t)) {
+      word_follows = true;
+      last_after = t;
+    }
+  }
   if (!word_follows && !may_be_plain) return kOk;
+  // A word before the cut that reads on, followed by words that read on
+  // too (Dez de ...), may still be read with what comes after them: that
+  // must show first.
+  if (last != nullptr && last_after != nullptr && profile != nullptr && profile->reads_on != nullptr &&
+      profile->reads_on(last) && profile->reads_on(last_after))
+    return kOk;
 
   sx_vesk_text_chunker_t apart = {}, together = {};
   Spoken cut, whole;

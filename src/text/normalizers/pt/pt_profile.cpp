@@ -115,9 +115,15 @@ bool month_word(const token_t* t) {
   return false;
 }
 
-/* Such a month is read together with the year that may follow (Dez
- * 2020). */
-bool reads_on(const token_t* t) { return month_word(t); }
+/* Such a month is read together with the year that may follow, also
+ * across "de" (Dez 2020, Dez de 2020). */
+bool reads_on(const token_t* t) {
+  if (month_word(t)) return true;
+  if (t == nullptr || (t->text[0] | 0x20) != 'd' || (t->text[1] | 0x20) != 'e' || t->text[2] != '\0') return false;
+  const token_t* before = t->prev;
+  while (before != nullptr && before->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) before = before->prev;
+  return month_word(before);
+}
 
 }  // namespace
 
