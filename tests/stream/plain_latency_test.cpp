@@ -84,14 +84,11 @@ bool settled(const std::string& fed) {
 
 // Replies of one part that are still behind the earlier tree, per cut
 // (words, words and lines, characters, model pieces); none for the other
-// languages. Not yet done: French words in quotes with an elision
-// ("“s’est”") or after "[" read as typed tokens, so the phrase waits for
-// the next word; Japanese, whose analysed text is not cut by these tests
-// of plain text yet; a few Korean and Portuguese replies. A count may only
-// fall.
+// languages. Not yet done: Japanese, whose analysed text is not cut by
+// these tests of plain text yet; a few Korean and Portuguese replies. A
+// count may only fall.
 int still_behind(const std::string& language, size_t cut) {
   static const std::map<std::string, std::vector<int>> counts = {
-      {"fr", {24, 24, 24, 24}},
       {"ja", {2, 10, 9, 6}},
       {"ko", {1, 1, 2, 2}},
       {"pt", {1, 1, 1, 0}},
@@ -152,6 +149,10 @@ TEST_P(PlainLatency, NoCallHandsOnLessThanTheEarlierTree) {
           sx_test::streamed_words_per_call(engine_, params_, pieces, &failed);
       EXPECT_EQ(failed, 0) << shown(reply.text());
       ASSERT_EQ(per_call.size(), line.counts.size());
+      // Where the earlier tree said more words than one-shot synthesis says
+      // today (it read "Ils" as the currency code ILS), its counts are
+      // lowered by as many.
+      const size_t extra = line.counts.back() > one_shot.size() ? line.counts.back() - one_shot.size() : 0;
       sx_test::Words handed;
       std::string fed;
       size_t owed = 0;  // the earlier tree's count at a call that did not end settled
@@ -165,7 +166,7 @@ TEST_P(PlainLatency, NoCallHandsOnLessThanTheEarlierTree) {
         }
         const size_t expected = std::max(owed, line.counts[call]);
         owed = 0;
-        if (late || handed.size() >= expected) continue;
+        if (late || handed.size() + extra >= expected) continue;
         late = true;
         ++behind[line.cut];
         if (reported++ < 5) {
