@@ -120,9 +120,6 @@ TEST_P(PlainLatency, NoCallHandsOnLessThanTheEarlierTree) {
   const std::vector<sx_plain::Reply> replies = sx_plain::replies(language, reply_count);
   const bool spaced = sx_plain::writing(language)->spaced;
 
-  // The Japanese stream does not say one-shot's pause yet where a line feed
-  // begins a piece after a mark: only its counts are compared.
-  const bool same_words = language != "ja";
   std::map<std::string, int> behind;  // replies per cut
   int reported = 0;
   std::string examples;  // the first replies behind
@@ -176,11 +173,8 @@ TEST_P(PlainLatency, NoCallHandsOnLessThanTheEarlierTree) {
                       ": " + sx_test::joined(handed, " ");
         }
       }
-      if (same_words) {
-        EXPECT_EQ(handed, one_shot) << language << " " << line.cut << " \""
-                                    << shown(sx_test::joined(pieces, "\" + \"")) << "\"\n  one-shot: "
-                                    << sx_test::joined(one_shot, " ");
-      }
+      EXPECT_EQ(handed, one_shot) << language << " " << line.cut << " \"" << shown(sx_test::joined(pieces, "\" + \""))
+                                  << "\"\n  one-shot: " << sx_test::joined(one_shot, " ");
       sx_test::take_error_messages();
     }
   }
