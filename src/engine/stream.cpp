@@ -280,7 +280,7 @@ bool is_silent(const sx_text_token_t* t) {
 using Spoken = std::vector<std::string>;
 
 bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last, bool unclassified,
-                 bool spoken_marks = false);
+                 bool spoken_marks = false, bool closed = false);
 
 // The words of a normalised list as the phonemiser gets them.
 sx_status_t spoken_words(const sx_text_token_list_t* list, Spoken* words) {
@@ -301,9 +301,10 @@ sx_status_t spoken_words(const sx_text_token_list_t* list, Spoken* words) {
 // stream would with `scratch`'s left context, which grows by them, and adds
 // their words to `words`; `plain`, when given, tells whether the range
 // reads as plain text (with `spoken_marks`, words no rule typed may be
-// marks read aloud).
+// marks read aloud; with `closed`, the range ends in a closing mark that
+// its reading may drop).
 sx_status_t read_range(sx_vesk_text_chunker_t* scratch, const sx_text_token_t* first, const sx_text_token_t* end,
-                       Spoken* words, bool* plain = nullptr, bool spoken_marks = false) {
+                       Spoken* words, bool* plain = nullptr, bool spoken_marks = false, bool closed = false) {
   if (plain != nullptr) *plain = false;
   if (first == end) return kOk;
   sx_text_token_list_t* range = nullptr;
@@ -314,7 +315,7 @@ sx_status_t read_range(sx_vesk_text_chunker_t* scratch, const sx_text_token_t* f
   sx_text_token_list_free(range);
   if (status == kOk) status = spoken_words(normalized, words);
   if (status == kOk && plain != nullptr && normalized != nullptr)
-    *plain = reads_plain(scratch->language, normalized->head, normalized->tail, false, spoken_marks);
+    *plain = reads_plain(scratch->language, normalized->head, normalized->tail, false, spoken_marks, closed);
   sx_text_token_list_free(normalized);
   return status;
 }
@@ -386,9 +387,9 @@ bool is_spoken_mark(const sx_text_token_t* t) {
 // around it once they are plain: punctuation; quotes, brackets, dashes and
 // ellipses standing alone; a "." that the address rule took for part of an
 // address though no word follows it in its run ("met.)", "met.”", "항상...",
-// "lisait.]" where the bracket is read aloud:
-// what comes after the run cannot change that).
-bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* profile) {
+// "lisait.]" where the bracket is read aloud, "매일...\"" where the quote
+// is not read, `closed`): what comes after the run cannot change that).
+bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* profile, bool closed = false) {
   if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return false;
   if (t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return true;
   if (text_in(t->text, {"(", ")", "[", "]", "\"", "“", "”", "„", "‘", "’", "'", "«", "»", "‹", "›", "¿", "¡", "—",
@@ -397,7 +398,8 @@ bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* p
   if (t->type != profile->settings->types.web_dot || strcmp(t->text, ".") != 0) return false;
   const sx_text_token_t* next = t->next;
   while (next != nullptr && strcmp(next->text, ".") == 0) next = next->next;
-  return next != nullptr && (is_break(next) || is_closing(next) || is_spoken_mark(next));
+  if (next == nullptr) return closed;
+  return is_break(next) || is_closing(next) || is_spoken_mark(next);
 }
 
 // Whether the tokens from `first` through `last` are plain text: plain
@@ -408,7 +410,7 @@ bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* p
 // their own). With `unclassified`, a word no rule could type as it stands
 // ("“the", "always)") may be plain too: whether the text may read as plain.
 bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last, bool unclassified,
-                 bool spoken_marks) {
+                 bool spoken_marks, bool closed) {
   const sx_text_language_profile_t* profile = sx_text_language_profile(language);
   if (profile == nullptr || profile->settings == nullptr) return false;
   const sx_text_language_tables_t* tables = sx_text_language_tables(language);
@@ -417,7 +419,7 @@ bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_t
     if (t->kind == SX_TEXT_TOKEN_KIND_WORD &&
         (t->type == SX_TEXT_TOKEN_TYPE_WORD || (unclassified && t->type == SX_TEXT_TOKEN_TYPE_NONE))) {
       word = t;
-    } else if (!is_break(t) && !is_plain_mark(t, profile) && !(spoken_marks && is_spoken_mark(t))) {
+    } else if (!is_break(t) && !is_plain_mark(t, profile, closed) && !(spoken_marks && is_spoken_mark(t))) {
       return false;
     }
     if (t == last) break;
@@ -506,7 +508,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     bool plain = false;
     sx_status_t status = scratch_chunker(chunker, &alone);
     const bool spoken_marks = wraps_plain_word(chunker->language, first, end);
-    if (status == kOk) status = read_range(&alone, first, end->next, &words, &plain, spoken_marks);
+    if (status == kOk) status = read_range(&alone, first, end->next, &words, &plain, spoken_marks, true);
     sx_text_token_list_free(alone.normalized_tokens);
     *keeps = status == kOk && plain;
     return status;
