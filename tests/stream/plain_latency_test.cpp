@@ -90,7 +90,7 @@ bool settled(const std::string& fed) {
 // the next word. A count may only fall.
 int still_behind(const std::string& language, size_t cut) {
   static const std::map<std::string, std::vector<int>> counts = {
-      {"ja", {2, 10, 9, 6}},
+      {"ja", {2, 10, 8, 6}},
       {"pt", {1, 1, 1, 0}},
   };
   const auto found = counts.find(language);
