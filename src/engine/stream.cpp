@@ -279,7 +279,8 @@ bool is_silent(const sx_text_token_t* t) {
 
 using Spoken = std::vector<std::string>;
 
-bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last, bool unclassified);
+bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last, bool unclassified,
+                 bool spoken_marks = false, bool closed = false);
 
 // The words of a normalised list as the phonemiser gets them.
 sx_status_t spoken_words(const sx_text_token_list_t* list, Spoken* words) {
@@ -299,9 +300,11 @@ sx_status_t spoken_words(const sx_text_token_list_t* list, Spoken* words) {
 // Normalises the tokens from `first` up to `end` (not included) as the
 // stream would with `scratch`'s left context, which grows by them, and adds
 // their words to `words`; `plain`, when given, tells whether the range
-// reads as plain text.
+// reads as plain text (with `spoken_marks`, words no rule typed may be
+// marks read aloud; with `closed`, the range ends in a closing mark that
+// its reading may drop).
 sx_status_t read_range(sx_vesk_text_chunker_t* scratch, const sx_text_token_t* first, const sx_text_token_t* end,
-                       Spoken* words, bool* plain = nullptr) {
+                       Spoken* words, bool* plain = nullptr, bool spoken_marks = false, bool closed = false) {
   if (plain != nullptr) *plain = false;
   if (first == end) return kOk;
   sx_text_token_list_t* range = nullptr;
@@ -312,7 +315,7 @@ sx_status_t read_range(sx_vesk_text_chunker_t* scratch, const sx_text_token_t* f
   sx_text_token_list_free(range);
   if (status == kOk) status = spoken_words(normalized, words);
   if (status == kOk && plain != nullptr && normalized != nullptr)
-    *plain = reads_plain(scratch->language, normalized->head, normalized->tail, false);
+    *plain = reads_plain(scratch->language, normalized->head, normalized->tail, false, spoken_marks, closed);
   sx_text_token_list_free(normalized);
   return status;
 }
@@ -371,12 +374,22 @@ bool closes_plain_phrase(const sx_text_token_t* t, const sx_text_language_tables
 // A closing quote or bracket.
 bool is_closing(const sx_text_token_t* t) { return text_in(t->text, {")", "]", "\"", "”", "’", "'", "»", "›"}); }
 
+// A word the normaliser wrote and no rule typed: in a phrase whose typed
+// words are all plain and whose other words are plain words in marks
+// (wraps_plain_word), the name of a mark it reads aloud (French "[" is
+// CROCHET OUVRANT).
+bool is_spoken_mark(const sx_text_token_t* t) {
+  return t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_NONE && t->normalized_text != nullptr &&
+         strcmp(t->text, t->normalized_text) == 0;
+}
+
 // A mark that plain text may hold, which no rule reads with the words
 // around it once they are plain: punctuation; quotes, brackets, dashes and
 // ellipses standing alone; a "." that the address rule took for part of an
-// address though no word follows it in its run ("met.)", "met.”", "항상...":
-// what comes after the run cannot change that).
-bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* profile) {
+// address though no word follows it in its run ("met.)", "met.”", "항상...",
+// "lisait.]" where the bracket is read aloud, "매일...\"" where the quote
+// is not read, `closed`): what comes after the run cannot change that).
+bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* profile, bool closed = false) {
   if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return false;
   if (t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return true;
   if (text_in(t->text, {"(", ")", "[", "]", "\"", "“", "”", "„", "‘", "’", "'", "«", "»", "‹", "›", "¿", "¡", "—",
@@ -385,7 +398,8 @@ bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* p
   if (t->type != profile->settings->types.web_dot || strcmp(t->text, ".") != 0) return false;
   const sx_text_token_t* next = t->next;
   while (next != nullptr && strcmp(next->text, ".") == 0) next = next->next;
-  return next != nullptr && (is_break(next) || is_closing(next));
+  if (next == nullptr) return closed;
+  return is_break(next) || is_closing(next) || is_spoken_mark(next);
 }
 
 // Whether the tokens from `first` through `last` are plain text: plain
@@ -395,7 +409,8 @@ bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* p
 // or a phrase as it is normalised (where quotes and brackets are tokens of
 // their own). With `unclassified`, a word no rule could type as it stands
 // ("“the", "always)") may be plain too: whether the text may read as plain.
-bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last, bool unclassified) {
+bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last, bool unclassified,
+                 bool spoken_marks, bool closed) {
   const sx_text_language_profile_t* profile = sx_text_language_profile(language);
   if (profile == nullptr || profile->settings == nullptr) return false;
   const sx_text_language_tables_t* tables = sx_text_language_tables(language);
@@ -404,7 +419,7 @@ bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_t
     if (t->kind == SX_TEXT_TOKEN_KIND_WORD &&
         (t->type == SX_TEXT_TOKEN_TYPE_WORD || (unclassified && t->type == SX_TEXT_TOKEN_TYPE_NONE))) {
       word = t;
-    } else if (!is_break(t) && !is_plain_mark(t, profile)) {
+    } else if (!is_break(t) && !is_plain_mark(t, profile, closed) && !(spoken_marks && is_spoken_mark(t))) {
       return false;
     }
     if (t == last) break;
@@ -414,12 +429,43 @@ bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_t
     // its quotes or brackets ("good”"), or at the start of the text.
     if (unclassified) return false;
     word = first->prev;
-    while (word != nullptr && (is_break(word) || is_plain_mark(word, profile))) word = word->prev;
+    while (word != nullptr &&
+           (is_break(word) || is_plain_mark(word, profile) || (spoken_marks && is_spoken_mark(word))))
+      word = word->prev;
     if (word == nullptr) return true;
     if (word->kind == SX_TEXT_TOKEN_KIND_WORD && word->type == SX_TEXT_TOKEN_TYPE_NONE) return true;
   }
   if (unclassified) return true;
   return is_plain_word(word, tables) && (profile->reads_on == nullptr || !profile->reads_on(word));
+}
+
+// Whether the pending tokens from `first` through `last` are plain words,
+// marks, spaces and line feeds and words no rule typed that are letters in
+// marks ("[jardin]", "“s’est”", "(l’école"): no digit or sign a rule
+// reads, so what the normaliser writes for them besides their words names
+// the marks.
+bool wraps_plain_word(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  if (profile == nullptr || profile->settings == nullptr) return false;
+  for (const sx_text_token_t* t = first; t != nullptr; t = t->next) {
+    if (t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_NONE) {
+      bool letters = false;
+      for (const char* c = t->text; *c != '\0'; ++c) {
+        const unsigned char b = static_cast<unsigned char>(*c);
+        if (b >= 0x80 || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) {
+          letters = true;
+        } else if (strchr("'-.,;:!?()[]\"", b) == nullptr) {
+          return false;
+        }
+      }
+      if (!letters) return false;
+    } else if (!is_break(t) && !is_plain_mark(t, profile) &&
+               (t->kind != SX_TEXT_TOKEN_KIND_WORD || t->type != SX_TEXT_TOKEN_TYPE_WORD)) {
+      return false;
+    }
+    if (t == last) break;
+  }
+  return true;
 }
 
 // Whether the pending text ends in a mark right after a word that nothing
@@ -461,7 +507,8 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     Spoken words;
     bool plain = false;
     sx_status_t status = scratch_chunker(chunker, &alone);
-    if (status == kOk) status = read_range(&alone, first, end->next, &words, &plain);
+    const bool spoken_marks = wraps_plain_word(chunker->language, first, end);
+    if (status == kOk) status = read_range(&alone, first, end->next, &words, &plain, spoken_marks, true);
     sx_text_token_list_free(alone.normalized_tokens);
     *keeps = status == kOk && plain;
     return status;
@@ -506,7 +553,8 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   Spoken cut, whole;
   bool plain = false;
   sx_status_t status = scratch_chunker(chunker, &apart);
-  if (status == kOk) status = read_range(&apart, first, end->next, &cut, may_be_plain ? &plain : nullptr);
+  const bool spoken_marks = may_be_plain && wraps_plain_word(chunker->language, first, end);
+  if (status == kOk) status = read_range(&apart, first, end->next, &cut, may_be_plain ? &plain : nullptr, spoken_marks);
   if (status != kOk || plain || !word_follows) {
     sx_text_token_list_free(apart.normalized_tokens);
     *keeps = status == kOk && plain;

@@ -84,16 +84,13 @@ bool settled(const std::string& fed) {
 
 // Replies of one part that are still behind the earlier tree, per cut
 // (words, words and lines, characters, model pieces); none for the other
-// languages. Not yet done: French words in quotes with an elision
-// ("“s’est”") or after "[" read as typed tokens, so the phrase waits for
-// the next word; Japanese, whose analysed text is not cut by these tests
-// of plain text yet; a few Korean and Portuguese replies. A count may only
-// fall.
+// languages. Not yet done: Japanese, whose analysed text is not cut by
+// these tests of plain text yet. Later is right for the Portuguese reply
+// with "O... ": the letter O is a typed token, and its phrase waits for
+// the next word. A count may only fall.
 int still_behind(const std::string& language, size_t cut) {
   static const std::map<std::string, std::vector<int>> counts = {
-      {"fr", {24, 24, 24, 24}},
-      {"ja", {2, 10, 9, 6}},
-      {"ko", {1, 1, 2, 2}},
+      {"ja", {2, 10, 8, 6}},
       {"pt", {1, 1, 1, 0}},
   };
   const auto found = counts.find(language);
@@ -123,9 +120,6 @@ TEST_P(PlainLatency, NoCallHandsOnLessThanTheEarlierTree) {
   const std::vector<sx_plain::Reply> replies = sx_plain::replies(language, reply_count);
   const bool spaced = sx_plain::writing(language)->spaced;
 
-  // The Japanese stream does not say one-shot's pause yet where a line feed
-  // begins a piece after a mark: only its counts are compared.
-  const bool same_words = language != "ja";
   std::map<std::string, int> behind;  // replies per cut
   int reported = 0;
   std::string examples;  // the first replies behind
@@ -152,6 +146,10 @@ TEST_P(PlainLatency, NoCallHandsOnLessThanTheEarlierTree) {
           sx_test::streamed_words_per_call(engine_, params_, pieces, &failed);
       EXPECT_EQ(failed, 0) << shown(reply.text());
       ASSERT_EQ(per_call.size(), line.counts.size());
+      // Where the earlier tree said more words than one-shot synthesis says
+      // today (it read "Ils" as the currency code ILS), its counts are
+      // lowered by as many.
+      const size_t extra = line.counts.back() > one_shot.size() ? line.counts.back() - one_shot.size() : 0;
       sx_test::Words handed;
       std::string fed;
       size_t owed = 0;  // the earlier tree's count at a call that did not end settled
@@ -165,7 +163,7 @@ TEST_P(PlainLatency, NoCallHandsOnLessThanTheEarlierTree) {
         }
         const size_t expected = std::max(owed, line.counts[call]);
         owed = 0;
-        if (late || handed.size() >= expected) continue;
+        if (late || handed.size() + extra >= expected) continue;
         late = true;
         ++behind[line.cut];
         if (reported++ < 5) {
@@ -175,11 +173,8 @@ TEST_P(PlainLatency, NoCallHandsOnLessThanTheEarlierTree) {
                       ": " + sx_test::joined(handed, " ");
         }
       }
-      if (same_words) {
-        EXPECT_EQ(handed, one_shot) << language << " " << line.cut << " \""
-                                    << shown(sx_test::joined(pieces, "\" + \"")) << "\"\n  one-shot: "
-                                    << sx_test::joined(one_shot, " ");
-      }
+      EXPECT_EQ(handed, one_shot) << language << " " << line.cut << " \"" << shown(sx_test::joined(pieces, "\" + \""))
+                                  << "\"\n  one-shot: " << sx_test::joined(one_shot, " ");
       sx_test::take_error_messages();
     }
   }

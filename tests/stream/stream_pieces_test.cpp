@@ -342,6 +342,12 @@ TEST_F(StreamPieces, PlainTextIsHandedOnAsSoonAsItsPhraseEnds) {
       {"de", {"Wir ", "kamen. ", "Später."}, {{"WIR"}, {"KAMEN", "."}, {}, {"SPÄTER", "."}}},
       {"it", {"Ciao", " a", " tutti."}, {{}, {"CIAO"}, {"A"}, {"TUTTI", "."}}},
       {"ko", {"안녕하세요 ", "여러분."}, {{"안녕하세요"}, {}, {"여러분", "."}}},
+      // Dots read aloud before a closing quote that is not.
+      {"ko", {"\"오늘은 ", "매일...\""}, {{"오늘은"}, {"매일", "점", "점", "점"}, {}}},
+      // Brackets read aloud and a word with an elision in quotes.
+      {"fr",
+       {"Nous ", "[jardin] ", "et ", "“s’est” ", "fini."},
+       {{"NOUS"}, {"CROCHET", "OUVRANT", "JARDIN", "CROCHET", "FERMANT"}, {"ET"}, {"\"", "S'EST", "\""}, {}, {"FINI", "."}}},
   };
   for (const auto& c : cases) {
     open_engine(c.language);
