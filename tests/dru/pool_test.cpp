@@ -126,34 +126,61 @@ void park(int) {
   }
 }
 
+// A two-thread device whose one worker can be held still in `park`.
+class HeldWorker {
+ public:
+  HeldWorker() {
+    // A first pool lets the sanitizers start the threads of their own that
+    // come with a process's first threads: the next pool's worker is then
+    // the only new thread.
+    EXPECT_EQ(sx_dru_cpu_device_create(2, &device), SX_STATUS_SUCCESS);
+    sx_dru_cpu_device_destroy(device);
+    device = nullptr;
+    const std::set<long> before = thread_ids();
+    EXPECT_EQ(sx_dru_cpu_device_create(2, &device), SX_STATUS_SUCCESS);
+    for (long id : thread_ids()) {
+      if (before.count(id) == 0) workers_.push_back(id);
+    }
+    EXPECT_EQ(workers_.size(), 1u);
+    EXPECT_EQ(sem_init(&parked, 0, 0), 0);
+    EXPECT_EQ(sem_init(&released, 0, 0), 0);
+    struct sigaction action = {};
+    action.sa_handler = park;
+    sigemptyset(&action.sa_mask);
+    EXPECT_EQ(sigaction(SIGUSR1, &action, &old_), 0);
+  }
+  ~HeldWorker() {
+    sx_dru_cpu_device_destroy(device);
+    sigaction(SIGUSR1, &old_, nullptr);
+    sem_destroy(&parked);
+    sem_destroy(&released);
+  }
+  bool ready() const { return device != nullptr && workers_.size() == 1; }
+  // Holds the worker; asleep by now, it holds no lock of the pool.
+  void hold() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(syscall(SYS_tgkill, getpid(), workers_[0], SIGUSR1), 0);
+    ASSERT_EQ(sem_wait(&parked), 0);
+  }
+  void release() { sem_post(&released); }
+  long worker() const { return workers_[0]; }
+
+  sx_dru_cpu_device_t* device = nullptr;
+
+ private:
+  std::vector<long> workers_;
+  struct sigaction old_ = {};
+};
+
 // A run ends when its tasks are done: with its only worker held still, the
 // calling thread does every task itself and does not wait for the worker.
 // Released, the worker takes tasks of the runs that follow and none of the
 // runs that ended without it.
 TEST(Pool, RunsDoNotWaitForAWorkerThatTakesNoTask) {
-  // A first pool lets the sanitizers start the threads of their own that
-  // come with a process's first threads: the next pool's worker is then
-  // the only new thread.
-  sx_dru_cpu_device_t* device = nullptr;
-  ASSERT_EQ(sx_dru_cpu_device_create(2, &device), SX_STATUS_SUCCESS);
-  sx_dru_cpu_device_destroy(device);
-  const std::set<long> before = thread_ids();
-  ASSERT_EQ(sx_dru_cpu_device_create(2, &device), SX_STATUS_SUCCESS);
-  std::vector<long> workers;
-  for (long id : thread_ids()) {
-    if (before.count(id) == 0) workers.push_back(id);
-  }
-  ASSERT_EQ(workers.size(), 1u);
-  ASSERT_EQ(sem_init(&parked, 0, 0), 0);
-  ASSERT_EQ(sem_init(&released, 0, 0), 0);
-  struct sigaction action = {}, old = {};
-  action.sa_handler = park;
-  sigemptyset(&action.sa_mask);
-  ASSERT_EQ(sigaction(SIGUSR1, &action, &old), 0);
-  // Asleep by now, the worker holds no lock of the pool when it is held.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_EQ(syscall(SYS_tgkill, getpid(), workers[0], SIGUSR1), 0);
-  ASSERT_EQ(sem_wait(&parked), 0);
+  HeldWorker held;
+  ASSERT_TRUE(held.ready());
+  sx_dru_cpu_device_t* device = held.device;
+  held.hold();
 
   std::atomic<bool> returned{false};
   bool all_once = true;
@@ -166,17 +193,65 @@ TEST(Pool, RunsDoNotWaitForAWorkerThatTakesNoTask) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(returned.load()) << "the runs waited for the held worker";
-  sem_post(&released);
+  held.release();
   caller.join();
   EXPECT_TRUE(all_once);
   for (int run = 0; run < 200; ++run) {
     ASSERT_TRUE(run_counted(device, static_cast<size_t>(run % 37) + 2)) << "run " << run;
     if (run % 20 == 19) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  sx_dru_cpu_device_destroy(device);
-  sigaction(SIGUSR1, &old, nullptr);
-  sem_destroy(&parked);
-  sem_destroy(&released);
+}
+
+// How many task formulas in a row are told to use one thread.
+int stretch_alone(const sx_dru_cpu_device_t* device) {
+  int alone = 0;
+  while (alone < 100000 && sx_dru_cpu_parallel_threads(device) == 1) alone += 1;
+  return alone;
+}
+
+struct Sleepers {
+  std::atomic<long> threads[2];  // the thread that ran each task
+};
+
+void sleep_task(void* record, size_t task) {
+  static_cast<Sleepers*>(record)->threads[task].store(syscall(SYS_gettid));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// Runs that the worker cannot help with do not pay: after 8 such runs the
+// operator calls split their work for one thread, for a stretch that
+// doubles up to 4096 calls. The first run after a stretch wakes the worker
+// and is not weighed. Runs the worker shares (two tasks of 20 ms) pay, and
+// the calls after them split their work again.
+TEST(Pool, RunsAloneWhileSharingDoesNotPay) {
+  HeldWorker held;
+  ASSERT_TRUE(held.ready());
+  held.hold();
+  std::vector<int> stretches, expected;
+  // Runs 0-7 are weighed, then each stretch is followed by a waking run and
+  // 8 more; the last run ends a stretch's 8.
+  for (int run = 0; run < 7 + 13 * 9 + 1; ++run) {
+    ASSERT_TRUE(run_counted(held.device, 2));
+    stretches.push_back(stretch_alone(held.device));
+    expected.push_back(run >= 7 && (run - 7) % 9 == 0 ? std::min(4096, 1 << ((run - 7) / 9)) : 0);
+  }
+  EXPECT_EQ(stretches, expected);
+  held.release();
+  // Rounds of a waking run and 8 weighed ones; the worker may come too late
+  // for all of them, and the round then ends in a stretch again.
+  bool paid = false;
+  for (int round = 0; round < 10 && !paid; ++round) {
+    stretch_alone(held.device);
+    for (int run = 0; run < 9; ++run) {
+      Sleepers record = {};
+      sx_dru_cpu_run_tasks(held.device, 2, sleep_task, &record);
+      if (run > 0 && (record.threads[0].load() == held.worker() || record.threads[1].load() == held.worker())) {
+        paid = true;
+      }
+    }
+  }
+  ASSERT_TRUE(paid) << "the worker took no task of 10 rounds";
+  EXPECT_EQ(sx_dru_cpu_parallel_threads(held.device), 2);
 }
 
 // A pool stopped before its workers have run at all, or while they sleep,

@@ -140,7 +140,7 @@ void sx_dru_cpu_free_device_list(char** strings, int32_t count) {
 }
 
 int64_t sx_dru_cpu_parallel_threads(const sx_dru_cpu_device_t* device) {
-  return device->pool != nullptr ? (int64_t)device->threads : 1;
+  return device->pool != nullptr && sx_dru_cpu_pool_shares(device->pool) ? (int64_t)device->threads : 1;
 }
 
 void sx_dru_cpu_run_tasks(const sx_dru_cpu_device_t* device, size_t tasks, sx_dru_cpu_task_fn task,

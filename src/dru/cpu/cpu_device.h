@@ -89,7 +89,9 @@ static inline void* sx_dru_cpu_view(sx_dru_buffer_t buffer, int32_t offset) {
 }
 
 /* Thread count that task formulas may use: the device's threads when it has
- * a pool, else 1. Formulas that square it do so in 64 bits. */
+ * a pool and the pool finds sharing worth it (sx_dru_cpu_pool_shares), else
+ * 1. Formulas that square it do so in 64 bits. Call it once per task
+ * formula: each call may count one call of a stretch alone. */
 int64_t sx_dru_cpu_parallel_threads(const sx_dru_cpu_device_t* device);
 
 /* Task i of `tasks` covers items [*begin, *end) of n (products in unsigned

@@ -19,6 +19,22 @@
 // (kWorkerSpin), the caller spins kCallerSpin for tasks that workers still
 // run.
 //
+// Sharing a run costs the caller the wake of a sleeping worker (several
+// microseconds where waking a thread on another processor is dear, as in a
+// virtual machine) and, when other programs keep the worker's processor
+// busy, the wait for a task that the worker took and was then made to
+// pause. The caller weighs each shared run: what its tasks would have taken
+// on the calling thread alone (its own time per task, times the run's
+// tasks) against what the run took, publication included. Where the gain
+// of kWeighed shared runs together is not above zero, sharing does not
+// pay: the operator calls that follow split their work for one thread
+// (sx_dru_cpu_pool_shares), for a stretch that doubles each time sharing
+// does not pay again (kMostAlone calls at most) and ends as soon as it
+// does. The first shared run after a stretch is not weighed: it pays for
+// waking a worker that has slept through the stretch, which would
+// otherwise make a long stretch look ever worse. Splitting or not, the
+// operators compute the same values.
+//
 // Workers are POSIX threads (the pthreads library on Windows) so that a
 // thread that cannot be started is an error code, not an exception.
 #include "dru/cpu/worker_pool.h"
@@ -26,6 +42,7 @@
 #include <pthread.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -51,6 +68,24 @@ constexpr auto kWorkerSpin = std::chrono::microseconds(0);
 // How long the caller waits for tasks that workers still run before it
 // sleeps: they are under way and mostly end within a task's time.
 constexpr auto kCallerSpin = std::chrono::microseconds(200);
+
+// The longest stretch of operator calls that run on the calling thread
+// alone before runs are shared again to see whether sharing pays by now
+// (about one short text's calls), and how many shared runs are weighed
+// together. Measured beside the neighbours above, the median short text on
+// "cpu:2" took 1.11 to 1.13 times as long as on "cpu:1" without stretches
+// and the long text 0.93 to 1.00 times; with stretches of 4096 calls at
+// most and 8 runs weighed together 1.01 to 1.03 and 1.00 to 1.03, with 16
+// runs 1.03 to 1.05 and 0.94 to 0.96, with 32 runs 1.07 to 1.08 and 0.99
+// to 1.00. Alone on the two processors "cpu:2" kept its lead in each case
+// (0.66 to 0.85 of "cpu:1" on the short text, 0.58 to 0.67 on the long
+// one). Weighing runs one by one (a running average) reacted faster beside
+// the neighbours (1.00 to 1.01 on the short text) but now and then let the
+// stretches grow ever longer on the quiet processors too, where "cpu:2"
+// then ran no faster than "cpu:1".
+constexpr uint32_t kMostAlone = 4096;
+// How many shared runs are weighed together: their summed gain decides.
+constexpr uint32_t kWeighed = 8;
 
 // One spin-wait step: lets the other hyperthread of the core run.
 inline void relax() {
@@ -88,6 +123,13 @@ struct sx_dru_cpu_pool_t {
   sx_dru_cpu_task_fn task = nullptr;
   void* task_record = nullptr;
   size_t tasks = 0;
+  // Whether sharing pays, kept by the caller (under run_lock but `alone`,
+  // which sx_dru_cpu_pool_shares counts down).
+  double gain = 0;          // the gain of the shared runs weighed so far, in us
+  uint32_t weighed = 0;     // how many shared runs have been weighed so far
+  uint32_t stretch = 0;     // length of the last stretch alone, 0 after a run that paid
+  bool waking = false;      // the next shared run follows a stretch alone: it is not weighed
+  std::atomic<uint32_t> alone{0};  // operator calls still to run on the calling thread alone
   alignas(64) std::atomic<uint32_t> generation{0};
   alignas(64) std::atomic<int64_t> unclaimed{0};
   alignas(64) std::atomic<size_t> finished{0};
@@ -96,11 +138,12 @@ struct sx_dru_cpu_pool_t {
 namespace {
 
 // Claims and runs tasks of the run in progress until none is left
-// unclaimed. `worker`: wakes the caller when its task was the run's last.
-void take_tasks(sx_dru_cpu_pool_t* pool, bool worker) {
-  for (;;) {
+// unclaimed; returns how many it ran. `worker`: wakes the caller when its
+// task was the run's last.
+size_t take_tasks(sx_dru_cpu_pool_t* pool, bool worker) {
+  for (size_t ran = 0;; ++ran) {
     const int64_t left = pool->unclaimed.fetch_sub(1, std::memory_order_acquire);
-    if (left <= 0) return;
+    if (left <= 0) return ran;
     const size_t tasks = pool->tasks;
     pool->task(pool->task_record, tasks - static_cast<size_t>(left));
     // From here on the run may end: nothing of it is read again.
@@ -122,6 +165,33 @@ void publish(sx_dru_cpu_pool_t* pool) {
     sleeping = pool->sleepers > 0;
   }
   if (sleeping) pool->wake.notify_all();
+}
+
+// Adds a shared run's gain to those weighed with it; after kWeighed runs,
+// starts or lengthens a stretch alone when their sum is not above zero, or
+// ends the lengthening when it is. `own`: the
+// tasks the caller ran itself; the times are the run's start, the end of its
+// publication, the end of the caller's own tasks and the run's end.
+using Clock = std::chrono::steady_clock;
+void weigh_run(sx_dru_cpu_pool_t* pool, size_t tasks, size_t own, Clock::time_point start,
+               Clock::time_point published, Clock::time_point own_end, Clock::time_point end) {
+  if (own == 0) return;  // the workers took every task: nothing to weigh by
+  if (pool->waking) {
+    pool->waking = false;
+    return;
+  }
+  const double per_task = std::chrono::duration<double, std::micro>(own_end - published).count() / (double)own;
+  pool->gain += per_task * (double)tasks - std::chrono::duration<double, std::micro>(end - start).count();
+  if (++pool->weighed < kWeighed) return;
+  if (pool->gain > 0) {
+    pool->stretch = 0;
+  } else {
+    pool->stretch = pool->stretch == 0 ? 1 : std::min(kMostAlone, 2 * pool->stretch);
+    pool->alone.store(pool->stretch, std::memory_order_relaxed);
+    pool->waking = true;
+  }
+  pool->gain = 0;
+  pool->weighed = 0;
 }
 
 void* worker_main(void* argument) {
@@ -185,18 +255,29 @@ sx_dru_cpu_pool_t* sx_dru_cpu_pool_create(int32_t threads) {
 void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void* task_record, size_t tasks) {
   if (tasks == 0) return;
   const std::lock_guard<std::mutex> turn(pool->run_lock);
+  const Clock::time_point start = Clock::now();
   pool->task = task;
   pool->task_record = task_record;
   pool->tasks = tasks;
   pool->finished.store(0, std::memory_order_relaxed);
   pool->unclaimed.store(static_cast<int64_t>(tasks), std::memory_order_release);
   publish(pool);
-  take_tasks(pool, false);
+  const Clock::time_point published = Clock::now();
+  const size_t own = take_tasks(pool, false);
+  const Clock::time_point own_end = Clock::now();
   const auto all_done = [&] { return pool->finished.load(std::memory_order_acquire) == tasks; };
   if (!spin_until(kCallerSpin, all_done)) {
     std::unique_lock<std::mutex> hold(pool->lock);
     pool->done.wait(hold, all_done);
   }
+  weigh_run(pool, tasks, own, start, published, own_end, Clock::now());
+}
+
+bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool) {
+  const uint32_t alone = pool->alone.load(std::memory_order_relaxed);
+  if (alone == 0) return true;
+  pool->alone.store(alone - 1, std::memory_order_relaxed);
+  return false;
 }
 
 void sx_dru_cpu_pool_destroy(sx_dru_cpu_pool_t* pool) {
