@@ -894,6 +894,24 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
   sx_status_t status = sx_vesk_stream_written_end((context + held).c_str(), context.size(), first, end, &at, &next);
   if (status != kOk) return status;
   if (at == kNoOffset || at == 0 || at > held.size()) return kOk;
+  // Inside a run the analyser keeps together, only after a closing bracket
+  // or quote or a sentence mark, which read alike whatever follows them (a
+  // "." or ":" there may yet be read as part of an address, a "-" as a
+  // minus sign); and where the rest of the run holds more than marks, only
+  // once something after the run ends it: the rest of the run is analysed
+  // alone after the cut, and a run of digits or letters the next piece may
+  // go on with could be cut into other pieces than the whole text's
+  // ("！12:" + "30").
+  const sx_text_token_t* last = word_at_or_before(end);
+  if (last != nullptr && last->pieces_after != 0) {
+    if (!text_in(last->text, {")", "]", "」", "』", "】", "〕", "〉", "》", "\"", "”", "’", "»", "!", "?", "。", "、"}))
+      return kOk;
+    bool marks_rest = true;
+    const sx_text_token_t* after = last->next;
+    for (; after != nullptr && (is_space(after) || after->pieces_before > 0); after = after->next)
+      marks_rest = marks_rest && marks_only(after->text);
+    if (after == nullptr && !marks_rest) return kOk;
+  }
   // Never inside a custom pronunciation, read as text when malformed: its
   // halves would not be read at all.
   const size_t open = held.rfind('{', at - 1);
@@ -908,18 +926,19 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
     *cut = at;
     return kOk;
   }
-  // A mark the analysis leaves out right after the cut ("・", a dash
-  // standing alone) is a word of the analyser's all the same, which no
-  // word after it can take back.
-  const bool gap = next != kNoOffset && next > at;
-  if (gap && !blank(held.substr(at, next - at))) ++words_after;
-  // Marks parted from what follows by text the analysis leaves out (a
-  // space, a line feed), or ending in a line feed before kana or an
-  // ideograph: no word the next piece may make can reach back over the
-  // cut, so one whole word after it is enough.
-  const sx_text_token_t* last = word_at_or_before(end);
-  const bool parted = last != nullptr && marks_only(last->text) &&
-                      (gap || (next == at && held[at - 1] == '\n' && script_of(held.c_str() + at) != 0));
+  // Where kana or an ideograph follows the cut, a mark the analysis leaves
+  // out between ("・", a dash standing alone) after kana, an ideograph or
+  // marks is a word of the analyser's all the same, which no word after it
+  // can take back; and marks parted from it by such text, a space or a line
+  // feed, or ending in a line feed, need only that one whole word after
+  // them: no word the next piece may make can reach back over the cut.
+  // (After letters or digits the rules may still read on over such a mark.)
+  const bool word_next = next != kNoOffset && next < held.size() && script_of(held.c_str() + next) != 0;
+  const bool marks = last != nullptr && marks_only(last->text);
+  if (word_next && next > at && (marks || (at >= 3 && script_of(held.c_str() + at - 3) != 0)) &&
+      !blank(held.substr(at, next - at)))
+    ++words_after;
+  const bool parted = word_next && marks && (next > at || held[at - 1] == '\n');
   if (words_after < (parted ? 1 : 2) || inside_open_run(held, at)) return kOk;
   ++*tried;
   // Nothing below throws: the scratch lists are freed on every path.

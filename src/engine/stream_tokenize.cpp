@@ -117,29 +117,43 @@ class WrittenPlacer {
   WrittenPlacer(const std::string& written, size_t cursor) : written_(written), cursor_(cursor) {}
 
   // Where `t` begins and ends in the written text; false when it cannot be
-  // found. Out of memory throws std::bad_alloc.
-  bool place(const sx_text_token_t* t, size_t* start, size_t* end) {
+  // found. `*exact` tells that its end is certain: a piece found by its own
+  // text, a whole run, or the last piece of one. Out of memory throws
+  // std::bad_alloc.
+  bool place(const sx_text_token_t* t, size_t* start, size_t* end, bool* exact) {
     constexpr size_t npos = std::string::npos;
+    *exact = true;
     if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) {
       *start = written_.find('{', cursor_);
       *end = *start == npos ? npos : written_.find('}', *start);
       if (*end == npos) return false;
       cursor_ = piece_ = run_end_ = ++*end;
+      piece_start_ = *start;
+      run_.clear();
       return true;
     }
-    if (t->pieces_before == 0 || piece_ >= run_end_) {
+    // A later piece begins a run when the pieces before it were dropped.
+    if (t->pieces_before == 0 || t->source_text == nullptr || run_ != t->source_text) {
       if (t->source_text == nullptr) return false;
       const size_t at = written_.find(t->source_text, cursor_);
       if (at == npos) return false;
       piece_ = at;
       run_end_ = cursor_ = at + strlen(t->source_text);
       has_converted_ = convert_run(written_, at, run_end_, &converted_);
+      run_ = t->source_text;
     }
     const size_t found = has_converted_ ? converted_.text.find(t->text, converted_.cursor) : npos;
     if (found != npos) {
       converted_.cursor = found + strlen(t->text);
       *start = converted_.written_at[found];
       *end = converted_.written_at[converted_.cursor];
+    } else if (piece_ >= run_end_) {
+      // The pieces before took the whole run ("km" read as "K" and "M"):
+      // this one shares the place of the last.
+      *start = piece_start_;
+      *end = run_end_;
+      *exact = t->pieces_after == 0;
+      return true;
     } else {
       *start = written_.find(t->text, piece_);
       *end = *start == npos || *start + strlen(t->text) > run_end_ ? npos : *start + strlen(t->text);
@@ -154,15 +168,18 @@ class WrittenPlacer {
         const size_t at = written_.find(next->text, piece_ + 1);
         if (at != npos && at < run_end_) *end = at;
       }
+      *exact = t->pieces_after == 0;
     }
     piece_ = *end;
+    piece_start_ = *start;
     return true;
   }
 
  private:
   const std::string& written_;
   size_t cursor_;  // where the next run is looked for
-  size_t piece_ = 0, run_end_ = 0;
+  std::string run_;  // the source text of the run being placed
+  size_t piece_ = 0, run_end_ = 0, piece_start_ = 0;
   ConvertedRun converted_;
   bool has_converted_ = false;
 };
@@ -178,7 +195,8 @@ bool drop_context(const std::string& written, size_t context, sx_text_token_list
     sx_text_token_t* t = list->head;
     size_t start = 0, end = 0;
     if (strcmp(t->text, " ") != 0) {
-      if (!placer.place(t, &start, &end)) return false;
+      bool exact = false;
+      if (!placer.place(t, &start, &end, &exact)) return false;
       if (start >= context) return true;
       if (end > context) {
         *joins = true;
@@ -286,13 +304,14 @@ sx_status_t sx_vesk_stream_written_end(const char* written, size_t context, cons
     for (const sx_text_token_t* t = first; t != nullptr; t = t->next) {
       if (is_space_token(t)) continue;
       size_t start = 0, stop = 0;
-      if (!placer.place(t, &start, &stop)) return kOk;
+      bool exact = false;
+      if (!placer.place(t, &start, &stop, &exact)) return kOk;
       if (placed) {
-        if (start >= context) *out_next = start - context;
+        if (start >= context && start - context >= *out_bytes) *out_next = start - context;
         return kOk;
       }
       if (t == end) {
-        if (stop <= context) return kOk;
+        if (stop <= context || !exact) return kOk;
         *out_bytes = stop - context;
         placed = true;
       }
