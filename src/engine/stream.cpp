@@ -766,47 +766,20 @@ sx_status_t emit_audio(sx_vesk_stream_t* stream, int32_t* num_samples, int16_t**
 // - the text up to it and the text after it, read apart, say the words and
 //   marks that reading them together says,
 // - two whole words follow it (the analyser may still join the last word
-//   with the next piece, and the word before it with both), and
+//   with the next piece, and the word before it with both); one is enough
+//   after marks that a space or a line feed parts from it, or that end in a
+//   line feed before kana or an ideograph, where no word can reach back
+//   over the cut; a mark the analysis leaves out ("・") counts as a word;
 // - it does not fall inside a run of kana or ideographs of one script that
 //   the held text ends in, which the analyser may still cut otherwise;
 // except that "、", "。", "!" or "?" right after a word the analyser read
 // stands at once: the next piece cannot change how the words before the
-// mark read, and what follows the mark is analysed after it.
+// mark read, and what follows the mark is analysed after it. An end may
+// fall between the pieces of a run of marks and other text the analyser
+// keeps together ("！10", "）:\n-"), each piece placed by its own text in the
+// run.
 
 constexpr size_t kNoOffset = std::string::npos;
-
-// Where the pending token `end` ends in the held text, in bytes; kNoOffset
-// when it cannot be told. The tokens from `first` on are the analysis of
-// `written`, the context and the held text, past its first `context` bytes;
-// each written run is looked for after the one before it (between two runs
-// the analysis leaves out only spaces and the characters it drops), the
-// first one from where it may begin inside the context. A cut inside a run
-// is never made.
-size_t written_end(const std::string& written, size_t context, const sx_text_token_t* first,
-                   const sx_text_token_t* end) {
-  while (end != nullptr && end != first && is_space(end)) end = end->prev;
-  if (end == nullptr || is_space(end) || end->pieces_after != 0) return kNoOffset;
-  size_t cursor = context;
-  bool first_run = true;
-  for (const sx_text_token_t* t = first; t != nullptr; t = t->next) {
-    if (is_space(t)) continue;
-    if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) {
-      const size_t open = written.find('{', cursor);
-      const size_t close = open == kNoOffset ? kNoOffset : written.find('}', open);
-      if (close == kNoOffset) return kNoOffset;
-      cursor = close + 1;
-    } else if (t->source_text != nullptr && (t->pieces_before == 0 || first_run)) {
-      const size_t length = strlen(t->source_text);
-      const size_t from = t->pieces_before > 0 ? cursor - std::min(cursor, length) : cursor;
-      const size_t at = written.find(t->source_text, from);
-      if (at == kNoOffset) return kNoOffset;
-      cursor = at + length;
-    }
-    first_run = false;
-    if (t == end) return cursor > context ? cursor - context : kNoOffset;
-  }
-  return kNoOffset;
-}
 
 // Reads `text` after `context` (the text before it, not spoken) as the next
 // phrase of `scratch`, whose left context grows by it, and adds its words to
@@ -846,6 +819,34 @@ int script_of(const char* p) {
   if (c >= 0x30A0 && c <= 0x30FF) return 2;
   if (c >= 0x4E00 && c <= 0x9FFF) return 3;
   return 0;
+}
+
+// Whether `text` holds no letter, digit, kana or ideograph (full-width
+// forms included): marks, brackets, line feeds.
+bool marks_only(const char* text) {
+  for (const char* p = text; *p != '\0';) {
+    const int32_t n = sx_text_utf8_char_length(p);
+    if (n <= 0) return false;
+    const uint32_t c = sx_text_utf8_decode(p, n);
+    const char ascii = n == 1 ? *p : n == 3 ? sx_text_fullwidth_ascii(c) : 0;
+    if ((ascii >= '0' && ascii <= '9') || (ascii >= 'a' && ascii <= 'z') || (ascii >= 'A' && ascii <= 'Z')) return false;
+    if (script_of(p) != 0 || (n > 1 && ascii == 0 && c < 0x2000)) return false;
+    p += n;
+  }
+  return true;
+}
+
+// Whether `text` is only spaces and line feeds (an ideographic space
+// included).
+bool blank(const std::string& text) {
+  for (size_t p = 0; p < text.size(); ++p) {
+    if (text.compare(p, 3, "\xE3\x80\x80") == 0) {
+      p += 2;
+    } else if (strchr(" \t\r\n", text[p]) == nullptr) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Whether `at` falls inside a run of kana or ideographs of one script that
@@ -889,8 +890,28 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
   const sx_text_stream_tokenizer_t* holder = &chunker->tokenizer;
   const std::string context = holder->held_context != nullptr ? holder->held_context : "";
   const std::string held = holder->held_written != nullptr ? holder->held_written : "";
-  const size_t at = written_end(context + held, context.size(), first, end);
+  size_t at = kNoOffset, next = kNoOffset;
+  sx_status_t status = sx_vesk_stream_written_end((context + held).c_str(), context.size(), first, end, &at, &next);
+  if (status != kOk) return status;
   if (at == kNoOffset || at == 0 || at > held.size()) return kOk;
+  // Inside a run the analyser keeps together, only after a closing bracket
+  // or quote or a sentence mark, which read alike whatever follows them (a
+  // "." or ":" there may yet be read as part of an address, a "-" as a
+  // minus sign); and where the rest of the run holds more than marks, only
+  // once something after the run ends it: the rest of the run is analysed
+  // alone after the cut, and a run of digits or letters the next piece may
+  // go on with could be cut into other pieces than the whole text's
+  // ("！12:" + "30").
+  const sx_text_token_t* last = word_at_or_before(end);
+  if (last != nullptr && last->pieces_after != 0) {
+    if (!text_in(last->text, {")", "]", "」", "』", "】", "〕", "〉", "》", "\"", "”", "’", "»", "!", "?", "。", "、"}))
+      return kOk;
+    bool marks_rest = true;
+    const sx_text_token_t* after = last->next;
+    for (; after != nullptr && (is_space(after) || after->pieces_before > 0); after = after->next)
+      marks_rest = marks_rest && marks_only(after->text);
+    if (after == nullptr && !marks_rest) return kOk;
+  }
   // Never inside a custom pronunciation, read as text when malformed: its
   // halves would not be read at all.
   const size_t open = held.rfind('{', at - 1);
@@ -905,14 +926,27 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
     *cut = at;
     return kOk;
   }
-  if (words_after < 2 || inside_open_run(held, at)) return kOk;
+  // Where kana or an ideograph follows the cut, a mark the analysis leaves
+  // out between ("・", a dash standing alone) after kana, an ideograph or
+  // marks is a word of the analyser's all the same, which no word after it
+  // can take back; and marks parted from it by such text, a space or a line
+  // feed, or ending in a line feed, need only that one whole word after
+  // them: no word the next piece may make can reach back over the cut.
+  // (After letters or digits the rules may still read on over such a mark.)
+  const bool word_next = next != kNoOffset && next < held.size() && script_of(held.c_str() + next) != 0;
+  const bool marks = last != nullptr && marks_only(last->text);
+  if (word_next && next > at && (marks || (at >= 3 && script_of(held.c_str() + at - 3) != 0)) &&
+      !blank(held.substr(at, next - at)))
+    ++words_after;
+  const bool parted = word_next && marks && (next > at || held[at - 1] == '\n');
+  if (words_after < (parted ? 1 : 2) || inside_open_run(held, at)) return kOk;
   ++*tried;
   // Nothing below throws: the scratch lists are freed on every path.
   const std::string phrase = held.substr(0, at);
   const std::string rest = held.substr(at);
   Spoken cut_words;
   sx_vesk_text_chunker_t apart = {}, together = {};
-  sx_status_t status = scratch_chunker(chunker, &apart);
+  status = scratch_chunker(chunker, &apart);
   if (status == kOk) status = read_written(&apart, context, phrase, &cut_words);
   if (status == kOk) status = read_written(&apart, phrase, rest, &cut_words);
   if (status == kOk && !*whole_read) {

@@ -71,6 +71,19 @@ sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const ch
 sx_status_t sx_vesk_stream_analyze_japanese(const sx_text_tokenizer_t* tokenizer, const char* context,
                                             const char* text, sx_text_token_list_t** out_list);
 
+/* Where the token `end` of an analysis of `written` ends in it, in bytes
+ * after its first `context` (the tokens from `first` on lie after the
+ * context, save a run the first of them is a later piece of): a word or a
+ * run as its source text, a piece of a run as its own text inside the run
+ * as its pieces are written; spaces before `end` count to the token before
+ * them. *out_bytes is SIZE_MAX when it cannot be told or `end` ends inside
+ * the context; *out_next is where the next token that is no space begins
+ * (past *out_bytes where the analysis leaves out what is written between
+ * them: spaces, line feeds, dropped marks), SIZE_MAX when none can be
+ * told. Out of memory: 200, status 1. */
+sx_status_t sx_vesk_stream_written_end(const char* written, size_t context, const sx_text_token_t* first,
+                                      const sx_text_token_t* end, size_t* out_bytes, size_t* out_next);
+
 /* Hands on the first `bytes` bytes of the held text (a phrase taken, or all
  * of it): they leave the held text and become its context. Out of memory:
  * 200, status 1, nothing changed. */

@@ -3,9 +3,11 @@
 // the text around them: the text no phrase has taken is held as written and
 // analysed again, whole, with each piece, by the same steps one-shot
 // synthesis takes on a request.
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -21,6 +23,10 @@
 namespace {
 
 constexpr sx_status_t kOk = SX_STATUS_SUCCESS;
+
+bool is_space_token(const sx_text_token_t* t) {
+  return t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || strcmp(t->text, " ") == 0;
+}
 
 bool is_japanese_holder(const sx_text_stream_tokenizer_t* holder) {
   const sx_text_language_profile_t* profile = sx_text_language_profile(holder->language);
@@ -100,68 +106,102 @@ bool convert_run(const std::string& written, size_t begin, size_t end, Converted
   return true;
 }
 
+// Finds the tokens of an analysis of a written text in it, one after
+// another: a custom pronunciation as its group, an analyser's word or a run
+// of the basic tokeniser as its source text, a piece of a run as its own
+// text inside the run as its pieces are written (else the rest of the run,
+// up to where the next piece begins). Spaces are not placed.
+class WrittenPlacer {
+ public:
+  // Looks for the first token from `cursor` on.
+  WrittenPlacer(const std::string& written, size_t cursor) : written_(written), cursor_(cursor) {}
+
+  // Where `t` begins and ends in the written text; false when it cannot be
+  // found. `*exact` tells that its end is certain: a piece found by its own
+  // text, a whole run, or the last piece of one. Out of memory throws
+  // std::bad_alloc.
+  bool place(const sx_text_token_t* t, size_t* start, size_t* end, bool* exact) {
+    constexpr size_t npos = std::string::npos;
+    *exact = true;
+    if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) {
+      *start = written_.find('{', cursor_);
+      *end = *start == npos ? npos : written_.find('}', *start);
+      if (*end == npos) return false;
+      cursor_ = piece_ = run_end_ = ++*end;
+      piece_start_ = *start;
+      run_.clear();
+      return true;
+    }
+    // A later piece begins a run when the pieces before it were dropped.
+    if (t->pieces_before == 0 || t->source_text == nullptr || run_ != t->source_text) {
+      if (t->source_text == nullptr) return false;
+      const size_t at = written_.find(t->source_text, cursor_);
+      if (at == npos) return false;
+      piece_ = at;
+      run_end_ = cursor_ = at + strlen(t->source_text);
+      has_converted_ = convert_run(written_, at, run_end_, &converted_);
+      run_ = t->source_text;
+    }
+    const size_t found = has_converted_ ? converted_.text.find(t->text, converted_.cursor) : npos;
+    if (found != npos) {
+      converted_.cursor = found + strlen(t->text);
+      *start = converted_.written_at[found];
+      *end = converted_.written_at[converted_.cursor];
+    } else if (piece_ >= run_end_) {
+      // The pieces before took the whole run ("km" read as "K" and "M"):
+      // this one shares the place of the last.
+      *start = piece_start_;
+      *end = run_end_;
+      *exact = t->pieces_after == 0;
+      return true;
+    } else {
+      *start = written_.find(t->text, piece_);
+      *end = *start == npos || *start + strlen(t->text) > run_end_ ? npos : *start + strlen(t->text);
+    }
+    if (*end == npos) {
+      // A converted text ends where the next piece of its run begins.
+      *start = piece_;
+      *end = run_end_;
+      const sx_text_token_t* next = t->next;
+      while (next != nullptr && strcmp(next->text, " ") == 0) next = next->next;
+      if (t->pieces_after > 0 && next != nullptr) {
+        const size_t at = written_.find(next->text, piece_ + 1);
+        if (at != npos && at < run_end_) *end = at;
+      }
+      *exact = t->pieces_after == 0;
+    }
+    piece_ = *end;
+    piece_start_ = *start;
+    return true;
+  }
+
+ private:
+  const std::string& written_;
+  size_t cursor_;  // where the next run is looked for
+  std::string run_;  // the source text of the run being placed
+  size_t piece_ = 0, run_end_ = 0, piece_start_ = 0;
+  ConvertedRun converted_;
+  bool has_converted_ = false;
+};
+
 // Removes the tokens of the analysis `list` of `written` that lie in its
-// first `context` bytes, with the spaces after them. Each token is looked
-// for in the written text after the one before it: a custom pronunciation
-// as its group, an analyser's word or a run of the basic tokeniser as its
-// source text, a piece of a run as its own text inside the run as its
-// pieces are written (else the rest of the run). `*joins` tells that a
+// first `context` bytes, with the spaces after them. `*joins` tells that a
 // token reaches across the end of the context; false when a token cannot be
 // found.
 bool drop_context(const std::string& written, size_t context, sx_text_token_list_t* list, bool* joins) {
-  constexpr size_t npos = std::string::npos;
   *joins = false;
-  size_t cursor = 0, run_end = 0, piece = 0;
-  ConvertedRun converted;
-  bool has_converted = false;
+  WrittenPlacer placer(written, 0);
   while (list->head != nullptr) {
     sx_text_token_t* t = list->head;
     size_t start = 0, end = 0;
-    if (strcmp(t->text, " ") == 0) {
-      sx_text_token_list_unlink(list, t);
-      sx_text_token_free(t);
-      continue;
-    }
-    if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) {
-      start = written.find('{', cursor);
-      end = start == npos ? npos : written.find('}', start);
-      if (end == npos) return false;
-      cursor = piece = run_end = ++end;
-    } else {
-      if (t->pieces_before == 0 || piece >= run_end) {
-        if (t->source_text == nullptr) return false;
-        const size_t at = written.find(t->source_text, cursor);
-        if (at == npos) return false;
-        piece = at;
-        run_end = cursor = at + strlen(t->source_text);
-        has_converted = convert_run(written, at, run_end, &converted);
+    if (strcmp(t->text, " ") != 0) {
+      bool exact = false;
+      if (!placer.place(t, &start, &end, &exact)) return false;
+      if (start >= context) return true;
+      if (end > context) {
+        *joins = true;
+        return true;
       }
-      const size_t found = has_converted ? converted.text.find(t->text, converted.cursor) : npos;
-      if (found != npos) {
-        converted.cursor = found + strlen(t->text);
-        start = converted.written_at[found];
-        end = converted.written_at[converted.cursor];
-      } else {
-        start = written.find(t->text, piece);
-        end = start == npos || start + strlen(t->text) > run_end ? npos : start + strlen(t->text);
-      }
-      if (end == npos) {
-        // A converted text ends where the next piece of its run begins.
-        start = piece;
-        end = run_end;
-        const sx_text_token_t* next = t->next;
-        while (next != nullptr && strcmp(next->text, " ") == 0) next = next->next;
-        if (t->pieces_after > 0 && next != nullptr) {
-          const size_t at = written.find(next->text, piece + 1);
-          if (at != npos && at < run_end) end = at;
-        }
-      }
-      piece = end;
-    }
-    if (start >= context) return true;
-    if (end > context) {
-      *joins = true;
-      return true;
     }
     sx_text_token_list_unlink(list, t);
     sx_text_token_free(t);
@@ -247,6 +287,40 @@ sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const ch
   }
   if (status != kOk) SX_PUSH_TAG("b4f1700");
   return status;
+}
+
+sx_status_t sx_vesk_stream_written_end(const char* written, size_t context, const sx_text_token_t* first,
+                                      const sx_text_token_t* end, size_t* out_bytes, size_t* out_next) {
+  *out_bytes = SIZE_MAX;
+  *out_next = SIZE_MAX;
+  while (end != nullptr && end != first && is_space_token(end)) end = end->prev;
+  if (end == nullptr || is_space_token(end)) return kOk;
+  try {
+    const std::string text(written);
+    // A run the first token is a later piece of may begin inside the context.
+    const size_t reach = first->pieces_before > 0 && first->source_text != nullptr ? strlen(first->source_text) : 0;
+    WrittenPlacer placer(text, context - std::min(context, reach));
+    bool placed = false;
+    for (const sx_text_token_t* t = first; t != nullptr; t = t->next) {
+      if (is_space_token(t)) continue;
+      size_t start = 0, stop = 0;
+      bool exact = false;
+      if (!placer.place(t, &start, &stop, &exact)) return kOk;
+      if (placed) {
+        if (start >= context && start - context >= *out_bytes) *out_next = start - context;
+        return kOk;
+      }
+      if (t == end) {
+        if (stop <= context || !exact) return kOk;
+        *out_bytes = stop - context;
+        placed = true;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    SX_PUSH(SX_ERR_NO_MEMORY);
+    return SX_STATUS_OUT_OF_MEMORY;
+  }
+  return kOk;
 }
 
 sx_status_t sx_vesk_stream_drop_held(sx_text_stream_tokenizer_t* holder, size_t bytes) {

@@ -42,7 +42,8 @@ class JapaneseStream : public ::testing::Test {
 // them otherwise: grouped amounts cut inside their groups, a telephone
 // number, units and times after a bracket or quote, a decimal point, a line
 // feed after a sentence mark and a run of ideographs the next piece cuts
-// otherwise. Each says what one-shot synthesis says of the whole text.
+// otherwise, marks before a line feed or a space. Each says what one-shot
+// synthesis says of the whole text.
 TEST_F(JapaneseStream, PiecesSayWhatTheWholeTextSays) {
   const std::vector<std::vector<std::string>> cases = {
       {"価格は12,345,678円", "です。"},
@@ -63,6 +64,17 @@ TEST_F(JapaneseStream, PiecesSayWhatTheWholeTextSays) {
       {"はい！", "\nお（犬）です。"},
       {"猫です！", "\n（犬）です。"},
       {"答え：21:26です。", "\n犬です。"},
+      // Letters read one by one, the second run of them like the first; a
+      // run whose dash is dropped; a mark inside a run of letters and
+      // digits the next piece goes on with; a "." or ":" after marks, which
+      // a later piece may still make part of an address.
+      {"km・歩いたkm", "¥100?"},
+      {"?カメラ-?", "3.5/："},
+      {"abc.com1234!3.5』12:", "30」 ！"},
+      {"猫:abc.com1/2』!1/2！12:30", "abc.com！10日"},
+      {"はい『:「?「- .", "、- ."},
+      {"?！確認！。・:", "：1/2-"},
+      {":」- はい- -\n .", "?.『東京"},
   };
   for (const std::vector<std::string>& pieces : cases) {
     const std::string text = sx_test::joined(pieces, "");

@@ -84,13 +84,11 @@ bool settled(const std::string& fed) {
 
 // Replies of one part that are still behind the earlier tree, per cut
 // (words, words and lines, characters, model pieces); none for the other
-// languages. Not yet done: Japanese, whose analysed text is not cut by
-// these tests of plain text yet. Later is right for the Portuguese reply
-// with "O... ": the letter O is a typed token, and its phrase waits for
-// the next word. A count may only fall.
+// languages. Later is right for the Portuguese reply with "O... ": the
+// letter O is a typed token, and its phrase waits for the next word. A
+// count may only fall.
 int still_behind(const std::string& language, size_t cut) {
   static const std::map<std::string, std::vector<int>> counts = {
-      {"ja", {2, 10, 8, 6}},
       {"pt", {1, 1, 1, 0}},
   };
   const auto found = counts.find(language);

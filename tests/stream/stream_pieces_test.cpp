@@ -348,6 +348,17 @@ TEST_F(StreamPieces, PlainTextIsHandedOnAsSoonAsItsPhraseEnds) {
       {"fr",
        {"Nous ", "[jardin] ", "et ", "“s’est” ", "fini."},
        {{"NOUS"}, {"CROCHET", "OUVRANT", "JARDIN", "CROCHET", "FERMANT"}, {"ET"}, {"\"", "S'EST", "\""}, {}, {"FINI", "."}}},
+      // A mark in the piece of a date goes with that piece.
+      {"ja", {"はい", "！10月", "10日", "です。"}, {{}, {"は", "い", "！"}, {}, {"ジュー", "ガツ", "トー", "カ", "です", "。"}, {}}},
+      // A colon ending a line waits for what begins the next, which may
+      // make it part of an address ("）:\n-" reads コロン); the bracket
+      // before it does not.
+      {"ja", {"それでは『楽しい』:\n", "・読む\n"}, {{"それでは", "、", "楽", "しい", "、"}, {"、", "。"}, {"読む"}}},
+      {"ja", {"まず（確認）:\n", "- 確認\n"}, {{"まず", "、", "確認", "、"}, {"コロン", "。"}, {"確認"}}},
+      // A line's last word, and the marks ending a line, go as soon as a
+      // word of the next line follows.
+      {"ja", {"天気歩いた\n", "・時間\n"}, {{"天気"}, {"歩", "いた"}, {"時間"}}},
+      {"ja", {"します:\n", "・ます.\n", "・コーヒー\n"}, {{"します"}, {"、", "。", "ます"}, {"。", "。"}, {"・コーヒー"}}},
   };
   for (const auto& c : cases) {
     open_engine(c.language);
