@@ -169,9 +169,9 @@ void publish(sx_dru_cpu_pool_t* pool) {
 
 // Adds a shared run's gain to those weighed with it; after kWeighed runs,
 // starts or lengthens a stretch alone when their sum is not above zero, or
-// ends the lengthening when it is. `own`: the
-// tasks the caller ran itself; the times are the run's start, the end of its
-// publication, the end of the caller's own tasks and the run's end.
+// ends the lengthening when it is. `own`: the tasks the caller ran itself;
+// the times are the run's start, the end of its publication, the end of the
+// caller's own tasks and the run's end.
 using Clock = std::chrono::steady_clock;
 void weigh_run(sx_dru_cpu_pool_t* pool, size_t tasks, size_t own, Clock::time_point start,
                Clock::time_point published, Clock::time_point own_end, Clock::time_point end) {
