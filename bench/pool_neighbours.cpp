@@ -6,8 +6,8 @@
 // neighbours on the same two processors, threads that each spin 150 us and
 // sleep 150 us, as other programs of a busy server wake and sleep; the
 // `quiet` ones run alone. Each iteration is one round that times one call
-// on every device, in an order that turns from round to round, so that the
-// devices meet the same conditions. Counters, per device: the median and
+// on every device, in an order that changes from round to round, so that
+// the devices meet the same conditions. Counters, per device: the median and
 // fastest call of the rounds in ms ("cpu2_med_ms", "cpu2_min_ms", ...), and
 // "cpu2_vs_cpu1", the median of "cpu:2" over that of "cpu:1" (1 or less
 // when the second thread does not slow the call down). "cpu:8" opens as
@@ -36,6 +36,12 @@ constexpr char kShort[] = "Hello you.";
 constexpr char kLong[] =
     "The quick brown fox jumps over the lazy dog, then runs across the wide green field to meet its three "
     "friends beside the old stone bridge by the quiet river.";
+
+// The orders of the rounds: each device comes first, second and last, and
+// right after each other device, equally often (a call runs a little
+// slower right after some calls than after others).
+constexpr size_t kOrders[][kDeviceCount] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
+constexpr size_t kOrderCount = sizeof kOrders / sizeof kOrders[0];
 
 bool two_processors = false;  // main() held the process to two processors
 
@@ -134,7 +140,7 @@ void BM_Pool(benchmark::State& state, const char* text, bool beside) {
     for (auto _ : state) {
       double total = 0;
       for (size_t k = 0; k < kDeviceCount; ++k) {
-        const size_t d = (round + k) % kDeviceCount;
+        const size_t d = kOrders[round % kOrderCount][k];
         const double s = timed_synthesis(engines[d], params, text);
         if (s < 0) {
           state.SkipWithError("synthesis failed");
@@ -160,10 +166,10 @@ void BM_Pool(benchmark::State& state, const char* text, bool beside) {
   sx_vesk_synthesize_params_delete(params);
 }
 
-BENCHMARK_CAPTURE(BM_Pool, short_beside, kShort, true)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Pool, long_beside, kLong, true)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Pool, short_quiet, kShort, false)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Pool, long_quiet, kLong, false)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, short_beside, kShort, true)->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, long_beside, kLong, true)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, short_quiet, kShort, false)->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, long_quiet, kLong, false)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

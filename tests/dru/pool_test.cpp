@@ -205,7 +205,7 @@ TEST(Pool, RunsDoNotWaitForAWorkerThatTakesNoTask) {
 // How many task formulas in a row are told to use one thread.
 int stretch_alone(const sx_dru_cpu_device_t* device) {
   int alone = 0;
-  while (alone < 100000 && sx_dru_cpu_parallel_threads(device) == 1) alone += 1;
+  while (alone < 1000000 && sx_dru_cpu_parallel_threads(device) == 1) alone += 1;
   return alone;
 }
 
@@ -219,23 +219,33 @@ void sleep_task(void* record, size_t task) {
 }
 
 // Runs that the worker cannot help with do not pay: after 8 such runs the
-// operator calls split their work for one thread, for a stretch that
-// doubles up to 4096 calls. The first run after a stretch wakes the worker
-// and is not weighed. Runs the worker shares (two tasks of 20 ms) pay, and
-// the calls after them split their work again.
+// operator calls split their work for one thread, for a stretch that grows
+// fourfold up to 65536 calls. The first run after a stretch wakes the
+// worker and is not weighed. Runs the worker shares (two tasks of 20 ms)
+// pay, and the calls after them split their work again.
 TEST(Pool, RunsAloneWhileSharingDoesNotPay) {
   HeldWorker held;
   ASSERT_TRUE(held.ready());
   held.hold();
-  std::vector<int> stretches, expected;
-  // Runs 0-7 are weighed, then each stretch is followed by a waking run and
-  // 8 more; the last run ends a stretch's 8.
-  for (int run = 0; run < 7 + 13 * 9 + 1; ++run) {
+  // A group is judged after 8 weighed runs, or sooner where their losses
+  // (the publication of each run) add up to a clear loss, as they can in a
+  // slow build. Each stretch is followed by a waking run.
+  std::vector<int> stretches, runs_before;
+  int runs = 0;
+  for (int run = 0; run < 200 && stretches.size() < 10; ++run) {
     ASSERT_TRUE(run_counted(held.device, 2));
-    stretches.push_back(stretch_alone(held.device));
-    expected.push_back(run >= 7 && (run - 7) % 9 == 0 ? std::min(4096, 1 << ((run - 7) / 9)) : 0);
+    runs += 1;
+    if (const int alone = stretch_alone(held.device); alone > 0) {
+      stretches.push_back(alone);
+      runs_before.push_back(runs);
+      runs = 0;
+    }
   }
-  EXPECT_EQ(stretches, expected);
+  EXPECT_EQ(stretches, (std::vector<int>{1, 4, 16, 64, 256, 1024, 4096, 16384, 65536, 65536}));
+  for (size_t i = 0; i < runs_before.size(); ++i) {
+    EXPECT_LE(runs_before[i], i == 0 ? 8 : 9) << "stretch " << i;
+    EXPECT_GE(runs_before[i], i == 0 ? 1 : 2) << "stretch " << i;
+  }
   held.release();
   // Rounds of a waking run and 8 weighed ones; the worker may come too late
   // for all of them, and the round then ends in a stretch again.
@@ -252,6 +262,42 @@ TEST(Pool, RunsAloneWhileSharingDoesNotPay) {
   }
   ASSERT_TRUE(paid) << "the worker took no task of 10 rounds";
   EXPECT_EQ(sx_dru_cpu_parallel_threads(held.device), 2);
+}
+
+struct HeldUp {
+  long caller;
+  std::atomic<int> started{0};
+};
+
+// The caller's task waits until the other task has started; a task the
+// worker runs pauses 50 ms, as a worker made to wait by other programs on
+// its processor does.
+void held_up_task(void* record, size_t) {
+  auto* r = static_cast<HeldUp*>(record);
+  r->started.fetch_add(1);
+  if (syscall(SYS_gettid) != r->caller) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (r->started.load() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+}
+
+// A run that waits long for a held-up worker is a clear loss: it is judged
+// at once, without the 7 runs that would make up its group.
+TEST(Pool, AClearLossStartsAStretchAtOnce) {
+  sx_dru_cpu_device_t* device = nullptr;
+  ASSERT_EQ(sx_dru_cpu_device_create(2, &device), SX_STATUS_SUCCESS);
+  std::vector<int> stretches;
+  for (int run = 0; run < 3; ++run) {
+    HeldUp record;
+    record.caller = syscall(SYS_gettid);
+    sx_dru_cpu_run_tasks(device, 2, held_up_task, &record);
+    stretches.push_back(stretch_alone(device));
+  }
+  // The second run wakes the worker after the first stretch: not weighed.
+  EXPECT_EQ(stretches, (std::vector<int>{1, 0, 4}));
+  sx_dru_cpu_device_destroy(device);
 }
 
 // A pool stopped before its workers have run at all, or while they sleep,

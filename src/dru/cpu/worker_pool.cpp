@@ -25,15 +25,18 @@
 // busy, the wait for a task that the worker took and was then made to
 // pause. The caller weighs each shared run: what its tasks would have taken
 // on the calling thread alone (its own time per task, times the run's
-// tasks) against what the run took, publication included. Where the gain
-// of kWeighed shared runs together is not above zero, sharing does not
-// pay: the operator calls that follow split their work for one thread
-// (sx_dru_cpu_pool_shares), for a stretch that doubles each time sharing
-// does not pay again (kMostAlone calls at most) and ends as soon as it
-// does. The first shared run after a stretch is not weighed: it pays for
-// waking a worker that has slept through the stretch, which would
-// otherwise make a long stretch look ever worse. Splitting or not, the
-// operators compute the same values.
+// tasks) against what the run took, publication included. The runs are
+// judged in groups: after kWeighed runs, or at once when their gain falls
+// below -kClearLoss (a worker held up while it held a task). Where a
+// group's gain is not above zero, sharing does not pay: the operator calls
+// that follow split their work for one thread (sx_dru_cpu_pool_shares), for
+// a stretch kGrowth times as long as the last (1 call the first time,
+// kMostAlone calls at most). Where it is above zero, sharing goes on and
+// the length the next stretch grows from is halved, not forgotten: a
+// worker that has slept through a stretch is often let run at once for a
+// while, so a group that pays right after one says little about the rest.
+// The first shared run after a stretch is not weighed: it pays for waking
+// that worker. Splitting or not, the operators compute the same values.
 //
 // Workers are POSIX threads (the pthreads library on Windows) so that a
 // thread that cannot be started is an error code, not an exception.
@@ -71,21 +74,28 @@ constexpr auto kCallerSpin = std::chrono::microseconds(200);
 
 // The longest stretch of operator calls that run on the calling thread
 // alone before runs are shared again to see whether sharing pays by now
-// (about one short text's calls), and how many shared runs are weighed
-// together. Measured beside the neighbours above, the median short text on
-// "cpu:2" took 1.11 to 1.13 times as long as on "cpu:1" without stretches
-// and the long text 0.93 to 1.00 times; with stretches of 4096 calls at
-// most and 8 runs weighed together 1.01 to 1.03 and 1.00 to 1.03, with 16
-// runs 1.03 to 1.05 and 0.94 to 0.96, with 32 runs 1.07 to 1.08 and 0.99
-// to 1.00. Alone on the two processors "cpu:2" kept its lead in each case
-// (0.66 to 0.85 of "cpu:1" on the short text, 0.58 to 0.67 on the long
-// one). Weighing runs one by one (a running average) reacted faster beside
-// the neighbours (1.00 to 1.01 on the short text) but now and then let the
-// stretches grow ever longer on the quiet processors too, where "cpu:2"
-// then ran no faster than "cpu:1".
-constexpr uint32_t kMostAlone = 4096;
-// How many shared runs are weighed together: their summed gain decides.
+// (about 14 short texts' calls, or 1.3 long ones'), how much longer each
+// stretch is than the last, how many shared runs are weighed together and
+// the loss, in microseconds, that judges a group at once. Measured beside
+// the neighbours above, where the worker's processor has no time to spare,
+// the median short text on "cpu:2" took 1.11 to 1.13 times as long as on
+// "cpu:1" without stretches. With stretches doubling up to 4096 calls, 8
+// runs weighed together and a group that paid ending the stretches, 1.01
+// to 1.03: about 40 of a short text's 300 runs were still shared, mostly
+// right after a stretch, where the worker came in time and the group paid,
+// and while the stretches grew again from 1 call. With the constants
+// below, about 3 (0.996 to 1.003 in 4 runs of 150 rounds), as close as
+// "cpu:2" came when it never shared (1.003 to 1.009) and as "cpu:1" came
+// to itself (0.996 to 1.003); the long text 0.98 to 1.02, shared or
+// not. Alone on the two processors "cpu:2" keeps its lead (0.72 to 0.82
+// of "cpu:1" on the short text, 0.61 to 0.67 on the long one). Weighing
+// runs one by one (a running average) now and then let the stretches grow
+// ever longer on quiet processors too; so did judging a group by how many
+// of its runs the worker came in time for.
+constexpr uint32_t kMostAlone = 65536;
+constexpr uint32_t kGrowth = 4;
 constexpr uint32_t kWeighed = 8;
+constexpr double kClearLoss = 100;
 
 // One spin-wait step: lets the other hyperthread of the core run.
 inline void relax() {
@@ -127,7 +137,7 @@ struct sx_dru_cpu_pool_t {
   // which sx_dru_cpu_pool_shares counts down).
   double gain = 0;          // the gain of the shared runs weighed so far, in us
   uint32_t weighed = 0;     // how many shared runs have been weighed so far
-  uint32_t stretch = 0;     // length of the last stretch alone, 0 after a run that paid
+  uint32_t stretch = 0;     // length of the last stretch alone, halved by each group that paid
   bool waking = false;      // the next shared run follows a stretch alone: it is not weighed
   std::atomic<uint32_t> alone{0};  // operator calls still to run on the calling thread alone
   alignas(64) std::atomic<uint32_t> generation{0};
@@ -167,11 +177,12 @@ void publish(sx_dru_cpu_pool_t* pool) {
   if (sleeping) pool->wake.notify_all();
 }
 
-// Adds a shared run's gain to those weighed with it; after kWeighed runs,
-// starts or lengthens a stretch alone when their sum is not above zero, or
-// ends the lengthening when it is. `own`: the tasks the caller ran itself;
-// the times are the run's start, the end of its publication, the end of the
-// caller's own tasks and the run's end.
+// Adds a shared run's gain to those weighed with it and judges the group
+// after kWeighed runs, or at once on a clear loss: a stretch alone starts
+// when the group's gain is not above zero; the next one is shortened when
+// it is. `own`: the tasks the caller ran itself; the times are the run's
+// start, the end of its publication, the end of the caller's own tasks and
+// the run's end.
 using Clock = std::chrono::steady_clock;
 void weigh_run(sx_dru_cpu_pool_t* pool, size_t tasks, size_t own, Clock::time_point start,
                Clock::time_point published, Clock::time_point own_end, Clock::time_point end) {
@@ -182,11 +193,12 @@ void weigh_run(sx_dru_cpu_pool_t* pool, size_t tasks, size_t own, Clock::time_po
   }
   const double per_task = std::chrono::duration<double, std::micro>(own_end - published).count() / (double)own;
   pool->gain += per_task * (double)tasks - std::chrono::duration<double, std::micro>(end - start).count();
-  if (++pool->weighed < kWeighed) return;
+  pool->weighed += 1;
+  if (pool->weighed < kWeighed && pool->gain >= -kClearLoss) return;
   if (pool->gain > 0) {
-    pool->stretch = 0;
+    pool->stretch /= 2;
   } else {
-    pool->stretch = pool->stretch == 0 ? 1 : std::min(kMostAlone, 2 * pool->stretch);
+    pool->stretch = pool->stretch == 0 ? 1 : std::min(kMostAlone, kGrowth * pool->stretch);
     pool->alone.store(pool->stretch, std::memory_order_relaxed);
     pool->waking = true;
   }
