@@ -160,8 +160,9 @@ bool is_spoken_mark(const sx_text_token_t* t) {
 // around it once they are plain: punctuation; quotes, brackets, dashes and
 // ellipses standing alone; a "." that the address rule took for part of an
 // address though no word follows it in its run ("met.)", "met.”", "항상...",
-// "lisait.]" where the bracket is read aloud, "매일...\"" where the quote
-// is not read, `closed`): what comes after the run cannot change that).
+// "정말요...? ", "lisait.]" where the bracket is read aloud, "매일...\""
+// where the quote is not read, `closed`): what comes after the run cannot
+// change that).
 bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* profile, bool closed = false) {
   if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return false;
   if (t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return true;
@@ -169,8 +170,11 @@ bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* p
                         "–", "―", "-", "…", ";", ":"}))
     return true;
   if (t->type != profile->settings->types.web_dot || strcmp(t->text, ".") != 0) return false;
+  // Dots, and the marks that may end their run ("...?", "...…"), which a
+  // space or a closing mark parts from what follows as the marks alone.
   const sx_text_token_t* next = t->next;
   while (next != nullptr && strcmp(next->text, ".") == 0) next = next->next;
+  while (next != nullptr && text_in(next->text, {"?", "!", "…"})) next = next->next;
   if (next == nullptr) return closed;
   return is_break(next) || is_closing(next) || is_spoken_mark(next);
 }
@@ -243,8 +247,11 @@ bool wraps_plain_word(int32_t language, const sx_text_token_t* first, const sx_t
 
 
 // Whether the text may be cut after `end` (the phrase runs from `first`).
+// With `plain_only`, only where the pending tokens from `first` show plain
+// text, reading nothing: for the text after a cut that stands, whose left
+// context the stream has not normalised yet.
 sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
-                              const sx_text_token_t* end, bool* keeps) {
+                              const sx_text_token_t* end, bool* keeps, bool plain_only = false) {
   *keeps = false;
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
   const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
@@ -257,7 +264,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   }
   // Text that ends in a closing mark after its last word ("(met)", "hi\"",
   // "met…"): the phrase read alone tells whether it is plain text.
-  if (!analysed && end == chunker->pending_tokens->tail && sx_vesk_stream_ends_in_closing_mark(end)) {
+  if (!analysed && !plain_only && end == chunker->pending_tokens->tail && sx_vesk_stream_ends_in_closing_mark(end)) {
     sx_vesk_text_chunker_t alone = {};
     Spoken words;
     bool plain = false;
@@ -284,6 +291,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     *keeps = true;
     return kOk;
   }
+  if (plain_only) return kOk;
   // The pending tokens keep quotes and brackets on their words ("“the"):
   // where that may be plain text, the phrase as it is normalised tells.
   const bool may_be_plain = reads_plain(chunker->language, first, end, true);
@@ -362,9 +370,26 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
       if (status != kOk) return status;
     }
     if (keeps) break;
-    end->phrase_end = 0;
   }
-  if (end == nullptr || end == first->prev) return kOk;
+  // A phrase that holds a typed token stands once a whole token after that
+  // token reads as it does with the rest ("1. " + "Open"); plain text after
+  // such an end goes with it at once, as it would after a plain phrase.
+  if (end != nullptr && end != first->prev) {
+    tried = 0;
+    for (sx_text_token_t* t = chunker->pending_tokens->tail; t != end; t = t->prev) {
+      if (!t->phrase_end || tried++ >= kMostTried) continue;
+      bool keeps = false;
+      const sx_status_t status = cut_keeps_reading(chunker, end->next, t, &keeps, true);
+      if (status != kOk) return status;
+      if (keeps) {
+        end = t;
+        break;
+      }
+    }
+  }
+  sx_text_token_t* kept = end != nullptr && end != first->prev ? end : first->prev;
+  for (sx_text_token_t* t = chunker->pending_tokens->tail; t != kept; t = t->prev) t->phrase_end = 0;
+  if (kept == first->prev) return kOk;
   return sx_text_token_list_copy_range(first, end->next, out_list);
 }
 
