@@ -394,6 +394,15 @@ TEST_F(StreamPieces, PlainTextIsHandedOnAsSoonAsItsPhraseEnds) {
        {"We ", "need:\n", "2) ", "Open ", "the ", "door."},
        {{"WE"}, {"NEED", ":", "."}, {}, {"TWO", ",", "OPEN"}, {"THE"}, {}, {"DOOR", "."}}},
       {"en", {"## ", "Recipe\n", "Mix ", "it."}, {{}, {"NUMBER", "NUMBER", "RECIPE", "."}, {"MIX"}, {}, {"IT", "."}}},
+      // Where the language's search waits for more words after a number
+      // (German "1. Mai", French "3 pommes de plus"), a list item's number
+      // waits for its word all the same; then it goes with it when the two
+      // read apart as together, and waits once more when they do not
+      // (ERSTES HAUS).
+      {"de",
+       {"Buch:\n", "1. ", "geht ", "Schritt\n", "2. ", "Haus ", "froh\n"},
+       {{"BUCH", ":", "."}, {}, {"EINS", ".", "GEHT"}, {"SCHRITT", "."}, {}, {}, {"ZWEITES", "HAUS", "FROH", "."}, {}}},
+      {"fr", {"1) ", "dit ", "simple.\n", "2) ", "soir…"}, {{}, {"UN", ",", "DIT"}, {"SIMPLE", ".", "."}, {}, {"DEUX", ",", "SOIR", "."}, {}}},
       // Dots, a mark and a space end a phrase as the mark does.
       {"ko", {"정말요...? ", "네, "}, {{"정말요", "점", "점", "점", "?"}, {"네", ","}, {}}},
       {"pt", {"Então ", "vamos...… ", "Sim, "}, {{"ENTÃO"}, {"VAMOS", ".", ".", "PONTO", "."}, {"SIM", ","}, {}}},
