@@ -220,7 +220,63 @@ static const digit_groups_t kDigitGroups = {
     .separator = ".", .is_group = is_group, .first_fits = first_group_fits, .merged_type = merged_type,
     .first_gives_gender = nullptr};
 
+/* Whether a token is the one space between two groups of a number (the
+ * rules may not have typed it yet). */
+static bool is_group_space(const digit_groups_t*, const sx_text_token_t* token) {
+  return token != NULL && text_is(token, " ") &&
+         (token->type == SX_NORM_FR_SEPARATOR || token->kind == SX_TEXT_TOKEN_KIND_SEPARATOR);
+}
+
+/* A group of three digits of a number written with spaces (`middle`), or
+ * its first group: a cardinal of one to three digits, or a negative one,
+ * that begins with no "0". */
+static bool spaced_group(const sx_text_token_t* token, bool middle) {
+  if (token == NULL || !(token->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+                         (!middle && token->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL))) {
+    return false;
+  }
+  const char* text = token->text + (token->text[0] == '-' && !middle ? 1 : 0);
+  const size_t n = strlen(text);
+  return digits(text) && (middle ? n == 3 : n >= 1 && n <= 3 && text[0] != '0');
+}
+
+/* Whether a group of three digits follows after one space. */
+static bool group_follows(const sx_text_token_t* space) {
+  return is_group_space(&kDigitGroups, space) && space->next != NULL && strlen(space->next->text) == 3 &&
+         digits(space->next->text);
+}
+
+/* A number written with its thousands parted by single spaces (1 000,
+ * 12 345 678), merged from its last group `token`: walking back over a
+ * space and a group of three digits while they come, to a first group of
+ * one to three digits. Nothing while another group of three digits follows
+ * `token` after one space (the number ends there), nor when other digits
+ * stand one space before the first group (06 123 456) or the first group is
+ * glued to what stands before it (1,5 000). */
+static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (group_follows(token->next)) return SX_STATUS_SUCCESS;
+  sx_text_token_t* first = NULL;
+  for (sx_text_token_t* space = token->prev; is_group_space(&kDigitGroups, space); space = first->prev) {
+    sx_text_token_t* group = space->prev;
+    if (spaced_group(group, true)) {
+      first = group;
+      continue;
+    }
+    if (spaced_group(group, false)) first = group;
+    break;
+  }
+  if (first == NULL || !spaced_group(first, false)) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* before_first = first->prev;
+  if (is_group_space(&kDigitGroups, before_first) ? before_first->prev != NULL && digits(before_first->prev->text)
+                                                  : before_first != NULL && !before_first->space_follows &&
+                                                        !text_is(before_first, "(")) {
+    return SX_STATUS_SUCCESS;
+  }
+  return merge_group_run(&kDigitGroups, is_group_space, first, first, token, list);
+}
+
 sx_status_t sx_norm_fr_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (is_group_space(&kDigitGroups, token->prev)) return merge_spaced_groups(token, list);
   return merge_digit_groups(&sx_norm_fr_settings, &kDigitGroups, token, list);
 }
 
@@ -553,7 +609,8 @@ static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
   bool dotted = text_is(token, ".") || text_is(token, "/");
   if (dotted) {
     first = run_start(token, token);
-    if (first == NULL) return SX_STATUS_SUCCESS;
+    /* A unit after a number (5 m.) ends its sentence there. */
+    if (first == NULL || (first->next == token && first->type == SX_NORM_FR_UNIT)) return SX_STATUS_SUCCESS;
   } else {
     /* A row without "." is a whole written word (Mme), however it was cut. */
     first = whole_word_start(token);
