@@ -105,6 +105,7 @@ const sx_norm_romance_t sx_norm_es_romance = {
     .ordinal_suffix = es_ordinal_suffix,
     .number_group_end = number_group_end,
     .money_group_end = money_group_end,
+    .merge_digit_groups = sx_norm_es_merge_digit_groups,
     .punctuation = kPunctuation,
     .punctuation_count = (int32_t)(sizeof(kPunctuation) / sizeof(kPunctuation[0])),
     .capitals = kCapitals,

@@ -276,8 +276,12 @@ static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_lis
 }
 
 sx_status_t sx_norm_fr_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (is_group_space(&kDigitGroups, token->prev)) return merge_spaced_groups(token, list);
   return merge_digit_groups(&sx_norm_fr_settings, &kDigitGroups, token, list);
+}
+
+sx_status_t sx_norm_fr_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (is_group_space(&kDigitGroups, token->prev)) return merge_spaced_groups(token, list);
+  return sx_norm_fr_merge_digit_groups(token, list);
 }
 
 /* Rule 3: all digits; the last group of a number written with dots merges
@@ -292,7 +296,7 @@ sx_status_t sx_norm_fr_classify_number(const sx_norm_classifier_t* classifier,
   bool end = false;
   sx_status_t status = sx_norm_fr_romance_of(classifier)->number_group_end(token, &end);
   if (status != SX_STATUS_SUCCESS || !end) return status;
-  status = sx_norm_fr_merge_digit_groups(token, list);
+  status = sx_norm_fr_romance_of(classifier)->merge_digit_groups(token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG(sx_norm_fr_romance_of(classifier)->number_tag);
   return status;
 }
@@ -336,7 +340,7 @@ sx_status_t sx_norm_fr_classify_ordinal(const sx_norm_classifier_t* classifier,
   token->type = SX_NORM_FR_ORDINAL;
   token->gender = gender;
   if (n == romance->ordinal_group_length && (token->next == NULL || text_is(token->next, "'") || token->space_follows)) {
-    status = sx_norm_fr_merge_digit_groups(token, list);
+    status = romance->merge_digit_groups(token, list);
     if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("5c3a6ab");
   }
   return status;
@@ -609,8 +613,11 @@ static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
   bool dotted = text_is(token, ".") || text_is(token, "/");
   if (dotted) {
     first = run_start(token, token);
-    /* A unit after a number (5 m.) ends its sentence there. */
-    if (first == NULL || (first->next == token && first->type == SX_NORM_FR_UNIT)) return SX_STATUS_SUCCESS;
+    /* A unit written in small letters after a number (5 m.) ends its
+     * sentence there; a capital stays a title (20 M. Dupont). */
+    if (first == NULL || (first->next == token && first->type == SX_NORM_FR_UNIT && !(first->text[0] >= 'A' && first->text[0] <= 'Z'))) {
+      return SX_STATUS_SUCCESS;
+    }
   } else {
     /* A row without "." is a whole written word (Mme), however it was cut. */
     first = whole_word_start(token);
