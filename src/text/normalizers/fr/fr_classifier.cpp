@@ -615,9 +615,9 @@ static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
     first = run_start(token, token);
     /* A unit written in small letters after a number (5 m.) ends its
      * sentence there; a capital stays a title (20 M. Dupont). */
-    if (first == NULL || (first->next == token && first->type == SX_NORM_FR_UNIT && !(first->text[0] >= 'A' && first->text[0] <= 'Z'))) {
-      return SX_STATUS_SUCCESS;
-    }
+    if (first == NULL) return SX_STATUS_SUCCESS;
+    const bool capital = first->text[0] >= 'A' && first->text[0] <= 'Z';
+    if (first->next == token && first->type == SX_NORM_FR_UNIT && !capital) return SX_STATUS_SUCCESS;
   } else {
     /* A row without "." is a whole written word (Mme), however it was cut. */
     first = whole_word_start(token);
