@@ -202,8 +202,10 @@ bool cents_to_read(const char* after_amount, const char** cents, size_t* length,
  * written ("10,50 €", "€ 10,50", "-5 €", "USD 10.50"), read as the glued
  * amount reads: when `token` is a whole sign or code of `signs` and the
  * nearest token before it, past one or more separators, is the amount's
- * last digits, or when `token` is digits and that nearest token is a whole
- * sign or code that follows no number itself, the run is joined into
+ * last digits, or when `token` is the first digits of an amount (ending
+ * the word or going on with "," "." or a mark other than ":") and that
+ * nearest token is a whole sign or code that follows no number itself,
+ * the run is joined into
  * `token`, written as the glued form ("50€", "€10"), with the written text
  * it covers as its source. The digits are digits, or "-" and digits, not
  * read as anything but a number yet (untyped, class 1 at most, or the

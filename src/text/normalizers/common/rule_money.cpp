@@ -36,6 +36,17 @@ bool number_digits(const sx_norm_classifier_t* classifier, const sx_text_token_t
   return token->type == settings->types.decimal_digits || sx_norm_type_class(settings, token) <= 1.0f;
 }
 
+/* The first digits of an amount after its sign: the word ends there, or
+ * goes on with the "," or "." of its groups or cents, or with a mark
+ * (€ 5!) other than the ":" of a clock time; not with letters or a range
+ * dash (€ 5km, € 3-5). */
+bool amount_starts(const sx_text_token_t* token) {
+  const sx_text_token_t* next = token->next;
+  if (token->space_follows || next == NULL || next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) return true;
+  if (text_is(next, ",") || text_is(next, ".")) return true;
+  return next->kind == SX_TEXT_TOKEN_KIND_SYMBOL && !text_is(next, ":");
+}
+
 bool whole_sign(const sx_text_token_t* token, const char* const* signs, int32_t count) {
   return token->kind != SX_TEXT_TOKEN_KIND_CUSTOM && token->type != SX_TEXT_TOKEN_TYPE_CUSTOM &&
          sx_norm_table_find(signs, count, token->text) >= 0;
@@ -69,7 +80,7 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
   if (whole_sign(token, signs, count)) {
     /* 10,50 € -> 10,50€; -5 € -> -5€ */
     first = spaced_amount_before(classifier, token);
-  } else if (digits(token->text)) {
+  } else if (digits(token->text) && amount_starts(token)) {
     /* € 10,50 -> €10,50; a sign after an amount stays that amount's
      * (1,5€ 10) */
     sx_text_token_t* p = before(classifier->settings, token);
