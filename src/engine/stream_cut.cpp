@@ -307,16 +307,18 @@ const sx_text_token_t* plain_after_line_opener(int32_t language, const sx_text_t
     const size_t n = strlen(text);
     return n > mark && n <= 3 + mark && strspn(text, "0123456789") == n - mark;
   };
-  const size_t length = opener != nullptr ? strlen(opener->text) : 0;
-  if (length > 0 && strchr(".)", opener->text[length - 1]) != nullptr && is_number(opener->text, 1)) {
-  } else if (opener != nullptr && text_in(opener->text, {".", ")"}) && opener->prev != nullptr &&
-             is_number(opener->prev->text, 0)) {
+  if (opener == nullptr) return nullptr;
+  const size_t length = strlen(opener->text);
+  const bool one_token =
+      length > 0 && strchr(".)", opener->text[length - 1]) != nullptr && is_number(opener->text, 1);
+  if (one_token) {
+    // "1)" is the whole opener.
+  } else if (text_in(opener->text, {".", ")"}) && opener->prev != nullptr && is_number(opener->prev->text, 0)) {
     opener = opener->prev;
   } else {
-    while (opener != nullptr && opener->prev != nullptr && all_of(opener->text, "#") &&
-           all_of(opener->prev->text, "#"))
+    while (opener->prev != nullptr && all_of(opener->text, "#") && all_of(opener->prev->text, "#"))
       opener = opener->prev;
-    if (opener == nullptr || !all_of(opener->text, "#")) return nullptr;
+    if (!all_of(opener->text, "#")) return nullptr;
   }
   const sx_text_token_t* before = opener->prev;
   while (before != nullptr && is_space(before)) before = before->prev;
@@ -324,10 +326,10 @@ const sx_text_token_t* plain_after_line_opener(int32_t language, const sx_text_t
 }
 
 // Whether the phrase from `first` to `end`, a list item or a heading
-// (plain_after_line_opener), reads as a whole as its opener and the text
-// before it read before the plain text after them: a list number waits for
-// that one whole word ("1. Mai" is a date), and what follows the plain text
-// cannot change it.
+// (plain_after_line_opener), reads as its text up to the plain text and
+// then the plain text read one after the other: the number waits for that
+// one whole word ("1. Mai" is a date, "1. Haus" ERSTES HAUS), and nothing
+// after the plain text can change it.
 sx_status_t list_item_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                                     const sx_text_token_t* end, bool* keeps, const sx_text_token_t* before);
 
