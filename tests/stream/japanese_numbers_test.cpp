@@ -4,9 +4,11 @@
 // pause, in every language.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "stream/plain_replies.h"
 #include "stream/stream_words.h"
 #include "support/error_stack.h"
 #include "support/generated_engine.h"
@@ -74,6 +76,30 @@ TEST_F(JapaneseNumbers, ANumberAfterAListMarkReadsAsTheWhole) {
        }) {
     expect_every_cut_reads_whole(text);
   }
+}
+
+// Replies with numbered lists, times, amounts and units, fed a character a
+// call, word by word and as a language model sends them, read as one-shot
+// synthesis reads them whole.
+TEST_F(JapaneseNumbers, RepliesWithNumbersReadAsTheWhole) {
+  constexpr size_t kReplies = 40;
+  size_t cuts = 0, differ = 0;
+  for (const sx_plain::Reply& reply : sx_plain::number_replies("ja", kReplies)) {
+    const std::string text = reply.text();
+    sx_test::Reading whole;
+    ASSERT_TRUE(sx_test::one_shot_reading(engine_, params_, text, &whole))
+        << text << ": " << ::testing::PrintToString(sx_test::take_error_messages());
+    std::vector<sx_test::Cut> fed;
+    for (const sx_plain::Cut cut : {sx_plain::Cut::kCharacters, sx_plain::Cut::kWords, sx_plain::Cut::kModel})
+      fed.push_back({sx_plain::cut_name(cut), sx_plain::pieces(reply, cut, false)});
+    cuts += fed.size();
+    const std::vector<sx_test::Difference> found = sx_test::differences(engine_, params_, whole, fed);
+    for (const sx_test::Difference& d : found) ADD_FAILURE() << sx_test::describe("ja", d, whole);
+    differ += found.size();
+    sx_test::take_error_messages();
+  }
+  printf("%zu replies with numbers, %zu cuts, %zu read otherwise\n", kReplies, cuts, differ);
+  EXPECT_EQ(cuts, kReplies * 3);
 }
 
 // A held piece the analysis of the whole text places nowhere is read at the
