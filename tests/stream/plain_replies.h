@@ -416,8 +416,9 @@ inline std::vector<Reply> number_replies(const std::string& language, size_t cou
   std::vector<Reply> out;
   const Writing* w = writing(language);
   if (w == nullptr) return out;
-  uint32_t seed = 2166136261u;
-  for (const char c : "numbers " + language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  // A seed of their own, so that they are not the plain replies with digits.
+  uint32_t seed = 2166136261u ^ 0x9e3779b9u;
+  for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
   ReplyWriter writer(*w, seed, true);
   for (size_t i = 0; i < count; ++i) out.push_back(writer.reply());
   return out;
