@@ -144,11 +144,11 @@ bool breaks_run(const sx_text_token_t* t) {
          text_is(t, "-") || text_is(t, "~") || text_is(t, "/") || text_is(t, "(");
 }
 
-/* Whether a token may be a group of a number: the first group's types or
- * digits. */
-bool may_be_group(const sx_text_token_t* t) {
-  return t->type == SX_TEXT_TOKEN_TYPE_CARDINAL || t->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
-         t->type == SX_NORM_JA_TYPE_MONEY || t->type == SX_NORM_JA_TYPE_NEGATIVE_MONEY;
+/* Whether the token before a "," or "、" makes it a mark between words
+ * rather than between groups: no token, a word or a mark. */
+bool ends_words(const sx_text_token_t* t) {
+  return t == NULL || t->type == SX_TEXT_TOKEN_TYPE_WORD || t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION ||
+         t->type == SX_NORM_JA_TYPE_SYMBOL || is_group_mark(&kGroups, t);
 }
 
 /* The token before `t`, separator-kind tokens passed over. */
@@ -290,13 +290,11 @@ sx_status_t sx_norm_ja_merge_digit_groups(sx_text_token_t* token, sx_text_token_
     if (mark == NULL || breaks_run(mark) || !is_group_mark(&kGroups, mark)) return SX_STATUS_SUCCESS;
     sx_text_token_t* group = previous(mark);
     if (group == NULL || breaks_run(group)) return SX_STATUS_SUCCESS;
-    /* A mark before the group parts groups only when a group stands before
-     * it: after a word or a mark ("はい、3,000") the group is the first. */
+    /* A mark before the group that follows a word, a mark or nothing
+     * ("はい、3,000", "、3,000") parts no groups: the group is the first. */
     sx_text_token_t* before_group = previous(group);
-    sx_text_token_t* earlier_group = before_group != NULL ? previous(before_group) : NULL;
     const bool run_goes_on = before_group != NULL && !breaks_run(before_group) &&
-                             is_group_mark(&kGroups, before_group) && earlier_group != NULL &&
-                             !breaks_run(earlier_group) && may_be_group(earlier_group);
+                             is_group_mark(&kGroups, before_group) && !ends_words(previous(before_group));
     if (!run_goes_on) {
       if (!first_group_fits(group)) return SX_STATUS_SUCCESS;
       return merge_group_run(&kGroups, left_out, group, group, token, list);
