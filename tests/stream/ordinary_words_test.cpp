@@ -2,8 +2,10 @@
 // every usual cut: a word glued to digits (the number, then its letters
 // spelled), a Portuguese month short form that is a word (Dez, Mar, Set)
 // outside a date, Spanish and Italian "mi" before a word; and their
-// counterparts keep their readings: months in dates, 10h30, units after
-// numbers. A Japanese amount before an opening bracket is one amount.
+// counterparts keep their readings: months in dates (Dez. 2020, Dez/2020)
+// and beside another month (Set/Out, de Set a Dez), 10h30, units after
+// numbers, "mi" before a preposition or an adverb. A Japanese amount before
+// an opening bracket is one amount.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,18 +33,36 @@ const sx_test::LanguageReadings kReadings[] = {
       {"O Dez de Copas.", "O DEZ DE COPAS ."},
       {"5 de Mar", "CINCO DE MARÇO"},
       {"3 Mar 2021", "TRÊS DE MARÇO DE DOIS MIL E VINTE E UM"},
-      {"Andou 3 km hoje.", "ANDOU TRÊS QUILÓMETROS HOJE ."}}},
+      {"Andou 3 km hoje.", "ANDOU TRÊS QUILÓMETROS HOJE ."},
+      {"Dez. 2020", "DEZEMBRO . DOIS MIL E VINTE"},
+      {"Dez. de 2020", "DEZEMBRO . DE DOIS MIL E VINTE"},
+      {"Dez/2020", "DEZEMBRO BARRA DOIS MIL E VINTE"},
+      {"Set/Out", "SETEMBRO BARRA OUTUBRO"},
+      {"De Set a Dez fica fechado.", "DE SETEMBRO A DEZEMBRO FICA FECHADO ."},
+      {"Aberto de Mar a Set.", "ABERTO DE MARÇO A SETEMBRO ."},
+      {"Jan–Mar", "JANEIRO MARÇO"},
+      {"Out, Nov e Dez", "OUTUBRO , NOVEMBRO E DEZEMBRO"},
+      {"Eram dez", "ERAM DEZ"},
+      {"Dez e Copas.", "DEZ E COPAS ."}}},
     {"es",
      {{"A las 3 mi madre llegó.", "A LAS TRES MI MADRE LLEGÓ ."},
       {"Corrió 5 mi.", "CORRIÓ CINCO MILLAS ."},
       {"Corrió 5 mi, luego paró.", "CORRIÓ CINCO MILLAS , LUEGO PARÓ ."},
       {"Corrió 5 km hoy.", "CORRIÓ CINCO KILÓMETROS HOY ."},
-      {"Tengo 2años.", "TENGO DOS A Ñ O S ."}}},
+      {"Tengo 2años.", "TENGO DOS A Ñ O S ."},
+      {"Son 5 mi de distancia.", "SON CINCO MILLAS DE DISTANCIA ."},
+      {"Corrí 10 mi ayer.", "CORRÍ DIEZ MILLAS AYER ."},
+      {"Va a 60 mi por hora.", "VA A SESENTA MILLAS POR HORA ."},
+      {"Son 26,2 mi en total.", "SON VEINTISÉIS COMA DOS MILLAS EN TOTAL ."},
+      {"El 5 mi hermano llegó.", "EL CINCO MI HERMANO LLEGÓ ."}}},
     {"it",
      {{"Alle 7 mi alzo sempre.", "ALLE SETTE MI ALZO SEMPRE ."},
       {"Corse 5 mi.", "CORSE CINQUE MIGLIA ."},
       {"Corse 5 mi, poi si fermò.", "CORSE CINQUE MIGLIA , POI SI FERMÒ ."},
-      {"Corse 5 km oggi.", "CORSE CINQUE CHILOMETRI OGGI ."}}},
+      {"Corse 5 km oggi.", "CORSE CINQUE CHILOMETRI OGGI ."},
+      {"Ho corso 10 mi ieri.", "HO CORSO DIECI MIGLIA IERI ."},
+      {"Dista 5 mi da qui.", "DISTA CINQUE MIGLIA DA QUI ."},
+      {"Il 3 mi chiama.", "IL TRE MI CHIAMA ."}}},
     {"ja",
      {{"総額は¥1,234,567（税抜）です。", nullptr},
       {"人口は1,234,567（推定）人です。", nullptr},

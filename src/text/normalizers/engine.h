@@ -136,9 +136,16 @@ typedef struct sx_norm_units_t {
   bool units_two_back;
   /* Abbreviations (rows of `abbreviations`, NULL-terminated; NULL: none)
    * that are also ordinary words of the language: after a number and
-   * before a word they read as the word (A LAS TRES MI MADRE), at the end
-   * of a phrase as the unit. */
+   * before a word they read as the word (A LAS TRES MI MADRE); at the end
+   * of a phrase, before a mark, after a decimal number, written in
+   * capitals, and before one of `also_words_unit_before`, as the unit. */
   const char* const* also_words;
+  /* Upper-case words (NULL-terminated; NULL: none) before which one of
+   * also_words still reads as the unit: the prepositions, conjunctions,
+   * articles and adverbs of time and place that the word never precedes
+   * (5 MI DE DISTANCIA, 10 MI AYER). A word written with an apostrophe
+   * (dall'hotel) is looked up by its part before the apostrophe. */
+  const char* const* also_words_unit_before;
 } sx_norm_units_t;
 
 struct sx_norm_language_t {

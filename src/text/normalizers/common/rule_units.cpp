@@ -61,14 +61,39 @@ sx_status_t sx_norm_unit_reads_as_word(const sx_norm_language_t* settings, const
   }
   const sx_text_token_t* next = after(settings, token);
   if (!listed || next == NULL) return SX_STATUS_SUCCESS;
+  /* Written in capitals (5 MI) or after a decimal number (26,2 mi): the
+   * unit. */
+  const sx_text_token_t* number = before(settings, token);
+  if (strcmp(token->text, units->abbreviations[row]) == 0 ||
+      (number != NULL && number->type == settings->types.decimal_digits)) {
+    return SX_STATUS_SUCCESS;
+  }
   char character[5] = {0, 0, 0, 0, 0};
   const int32_t n = sx_text_utf8_char_length(next->text);
   if (n == 0) return SX_STATUS_SUCCESS;
   memcpy(character, next->text, (size_t)n);
   int letter = 0;
   sx_status_t status = sx_text_is_letter(settings->language, character, &letter);
-  *word = status == SX_STATUS_SUCCESS && letter != 0;
-  return status;
+  if (status != SX_STATUS_SUCCESS || letter == 0 || units->also_words_unit_before == NULL) {
+    *word = status == SX_STATUS_SUCCESS && letter != 0;
+    return status;
+  }
+  /* The next word, up to an apostrophe (dall'hotel), upper-cased. */
+  char* upper = NULL;
+  status = upper_copy(next->text, &upper);
+  if (status != SX_STATUS_SUCCESS) return status;
+  static const char* const kApostrophes[] = {"'", "’"};
+  for (const char* apostrophe : kApostrophes) {
+    char* at = strstr(upper, apostrophe);
+    if (at != NULL) *at = '\0';
+  }
+  bool unit_follows = false;
+  for (const char* const* w = units->also_words_unit_before; *w != NULL && !unit_follows; ++w) {
+    unit_follows = strcmp(*w, upper) == 0;
+  }
+  free(upper);
+  *word = !unit_follows;
+  return SX_STATUS_SUCCESS;
 }
 
 namespace {

@@ -242,6 +242,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .pair_needs_whole_word = false,
             .units_two_back = false,
             .also_words = NULL,
+            .also_words_unit_before = NULL,
         },
     .symbol_scan = SX_NORM_SYMBOL_SCAN_CHARACTER,
     .split_on_tilde = false,

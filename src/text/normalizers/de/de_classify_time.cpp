@@ -42,6 +42,24 @@ static sx_status_t split_uhr(sx_text_token_t* token, sx_text_token_list_t* list,
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether `minutes` ends a time written with a dot (14.30), read as such
+ * before UHR: an hour of one or two digits that follows a space or nothing,
+ * ".", and two digits of at most 59, all written together. */
+static bool dotted_time(const sx_text_token_t* minutes) {
+  const sx_text_token_t* dot = minutes != NULL ? minutes->prev : NULL;
+  const sx_text_token_t* hour = dot != NULL ? dot->prev : NULL;
+  return hour != NULL && minutes->type == SX_TEXT_TOKEN_TYPE_CARDINAL && strlen(minutes->text) == 2 &&
+         two_digit_value(minutes->text) <= 59 && text_is(dot, ".") && !dot->space_follows &&
+         !hour->space_follows && strlen(hour->text) <= 2 && cardinal_at_most(hour, 24) &&
+         (hour->prev == NULL || hour->prev->space_follows || sx_norm_de_is_separator(hour->prev));
+}
+
+static void type_time(sx_text_token_t* hour, sx_text_token_t* colon, sx_text_token_t* minutes) {
+  hour->type = SX_NORM_DE_TIME_HOUR;
+  colon->type = SX_NORM_DE_TIME_COLON;
+  minutes->type = SX_NORM_DE_TIME_MINUTES;
+}
+
 static sx_status_t classify_time(sx_text_token_t* token, sx_text_token_list_t* list) {
   const char* text = token->text;
   size_t n = strlen(text);
@@ -59,6 +77,8 @@ static sx_status_t classify_time(sx_text_token_t* token, sx_text_token_list_t* l
   /* UHR after a time or a lone hour, across a space. */
   if (is_uhr(text) && token->prev != NULL && token->prev->type == SX_NORM_DE_SEPARATOR) {
     sx_text_token_t* p = token->prev->prev;
+    /* A time written with a dot (14.30 Uhr). */
+    if (dotted_time(p)) type_time(p->prev->prev, p->prev, p);
     bool after_time = p != NULL && (p->type == SX_NORM_DE_TIME_MINUTES ||
                                     p->type == SX_NORM_DE_TIME_HOUR);
     bool lone_hour = cardinal_at_most(p, 24) && is_separator_or_missing(p->prev);

@@ -105,6 +105,7 @@ const sx_norm_romance_t sx_norm_es_romance = {
     .ordinal_suffix = es_ordinal_suffix,
     .number_group_end = number_group_end,
     .money_group_end = money_group_end,
+    .merge_digit_groups = sx_norm_es_merge_digit_groups,
     .punctuation = kPunctuation,
     .punctuation_count = (int32_t)(sizeof(kPunctuation) / sizeof(kPunctuation[0])),
     .capitals = kCapitals,
@@ -165,6 +166,16 @@ static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_FR_R
 
 /* "mi" is a possessive far more often than miles (a las 3 mi madre). */
 static const char* const kUnitsAlsoWords[] = {"MI", NULL};
+/* The words a possessive never stands before: after a number, "mi" before
+ * them is miles (5 mi de distancia, 10 mi ayer). "Más" and "menos" are not
+ * here: the possessive goes before them (mi más sentido pésame). */
+static const char* const kUnitsAlsoWordsUnitBefore[] = {
+    "DE",     "DEL",    "POR",    "PARA",    "EN",     "A",       "AL",     "Y",     "E",
+    "O",      "U",      "NI",     "CON",     "SIN",    "HASTA",   "DESDE",  "HACIA", "ENTRE",
+    "SOBRE",  "TRAS",   "CONTRA", "SEGÚN",   "DURANTE", "EL",     "LA",     "LOS",   "LAS",
+    "LO",     "UN",     "UNA",    "UNOS",    "UNAS",   "AYER",    "HOY",    "MAÑANA", "ANOCHE",
+    "AHORA",  "ANTES",  "DESPUÉS", "LUEGO",  "SIEMPRE", "YA",     "AQUÍ",   "ALLÍ",  "ALLÁ",
+    "AHÍ",    "ACÁ",    "CERCA",  "LEJOS",   "DENTRO", "FUERA",   "ARRIBA", "ABAJO", NULL};
 
 const sx_norm_language_t sx_norm_es_settings = {
     .language = SX_TEXT_LANGUAGE_ES,
@@ -191,6 +202,7 @@ const sx_norm_language_t sx_norm_es_settings = {
             .pair_needs_whole_word = false,
             .units_two_back = false,
             .also_words = kUnitsAlsoWords,
+            .also_words_unit_before = kUnitsAlsoWordsUnitBefore,
         },
     .symbol_scan = SX_NORM_SYMBOL_SCAN_AT_POSITION,
     .split_on_tilde = false,

@@ -50,6 +50,10 @@ typedef struct sx_norm_romance_t {
    * dot groups (*end); a failed character test passes its status up. */
   sx_status_t (*number_group_end)(const sx_text_token_t* token, bool* end);
   sx_status_t (*money_group_end)(const sx_text_token_t* token, bool* end);
+  /* The group merge of the number, ordinal and money rules, run on the last
+   * group of a number (French: dot groups and groups parted by single
+   * spaces; Spanish: dot groups). */
+  sx_status_t (*merge_digit_groups)(sx_text_token_t* token, sx_text_token_list_t* list);
   /* Texts that rule 2 types as punctuation. */
   const char* const* punctuation;
   int32_t punctuation_count;

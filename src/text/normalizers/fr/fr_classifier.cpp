@@ -220,8 +220,68 @@ static const digit_groups_t kDigitGroups = {
     .separator = ".", .is_group = is_group, .first_fits = first_group_fits, .merged_type = merged_type,
     .first_gives_gender = nullptr};
 
+/* Whether a token is the one space between two groups of a number (the
+ * rules may not have typed it yet). */
+static bool is_group_space(const digit_groups_t*, const sx_text_token_t* token) {
+  return token != NULL && text_is(token, " ") &&
+         (token->type == SX_NORM_FR_SEPARATOR || token->kind == SX_TEXT_TOKEN_KIND_SEPARATOR);
+}
+
+/* A group of three digits of a number written with spaces (`middle`), or
+ * its first group: a cardinal of one to three digits, or a negative one,
+ * that begins with no "0". */
+static bool spaced_group(const sx_text_token_t* token, bool middle) {
+  if (token == NULL || !(token->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+                         (!middle && token->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL))) {
+    return false;
+  }
+  const char* text = token->text + (token->text[0] == '-' && !middle ? 1 : 0);
+  const size_t n = strlen(text);
+  return digits(text) && (middle ? n == 3 : n >= 1 && n <= 3 && text[0] != '0');
+}
+
+/* Whether a group of three digits follows after one space. */
+static bool group_follows(const sx_text_token_t* space) {
+  return is_group_space(&kDigitGroups, space) && space->next != NULL && strlen(space->next->text) == 3 &&
+         digits(space->next->text);
+}
+
+/* A number written with its thousands parted by single spaces (1 000,
+ * 12 345 678), merged from its last group `token`: walking back over a
+ * space and a group of three digits while they come, to a first group of
+ * one to three digits. Nothing while another group of three digits follows
+ * `token` after one space (the number ends there), nor when other digits
+ * stand one space before the first group (06 123 456) or the first group is
+ * glued to what stands before it (1,5 000). */
+static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (group_follows(token->next)) return SX_STATUS_SUCCESS;
+  sx_text_token_t* first = NULL;
+  for (sx_text_token_t* space = token->prev; is_group_space(&kDigitGroups, space); space = first->prev) {
+    sx_text_token_t* group = space->prev;
+    if (spaced_group(group, true)) {
+      first = group;
+      continue;
+    }
+    if (spaced_group(group, false)) first = group;
+    break;
+  }
+  if (first == NULL || !spaced_group(first, false)) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* before_first = first->prev;
+  if (is_group_space(&kDigitGroups, before_first) ? before_first->prev != NULL && digits(before_first->prev->text)
+                                                  : before_first != NULL && !before_first->space_follows &&
+                                                        !text_is(before_first, "(")) {
+    return SX_STATUS_SUCCESS;
+  }
+  return merge_group_run(&kDigitGroups, is_group_space, first, first, token, list);
+}
+
 sx_status_t sx_norm_fr_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
   return merge_digit_groups(&sx_norm_fr_settings, &kDigitGroups, token, list);
+}
+
+sx_status_t sx_norm_fr_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (is_group_space(&kDigitGroups, token->prev)) return merge_spaced_groups(token, list);
+  return sx_norm_fr_merge_digit_groups(token, list);
 }
 
 /* Rule 3: all digits; the last group of a number written with dots merges
@@ -236,7 +296,7 @@ sx_status_t sx_norm_fr_classify_number(const sx_norm_classifier_t* classifier,
   bool end = false;
   sx_status_t status = sx_norm_fr_romance_of(classifier)->number_group_end(token, &end);
   if (status != SX_STATUS_SUCCESS || !end) return status;
-  status = sx_norm_fr_merge_digit_groups(token, list);
+  status = sx_norm_fr_romance_of(classifier)->merge_digit_groups(token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG(sx_norm_fr_romance_of(classifier)->number_tag);
   return status;
 }
@@ -280,7 +340,7 @@ sx_status_t sx_norm_fr_classify_ordinal(const sx_norm_classifier_t* classifier,
   token->type = SX_NORM_FR_ORDINAL;
   token->gender = gender;
   if (n == romance->ordinal_group_length && (token->next == NULL || text_is(token->next, "'") || token->space_follows)) {
-    status = sx_norm_fr_merge_digit_groups(token, list);
+    status = romance->merge_digit_groups(token, list);
     if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("5c3a6ab");
   }
   return status;
@@ -553,7 +613,11 @@ static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
   bool dotted = text_is(token, ".") || text_is(token, "/");
   if (dotted) {
     first = run_start(token, token);
+    /* A unit written in small letters after a number (5 m.) ends its
+     * sentence there; a capital stays a title (20 M. Dupont). */
     if (first == NULL) return SX_STATUS_SUCCESS;
+    const bool capital = first->text[0] >= 'A' && first->text[0] <= 'Z';
+    if (first->next == token && first->type == SX_NORM_FR_UNIT && !capital) return SX_STATUS_SUCCESS;
   } else {
     /* A row without "." is a whole written word (Mme), however it was cut. */
     first = whole_word_start(token);

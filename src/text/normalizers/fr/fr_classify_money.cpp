@@ -144,7 +144,11 @@ sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_
 sx_status_t sx_norm_fr_classify_money(const sx_norm_classifier_t* classifier,
                                       sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
-  sx_status_t status = classify_money(classifier, &kMoney, token, list);
+  /* The language's own group merge (French also parts thousands with
+   * spaces). */
+  money_rule_t rule = kMoney;
+  rule.merge_digit_groups = sx_norm_fr_romance_of(classifier)->merge_digit_groups;
+  sx_status_t status = classify_money(classifier, &rule, token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("19a9a48");
   return status;
 }

@@ -52,6 +52,10 @@ sx_status_t sx_norm_fr_classify_ordinal(const sx_norm_classifier_t* classifier,
 /* Merges a number written in dot groups into its last group `token`. */
 sx_status_t sx_norm_fr_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list);
 
+/* The French group merge: dot groups, or thousands parted by single spaces
+ * (1 000, 12 345 678) when a space stands before `token`. */
+sx_status_t sx_norm_fr_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list);
+
 /* Group-end tests of the French number and money rules. */
 sx_status_t sx_norm_fr_number_group_end(const sx_text_token_t* token, bool* end);
 sx_status_t sx_norm_fr_money_group_end(const sx_text_token_t* token, bool* end);

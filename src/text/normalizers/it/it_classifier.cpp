@@ -377,17 +377,47 @@ sx_status_t sx_norm_it_classify_units(const sx_norm_classifier_t* classifier,
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether the hours of a time written with a dot (14.30) follow a word
+ * that asks for a time: "alle", "dalle" or "ore" (alle ore 14.30). */
+static sx_status_t hours_asked(const sx_norm_classifier_t* classifier, const sx_text_token_t* hours,
+                               bool* asked) {
+  static const char* const kTimeWords[] = {"ALLE", "DALLE", "ORE"};
+  *asked = false;
+  const sx_text_token_t* word = before(classifier->settings, hours);
+  if (word == NULL || !word->space_follows || hours->prev == word) return SX_STATUS_SUCCESS;
+  char* upper = NULL;
+  sx_status_t status = upper_copy(word->text, &upper);
+  if (status != SX_STATUS_SUCCESS) return status;
+  *asked = sx_norm_table_find(kTimeWords, 3, upper) >= 0;
+  free(upper);
+  return SX_STATUS_SUCCESS;
+}
+
 sx_status_t sx_norm_it_classify_time(const sx_norm_classifier_t* classifier,
                                      sx_text_token_t* token, sx_text_token_list_t* list) {
   sx_text_token_t* colon = token->prev;
+  const bool dot = text_is(colon, ".") && !colon->space_follows;
   if (!sx_norm_class_below(classifier, token, 3.0f) || strlen(token->text) != 2 ||
-      !digits(token->text) || !text_is(colon, ":")) {
+      !digits(token->text) || !(text_is(colon, ":") || dot)) {
     return SX_STATUS_SUCCESS;
   }
   sx_text_token_t* hours = colon->prev;
   if (hours == NULL || !is_cardinal_or_one(hours->type) || !digits(hours->text) ||
       sx_text_digits_exceed(hours->text, 24) || sx_text_digits_exceed(token->text, 60)) {
     return SX_STATUS_SUCCESS;
+  }
+  if (dot) {
+    /* With a dot, a time only after a word that asks for one, and below 60
+     * minutes. */
+    bool asked = false;
+    sx_status_t status = hours_asked(classifier, hours, &asked);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("97e789f");
+      return status;
+    }
+    if (!asked || hours->space_follows || strlen(hours->text) > 2 || sx_text_digits_exceed(token->text, 59)) {
+      return SX_STATUS_SUCCESS;
+    }
   }
   hours->type = SX_NORM_IT_TYPE_TIME_HOURS;
   colon->type = SX_NORM_IT_TYPE_TIME_COLON;

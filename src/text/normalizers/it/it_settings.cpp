@@ -120,6 +120,19 @@ static const int32_t kSpelledTypes[] = {SX_NORM_IT_TYPE_ALPHANUMERIC, SX_NORM_IT
 
 /* "mi" is a pronoun far more often than miles (alle 7 mi alzo). */
 static const char* const kUnitsAlsoWords[] = {"MI", NULL};
+/* The words the pronoun never stands before: after a number, "mi" before
+ * them is miles (10 mi ieri, 5 mi da qui). Not "dai", "ci", "si", "ne": the
+ * pronoun goes before them (mi dai, mi ci porta). */
+static const char* const kUnitsAlsoWordsUnitBefore[] = {
+    "DI",     "DA",     "IN",     "PER",    "A",      "E",      "O",      "CON",    "SU",
+    "TRA",    "FRA",    "FINO",   "VERSO",  "SENZA",  "ENTRO",  "OLTRE",  "AL",     "ALLO",
+    "ALLA",   "AGLI",   "ALLE",   "ALL",    "DAL",    "DALLO",  "DALLA",  "DAGLI",  "DALLE",
+    "DALL",   "DEL",    "DELLO",  "DELLA",  "DEGLI",  "DELLE",  "DELL",   "NEL",    "NELLO",
+    "NELLA",  "NEI",    "NEGLI",  "NELLE",  "NELL",   "SUL",    "SULLO",  "SULLA",  "SUI",
+    "SUGLI",  "SULLE",  "SULL",   "IL",     "LO",     "LA",     "I",      "GLI",    "LE",
+    "UN",     "UNO",    "UNA",    "L",      "IERI",   "OGGI",   "DOMANI", "ORA",    "ADESSO",
+    "POI",    "PRIMA",  "DOPO",   "SEMPRE", "GIÀ",    "QUI",    "QUA",    "LÌ",     "LÀ",
+    "VICINO", "LONTANO", "DENTRO", "FUORI", "SOPRA",  "SOTTO",  NULL};
 
 const sx_norm_language_t sx_norm_it_settings = {
     .language = SX_TEXT_LANGUAGE_IT,
@@ -164,6 +177,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .pair_needs_whole_word = false,
             .units_two_back = true,
             .also_words = kUnitsAlsoWords,
+            .also_words_unit_before = kUnitsAlsoWordsUnitBefore,
         },
     .symbol_scan = SX_NORM_SYMBOL_SCAN_CHARACTER,
     .split_on_tilde = false,

@@ -77,15 +77,54 @@ const sx_text_token_t* neighbour_past_de(const sx_norm_language_t* settings, con
 }
 
 /* Whether a month name stands in a date: a day number before it or a year
- * after it. */
+ * after it, also past a "." or "/" written right after the name (Dez. 2020,
+ * Dez. de 2020, Dez/2020). */
 bool month_in_date(const sx_norm_language_t* settings, const sx_text_token_t* month) {
   const sx_text_token_t* day = neighbour_past_de(settings, month, false);
   if (day != NULL && (day->type == SX_TEXT_TOKEN_TYPE_CARDINAL || day->type == SX_NORM_PT_TYPE_DATE_DAY) &&
       value_up_to(day, 31) > 0) {
     return true;
   }
+  const sx_text_token_t* mark = month->next;
+  if (!month->space_follows && text_is(mark, ".")) {
+    month = mark;
+  } else if (!month->space_follows && text_is(mark, "/") && !mark->space_follows) {
+    return mark->next != NULL && is_year(mark->next);
+  }
   const sx_text_token_t* year = neighbour_past_de(settings, month, true);
   return year != NULL && is_year(year);
+}
+
+bool is_month_name(const sx_text_token_t* token) {
+  return token != NULL && sx_norm_pt_month_index(token->text) >= 0;
+}
+
+/* Whether another month name or short form stands beside a month name,
+ * joined to it by "/", a dash, "a", "e" or "," (Set/Out, Jan–Mar, de Set a
+ * Dez, Out, Nov e Dez). */
+bool month_in_span(const sx_norm_language_t* settings, const sx_text_token_t* month) {
+  /* Written together: a dash (kept as the flag of the token before it) or
+   * "/". */
+  const sx_text_token_t* next = month->next;
+  const sx_text_token_t* prev = month->prev;
+  if (!month->space_follows && (month->dash_follows ? is_month_name(next)
+                                                    : text_is(next, "/") && !next->space_follows &&
+                                                          is_month_name(next->next))) {
+    return true;
+  }
+  if (prev != NULL && !prev->space_follows &&
+      (prev->dash_follows ? is_month_name(prev)
+                          : text_is(prev, "/") && prev->prev != NULL && !prev->prev->space_follows &&
+                                is_month_name(prev->prev))) {
+    return true;
+  }
+  static const char* const kJoiners[] = {"a", "e", ","};
+  for (int forward = 0; forward < 2; ++forward) {
+    const sx_text_token_t* joiner = forward ? after(settings, month) : before(settings, month);
+    if (joiner == NULL || sx_norm_table_find(kJoiners, 3, joiner->text) < 0) continue;
+    if (is_month_name(forward ? after(settings, joiner) : before(settings, joiner))) return true;
+  }
+  return false;
 }
 
 void type_date(sx_text_token_t* day, sx_text_token_t* month, sx_text_token_t* year,
@@ -101,9 +140,10 @@ sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_
                           sx_text_token_list_t* list) {
   const sx_norm_language_t* settings = classifier->settings;
   /* 1: a month name; a day number before it. A short form that is also a
-   * word (Dez, Mar) is a month only in a date. */
+   * word (Dez, Mar) is a month only in a date or beside another month. */
   int32_t month = sx_norm_pt_month_index(token->text);
-  if (month >= 0 && (!sx_norm_pt_month_is_word[month] || month_in_date(settings, token))) {
+  if (month >= 0 && (!sx_norm_pt_month_is_word[month] || month_in_date(settings, token) ||
+                     month_in_span(settings, token))) {
     token->type = SX_NORM_PT_TYPE_DATE_MONTH;
     token->word_index = month;
     sx_text_token_t* day = before(settings, token);

@@ -116,12 +116,18 @@ bool month_word(const token_t* t) {
 }
 
 /* Such a month is read together with the year that may follow, also
- * across "de" (Dez 2020, Dez de 2020). */
+ * across the "." written after it and "de" (Dez 2020, Dez. de 2020), and
+ * with a month joined to it by "a" or "e" (Set a Dez). */
 bool reads_on(const token_t* t) {
   if (month_word(t)) return true;
-  if (t == nullptr || (t->text[0] | 0x20) != 'd' || (t->text[1] | 0x20) != 'e' || t->text[2] != '\0') return false;
+  if (t != nullptr && strcmp(t->text, ".") == 0) return month_word(t->prev) && !t->prev->space_follows;
+  if (t == nullptr || !(is_any(t, {"a", "e"}) || ((t->text[0] | 0x20) == 'd' && (t->text[1] | 0x20) == 'e' &&
+                                                  t->text[2] == '\0'))) {
+    return false;
+  }
   const token_t* before = t->prev;
   while (before != nullptr && before->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) before = before->prev;
+  if (before != nullptr && strcmp(before->text, ".") == 0 && !is_any(t, {"a", "e"})) before = before->prev;
   return month_word(before);
 }
 

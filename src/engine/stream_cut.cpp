@@ -1,0 +1,613 @@
+// Where a stream may cut its pending text: the checks that a phrase end the
+// language's search proposed keeps the reading of the text, for the spaced
+// languages (the pending tokens) and for Japanese (the held written text).
+#include "engine/stream_cut.h"
+
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/error.h"
+#include "text/language_profile.h"
+#include "text/language_tables.h"
+#include "text/normalizers/engine.h"
+#include "text/tokenizer.h"
+#include "text/utf8.h"
+
+namespace {
+
+constexpr sx_status_t kOk = SX_STATUS_SUCCESS;
+
+sx_status_t out_of_memory() {
+  SX_PUSH(SX_ERR_NO_MEMORY);
+  return SX_STATUS_OUT_OF_MEMORY;
+}
+
+// ---------------------------------------------------------------------------
+// Whether a phrase end keeps the reading of the text.
+//
+// The language's search ends a phrase where its steps allow; a cut is kept
+// only where what follows can no longer change how the phrase is read:
+// - no cut falls among the tokens after the last space or line feed, which
+//   the next piece may continue (but ",", ";", "!" or "?" after a plain
+//   word may end a phrase there, and so may the end of text that ends in a
+//   closing mark right after its word: "(met)", "hi\"", "met…");
+// - a phrase of plain text, whose last word is plain (no rule typed it, it
+//   is no unit's abbreviation and no rule of the language reads it with the
+//   words after it) and may be followed by marks, quotes, brackets, dashes,
+//   ellipses and line feeds, stands at once: plain text is spoken as soon
+//   as its phrase ends. Plain text holds nothing but plain words and such
+//   marks, as the phrase is read alone; marks alone are plain after a plain
+//   word ("dit : "). A number, a date or any other typed token in it may be
+//   read with the words after the plain word ("May 3 and 2020");
+// - any other phrase waits for at least one whole token after the cut and
+//   stands only when the phrase read alone and then the tokens after it
+//   read with the phrase as left context say the words and pauses that
+//   reading both together says.
+
+using Spoken = std::vector<std::string>;
+
+bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last, bool unclassified,
+                 bool spoken_marks = false, bool closed = false);
+
+// The words of a normalised list as the phonemiser gets them.
+sx_status_t spoken_words(const sx_text_token_list_t* list, Spoken* words) {
+  try {
+    for (const sx_text_token_t* t = list != nullptr ? list->head : nullptr; t != nullptr; t = t->next) {
+      if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || strcmp(t->text, " ") == 0) continue;
+      std::string word = t->normalized_text != nullptr ? t->normalized_text : t->text;
+      if (t->custom_phonemes != nullptr) (word += '|') += t->custom_phonemes;
+      words->push_back(std::move(word));
+    }
+  } catch (const std::bad_alloc&) {
+    return out_of_memory();
+  }
+  return kOk;
+}
+
+// Normalises the tokens from `first` up to `end` (not included) as the
+// stream would with `scratch`'s left context, which grows by them, and adds
+// their words to `words`; `plain`, when given, tells whether the range
+// reads as plain text (with `spoken_marks`, words no rule typed may be
+// marks read aloud; with `closed`, the range ends in a closing mark that
+// its reading may drop).
+sx_status_t read_range(sx_vesk_text_chunker_t* scratch, const sx_text_token_t* first, const sx_text_token_t* end,
+                       Spoken* words, bool* plain = nullptr, bool spoken_marks = false, bool closed = false) {
+  if (plain != nullptr) *plain = false;
+  if (first == end) return kOk;
+  sx_text_token_list_t* range = nullptr;
+  sx_status_t status = sx_text_token_list_copy_range(first, end, &range);
+  if (status != kOk) return status;
+  sx_text_token_list_t* normalized = nullptr;
+  status = sx_vesk_stream_normalize_tokens(scratch, range, &normalized);
+  sx_text_token_list_free(range);
+  if (status == kOk) status = spoken_words(normalized, words);
+  if (status == kOk && plain != nullptr && normalized != nullptr)
+    *plain = reads_plain(scratch->language, normalized->head, normalized->tail, false, spoken_marks, closed);
+  sx_text_token_list_free(normalized);
+  return status;
+}
+
+// A chunker that reads like `chunker` with a copy of its left context.
+sx_status_t scratch_chunker(const sx_vesk_text_chunker_t* chunker, sx_vesk_text_chunker_t* scratch) {
+  *scratch = *chunker;
+  scratch->normalized_tokens = nullptr;
+  scratch->pending_tokens = nullptr;
+  const sx_text_token_list_t* left = chunker->normalized_tokens;
+  if (left->head != nullptr) return sx_text_token_list_copy_range(left->head, nullptr, &scratch->normalized_tokens);
+  return sx_text_token_list_create(&scratch->normalized_tokens);
+}
+
+bool is_space(const sx_text_token_t* t) {
+  return t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || strcmp(t->text, " ") == 0;
+}
+
+// A word no rule typed. A unit's abbreviation standing alone is not plain:
+// the unit rules read it with the number around it.
+bool is_plain_word(const sx_text_token_t* t, const sx_text_language_tables_t* tables) {
+  if (t == nullptr || t->kind != SX_TEXT_TOKEN_KIND_WORD || t->type != SX_TEXT_TOKEN_TYPE_WORD) return false;
+  if (tables == nullptr || tables->unit_abbreviations.count == 0) return true;
+  char upper[64] = {0};
+  if (strlen(t->text) >= sizeof(upper) || sx_text_upper_copy(t->text, upper) != kOk) return false;
+  return sx_text_string_table_contains(&tables->unit_abbreviations, upper) == 0;
+}
+
+// A space or a line feed: what follows either is a word of its own.
+bool is_break(const sx_text_token_t* t) { return is_space(t) || strcmp(t->text, "\n") == 0; }
+
+const sx_text_token_t* word_at_or_before(const sx_text_token_t* t) {
+  while (t != nullptr && is_space(t)) t = t->prev;
+  return t;
+}
+
+// The nearest token at or before `t` that is neither a space nor a line
+// feed.
+const sx_text_token_t* word_before_break(const sx_text_token_t* t) {
+  while (t != nullptr && is_break(t)) t = t->prev;
+  return t;
+}
+
+bool text_in(const char* text, std::initializer_list<const char*> marks) {
+  for (const char* mark : marks)
+    if (strcmp(text, mark) == 0) return true;
+  return false;
+}
+
+// A mark a piece cannot join to what follows, after a plain word.
+bool closes_plain_phrase(const sx_text_token_t* t, const sx_text_language_tables_t* tables) {
+  return t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION && is_plain_word(word_before_break(t->prev), tables) &&
+         text_in(t->text, {",", ";", "!", "?"});
+}
+
+// A closing quote or bracket.
+bool is_closing(const sx_text_token_t* t) { return text_in(t->text, {")", "]", "\"", "”", "’", "'", "»", "›"}); }
+
+// A word the normaliser wrote and no rule typed: in a phrase whose typed
+// words are all plain and whose other words are plain words in marks
+// (wraps_plain_word), the name of a mark it reads aloud (French "[" is
+// CROCHET OUVRANT).
+bool is_spoken_mark(const sx_text_token_t* t) {
+  return t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_NONE && t->normalized_text != nullptr &&
+         strcmp(t->text, t->normalized_text) == 0;
+}
+
+// A mark that plain text may hold, which no rule reads with the words
+// around it once they are plain: punctuation; quotes, brackets, dashes and
+// ellipses standing alone; a "." that the address rule took for part of an
+// address though no word follows it in its run ("met.)", "met.”", "항상...",
+// "lisait.]" where the bracket is read aloud, "매일...\"" where the quote
+// is not read, `closed`): what comes after the run cannot change that).
+bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* profile, bool closed = false) {
+  if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return false;
+  if (t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return true;
+  if (text_in(t->text, {"(", ")", "[", "]", "\"", "“", "”", "„", "‘", "’", "'", "«", "»", "‹", "›", "¿", "¡", "—",
+                        "–", "―", "-", "…", ";", ":"}))
+    return true;
+  if (t->type != profile->settings->types.web_dot || strcmp(t->text, ".") != 0) return false;
+  const sx_text_token_t* next = t->next;
+  while (next != nullptr && strcmp(next->text, ".") == 0) next = next->next;
+  if (next == nullptr) return closed;
+  return is_break(next) || is_closing(next) || is_spoken_mark(next);
+}
+
+// Whether the tokens from `first` through `last` are plain text: plain
+// words, marks (is_plain_mark), spaces and line feeds, the last word plain
+// and no rule of the language reading on after it. Marks alone are plain
+// text after a plain word ("dit : ", "nuit ! "). Either the pending tokens
+// or a phrase as it is normalised (where quotes and brackets are tokens of
+// their own). With `unclassified`, a word no rule could type as it stands
+// ("“the", "always)") may be plain too: whether the text may read as plain.
+bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last, bool unclassified,
+                 bool spoken_marks, bool closed) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  if (profile == nullptr || profile->settings == nullptr) return false;
+  const sx_text_language_tables_t* tables = sx_text_language_tables(language);
+  const sx_text_token_t* word = nullptr;
+  for (const sx_text_token_t* t = first; t != nullptr; t = t->next) {
+    if (t->kind == SX_TEXT_TOKEN_KIND_WORD &&
+        (t->type == SX_TEXT_TOKEN_TYPE_WORD || (unclassified && t->type == SX_TEXT_TOKEN_TYPE_NONE))) {
+      word = t;
+    } else if (!is_break(t) && !is_plain_mark(t, profile, closed) && !(spoken_marks && is_spoken_mark(t))) {
+      return false;
+    }
+    if (t == last) break;
+  }
+  if (word == nullptr) {
+    // Marks alone: plain after a plain word, or after a word handed on with
+    // its quotes or brackets ("good”"), or at the start of the text.
+    if (unclassified) return false;
+    word = first->prev;
+    while (word != nullptr &&
+           (is_break(word) || is_plain_mark(word, profile) || (spoken_marks && is_spoken_mark(word))))
+      word = word->prev;
+    if (word == nullptr) return true;
+    if (word->kind == SX_TEXT_TOKEN_KIND_WORD && word->type == SX_TEXT_TOKEN_TYPE_NONE) return true;
+  }
+  if (unclassified) return true;
+  return is_plain_word(word, tables) && (profile->reads_on == nullptr || !profile->reads_on(word));
+}
+
+// Whether the pending tokens from `first` through `last` are plain words,
+// marks, spaces and line feeds and words no rule typed that are letters in
+// marks ("[jardin]", "“s’est”", "(l’école"): no digit or sign a rule
+// reads, so what the normaliser writes for them besides their words names
+// the marks.
+bool wraps_plain_word(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  if (profile == nullptr || profile->settings == nullptr) return false;
+  for (const sx_text_token_t* t = first; t != nullptr; t = t->next) {
+    if (t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_NONE) {
+      bool letters = false;
+      for (const char* c = t->text; *c != '\0'; ++c) {
+        const unsigned char b = static_cast<unsigned char>(*c);
+        if (b >= 0x80 || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) {
+          letters = true;
+        } else if (strchr("'-.,;:!?()[]\"", b) == nullptr) {
+          return false;
+        }
+      }
+      if (!letters) return false;
+    } else if (!is_break(t) && !is_plain_mark(t, profile) &&
+               (t->kind != SX_TEXT_TOKEN_KIND_WORD || t->type != SX_TEXT_TOKEN_TYPE_WORD)) {
+      return false;
+    }
+    if (t == last) break;
+  }
+  return true;
+}
+
+
+// Whether the text may be cut after `end` (the phrase runs from `first`).
+sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                              const sx_text_token_t* end, bool* keeps) {
+  *keeps = false;
+  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
+  const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
+  const sx_text_language_tables_t* tables = sx_text_language_tables(chunker->language);
+  const sx_text_token_t* last = word_before_break(end);
+  if (last != nullptr && last == end && closes_plain_phrase(last, tables) &&
+      reads_plain(chunker->language, first, end, false)) {
+    *keeps = true;
+    return kOk;
+  }
+  // Text that ends in a closing mark after its last word ("(met)", "hi\"",
+  // "met…"): the phrase read alone tells whether it is plain text.
+  if (!analysed && end == chunker->pending_tokens->tail && sx_vesk_stream_ends_in_closing_mark(end)) {
+    sx_vesk_text_chunker_t alone = {};
+    Spoken words;
+    bool plain = false;
+    sx_status_t status = scratch_chunker(chunker, &alone);
+    const bool spoken_marks = wraps_plain_word(chunker->language, first, end);
+    if (status == kOk) status = read_range(&alone, first, end->next, &words, &plain, spoken_marks, true);
+    sx_text_token_list_free(alone.normalized_tokens);
+    *keeps = status == kOk && plain;
+    return status;
+  }
+  // The tokens after the last space or line feed may still be continued by
+  // a piece (the analyser's tokens are final): no cut among them, and they
+  // do not count as read after a cut.
+  const sx_text_token_t* whole_end = nullptr;
+  if (!analysed) {
+    const sx_text_token_t* space = chunker->pending_tokens->tail;
+    while (space != nullptr && !is_break(space)) space = space->prev;
+    if (space == nullptr) return kOk;
+    whole_end = space->next;
+    for (const sx_text_token_t* t = whole_end; t != nullptr; t = t->next)
+      if (t == end) return kOk;
+  }
+  if (last == nullptr || reads_plain(chunker->language, first, end, false)) {
+    *keeps = true;
+    return kOk;
+  }
+  // The pending tokens keep quotes and brackets on their words ("“the"):
+  // where that may be plain text, the phrase as it is normalised tells.
+  const bool may_be_plain = reads_plain(chunker->language, first, end, true);
+  // A dash standing alone reads as nothing: it is no word after the cut.
+  bool word_follows = false;
+  const sx_text_token_t* last_after = nullptr;
+  for (const sx_text_token_t* t = end->next; t != whole_end && t != nullptr; t = t->next) {
+    if (!is_space(t) && !sx_text_token_is_dash(t)) {
+      word_follows = true;
+      last_after = t;
+    }
+  }
+  if (!word_follows && !may_be_plain) return kOk;
+  // A word before the cut that reads on, followed by words that read on
+  // too (Dez de ...), may still be read with what comes after them: that
+  // must show first.
+  if (last != nullptr && last_after != nullptr && profile != nullptr && profile->reads_on != nullptr &&
+      profile->reads_on(last) && profile->reads_on(last_after))
+    return kOk;
+
+  sx_vesk_text_chunker_t apart = {}, together = {};
+  Spoken cut, whole;
+  bool plain = false;
+  sx_status_t status = scratch_chunker(chunker, &apart);
+  const bool spoken_marks = may_be_plain && wraps_plain_word(chunker->language, first, end);
+  if (status == kOk) status = read_range(&apart, first, end->next, &cut, may_be_plain ? &plain : nullptr, spoken_marks);
+  if (status != kOk || plain || !word_follows) {
+    sx_text_token_list_free(apart.normalized_tokens);
+    *keeps = status == kOk && plain;
+    return status;
+  }
+  status = read_range(&apart, end->next, whole_end, &cut);
+  if (status == kOk) status = scratch_chunker(chunker, &together);
+  if (status == kOk) status = read_range(&together, first, whole_end, &whole);
+  sx_text_token_list_free(apart.normalized_tokens);
+  sx_text_token_list_free(together.normalized_tokens);
+  if (status != kOk) return status;
+  *keeps = cut == whole;
+  return kOk;
+}
+
+// Keeps the last phrase end the search marked whose cut keeps the reading,
+// clears the marks after it, and copies the phrase up to it (NULL when no
+// end stands).
+}  // namespace
+
+bool sx_vesk_stream_ends_in_closing_mark(const sx_text_token_t* tail) {
+  const char* text = tail->text;
+  const size_t length = strlen(text);
+  const bool after_word = tail->prev != nullptr && !is_break(tail->prev);
+  for (const char* mark : {")", "]", "\"", "”", "»", "…", ",", ";", "!", "?"}) {
+    const size_t n = strlen(mark);
+    if (length > n && strcmp(text + length - n, mark) == 0) return true;
+    if (length == n && strcmp(text, mark) == 0 && after_word) return true;
+  }
+  return false;
+}
+
+sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                                             sx_text_token_list_t** out_list) {
+  *out_list = nullptr;
+  // Each end tried reads the pending text again; a few are enough, and the
+  // ends before them wait for the next call or the flush.
+  constexpr int kMostTried = 8;
+  int tried = 0;
+  sx_text_token_t* end = chunker->pending_tokens->tail;
+  // Text that ends in a closing mark may end a phrase where the language's
+  // search sees no end: a word keeps its brackets and quotes as one token
+  // until the text is normalised ("(met)").
+  if (end != nullptr && sx_vesk_stream_ends_in_closing_mark(end)) end->phrase_end = 1;
+  for (; end != nullptr && end != first->prev; end = end->prev) {
+    if (!end->phrase_end) continue;
+    bool keeps = false;
+    if (tried++ < kMostTried) {
+      const sx_status_t status = cut_keeps_reading(chunker, first, end, &keeps);
+      if (status != kOk) return status;
+    }
+    if (keeps) break;
+    end->phrase_end = 0;
+  }
+  if (end == nullptr || end == first->prev) return kOk;
+  return sx_text_token_list_copy_range(first, end->next, out_list);
+}
+
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Japanese phrases.
+//
+// The text no phrase has taken is held as written and analysed again,
+// whole, with each piece (sx_vesk_stream_tokenize), after the text of the
+// last phrase handed on, which the analyser reads as the left context of
+// the held text and which is not spoken again: the pending tokens after the
+// last phrase end are that analysis. A phrase is handed on as the text it
+// was analysed from, and that text is analysed after the same context,
+// classified and verbalised again with the phrases before it as left
+// context, as one-shot synthesis takes a request. The language's search
+// proposes the ends; one stands only when
+// - the text up to it and the text after it, read apart, say the words and
+//   marks that reading them together says,
+// - two whole words follow it (the analyser may still join the last word
+//   with the next piece, and the word before it with both); one is enough
+//   after marks that a space or a line feed parts from it, or that end in a
+//   line feed before kana or an ideograph, where no word can reach back
+//   over the cut; a mark the analysis leaves out ("・") counts as a word;
+// - it does not fall inside a run of kana or ideographs of one script that
+//   the held text ends in, which the analyser may still cut otherwise;
+// except that "、", "。", "!" or "?" right after a word the analyser read
+// stands at once: the next piece cannot change how the words before the
+// mark read, and what follows the mark is analysed after it. An end may
+// fall between the pieces of a run of marks and other text the analyser
+// keeps together ("！10", "）:\n-"), each piece placed by its own text in the
+// run.
+
+constexpr size_t kNoOffset = std::string::npos;
+
+// Reads `text` after `context` (the text before it, not spoken) as the next
+// phrase of `scratch`, whose left context grows by it, and adds its words to
+// `words`.
+sx_status_t read_written(sx_vesk_text_chunker_t* scratch, const std::string& context, const std::string& text,
+                         Spoken* words) {
+  sx_text_token_list_t* tokens = nullptr;
+  sx_status_t status =
+      sx_vesk_stream_analyze_japanese(scratch->tokenizer.tokenizer, context.c_str(), text.c_str(), &tokens);
+  if (status != kOk || tokens == nullptr) return status;
+  sx_text_token_list_t* normalized = nullptr;
+  status = sx_vesk_stream_normalize_fresh(scratch, tokens, &normalized);
+  if (status == kOk) status = spoken_words(normalized, words);
+  sx_text_token_list_free(normalized);
+  return status;
+}
+
+// A sentence or phrase mark right after a word the analyser read.
+bool closes_read_word(const sx_text_token_t* end) {
+  static const char* const kMarks[] = {"、", "。", "!", "?"};
+  const sx_text_token_t* mark = word_at_or_before(end);
+  if (mark == nullptr) return false;
+  const sx_text_token_t* word = word_at_or_before(mark->prev);
+  if (word == nullptr || word->type != SX_TEXT_TOKEN_TYPE_WORD || word->reading == nullptr) return false;
+  for (const char* m : kMarks)
+    if (strcmp(mark->text, m) == 0) return true;
+  return false;
+}
+
+// Whether the script of a three-byte character is hiragana (1), katakana
+// (2) or ideographs (3); 0 for anything else.
+int script_of(const char* p) {
+  const int32_t n = sx_text_utf8_char_length(p);
+  if (n != 3) return 0;
+  const uint32_t c = sx_text_utf8_decode(p, n);
+  if (c >= 0x3040 && c <= 0x309F) return 1;
+  if (c >= 0x30A0 && c <= 0x30FF) return 2;
+  if (c >= 0x4E00 && c <= 0x9FFF) return 3;
+  return 0;
+}
+
+// Whether `text` holds no letter, digit, kana or ideograph (full-width
+// forms included): marks, brackets, line feeds.
+bool marks_only(const char* text) {
+  for (const char* p = text; *p != '\0';) {
+    const int32_t n = sx_text_utf8_char_length(p);
+    if (n <= 0) return false;
+    const uint32_t c = sx_text_utf8_decode(p, n);
+    const char ascii = n == 1 ? *p : n == 3 ? sx_text_fullwidth_ascii(c) : 0;
+    if ((ascii >= '0' && ascii <= '9') || (ascii >= 'a' && ascii <= 'z') || (ascii >= 'A' && ascii <= 'Z')) return false;
+    if (script_of(p) != 0 || (n > 1 && ascii == 0 && c < 0x2000)) return false;
+    p += n;
+  }
+  return true;
+}
+
+// Whether `text` is only spaces and line feeds (an ideographic space
+// included).
+bool blank(const std::string& text) {
+  for (size_t p = 0; p < text.size(); ++p) {
+    if (text.compare(p, 3, "\xE3\x80\x80") == 0) {
+      p += 2;
+    } else if (strchr(" \t\r\n", text[p]) == nullptr) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether `at` falls inside a run of kana or ideographs of one script that
+// goes on to the end of `text`: the analyser may still cut such a run
+// otherwise once the next piece ends it ("65軒学校新幹" + "線で").
+bool inside_open_run(const std::string& text, size_t at) {
+  size_t before = at;
+  do {
+    --before;
+  } while (before > 0 && (static_cast<unsigned char>(text[before]) & 0xC0) == 0x80);
+  const int script = script_of(text.c_str() + before);
+  if (script == 0) return false;
+  for (size_t p = at; p < text.size();) {
+    if (script_of(text.c_str() + p) != script) return false;
+    const int32_t n = sx_text_utf8_char_length(text.c_str() + p);
+    p += n > 0 ? static_cast<size_t>(n) : 1;
+  }
+  return true;
+}
+
+// Whether the held text may be cut after the pending token `end`: `*cut`
+// becomes the bytes of the held text up to it, or kNoOffset. `whole` holds
+// the words of the whole held text once read (reading it on first need);
+// `tried` counts the cuts read.
+sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                         const sx_text_token_t* end, bool* whole_read, Spoken* whole, int* tried, size_t* cut);
+
+sx_status_t japanese_cut_checked(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                                 const sx_text_token_t* end, bool* whole_read, Spoken* whole, int* tried,
+                                 size_t* cut) {
+  try {
+    return japanese_cut(chunker, first, end, whole_read, whole, tried, cut);
+  } catch (const std::bad_alloc&) {
+    return out_of_memory();
+  }
+}
+
+sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                         const sx_text_token_t* end, bool* whole_read, Spoken* whole, int* tried, size_t* cut) {
+  *cut = kNoOffset;
+  const sx_text_stream_tokenizer_t* holder = &chunker->tokenizer;
+  const std::string context = holder->held_context != nullptr ? holder->held_context : "";
+  const std::string held = holder->held_written != nullptr ? holder->held_written : "";
+  size_t at = kNoOffset, next = kNoOffset;
+  sx_status_t status = sx_vesk_stream_written_end((context + held).c_str(), context.size(), first, end, &at, &next);
+  if (status != kOk) return status;
+  if (at == kNoOffset || at == 0 || at > held.size()) return kOk;
+  // Inside a run the analyser keeps together, only after a closing bracket
+  // or quote or a sentence mark, which read alike whatever follows them (a
+  // "." or ":" there may yet be read as part of an address, a "-" as a
+  // minus sign); and where the rest of the run holds more than marks, only
+  // once something after the run ends it: the rest of the run is analysed
+  // alone after the cut, and a run of digits or letters the next piece may
+  // go on with could be cut into other pieces than the whole text's
+  // ("！12:" + "30").
+  const sx_text_token_t* last = word_at_or_before(end);
+  if (last != nullptr && last->pieces_after != 0) {
+    if (!text_in(last->text, {")", "]", "」", "』", "】", "〕", "〉", "》", "\"", "”", "’", "»", "!", "?", "。", "、"}))
+      return kOk;
+    bool marks_rest = true;
+    const sx_text_token_t* after = last->next;
+    for (; after != nullptr && (is_space(after) || after->pieces_before > 0); after = after->next)
+      marks_rest = marks_rest && marks_only(after->text);
+    if (after == nullptr && !marks_rest) return kOk;
+  }
+  // Never inside a custom pronunciation, read as text when malformed: its
+  // halves would not be read at all.
+  const size_t open = held.rfind('{', at - 1);
+  if (open != std::string::npos) {
+    const size_t close = held.find('}', open);
+    if (close == std::string::npos || close >= at) return kOk;
+  }
+  int words_after = 0;
+  for (const sx_text_token_t* t = end->next; t != nullptr; t = t->next)
+    if (!is_space(t)) ++words_after;
+  if (words_after == 0 && closes_read_word(end)) {
+    *cut = at;
+    return kOk;
+  }
+  // Where kana or an ideograph follows the cut, a mark the analysis leaves
+  // out between ("・", a dash standing alone) after kana, an ideograph or
+  // marks is a word of the analyser's all the same, which no word after it
+  // can take back; and marks parted from it by such text, a space or a line
+  // feed, or ending in a line feed, need only that one whole word after
+  // them: no word the next piece may make can reach back over the cut.
+  // (After letters or digits the rules may still read on over such a mark.)
+  const bool word_next = next != kNoOffset && next < held.size() && script_of(held.c_str() + next) != 0;
+  const bool marks = last != nullptr && marks_only(last->text);
+  if (word_next && next > at && (marks || (at >= 3 && script_of(held.c_str() + at - 3) != 0)) &&
+      !blank(held.substr(at, next - at)))
+    ++words_after;
+  const bool parted = word_next && marks && (next > at || held[at - 1] == '\n');
+  if (words_after < (parted ? 1 : 2) || inside_open_run(held, at)) return kOk;
+  ++*tried;
+  // Nothing below throws: the scratch lists are freed on every path.
+  const std::string phrase = held.substr(0, at);
+  const std::string rest = held.substr(at);
+  Spoken cut_words;
+  sx_vesk_text_chunker_t apart = {}, together = {};
+  status = scratch_chunker(chunker, &apart);
+  if (status == kOk) status = read_written(&apart, context, phrase, &cut_words);
+  if (status == kOk) status = read_written(&apart, phrase, rest, &cut_words);
+  if (status == kOk && !*whole_read) {
+    status = scratch_chunker(chunker, &together);
+    if (status == kOk) status = read_written(&together, context, held, whole);
+    *whole_read = status == kOk;
+  }
+  sx_text_token_list_free(apart.normalized_tokens);
+  sx_text_token_list_free(together.normalized_tokens);
+  if (status != kOk) return status;
+  if (cut_words == *whole) *cut = at;
+  return kOk;
+}
+
+// The Japanese counterpart of sx_vesk_stream_settle_phrase_end: keeps the last proposed
+// end at which the held text may be cut, clears the marks after it, copies
+// the phrase's tokens (NULL when no end stands) and gives the bytes of the
+// held text the phrase was analysed from.
+}  // namespace
+
+sx_status_t sx_vesk_stream_settle_japanese_phrase_end(const sx_vesk_text_chunker_t* chunker,
+                                                      const sx_text_token_t* first, sx_text_token_list_t** out_list,
+                                                      size_t* out_bytes) {
+  *out_list = nullptr;
+  *out_bytes = 0;
+  constexpr int kMostTried = 8;
+  int tried = 0;
+  bool whole_read = false;
+  Spoken whole;
+  size_t cut = kNoOffset;
+  sx_text_token_t* end = chunker->pending_tokens->tail;
+  for (; end != nullptr && end != first->prev; end = end->prev) {
+    if (!end->phrase_end) continue;
+    if (tried < kMostTried) {
+      const sx_status_t status = japanese_cut_checked(chunker, first, end, &whole_read, &whole, &tried, &cut);
+      if (status != kOk) return status;
+    }
+    if (cut != kNoOffset) break;
+    end->phrase_end = 0;
+  }
+  if (end == nullptr || end == first->prev) return kOk;
+  *out_bytes = cut;
+  return sx_text_token_list_copy_range(first, end->next, out_list);
+}
