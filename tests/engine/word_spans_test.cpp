@@ -144,7 +144,7 @@ TEST_F(WordSpans, JoinedTokensGiveTheWrittenWordOnce) {
       {"en", "5p.m. x", {"5p.m.", "x"}},
       {"en", "1,000,000 x", {"1,000,000", "x"}},
       {"fr", "1.000.000 x", {"1.000.000", "x"}},
-      {"it", "5,50 € x", {"5,50", "€", "x"}},
+      {"it", "5,50 € x", {"5,50 €", "x"}},
       // Korean units, times and dates spoken as one word.
       {"ko", "5 km/h", {"5 km/h"}},
       {"ko", "3:30a.m.", {"3:30a.m."}},

@@ -56,7 +56,7 @@ TEST(SpanishClassifier, TypesAndAgreement) {
       {"12 Enero", "12:33 Enero:34:r0"},
       {"12 enero", "12:4 enero:1"},
       {"1.234USD", "1234USD:25"},
-      {"1.234 $", "1234:4 $:26"},
+      {"1.234 $", "1234$:25"},
       // "/" and ")" end no digit group in Spanish.
       {"1.234/5", "1:4 .:21 234:4:s /:20 5:4"},
       {"5 KM", "5:4:g3:s KM:13:g3"},

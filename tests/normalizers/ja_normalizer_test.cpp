@@ -85,7 +85,7 @@ TEST(JapaneseClassifier, TypesAndRows) {
       {"USD100", "USD100:23:r13"},
       {"-$5", "-$5:25:r0"},
       {"-5€", "-5€:25:r1"},
-      {"5 $", "5:4 $:24:r0"},
+      {"5 $", "5$:23:r0"},
       {"-$", "$:0"},
       // Abbreviations and initials.
       {"Mr.", "MR.:26:r3"},

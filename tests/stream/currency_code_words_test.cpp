@@ -25,7 +25,7 @@ const sx_test::LanguageReadings kReadings[] = {
       {"1 TRY", "ONE TURKISH LIRA"},
       {"USD5", "FIVE UNITED STATES DOLLARS"},
       {"-5 USD", "NEGATIVE FIVE UNITED STATES DOLLARS"},
-      {"12.50 EUR", "TWELVE POINT FIVE ZERO EUROS"}}},
+      {"12.50 EUR", "TWELVE EUROS AND FIFTY CENTS"}}},
     {"de",
      {{"Der Zar kam.", "DER ZAR KAM ."},
       {"Sek", "SEK"},
@@ -35,7 +35,7 @@ const sx_test::LanguageReadings kReadings[] = {
       {"5 USD", "FÜNF US-DOLLAR"},
       {"USD5", "FÜNF US-DOLLAR"},
       {"-5 USD", "MINUS FÜNF US-DOLLAR"},
-      {"12,50 EUR", "ZWÖLF KOMMA FÜNF NULL EURO"}}},
+      {"12,50 EUR", "ZWÖLF EURO UND FÜNFZIG CENT"}}},
     {"fr",
      {{"Ils sont là.", "ILS SONT LÀ ."},
       {"Elles et ils partent.", "ELLES ET ILS PARTENT ."},
@@ -43,7 +43,7 @@ const sx_test::LanguageReadings kReadings[] = {
       {"5 USD", "CINQ DOLLARS AMÉRICAINS"},
       {"USD5", "CINQ DOLLARS AMÉRICAINS"},
       {"-5 USD", "MOINS CINQ DOLLARS AMÉRICAINS"},
-      {"12,50 EUR", "DOUZE VIRGULE CINQUANTE EUROS"}}},
+      {"12,50 EUR", "DOUZE EUROS AVEC CINQUANTE CENTS"}}},
     {"es",
      {{"¿Lo ves ahora?", "¿ LO VES AHORA ?"},
       {"Tú ves la casa.", "TÚ VES LA CASA ."},
@@ -53,7 +53,7 @@ const sx_test::LanguageReadings kReadings[] = {
       {"5 USD", "CINCO DÓLARES ESTADOUNIDENSES"},
       {"USD5", "CINCO DÓLARES ESTADOUNIDENSES"},
       {"-5 USD", "NEGATIVO CINCO DÓLARES ESTADOUNIDENSES"},
-      {"12,50 EUR", "DOCE COMA CINCUENTA EUROS"}}},
+      {"12,50 EUR", "DOCE EUROS CON CINCUENTA CÉNTIMOS"}}},
 };
 
 class CurrencyCodeWords : public sx_test::CutReadings {};

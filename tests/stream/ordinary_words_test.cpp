@@ -5,7 +5,10 @@
 // counterparts keep their readings: months in dates (Dez. 2020, Dez/2020)
 // and beside another month (Set/Out, de Set a Dez), 10h30, units after
 // numbers, "mi" before a preposition or an adverb. A Japanese amount before
-// an opening bracket is one amount.
+// an opening or closing bracket is one amount, a Japanese number after a word
+// and "、" keeps its groups, a small list stays a list, an area code in
+// brackets glued to the number is read as one, a colon before a line feed is
+// a pause; a Korean ellipsis is a pause.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,7 +70,26 @@ const sx_test::LanguageReadings kReadings[] = {
      {{"総額は¥1,234,567（税抜）です。", nullptr},
       {"人口は1,234,567（推定）人です。", nullptr},
       {"総額は¥1,234,567(税抜)です。", nullptr},
-      {"¥1,234,567です。", nullptr}}},
+      {"¥1,234,567です。", nullptr},
+      {"はい、3,000円です。", "は い 、 サンセン 円 です 。"},
+      {"価格は、1,500円です。", "価格 は 、 センゴヒャク 円 です 。"},
+      {"はい、1,000,000円です。", "は い 、 ヒャクマン 円 です 。"},
+      {"はい,3,000円です。", "は い 、 サンセン 円 です 。"},
+      {"1、2、3", "イチ 、 ニ 、 サン"},
+      {"「¥1,234,567」です。", "、 ヒャクニジューサンマンヨンセンゴヒャクロクジューナナエン 、 です 。"},
+      {"【¥1,980】です。", "、 センキューヒャクハチジューエン 、 です 。"},
+      {"〔12,345〕", "、 イチマンニセンサンヒャクヨンジューゴ 、"},
+      {"(045)1234-5678です。", "、 ゼロヨンゴ 、 イチニサンヨン 、 ゴロクナナハチ です 。"},
+      {"電話は（045）1234-5678です。", "電話 は 、 ゼロヨンゴ 、 イチニサンヨン 、 ゴロクナナハチ です 。"},
+      {"（犬）:\n- 犬です。", "、 犬 、 、 。 犬 です 。"},
+      {"材料（2人分）：\n- 卵", "材料 、 ニ 人分 、 、 。 卵"}}},
+    {"ko",
+     {{"정말요... 네.", "정말요 . . . 네 ."},
+      {"정말요...? 네.", "정말요 . . . ? 네 ."},
+      {"정말요...! 네.", "정말요 . . . ! 네 ."},
+      {"정말요…? 네.", "정말요 . ? 네 ."},
+      {"음.. 네.", "음 . . 네 ."},
+      {"1.5... 네.", "일 점 오 . . . 네 ."}}},
 };
 
 class OrdinaryWords : public sx_test::CutReadings {};

@@ -137,6 +137,10 @@ TEST(PhraseEnd, LanguageTables) {
       // Japanese: every word ends a phrase.
       {SX_TEXT_LANGUAGE_JA, {{"今日", 1}, {"は", 1}, {"5", 4}}, "[今日][は]"},
       {SX_TEXT_LANGUAGE_JA, {{"3", 4}, {",", 3}}, "<none>"},
+      // ... but a space after a decimal amount waits for its currency.
+      {SX_TEXT_LANGUAGE_JA,
+       {{"10", 4}, {".", SX_NORM_JA_TYPE_DECIMAL_POINT}, {"50", SX_NORM_JA_TYPE_DECIMAL_DIGITS}, {"", SEP}},
+       "<none>"},
   };
   for (const auto& c : cases) {
     sx_text_token_list_t* pending = make_list(c.language, c.tokens);

@@ -342,19 +342,19 @@ TEST_F(StreamPieces, PlainTextIsHandedOnAsSoonAsItsPhraseEnds) {
       {"de", {"Wir ", "kamen. ", "Später."}, {{"WIR"}, {"KAMEN", "."}, {}, {"SPÄTER", "."}}},
       {"it", {"Ciao", " a", " tutti."}, {{}, {"CIAO"}, {"A"}, {"TUTTI", "."}}},
       {"ko", {"안녕하세요 ", "여러분."}, {{"안녕하세요"}, {}, {"여러분", "."}}},
-      // Dots read aloud before a closing quote that is not.
-      {"ko", {"\"오늘은 ", "매일...\""}, {{"오늘은"}, {"매일", "점", "점", "점"}, {}}},
+      // An ellipsis before a closing quote that is not read: a pause.
+      {"ko", {"\"오늘은 ", "매일...\""}, {{"오늘은"}, {"매일", ".", ".", "."}, {}}},
       // Brackets read aloud and a word with an elision in quotes.
       {"fr",
        {"Nous ", "[jardin] ", "et ", "“s’est” ", "fini."},
        {{"NOUS"}, {"CROCHET", "OUVRANT", "JARDIN", "CROCHET", "FERMANT"}, {"ET"}, {"\"", "S'EST", "\""}, {}, {"FINI", "."}}},
       // A mark in the piece of a date goes with that piece.
       {"ja", {"はい", "！10月", "10日", "です。"}, {{}, {"は", "い", "！"}, {}, {"ジュー", "ガツ", "トー", "カ", "です", "。"}, {}}},
-      // A colon ending a line waits for what begins the next, which may
-      // make it part of an address ("）:\n-" reads コロン); the bracket
-      // before it does not.
+      // A colon ending a line waits for what begins the next, and is a
+      // pause whatever that is ("）:\n-" too); the bracket before it does
+      // not wait.
       {"ja", {"それでは『楽しい』:\n", "・読む\n"}, {{"それでは", "、", "楽", "しい", "、"}, {"、", "。"}, {"読む"}}},
-      {"ja", {"まず（確認）:\n", "- 確認\n"}, {{"まず", "、", "確認", "、"}, {"コロン", "。"}, {"確認"}}},
+      {"ja", {"まず（確認）:\n", "- 確認\n"}, {{"まず", "、", "確認", "、"}, {"、", "。"}, {"確認"}}},
       // A line's last word, and the marks ending a line, go as soon as a
       // word of the next line follows.
       {"ja", {"天気歩いた\n", "・時間\n"}, {{"天気"}, {"歩", "いた"}, {"時間"}}},

@@ -297,7 +297,10 @@ inline std::vector<Difference> differences(sx_vesk_t* engine, const sx_vesk_synt
 
 inline std::string id_line(const Ids& ids) {
   std::string out;
-  for (size_t i = 0; i < ids.size(); ++i) out += (i > 0 ? " " : "") + std::to_string(ids[i]);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += std::to_string(ids[i]);
+  }
   return out;
 }
 

@@ -198,6 +198,32 @@ bool ends_in_currency(const char* text, int32_t* row, size_t* sign,
  * there are none to read: no mark, no digit, or only zeros. */
 bool cents_to_read(const char* after_amount, const char** cents, size_t* length, char mark = ',');
 
+/* An amount and its currency set apart by spaces, as most prices are
+ * written ("10,50 €", "€ 10,50", "-5 €", "USD 10.50"), read as the glued
+ * amount reads: when `token` is a whole sign or code of `signs` and the
+ * nearest token before it, past one or more separators, is the amount's
+ * last digits, or when `token` is the first digits of an amount (ending
+ * the word or going on with "," "." or a mark other than ":") and that
+ * nearest token is a whole sign or code that follows no number itself,
+ * the run is joined into
+ * `token`, written as the glued form ("50€", "€10"), with the written text
+ * it covers as its source. The digits are digits, or "-" and digits, not
+ * read as anything but a number yet (untyped, class 1 at most, or the
+ * digits after a decimal mark). The money rules call it first and then read
+ * `token`'s new text. Failures: "1f77f01". */
+sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list,
+                                 const char* const* signs = sx_norm_currency_signs,
+                                 int32_t count = SX_NORM_CURRENCY_COUNT);
+/* The amount's last digits before `token`, past one or more separators (as
+ * join_spaced_currency asks them), or NULL. */
+sx_text_token_t* spaced_amount_before(const sx_norm_classifier_t* classifier,
+                                      const sx_text_token_t* token);
+/* Joins `first` .. `token` into `token` with `text` as its text, type none;
+ * the written text the run covers is its source. Failures: "1f77f01". */
+sx_status_t join_as_written(sx_text_token_t* first, sx_text_token_t* token,
+                            sx_text_token_list_t* list, const char* text);
+
 /* What a language's money rule sets and asks (common/rule_money.cpp). */
 typedef struct money_rule_t {
   int32_t money;          /* amount with a sign or code */

@@ -27,10 +27,87 @@ bool glued_amount(const money_rule_t* rule, const sx_text_token_t* token) {
          (token->type == rule->money || token->type == rule->negative_money);
 }
 
+/* A number, or the digits after a decimal mark, not read as anything else
+ * yet: digits, or "-" and digits, untyped or of class 1 at most. */
+bool number_digits(const sx_norm_classifier_t* classifier, const sx_text_token_t* token) {
+  if (token == NULL) return false;
+  if (!digits(token->text[0] == '-' ? token->text + 1 : token->text)) return false;
+  const sx_norm_language_t* settings = classifier->settings;
+  return token->type == settings->types.decimal_digits || sx_norm_type_class(settings, token) <= 1.0f;
+}
+
+/* The first digits of an amount after its sign: the word ends there, or
+ * goes on with the "," or "." of its groups or cents, or with a mark
+ * (€ 5!) other than the ":" of a clock time; not with letters or a range
+ * dash (€ 5km, € 3-5). */
+bool amount_starts(const sx_text_token_t* token) {
+  const sx_text_token_t* next = token->next;
+  if (token->space_follows || next == NULL || next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) return true;
+  if (text_is(next, ",") || text_is(next, ".")) return true;
+  return next->kind == SX_TEXT_TOKEN_KIND_SYMBOL && !text_is(next, ":");
+}
+
+bool whole_sign(const sx_text_token_t* token, const char* const* signs, int32_t count) {
+  return token->kind != SX_TEXT_TOKEN_KIND_CUSTOM && token->type != SX_TEXT_TOKEN_TYPE_CUSTOM &&
+         sx_norm_table_find(signs, count, token->text) >= 0;
+}
+
 }  // namespace
+
+sx_text_token_t* spaced_amount_before(const sx_norm_classifier_t* classifier,
+                                      const sx_text_token_t* token) {
+  sx_text_token_t* p = before(classifier->settings, token);
+  return p != NULL && p != token->prev && number_digits(classifier, p) ? p : NULL;
+}
+
+sx_status_t join_as_written(sx_text_token_t* first, sx_text_token_t* token,
+                            sx_text_token_list_t* list, const char* text) {
+  sx_text_token_t* joined = NULL;
+  sx_status_t status = sx_text_token_list_join(list, text, first, token, &joined);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  token->type = SX_TEXT_TOKEN_TYPE_NONE;
+  token->word_index = -1;
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list, const char* const* signs,
+                                 int32_t count) {
+  sx_text_token_t* first = NULL;
+  if (whole_sign(token, signs, count)) {
+    /* 10,50 € -> 10,50€; -5 € -> -5€ */
+    first = spaced_amount_before(classifier, token);
+  } else if (digits(token->text) && amount_starts(token)) {
+    /* € 10,50 -> €10,50; a sign after an amount stays that amount's
+     * (1,5€ 10) */
+    sx_text_token_t* p = before(classifier->settings, token);
+    if (p != NULL && p != token->prev && whole_sign(p, signs, count) &&
+        !number_digits(classifier, before(classifier->settings, p))) {
+      first = p;
+    }
+  }
+  if (first == NULL) return SX_STATUS_SUCCESS;
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  sx_norm_buffer_append(&text, first->text);
+  sx_norm_buffer_append(&text, token->text);
+  sx_status_t status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS) {
+    status = join_as_written(first, token, list, text.data);
+  } else {
+    SX_PUSH_TAG("1f77f01");
+  }
+  sx_norm_buffer_free(&text);
+  return status;
+}
 
 sx_status_t classify_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
                            sx_text_token_t* token, sx_text_token_list_t* list) {
+  sx_status_t joined = join_spaced_currency(classifier, token, list);
+  if (joined != SX_STATUS_SUCCESS) return joined;
   const char* text = token->text;
   size_t n = strlen(text);
   sx_text_token_t* prev = token->prev;
@@ -192,6 +269,8 @@ sx_status_t classify_trailing(const sx_norm_classifier_t* classifier, const mone
 
 sx_status_t classify_point_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
                                  sx_text_token_t* token, sx_text_token_list_t* list) {
+  sx_status_t joined = join_spaced_currency(classifier, token, list);
+  if (joined != SX_STATUS_SUCCESS) return joined;
   const char* text = token->text;
   /* 1. A leading currency followed by digits. */
   int32_t key_length = 0;

@@ -285,7 +285,7 @@ bool sx_norm_web_mark_inside(const sx_text_token_t* token) {
   const sx_text_token_t* prev = token->prev;
   const sx_text_token_t* next = token->next;
   if (prev == NULL || text_is(prev, " ") || prev->space_follows || text_is(prev, ".") || next == NULL ||
-      text_is(next, " ") || text_is(next, "\n") || text_is(next, "\"") || token->space_follows) {
+      text_is(next, " ") || next->text[0] == '\n' || text_is(next, "\"") || token->space_follows) {
     return false;
   }
   if (text_is(token, ".")) return !text_is(next, ".") && !text_is(next, "'");

@@ -70,8 +70,9 @@ sx_status_t sx_norm_rule_telephone(const sx_norm_classifier_t* classifier,
 
 /* Whether the token is a "." or ":" inside a web address: glued on both
  * sides (no space after the previous token or after this one), the previous
- * token neither " " nor ".", the next neither " ", "\n" nor "\""; a "."
- * also not followed by "." or "'". */
+ * token neither " " nor ".", the next neither " " nor "\"" and not
+ * beginning with a line feed (a tokeniser may keep "\n-" whole); a "." also
+ * not followed by "." or "'". */
 bool sx_norm_web_mark_inside(const sx_text_token_t* token);
 
 /* Units (class below 4), with types.unit, types.unit_slash and the

@@ -58,7 +58,8 @@ static bool money_type(int32_t type) {
 
 static sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list) {
-  sx_status_t status = SX_STATUS_SUCCESS;
+  sx_status_t status = sx_norm::join_spaced_currency(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS) return status;
   const char* text = token->text;
   size_t n = strlen(text);
   sx_text_token_t* prev = token->prev;

@@ -6,6 +6,7 @@
 #include "text/normalizers/common/phrase_end.h"
 #include "text/normalizers/en/en.h"
 #include "text/normalizers/en/en_types.h"
+#include "text/normalizers/tables.h"
 
 /* Letter names for spelling. */
 static const sx_phonemizer_letter_t kLetters[] = {
@@ -72,6 +73,12 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
   }
 }
 
+/* A currency code written as a word (USD) is read with the amount after it
+ * (USD 10.50). */
+bool reads_on(const token_t* t) {
+  return sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, t->text) >= 0;
+}
+
 }  // namespace
 
 /* The marks that end a sentence, and the phrase marks. */
@@ -99,7 +106,7 @@ const sx_text_language_profile_t sx_text_en_profile = {
             .verbalizer_word_lists = false,
         },
     .phrase_end = phrase_end,
-    .reads_on = nullptr,
+    .reads_on = reads_on,
     .letters = kLetters,
     .letter_count = (int32_t)(sizeof(kLetters) / sizeof(kLetters[0])),
     .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),

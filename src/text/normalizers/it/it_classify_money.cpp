@@ -1,6 +1,7 @@
 /* Italian money rule (classifier rule 15): a currency sign or code before
  * or after the amount, the cents merged across the decimal comma, negative
  * amounts, a sign alone. */
+#include <stdlib.h>
 #include <string.h>
 
 #include "base/error.h"
@@ -95,7 +96,34 @@ bool runs_on(const sx_text_token_t* token) {
   return true;
 }
 
-sx_status_t classify_money(sx_text_token_t* token, sx_text_token_list_t* list) {
+/* The word "euro" written out after an amount (10,50 euro) stands for the
+ * sign: the amount and the word are joined as "10,50€" is written, so the
+ * price reads as the one with the sign. */
+sx_status_t join_written_euro(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                              sx_text_token_list_t* list) {
+  sx_text_token_t* amount = spaced_amount_before(classifier, token);
+  if (amount == NULL || strlen(token->text) != 4) return SX_STATUS_SUCCESS;
+  char* upper = NULL;
+  sx_status_t status = upper_copy(token->text, &upper);
+  if (status != SX_STATUS_SUCCESS) return status;
+  const bool euro = strcmp(upper, "EURO") == 0;
+  free(upper);
+  if (!euro) return SX_STATUS_SUCCESS;
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  sx_norm_buffer_append(&text, amount->text);
+  sx_norm_buffer_append(&text, "€");
+  status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS) status = join_as_written(amount, token, list, text.data);
+  sx_norm_buffer_free(&text);
+  return status;
+}
+
+sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                           sx_text_token_list_t* list) {
+  sx_status_t joined = join_written_euro(classifier, token, list);
+  if (joined == SX_STATUS_SUCCESS) joined = join_spaced_currency(classifier, token, list);
+  if (joined != SX_STATUS_SUCCESS) return joined;
   const char* text = token->text;
   const size_t n = strlen(text);
   int32_t length = 0;
@@ -178,7 +206,7 @@ sx_status_t classify_money(sx_text_token_t* token, sx_text_token_list_t* list) {
 sx_status_t sx_norm_it_classify_money(const sx_norm_classifier_t* classifier,
                                       sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
-  sx_status_t status = classify_money(token, list);
+  sx_status_t status = classify_money(classifier, token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("19a9a48");
   return status;
 }

@@ -35,14 +35,28 @@ sx_status_t punctuation(const sx_text_token_t* token, bool* out) {
   return status;
 }
 
+/* Closing brackets and quotes (full-width "）" and "］" read as ")" and "]"
+ * by then). */
+const char* const kClosingBrackets[] = {")", "]", "\xE3\x80\x8D" /* 」 */, "\xE3\x80\x8F" /* 』 */,
+                                        "\xE3\x80\x91" /* 】 */, "\xE3\x80\x95" /* 〕 */,
+                                        "\xE3\x80\x89" /* 〉 */, "\xE3\x80\x8B" /* 》 */};
+
+bool closes_bracket(const sx_text_token_t* token) {
+  for (const char* bracket : kClosingBrackets) {
+    if (text_is(token, bracket)) return true;
+  }
+  return false;
+}
+
 /* Whether a number (or an amount, `amount` set) ends at the token: a space
- * after it, no next token, a Japanese word next, ")", a "-" (a number also
- * "/" and "~"), a glued ".", or punctuation that a space, the end or a word
- * (a number also "\n") follows. Failures: "73cff54". */
+ * after it, no next token, a Japanese word next, a closing bracket or
+ * quote, a "-" (a number also "/" and "~"), a glued ".", or punctuation that
+ * a space, the end or a word (a number also "\n") follows. Failures:
+ * "73cff54". */
 sx_status_t number_ends(const sx_text_token_t* token, bool amount, bool* end) {
   const sx_text_token_t* next = token->next;
   *end = true;
-  if (token->space_follows || next == NULL || next->type == SX_TEXT_TOKEN_TYPE_WORD || text_is(next, ")") ||
+  if (token->space_follows || next == NULL || next->type == SX_TEXT_TOKEN_TYPE_WORD || closes_bracket(next) ||
       (text_is(next, ".") && !next->space_follows)) {
     return SX_STATUS_SUCCESS;
   }
@@ -130,6 +144,13 @@ bool breaks_run(const sx_text_token_t* t) {
          text_is(t, "-") || text_is(t, "~") || text_is(t, "/") || text_is(t, "(");
 }
 
+/* Whether the token before a "," or "、" makes it a mark between words
+ * rather than between groups: no token, a word or a mark. */
+bool ends_words(const sx_text_token_t* t) {
+  return t == NULL || t->type == SX_TEXT_TOKEN_TYPE_WORD || t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION ||
+         t->type == SX_NORM_JA_TYPE_SYMBOL || is_group_mark(&kGroups, t);
+}
+
 /* The token before `t`, separator-kind tokens passed over. */
 sx_text_token_t* previous(sx_text_token_t* t) {
   sx_text_token_t* p = t->prev;
@@ -215,6 +236,24 @@ const money_rule_t kMoney = {
     .alone = nullptr,
 };
 
+/* ---- rule 15 ---- */
+
+/* Whether a text is digit runs joined by single "-", at least two. */
+bool dashed_digit_runs(const char* text) {
+  size_t run = 0, dashes = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (is_digit(*p)) {
+      ++run;
+    } else if (*p == '-' && run > 0) {
+      run = 0;
+      ++dashes;
+    } else {
+      return false;
+    }
+  }
+  return run > 0 && dashes > 0;
+}
+
 /* ---- rule 14 ---- */
 
 /* The longest shared abbreviation ("APPROX.") with room to spare. */
@@ -251,8 +290,11 @@ sx_status_t sx_norm_ja_merge_digit_groups(sx_text_token_t* token, sx_text_token_
     if (mark == NULL || breaks_run(mark) || !is_group_mark(&kGroups, mark)) return SX_STATUS_SUCCESS;
     sx_text_token_t* group = previous(mark);
     if (group == NULL || breaks_run(group)) return SX_STATUS_SUCCESS;
+    /* A mark before the group that follows a word, a mark or nothing
+     * ("はい、3,000", "、3,000") parts no groups: the group is the first. */
     sx_text_token_t* before_group = previous(group);
-    const bool run_goes_on = before_group != NULL && !breaks_run(before_group) && is_group_mark(&kGroups, before_group);
+    const bool run_goes_on = before_group != NULL && !breaks_run(before_group) &&
+                             is_group_mark(&kGroups, before_group) && !ends_words(previous(before_group));
     if (!run_goes_on) {
       if (!first_group_fits(group)) return SX_STATUS_SUCCESS;
       return merge_group_run(&kGroups, left_out, group, group, token, list);
@@ -351,4 +393,24 @@ sx_status_t sx_norm_ja_rule_initial(const sx_norm_classifier_t* classifier, sx_t
   letter->type = SX_NORM_JA_TYPE_INITIAL;
   token->type = SX_NORM_JA_TYPE_INITIAL_DOT;
   return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_ja_classify_phone(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                      sx_text_token_list_t* list) {
+  /* An area code in brackets glued to the rest of the number,
+   * "(045)1234-5678": the area code is cut off, and the rest is read as the
+   * groups after an area code. */
+  const char* text = token->text;
+  if (sx_norm_class_below(classifier, token, 2.0f) && text[0] == '(' && digits_n(text + 1, 3) && text[4] == ')' &&
+      dashed_digit_runs(text + 5)) {
+    sx_status_t status = sx_text_token_split(5, token, list);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("b6de893");
+      SX_PUSH_TAG("9b4af73");
+      return status;
+    }
+    token->type = SX_NORM_JA_TYPE_PHONE_AREA_CODE;
+    return SX_STATUS_SUCCESS;
+  }
+  return sx_norm_rule_telephone(classifier, token, list);
 }

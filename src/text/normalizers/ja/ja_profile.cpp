@@ -38,8 +38,11 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
     case SX_TEXT_TOKEN_TYPE_PUNCTUATION:
       return !punctuation_exempt(t, rules);
     case SX_NORM_JA_TYPE_SEPARATOR_SPACE:
-      return !type_in(t->prev, {SX_TEXT_TOKEN_TYPE_CARDINAL, SX_NORM_JA_TYPE_UNIT, SX_NORM_JA_TYPE_TIME_MINUTES,
-                                SX_NORM_JA_TYPE_TIME_HOUR, SX_NORM_JA_TYPE_DATE_DAY, SX_NORM_JA_TYPE_DATE_MONTH});
+      // A number may still be followed by what it counts, an amount by its
+      // currency.
+      return !type_in(t->prev, {SX_TEXT_TOKEN_TYPE_CARDINAL, SX_NORM_JA_TYPE_DECIMAL_DIGITS, SX_NORM_JA_TYPE_UNIT,
+                                SX_NORM_JA_TYPE_TIME_MINUTES, SX_NORM_JA_TYPE_TIME_HOUR, SX_NORM_JA_TYPE_DATE_DAY,
+                                SX_NORM_JA_TYPE_DATE_MONTH});
     default:
       return false;
   }

@@ -20,9 +20,9 @@ sx_status_t sx_norm_ja_speak_punctuation(const sx_norm_verbalizer_t*, sx_text_to
 
 /* Classifier rule 3: an all-digit token becomes a cardinal (4); a
  * three-digit one that ends a number goes through the group merge. The end
- * of a number: a space after it, no next token, a Japanese word, "/", ")",
- * "-" or "~" next, a glued ".", or punctuation that a space, the end, a word
- * or "\n" follows. Failures: the next-token tests "73cff54", the merge
+ * of a number: a space after it, no next token, a Japanese word, "/", a
+ * closing bracket or quote, "-" or "~" next, a glued ".", or punctuation
+ * that a space, the end, a word or "\n" follows. Failures: the next-token tests "73cff54", the merge
  * "c9a295d", then "ef7cf37". */
 sx_status_t sx_norm_ja_classify_number(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                        sx_text_token_list_t* list);
@@ -31,7 +31,8 @@ sx_status_t sx_norm_ja_classify_number(const sx_norm_classifier_t* classifier, s
  * ("1" "," "234" "," "567") into its last group `token`, which takes the
  * first group's type (an amount ending in its currency keeps the money
  * types) and word index. The walk back stops at a token with a space after
- * it, a Japanese word, a symbol, "-", "~", "/" or "("; the first group is 1
+ * it, a Japanese word, a symbol, "-", "~", "/" or "(", and at a group whose
+ * mark before it follows no group ("はい、3,000"); the first group is 1
  * to 3 digits, "-" and 1 to 3 digits, or an amount whose sign 1 to 3
  * characters follow (after "-" for a negative one). */
 sx_status_t sx_norm_ja_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list);
@@ -74,6 +75,13 @@ sx_status_t sx_norm_ja_classify_money(const sx_norm_classifier_t* classifier, sx
  * spell a shared abbreviation ("MR.", "PH.D.") become one token (26, its
  * row in sx_norm_abbreviations). */
 sx_status_t sx_norm_ja_rule_abbreviation(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
+
+/* Rule 15: the shared telephone rule, after cutting an area code in
+ * brackets glued to the groups of the number ("(045)1234-5678") off as the
+ * area code (28). Failures: the cut "b6de893" then "9b4af73"; the shared
+ * rule's entries. */
+sx_status_t sx_norm_ja_classify_phone(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                      sx_text_token_list_t* list);
 
 /* Rule 16: dates. A number before 月 (a month number), 年 (four digits) or
  * 日 (a day number) and the character take the month (32), year (33) or day

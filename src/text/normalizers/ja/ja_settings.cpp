@@ -44,7 +44,7 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_ja_classify_url,       /* 12 web */
     sx_norm_ja_classify_money,     /* 13 money */
     sx_norm_ja_rule_abbreviation,  /* 14 abbreviation */
-    sx_norm_rule_telephone,        /* 15 telephone */
+    sx_norm_ja_classify_phone,     /* 15 telephone */
     sx_norm_ja_classify_date,      /* 16 date */
     sx_norm_ja_rule_initial,       /* 17 initial */
 };

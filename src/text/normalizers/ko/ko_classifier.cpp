@@ -122,9 +122,10 @@ sx_status_t classify_web(const sx_norm_classifier_t* classifier, sx_text_token_t
     const sx_text_token_t* prev = token->prev;
     const sx_text_token_t* next = token->next;
     if (text_is(token, ".")) {
-      if (text_is(next, ".") || text_is(prev, ".") ||
-          (!begins_with_symbol(prev) && !begins_with_symbol(next) && !is_sentence_mark(prev) &&
-           !is_sentence_mark(next))) {
+      /* A "." next to another is a dot of an ellipsis ("정말요...?"), a
+       * pause like the sentence marks around it. */
+      if (!begins_with_symbol(prev) && !begins_with_symbol(next) && !is_sentence_mark(prev) &&
+          !is_sentence_mark(next)) {
         token->type = SX_NORM_KO_TYPE_URL_DOT;
       }
     } else if (text_is(token, ":")) {

@@ -62,14 +62,44 @@ static sx_status_t script_boundary(const char* text, size_t* out_boundary) {
   return SX_STATUS_SUCCESS;
 }
 
+/* Byte offset right after the first currency sign or code that a Hangul
+ * character follows (₩입니다, 500₩입니다), or 0: the word after a price is
+ * cut off there, so that the amount keeps its sign and the word is read. */
+static sx_status_t hangul_after_currency(const char* text, size_t* out_boundary) {
+  *out_boundary = 0;
+  for (size_t p = 0; text[p] != '\0';) {
+    const int32_t n = sx_text_utf8_char_length(text + p);
+    if (n == 0) break;
+    int32_t length = 0;
+    if (sx_norm_currency_prefix(text + p, &length) >= 0) {
+      const char* after = text + p + length;
+      const int32_t m = sx_text_utf8_char_length(after);
+      if (m > 1) {
+        char character[5] = {0, 0, 0, 0, 0};
+        memcpy(character, after, (size_t)m);
+        int all = 0;
+        const sx_status_t status = sx_norm_ko_test_all_hangul(character, &all);
+        if (status != SX_STATUS_SUCCESS) return status;
+        if (all) {
+          *out_boundary = p + (size_t)length;
+          return SX_STATUS_SUCCESS;
+        }
+      }
+    }
+    p += (size_t)n;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
 /* The Korean split choice: the common one (symbols, "-", "~"); failing
- * that, a script boundary cuts the token at a "-" put in at the boundary. */
+ * that, a currency sign before Hangul or a script boundary cuts the token at a "-" put in at the boundary. */
 static sx_status_t ko_split_choice(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                                    char* separator, int* split_symbols, char** text_to_cut) {
   sx_status_t status = sx_norm_split_scan(classifier, token, separator, split_symbols);
   if (status != SX_STATUS_SUCCESS || *separator != 0) return status;
   size_t boundary = 0;
-  status = script_boundary(token->text, &boundary);
+  status = hangul_after_currency(token->text, &boundary);
+  if (status == SX_STATUS_SUCCESS && boundary == 0) status = script_boundary(token->text, &boundary);
   if (status != SX_STATUS_SUCCESS || boundary == 0) return status;
   const size_t length = strlen(token->text);
   char* cut = (char*)sx_vesk_malloc(length + 2);

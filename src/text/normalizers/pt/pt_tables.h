@@ -16,7 +16,7 @@ extern "C" {
 #endif
 
 enum {
-  SX_NORM_PT_CURRENCY_COUNT = 52,
+  SX_NORM_PT_CURRENCY_COUNT = 53,
   SX_NORM_PT_DOMAIN_COUNT = 76,
   SX_NORM_PT_DOMAIN_SPOKEN_COUNT = 8, /* rows 0 to 7 are read as words */
   SX_NORM_PT_ABBREVIATION_COUNT = 42,

@@ -1,0 +1,52 @@
+// Prices written with the currency sign or code set apart by spaces are said
+// streamed, in every usual cut, as in one call. The rows are those of the
+// section "prices with the sign or code set apart" of each language's case
+// file (each spaced price beside its glued form, which the case file reads
+// alike).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "stream/cut_readings.h"
+#include "support/error_stack.h"
+#include "sx_vesk.h"
+
+namespace {
+
+using sx_test::ExpectedReading;
+
+const char kSection[] = "# ---- prices with the sign or code set apart";
+
+// The texts of the case-file section, in file order.
+std::vector<std::string> section_texts(const std::string& language) {
+  std::ifstream file(std::string(SX_TEST_SOURCE_DIR) + "/normalizers/cases/" + language + ".tsv");
+  std::vector<std::string> texts;
+  bool inside = false;
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("# ----", 0) == 0) inside = line.rfind(kSection, 0) == 0;
+    if (!inside || line.empty() || line[0] == '#') continue;
+    texts.push_back(line.substr(0, line.find('\t')));
+  }
+  return texts;
+}
+
+class SpacedPrices : public sx_test::CutReadings {};
+
+TEST_P(SpacedPrices, ReadStreamedAsInOneCall) {
+  const std::vector<std::string> texts = section_texts(GetParam().language);
+  ASSERT_GE(texts.size(), 20u) << GetParam().language << ": the case file has no section of spaced prices";
+  for (const std::string& text : texts) {
+    sx_test::expect_read_in_every_cut(engine_, params_, ExpectedReading{text.c_str(), nullptr});
+  }
+}
+
+const sx_test::LanguageReadings kLanguageNames[] = {
+    {"en", {}}, {"de", {}}, {"fr", {}}, {"es", {}}, {"it", {}}, {"pt", {}}, {"ko", {}}, {"ja", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, SpacedPrices, ::testing::ValuesIn(kLanguageNames),
+                         sx_test::CutReadings::language_name);
+
+}  // namespace
