@@ -241,16 +241,6 @@ sx_status_t rebuild_text(const sx_text_token_list_t* list, std::string* text) {
   return kOk;
 }
 
-bool is_sentence_mark(int32_t language, const char* text) {
-  const char* const* marks = nullptr;
-  const char* const* phrase = nullptr;
-  int32_t count = 0, phrase_count = 0;
-  if (sx_vesk_synthesis_marks(language, &marks, &count, &phrase, &phrase_count) != kOk) return false;
-  for (int32_t i = 0; i < count; ++i)
-    if (strcmp(marks[i], text) == 0) return true;
-  return false;
-}
-
 bool is_space(const sx_text_token_t* t) {
   return t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || strcmp(t->text, " ") == 0;
 }
@@ -552,12 +542,11 @@ sx_status_t sx_vesk_stream_normalize_fresh(sx_vesk_text_chunker_t* chunker, sx_t
   sx_status_t status = kOk;
   sx_text_token_list_strip_braces(tokens->head);
 
+  // The run's first phrase begins with its first word or mark: a mark that
+  // opens the text is read, as one-shot synthesis reads it ("。東京").
   sx_text_token_list_t* normalized = chunker->normalized_tokens;
   if (normalized->count == 0) {
-    while (tokens->head != nullptr &&
-           (strcmp(tokens->head->text, " ") == 0 || is_sentence_mark(chunker->language, tokens->head->text))) {
-      remove_token(tokens, tokens->head);
-    }
+    while (tokens->head != nullptr && strcmp(tokens->head->text, " ") == 0) remove_token(tokens, tokens->head);
   }
   if (tokens->count == 0) {
     sx_text_token_list_free(tokens);

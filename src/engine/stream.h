@@ -65,8 +65,10 @@ sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const ch
  * stream reads (a character the language does not have becomes a space, a
  * malformed custom pronunciation is text). With a context (may be NULL)
  * the context and the text are analysed as one text, and the tokens of the
- * context are left out; where the analysis joins the end of the context
- * with the text, the text is analysed alone. *out_list is NULL when nothing
+ * context are left out (the " " between the context's last unit and the
+ * text's first stays, as the word before the text is followed by one in
+ * the whole text); where the analysis joins the end of the context with
+ * the text, the text is analysed alone. *out_list is NULL when nothing
  * is left. Failures are the tokeniser's. */
 sx_status_t sx_vesk_stream_analyze_japanese(const sx_text_tokenizer_t* tokenizer, const char* context,
                                             const char* text, sx_text_token_list_t** out_list);

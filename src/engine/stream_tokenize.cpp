@@ -185,27 +185,42 @@ class WrittenPlacer {
 };
 
 // Removes the tokens of the analysis `list` of `written` that lie in its
-// first `context` bytes, with the spaces after them. `*joins` tells that a
-// token reaches across the end of the context; false when a token cannot be
-// found.
+// first `context` bytes. The space between the context's last word and the
+// text's first stays: the text begins after a word boundary, as it lies in
+// the whole text, so that the word before it is read as followed by one
+// (a "." before it is no decimal point: "1." + " 5:41"). `*joins` tells
+// that a token reaches across the end of the context; false when a token
+// cannot be found.
 bool drop_context(const std::string& written, size_t context, sx_text_token_list_t* list, bool* joins) {
   *joins = false;
   WrittenPlacer placer(written, 0);
-  while (list->head != nullptr) {
-    sx_text_token_t* t = list->head;
-    size_t start = 0, end = 0;
-    if (strcmp(t->text, " ") != 0) {
-      bool exact = false;
-      if (!placer.place(t, &start, &end, &exact)) return false;
-      if (start >= context) return true;
-      if (end > context) {
-        *joins = true;
-        return true;
-      }
-    }
+  auto drop = [list](sx_text_token_t* t) {
     sx_text_token_list_unlink(list, t);
     sx_text_token_free(t);
+  };
+  sx_text_token_t* space = nullptr;  // a space after the tokens dropped so far
+  for (sx_text_token_t* t = list->head; t != nullptr;) {
+    sx_text_token_t* next = t->next;
+    if (strcmp(t->text, " ") == 0) {
+      if (space != nullptr) drop(space);
+      space = t;
+      t = next;
+      continue;
+    }
+    size_t start = 0, end = 0;
+    bool exact = false;
+    if (!placer.place(t, &start, &end, &exact)) return false;
+    if (start >= context) return true;
+    if (end > context) {
+      *joins = true;
+      return true;
+    }
+    if (space != nullptr) drop(space);
+    space = nullptr;
+    drop(t);
+    t = next;
   }
+  if (space != nullptr) drop(space);
   return true;
 }
 

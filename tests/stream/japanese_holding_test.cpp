@@ -69,7 +69,8 @@ class JapaneseHolding : public ::testing::Test {
 // Latin letters, digits and marks keep their own spaces, a dash standing
 // alone is gone while a telephone number keeps its dashes, and the last
 // token has no space after it. Dropping the front of the held text (a
-// phrase handed on) leaves the rest to be analysed.
+// phrase handed on) leaves the rest to be analysed, after the space that
+// parts it from the phrase.
 TEST_F(JapaneseHolding, EachCallAnalysesAllHeldText) {
   struct Step {
     const char* text;  // nullptr: drop `drop` bytes of the front
@@ -82,7 +83,7 @@ TEST_F(JapaneseHolding, EachCallAnalysesAllHeldText) {
       {{"12.", 0, "12|. / 12."}, {"34円", 0, "12|.|34|_|円 / 12.34円"}},
       {{"電話は03-1234-5678", 0, "電話|_|は|_|03-1234-5678 / 電話は03-1234-5678"}, {" - ok", 0, "電話|_|は|_|03-1234-5678|_|_|ok / 電話は03-1234-5678 - ok"}},
       {{"{東京|n e k o}は", 0, "東京|_|は / {東京|n e k o}は"}},
-      {{"私は猫", 0, "私|_|は|_|猫 / 私は猫"}, {nullptr, 6, "- / 猫"}, {"です", 0, "猫|_|です / 猫です"}, {nullptr, 100, "- / -"}},
+      {{"私は猫", 0, "私|_|は|_|猫 / 私は猫"}, {nullptr, 6, "- / 猫"}, {"です", 0, "_|猫|_|です / 猫です"}, {nullptr, 100, "- / -"}},
       {{"ｒａ\u3000猫", 0, "ra|_|猫 / ｒａ\u3000猫"}},
   };
   for (const auto& run : runs) {

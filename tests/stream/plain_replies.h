@@ -6,7 +6,9 @@
 // lines. And the four ways a stream is fed them: word by word, word by word
 // with line feeds ending pieces too, a character a call, and as a language
 // model sends them (the space opening a piece, marks and line feeds pieces
-// of their own, long words cut in two).
+// of their own, long words cut in two). Replies that hold numbers as well
+// (number_replies) are made by the same writer, for the tests that compare
+// a stream with one-shot synthesis.
 //
 // The plain-text latency test and the recorder of the earlier tree's counts
 // (tools/stream_latency) both include this file, so both see the same texts
@@ -181,7 +183,8 @@ inline const Writing* writing(const std::string& language) {
 
 class ReplyWriter {
  public:
-  ReplyWriter(const Writing& w, uint32_t seed) : w_(w), r_{seed} {}
+  // With `numbers`, the replies hold numbers too (number_replies).
+  ReplyWriter(const Writing& w, uint32_t seed, bool numbers = false) : w_(w), r_{seed}, numbers_(numbers) {}
 
   Reply reply() {
     out_ = {};
@@ -189,7 +192,7 @@ class ReplyWriter {
     for (uint32_t b = 0; b < blocks; ++b) {
       if (b > 0) line_feeds(r_.chance(50) ? 2 : 1);
       const uint32_t kind = r_.below(10);
-      if (kind < 5) {
+      if (kind < (numbers_ ? 3 : 5)) {
         paragraph();
       } else if (kind < 8) {
         list();
@@ -234,6 +237,14 @@ class ReplyWriter {
   // bracket, a dash or an ellipsis with spaces.
   void body() {
     unit(r_.pick(w_.starters), true);
+    if (numbers_ && r_.chance(70)) {
+      // A number after the opening word, or after a comma and a space.
+      if (r_.chance(50)) mark(r_.pick(w_.commas));
+      if (w_.spaced || r_.chance(50)) unit(" ");
+      number();
+      if (w_.spaced) space();
+      words(1 + r_.below(2));
+    }
     const uint32_t parts = 1 + r_.below(2);
     for (uint32_t p = 0; p < parts; ++p) {
       const uint32_t kind = r_.below(12);
@@ -307,6 +318,7 @@ class ReplyWriter {
   }
   // An opening sentence ending in a colon, then items on lines of their own.
   void list() {
+    if (numbers_ && r_.chance(70)) return numbered_list();
     body();
     mark(":");
     const uint32_t n = 2 + r_.below(2);
@@ -327,9 +339,55 @@ class ReplyWriter {
     if (r_.chance(60)) mark(":");
   }
 
+  // A number as replies write them, sometimes with its unit or currency:
+  // a count, a year, a grouped amount, a decimal, a clock time, a range of
+  // times, a date. Digits come one unit each, as the cuts take a word.
+  void number() {
+    static const std::vector<std::string> shapes = {
+        "5", "246", "2024", "3,000", "12,345", "1,234,567", "5.5", "0.5", "36.5", "6.2",
+        "9:00", "5:41", "18:30", "07:02:43", "2024-05-01", "6/2"};
+    static const std::vector<std::string> units = {"円", "km", "kg", "cm", "%", "人", "GB", "m", "日", "時"};
+    static const std::vector<std::string> spaced_units = {" km", " kg", "%", " GB", " m"};
+    static const std::vector<std::string> currencies = {"¥", "$", "€"};
+    const std::string& shape = r_.pick(shapes);
+    const bool time = shape.find(':') != std::string::npos;
+    if (!time && r_.chance(15)) unit(r_.pick(currencies));
+    unit(shape);
+    if (time && r_.chance(30)) {
+      unit(w_.spaced ? "-" : "〜");
+      unit(r_.chance(50) ? "18:00" : "12:30");
+    } else if (!time && shape.find('-') == std::string::npos && r_.chance(50)) {
+      unit(r_.pick(w_.spaced ? spaced_units : units));
+    }
+  }
+  // Items numbered "1. ", "2) ", "1、 " or "1, " (the first a year now and
+  // then), each a number or words, after an opening line or none.
+  void numbered_list() {
+    static const std::vector<std::string> after = {". ", ") ", "、 ", ", "};
+    if (r_.chance(60)) {
+      body();
+      mark(":");
+      line_feeds(1);
+    }
+    const std::string& mark_after = r_.pick(after);
+    const uint32_t n = 2 + r_.below(2);
+    for (uint32_t i = 0; i < n; ++i) {
+      if (i > 0) line_feeds(1);
+      unit(r_.chance(10) ? std::string("2024") : std::to_string(i + 1));
+      unit(w_.spaced && mark_after == "、 " ? ". " : mark_after);
+      if (r_.chance(70)) {
+        number();
+        if (w_.spaced) space();
+      }
+      words(1 + r_.below(2));
+      if (r_.chance(40)) mark(r_.pick(w_.ends));
+    }
+  }
+
   const Writing& w_;
   Random r_;
   Reply out_;
+  bool numbers_;
 };
 
 // `count` replies in the language (none for a language it has no words
@@ -348,6 +406,22 @@ inline std::vector<Reply> replies(const std::string& language, size_t count) {
 inline size_t character_length(const std::string& s, size_t at) {
   const auto lead = static_cast<unsigned char>(s[at]);
   return lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+}
+
+// `count` replies in the language that hold numbers as well: numbered
+// lists ("1. ", "2) ", "1、 ", "1, "), counts, amounts with their units or
+// currencies, decimals, times and ranges of them, dates; the same ones on
+// every run.
+inline std::vector<Reply> number_replies(const std::string& language, size_t count) {
+  std::vector<Reply> out;
+  const Writing* w = writing(language);
+  if (w == nullptr) return out;
+  // A seed of their own, so that they are not the plain replies with digits.
+  uint32_t seed = 2166136261u ^ 0x9e3779b9u;
+  for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  ReplyWriter writer(*w, seed, true);
+  for (size_t i = 0; i < count; ++i) out.push_back(writer.reply());
+  return out;
 }
 
 // The pieces a stream is fed the reply in.
