@@ -270,10 +270,11 @@ static bool group_follows(const sx_text_token_t* space) {
  * 12 345 678), merged from its last group `token`: walking back over a
  * space and a group of three digits while they come, to a first group of
  * one to three digits, or to a price whose sign or code stands before
- * them (€1 234 567 merges as the money €1234567). Nothing while another group of three digits follows
- * `token` after one space (the number ends there), nor when other digits
- * stand one space before the first group (06 123 456) or the first group is
- * glued to what stands before it (1,5 000). */
+ * them (€1 234 567 merges as the money €1234567; such a price ends only
+ * where an amount may end). Nothing while another group of three digits
+ * follows `token` after one space (the number ends there), nor when other
+ * digits stand one space before the first group (06 123 456) or the first
+ * group is glued to what stands before it (1,5 000). */
 static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
   if (group_follows(token->next)) return SX_STATUS_SUCCESS;
   sx_text_token_t* first = NULL;
@@ -288,9 +289,9 @@ static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_lis
   }
   if (first == NULL) return SX_STATUS_SUCCESS;
   if (!spaced_group(first, false)) {
-    /* a price ends where an amount may end (not in €1 234km) */
-    bool end = false;
     if (!amount_first_group(first)) return SX_STATUS_SUCCESS;
+    /* not in €1 234km */
+    bool end = false;
     sx_status_t status = group_end(token, false, &end);
     if (status != SX_STATUS_SUCCESS || !end) return status;
   }
