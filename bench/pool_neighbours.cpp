@@ -1,18 +1,29 @@
 // Speed of the worker pool where the process shares its processors: the
 // English "bench" model says a short text ("Hello you.") and a long one
-// (156 characters) on "cpu:1", "cpu:2" and "cpu:8", with the process held
-// to two processors (the first two it may run on: run it under
-// `taskset -c A,B` to choose them). The `beside` benchmarks start two
-// neighbours on the same two processors, threads that each spin 150 us and
-// sleep 150 us, as other programs of a busy server wake and sleep; the
-// `quiet` ones run alone. Each iteration is one round that times one call
-// on every device, in an order that changes from round to round, so that
-// the devices meet the same conditions. Counters, per device: the median and
-// fastest call of the rounds in ms ("cpu2_med_ms", "cpu2_min_ms", ...), and
-// "cpu2_vs_cpu1", the median of "cpu:2" over that of "cpu:1" (1 or less
-// when the second thread does not slow the call down). "cpu:8" opens as
-// many threads as the two processors allow.
-//   taskset -c 6,7 bench_pool_neighbours
+// (156 characters) on several CPU devices, one call on each device per
+// round, in an order that changes from round to round (every order of the
+// devices in turn, so that each comes right after each other one equally
+// often and the devices meet the same conditions).
+//
+// On two processors (the first two the process may run on: run it under
+// `taskset -c A,B` to choose them), "cpu:1", "cpu:2" and "cpu:8" (which
+// opens as many threads as the two processors allow): the `beside`
+// benchmarks start two neighbours on the same two processors, threads that
+// each spin 150 us and sleep 150 us, as other programs of a busy server
+// wake and sleep; the `quiet` ones run alone.
+//
+// On every processor the process may run on (P of them), "cpu:1", "cpu"
+// (the default: half of them), "cpu:4" and "cpu:P": the `busy` benchmarks
+// keep each processor busy with two neighbours held to it, one that spins
+// all the time (a compiler) and one that spins 150 us and sleeps 150 us;
+// the `all_quiet` ones run alone. `taskset -c 4-7` makes P 4.
+//
+// Counters, per device: the median and fastest call of the rounds in ms
+// ("cpu2_med_ms", "cpu2_min_ms", ...), and for each device but "cpu:1"
+// its median over that of "cpu:1" ("cpu2_vs_cpu1", "cpu_vs_cpu1", ...: 1
+// or less when the extra threads do not slow the call down).
+//   taskset -c 6,7 bench_pool_neighbours --benchmark_filter='beside|/short_quiet|/long_quiet'
+//   taskset -c 4-7 bench_pool_neighbours --benchmark_filter='busy|all_quiet'
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -21,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,39 +42,13 @@
 
 namespace {
 
-constexpr const char* kDevices[] = {"cpu:1", "cpu:2", "cpu:8"};
-constexpr size_t kDeviceCount = sizeof kDevices / sizeof kDevices[0];
 constexpr char kShort[] = "Hello you.";
 constexpr char kLong[] =
     "The quick brown fox jumps over the lazy dog, then runs across the wide green field to meet its three "
     "friends beside the old stone bridge by the quiet river.";
 
-// The orders of the rounds: each device comes first, second and last, and
-// right after each other device, equally often (a call runs a little
-// slower right after some calls than after others).
-constexpr size_t kOrders[][kDeviceCount] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
-constexpr size_t kOrderCount = sizeof kOrders / sizeof kOrders[0];
-
-bool two_processors = false;  // main() held the process to two processors
-
-// Holds the calling thread (and so every thread it starts later) to the
-// first two processors it may run on; false when it may run on fewer.
-bool hold_to_two_processors() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
-  cpu_set_t two;
-  CPU_ZERO(&two);
-  int held = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE && held < 2; ++cpu) {
-    if (!CPU_ISSET(cpu, &allowed)) continue;
-    CPU_SET(cpu, &two);
-    std::fprintf(stderr, "%sprocessor %d", held == 0 ? "bench_pool_neighbours: " : " and ", cpu);
-    held += 1;
-  }
-  std::fprintf(stderr, "\n");
-  return held == 2 && sched_setaffinity(0, sizeof two, &two) == 0;
-}
+cpu_set_t allowed;      // the processors the process may run on, read by main()
+std::vector<int> cpus;  // the same, in order
 
 double now_seconds() {
   struct timespec t = {};
@@ -70,12 +56,24 @@ double now_seconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// Two threads that each spin 150 us and sleep 150 us until they are
-// stopped, or for ten minutes at most.
+// Holds the calling thread (and so every thread it starts later) to the
+// first `count` processors it may run on; false when there are fewer.
+bool hold_to(size_t count) {
+  if (cpus.size() < count) return false;
+  cpu_set_t some;
+  CPU_ZERO(&some);
+  for (size_t i = 0; i < count; ++i) CPU_SET(cpus[i], &some);
+  return sched_setaffinity(0, sizeof some, &some) == 0;
+}
+
+// Neighbour threads until they are stopped, or for ten minutes at most:
+// `waking` threads that each spin 150 us and sleep 150 us, and `steady`
+// ones that spin all the time. Held to processor `cpu`, or, where it is
+// negative, to the processors of the thread that starts them.
 class Neighbours {
  public:
-  Neighbours() {
-    for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { wake_and_sleep(); });
+  void start(int waking, int steady, int cpu) {
+    for (int i = 0; i < waking + steady; ++i) threads_.emplace_back([this, i, waking, cpu] { spin(cpu, i < waking); });
   }
   ~Neighbours() {
     stop_.store(true);
@@ -83,7 +81,13 @@ class Neighbours {
   }
 
  private:
-  void wake_and_sleep() {
+  void spin(int cpu, bool wakes) {
+    if (cpu >= 0) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(cpu, &one);
+      sched_setaffinity(0, sizeof one, &one);
+    }
     prctl(PR_SET_TIMERSLACK, 1UL);  // sleeps of 150 us, not 200
     const double end = now_seconds() + 600;
     const struct timespec sleep = {0, 150000};
@@ -91,7 +95,7 @@ class Neighbours {
       const double spun = now_seconds() + 150e-6;
       while (now_seconds() < spun) {
       }
-      clock_nanosleep(CLOCK_MONOTONIC, 0, &sleep, nullptr);
+      if (wakes) clock_nanosleep(CLOCK_MONOTONIC, 0, &sleep, nullptr);
     }
   }
   std::atomic<bool> stop_{false};
@@ -117,30 +121,52 @@ double median(std::vector<double> v) {
   return n == 0 ? 0 : n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-void BM_Pool(benchmark::State& state, const char* text, bool beside) {
-  if (!two_processors) {
-    state.SkipWithError("the process cannot be held to two processors");
+enum class Load { quiet, beside, busy };
+
+// The devices timed on `processors` processors, "cpu:1" first.
+std::vector<std::string> devices_on(size_t processors) {
+  if (processors == 2) return {"cpu:1", "cpu:2", "cpu:8"};
+  std::vector<std::string> devices = {"cpu:1", "cpu", "cpu:4"};
+  if (processors != 4) devices.push_back("cpu:" + std::to_string(processors));
+  return devices;
+}
+
+// `processors`: 2, or 0 for every processor the process may run on.
+void BM_Pool(benchmark::State& state, const char* text, size_t processors, Load load) {
+  if (processors == 0) processors = cpus.size();
+  if (!hold_to(processors)) {
+    state.SkipWithError("the process cannot be held to the processors");
     return;
   }
-  sx_vesk_t* engines[kDeviceCount] = {};
+  const std::vector<std::string> devices = devices_on(processors);
+  const size_t count = devices.size();
+  std::vector<std::vector<size_t>> orders;
+  std::vector<size_t> order(count);
+  std::iota(order.begin(), order.end(), 0);
+  do {
+    orders.push_back(order);
+  } while (std::next_permutation(order.begin(), order.end()));
+
+  std::vector<sx_vesk_t*> engines(count, nullptr);
   sx_vesk_synthesize_params_t* params = nullptr;
   bool ready = sx_vesk_synthesize_params_init(&params) == SX_STATUS_SUCCESS &&
                sx_vesk_synthesize_params_set_random_state(params, 42) == SX_STATUS_SUCCESS;
-  for (size_t d = 0; d < kDeviceCount && ready; ++d) {
-    engines[d] = sx_test::generated_engine("en", kDevices[d], sx_model::ModelSize::bench);
+  for (size_t d = 0; d < count && ready; ++d) {
+    engines[d] = sx_test::generated_engine("en", devices[d].c_str(), sx_model::ModelSize::bench);
     // A first call, untimed: the engine's memory is then in place.
     ready = engines[d] != nullptr && timed_synthesis(engines[d], params, text) >= 0;
   }
-  std::vector<double> seconds[kDeviceCount];
+  std::vector<std::vector<double>> seconds(count);
   if (!ready) {
     state.SkipWithError("cannot open the engines");
   } else {
-    Neighbours* neighbours = beside ? new Neighbours() : nullptr;
+    auto* neighbours = new Neighbours();
+    if (load == Load::beside) neighbours->start(2, 0, -1);
+    for (size_t c = 0; load == Load::busy && c < processors; ++c) neighbours->start(1, 1, cpus[c]);
     size_t round = 0;
     for (auto _ : state) {
       double total = 0;
-      for (size_t k = 0; k < kDeviceCount; ++k) {
-        const size_t d = kOrders[round % kOrderCount][k];
+      for (size_t d : orders[round % orders.size()]) {
         const double s = timed_synthesis(engines[d], params, text);
         if (s < 0) {
           state.SkipWithError("synthesis failed");
@@ -154,27 +180,48 @@ void BM_Pool(benchmark::State& state, const char* text, bool beside) {
     }
     delete neighbours;
   }
-  for (size_t d = 0; d < kDeviceCount; ++d) {
-    const std::string name = std::string("cpu") + (kDevices[d] + 4);
+  const double one = median(seconds[0]);
+  for (size_t d = 0; d < count; ++d) {
+    std::string name = devices[d];
+    name.erase(std::remove(name.begin(), name.end(), ':'), name.end());
     state.counters[name + "_med_ms"] = median(seconds[d]) * 1e3;
     state.counters[name + "_min_ms"] =
         seconds[d].empty() ? 0 : *std::min_element(seconds[d].begin(), seconds[d].end()) * 1e3;
+    if (d > 0) state.counters[name + "_vs_cpu1"] = one > 0 ? median(seconds[d]) / one : 0;
     sx_vesk_delete(engines[d]);
   }
-  const double one = median(seconds[0]);
-  state.counters["cpu2_vs_cpu1"] = one > 0 ? median(seconds[1]) / one : 0;
   sx_vesk_synthesize_params_delete(params);
+  sched_setaffinity(0, sizeof allowed, &allowed);
 }
 
-BENCHMARK_CAPTURE(BM_Pool, short_beside, kShort, true)->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Pool, long_beside, kLong, true)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Pool, short_quiet, kShort, false)->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Pool, long_quiet, kLong, false)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, short_beside, kShort, 2, Load::beside)
+    ->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, long_beside, kLong, 2, Load::beside)
+    ->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, short_quiet, kShort, 2, Load::quiet)
+    ->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, long_quiet, kLong, 2, Load::quiet)
+    ->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, short_busy, kShort, 0, Load::busy)
+    ->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, long_busy, kLong, 0, Load::busy)
+    ->Iterations(24)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, short_all_quiet, kShort, 0, Load::quiet)
+    ->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, long_all_quiet, kLong, 0, Load::quiet)
+    ->Iterations(24)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  two_processors = hold_to_two_processors();
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+    }
+  }
+  std::fprintf(stderr, "bench_pool_neighbours: %zu processors, the first two %d and %d\n", cpus.size(),
+               cpus.size() > 0 ? cpus[0] : -1, cpus.size() > 1 ? cpus[1] : -1);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

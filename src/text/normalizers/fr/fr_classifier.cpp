@@ -240,19 +240,41 @@ static bool spaced_group(const sx_text_token_t* token, bool middle) {
   return digits(text) && (middle ? n == 3 : n >= 1 && n <= 3 && text[0] != '0');
 }
 
-/* Whether a group of three digits follows after one space. */
+/* The first group of a price written with its sign or code before spaced
+ * thousands (€1 234, € 12 345, -€1 234): an amount the money rule has read,
+ * its sign or code then one to three digits that begin with no "0". */
+static bool amount_first_group(const sx_text_token_t* token) {
+  if (token == NULL || !(token->type == SX_NORM_FR_MONEY || token->type == SX_NORM_FR_NEGATIVE_MONEY)) {
+    return false;
+  }
+  const char* text = token->text + (token->text[0] == '-' ? 1 : 0);
+  int32_t length = 0;
+  if (sx_norm_currency_prefix(text, &length) < 0) return false;
+  const char* amount = text + length;
+  const size_t n = strlen(amount);
+  return digits(amount) && n >= 1 && n <= 3 && amount[0] != '0';
+}
+
+/* Whether a group of three digits follows after one space, or the last
+ * group of a price with its sign or code glued after it (1 234 567€). */
 static bool group_follows(const sx_text_token_t* space) {
-  return is_group_space(&kDigitGroups, space) && space->next != NULL && strlen(space->next->text) == 3 &&
-         digits(space->next->text);
+  if (!is_group_space(&kDigitGroups, space) || space->next == NULL) return false;
+  const char* text = space->next->text;
+  const size_t n = strlen(text);
+  int32_t row = -1;
+  size_t sign = 0;
+  return (n == 3 && digits(text)) || (ends_in_currency(text, &row, &sign) && n - sign == 3);
 }
 
 /* A number written with its thousands parted by single spaces (1 000,
  * 12 345 678), merged from its last group `token`: walking back over a
  * space and a group of three digits while they come, to a first group of
- * one to three digits. Nothing while another group of three digits follows
- * `token` after one space (the number ends there), nor when other digits
- * stand one space before the first group (06 123 456) or the first group is
- * glued to what stands before it (1,5 000). */
+ * one to three digits, or to a price whose sign or code stands before
+ * them (€1 234 567 merges as the money €1234567; such a price ends only
+ * where an amount may end). Nothing while another group of three digits
+ * follows `token` after one space (the number ends there), nor when other
+ * digits stand one space before the first group (06 123 456) or the first
+ * group is glued to what stands before it (1,5 000). */
 static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
   if (group_follows(token->next)) return SX_STATUS_SUCCESS;
   sx_text_token_t* first = NULL;
@@ -262,10 +284,17 @@ static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_lis
       first = group;
       continue;
     }
-    if (spaced_group(group, false)) first = group;
+    if (spaced_group(group, false) || amount_first_group(group)) first = group;
     break;
   }
-  if (first == NULL || !spaced_group(first, false)) return SX_STATUS_SUCCESS;
+  if (first == NULL) return SX_STATUS_SUCCESS;
+  if (!spaced_group(first, false)) {
+    if (!amount_first_group(first)) return SX_STATUS_SUCCESS;
+    /* not in €1 234km */
+    bool end = false;
+    sx_status_t status = group_end(token, false, &end);
+    if (status != SX_STATUS_SUCCESS || !end) return status;
+  }
   const sx_text_token_t* before_first = first->prev;
   if (is_group_space(&kDigitGroups, before_first) ? before_first->prev != NULL && digits(before_first->prev->text)
                                                   : before_first != NULL && !before_first->space_follows &&
