@@ -738,11 +738,11 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
     if (status == kOk) status = sx_vesk_stream_find_phrase_end(chunker, &phrase);
     if (status != kOk) return failed(status, {"f9e34a6"});
     const sx_text_token_t* tail = chunker->pending_tokens->tail;
+    const sx_text_token_t* first = before != nullptr ? before->next : chunker->pending_tokens->head;
     if (phrase == nullptr && (is_analysed(chunker) || tail == nullptr || tail->phrase_end ||
-                              !sx_vesk_stream_ends_in_closing_mark(tail)))
+                              !sx_vesk_stream_tail_may_end(chunker, first)))
       return commit(undo);
     sx_text_token_list_free(phrase);
-    const sx_text_token_t* first = before != nullptr ? before->next : chunker->pending_tokens->head;
     size_t phrase_bytes = 0;
     status = is_analysed(chunker) ? sx_vesk_stream_settle_japanese_phrase_end(chunker, first, &phrase, &phrase_bytes)
                                   : sx_vesk_stream_settle_phrase_end(chunker, first, &phrase);

@@ -93,14 +93,21 @@ sx_status_t read_range(sx_vesk_text_chunker_t* scratch, const sx_text_token_t* f
   return status;
 }
 
-// A chunker that reads like `chunker` with a copy of its left context.
-sx_status_t scratch_chunker(const sx_vesk_text_chunker_t* chunker, sx_vesk_text_chunker_t* scratch) {
+// A chunker that reads like `chunker` with a copy of its left context,
+// and then the pending tokens from `before` up to `first` (not included)
+// read as more left context: a phrase that stands before `first`.
+sx_status_t scratch_chunker(const sx_vesk_text_chunker_t* chunker, sx_vesk_text_chunker_t* scratch,
+                            const sx_text_token_t* before = nullptr, const sx_text_token_t* first = nullptr) {
   *scratch = *chunker;
   scratch->normalized_tokens = nullptr;
   scratch->pending_tokens = nullptr;
   const sx_text_token_list_t* left = chunker->normalized_tokens;
-  if (left->head != nullptr) return sx_text_token_list_copy_range(left->head, nullptr, &scratch->normalized_tokens);
-  return sx_text_token_list_create(&scratch->normalized_tokens);
+  sx_status_t status = left->head != nullptr
+                           ? sx_text_token_list_copy_range(left->head, nullptr, &scratch->normalized_tokens)
+                           : sx_text_token_list_create(&scratch->normalized_tokens);
+  if (status != kOk || before == nullptr) return status;
+  Spoken ignored;
+  return read_range(scratch, before, first, &ignored);
 }
 
 bool is_space(const sx_text_token_t* t) {
@@ -138,6 +145,25 @@ bool text_in(const char* text, std::initializer_list<const char*> marks) {
   return false;
 }
 
+// Whether `text` is one or more of `marks` written together ("…”").
+bool made_of(const char* text, std::initializer_list<const char*> marks) {
+  if (*text == '\0') return false;
+  while (*text != '\0') {
+    size_t n = 0;
+    for (const char* mark : marks)
+      if (strncmp(text, mark, strlen(mark)) == 0) n = strlen(mark);
+    if (n == 0) return false;
+    text += n;
+  }
+  return true;
+}
+
+// Marks that end a sentence or close a quote or bracket, written together
+// after a word or dots ("…”", "?)"): nothing after them joins them.
+bool ends_and_closes(const char* text) {
+  return made_of(text, {"…", "?", "!", ")", "]", "\"", "”", "’", "'", "»", "›"});
+}
+
 // A mark a piece cannot join to what follows, after a plain word.
 bool closes_plain_phrase(const sx_text_token_t* t, const sx_text_language_tables_t* tables) {
   return t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION && is_plain_word(word_before_break(t->prev), tables) &&
@@ -160,19 +186,24 @@ bool is_spoken_mark(const sx_text_token_t* t) {
 // around it once they are plain: punctuation; quotes, brackets, dashes and
 // ellipses standing alone; a "." that the address rule took for part of an
 // address though no word follows it in its run ("met.)", "met.”", "항상...",
-// "lisait.]" where the bracket is read aloud, "매일...\"" where the quote
-// is not read, `closed`): what comes after the run cannot change that).
+// "정말요...? ", "lisait.]" where the bracket is read aloud, "매일...\""
+// where the quote is not read, `closed`): what comes after the run cannot
+// change that).
 bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* profile, bool closed = false) {
   if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return false;
   if (t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return true;
   if (text_in(t->text, {"(", ")", "[", "]", "\"", "“", "”", "„", "‘", "’", "'", "«", "»", "‹", "›", "¿", "¡", "—",
-                        "–", "―", "-", "…", ";", ":"}))
+                        "–", "―", "-", "…", ";", ":"}) ||
+      ends_and_closes(t->text))
     return true;
   if (t->type != profile->settings->types.web_dot || strcmp(t->text, ".") != 0) return false;
+  // Dots, and the marks that may end their run ("...?", "...…”"), which a
+  // space or a closing mark parts from what follows as the marks alone.
   const sx_text_token_t* next = t->next;
   while (next != nullptr && strcmp(next->text, ".") == 0) next = next->next;
+  while (next != nullptr && made_of(next->text, {"?", "!", "…"})) next = next->next;
   if (next == nullptr) return closed;
-  return is_break(next) || is_closing(next) || is_spoken_mark(next);
+  return is_break(next) || is_closing(next) || ends_and_closes(next->text) || is_spoken_mark(next);
 }
 
 // Whether the tokens from `first` through `last` are plain text: plain
@@ -242,9 +273,71 @@ bool wraps_plain_word(int32_t language, const sx_text_token_t* first, const sx_t
 }
 
 
+// The first word of the plain text that ends the phrase at `end` right
+// after a list number and its mark ("1. ", "2) ") or a heading's "##"
+// opening a line: NULL when the phrase ends otherwise.
+const sx_text_token_t* plain_after_line_opener(int32_t language, const sx_text_token_t* first,
+                                               const sx_text_token_t* end) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  if (profile == nullptr || profile->settings == nullptr) return nullptr;
+  const sx_text_language_tables_t* tables = sx_text_language_tables(language);
+  // Plain words, words no rule typed that are letters in marks ("einfach…",
+  // read with the marks' pauses), marks, spaces and line feeds; the last
+  // word reads on with nothing after it.
+  const bool closed = end->next == nullptr && sx_vesk_stream_ends_in_closing_mark(end);
+  const sx_text_token_t* start = nullptr;
+  const sx_text_token_t* last_word = nullptr;
+  for (const sx_text_token_t* t = end; t != first; t = t->prev) {
+    const bool untyped = t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_NONE &&
+                         wraps_plain_word(language, t, t);
+    const bool word = untyped || is_plain_word(t, tables);
+    if (!word && !is_break(t) && !is_plain_mark(t, profile, closed)) break;
+    if (word && last_word == nullptr) last_word = t;
+    if (!is_break(t) && is_break(t->prev)) start = t;
+  }
+  if (start == nullptr || last_word == nullptr || (profile->reads_on != nullptr && profile->reads_on(last_word)))
+    return nullptr;
+  const sx_text_token_t* opener = word_before_break(start->prev);
+  const auto all_of = [](const char* text, const char* characters) {
+    return text[0] != '\0' && strspn(text, characters) == strlen(text);
+  };
+  // The number and its mark are one token or two ("1)" where ")" is no
+  // mark of the language's own).
+  const auto is_number = [&](const char* text, size_t mark) {
+    const size_t n = strlen(text);
+    return n > mark && n <= 3 + mark && strspn(text, "0123456789") == n - mark;
+  };
+  if (opener == nullptr) return nullptr;
+  const size_t length = strlen(opener->text);
+  const bool one_token =
+      length > 0 && strchr(".)", opener->text[length - 1]) != nullptr && is_number(opener->text, 1);
+  if (one_token) {
+    // "1)" is the whole opener.
+  } else if (text_in(opener->text, {".", ")"}) && opener->prev != nullptr && is_number(opener->prev->text, 0)) {
+    opener = opener->prev;
+  } else {
+    while (opener->prev != nullptr && all_of(opener->text, "#") && all_of(opener->prev->text, "#"))
+      opener = opener->prev;
+    if (!all_of(opener->text, "#")) return nullptr;
+  }
+  const sx_text_token_t* before = opener->prev;
+  while (before != nullptr && is_space(before)) before = before->prev;
+  return before == nullptr || strcmp(before->text, "\n") == 0 ? start : nullptr;
+}
+
+// Whether the phrase from `first` to `end`, a list item or a heading
+// (plain_after_line_opener), reads as its text up to the plain text and
+// then the plain text read one after the other: the number waits for that
+// one whole word ("1. Mai" is a date, "1. Haus" ERSTES HAUS), and nothing
+// after the plain text can change it.
+sx_status_t list_item_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                                    const sx_text_token_t* end, bool* keeps, const sx_text_token_t* before);
+
 // Whether the text may be cut after `end` (the phrase runs from `first`).
+// `before`, when given, is the first token of a phrase that stands before
+// `first` and is read as its left context.
 sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
-                              const sx_text_token_t* end, bool* keeps) {
+                              const sx_text_token_t* end, bool* keeps, const sx_text_token_t* before = nullptr) {
   *keeps = false;
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
   const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
@@ -261,12 +354,13 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     sx_vesk_text_chunker_t alone = {};
     Spoken words;
     bool plain = false;
-    sx_status_t status = scratch_chunker(chunker, &alone);
+    sx_status_t status = scratch_chunker(chunker, &alone, before, first);
     const bool spoken_marks = wraps_plain_word(chunker->language, first, end);
     if (status == kOk) status = read_range(&alone, first, end->next, &words, &plain, spoken_marks, true);
     sx_text_token_list_free(alone.normalized_tokens);
     *keeps = status == kOk && plain;
-    return status;
+    if (status != kOk || plain) return status;
+    return list_item_keeps_reading(chunker, first, end, keeps, before);
   }
   // The tokens after the last space or line feed may still be continued by
   // a piece (the analyser's tokens are final): no cut among them, and they
@@ -296,7 +390,10 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
       last_after = t;
     }
   }
-  if (!word_follows && !may_be_plain) return kOk;
+  if (!word_follows) {
+    sx_status_t status = list_item_keeps_reading(chunker, first, end, keeps, before);
+    if (status != kOk || *keeps || !may_be_plain) return status;
+  }
   // A word before the cut that reads on, followed by words that read on
   // too (Dez de ...), may still be read with what comes after them: that
   // must show first.
@@ -307,7 +404,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   sx_vesk_text_chunker_t apart = {}, together = {};
   Spoken cut, whole;
   bool plain = false;
-  sx_status_t status = scratch_chunker(chunker, &apart);
+  sx_status_t status = scratch_chunker(chunker, &apart, before, first);
   const bool spoken_marks = may_be_plain && wraps_plain_word(chunker->language, first, end);
   if (status == kOk) status = read_range(&apart, first, end->next, &cut, may_be_plain ? &plain : nullptr, spoken_marks);
   if (status != kOk || plain || !word_follows) {
@@ -316,7 +413,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     return status;
   }
   status = read_range(&apart, end->next, whole_end, &cut);
-  if (status == kOk) status = scratch_chunker(chunker, &together);
+  if (status == kOk) status = scratch_chunker(chunker, &together, before, first);
   if (status == kOk) status = read_range(&together, first, whole_end, &whole);
   sx_text_token_list_free(apart.normalized_tokens);
   sx_text_token_list_free(together.normalized_tokens);
@@ -325,9 +422,24 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   return kOk;
 }
 
-// Keeps the last phrase end the search marked whose cut keeps the reading,
-// clears the marks after it, and copies the phrase up to it (NULL when no
-// end stands).
+sx_status_t list_item_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                                    const sx_text_token_t* end, bool* keeps, const sx_text_token_t* before) {
+  *keeps = false;
+  const sx_text_token_t* start = plain_after_line_opener(chunker->language, first, end);
+  if (start == nullptr) return kOk;
+  sx_vesk_text_chunker_t apart = {}, together = {};
+  Spoken cut, whole;
+  sx_status_t status = scratch_chunker(chunker, &apart, before, first);
+  if (status == kOk) status = read_range(&apart, first, start, &cut);
+  if (status == kOk) status = read_range(&apart, start, end->next, &cut);
+  if (status == kOk) status = scratch_chunker(chunker, &together, before, first);
+  if (status == kOk) status = read_range(&together, first, end->next, &whole);
+  sx_text_token_list_free(apart.normalized_tokens);
+  sx_text_token_list_free(together.normalized_tokens);
+  *keeps = status == kOk && cut == whole;
+  return status;
+}
+
 }  // namespace
 
 bool sx_vesk_stream_ends_in_closing_mark(const sx_text_token_t* tail) {
@@ -342,6 +454,13 @@ bool sx_vesk_stream_ends_in_closing_mark(const sx_text_token_t* tail) {
   return false;
 }
 
+bool sx_vesk_stream_tail_may_end(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first) {
+  const sx_text_token_t* tail = chunker->pending_tokens->tail;
+  if (tail == nullptr) return false;
+  if (sx_vesk_stream_ends_in_closing_mark(tail)) return true;
+  return first != nullptr && is_break(tail) && plain_after_line_opener(chunker->language, first, tail) != nullptr;
+}
+
 sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                                              sx_text_token_list_t** out_list) {
   *out_list = nullptr;
@@ -353,7 +472,9 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
   // Text that ends in a closing mark may end a phrase where the language's
   // search sees no end: a word keeps its brackets and quotes as one token
   // until the text is normalised ("(met)").
-  if (end != nullptr && sx_vesk_stream_ends_in_closing_mark(end)) end->phrase_end = 1;
+  // So may a list item or a heading whose plain text a space or a line
+  // feed ends, where the search waits for more words after a number.
+  if (end != nullptr && sx_vesk_stream_tail_may_end(chunker, first)) end->phrase_end = 1;
   for (; end != nullptr && end != first->prev; end = end->prev) {
     if (!end->phrase_end) continue;
     bool keeps = false;
@@ -362,9 +483,26 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
       if (status != kOk) return status;
     }
     if (keeps) break;
-    end->phrase_end = 0;
   }
-  if (end == nullptr || end == first->prev) return kOk;
+  // A phrase that holds a typed token stands once a whole token after that
+  // token reads as it does with the rest ("1. " + "Open"); the text after
+  // such an end goes with it as soon as it would after a plain phrase.
+  if (end != nullptr && end != first->prev) {
+    tried = 0;
+    for (sx_text_token_t* t = chunker->pending_tokens->tail; t != end; t = t->prev) {
+      if (!t->phrase_end || tried++ >= kMostTried) continue;
+      bool keeps = false;
+      const sx_status_t status = cut_keeps_reading(chunker, end->next, t, &keeps, first);
+      if (status != kOk) return status;
+      if (keeps) {
+        end = t;
+        break;
+      }
+    }
+  }
+  sx_text_token_t* kept = end != nullptr && end != first->prev ? end : first->prev;
+  for (sx_text_token_t* t = chunker->pending_tokens->tail; t != kept; t = t->prev) t->phrase_end = 0;
+  if (kept == first->prev) return kOk;
   return sx_text_token_list_copy_range(first, end->next, out_list);
 }
 

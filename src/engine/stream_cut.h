@@ -28,6 +28,13 @@ extern "C" {
  * pending token. */
 bool sx_vesk_stream_ends_in_closing_mark(const sx_text_token_t* tail);
 
+/* Whether the pending text may end a phrase at its last token where the
+ * language's search sees no end: it ends in a closing mark
+ * (sx_vesk_stream_ends_in_closing_mark), or it is a list item or a heading
+ * ("1. ", "2) ", "## " opening a line) whose plain text a space or a line
+ * feed ends. `first` is the first pending token no phrase has taken. */
+bool sx_vesk_stream_tail_may_end(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first);
+
 /* Keeps the last phrase end the search marked among the pending tokens
  * from `first` whose cut keeps the reading, clears the marks after it and
  * copies the phrase up to it.

@@ -168,6 +168,25 @@ sx_status_t split_run(const sx_text_basic_tokenizer_t* context, const char* text
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether text[start..end) is one or more opening quotes or brackets (or
+ * the Spanish opening marks): such marks before a custom pronunciation
+ * are tokens of their own, as before a word ("“{Nguyen|N UW IH N}”"). */
+bool opening_marks_only(const char* text, int32_t start, int32_t end) {
+  static const char* const kOpening[] = {"(", "[", "\"", "'", "\xE2\x80\x9C", "\xE2\x80\x98", "\xE2\x80\x9E",
+                                         "\xE2\x80\x9A", "\xC2\xAB", "\xE2\x80\xB9", "\xC2\xBF", "\xC2\xA1"};
+  if (start >= end) return false;
+  for (int32_t p = start; p < end;) {
+    const int32_t n = sx_text_utf8_char_length(text + p);
+    if (n <= 0 || p + n > end) return false;
+    bool opening = false;
+    for (const char* mark : kOpening)
+      opening = opening || (strlen(mark) == (size_t)n && memcmp(text + p, mark, (size_t)n) == 0);
+    if (!opening) return false;
+    p += n;
+  }
+  return true;
+}
+
 /* Appends a token of text[start..end] (inclusive). */
 sx_status_t append_token(const char* text, int32_t start, int32_t end, int symbol, int custom,
                          uint8_t space_follows, sx_text_token_list_t* list,
@@ -214,6 +233,12 @@ class BasicTokenizer {
       bool stop = sep;
       if (c == '{') {
         ++opens;
+        if (r < p && !in_group && opening_marks_only(text_, r, p)) {
+          /* Opening marks before the group end their run there. */
+          sx_status_t status = emit_run(r, p, false, false);
+          if (status != SX_STATUS_SUCCESS) return status;
+          r = p;
+        }
         if (r == p) {
           in_group = true;
           p += 1; /* the run now starts at "{" */

@@ -1,14 +1,15 @@
-// Plain chat replies: texts of words and marks only (no digits), made by a
-// seeded generator in each language's own writing, as a chat assistant
-// writes them: paragraphs, list items, headings with a colon, quotes and
-// brackets (a mark inside them included), dashes and ellipses with spaces,
-// French marks after a space and « », Spanish ¿ ¡, line feeds and blank
-// lines. And the four ways a stream is fed them: word by word, word by word
-// with line feeds ending pieces too, a character a call, and as a language
-// model sends them (the space opening a piece, marks and line feeds pieces
-// of their own, long words cut in two). Replies that hold numbers as well
-// (number_replies) are made by the same writer, for the tests that compare
-// a stream with one-shot synthesis.
+// Plain chat replies: texts of words and marks (no digits but the numbers
+// of numbered lists), made by a seeded generator in each language's own
+// writing, as a chat assistant writes them: paragraphs, list items (bullets,
+// or numbered "1. ", "2) "), headings with a colon or after "## ", quotes
+// and brackets (a mark inside them included), dashes and ellipses with
+// spaces, dots before a mark ("...?"), French marks after a space and « »,
+// Spanish ¿ ¡, line feeds and blank lines. And the four ways a stream is
+// fed them: word by word, word by word with line feeds ending pieces too, a
+// character a call, and as a language model sends them (the space opening a
+// piece, marks and line feeds pieces of their own, long words cut in two).
+// Replies that hold numbers as well (number_replies) are made by the same
+// writer, for the tests that compare a stream with one-shot synthesis.
 //
 // The plain-text latency test and the recorder of the earlier tree's counts
 // (tools/stream_latency) both include this file, so both see the same texts
@@ -69,10 +70,12 @@ struct Random {
 
 // A language's words and marks. `spaced`: words are written with spaces;
 // `space_before_marks`: ";", ":", "!" and "?" are written after a space
-// (French).
+// (French); `hash_headings`: "#" is a character of the language, so a
+// heading may open with "## ".
 struct Writing {
   bool spaced;
   bool space_before_marks;
+  bool hash_headings;
   std::vector<std::string> starters;  // words that open a sentence
   std::vector<std::string> words;
   std::vector<std::string> ends;      // sentence marks
@@ -86,87 +89,87 @@ struct Writing {
 };
 
 inline const Writing* writing(const std::string& language) {
-  static const Writing en{true, false,
+  static const Writing en{true, false, true,
       {"We", "Then", "The", "It", "She", "They", "This", "Yes", "Well", "Sure", "Here", "That"},
       {"met", "left", "said", "river", "was", "wide", "house", "small", "garden", "quiet", "morning", "walked",
        "slowly", "along", "water", "friends", "read", "book", "every", "evening", "simple", "idea", "works", "well",
        "really", "good", "question", "answer", "together", "later", "rained", "nice", "people", "often", "think",
        "about", "things", "like", "this", "with", "care", "you", "and", "the", "were", "happy", "first", "step"},
-      {".", "!", "?", "…", "..."}, {",", ":"},
+      {".", "!", "?", "…", "...", "...?", "...!"}, {",", ":"},
       {{"“", "”"}, {"\"", "\""}, {"‘", "’"}},
       {{"(", ")"}},
       {"—", "–", "-"}, {"-", "–"}, {"", ""}, {"", ""}};
-  static const Writing de{true, false,
+  static const Writing de{true, false, false,
       {"Wir", "Dann", "Der", "Es", "Sie", "Das", "Ja", "Gut", "Hier", "Heute", "Morgen", "Also"},
       {"kamen", "gingen", "sagte", "Fluss", "war", "breit", "Haus", "klein", "Garten", "ruhig", "Morgen", "liefen",
        "langsam", "entlang", "Wasser", "Freunde", "lasen", "Buch", "jeden", "Abend", "einfach", "Idee", "geht", "gut",
        "wirklich", "schön", "Frage", "Antwort", "zusammen", "später", "regnete", "nett", "Leute", "oft", "denken",
        "über", "Dinge", "wie", "diese", "mit", "Sorgfalt", "und", "die", "waren", "froh", "erste", "Schritt", "dich"},
-      {".", "!", "?", "…", "..."}, {",", ":"},
+      {".", "!", "?", "…", "...", "...?", "...!"}, {",", ":"},
       {{"“", "”"}, {"\"", "\""}, {"‘", "’"}},
       {{"(", ")"}},
       {"—", "–", "-"}, {"-", "–"}, {"", ""}, {"", ""}};
-  static const Writing fr{true, true,
+  static const Writing fr{true, true, true,
       {"Nous", "Puis", "Le", "Il", "Elle", "Ils", "Cette", "Oui", "Bien", "Voici", "Ensuite", "Alors"},
       {"venions", "partait", "dit", "rivière", "était", "large", "maison", "petite", "jardin", "calme", "matin",
        "marchait", "lentement", "près", "eau", "amis", "lisait", "livre", "chaque", "soir", "simple", "idée",
        "marche", "bien", "vraiment", "bon", "question", "réponse", "ensemble", "tard", "pleuvait", "gens", "souvent",
        "pense", "choses", "comme", "avec", "soin", "vous", "et", "la", "nuit", "bonne", "s’est", "vus", "rien",
        "l’école", "sûr"},
-      {".", "!", "?", "…", "..."}, {",", ":", ";"},
+      {".", "!", "?", "…", "...", "...?", "...!"}, {",", ":", ";"},
       {{"«", "»"}, {"“", "”"}, {"\"", "\""}},
       {{"(", ")"}, {"[", "]"}},
       {"—", "–", "-"}, {"-", "–"}, {"", ""}, {"", ""}};
-  static const Writing es{true, false,
+  static const Writing es{true, false, true,
       {"Nosotros", "Luego", "El", "Ella", "Ellos", "Esta", "Bueno", "Aquí", "Después", "Entonces", "Claro", "Hoy"},
       {"vinimos", "salió", "dijo", "río", "era", "ancho", "casa", "pequeña", "jardín", "tranquilo", "mañana",
        "caminaba", "despacio", "junto", "agua", "amigos", "leía", "libro", "cada", "noche", "simple", "idea",
        "funciona", "bien", "realmente", "bueno", "pregunta", "respuesta", "juntos", "tarde", "llovió", "gente",
        "piensa", "cosas", "como", "esta", "con", "cuidado", "usted", "y", "la", "fueron", "felices", "primer",
        "paso", "siempre", "nunca", "todo"},
-      {".", "!", "?", "…", "..."}, {",", ":", ";"},
+      {".", "!", "?", "…", "...", "...?", "...!"}, {",", ":", ";"},
       {{"“", "”"}, {"\"", "\""}},
       {{"(", ")"}, {"[", "]"}},
       {"—", "–", "-"}, {"-", "–"}, {"¿", "?"}, {"¡", "!"}};
-  static const Writing it{true, false,
+  static const Writing it{true, false, true,
       {"Noi", "Poi", "Il", "Lei", "Loro", "Questa", "Bene", "Ecco", "Dopo", "Allora", "Certo", "Oggi"},
       {"venivamo", "partì", "disse", "fiume", "era", "largo", "casa", "piccola", "giardino", "tranquillo",
        "mattina", "camminava", "piano", "lungo", "acqua", "amici", "leggeva", "libro", "ogni", "sera", "semplice",
        "idea", "funziona", "bene", "davvero", "buono", "domanda", "risposta", "insieme", "tardi", "pioveva",
        "gente", "spesso", "pensa", "cose", "come", "questa", "con", "cura", "voi", "e", "la", "furono", "felici",
        "primo", "passo", "sempre", "tutto"},
-      {".", "!", "?", "…", "..."}, {",", ":"},
+      {".", "!", "?", "…", "...", "...?", "...!"}, {",", ":"},
       {{"“", "”"}, {"\"", "\""}},
       {{"(", ")"}},
       {"—", "–", "-"}, {"-", "–"}, {"", ""}, {"", ""}};
-  static const Writing pt{true, false,
+  static const Writing pt{true, false, true,
       {"Nós", "Depois", "O", "Ela", "Eles", "Esta", "Bem", "Aqui", "Então", "Claro", "Hoje", "Sim"},
       {"viemos", "saiu", "disse", "rio", "era", "largo", "casa", "pequena", "jardim", "calmo", "manhã",
        "caminhava", "devagar", "junto", "água", "amigos", "lia", "livro", "cada", "noite", "simples", "ideia",
        "funciona", "bem", "realmente", "bom", "pergunta", "resposta", "juntos", "tarde", "choveu", "gente",
        "pensa", "coisas", "como", "esta", "com", "cuidado", "você", "e", "a", "foram", "felizes", "primeiro",
        "passo", "sempre", "nunca", "tudo"},
-      {".", "!", "?", "…", "..."}, {",", ":"},
+      {".", "!", "?", "…", "...", "...?", "...!", "...…"}, {",", ":"},
       {{"“", "”"}, {"\"", "\""}},
       {{"(", ")"}, {"[", "]"}},
       {"—", "–", "-"}, {"-", "–"}, {"", ""}, {"", ""}};
-  static const Writing ko{true, false,
+  static const Writing ko{true, false, true,
       {"우리는", "그리고", "그는", "그녀는", "오늘은", "이것은", "네", "좋아요", "여기", "그래서", "먼저", "다음"},
       {"늦게", "왔어요", "말했다", "강은", "넓었다", "집", "작은", "정원", "조용한", "아침", "천천히", "걸었다",
        "물", "친구들", "책을", "읽었다", "매일", "저녁", "간단한", "생각", "잘", "됩니다", "정말", "좋은", "질문",
        "대답", "함께", "나중에", "비가", "사람들", "자주", "이런", "것들", "조심", "당신", "그리고", "행복했다",
        "첫", "걸음", "항상", "모두", "안녕하세요", "여러분", "감사합니다", "괜찮아요", "시작합니다"},
-      {".", "!", "?", "…", "..."}, {",", ":"},
+      {".", "!", "?", "…", "...", "...?", "...!"}, {",", ":"},
       {{"“", "”"}, {"\"", "\""}, {"‘", "’"}},
       {{"(", ")"}, {"[", "]"}},
       {"—", "–", "-"}, {"-", "–"}, {"", ""}, {"", ""}};
-  static const Writing ja{false, false,
+  static const Writing ja{false, false, true,
       {"私は", "今日は", "それでは", "まず", "次に", "はい", "彼は", "東京は", "最後に", "例えば", "では", "実は"},
       {"猫", "犬", "です", "ます", "とても", "いい", "天気", "雨", "少し", "本を", "読む", "友達", "会う", "時間",
        "家に", "帰る", "説明", "します", "行く", "見る", "静かな", "朝", "川", "広い", "庭", "小さい", "水",
        "歩いた", "考え", "簡単", "質問", "答え", "一緒に", "後で", "人", "よく", "大丈夫", "ありがとう", "準備",
        "確認", "始めましょう", "わかりました", "ゆっくり", "毎日", "夜", "楽しい", "カメラ", "コーヒー"},
-      {"。", "！", "？", "…"}, {"、", "："},
+      {"。", "！", "？", "…", "...？", "…！"}, {"、", "："},
       {{"「", "」"}, {"『", "』"}},
       {{"（", "）"}},
       {}, {"・", "- "}, {"", ""}, {"", ""}};
@@ -316,23 +319,36 @@ class ReplyWriter {
       sentence();
     }
   }
-  // An opening sentence ending in a colon, then items on lines of their own.
+  // An opening sentence ending in a colon, then items on lines of their
+  // own, after bullets or numbered ("1. ", "2) ").
   void list() {
     if (numbers_ && r_.chance(70)) return numbered_list();
     body();
     mark(":");
     const uint32_t n = 2 + r_.below(2);
+    const uint32_t style = r_.below(3);
     for (uint32_t i = 0; i < n; ++i) {
       line_feeds(1);
-      const std::string& bullet = r_.pick(w_.bullets);
-      unit(bullet == "- " ? "-" : bullet);
-      if (bullet == "- " || w_.spaced) unit(" ");
+      if (style == 0) {
+        const std::string& bullet = r_.pick(w_.bullets);
+        unit(bullet == "- " ? "-" : bullet);
+        if (bullet == "- " || w_.spaced) unit(" ");
+      } else {
+        unit(std::to_string(i + 1), true);
+        unit(style == 1 ? "." : ")");
+        unit(" ");
+      }
       words(1 + r_.below(2));
       if (r_.chance(40)) mark(r_.chance(70) ? "." : r_.pick(w_.ends));
     }
   }
-  // A line of a few words, a colon or nothing after them.
+  // A line of a few words, a colon or nothing after them; sometimes after
+  // "## ".
   void heading() {
+    if (w_.hash_headings && r_.chance(50)) {
+      unit("##");
+      unit(" ");
+    }
     unit(r_.pick(w_.starters), true);
     space();
     words(r_.below(3));

@@ -271,6 +271,32 @@ INSTANTIATE_TEST_SUITE_P(Languages, StreamPiecesOf, ::testing::ValuesIn(sx_test:
                            return std::string(info.param.language);
                          });
 
+// Shapes of chat replies that a stream once read otherwise than one-shot
+// synthesis, or that one-shot synthesis refused: a custom pronunciation
+// right after an opening quote or bracket, numbered list items and "## "
+// headings, dots before a mark. Every usual cut, every two-piece cut
+// included.
+TEST_F(StreamPieces, ListsHeadingsDotsAndCustomPronunciationsReadAsOneShot) {
+  const struct {
+    const char* language;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"en",
+       {"Say “{Nguyen|N UW IH N}” slowly.", "I like ({GIF|JH IH F}) files.", "He said \"{GIF|JH IH F}\" twice.",
+        "We need:\n1. Open the door.\n2) Close it.\n", "## Recipe\nMix it well.", "Wait...? Yes, sure."}},
+      {"de", {"Sag “{Kiel|k iː l}” bitte.", "Wir brauchen:\n1. Öffnen Sie.\n2. Mai kommt.\n"}},
+      {"fr", {"Dis «{Nguyen|n u i ɛ̃}» lentement.", "Il faut :\n1. Ouvrir la porte.\n2) Fermer.\n"}},
+      {"es", {"Di ¿{GIF|x i f}? despacio.", "## Receta\n1. Agua fría.\n"}},
+      {"it", {"Dice “{GIF|dʒ i f}” piano.", "## Ricetta\n1. Acqua\n2) Sale\n"}},
+      {"pt", {"Então vamos...… Sim, claro.", "Nós:\n1. Água\n2) Casa\n", "Diz ({GIF|ʒ i f}) bem."}},
+      {"ko", {"그는 “{Nguyen|n u i ʌ n}” 말했다.", "정말요...? 네, 좋아요.", "## 요리\n1. 물\n2) 책을\n"}},
+  };
+  for (const auto& c : cases) {
+    open_engine(c.language);
+    expect_same_words(engine_, params_, c.language, c.texts);
+  }
+}
+
 // Japanese text held back and analysed again with the next piece is read
 // as it was written: runs of Latin letters, digits and marks cut across
 // pieces ("12." + "34") hand on the words of one-shot synthesis.
@@ -359,6 +385,27 @@ TEST_F(StreamPieces, PlainTextIsHandedOnAsSoonAsItsPhraseEnds) {
       // word of the next line follows.
       {"ja", {"天気歩いた\n", "・時間\n"}, {{"天気"}, {"歩", "いた"}, {"時間"}}},
       {"ja", {"します:\n", "・ます.\n", "・コーヒー\n"}, {{"します"}, {"、", "。", "ます"}, {"。", "。"}, {"・コーヒー"}}},
+      // A list number or a heading's "##" waits for the word after it, and
+      // that word goes with it.
+      {"en",
+       {"We ", "need:\n", "1. ", "Open ", "the ", "door."},
+       {{"WE"}, {"NEED", ":", "."}, {}, {"ONE", ".", "OPEN"}, {"THE"}, {}, {"DOOR", "."}}},
+      {"en",
+       {"We ", "need:\n", "2) ", "Open ", "the ", "door."},
+       {{"WE"}, {"NEED", ":", "."}, {}, {"TWO", ",", "OPEN"}, {"THE"}, {}, {"DOOR", "."}}},
+      {"en", {"## ", "Recipe\n", "Mix ", "it."}, {{}, {"NUMBER", "NUMBER", "RECIPE", "."}, {"MIX"}, {}, {"IT", "."}}},
+      // Where the language's search waits for more words after a number
+      // (German "1. Mai", French "3 pommes de plus"), a list item's number
+      // waits for its word all the same; then it goes with it when the two
+      // read apart as together, and waits once more when they do not
+      // (ERSTES HAUS).
+      {"de",
+       {"Buch:\n", "1. ", "geht ", "Schritt\n", "2. ", "Haus ", "froh\n"},
+       {{"BUCH", ":", "."}, {}, {"EINS", ".", "GEHT"}, {"SCHRITT", "."}, {}, {}, {"ZWEITES", "HAUS", "FROH", "."}, {}}},
+      {"fr", {"1) ", "dit ", "simple.\n", "2) ", "soir…"}, {{}, {"UN", ",", "DIT"}, {"SIMPLE", ".", "."}, {}, {"DEUX", ",", "SOIR", "."}, {}}},
+      // Dots, a mark and a space end a phrase as the mark does.
+      {"ko", {"정말요...? ", "네, "}, {{"정말요", ".", ".", ".", "?"}, {"네", ","}, {}}},
+      {"pt", {"Então ", "vamos...… ", "Sim, "}, {{"ENTÃO"}, {"VAMOS", ".", ".", "PONTO", "."}, {"SIM", ","}, {}}},
   };
   for (const auto& c : cases) {
     open_engine(c.language);

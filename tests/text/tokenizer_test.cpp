@@ -71,6 +71,13 @@ TEST_F(Tokenizer, CutsWordsPunctuationAndGroups) {
   EXPECT_EQ(tokens("rock-n-roll", '-', 0), (Strings{"rock[0]d", "n[0]d", "roll[0]"}));
   EXPECT_EQ(tokens("hello {tomato|T AH M} sauce"),
             (Strings{"hello[0]s", " [0]", "tomato[1]", " [0]", "sauce[0]"}));
+  // Opening quotes and brackets before a group are tokens of their own,
+  // strict and lenient alike; a word before a group is not (below).
+  for (const int lenient : {0, 1}) {
+    EXPECT_EQ(tokens("(\"{tomato|T AH M}\") x", ' ', 1, lenient),
+              (Strings{"([0]", "\"[2]", "tomato[1]", "\"[2]", ")[0]s", " [0]", "x[0]"}));
+    EXPECT_EQ(tokens("'{tomato|T}'", ' ', 1, lenient), (Strings{"'[0]", "tomato[1]", "'[0]"}));
+  }
   EXPECT_EQ(tokens("a  b", ' ', 1, 1), (Strings{"a[0]s", " [0]", "b[0]"}));
   EXPECT_EQ(tokens(" a", ' ', 1), (Strings{" [0]", "a[0]"}));
   EXPECT_EQ(tokens("a \xE2\x80\x93 b"),
