@@ -1,8 +1,8 @@
 // Everyday number shapes read whole, one-shot and streamed in every usual
-// cut: French thousands parted by spaces and a unit before a sentence-end
-// dot, German and Italian clock times written with a dot; and their
-// counterparts keep their readings (M. before a name, a dotted number that
-// is no time).
+// cut: French thousands parted by spaces (also glued to a closing mark, or
+// to a price's sign and a slash) and a unit before a sentence-end dot,
+// German and Italian clock times written with a dot; and their counterparts
+// keep their readings (M. before a name, a dotted number that is no time).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -19,6 +19,9 @@ const sx_test::LanguageReadings kReadings[] = {
       {"Il a 2 500 euros.", "IL A DEUX MILLE CINQ CENTS EUROS ."},
       {"12 345 habitants", "DOUZE MILLE TROIS CENT QUARANTE CINQ HABITANTS"},
       {"12 345,67 €", nullptr},
+      {"(1 234 567)", ", UN MILLION DEUX CENT TRENTE QUATRE MILLE CINQ CENT SOIXANTE SEPT ,"},
+      {"Il gagne 2 500€/mois.", "IL GAGNE DEUX MILLE CINQ CENTS EUROS BARRE OBLIQUE MOIS ."},
+      {"[1 000] personnes", "CROCHET OUVRANT MILLE CROCHET FERMANT PERSONNES"},
       {"Il y a 3 000 000 000 d'habitants.", "IL Y A TROIS MILLIARDS D'HABITANTS ."},
       {"J'ai couru 5 m.", "J'AI COURU CINQ MÈTRES ."},
       {"J'ai couru 5 km.", "J'AI COURU CINQ KILOMÈTRES ."},

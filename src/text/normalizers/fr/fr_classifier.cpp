@@ -158,21 +158,36 @@ sx_status_t sx_norm_fr_rule_punctuation(const sx_norm_classifier_t* classifier,
 
 /* ---- Numbers ---- */
 
+/* The byte length of the split-off symbol that begins at `text`, 0 when
+ * none does. */
+static sx_status_t symbol_at(const char* text, int32_t* length) {
+  int found = 0;
+  *length = 0;
+  sx_status_t status = sx_text_match_symbol(SX_TEXT_LANGUAGE_FR, text, &found, length);
+  if (status != SX_STATUS_SUCCESS || !found) *length = 0;
+  return status;
+}
+
 /* The group end of the number and money rules: a space or nothing after
- * the token, ")" or "'" (and "/" when `slash_ends`), a glued ",",
- * punctuation followed by a space, "\n" or nothing, or a next token that
- * begins with "-". A failed punctuation test pushes "3cc8da0", a failed
- * next-token test "73cff54"; the status passes up. */
-static sx_status_t group_end(const sx_text_token_t* token, bool slash_ends, bool* end) {
+ * the token, "'", a glued split-off symbol standing alone (")", "/", "]",
+ * ";", "…", "%"), a glued ",", punctuation followed by a space, "\n" or
+ * nothing, or a next token that begins with "-". A failed punctuation or
+ * symbol test pushes "3cc8da0", a failed next-token test "73cff54"; the
+ * status passes up. */
+static sx_status_t group_end(const sx_text_token_t* token, bool* end) {
   *end = true;
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL) return SX_STATUS_SUCCESS;
-  if ((slash_ends && text_is(next, "/")) || text_is(next, ")") || text_is(next, "'")) {
-    return SX_STATUS_SUCCESS;
+  if (text_is(next, "'") || (text_is(next, ",") && !next->space_follows)) return SX_STATUS_SUCCESS;
+  int32_t symbol = 0;
+  sx_status_t status = symbol_at(next->text, &symbol);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("3cc8da0");
+    return status;
   }
-  if (text_is(next, ",") && !next->space_follows) return SX_STATUS_SUCCESS;
+  if (symbol > 0 && (size_t)symbol == strlen(next->text)) return SX_STATUS_SUCCESS;
   int punctuation = 0;
-  sx_status_t status = sx_text_is_punctuation(SX_TEXT_LANGUAGE_FR, next->text, &punctuation);
+  status = sx_text_is_punctuation(SX_TEXT_LANGUAGE_FR, next->text, &punctuation);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("3cc8da0");
     return status;
@@ -191,11 +206,11 @@ static sx_status_t group_end(const sx_text_token_t* token, bool slash_ends, bool
 }
 
 sx_status_t sx_norm_fr_number_group_end(const sx_text_token_t* token, bool* end) {
-  return group_end(token, true, end);
+  return group_end(token, end);
 }
 
 sx_status_t sx_norm_fr_money_group_end(const sx_text_token_t* token, bool* end) {
-  return group_end(token, false, end);
+  return group_end(token, end);
 }
 
 static bool is_group(int32_t type) {
@@ -255,15 +270,34 @@ static bool amount_first_group(const sx_text_token_t* token) {
   return digits(amount) && n >= 1 && n <= 3 && amount[0] != '0';
 }
 
-/* Whether a group of three digits follows after one space, or the last
- * group of a price with its sign or code glued after it (1 234 567€). */
-static bool group_follows(const sx_text_token_t* space) {
-  if (!is_group_space(&kDigitGroups, space) || space->next == NULL) return false;
+/* Whether a group of three digits follows after one space. The token
+ * there may still hold what the classifier cuts off it later: a split-off
+ * symbol (567), 567/mois), a price's sign or code (567€), or both
+ * (567€/mois); its group then ends the number when it comes. A failed
+ * symbol test pushes "3cc8da0". */
+static sx_status_t group_follows(const sx_text_token_t* space, bool* follows) {
+  *follows = false;
+  if (!is_group_space(&kDigitGroups, space) || space->next == NULL) return SX_STATUS_SUCCESS;
   const char* text = space->next->text;
-  const size_t n = strlen(text);
-  int32_t row = -1;
-  size_t sign = 0;
-  return (n == 3 && digits(text)) || (ends_in_currency(text, &row, &sign) && n - sign == 3);
+  if (!digits_n(text, 3) || digits_n(text + 3, 1)) return SX_STATUS_SUCCESS;
+  const char* rest = text + 3;
+  int32_t sign = 0;
+  if (sx_norm_currency_prefix(rest, &sign) >= 0) rest += sign;
+  if (*rest == '\0') {
+    *follows = true;
+    return SX_STATUS_SUCCESS;
+  }
+  int32_t symbol = 0;
+  sx_status_t status = symbol_at(rest, &symbol);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("3cc8da0");
+  *follows = symbol > 0;
+  return status;
+}
+
+/* A mark that opens a quote or an aside, glued to the number it opens. */
+static bool opening_mark(const sx_text_token_t* token) {
+  return text_is(token, "(") || text_is(token, "[") || text_is(token, "«") || text_is(token, "\"") ||
+         text_is(token, "“");
 }
 
 /* A number written with its thousands parted by single spaces (1 000,
@@ -274,9 +308,12 @@ static bool group_follows(const sx_text_token_t* space) {
  * where an amount may end). Nothing while another group of three digits
  * follows `token` after one space (the number ends there), nor when other
  * digits stand one space before the first group (06 123 456) or the first
- * group is glued to what stands before it (1,5 000). */
+ * group is glued to what stands before it (1,5 000) other than a mark that
+ * opens ((1 000), [1 000]). */
 static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (group_follows(token->next)) return SX_STATUS_SUCCESS;
+  bool follows = false;
+  sx_status_t status = group_follows(token->next, &follows);
+  if (status != SX_STATUS_SUCCESS || follows) return status;
   sx_text_token_t* first = NULL;
   for (sx_text_token_t* space = token->prev; is_group_space(&kDigitGroups, space); space = first->prev) {
     sx_text_token_t* group = space->prev;
@@ -292,13 +329,13 @@ static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_lis
     if (!amount_first_group(first)) return SX_STATUS_SUCCESS;
     /* not in €1 234km */
     bool end = false;
-    sx_status_t status = group_end(token, false, &end);
+    status = group_end(token, &end);
     if (status != SX_STATUS_SUCCESS || !end) return status;
   }
   const sx_text_token_t* before_first = first->prev;
   if (is_group_space(&kDigitGroups, before_first) ? before_first->prev != NULL && digits(before_first->prev->text)
                                                   : before_first != NULL && !before_first->space_follows &&
-                                                        !text_is(before_first, "(")) {
+                                                        !opening_mark(before_first)) {
     return SX_STATUS_SUCCESS;
   }
   return merge_group_run(&kDigitGroups, is_group_space, first, first, token, list);
