@@ -532,7 +532,12 @@ namespace {
 //   the held text ends in, which the analyser may still cut otherwise;
 // except that "、", "。", "!" or "?" right after a word the analyser read
 // stands at once: the next piece cannot change how the words before the
-// mark read, and what follows the mark is analysed after it. An end may
+// mark read, and what follows the mark is analysed after it. A sentence mark
+// followed by nothing but closing brackets, quotes and line feeds
+// ("人...？）\n"), and a colon ending a line after a word or a closing mark
+// (a pause whatever the next line holds; the cut falls before its line
+// feed, which is read with the blank lines after it), need no word after
+// them: the reading apart still has to match. An end may
 // fall between the pieces of a run of marks and other text the analyser
 // keeps together ("！10", "）:\n-"), each piece placed by its own text in the
 // run.
@@ -565,6 +570,31 @@ bool closes_read_word(const sx_text_token_t* end) {
   for (const char* m : kMarks)
     if (strcmp(mark->text, m) == 0) return true;
   return false;
+}
+
+// A colon ending a line, right after a word of the analyser's or a closing
+// bracket or quote: read as a pause whatever the next line holds, so it may
+// end a phrase before its line feed, which goes with the next line.
+bool colon_ending_line(const sx_text_token_t* t) {
+  if (!text_in(t->text, {":", "："}) || t->next == nullptr || t->next->text[0] != '\n') return false;
+  const sx_text_token_t* before = word_at_or_before(t->prev);
+  if (before == nullptr) return false;
+  return before->type == SX_TEXT_TOKEN_TYPE_WORD ||
+         made_of(before->text, {")", "]", "」", "』", "】", "〕", "〉", "》", "\"", "”", "’", "»", "）"});
+}
+
+// Whether everything after `end` is closing brackets or quotes and line
+// feeds, and `end` a sentence mark: those close what the mark ended and read
+// alike whatever follows them ("人...？）\n").
+bool only_closers_after(const sx_text_token_t* end) {
+  if (!text_in(end->text, {"!", "?", "。", "！", "？"})) return false;
+  bool any = false;
+  for (const sx_text_token_t* t = end->next; t != nullptr; t = t->next) {
+    if (is_space(t)) continue;
+    if (!made_of(t->text, {")", "]", "」", "』", "】", "〕", "〉", "》", "\"", "”", "’", "»", "）", "\n"})) return false;
+    any = true;
+  }
+  return any;
 }
 
 // Whether the script of a three-byte character is hiragana (1), katakana
@@ -662,7 +692,8 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
   // ("！12:" + "30").
   const sx_text_token_t* last = word_at_or_before(end);
   if (last != nullptr && last->pieces_after != 0) {
-    if (!text_in(last->text, {")", "]", "」", "』", "】", "〕", "〉", "》", "\"", "”", "’", "»", "!", "?", "。", "、"}))
+    if (!text_in(last->text, {")", "]", "」", "』", "】", "〕", "〉", "》", "\"", "”", "’", "»", "!", "?", "。", "、"}) &&
+        !colon_ending_line(last))
       return kOk;
     bool marks_rest = true;
     const sx_text_token_t* after = last->next;
@@ -697,7 +728,8 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
       !blank(held.substr(at, next - at)))
     ++words_after;
   const bool parted = word_next && marks && (next > at || held[at - 1] == '\n');
-  if (words_after < (parted ? 1 : 2) || inside_open_run(held, at)) return kOk;
+  const bool closed = end == last && (colon_ending_line(end) || only_closers_after(end));
+  if ((words_after < (parted ? 1 : 2) && !closed) || inside_open_run(held, at)) return kOk;
   ++*tried;
   // Nothing below throws: the scratch lists are freed on every path.
   const std::string phrase = held.substr(0, at);
@@ -737,7 +769,7 @@ sx_status_t sx_vesk_stream_settle_japanese_phrase_end(const sx_vesk_text_chunker
   size_t cut = kNoOffset;
   sx_text_token_t* end = chunker->pending_tokens->tail;
   for (; end != nullptr && end != first->prev; end = end->prev) {
-    if (!end->phrase_end) continue;
+    if (!end->phrase_end && !colon_ending_line(end)) continue;
     if (tried < kMostTried) {
       const sx_status_t status = japanese_cut_checked(chunker, first, end, &whole_read, &whole, &tried, &cut);
       if (status != kOk) return status;

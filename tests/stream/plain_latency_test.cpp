@@ -113,7 +113,6 @@ int still_behind(const std::string& language, size_t cut) {
   static const std::map<std::string, std::vector<int>> counts = {
       {"de", {1, 2, 2, 1}},
       {"pt", {3, 3, 3, 0}},
-      {"ja", {0, 0, 2, 4}},
   };
   const auto found = counts.find(language);
   return found == counts.end() ? 0 : found->second[cut];

@@ -376,15 +376,23 @@ TEST_F(StreamPieces, PlainTextIsHandedOnAsSoonAsItsPhraseEnds) {
        {{"NOUS"}, {"CROCHET", "OUVRANT", "JARDIN", "CROCHET", "FERMANT"}, {"ET"}, {"\"", "S'EST", "\""}, {}, {"FINI", "."}}},
       // A mark in the piece of a date goes with that piece.
       {"ja", {"はい", "！10月", "10日", "です。"}, {{}, {"は", "い", "！"}, {}, {"ジュー", "ガツ", "トー", "カ", "です", "。"}, {}}},
-      // A colon ending a line waits for what begins the next, and is a
-      // pause whatever that is ("）:\n-" too); the bracket before it does
-      // not wait.
-      {"ja", {"それでは『楽しい』:\n", "・読む\n"}, {{"それでは", "、", "楽", "しい", "、"}, {"、", "。"}, {"読む"}}},
-      {"ja", {"まず（確認）:\n", "- 確認\n"}, {{"まず", "、", "確認", "、"}, {"、", "。"}, {"確認"}}},
+      // A colon ending a line is a pause whatever the next line begins
+      // with: it goes with its line ("）:\n" too, and a colon whose line
+      // feed comes in the next piece); the line feed waits for the next
+      // line, whose blank lines it is read with. A list number after it
+      // waits for the word after it.
+      {"ja", {"それでは『楽しい』:\n", "・読む\n"}, {{"それでは", "、", "楽", "しい", "、", "、"}, {"。"}, {"読む"}}},
+      {"ja", {"まず（確認）:\n", "- 確認\n"}, {{"まず", "、", "確認", "、", "、"}, {"。"}, {"確認"}}},
+      {"ja", {"考え:\n", "1) ", "カメラ ", "水\n"}, {{"考", "え", "、"}, {}, {}, {"。", "イチ", "、"}, {"カメラ", "水"}}},
+      {"ja", {"一緒に", "…", "確認", ":", "\n", "1"}, {{}, {"一緒"}, {"に"}, {"。"}, {"確認", "、"}, {}, {"。", "イチ"}}},
+      // Dots or none before a sentence mark in brackets: the mark goes
+      // with the piece that brings what closes it.
+      {"ja", {"人", "...？）\n", "猫\n"}, {{}, {"人", "。", "。", "。", "？"}, {"、", "。"}, {"猫"}}},
+      {"ja", {"人", "？）\n", "猫\n"}, {{}, {"人", "？"}, {"、", "。"}, {"猫"}}},
       // A line's last word, and the marks ending a line, go as soon as a
       // word of the next line follows.
       {"ja", {"天気歩いた\n", "・時間\n"}, {{"天気"}, {"歩", "いた"}, {"時間"}}},
-      {"ja", {"します:\n", "・ます.\n", "・コーヒー\n"}, {{"します"}, {"、", "。", "ます"}, {"。", "。"}, {"・コーヒー"}}},
+      {"ja", {"します:\n", "・ます.\n", "・コーヒー\n"}, {{"します", "、"}, {"。", "ます"}, {"。", "。"}, {"・コーヒー"}}},
       // A list number or a heading's "##" waits for the word after it, and
       // that word goes with it.
       {"en",
