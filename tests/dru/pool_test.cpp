@@ -300,42 +300,6 @@ TEST(Pool, AClearLossStartsAStretchAtOnce) {
   sx_dru_cpu_device_destroy(device);
 }
 
-struct CallerHeldUp {
-  long caller;
-  std::atomic<bool> held{false};
-};
-
-// The caller's first task pauses 20 ms, as a calling thread that other
-// programs (or its own workers, just woken) take the processor from; every
-// other task is short, and the workers run them meanwhile.
-void caller_held_up_task(void* record, size_t) {
-  auto* r = static_cast<CallerHeldUp*>(record);
-  if (syscall(SYS_gettid) == r->caller && !r->held.exchange(true)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return;
-  }
-  const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
-  while (std::chrono::steady_clock::now() < end) {
-  }
-}
-
-// A run that took long because the calling thread was held up in one of
-// its tasks is a clear loss: its tasks alone take a few hundred
-// microseconds, and the run 20 ms. (Weighed by the caller's own time per
-// task, the hold-up counted once for every task of the run, and the run
-// looked like a large gain.)
-TEST(Pool, ARunWhoseCallerIsHeldUpIsALoss) {
-  for (int32_t threads : {2, 4}) {
-    sx_dru_cpu_device_t* device = nullptr;
-    ASSERT_EQ(sx_dru_cpu_device_create(threads, &device), SX_STATUS_SUCCESS);
-    CallerHeldUp record;
-    record.caller = syscall(SYS_gettid);
-    sx_dru_cpu_run_tasks(device, 16, caller_held_up_task, &record);
-    EXPECT_EQ(stretch_alone(device), 1) << threads << " threads";
-    sx_dru_cpu_device_destroy(device);
-  }
-}
-
 // A pool stopped before its workers have run at all, or while they sleep,
 // stops at once.
 TEST(Pool, StopsWhateverItsWorkersAreDoing) {

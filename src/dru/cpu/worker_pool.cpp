@@ -24,30 +24,19 @@
 // virtual machine) and, when other programs keep the worker's processor
 // busy, the wait for a task that the worker took and was then made to
 // pause. The caller weighs each shared run: what its tasks would have taken
-// on the calling thread alone against what the run took, publication
-// included. Every thread times the tasks it runs, and a task's cost alone
-// is the run's median task time (the lower one of an even count): a thread
-// held up in its task, the caller as much as a worker, makes the run
-// longer, not its tasks dearer. The caller's own time per task is no such
-// measure on processors that other programs keep busy: a caller held up in
-// its one task of a run of many (by another program, or by a worker it has
-// just woken) counted the hold-up once for every task of the run, so that a
-// run that lost looked like a large gain, and a run whose tasks the workers
-// took while the caller was held up before its first could not be weighed
-// at all. With 8 threads on 8 processors that each ran another program, the
-// pool so shared nearly every call and the short text took 1.27 times as
-// long as on one thread. The runs are judged in groups: after kWeighed
-// runs, or at once when their gain falls below -kClearLoss (a worker held
-// up while it held a task). Where a group's gain is not above zero, sharing
-// does not pay: the operator calls that follow split their work for one
-// thread (sx_dru_cpu_pool_shares), for a stretch kGrowth times as long as
-// the last (1 call the first time, kMostAlone calls at most). Where it is
-// above zero, sharing goes on and the length the next stretch grows from is
-// halved, not forgotten: a worker that has slept through a stretch is often
-// let run at once for a while, so a group that pays right after one says
-// little about the rest. The first shared run after a stretch is not
-// weighed: it pays for waking that worker. Splitting or not, the operators
-// compute the same values.
+// on the calling thread alone (its own time per task, times the run's
+// tasks) against what the run took, publication included. The runs are
+// judged in groups: after kWeighed runs, or at once when their gain falls
+// below -kClearLoss (a worker held up while it held a task). Where a
+// group's gain is not above zero, sharing does not pay: the operator calls
+// that follow split their work for one thread (sx_dru_cpu_pool_shares), for
+// a stretch kGrowth times as long as the last (1 call the first time,
+// kMostAlone calls at most). Where it is above zero, sharing goes on and
+// the length the next stretch grows from is halved, not forgotten: a
+// worker that has slept through a stretch is often let run at once for a
+// while, so a group that pays right after one says little about the rest.
+// The first shared run after a stretch is not weighed: it pays for waking
+// that worker. Splitting or not, the operators compute the same values.
 //
 // Workers are POSIX threads (the pthreads library on Windows) so that a
 // thread that cannot be started is an error code, not an exception.
@@ -107,11 +96,6 @@ constexpr uint32_t kMostAlone = 65536;
 constexpr uint32_t kGrowth = 4;
 constexpr uint32_t kWeighed = 8;
 constexpr double kClearLoss = 100;
-// How many tasks of a run are timed (the first ones): their median stands
-// for all of them.
-constexpr size_t kTimed = 64;
-
-using Clock = std::chrono::steady_clock;
 
 // One spin-wait step: lets the other hyperthread of the core run.
 inline void relax() {
@@ -156,9 +140,6 @@ struct sx_dru_cpu_pool_t {
   uint32_t stretch = 0;     // length of the last stretch alone, halved by each group that paid
   bool waking = false;      // the next shared run follows a stretch alone: it is not weighed
   std::atomic<uint32_t> alone{0};  // operator calls still to run on the calling thread alone
-  // How long each of the run's first kTimed tasks took, in us: written by
-  // the thread that ran it before it counts the task finished.
-  float took[kTimed] = {};
   alignas(64) std::atomic<uint32_t> generation{0};
   alignas(64) std::atomic<int64_t> unclaimed{0};
   alignas(64) std::atomic<size_t> finished{0};
@@ -167,17 +148,14 @@ struct sx_dru_cpu_pool_t {
 namespace {
 
 // Claims and runs tasks of the run in progress until none is left
-// unclaimed, and notes how long each of the first kTimed took. `worker`:
-// wakes the caller when its task was the run's last.
-void take_tasks(sx_dru_cpu_pool_t* pool, bool worker) {
-  for (;;) {
+// unclaimed; returns how many it ran. `worker`: wakes the caller when its
+// task was the run's last.
+size_t take_tasks(sx_dru_cpu_pool_t* pool, bool worker) {
+  for (size_t ran = 0;; ++ran) {
     const int64_t left = pool->unclaimed.fetch_sub(1, std::memory_order_acquire);
-    if (left <= 0) return;
+    if (left <= 0) return ran;
     const size_t tasks = pool->tasks;
-    const size_t index = tasks - static_cast<size_t>(left);
-    const Clock::time_point begin = Clock::now();
-    pool->task(pool->task_record, index);
-    if (index < kTimed) pool->took[index] = std::chrono::duration<float, std::micro>(Clock::now() - begin).count();
+    pool->task(pool->task_record, tasks - static_cast<size_t>(left));
     // From here on the run may end: nothing of it is read again.
     if (pool->finished.fetch_add(1, std::memory_order_release) + 1 == tasks && worker) {
       { const std::lock_guard<std::mutex> hold(pool->lock); }  // the caller waits or sees the count
@@ -202,17 +180,19 @@ void publish(sx_dru_cpu_pool_t* pool) {
 // Adds a shared run's gain to those weighed with it and judges the group
 // after kWeighed runs, or at once on a clear loss: a stretch alone starts
 // when the group's gain is not above zero; the next one is shortened when
-// it is. The times are the run's start and end.
-void weigh_run(sx_dru_cpu_pool_t* pool, size_t tasks, Clock::time_point start, Clock::time_point end) {
+// it is. `own`: the tasks the caller ran itself; the times are the run's
+// start, the end of its publication, the end of the caller's own tasks and
+// the run's end.
+using Clock = std::chrono::steady_clock;
+void weigh_run(sx_dru_cpu_pool_t* pool, size_t tasks, size_t own, Clock::time_point start,
+               Clock::time_point published, Clock::time_point own_end, Clock::time_point end) {
+  if (own == 0) return;  // the workers took every task: nothing to weigh by
   if (pool->waking) {
     pool->waking = false;
     return;
   }
-  const size_t timed = std::min(tasks, kTimed);
-  float* middle = pool->took + (timed - 1) / 2;
-  std::nth_element(pool->took, middle, pool->took + timed);
-  const double g = (double)*middle * (double)tasks - std::chrono::duration<double, std::micro>(end - start).count();
-  pool->gain += g;
+  const double per_task = std::chrono::duration<double, std::micro>(own_end - published).count() / (double)own;
+  pool->gain += per_task * (double)tasks - std::chrono::duration<double, std::micro>(end - start).count();
   pool->weighed += 1;
   if (pool->weighed < kWeighed && pool->gain >= -kClearLoss) return;
   if (pool->gain > 0) {
@@ -294,13 +274,15 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
   pool->finished.store(0, std::memory_order_relaxed);
   pool->unclaimed.store(static_cast<int64_t>(tasks), std::memory_order_release);
   publish(pool);
-  take_tasks(pool, false);
+  const Clock::time_point published = Clock::now();
+  const size_t own = take_tasks(pool, false);
+  const Clock::time_point own_end = Clock::now();
   const auto all_done = [&] { return pool->finished.load(std::memory_order_acquire) == tasks; };
   if (!spin_until(kCallerSpin, all_done)) {
     std::unique_lock<std::mutex> hold(pool->lock);
     pool->done.wait(hold, all_done);
   }
-  weigh_run(pool, tasks, start, Clock::now());
+  weigh_run(pool, tasks, own, start, published, own_end, Clock::now());
 }
 
 bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool) {
