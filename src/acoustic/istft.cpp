@@ -282,9 +282,12 @@ void sx_vesk_vocoder_istft_delete(sx_vesk_vocoder_istft_t* s) {
 sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* s, int32_t frames, const float* input,
                                       int16_t* output, sx_dru_context_t* context) {
   if (frames <= 0) return SX_STATUS_SUCCESS;
-  const int32_t threads = context != nullptr ? sx_dru_host_threads(context->kind, context->device) : 1;
-  const int32_t tasks = std::max(1, std::min(threads, frames / kFramesPerTask));
   const int64_t band_length = static_cast<int64_t>(kHop) * frames;  // samples per band
+  // Both runs share one split; the first one's kind decides it.
+  const int64_t work = band_length * kBands;
+  const int32_t threads =
+      context != nullptr ? sx_dru_host_threads(context->kind, context->device, inverse_stft_task, work) : 1;
+  const int32_t tasks = std::max(1, std::min(threads, frames / kFramesPerTask));
   if (band_length > INT32_MAX / kBands || !work_buffer_grow(s->overlap_sum, kBands * tasks) ||
       !work_buffer_grow(s->frame, tasks) || !work_buffer_grow(s->window_sum, tasks) ||
       !work_buffer_grow(s->bins, tasks)) {
@@ -306,8 +309,8 @@ sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* s, int32_t frames
     inverse_stft_task(&run, 0);
     synthesize_task(&run, 0);
   } else {
-    sx_dru_host_run(context->kind, context->device, (size_t)tasks, inverse_stft_task, &run);
-    sx_dru_host_run(context->kind, context->device, (size_t)tasks, synthesize_task, &run);
+    sx_dru_host_run(context->kind, context->device, (size_t)tasks, inverse_stft_task, &run, work);
+    sx_dru_host_run(context->kind, context->device, (size_t)tasks, synthesize_task, &run, work);
   }
   if (static_cast<int64_t>(s->filter_rows) * kBands * static_cast<int64_t>(sizeof(int32_t)) >
       SX_VESK_VOCODER_FILTER_KEEP_BYTES) {

@@ -57,15 +57,17 @@ void sx_dru_free(sx_dru_device_kind_t kind, void* device, void* pointer) {
   sx_dru_devices.free[kind](device, pointer);
 }
 
-int32_t sx_dru_host_threads(sx_dru_device_kind_t kind, void* device) {
-  return kind == SX_DRU_DEVICE_CPU ? (int32_t)sx_dru_cpu_parallel_threads(static_cast<sx_dru_cpu_device_t*>(device))
-                                   : 1;
+int32_t sx_dru_host_threads(sx_dru_device_kind_t kind, void* device, void (*task)(void* record, size_t i),
+                            int64_t work) {
+  return kind == SX_DRU_DEVICE_CPU
+             ? (int32_t)sx_dru_cpu_parallel_threads(static_cast<sx_dru_cpu_device_t*>(device), task, work)
+             : 1;
 }
 
 void sx_dru_host_run(sx_dru_device_kind_t kind, void* device, size_t tasks, void (*task)(void* record, size_t i),
-                     void* record) {
+                     void* record, int64_t work) {
   if (kind == SX_DRU_DEVICE_CPU) {
-    sx_dru_cpu_run_tasks(static_cast<sx_dru_cpu_device_t*>(device), tasks, task, record);
+    sx_dru_cpu_run_tasks(static_cast<sx_dru_cpu_device_t*>(device), tasks, task, record, work);
     return;
   }
   for (size_t i = 0; i < tasks; ++i) task(record, i);

@@ -113,13 +113,15 @@ void sx_dru_free(sx_dru_device_kind_t kind, void* device, void* pointer);
 
 /* Host work between operators (the vocoder's output stage) on the CPU
  * device's threads: sx_dru_host_threads is the number of threads a split
- * can use (the CPU device's thread count when it has workers, else 1);
+ * of runs of `task` over `work` steps can use (the CPU device's thread
+ * count when it has workers and finds sharing such runs worth it, else 1);
  * sx_dru_host_run runs task(record, i) for i in [0, tasks) and returns when
  * all are done, on the CPU device's workers and the calling thread, or one
  * after the other on the calling thread (other kinds, or no workers). */
-int32_t sx_dru_host_threads(sx_dru_device_kind_t kind, void* device);
+int32_t sx_dru_host_threads(sx_dru_device_kind_t kind, void* device, void (*task)(void* record, size_t i),
+                            int64_t work);
 void sx_dru_host_run(sx_dru_device_kind_t kind, void* device, size_t tasks, void (*task)(void* record, size_t i),
-                     void* record);
+                     void* record, int64_t work);
 
 /* ------------------------------------------------------------------------
  * Operators */

@@ -3,6 +3,7 @@
 #include <semaphore.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,7 +43,7 @@ std::vector<int> run(int32_t threads, size_t tasks, size_t n) {
   EXPECT_EQ(device->pool != nullptr, threads > 1);
   std::vector<int> hits(n, 0), owner(n, -1);
   Record record = {tasks, n, &hits, &owner};
-  sx_dru_cpu_run_tasks(device, tasks, visit, &record);
+  sx_dru_cpu_run_tasks(device, tasks, visit, &record, (int64_t)n);
   sx_dru_cpu_device_destroy(device);
   for (size_t i = 0; i < n; ++i) EXPECT_EQ(hits[i], 1) << "item " << i;
   return owner;
@@ -72,17 +73,44 @@ TEST(Pool, RangesCoverEveryItemOnceWhateverTheThreads) {
   }
 }
 
+// The work the pool is told of for the runs of `count`: runs of one kind.
+constexpr int64_t kCountWork = 1000;
+
 struct Counts {
   std::vector<std::atomic<int>>* runs;  // per task: how often it ran
+  std::vector<std::atomic<long>>* threads = nullptr;  // per task: the thread that ran it
+  std::chrono::microseconds busy{0};  // how long each task keeps its thread busy
 };
 
-void count(void* record, size_t task) { (*static_cast<Counts*>(record)->runs)[task].fetch_add(1); }
+// Processor time of the calling thread, in microseconds.
+int64_t thread_us() {
+  struct timespec t = {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (int64_t)t.tv_sec * 1000000 + t.tv_nsec / 1000;
+}
 
-// Counts one run of `tasks` tasks; true when each ran exactly once.
-bool run_counted(sx_dru_cpu_device_t* device, size_t tasks) {
+// Keeps the calling thread busy until it has had `busy` of processor time,
+// however long other programs hold it up.
+void keep_busy(std::chrono::microseconds busy) {
+  const int64_t end = thread_us() + busy.count();
+  while (thread_us() < end) {
+  }
+}
+
+void count(void* record, size_t task) {
+  auto* r = static_cast<Counts*>(record);
+  (*r->runs)[task].fetch_add(1);
+  if (r->threads != nullptr) (*r->threads)[task].store(syscall(SYS_gettid));
+  keep_busy(r->busy);
+}
+
+// Counts one run of `tasks` tasks, each busy for `busy`; true when each ran
+// exactly once.
+bool run_counted(sx_dru_cpu_device_t* device, size_t tasks,
+                 std::chrono::microseconds busy = std::chrono::microseconds(0)) {
   std::vector<std::atomic<int>> runs(tasks);
-  Counts record = {&runs};
-  sx_dru_cpu_run_tasks(device, tasks, count, &record);
+  Counts record = {&runs, nullptr, busy};
+  sx_dru_cpu_run_tasks(device, tasks, count, &record, kCountWork);
   for (size_t t = 0; t < tasks; ++t) {
     if (runs[t].load() != 1) return false;
   }
@@ -202,27 +230,19 @@ TEST(Pool, RunsDoNotWaitForAWorkerThatTakesNoTask) {
   }
 }
 
-// How many task formulas in a row are told to use one thread.
-int stretch_alone(const sx_dru_cpu_device_t* device) {
+// How many task formulas in a row for runs of `task` over `work` are told
+// to use one thread.
+int stretch_alone(const sx_dru_cpu_device_t* device, sx_dru_cpu_task_fn task = count, int64_t work = kCountWork) {
   int alone = 0;
-  while (alone < 1000000 && sx_dru_cpu_parallel_threads(device) == 1) alone += 1;
+  while (alone < 1000000 && sx_dru_cpu_parallel_threads(device, task, work) == 1) alone += 1;
   return alone;
-}
-
-struct Sleepers {
-  std::atomic<long> threads[2];  // the thread that ran each task
-};
-
-void sleep_task(void* record, size_t task) {
-  static_cast<Sleepers*>(record)->threads[task].store(syscall(SYS_gettid));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 // Runs that the worker cannot help with do not pay: after 8 such runs the
 // operator calls split their work for one thread, for a stretch that grows
-// fourfold up to 65536 calls. The first run after a stretch wakes the
-// worker and is not weighed. Runs the worker shares (two tasks of 20 ms)
-// pay, and the calls after them split their work again.
+// fourfold up to 65536 calls (for runs of a few microseconds). The first run after a stretch wakes the
+// worker and is not weighed. Runs the worker shares (two tasks that keep a
+// thread busy 20 ms) pay, and the calls after them split their work again.
 TEST(Pool, RunsAloneWhileSharingDoesNotPay) {
   HeldWorker held;
   ASSERT_TRUE(held.ready());
@@ -241,27 +261,40 @@ TEST(Pool, RunsAloneWhileSharingDoesNotPay) {
       runs = 0;
     }
   }
-  EXPECT_EQ(stretches, (std::vector<int>{1, 4, 16, 64, 256, 1024, 4096, 16384, 65536, 65536}));
+  // The longest stretches hold 65536 calls, or fewer where the runs once
+  // took more than a few microseconds of processor time (a page fault, say):
+  // as many as take half a second at the kind's usual time.
+  ASSERT_EQ(stretches.size(), 10u);
+  EXPECT_EQ(std::vector<int>(stretches.begin(), stretches.begin() + 8),
+            (std::vector<int>{1, 4, 16, 64, 256, 1024, 4096, 16384}));
+  for (size_t i = 8; i < 10; ++i) {
+    EXPECT_GE(stretches[i], 16384) << "stretch " << i;
+    EXPECT_LE(stretches[i], 65536) << "stretch " << i;
+  }
   for (size_t i = 0; i < runs_before.size(); ++i) {
     EXPECT_LE(runs_before[i], i == 0 ? 8 : 9) << "stretch " << i;
     EXPECT_GE(runs_before[i], i == 0 ? 1 : 2) << "stretch " << i;
   }
   held.release();
-  // Rounds of a waking run and 8 weighed ones; the worker may come too late
-  // for all of them, and the round then ends in a stretch again.
+  // Rounds of a waking run and 8 weighed ones, until one whose every run
+  // the worker shared leaves the calls split for two threads. The worker
+  // may come too late for some runs, on a busy machine often, and other
+  // programs may slow its task down more than it saves: the round may then
+  // end in a stretch again.
   bool paid = false;
-  for (int round = 0; round < 10 && !paid; ++round) {
+  for (int round = 0; round < 20 && !paid; ++round) {
     stretch_alone(held.device);
+    int shared = 0;
     for (int run = 0; run < 9; ++run) {
-      Sleepers record = {};
-      sx_dru_cpu_run_tasks(held.device, 2, sleep_task, &record);
-      if (run > 0 && (record.threads[0].load() == held.worker() || record.threads[1].load() == held.worker())) {
-        paid = true;
-      }
+      std::vector<std::atomic<int>> runs(2);
+      std::vector<std::atomic<long>> threads(2);
+      Counts record = {&runs, &threads, std::chrono::milliseconds(20)};
+      sx_dru_cpu_run_tasks(held.device, 2, count, &record, kCountWork);
+      if (threads[0].load() == held.worker() || threads[1].load() == held.worker()) shared += 1;
     }
+    paid = shared == 9 && sx_dru_cpu_parallel_threads(held.device, count, kCountWork) == 2;
   }
-  ASSERT_TRUE(paid) << "the worker took no task of 10 rounds";
-  EXPECT_EQ(sx_dru_cpu_parallel_threads(held.device), 2);
+  EXPECT_TRUE(paid) << "no round of 20 that the worker shared left the calls split for two threads";
 }
 
 struct HeldUp {
@@ -292,12 +325,77 @@ TEST(Pool, AClearLossStartsAStretchAtOnce) {
   for (int run = 0; run < 3; ++run) {
     HeldUp record;
     record.caller = syscall(SYS_gettid);
-    sx_dru_cpu_run_tasks(device, 2, held_up_task, &record);
-    stretches.push_back(stretch_alone(device));
+    sx_dru_cpu_run_tasks(device, 2, held_up_task, &record, kCountWork);
+    stretches.push_back(stretch_alone(device, held_up_task));
   }
   // The second run wakes the worker after the first stretch: not weighed.
   EXPECT_EQ(stretches, (std::vector<int>{1, 0, 4}));
   sx_dru_cpu_device_destroy(device);
+}
+
+// The runs of one task with work in one power of two are a kind, judged
+// apart: while runs that the held worker cannot help with put theirs in
+// stretches alone, other kinds still share, and so do the same kinds once
+// their stretches have lasted as long as about half a second of their work
+// (two tasks that keep the caller busy 2.5 ms: about 100 calls).
+TEST(Pool, EachKindOfRunIsJudgedApartAndItsStretchesEndInHalfASecond) {
+  HeldWorker held;
+  ASSERT_TRUE(held.ready());
+  held.hold();
+  std::vector<int> stretches;
+  for (int run = 0; run < 100 && stretches.size() < 7; ++run) {
+    ASSERT_TRUE(run_counted(held.device, 2, std::chrono::microseconds(2500)));
+    if (run == 0) continue;
+    // Work of the same power of two is the same kind; other work, or
+    // another task, is not.
+    EXPECT_EQ(sx_dru_cpu_parallel_threads(held.device, count, 2 * kCountWork), 2);
+    EXPECT_EQ(sx_dru_cpu_parallel_threads(held.device, visit, kCountWork), 2);
+    if (const int alone = stretch_alone(held.device, count, kCountWork - 1); alone > 0) stretches.push_back(alone);
+  }
+  held.release();
+  ASSERT_EQ(stretches.size(), 7u);
+  EXPECT_EQ(std::vector<int>(stretches.begin(), stretches.begin() + 4), (std::vector<int>{1, 4, 16, 64}));
+  // The longest stretches hold about 100 calls, fewer than fourfold the
+  // last (256 after 64).
+  for (size_t i = 4; i < 7; ++i) {
+    EXPECT_GE(stretches[i], 90) << "stretch " << i;
+    EXPECT_LE(stretches[i], 110) << "stretch " << i;
+  }
+}
+
+struct CallerHeldUp {
+  long caller;
+  std::atomic<bool> held{false};
+};
+
+// The caller's first task pauses 20 ms, as a calling thread that other
+// programs (or its own workers, just woken) take the processor from; every
+// other task keeps its thread busy 20 us, and the workers run them
+// meanwhile.
+void caller_held_up_task(void* record, size_t) {
+  auto* r = static_cast<CallerHeldUp*>(record);
+  if (syscall(SYS_gettid) == r->caller && !r->held.exchange(true)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return;
+  }
+  keep_busy(std::chrono::microseconds(20));
+}
+
+// A run that took long because the calling thread was held up in one of
+// its tasks is a clear loss: its tasks take a few hundred microseconds of
+// processor time, and the run 20 ms. (Weighed by the caller's own time per
+// task, the hold-up counted once for every task of the run, and the run
+// looked like a large gain.)
+TEST(Pool, ARunWhoseCallerIsHeldUpIsALoss) {
+  for (int32_t threads : {2, 4}) {
+    sx_dru_cpu_device_t* device = nullptr;
+    ASSERT_EQ(sx_dru_cpu_device_create(threads, &device), SX_STATUS_SUCCESS);
+    CallerHeldUp record;
+    record.caller = syscall(SYS_gettid);
+    sx_dru_cpu_run_tasks(device, 16, caller_held_up_task, &record, kCountWork);
+    EXPECT_EQ(stretch_alone(device, caller_held_up_task), 1) << threads << " threads";
+    sx_dru_cpu_device_destroy(device);
+  }
 }
 
 // A pool stopped before its workers have run at all, or while they sleep,
@@ -319,7 +417,7 @@ TEST(Pool, ParallelThreadsOnlyWithAPool) {
   for (const auto& c : cases) {
     sx_dru_cpu_device_t* device = nullptr;
     ASSERT_EQ(sx_dru_cpu_device_create(c.threads, &device), SX_STATUS_SUCCESS);
-    EXPECT_EQ(sx_dru_cpu_parallel_threads(device), c.parallel) << c.threads;
+    EXPECT_EQ(sx_dru_cpu_parallel_threads(device, count, kCountWork), c.parallel) << c.threads;
     sx_dru_cpu_device_destroy(device);
   }
   sx_dru_cpu_device_destroy(nullptr);

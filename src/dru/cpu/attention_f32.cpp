@@ -98,7 +98,9 @@ sx_status_t sx_dru_cpu_attention_f32(void* device, void* op_state, const void* p
   // heads below 1 or a negative window describe no layout: nothing written.
   if (p->length <= 0 || p->heads < 1 || p->window < 0) return SX_STATUS_SUCCESS;
   const int32_t D = p->channels / p->heads;
-  const int64_t threads = sx_dru_cpu_parallel_threads(cpu);
+  // The three phases share one split; their runs are weighed together.
+  const int64_t work = (int64_t)p->length * p->length * p->channels;
+  const int64_t threads = sx_dru_cpu_parallel_threads(cpu, run_phase, work);
   Call call = {{static_cast<float*>(sx_dru_cpu_view(p->out, p->out_offset)),
                 static_cast<const float*>(sx_dru_cpu_view(p->query, p->query_offset)),
                 static_cast<const float*>(sx_dru_cpu_view(p->key, p->key_offset)),
@@ -120,7 +122,7 @@ sx_status_t sx_dru_cpu_attention_f32(void* device, void* op_state, const void* p
     call.phase[2] = sx_dru_cpu_attention_f32_weighted_sum_sse41;
   }
   for (call.current = 0; call.current < 3; ++call.current) {
-    sx_dru_cpu_run_tasks(cpu, (size_t)call.task.tasks, run_phase, &call);
+    sx_dru_cpu_run_tasks(cpu, (size_t)call.task.tasks, run_phase, &call, work);
   }
   return SX_STATUS_SUCCESS;
 }

@@ -181,7 +181,6 @@ sx_status_t run_conv(const sx_dru_cpu_device_t* cpu, const sx_dru_conv_params_t*
   task.out_channels = p->out_channels;
   task.in_channels = p->in_channels;
   task.taps = p->taps;
-  task.tasks = sx_dru_cpu::task_count(sx_dru_cpu_parallel_threads(cpu), p->rows);
   const int64_t k = (int64_t)p->taps * p->in_channels;
   // The vector kernel of the best instruction set, with its block of outputs.
   sx_dru_cpu_task_fn vector = nullptr;
@@ -224,9 +223,11 @@ sx_status_t run_conv(const sx_dru_cpu_device_t* cpu, const sx_dru_conv_params_t*
     }
     pack.packed = scratch->packed.reserve((size_t)values);
     if (pack.packed != nullptr) {
+      const sx_dru_cpu_task_fn run_pack = sx_dru_cpu::range_task<PackTask, blocks, pack_blocks>;
       pack.tasks = sx_dru_cpu::task_count(
-          std::min<int64_t>(sx_dru_cpu_parallel_threads(cpu), values / sx_dru_cpu::kPassGrain), (int64_t)blocks(&pack));
-      sx_dru_cpu_run_tasks(cpu, (size_t)pack.tasks, sx_dru_cpu::range_task<PackTask, blocks, pack_blocks>, &pack);
+          std::min<int64_t>(sx_dru_cpu_parallel_threads(cpu, run_pack, values), values / sx_dru_cpu::kPassGrain),
+          (int64_t)blocks(&pack));
+      sx_dru_cpu_run_tasks(cpu, (size_t)pack.tasks, run_pack, &pack, values);
     }
     task.packed = pack.packed;
   }
@@ -240,7 +241,9 @@ sx_status_t run_conv(const sx_dru_cpu_device_t* cpu, const sx_dru_conv_params_t*
   } else if (p->taps == 1) {
     run = sx_dru_cpu::range_task<Task, rows, conv1d_i8_generic_1tap>;
   }
-  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task);
+  const int64_t macs = (int64_t)p->rows * p->out_channels * (k > 0 ? k : 0);
+  task.tasks = sx_dru_cpu::task_count(sx_dru_cpu_parallel_threads(cpu, run, macs), p->rows);
+  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task, macs);
   return SX_STATUS_SUCCESS;
 }
 

@@ -139,17 +139,17 @@ void sx_dru_cpu_free_device_list(char** strings, int32_t count) {
   free(strings);
 }
 
-int64_t sx_dru_cpu_parallel_threads(const sx_dru_cpu_device_t* device) {
-  return device->pool != nullptr && sx_dru_cpu_pool_shares(device->pool) ? (int64_t)device->threads : 1;
+int64_t sx_dru_cpu_parallel_threads(const sx_dru_cpu_device_t* device, sx_dru_cpu_task_fn task, int64_t work) {
+  return device->pool != nullptr && sx_dru_cpu_pool_shares(device->pool, task, work) ? (int64_t)device->threads : 1;
 }
 
 void sx_dru_cpu_run_tasks(const sx_dru_cpu_device_t* device, size_t tasks, sx_dru_cpu_task_fn task,
-                          void* task_record) {
+                          void* task_record, int64_t work) {
   if (tasks <= 1) {
     task(task_record, 0);
   } else if (device->pool != nullptr) {
     __atomic_fetch_add(&const_cast<sx_dru_cpu_device_t*>(device)->pool_runs, 1, __ATOMIC_RELAXED);
-    sx_dru_cpu_pool_run(device->pool, task, task_record, tasks);
+    sx_dru_cpu_pool_run(device->pool, task, task_record, tasks, work);
   } else {
     for (size_t i = 0; i < tasks; ++i) task(task_record, i);
   }

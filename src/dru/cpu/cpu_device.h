@@ -2,9 +2,11 @@
  * device listing, and the helpers every CPU operator uses to split its work.
  *
  * A CPU operator kernel (cpu/<stem>*.cpp, registered in cpu/kernels.inc)
- * follows one pattern: choose a task count T from its own formula (using
- * sx_dru_cpu_parallel_threads, which is 1 without a pool), fill a task record
- * on the stack with the views and sizes, and hand it to sx_dru_cpu_run_tasks.
+ * follows one pattern: choose its task function and a task count T from its
+ * own formula (using sx_dru_cpu_parallel_threads, which is 1 without a pool,
+ * with the task function and the work of the run), fill a task record on
+ * the stack with the views and sizes, and hand it to sx_dru_cpu_run_tasks
+ * with the same work.
  * Task i covers items sx_dru_task_range(i, T, n). Kernels never create
  * threads and never allocate. */
 #ifndef SX_DRU_CPU_CPU_DEVICE_H
@@ -88,11 +90,13 @@ static inline void* sx_dru_cpu_view(sx_dru_buffer_t buffer, int32_t offset) {
   return (uint8_t*)((sx_dru_host_buffer_t*)buffer)->data + offset;
 }
 
-/* Thread count that task formulas may use: the device's threads when it has
- * a pool and the pool finds sharing worth it (sx_dru_cpu_pool_shares), else
- * 1. Formulas that square it do so in 64 bits. Call it once per task
+/* Thread count that task formulas may use for a run of `task` over `work`
+ * steps (the operator's own count: multiply-adds, values or rows, the
+ * same at sx_dru_cpu_run_tasks): the device's threads when it has a pool
+ * and the pool finds sharing such runs worth it (sx_dru_cpu_pool_shares),
+ * else 1. Formulas that square it do so in 64 bits. Call it once per task
  * formula: each call may count one call of a stretch alone. */
-int64_t sx_dru_cpu_parallel_threads(const sx_dru_cpu_device_t* device);
+int64_t sx_dru_cpu_parallel_threads(const sx_dru_cpu_device_t* device, sx_dru_cpu_task_fn task, int64_t work);
 
 /* Task i of `tasks` covers items [*begin, *end) of n (products in unsigned
  * 64 bits). Every item belongs to one task; sizes differ by at most one. */
@@ -103,9 +107,10 @@ static inline void sx_dru_task_range(size_t i, size_t tasks, size_t n, size_t* b
 
 /* Runs tasks 0 to tasks-1 and returns when all are done: task 0 on the
  * calling thread when tasks <= 1, else on the pool when it has more than one
- * thread, else one after the other on the calling thread. */
+ * thread, else one after the other on the calling thread. `work`: as given
+ * to sx_dru_cpu_parallel_threads for the run's task formula. */
 void sx_dru_cpu_run_tasks(const sx_dru_cpu_device_t* device, size_t tasks, sx_dru_cpu_task_fn task,
-                          void* task_record);
+                          void* task_record, int64_t work);
 
 #ifdef __cplusplus
 }

@@ -36,13 +36,15 @@ sx_status_t sx_dru_cpu_depthwise_conv1d_i8(void* device, void* op_state, const v
                p->rows,
                p->channels,
                p->taps,
-               sx_dru_cpu::task_count(sx_dru_cpu_parallel_threads(cpu), p->rows)};
+               1};
   sx_dru_cpu_task_fn run = sx_dru_cpu::range_task<Task, rows, depthwise_conv1d_i8_generic>;
   if ((cpu->isa & SX_DRU_CPU_ISA_AVX2) && p->channels % 16 == 0) {
     run = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_depthwise_conv1d_i8_avx2>;
   } else if ((cpu->isa & SX_DRU_CPU_ISA_SSE41) && p->channels % 8 == 0) {
     run = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_depthwise_conv1d_i8_sse41>;
   }
-  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task);
+  const int64_t macs = (int64_t)p->rows * p->channels * p->taps;
+  task.tasks = sx_dru_cpu::task_count(sx_dru_cpu_parallel_threads(cpu, run, macs), p->rows);
+  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task, macs);
   return SX_STATUS_SUCCESS;
 }

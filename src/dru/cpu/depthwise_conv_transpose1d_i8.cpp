@@ -54,13 +54,15 @@ sx_status_t sx_dru_cpu_depthwise_conv_transpose1d_i8(void* device, void* op_stat
                p->channels,
                p->kernel,
                p->stride,
-               sx_dru_cpu::task_count(sx_dru_cpu_parallel_threads(cpu), taps_per_phase + p->frames)};
+               1};
   sx_dru_cpu_task_fn run = sx_dru_cpu::range_task<Task, blocks, depthwise_conv_transpose1d_i8_generic>;
   if ((cpu->isa & SX_DRU_CPU_ISA_AVX2) && p->channels % 16 == 0) {
     run = sx_dru_cpu::range_task<Task, blocks, sx_dru_cpu_depthwise_conv_transpose1d_i8_avx2>;
   } else if ((cpu->isa & SX_DRU_CPU_ISA_SSE41) && p->channels % 8 == 0) {
     run = sx_dru_cpu::range_task<Task, blocks, sx_dru_cpu_depthwise_conv_transpose1d_i8_sse41>;
   }
-  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task);
+  const int64_t macs = (int64_t)p->frames * p->channels * p->kernel;
+  task.tasks = sx_dru_cpu::task_count(sx_dru_cpu_parallel_threads(cpu, run, macs), taps_per_phase + p->frames);
+  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task, macs);
   return SX_STATUS_SUCCESS;
 }

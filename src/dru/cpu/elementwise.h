@@ -36,13 +36,14 @@ sx_status_t run_elementwise(void* device, const void* params) {
   const auto* p = static_cast<const sx_dru_elementwise_params_t*>(params);
   if (p->count <= 0) return SX_STATUS_SUCCESS;
   const int64_t per_task = std::max<int64_t>(1, p->count / 131072);
+  const sx_dru_cpu_task_fn run = elementwise_task<T, Kernel>;
   ElementwiseTask<T> task = {static_cast<T*>(sx_dru_cpu_view(p->out, p->out_offset)),
                              static_cast<const T*>(sx_dru_cpu_view(p->a, p->a_offset)),
                              static_cast<const T*>(sx_dru_cpu_view(p->b, p->b_offset)),
                              p->count,
-                             (int32_t)std::min(sx_dru_cpu_parallel_threads(cpu), per_task),
+                             (int32_t)std::min(sx_dru_cpu_parallel_threads(cpu, run, p->count), per_task),
                              cpu->isa};
-  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, elementwise_task<T, Kernel>, &task);
+  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task, p->count);
   return SX_STATUS_SUCCESS;
 }
 

@@ -90,8 +90,19 @@ static sx_status_t run_linear(void* device, const void* params) {
   const auto* p = static_cast<const sx_dru_linear_params_t*>(params);
   if (p->rows <= 0 || p->out_features <= 0) return SX_STATUS_SUCCESS;
   const int64_t elements = (int64_t)p->rows * p->out_features;
-  const int64_t threads = sx_dru_cpu_parallel_threads(cpu);
   const int64_t macs = elements * (p->in_features > 0 ? p->in_features : 0);
+  const bool avx2 = (cpu->isa & SX_DRU_CPU_ISA_AVX2) != 0;
+  const bool sse41 = (cpu->isa & SX_DRU_CPU_ISA_SSE41) != 0;
+  const bool row = p->rows == 1 && (avx2 || sse41) && !(Add && p->out_features < 2);
+  sx_dru_cpu_task_fn run = range_task<sx_dru_cpu_linear_task_t, linear_elements, linear_generic<Add>>;
+  if (row) {
+    run = avx2 ? linear_row_task<K::avx2_row> : linear_row_task<K::sse41_row>;
+  } else if (p->rows != 1 && avx2) {
+    run = range_task<sx_dru_cpu_linear_task_t, linear_elements, K::avx2>;
+  } else if (p->rows != 1 && sse41) {
+    run = range_task<sx_dru_cpu_linear_task_t, linear_elements, K::sse41>;
+  }
+  const int64_t threads = sx_dru_cpu_parallel_threads(cpu, run, macs);
   const int64_t workers = std::min<int64_t>(threads * threads, std::max<int64_t>(1, macs / kLinearGrain));
   sx_dru_cpu_linear_task_t task = {static_cast<int16_t*>(sx_dru_cpu_view(p->out, p->out_offset)),
                                    static_cast<const int16_t*>(sx_dru_cpu_view(p->input, p->input_offset)),
@@ -100,19 +111,8 @@ static sx_status_t run_linear(void* device, const void* params) {
                                    p->rows,
                                    p->out_features,
                                    p->in_features,
-                                   task_count(elements, workers)};
-  const bool avx2 = (cpu->isa & SX_DRU_CPU_ISA_AVX2) != 0;
-  const bool sse41 = (cpu->isa & SX_DRU_CPU_ISA_SSE41) != 0;
-  sx_dru_cpu_task_fn run = range_task<sx_dru_cpu_linear_task_t, linear_elements, linear_generic<Add>>;
-  if (p->rows == 1 && (avx2 || sse41) && !(Add && p->out_features < 2)) {
-    task.tasks = task_count(p->out_features / 2, workers);
-    run = avx2 ? linear_row_task<K::avx2_row> : linear_row_task<K::sse41_row>;
-  } else if (p->rows != 1 && avx2) {
-    run = range_task<sx_dru_cpu_linear_task_t, linear_elements, K::avx2>;
-  } else if (p->rows != 1 && sse41) {
-    run = range_task<sx_dru_cpu_linear_task_t, linear_elements, K::sse41>;
-  }
-  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task);
+                                   row ? task_count(p->out_features / 2, workers) : task_count(elements, workers)};
+  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task, macs);
   return SX_STATUS_SUCCESS;
 }
 

@@ -66,7 +66,7 @@ sx_status_t sx_dru_cpu_lstm_i16(void* device, void* op_state, const void* params
   const auto* cpu = static_cast<const sx_dru_cpu_device_t*>(device);
   const auto* p = static_cast<const sx_dru_elementwise_params_t*>(params);
   if (p->count <= 0) return SX_STATUS_SUCCESS;
-  const bool chunked = sx_dru_cpu_parallel_threads(cpu) > 1 && p->count >= kLstmGrain;
+  const bool chunked = p->count >= kLstmGrain && sx_dru_cpu_parallel_threads(cpu, lstm_task, p->count) > 1;
   Task task = {static_cast<int16_t*>(sx_dru_cpu_view(p->out, p->out_offset)),
                static_cast<int16_t*>(sx_dru_cpu_view(p->a, p->a_offset)),
                static_cast<int16_t*>(sx_dru_cpu_view(p->b, p->b_offset)),
@@ -74,6 +74,6 @@ sx_status_t sx_dru_cpu_lstm_i16(void* device, void* op_state, const void* params
                chunked ? 128 : p->count,
                cpu->isa};
   const size_t tasks = ((size_t)p->count + (size_t)task.chunk - 1) / (size_t)task.chunk;
-  sx_dru_cpu_run_tasks(cpu, tasks, lstm_task, &task);
+  sx_dru_cpu_run_tasks(cpu, tasks, lstm_task, &task, p->count);
   return SX_STATUS_SUCCESS;
 }

@@ -32,20 +32,22 @@ sx_status_t sx_dru_cpu_normalize_i16(void* device, void* op_state, const void* p
   const auto* cpu = static_cast<const sx_dru_cpu_device_t*>(device);
   const auto* p = static_cast<const sx_dru_normalize_params_t*>(params);
   if (p->rows <= 0 || p->features <= 0) return SX_STATUS_SUCCESS;
-  const int64_t threads = sx_dru_cpu_parallel_threads(cpu);
   Task task = {static_cast<int16_t*>(sx_dru_cpu_view(p->out, p->out_offset)),
                static_cast<const int16_t*>(sx_dru_cpu_view(p->input, p->input_offset)),
                static_cast<const int16_t*>(sx_dru_cpu_view(p->shift, 0)),
                static_cast<const int16_t*>(sx_dru_cpu_view(p->scale, 0)),
                p->rows,
                p->features,
-               sx_dru_cpu::task_count(p->rows / 1024, threads * threads)};
+               1};
   sx_dru_cpu_task_fn run = sx_dru_cpu::range_task<Task, rows, normalize_i16_generic>;
   if ((cpu->isa & SX_DRU_CPU_ISA_AVX2) && p->features % 16 == 0) {
     run = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_normalize_i16_avx2>;
   } else if ((cpu->isa & SX_DRU_CPU_ISA_SSE41) && p->features % 8 == 0) {
     run = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_normalize_i16_sse41>;
   }
-  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task);
+  const int64_t values = (int64_t)p->rows * p->features;
+  const int64_t threads = sx_dru_cpu_parallel_threads(cpu, run, values);
+  task.tasks = sx_dru_cpu::task_count(p->rows / 1024, threads * threads);
+  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task, values);
   return SX_STATUS_SUCCESS;
 }

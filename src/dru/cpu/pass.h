@@ -32,8 +32,9 @@ inline void pass_task(void* record, size_t i) {
 inline void run_pass(const sx_dru_cpu_device_t* cpu, sx_dru_cpu_pass_task_t* task, int64_t items, int64_t work) {
   if (items <= 0) return;
   task->items = items;
-  task->tasks = task_count(std::min<int64_t>(sx_dru_cpu_parallel_threads(cpu), work / kPassGrain), items);
-  sx_dru_cpu_run_tasks(cpu, (size_t)task->tasks, pass_task, task);
+  const int64_t threads = sx_dru_cpu_parallel_threads(cpu, pass_task, work);
+  task->tasks = task_count(std::min<int64_t>(threads, work / kPassGrain), items);
+  sx_dru_cpu_run_tasks(cpu, (size_t)task->tasks, pass_task, task, work);
 }
 
 // The kernel of the best instruction set the device has.

@@ -118,7 +118,10 @@ sx_status_t sx_dru_cpu_quantize_rows_i16(void* device, void* op_state, const voi
   auto* scales = static_cast<float*>(sx_dru_cpu_view(p->scales, p->scales_offset));
   const auto* input = static_cast<const float*>(sx_dru_cpu_view(p->input, p->input_offset));
   const int64_t cols = p->cols > 0 ? p->cols : 0;
-  const int64_t threads = sx_dru_cpu_parallel_threads(cpu);
+  const int64_t values = p->rows * cols;
+  // One row is two runs, its largest magnitude and its quantization, of one
+  // split: the first run's kind decides it.
+  const int64_t threads = sx_dru_cpu_parallel_threads(cpu, p->rows == 1 ? row_max_task : rows_task, values);
   if (p->rows == 1) {
     RowTask t = {};
     t.k = k;
@@ -126,15 +129,15 @@ sx_status_t sx_dru_cpu_quantize_rows_i16(void* device, void* op_state, const voi
     t.input = input;
     t.n = (size_t)cols;
     t.tasks = (size_t)sx_dru_cpu::task_count(std::min<int64_t>(threads, cols / sx_dru_cpu::kPassGrain), kMaxRowTasks);
-    sx_dru_cpu_run_tasks(cpu, t.tasks, row_max_task, &t);
+    sx_dru_cpu_run_tasks(cpu, t.tasks, row_max_task, &t, values);
     float amax = 0.0f;
     for (size_t i = 0; i < t.tasks; ++i) amax = t.maxima[i] > amax ? t.maxima[i] : amax;
     t.b = row_factor(amax, &scales[0]);
-    sx_dru_cpu_run_tasks(cpu, t.tasks, row_quantize_task, &t);
+    sx_dru_cpu_run_tasks(cpu, t.tasks, row_quantize_task, &t, values);
     return SX_STATUS_SUCCESS;
   }
   RowsTask t = {k, out, scales, input, (size_t)p->rows, (size_t)cols, 0};
-  t.tasks = sx_dru_cpu::task_count(std::min<int64_t>(threads, p->rows * cols / sx_dru_cpu::kPassGrain), p->rows);
-  sx_dru_cpu_run_tasks(cpu, (size_t)t.tasks, rows_task, &t);
+  t.tasks = sx_dru_cpu::task_count(std::min<int64_t>(threads, values / sx_dru_cpu::kPassGrain), p->rows);
+  sx_dru_cpu_run_tasks(cpu, (size_t)t.tasks, rows_task, &t, values);
   return SX_STATUS_SUCCESS;
 }

@@ -43,17 +43,18 @@ sx_status_t sx_dru_cpu_softmax_i16(void* device, void* op_state, const void* par
   const auto* cpu = static_cast<const sx_dru_cpu_device_t*>(device);
   const auto* p = static_cast<const sx_dru_rows_params_t*>(params);
   if (p->rows <= 0 || p->cols <= 0) return SX_STATUS_SUCCESS;
-  const int64_t threads = sx_dru_cpu_parallel_threads(cpu);
   Task task = {static_cast<int32_t*>(sx_dru_cpu_view(p->out, p->out_offset)),
-               static_cast<const int16_t*>(sx_dru_cpu_view(p->a, p->a_offset)), p->rows, p->cols,
-               sx_dru_cpu::task_count(std::min<int64_t>(p->rows, (int64_t)p->rows * p->cols / sx_dru_cpu::kPassGrain),
-                                      threads * threads)};
+               static_cast<const int16_t*>(sx_dru_cpu_view(p->a, p->a_offset)), p->rows, p->cols, 1};
   sx_dru_cpu_task_fn run = sx_dru_cpu::range_task<Task, rows, softmax_i16_generic>;
   if ((cpu->isa & SX_DRU_CPU_ISA_AVX2) && p->cols % 16 == 0) {
     run = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_softmax_i16_avx2>;
   } else if ((cpu->isa & SX_DRU_CPU_ISA_SSE41) && p->cols % 8 == 0) {
     run = sx_dru_cpu::range_task<Task, rows, sx_dru_cpu_softmax_i16_sse41>;
   }
-  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task);
+  const int64_t values = (int64_t)p->rows * p->cols;
+  const int64_t threads = sx_dru_cpu_parallel_threads(cpu, run, values);
+  task.tasks =
+      sx_dru_cpu::task_count(std::min<int64_t>(p->rows, values / sx_dru_cpu::kPassGrain), threads * threads);
+  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task, values);
   return SX_STATUS_SUCCESS;
 }

@@ -66,13 +66,15 @@ sx_status_t sx_dru_cpu_transpose_i8(void* device, void* op_state, const void* pa
   const auto* p = static_cast<const sx_dru_transpose_params_t*>(params);
   if (p->rows <= 0 || p->cols <= 0 || p->batch <= 0) return SX_STATUS_SUCCESS;
   const int64_t work = (int64_t)p->batch * p->rows * p->cols;
+  const sx_dru_cpu_task_fn run = sx_dru_cpu::range_task<Task, matrices, transpose_range>;
+  const int64_t threads = sx_dru_cpu_parallel_threads(cpu, run, work);
   Task task = {.out = static_cast<int8_t*>(sx_dru_cpu_view(p->out, p->out_offset)),
                .input = static_cast<const int8_t*>(sx_dru_cpu_view(p->input, p->input_offset)),
                .batch = p->batch,
                .rows = p->rows,
                .cols = p->cols,
                .tasks = sx_dru_cpu::task_count(
-                   std::min<int64_t>(sx_dru_cpu_parallel_threads(cpu), work / sx_dru_cpu::kPassGrain), p->batch)};
-  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, sx_dru_cpu::range_task<Task, matrices, transpose_range>, &task);
+                   std::min<int64_t>(threads, work / sx_dru_cpu::kPassGrain), p->batch)};
+  sx_dru_cpu_run_tasks(cpu, (size_t)task.tasks, run, &task, work);
   return SX_STATUS_SUCCESS;
 }

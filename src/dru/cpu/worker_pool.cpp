@@ -21,22 +21,36 @@
 //
 // Sharing a run costs the caller the wake of a sleeping worker (several
 // microseconds where waking a thread on another processor is dear, as in a
-// virtual machine) and, when other programs keep the worker's processor
-// busy, the wait for a task that the worker took and was then made to
-// pause. The caller weighs each shared run: what its tasks would have taken
-// on the calling thread alone (its own time per task, times the run's
-// tasks) against what the run took, publication included. The runs are
-// judged in groups: after kWeighed runs, or at once when their gain falls
-// below -kClearLoss (a worker held up while it held a task). Where a
-// group's gain is not above zero, sharing does not pay: the operator calls
-// that follow split their work for one thread (sx_dru_cpu_pool_shares), for
-// a stretch kGrowth times as long as the last (1 call the first time,
-// kMostAlone calls at most). Where it is above zero, sharing goes on and
-// the length the next stretch grows from is halved, not forgotten: a
-// worker that has slept through a stretch is often let run at once for a
-// while, so a group that pays right after one says little about the rest.
-// The first shared run after a stretch is not weighed: it pays for waking
-// that worker. Splitting or not, the operators compute the same values.
+// virtual machine, up to a few hundred for seven of them) and, when other
+// programs keep the processors busy, the wait for a task that a worker
+// took and was then made to pause. Whether that pays depends on the run's
+// size: with 8 threads on 8 quiet virtual processors the runs whose tasks
+// took under 100 us in all lost 50 to 100 us each, the larger ones gained
+// up to 30 ms. So the pool judges each kind of run apart: the runs of one
+// task function whose work (the operator's count of its steps) lies in one
+// power of two. It keeps kKinds of them, each in the first free slot of
+// kProbe from where its key's hash points; a kind that finds none free
+// shares the first one with the kind there.
+//
+// The caller weighs each shared run: what its tasks would have taken on
+// one thread against what the run took, publication included. What the
+// tasks would have taken is the processor time each thread spent in them,
+// which does not grow while a thread is held up: a worker made to pause by
+// other programs while it holds a task, or the calling thread made to
+// pause in its own, makes the run longer, not its tasks dearer. The runs of
+// a kind are judged in groups: after kWeighed runs, or at once when their
+// gain falls below -kClearLoss (a thread held up while it held a task).
+// Where a group's gain is not above zero, sharing does not pay: that
+// kind's operator calls that follow split their work for one thread
+// (sx_dru_cpu_pool_shares), for a stretch kGrowth times as long as the
+// last (1 call the first time, at most kMostAlone calls or as many as
+// take kMostAloneTime at the kind's usual work). Where it is above zero,
+// sharing goes on and the length the next stretch grows from is halved,
+// not forgotten: a worker that has slept through a stretch is often let
+// run at once for a while, so a group that pays right after one says
+// little about the rest. The first shared run after a stretch is not
+// weighed: it pays for waking that worker. Splitting or not, the operators
+// compute the same values.
 //
 // Workers are POSIX threads (the pthreads library on Windows) so that a
 // thread that cannot be started is an error code, not an exception.
@@ -44,6 +58,7 @@
 
 #include <pthread.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -72,30 +87,48 @@ constexpr auto kWorkerSpin = std::chrono::microseconds(0);
 // sleeps: they are under way and mostly end within a task's time.
 constexpr auto kCallerSpin = std::chrono::microseconds(200);
 
-// The longest stretch of operator calls that run on the calling thread
-// alone before runs are shared again to see whether sharing pays by now
-// (about 14 short texts' calls, or 1.3 long ones'), how much longer each
-// stretch is than the last, how many shared runs are weighed together and
-// the loss, in microseconds, that judges a group at once. Measured beside
-// the neighbours above, where the worker's processor has no time to spare,
-// the median short text on "cpu:2" took 1.11 to 1.13 times as long as on
-// "cpu:1" without stretches. With stretches doubling up to 4096 calls, 8
-// runs weighed together and a group that paid ending the stretches, 1.01
-// to 1.03: about 40 of a short text's 300 runs were still shared, mostly
-// right after a stretch, where the worker came in time and the group paid,
-// and while the stretches grew again from 1 call. With the constants
-// below, about 3 (0.996 to 1.003 in 4 runs of 150 rounds), as close as
-// "cpu:2" came when it never shared (1.003 to 1.009) and as "cpu:1" came
-// to itself (0.996 to 1.003); the long text 0.98 to 1.02, shared or
-// not. Alone on the two processors "cpu:2" keeps its lead (0.72 to 0.82
-// of "cpu:1" on the short text, 0.61 to 0.67 on the long one). Weighing
-// runs one by one (a running average) now and then let the stretches grow
-// ever longer on quiet processors too; so did judging a group by how many
-// of its runs the worker came in time for.
+// The longest stretch of operator calls of a kind that run on the
+// calling thread alone before runs are shared again to see whether sharing
+// pays by now, in calls and in the processor time of the kind's usual
+// runs, how much longer each stretch is than the last, how many shared runs
+// are weighed together and the loss, in microseconds, that judges a group
+// at once. Measured beside two neighbours on two processors (each spins
+// 150 us and sleeps 150 us, bench_pool_neighbours), where the worker's
+// processor has no time to spare, the median short text on "cpu:2" took
+// 1.11 to 1.13 times as long as on "cpu:1" without stretches. With
+// stretches doubling up to 4096 calls, 8 runs weighed together and a group
+// that paid ending the stretches, 1.01 to 1.03: about 40 of a short text's
+// 300 runs were still shared, mostly right after a stretch, where the
+// worker came in time and the group paid, and while the stretches grew
+// again from 1 call. With stretches growing fourfold and halved by a
+// group that paid, about 3, as close as "cpu:2" came when it never shared.
+// Weighing runs one by one (a running average) now and then let the
+// stretches grow ever longer on quiet processors too; so did judging a
+// group by how many of its runs the worker came in time for.
+//
+// On 8 processors that each also ran a program that never sleeps and one
+// that spins 150 us and sleeps 150 us, one verdict for every run, weighed
+// by the caller's own time per task, had "cpu:8" take 1.37 times as long
+// as "cpu:1" on the short text: most runs went unweighed (the workers took
+// every task while the caller was still waking them), and a caller held up
+// in its one task of eight counted the hold-up eight times, as a gain.
+// With the processor time of every task and the kinds apart, 0.98 to 1.02
+// for "cpu", "cpu:4" and "cpu:8", and the long text 0.43 to 0.76 (0.62 to
+// 0.97 before), as the large runs still pay there. Alone on the 8
+// processors, the short text 0.80 to 0.84 (0.88 to 1.19 before) and the
+// long one 0.43 to 0.50 (0.46 to 0.51). With the processor time but one
+// verdict for every run, the small runs' losses put the large ones in
+// stretches too: the long text on "cpu:8" alone on the processors took
+// 1.01 times as long as on "cpu:1".
 constexpr uint32_t kMostAlone = 65536;
+constexpr double kMostAloneTime = 500000;  // us: half a second
 constexpr uint32_t kGrowth = 4;
 constexpr uint32_t kWeighed = 8;
 constexpr double kClearLoss = 100;
+// How many kinds of run the pool keeps apart, and how many slots a kind
+// may look through for its own.
+constexpr size_t kKinds = 512;
+constexpr size_t kProbe = 8;
 
 // One spin-wait step: lets the other hyperthread of the core run.
 inline void relax() {
@@ -119,6 +152,19 @@ bool spin_until(std::chrono::microseconds spin, Ready ready) {
 
 }  // namespace
 
+// Whether sharing pays for one kind of run, kept by the caller under
+// run_lock, but `alone`, which sx_dru_cpu_pool_shares counts down. The key
+// is written once, under run_lock, and read by sx_dru_cpu_pool_shares.
+struct sx_dru_cpu_pool_kind_t {
+  std::atomic<uint64_t> key{0};  // the kind's key (kind_key), 0 while the slot is free
+  double gain = 0;       // the gain of the shared runs weighed so far, in us
+  float usual = 0;       // processor time of the kind's usual shared run, in us
+  uint32_t weighed = 0;  // how many shared runs have been weighed so far
+  uint32_t stretch = 0;  // length of the last stretch alone, halved by each group that paid
+  bool waking = false;   // the next shared run follows a stretch alone: it is not weighed
+  std::atomic<uint32_t> alone{0};  // operator calls still to run on the calling thread alone
+};
+
 struct sx_dru_cpu_pool_t {
   int32_t workers = 0;  // started and not yet joined
   pthread_t* handles = nullptr;
@@ -133,29 +179,44 @@ struct sx_dru_cpu_pool_t {
   sx_dru_cpu_task_fn task = nullptr;
   void* task_record = nullptr;
   size_t tasks = 0;
-  // Whether sharing pays, kept by the caller (under run_lock but `alone`,
-  // which sx_dru_cpu_pool_shares counts down).
-  double gain = 0;          // the gain of the shared runs weighed so far, in us
-  uint32_t weighed = 0;     // how many shared runs have been weighed so far
-  uint32_t stretch = 0;     // length of the last stretch alone, halved by each group that paid
-  bool waking = false;      // the next shared run follows a stretch alone: it is not weighed
-  std::atomic<uint32_t> alone{0};  // operator calls still to run on the calling thread alone
+  // Whether sharing pays, for each kind of run.
+  sx_dru_cpu_pool_kind_t kinds[kKinds];
   alignas(64) std::atomic<uint32_t> generation{0};
   alignas(64) std::atomic<int64_t> unclaimed{0};
   alignas(64) std::atomic<size_t> finished{0};
+  // The processor time of the run's finished tasks, in nanoseconds: each
+  // task's is added before the task counts itself finished.
+  alignas(64) std::atomic<int64_t> work{0};
 };
 
 namespace {
 
+// The processor time the calling thread has had, in nanoseconds: it does
+// not grow while other programs hold the thread up. Wall time where the
+// system has no such clock.
+int64_t thread_time_ns() {
+  struct timespec now = {};
+#ifdef CLOCK_THREAD_CPUTIME_ID
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
+#endif
+    clock_gettime(CLOCK_MONOTONIC, &now);
+  return (int64_t)now.tv_sec * 1000000000 + (int64_t)now.tv_nsec;
+}
+
 // Claims and runs tasks of the run in progress until none is left
-// unclaimed; returns how many it ran. `worker`: wakes the caller when its
-// task was the run's last.
-size_t take_tasks(sx_dru_cpu_pool_t* pool, bool worker) {
-  for (size_t ran = 0;; ++ran) {
+// unclaimed, and adds the processor time they took to the run's `work`.
+// `worker`: wakes the caller when its task was the run's last.
+void take_tasks(sx_dru_cpu_pool_t* pool, bool worker) {
+  int64_t begin = 0;
+  for (;;) {
     const int64_t left = pool->unclaimed.fetch_sub(1, std::memory_order_acquire);
-    if (left <= 0) return ran;
+    if (left <= 0) return;
+    if (begin == 0) begin = thread_time_ns();
     const size_t tasks = pool->tasks;
     pool->task(pool->task_record, tasks - static_cast<size_t>(left));
+    const int64_t end = thread_time_ns();
+    pool->work.fetch_add(end - begin, std::memory_order_relaxed);
+    begin = end;
     // From here on the run may end: nothing of it is read again.
     if (pool->finished.fetch_add(1, std::memory_order_release) + 1 == tasks && worker) {
       { const std::lock_guard<std::mutex> hold(pool->lock); }  // the caller waits or sees the count
@@ -177,33 +238,64 @@ void publish(sx_dru_cpu_pool_t* pool) {
   if (sleeping) pool->wake.notify_all();
 }
 
-// Adds a shared run's gain to those weighed with it and judges the group
-// after kWeighed runs, or at once on a clear loss: a stretch alone starts
-// when the group's gain is not above zero; the next one is shortened when
-// it is. `own`: the tasks the caller ran itself; the times are the run's
-// start, the end of its publication, the end of the caller's own tasks and
-// the run's end.
+// The key of the runs of `task` whose work lies in the power of two of
+// `work`: a hash, never 0.
+uint64_t kind_key(sx_dru_cpu_task_fn task, int64_t work) {
+  const uint64_t size = work > 1 ? 64 - (uint64_t)__builtin_clzll((unsigned long long)work) : 0;
+  uint64_t h = ((uint64_t)(uintptr_t)task ^ (size << 56)) * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 32;
+  return h == 0 ? 1 : h;
+}
+
+// The slot of a kind: the one that holds its key, else the first of its
+// slots when none is free, else, where `claim`, a free one it then holds,
+// else null (no run of the kind has been weighed yet).
+sx_dru_cpu_pool_kind_t* kind_of(sx_dru_cpu_pool_t* pool, uint64_t key, bool claim) {
+  const size_t first = (size_t)(key % kKinds);
+  for (size_t i = 0; i < kProbe; ++i) {
+    sx_dru_cpu_pool_kind_t* kind = &pool->kinds[(first + i) % kKinds];
+    const uint64_t held = kind->key.load(std::memory_order_acquire);
+    if (held == key) return kind;
+    if (held == 0) {
+      if (!claim) return nullptr;
+      kind->key.store(key, std::memory_order_release);
+      return kind;
+    }
+  }
+  return &pool->kinds[first];
+}
+
+// Adds a shared run's gain to those of its kind weighed with it and judges
+// the group after kWeighed runs, or at once on a clear loss: a stretch
+// alone starts when the group's gain is not above zero; the next one is
+// shortened when it is. `work`: the processor time of the run's tasks, in
+// nanoseconds; the times are the run's start and end.
 using Clock = std::chrono::steady_clock;
-void weigh_run(sx_dru_cpu_pool_t* pool, size_t tasks, size_t own, Clock::time_point start,
-               Clock::time_point published, Clock::time_point own_end, Clock::time_point end) {
-  if (own == 0) return;  // the workers took every task: nothing to weigh by
-  if (pool->waking) {
-    pool->waking = false;
+void weigh_run(sx_dru_cpu_pool_kind_t* kind, int64_t work, Clock::time_point start, Clock::time_point end) {
+  // The usual time moves an eighth of the way to each run's, by at most an
+  // eighth of itself: a run that a page fault or a cold cache made dear
+  // does not cut the stretches short.
+  const float us = 1e-3f * (float)work;
+  kind->usual = kind->usual == 0 ? us : kind->usual + 0.125f * std::clamp(us - kind->usual, -kind->usual, kind->usual);
+  if (kind->waking) {
+    kind->waking = false;
     return;
   }
-  const double per_task = std::chrono::duration<double, std::micro>(own_end - published).count() / (double)own;
-  pool->gain += per_task * (double)tasks - std::chrono::duration<double, std::micro>(end - start).count();
-  pool->weighed += 1;
-  if (pool->weighed < kWeighed && pool->gain >= -kClearLoss) return;
-  if (pool->gain > 0) {
-    pool->stretch /= 2;
+  kind->gain += (double)us - std::chrono::duration<double, std::micro>(end - start).count();
+  kind->weighed += 1;
+  if (kind->weighed < kWeighed && kind->gain >= -kClearLoss) return;
+  if (kind->gain > 0) {
+    kind->stretch /= 2;
   } else {
-    pool->stretch = pool->stretch == 0 ? 1 : std::min(kMostAlone, kGrowth * pool->stretch);
-    pool->alone.store(pool->stretch, std::memory_order_relaxed);
-    pool->waking = true;
+    const double most = std::min<double>(kMostAlone, std::max(1.0, kMostAloneTime / std::max(1.0f, kind->usual)));
+    kind->stretch = std::min(std::max<uint32_t>(1, kGrowth * kind->stretch), (uint32_t)most);
+    kind->alone.store(kind->stretch, std::memory_order_relaxed);
+    kind->waking = true;
   }
-  pool->gain = 0;
-  pool->weighed = 0;
+  kind->gain = 0;
+  kind->weighed = 0;
 }
 
 void* worker_main(void* argument) {
@@ -264,7 +356,8 @@ sx_dru_cpu_pool_t* sx_dru_cpu_pool_create(int32_t threads) {
   return pool;
 }
 
-void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void* task_record, size_t tasks) {
+void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void* task_record, size_t tasks,
+                         int64_t work) {
   if (tasks == 0) return;
   const std::lock_guard<std::mutex> turn(pool->run_lock);
   const Clock::time_point start = Clock::now();
@@ -272,23 +365,24 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
   pool->task_record = task_record;
   pool->tasks = tasks;
   pool->finished.store(0, std::memory_order_relaxed);
+  pool->work.store(0, std::memory_order_relaxed);
   pool->unclaimed.store(static_cast<int64_t>(tasks), std::memory_order_release);
   publish(pool);
-  const Clock::time_point published = Clock::now();
-  const size_t own = take_tasks(pool, false);
-  const Clock::time_point own_end = Clock::now();
+  take_tasks(pool, false);
   const auto all_done = [&] { return pool->finished.load(std::memory_order_acquire) == tasks; };
   if (!spin_until(kCallerSpin, all_done)) {
     std::unique_lock<std::mutex> hold(pool->lock);
     pool->done.wait(hold, all_done);
   }
-  weigh_run(pool, tasks, own, start, published, own_end, Clock::now());
+  weigh_run(kind_of(pool, kind_key(task, work), true), pool->work.load(std::memory_order_relaxed), start, Clock::now());
 }
 
-bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool) {
-  const uint32_t alone = pool->alone.load(std::memory_order_relaxed);
+bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work) {
+  sx_dru_cpu_pool_kind_t* kind = kind_of(pool, kind_key(task, work), false);
+  if (kind == nullptr) return true;
+  const uint32_t alone = kind->alone.load(std::memory_order_relaxed);
   if (alone == 0) return true;
-  pool->alone.store(alone - 1, std::memory_order_relaxed);
+  kind->alone.store(alone - 1, std::memory_order_relaxed);
   return false;
 }
 

@@ -8,8 +8,10 @@
  * tasks as they are free and never waits for a worker that took none, and a
  * worker that comes late touches nothing of a run that has ended. Between
  * runs the workers check briefly for the next one, then sleep until it
- * comes. Where sharing does not pay, the pool tells the operators to run on
- * the calling thread alone for a while (sx_dru_cpu_pool_shares). */
+ * comes. Where sharing does not pay for a kind of run (the runs of one task
+ * function with work of one power of two), the pool tells the operators to
+ * run that kind on the calling thread alone for a while
+ * (sx_dru_cpu_pool_shares). */
 #ifndef SX_DRU_CPU_WORKER_POOL_H
 #define SX_DRU_CPU_WORKER_POOL_H
 
@@ -31,17 +33,21 @@ typedef void (*sx_dru_cpu_task_fn)(void* task_record, size_t task);
 sx_dru_cpu_pool_t* sx_dru_cpu_pool_create(int32_t threads);
 /* Runs tasks 0 to tasks-1, each once, spread over the calling thread and
  * the workers that are free to help, and returns when all are done; what
- * the tasks wrote is then visible to the caller. Runs of one pool from
- * several threads take turns. */
-void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void* task_record, size_t tasks);
-/* Whether the next operator call is to split its work over the pool's
- * threads: false while the pool is in a stretch of calls that run on the
- * calling thread alone, which it takes where sharing runs with the workers
- * has lately cost more time than it saved (workers that come late, or that
+ * the tasks wrote is then visible to the caller. `work`: the operator's
+ * count of the run's steps, as given to sx_dru_cpu_pool_shares; the run is
+ * weighed with the others of its kind. Runs of one pool from several
+ * threads take turns. */
+void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void* task_record, size_t tasks,
+                         int64_t work);
+/* Whether the next operator call whose runs are of `task` with `work`
+ * steps is to split its work over the pool's threads: false while that
+ * kind of run is in a stretch of calls that run on the calling thread
+ * alone, which the pool takes where sharing such runs with the workers has
+ * lately cost more time than it saved (workers that come late, or that
  * other programs on their processors hold up while they hold a task). Each
- * false answer counts one call of the stretch. Splitting or not, an
+ * false answer counts one call of the kind's stretch. Splitting or not, an
  * operator computes the same values. */
-bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool);
+bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work);
 /* Stops and joins the workers and frees the pool; NULL is ignored. */
 void sx_dru_cpu_pool_destroy(sx_dru_cpu_pool_t* pool);
 

@@ -22,8 +22,8 @@ void sx_dru_cpu_buffer_unmap(void*, sx_dru_buffer_t, uint8_t) {}
 int32_t sx_dru_cpu_buffer_size(void*, sx_dru_buffer_t) { return 0; }
 sx_status_t sx_dru_cpu_list_devices(char***, int32_t*) { return SX_STATUS_RUNTIME_ERROR; }
 void sx_dru_cpu_free_device_list(char**, int32_t) {}
-int64_t sx_dru_cpu_parallel_threads(const sx_dru_cpu_device_t*) { return 1; }
-void sx_dru_cpu_run_tasks(const sx_dru_cpu_device_t*, size_t, sx_dru_cpu_task_fn, void*) {}
+int64_t sx_dru_cpu_parallel_threads(const sx_dru_cpu_device_t*, sx_dru_cpu_task_fn, int64_t) { return 1; }
+void sx_dru_cpu_run_tasks(const sx_dru_cpu_device_t*, size_t, sx_dru_cpu_task_fn, void*, int64_t) {}
 
 sx_status_t sx_dru_cpu_conv1d_i8_bias_i16(void*, const sx_dru_step_t*, int32_t) { return SX_STATUS_RUNTIME_ERROR; }
 sx_status_t sx_dru_cpu_conv1d_i8_f32(void*, const sx_dru_step_t*, int32_t) { return SX_STATUS_RUNTIME_ERROR; }
