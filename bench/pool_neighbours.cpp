@@ -24,6 +24,7 @@
 // or less when the extra threads do not slow the call down).
 //   taskset -c 6,7 bench_pool_neighbours --benchmark_filter='beside|/short_quiet|/long_quiet'
 //   taskset -c 4-7 bench_pool_neighbours --benchmark_filter='busy|all_quiet'
+//   bench_pool_neighbours --benchmark_filter=after_spell
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -194,6 +195,52 @@ void BM_Pool(benchmark::State& state, const char* text, size_t processors, Load 
   sched_setaffinity(0, sizeof allowed, &allowed);
 }
 
+// How soon the pool shares again once a busy spell ends: on every
+// processor the process may run on, "cpu:P" says the text over and over
+// for ten seconds while every processor is busy as in the `busy`
+// benchmarks (the pool then runs the kinds of run that do not pay on the
+// calling thread alone, in ever longer stretches), then alone for five
+// seconds. Counters: the median call in the first second after the spell
+// over that of the last two ("first_second_vs_last": about 1 when the
+// pool shares again within a second; alone, the calls after the spell are
+// compared with calls close to them, which the machine's own drift from
+// minute to minute affects less), and those medians in ms.
+void BM_AfterBusySpell(benchmark::State& state, const char* text) {
+  const std::string device = "cpu:" + std::to_string(cpus.size());
+  sx_vesk_t* engine = sx_test::generated_engine("en", device.c_str(), sx_model::ModelSize::bench);
+  sx_vesk_synthesize_params_t* params = nullptr;
+  const bool ready = engine != nullptr && sx_vesk_synthesize_params_init(&params) == SX_STATUS_SUCCESS &&
+                     sx_vesk_synthesize_params_set_random_state(params, 42) == SX_STATUS_SUCCESS &&
+                     timed_synthesis(engine, params, text) >= 0;
+  if (!ready) state.SkipWithError("cannot open the engine");
+  std::vector<double> first, last;
+  for (auto _ : state) {
+    if (!ready) break;
+    {
+      Neighbours neighbours;
+      for (int cpu : cpus) neighbours.start(1, 1, cpu);
+      const double end = now_seconds() + 10;
+      while (now_seconds() < end) timed_synthesis(engine, params, text);
+    }
+    first.clear();
+    last.clear();
+    double total = 0;
+    const double start = now_seconds();
+    for (double at = start; at < start + 5; at = now_seconds()) {
+      const double s = timed_synthesis(engine, params, text);
+      if (at < start + 1) first.push_back(s);
+      if (at >= start + 3) last.push_back(s);
+      total += s;
+    }
+    state.SetIterationTime(total);
+  }
+  state.counters["first_second_ms"] = median(first) * 1e3;
+  state.counters["last_two_ms"] = median(last) * 1e3;
+  state.counters["first_second_vs_last"] = median(last) > 0 ? median(first) / median(last) : 0;
+  sx_vesk_synthesize_params_delete(params);
+  sx_vesk_delete(engine);
+}
+
 BENCHMARK_CAPTURE(BM_Pool, short_beside, kShort, 2, Load::beside)
     ->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pool, long_beside, kLong, 2, Load::beside)
@@ -210,6 +257,10 @@ BENCHMARK_CAPTURE(BM_Pool, short_all_quiet, kShort, 0, Load::quiet)
     ->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pool, long_all_quiet, kLong, 0, Load::quiet)
     ->Iterations(24)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AfterBusySpell, short_after_spell, kShort)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AfterBusySpell, long_after_spell, kLong)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -240,7 +240,7 @@ int stretch_alone(const sx_dru_cpu_device_t* device, sx_dru_cpu_task_fn task = c
 
 // Runs that the worker cannot help with do not pay: after 8 such runs the
 // operator calls split their work for one thread, for a stretch that grows
-// fourfold up to 65536 calls (for runs of a few microseconds). The first run after a stretch wakes the
+// fourfold up to 65536 calls. The first run after a stretch wakes the
 // worker and is not weighed. Runs the worker shares (two tasks that keep a
 // thread busy 20 ms) pay, and the calls after them split their work again.
 TEST(Pool, RunsAloneWhileSharingDoesNotPay) {
@@ -261,16 +261,7 @@ TEST(Pool, RunsAloneWhileSharingDoesNotPay) {
       runs = 0;
     }
   }
-  // The longest stretches hold 65536 calls, or fewer where the runs once
-  // took more than a few microseconds of processor time (a page fault, say):
-  // as many as take half a second at the kind's usual time.
-  ASSERT_EQ(stretches.size(), 10u);
-  EXPECT_EQ(std::vector<int>(stretches.begin(), stretches.begin() + 8),
-            (std::vector<int>{1, 4, 16, 64, 256, 1024, 4096, 16384}));
-  for (size_t i = 8; i < 10; ++i) {
-    EXPECT_GE(stretches[i], 16384) << "stretch " << i;
-    EXPECT_LE(stretches[i], 65536) << "stretch " << i;
-  }
+  EXPECT_EQ(stretches, (std::vector<int>{1, 4, 16, 64, 256, 1024, 4096, 16384, 65536, 65536}));
   for (size_t i = 0; i < runs_before.size(); ++i) {
     EXPECT_LE(runs_before[i], i == 0 ? 8 : 9) << "stretch " << i;
     EXPECT_GE(runs_before[i], i == 0 ? 1 : 2) << "stretch " << i;
@@ -335,16 +326,15 @@ TEST(Pool, AClearLossStartsAStretchAtOnce) {
 
 // The runs of one task with work in one power of two are a kind, judged
 // apart: while runs that the held worker cannot help with put theirs in
-// stretches alone, other kinds still share, and so do the same kinds once
-// their stretches have lasted as long as about half a second of their work
-// (two tasks that keep the caller busy 2.5 ms: about 100 calls).
-TEST(Pool, EachKindOfRunIsJudgedApartAndItsStretchesEndInHalfASecond) {
+// stretches alone, other kinds still share. A stretch ends after 65536
+// operator calls of any kind, however long it is in calls of its own.
+TEST(Pool, EachKindOfRunIsJudgedApartAndStretchesEndAfterTheCallsOfAll) {
   HeldWorker held;
   ASSERT_TRUE(held.ready());
   held.hold();
   std::vector<int> stretches;
-  for (int run = 0; run < 100 && stretches.size() < 7; ++run) {
-    ASSERT_TRUE(run_counted(held.device, 2, std::chrono::microseconds(2500)));
+  for (int run = 0; run < 100 && stretches.size() < 3; ++run) {
+    ASSERT_TRUE(run_counted(held.device, 2));
     if (run == 0) continue;
     // Work of the same power of two is the same kind; other work, or
     // another task, is not.
@@ -352,15 +342,21 @@ TEST(Pool, EachKindOfRunIsJudgedApartAndItsStretchesEndInHalfASecond) {
     EXPECT_EQ(sx_dru_cpu_parallel_threads(held.device, visit, kCountWork), 2);
     if (const int alone = stretch_alone(held.device, count, kCountWork - 1); alone > 0) stretches.push_back(alone);
   }
-  held.release();
-  ASSERT_EQ(stretches.size(), 7u);
-  EXPECT_EQ(std::vector<int>(stretches.begin(), stretches.begin() + 4), (std::vector<int>{1, 4, 16, 64}));
-  // The longest stretches hold about 100 calls, fewer than fourfold the
-  // last (256 after 64).
-  for (size_t i = 4; i < 7; ++i) {
-    EXPECT_GE(stretches[i], 90) << "stretch " << i;
-    EXPECT_LE(stretches[i], 110) << "stretch " << i;
+  ASSERT_EQ(stretches, (std::vector<int>{1, 4, 16}));
+  // The next stretch, 64 calls of its kind, ends when all kinds have made
+  // 65536 calls since it began.
+  bool alone = false;
+  for (int run = 0; run < 20 && !alone; ++run) {
+    ASSERT_TRUE(run_counted(held.device, 2));
+    alone = sx_dru_cpu_parallel_threads(held.device, count, kCountWork) == 1;
   }
+  ASSERT_TRUE(alone);
+  // That call was the first of the 65536; 65534 of other kinds and one more
+  // of its own still run alone.
+  for (int call = 0; call < 65534; ++call) sx_dru_cpu_parallel_threads(held.device, visit, kCountWork);
+  EXPECT_EQ(sx_dru_cpu_parallel_threads(held.device, count, kCountWork), 1);
+  EXPECT_EQ(sx_dru_cpu_parallel_threads(held.device, count, kCountWork), 2);
+  held.release();
 }
 
 struct CallerHeldUp {

@@ -43,8 +43,11 @@
 // Where a group's gain is not above zero, sharing does not pay: that
 // kind's operator calls that follow split their work for one thread
 // (sx_dru_cpu_pool_shares), for a stretch kGrowth times as long as the
-// last (1 call the first time, at most kMostAlone calls or as many as
-// take kMostAloneTime at the kind's usual work). Where it is above zero,
+// last (1 call the first time, kMostAlone calls at most), and at most
+// until the operators have made kMostAlone calls of every kind since it
+// began: however many kinds are in stretches when other programs let the
+// processors go, they all share again within that many calls (about half a
+// second of synthesis at one thread's speed). Where it is above zero,
 // sharing goes on and the length the next stretch grows from is halved,
 // not forgotten: a worker that has slept through a stretch is often let
 // run at once for a while, so a group that pays right after one says
@@ -87,12 +90,12 @@ constexpr auto kWorkerSpin = std::chrono::microseconds(0);
 // sleeps: they are under way and mostly end within a task's time.
 constexpr auto kCallerSpin = std::chrono::microseconds(200);
 
-// The longest stretch of operator calls of a kind that run on the
-// calling thread alone before runs are shared again to see whether sharing
-// pays by now, in calls and in the processor time of the kind's usual
-// runs, how much longer each stretch is than the last, how many shared runs
-// are weighed together and the loss, in microseconds, that judges a group
-// at once. Measured beside two neighbours on two processors (each spins
+// The longest stretch of operator calls (of its kind, and of every kind)
+// that run on the calling thread alone before runs are shared again to see
+// whether sharing pays by now (about 14 short texts' calls, or 1.3 long
+// ones'), how much longer each stretch is than the last, how many shared
+// runs are weighed together and the loss, in microseconds, that judges a
+// group at once. Measured beside two neighbours on two processors (each spins
 // 150 us and sleeps 150 us, bench_pool_neighbours), where the worker's
 // processor has no time to spare, the median short text on "cpu:2" took
 // 1.11 to 1.13 times as long as on "cpu:1" without stretches. With
@@ -121,7 +124,6 @@ constexpr auto kCallerSpin = std::chrono::microseconds(200);
 // stretches too: the long text on "cpu:8" alone on the processors took
 // 1.01 times as long as on "cpu:1".
 constexpr uint32_t kMostAlone = 65536;
-constexpr double kMostAloneTime = 500000;  // us: half a second
 constexpr uint32_t kGrowth = 4;
 constexpr uint32_t kWeighed = 8;
 constexpr double kClearLoss = 100;
@@ -158,11 +160,11 @@ bool spin_until(std::chrono::microseconds spin, Ready ready) {
 struct sx_dru_cpu_pool_kind_t {
   std::atomic<uint64_t> key{0};  // the kind's key (kind_key), 0 while the slot is free
   double gain = 0;       // the gain of the shared runs weighed so far, in us
-  float usual = 0;       // processor time of the kind's usual shared run, in us
   uint32_t weighed = 0;  // how many shared runs have been weighed so far
   uint32_t stretch = 0;  // length of the last stretch alone, halved by each group that paid
   bool waking = false;   // the next shared run follows a stretch alone: it is not weighed
   std::atomic<uint32_t> alone{0};  // operator calls still to run on the calling thread alone
+  std::atomic<uint64_t> until{0};  // the pool's count of calls at which the stretch ends anyway
 };
 
 struct sx_dru_cpu_pool_t {
@@ -179,8 +181,10 @@ struct sx_dru_cpu_pool_t {
   sx_dru_cpu_task_fn task = nullptr;
   void* task_record = nullptr;
   size_t tasks = 0;
-  // Whether sharing pays, for each kind of run.
+  // Whether sharing pays, for each kind of run, and how many operator calls
+  // of any kind have asked (sx_dru_cpu_pool_shares).
   sx_dru_cpu_pool_kind_t kinds[kKinds];
+  std::atomic<uint64_t> calls{0};
   alignas(64) std::atomic<uint32_t> generation{0};
   alignas(64) std::atomic<int64_t> unclaimed{0};
   alignas(64) std::atomic<size_t> finished{0};
@@ -273,24 +277,20 @@ sx_dru_cpu_pool_kind_t* kind_of(sx_dru_cpu_pool_t* pool, uint64_t key, bool clai
 // shortened when it is. `work`: the processor time of the run's tasks, in
 // nanoseconds; the times are the run's start and end.
 using Clock = std::chrono::steady_clock;
-void weigh_run(sx_dru_cpu_pool_kind_t* kind, int64_t work, Clock::time_point start, Clock::time_point end) {
-  // The usual time moves an eighth of the way to each run's, by at most an
-  // eighth of itself: a run that a page fault or a cold cache made dear
-  // does not cut the stretches short.
-  const float us = 1e-3f * (float)work;
-  kind->usual = kind->usual == 0 ? us : kind->usual + 0.125f * std::clamp(us - kind->usual, -kind->usual, kind->usual);
+void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t work, Clock::time_point start,
+               Clock::time_point end) {
   if (kind->waking) {
     kind->waking = false;
     return;
   }
-  kind->gain += (double)us - std::chrono::duration<double, std::micro>(end - start).count();
+  kind->gain += 1e-3 * (double)work - std::chrono::duration<double, std::micro>(end - start).count();
   kind->weighed += 1;
   if (kind->weighed < kWeighed && kind->gain >= -kClearLoss) return;
   if (kind->gain > 0) {
     kind->stretch /= 2;
   } else {
-    const double most = std::min<double>(kMostAlone, std::max(1.0, kMostAloneTime / std::max(1.0f, kind->usual)));
-    kind->stretch = std::min(std::max<uint32_t>(1, kGrowth * kind->stretch), (uint32_t)most);
+    kind->stretch = kind->stretch == 0 ? 1 : std::min(kMostAlone, kGrowth * kind->stretch);
+    kind->until.store(pool->calls.load(std::memory_order_relaxed) + kMostAlone, std::memory_order_relaxed);
     kind->alone.store(kind->stretch, std::memory_order_relaxed);
     kind->waking = true;
   }
@@ -374,14 +374,20 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
     std::unique_lock<std::mutex> hold(pool->lock);
     pool->done.wait(hold, all_done);
   }
-  weigh_run(kind_of(pool, kind_key(task, work), true), pool->work.load(std::memory_order_relaxed), start, Clock::now());
+  weigh_run(pool, kind_of(pool, kind_key(task, work), true), pool->work.load(std::memory_order_relaxed), start, Clock::now());
 }
 
 bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work) {
+  const uint64_t call = pool->calls.load(std::memory_order_relaxed);
+  pool->calls.store(call + 1, std::memory_order_relaxed);
   sx_dru_cpu_pool_kind_t* kind = kind_of(pool, kind_key(task, work), false);
   if (kind == nullptr) return true;
   const uint32_t alone = kind->alone.load(std::memory_order_relaxed);
   if (alone == 0) return true;
+  if (call >= kind->until.load(std::memory_order_relaxed)) {
+    kind->alone.store(0, std::memory_order_relaxed);
+    return true;
+  }
   kind->alone.store(alone - 1, std::memory_order_relaxed);
   return false;
 }

@@ -45,8 +45,9 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
  * alone, which the pool takes where sharing such runs with the workers has
  * lately cost more time than it saved (workers that come late, or that
  * other programs on their processors hold up while they hold a task). Each
- * false answer counts one call of the kind's stretch. Splitting or not, an
- * operator computes the same values. */
+ * false answer counts one call of the kind's stretch, and every call one of
+ * the pool's, which end every stretch within 65536 of its start. Splitting
+ * or not, an operator computes the same values. */
 bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work);
 /* Stops and joins the workers and frees the pool; NULL is ignored. */
 void sx_dru_cpu_pool_destroy(sx_dru_cpu_pool_t* pool);
