@@ -115,14 +115,15 @@ constexpr auto kCallerSpin = std::chrono::microseconds(200);
 // as "cpu:1" on the short text: most runs went unweighed (the workers took
 // every task while the caller was still waking them), and a caller held up
 // in its one task of eight counted the hold-up eight times, as a gain.
-// With the processor time of every task and the kinds apart, 0.98 to 1.02
-// for "cpu", "cpu:4" and "cpu:8", and the long text 0.43 to 0.76 (0.62 to
+// With the processor time of every task and the kinds apart, 0.97 to 1.02
+// for "cpu", "cpu:4" and "cpu:8", and the long text 0.42 to 0.84 (0.62 to
 // 0.97 before), as the large runs still pay there. Alone on the 8
-// processors, the short text 0.80 to 0.84 (0.88 to 1.19 before) and the
-// long one 0.43 to 0.50 (0.46 to 0.51). With the processor time but one
-// verdict for every run, the small runs' losses put the large ones in
-// stretches too: the long text on "cpu:8" alone on the processors took
-// 1.01 times as long as on "cpu:1".
+// processors, the short text 0.77 to 0.84 (0.88 to 1.19 before) and the
+// long one 0.39 to 0.50 (0.46 to 0.51); alone on two, "cpu:2" 0.74 to 0.87
+// on the short text and 0.68 to 0.75 on the long one, as before within the
+// noise. With the processor time but one verdict for every run, the small
+// runs' losses put the large ones in stretches too: the long text on
+// "cpu:8" alone on the processors took 1.01 times as long as on "cpu:1".
 constexpr uint32_t kMostAlone = 65536;
 constexpr uint32_t kGrowth = 4;
 constexpr uint32_t kWeighed = 8;
@@ -374,7 +375,8 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
     std::unique_lock<std::mutex> hold(pool->lock);
     pool->done.wait(hold, all_done);
   }
-  weigh_run(pool, kind_of(pool, kind_key(task, work), true), pool->work.load(std::memory_order_relaxed), start, Clock::now());
+  sx_dru_cpu_pool_kind_t* kind = kind_of(pool, kind_key(task, work), true);
+  weigh_run(pool, kind, pool->work.load(std::memory_order_relaxed), start, Clock::now());
 }
 
 bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work) {
