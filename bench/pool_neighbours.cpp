@@ -16,18 +16,34 @@
 // (the default: half of them), "cpu:4" and "cpu:P": the `busy` benchmarks
 // keep each processor busy with two neighbours held to it, one that spins
 // all the time (a compiler) and one that spins 150 us and sleeps 150 us;
-// the `all_quiet` ones run alone. `taskset -c 4-7` makes P 4.
+// the `unpinned` ones start P neighbours that spin all the time and P / 2
+// that spin 150 us and sleep 150 us, which the system moves between the
+// processors as it likes; the `shared` ones give each processor one
+// neighbour held to it that spins all the time, so that every thread gets
+// about half a processor; the `all_quiet` ones run alone. `taskset -c 4-7`
+// makes P 4.
 //
 // Counters, per device: the median and fastest call of the rounds in ms
 // ("cpu2_med_ms", "cpu2_min_ms", ...), and for each device but "cpu:1"
 // its median over that of "cpu:1" ("cpu2_vs_cpu1", "cpu_vs_cpu1", ...: 1
 // or less when the extra threads do not slow the call down).
 //   taskset -c 6,7 bench_pool_neighbours --benchmark_filter='beside|/short_quiet|/long_quiet'
-//   taskset -c 4-7 bench_pool_neighbours --benchmark_filter='busy|all_quiet'
+//   taskset -c 4-7 bench_pool_neighbours --benchmark_filter='busy|unpinned|shared|all_quiet'
 //   bench_pool_neighbours --benchmark_filter=after_spell
+//
+// `two_shared` times the pool alone, without the engine: a pool of two
+// threads on the first two processors, each with one neighbour held to it
+// that spins all the time, runs calls of two tasks that each take 5 ms of
+// processor time (about 10 ms of wall time at half a processor). Counters:
+// the median call in ms ("call_ms") and the share of the calls that the
+// pool split over both threads ("shared"): about 10 ms and 1 when the pool
+// lets sharing halve the time, about 20 ms and 0 when it runs them alone.
+//   taskset -c 6,7 bench_pool_neighbours --benchmark_filter=two_shared
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
@@ -38,6 +54,7 @@
 #include <thread>
 #include <vector>
 
+#include "dru/cpu/worker_pool.h"
 #include "support/generated_engine.h"
 #include "sx_vesk.h"
 
@@ -122,7 +139,7 @@ double median(std::vector<double> v) {
   return n == 0 ? 0 : n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-enum class Load { quiet, beside, busy };
+enum class Load { quiet, beside, busy, unpinned, shared };
 
 // The devices timed on `processors` processors, "cpu:1" first.
 std::vector<std::string> devices_on(size_t processors) {
@@ -164,6 +181,8 @@ void BM_Pool(benchmark::State& state, const char* text, size_t processors, Load 
     auto* neighbours = new Neighbours();
     if (load == Load::beside) neighbours->start(2, 0, -1);
     for (size_t c = 0; load == Load::busy && c < processors; ++c) neighbours->start(1, 1, cpus[c]);
+    for (size_t c = 0; load == Load::shared && c < processors; ++c) neighbours->start(0, 1, cpus[c]);
+    if (load == Load::unpinned) neighbours->start(static_cast<int>(processors / 2), static_cast<int>(processors), -1);
     size_t round = 0;
     for (auto _ : state) {
       double total = 0;
@@ -241,6 +260,62 @@ void BM_AfterBusySpell(benchmark::State& state, const char* text) {
   sx_vesk_delete(engine);
 }
 
+// One call of `two_shared`: each task keeps its thread busy for 5 ms of
+// processor time and notes the thread that ran it.
+struct TwoTasks {
+  long threads[2];
+};
+
+double thread_seconds() {
+  struct timespec t = {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+void busy_task(void* record, size_t task) {
+  static_cast<TwoTasks*>(record)->threads[task] = syscall(SYS_gettid);
+  const double end = thread_seconds() + 5e-3;
+  while (thread_seconds() < end) {
+  }
+}
+
+void BM_TwoShared(benchmark::State& state) {
+  if (!hold_to(2)) {
+    state.SkipWithError("the process cannot be held to two processors");
+    return;
+  }
+  sx_dru_cpu_pool_t* pool = sx_dru_cpu_pool_create(2);
+  if (pool == nullptr) {
+    state.SkipWithError("cannot start the pool");
+    return;
+  }
+  std::vector<double> calls;
+  int shared = 0;
+  {
+    Neighbours neighbours;
+    for (size_t c = 0; c < 2; ++c) neighbours.start(0, 1, cpus[c]);
+    for (auto _ : state) {
+      TwoTasks record = {{0, 0}};
+      const double start = now_seconds();
+      // As an operator does: the pool says whether to split the call.
+      if (sx_dru_cpu_pool_shares(pool, busy_task, 2)) {
+        sx_dru_cpu_pool_run(pool, busy_task, &record, 2, 2);
+      } else {
+        busy_task(&record, 0);
+        busy_task(&record, 1);
+      }
+      const double s = now_seconds() - start;
+      calls.push_back(s);
+      shared += record.threads[0] != record.threads[1];
+      state.SetIterationTime(s);
+    }
+  }
+  sx_dru_cpu_pool_destroy(pool);
+  state.counters["call_ms"] = median(calls) * 1e3;
+  state.counters["shared"] = calls.empty() ? 0 : static_cast<double>(shared) / static_cast<double>(calls.size());
+  sched_setaffinity(0, sizeof allowed, &allowed);
+}
+
 BENCHMARK_CAPTURE(BM_Pool, short_beside, kShort, 2, Load::beside)
     ->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pool, long_beside, kLong, 2, Load::beside)
@@ -253,10 +328,19 @@ BENCHMARK_CAPTURE(BM_Pool, short_busy, kShort, 0, Load::busy)
     ->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pool, long_busy, kLong, 0, Load::busy)
     ->Iterations(24)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, short_unpinned, kShort, 0, Load::unpinned)
+    ->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, long_unpinned, kLong, 0, Load::unpinned)
+    ->Iterations(24)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, short_shared, kShort, 0, Load::shared)
+    ->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pool, long_shared, kLong, 0, Load::shared)
+    ->Iterations(24)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pool, short_all_quiet, kShort, 0, Load::quiet)
     ->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pool, long_all_quiet, kLong, 0, Load::quiet)
     ->Iterations(24)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoShared)->Name("BM_Pool/two_shared")->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AfterBusySpell, short_after_spell, kShort)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AfterBusySpell, long_after_spell, kLong)

@@ -3,7 +3,6 @@
 #include <semaphore.h>
 #include <signal.h>
 #include <sys/syscall.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,38 +77,14 @@ constexpr int64_t kCountWork = 1000;
 
 struct Counts {
   std::vector<std::atomic<int>>* runs;  // per task: how often it ran
-  std::vector<std::atomic<long>>* threads = nullptr;  // per task: the thread that ran it
-  std::chrono::microseconds busy{0};  // how long each task keeps its thread busy
 };
 
-// Processor time of the calling thread, in microseconds.
-int64_t thread_us() {
-  struct timespec t = {};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return (int64_t)t.tv_sec * 1000000 + t.tv_nsec / 1000;
-}
+void count(void* record, size_t task) { (*static_cast<Counts*>(record)->runs)[task].fetch_add(1); }
 
-// Keeps the calling thread busy until it has had `busy` of processor time,
-// however long other programs hold it up.
-void keep_busy(std::chrono::microseconds busy) {
-  const int64_t end = thread_us() + busy.count();
-  while (thread_us() < end) {
-  }
-}
-
-void count(void* record, size_t task) {
-  auto* r = static_cast<Counts*>(record);
-  (*r->runs)[task].fetch_add(1);
-  if (r->threads != nullptr) (*r->threads)[task].store(syscall(SYS_gettid));
-  keep_busy(r->busy);
-}
-
-// Counts one run of `tasks` tasks, each busy for `busy`; true when each ran
-// exactly once.
-bool run_counted(sx_dru_cpu_device_t* device, size_t tasks,
-                 std::chrono::microseconds busy = std::chrono::microseconds(0)) {
+// Counts one run of `tasks` tasks; true when each ran exactly once.
+bool run_counted(sx_dru_cpu_device_t* device, size_t tasks) {
   std::vector<std::atomic<int>> runs(tasks);
-  Counts record = {&runs, nullptr, busy};
+  Counts record = {&runs};
   sx_dru_cpu_run_tasks(device, tasks, count, &record, kCountWork);
   for (size_t t = 0; t < tasks; ++t) {
     if (runs[t].load() != 1) return false;
@@ -191,7 +166,6 @@ class HeldWorker {
     ASSERT_EQ(sem_wait(&parked), 0);
   }
   void release() { sem_post(&released); }
-  long worker() const { return workers_[0]; }
 
   sx_dru_cpu_device_t* device = nullptr;
 
@@ -230,168 +204,239 @@ TEST(Pool, RunsDoNotWaitForAWorkerThatTakesNoTask) {
   }
 }
 
-// How many task formulas in a row for runs of `task` over `work` are told
-// to use one thread.
-int stretch_alone(const sx_dru_cpu_device_t* device, sx_dru_cpu_task_fn task = count, int64_t work = kCountWork) {
-  int alone = 0;
-  while (alone < 1000000 && sx_dru_cpu_parallel_threads(device, task, work) == 1) alone += 1;
-  return alone;
+// Time as the pool's clock tells it in the tests that weigh runs: each
+// thread has its own, which its tasks move on by the time they are to have
+// taken. A thread whose time is behind the start of the run (the calling
+// thread) or behind the time at which the workers are to come (every other
+// thread) reads that time instead, so that each run's times are those the
+// test gives, whatever the machine's own timing.
+struct VirtualClock {
+  long caller = syscall(SYS_gettid);
+  std::atomic<int64_t> start{0};
+  std::atomic<int64_t> workers_come{0};
+};
+thread_local int64_t virtual_now = 0;
+
+int64_t read_virtual(void* context) {
+  auto* clock = static_cast<VirtualClock*>(context);
+  const bool caller = syscall(SYS_gettid) == clock->caller;
+  virtual_now = std::max(virtual_now, caller ? clock->start.load() : clock->workers_come.load());
+  return virtual_now;
 }
 
-// Runs that the worker cannot help with do not pay: after 8 such runs the
-// operator calls split their work for one thread, for a stretch that grows
-// fourfold up to 65536 calls. The first run after a stretch wakes the
-// worker and is not weighed. Runs the worker shares (two tasks that keep a
-// thread busy 20 ms) pay, and the calls after them split their work again.
+constexpr int64_t kUs = 1000;  // nanoseconds
+constexpr int64_t kMs = 1000 * kUs;
+
+// One shared run as the clock tells it: each thread takes one task, the
+// caller's takes `caller`, every worker's `worker`, and the workers come
+// `late` after the run starts.
+struct Shape {
+  int64_t caller;
+  int64_t worker;
+  int64_t late;
+};
+
+struct Timed {
+  VirtualClock* clock;
+  Shape shape;
+  size_t tasks;
+  std::atomic<size_t> started{0};
+  std::atomic<bool> all_started{true};
+};
+
+// Waits until every task of the run has started, so that each thread takes
+// one, then moves the thread's time on by its task's.
+void timed_task(void* record, size_t) {
+  auto* r = static_cast<Timed*>(record);
+  r->started.fetch_add(1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (r->started.load() < r->tasks) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      r->all_started.store(false);
+      break;
+    }
+    std::this_thread::yield();
+  }
+  virtual_now += syscall(SYS_gettid) == r->clock->caller ? r->shape.caller : r->shape.worker;
+}
+
+// A pool of `threads` whose runs take the times the tests give.
+class VirtualPool {
+ public:
+  explicit VirtualPool(int32_t threads)
+      : threads_(static_cast<size_t>(threads)), pool(sx_dru_cpu_pool_create_clocked(threads, read_virtual, &clock_)) {
+    virtual_now = 0;  // the calling thread's, left by an earlier pool
+  }
+  ~VirtualPool() { sx_dru_cpu_pool_destroy(pool); }
+  VirtualPool(const VirtualPool&) = delete;
+  VirtualPool& operator=(const VirtualPool&) = delete;
+
+  // One run of `task_fn` over `work` in `shape`, a second after the last.
+  void run(Shape shape, int64_t work = kCountWork, sx_dru_cpu_task_fn task_fn = timed_task) {
+    const int64_t start = clock_.start.load() + 1000 * kMs;
+    clock_.start.store(start);
+    clock_.workers_come.store(start + shape.late);
+    Timed record;
+    record.clock = &clock_;
+    record.shape = shape;
+    record.tasks = threads_;
+    sx_dru_cpu_pool_run(pool, task_fn, &record, threads_, work);
+    EXPECT_TRUE(record.all_started.load()) << "a worker did not come within 20 s";
+  }
+  // How many operator calls in a row for runs of `task_fn` over `work`
+  // are told to use one thread.
+  int stretch_alone(int64_t work = kCountWork, sx_dru_cpu_task_fn task_fn = timed_task) {
+    int alone = 0;
+    while (alone < 1000000 && !sx_dru_cpu_pool_shares(pool, task_fn, work)) alone += 1;
+    return alone;
+  }
+
+ private:
+  VirtualClock clock_;
+  size_t threads_;
+
+ public:
+  sx_dru_cpu_pool_t* pool;
+};
+
+// Alone on the calling thread, a run would have taken what its tasks took
+// on their threads, with the caller's pauses and each thread's share of its
+// processor; shared, it takes from its start until its last task ends. A
+// kind of run goes on sharing where that is shorter, however busy the
+// processors are: tasks that take twice or four times as long on half or a
+// quarter of a processor still pay when split. A caller held up in its own
+// task counts once on both sides: the run pays only as far as the workers
+// shortened it.
+TEST(Pool, SharesWhereARunTakesLessThanItWouldAlone) {
+  const struct {
+    const char* name;
+    int32_t threads;
+    Shape shape;
+    bool shares;
+  } cases[] = {
+      {"quiet, 50 us tasks, worker 10 us late", 2, {50 * kUs, 50 * kUs, 10 * kUs}, true},
+      {"quiet, 5 us tasks, worker 20 us late", 2, {5 * kUs, 5 * kUs, 20 * kUs}, false},
+      {"quiet, 10 us tasks, workers 100 us late", 8, {10 * kUs, 10 * kUs, 100 * kUs}, false},
+      {"half a processor each, 5 ms tasks take 10 ms", 2, {10 * kMs, 10 * kMs, 50 * kUs}, true},
+      {"a quarter each, 1 ms tasks take 4 ms, workers 1 ms late", 8, {4 * kMs, 4 * kMs, 1 * kMs}, true},
+      {"caller held up 20 ms, workers in time", 4, {20 * kMs + 10 * kUs, 10 * kUs, 20 * kUs}, true},
+      {"caller held up 20 ms, worker after it", 2, {20 * kMs + 10 * kUs, 10 * kUs, 20 * kMs + 50 * kUs}, false},
+      {"caller held up 20 ms, workers 1 ms later", 8, {20 * kMs, 100 * kUs, 21 * kMs}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualPool virtual_pool(c.threads);
+    ASSERT_NE(virtual_pool.pool, nullptr);
+    for (int run = 0; run < 8; ++run) virtual_pool.run(c.shape);
+    EXPECT_EQ(sx_dru_cpu_pool_shares(virtual_pool.pool, timed_task, kCountWork), c.shares);
+  }
+}
+
+// Runs of every size, on threads with a whole, a half or a quarter of a
+// processor and workers that come a fixed 40 us late: a kind goes on
+// sharing exactly where the split runs end sooner than the same tasks
+// would one after the other on the calling thread.
+TEST(Pool, RunsOfEverySizeShareExactlyWhereTheyEndSooner) {
+  constexpr int64_t kLate = 40 * kUs;
+  for (int32_t threads : {2, 4, 8}) {
+    for (int64_t share : {1, 2, 4}) {
+      for (int64_t task = 1 * kUs; task <= 20 * kMs; task *= 3) {
+        const int64_t took = task * share;  // on a share of a processor
+        const int64_t alone = took * threads;
+        const int64_t shared = kLate + took;
+        if (alone == shared) continue;
+        SCOPED_TRACE(std::to_string(threads) + " threads, 1/" + std::to_string(share) + " of a processor, " +
+                     std::to_string(task) + " ns tasks");
+        VirtualPool virtual_pool(threads);
+        ASSERT_NE(virtual_pool.pool, nullptr);
+        for (int run = 0; run < 8; ++run) virtual_pool.run({took, took, kLate});
+        EXPECT_EQ(sx_dru_cpu_pool_shares(virtual_pool.pool, timed_task, kCountWork), shared < alone);
+      }
+    }
+  }
+}
+
+// Runs that end later than they would have alone, each by less than a
+// clear loss.
+constexpr Shape kSmallLoss = {10 * kUs, 10 * kUs, 15 * kUs};
+// Runs that end sooner.
+constexpr Shape kGain = {5 * kMs, 5 * kMs, 50 * kUs};
+
+// Runs that do not pay: after 8 of them the operator calls split their work
+// for one thread, for a stretch that grows fourfold up to 65536 calls. The
+// first run after a stretch wakes the workers and is not weighed. Runs that
+// pay leave the calls split for all threads.
 TEST(Pool, RunsAloneWhileSharingDoesNotPay) {
-  HeldWorker held;
-  ASSERT_TRUE(held.ready());
-  held.hold();
-  // A group is judged after 8 weighed runs, or sooner where their losses
-  // (the publication of each run) add up to a clear loss, as they can in a
-  // slow build. Each stretch is followed by a waking run.
+  VirtualPool virtual_pool(2);
+  ASSERT_NE(virtual_pool.pool, nullptr);
   std::vector<int> stretches, runs_before;
   int runs = 0;
-  for (int run = 0; run < 200 && stretches.size() < 10; ++run) {
-    ASSERT_TRUE(run_counted(held.device, 2));
+  while (stretches.size() < 10 && runs < 100) {
+    virtual_pool.run(kSmallLoss);
     runs += 1;
-    if (const int alone = stretch_alone(held.device); alone > 0) {
+    if (const int alone = virtual_pool.stretch_alone(); alone > 0) {
       stretches.push_back(alone);
       runs_before.push_back(runs);
       runs = 0;
     }
   }
   EXPECT_EQ(stretches, (std::vector<int>{1, 4, 16, 64, 256, 1024, 4096, 16384, 65536, 65536}));
-  for (size_t i = 0; i < runs_before.size(); ++i) {
-    EXPECT_LE(runs_before[i], i == 0 ? 8 : 9) << "stretch " << i;
-    EXPECT_GE(runs_before[i], i == 0 ? 1 : 2) << "stretch " << i;
-  }
-  held.release();
-  // Rounds of a waking run and 8 weighed ones, until one whose every run
-  // the worker shared leaves the calls split for two threads. The worker
-  // may come too late for some runs, on a busy machine often, and other
-  // programs may slow its task down more than it saves: the round may then
-  // end in a stretch again.
-  bool paid = false;
-  for (int round = 0; round < 20 && !paid; ++round) {
-    stretch_alone(held.device);
-    int shared = 0;
-    for (int run = 0; run < 9; ++run) {
-      std::vector<std::atomic<int>> runs(2);
-      std::vector<std::atomic<long>> threads(2);
-      Counts record = {&runs, &threads, std::chrono::milliseconds(20)};
-      sx_dru_cpu_run_tasks(held.device, 2, count, &record, kCountWork);
-      if (threads[0].load() == held.worker() || threads[1].load() == held.worker()) shared += 1;
-    }
-    paid = shared == 9 && sx_dru_cpu_parallel_threads(held.device, count, kCountWork) == 2;
-  }
-  EXPECT_TRUE(paid) << "no round of 20 that the worker shared left the calls split for two threads";
+  EXPECT_EQ(runs_before, (std::vector<int>{8, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
+  // The waking run, then 8 that pay: sharing goes on.
+  for (int run = 0; run < 9; ++run) virtual_pool.run(kGain);
+  EXPECT_EQ(virtual_pool.stretch_alone(), 0);
+  for (int run = 0; run < 16; ++run) virtual_pool.run(kGain);
+  EXPECT_EQ(virtual_pool.stretch_alone(), 0);
 }
 
-struct HeldUp {
-  long caller;
-  std::atomic<int> started{0};
-};
-
-// The caller's task waits until the other task has started; a task the
-// worker runs pauses 50 ms, as a worker made to wait by other programs on
-// its processor does.
-void held_up_task(void* record, size_t) {
-  auto* r = static_cast<HeldUp*>(record);
-  r->started.fetch_add(1);
-  if (syscall(SYS_gettid) != r->caller) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return;
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (r->started.load() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-}
-
-// A run that waits long for a held-up worker is a clear loss: it is judged
-// at once, without the 7 runs that would make up its group.
+// A run that ends 100 us or more later than it would have alone is a clear
+// loss: it is judged at once, without the 7 runs that would make up its
+// group.
 TEST(Pool, AClearLossStartsAStretchAtOnce) {
-  sx_dru_cpu_device_t* device = nullptr;
-  ASSERT_EQ(sx_dru_cpu_device_create(2, &device), SX_STATUS_SUCCESS);
+  VirtualPool virtual_pool(2);
+  ASSERT_NE(virtual_pool.pool, nullptr);
   std::vector<int> stretches;
   for (int run = 0; run < 3; ++run) {
-    HeldUp record;
-    record.caller = syscall(SYS_gettid);
-    sx_dru_cpu_run_tasks(device, 2, held_up_task, &record, kCountWork);
-    stretches.push_back(stretch_alone(device, held_up_task));
+    virtual_pool.run({10 * kUs, 10 * kUs, 120 * kUs});
+    stretches.push_back(virtual_pool.stretch_alone());
   }
   // The second run wakes the worker after the first stretch: not weighed.
   EXPECT_EQ(stretches, (std::vector<int>{1, 0, 4}));
-  sx_dru_cpu_device_destroy(device);
 }
 
+void other_task(void* record, size_t task) { timed_task(record, task); }
+
 // The runs of one task with work in one power of two are a kind, judged
-// apart: while runs that the held worker cannot help with put theirs in
-// stretches alone, other kinds still share. A stretch ends after 65536
-// operator calls of any kind, however long it is in calls of its own.
+// apart: while runs that do not pay put theirs in stretches alone, other
+// kinds still share. A stretch ends after 65536 operator calls of any kind,
+// however long it is in calls of its own.
 TEST(Pool, EachKindOfRunIsJudgedApartAndStretchesEndAfterTheCallsOfAll) {
-  HeldWorker held;
-  ASSERT_TRUE(held.ready());
-  held.hold();
+  VirtualPool virtual_pool(2);
+  ASSERT_NE(virtual_pool.pool, nullptr);
+  sx_dru_cpu_pool_t* pool = virtual_pool.pool;
   std::vector<int> stretches;
   for (int run = 0; run < 100 && stretches.size() < 3; ++run) {
-    ASSERT_TRUE(run_counted(held.device, 2));
+    virtual_pool.run(kSmallLoss);
     if (run == 0) continue;
     // Work of the same power of two is the same kind; other work, or
     // another task, is not.
-    EXPECT_EQ(sx_dru_cpu_parallel_threads(held.device, count, 2 * kCountWork), 2);
-    EXPECT_EQ(sx_dru_cpu_parallel_threads(held.device, visit, kCountWork), 2);
-    if (const int alone = stretch_alone(held.device, count, kCountWork - 1); alone > 0) stretches.push_back(alone);
+    EXPECT_TRUE(sx_dru_cpu_pool_shares(pool, timed_task, 2 * kCountWork));
+    EXPECT_TRUE(sx_dru_cpu_pool_shares(pool, other_task, kCountWork));
+    if (const int alone = virtual_pool.stretch_alone(kCountWork - 1); alone > 0) stretches.push_back(alone);
   }
   ASSERT_EQ(stretches, (std::vector<int>{1, 4, 16}));
+  // The other kinds are weighed apart: runs that pay keep them sharing.
+  for (int run = 0; run < 8; ++run) virtual_pool.run(kGain, kCountWork, other_task);
+  EXPECT_TRUE(sx_dru_cpu_pool_shares(pool, other_task, kCountWork));
   // The next stretch, 64 calls of its kind, ends when all kinds have made
   // 65536 calls since it began.
-  bool alone = false;
-  for (int run = 0; run < 20 && !alone; ++run) {
-    ASSERT_TRUE(run_counted(held.device, 2));
-    alone = sx_dru_cpu_parallel_threads(held.device, count, kCountWork) == 1;
-  }
-  ASSERT_TRUE(alone);
+  for (int run = 0; run < 9; ++run) virtual_pool.run(kSmallLoss);
+  ASSERT_FALSE(sx_dru_cpu_pool_shares(pool, timed_task, kCountWork));
   // That call was the first of the 65536; 65534 of other kinds and one more
   // of its own still run alone.
-  for (int call = 0; call < 65534; ++call) sx_dru_cpu_parallel_threads(held.device, visit, kCountWork);
-  EXPECT_EQ(sx_dru_cpu_parallel_threads(held.device, count, kCountWork), 1);
-  EXPECT_EQ(sx_dru_cpu_parallel_threads(held.device, count, kCountWork), 2);
-  held.release();
-}
-
-struct CallerHeldUp {
-  long caller;
-  std::atomic<bool> held{false};
-};
-
-// The caller's first task pauses 20 ms, as a calling thread that other
-// programs (or its own workers, just woken) take the processor from; every
-// other task keeps its thread busy 20 us, and the workers run them
-// meanwhile.
-void caller_held_up_task(void* record, size_t) {
-  auto* r = static_cast<CallerHeldUp*>(record);
-  if (syscall(SYS_gettid) == r->caller && !r->held.exchange(true)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return;
-  }
-  keep_busy(std::chrono::microseconds(20));
-}
-
-// A run that took long because the calling thread was held up in one of
-// its tasks is a clear loss: its tasks take a few hundred microseconds of
-// processor time, and the run 20 ms. (Weighed by the caller's own time per
-// task, the hold-up counted once for every task of the run, and the run
-// looked like a large gain.)
-TEST(Pool, ARunWhoseCallerIsHeldUpIsALoss) {
-  for (int32_t threads : {2, 4}) {
-    sx_dru_cpu_device_t* device = nullptr;
-    ASSERT_EQ(sx_dru_cpu_device_create(threads, &device), SX_STATUS_SUCCESS);
-    CallerHeldUp record;
-    record.caller = syscall(SYS_gettid);
-    sx_dru_cpu_run_tasks(device, 16, caller_held_up_task, &record, kCountWork);
-    EXPECT_EQ(stretch_alone(device, caller_held_up_task), 1) << threads << " threads";
-    sx_dru_cpu_device_destroy(device);
-  }
+  for (int call = 0; call < 65534; ++call) sx_dru_cpu_pool_shares(pool, other_task, kCountWork);
+  EXPECT_FALSE(sx_dru_cpu_pool_shares(pool, timed_task, kCountWork));
+  EXPECT_TRUE(sx_dru_cpu_pool_shares(pool, timed_task, kCountWork));
 }
 
 // A pool stopped before its workers have run at all, or while they sleep,

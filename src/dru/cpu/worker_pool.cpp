@@ -22,28 +22,39 @@
 // Sharing a run costs the caller the wake of a sleeping worker (several
 // microseconds where waking a thread on another processor is dear, as in a
 // virtual machine, up to a few hundred for seven of them) and, when other
-// programs keep the processors busy, the wait for a task that a worker
-// took and was then made to pause. Whether that pays depends on the run's
-// size: with 8 threads on 8 quiet virtual processors the runs whose tasks
-// took under 100 us in all lost 50 to 100 us each, the larger ones gained
-// up to 30 ms. So the pool judges each kind of run apart: the runs of one
-// task function whose work (the operator's count of its steps) lies in one
+// programs keep the processors busy, the wait for workers that the system
+// lets run late. Whether that pays depends on the run's size: with 8
+// threads on 8 quiet virtual processors the runs whose tasks took under
+// 100 us in all lost 50 to 100 us each, the larger ones gained up to 30
+// ms. So the pool judges each kind of run apart: the runs of one task
+// function whose work (the operator's count of its steps) lies in one
 // power of two. It keeps kKinds of them, each in the first free slot of
 // kProbe from where its key's hash points; a kind that finds none free
 // shares the first one with the kind there.
 //
-// The caller weighs each shared run: what its tasks would have taken on
-// one thread against what the run took, publication included. What the
-// tasks would have taken is the processor time each thread spent in them,
-// which does not grow while a thread is held up: a worker made to pause by
-// other programs while it holds a task, or the calling thread made to
-// pause in its own, makes the run longer, not its tasks dearer. The runs of
-// a kind are judged in groups: after kWeighed runs, or at once when their
-// gain falls below -kClearLoss (a thread held up while it held a task).
-// Where a group's gain is not above zero, sharing does not pay: that
-// kind's operator calls that follow split their work for one thread
-// (sx_dru_cpu_pool_shares), for a stretch kGrowth times as long as the
-// last (1 call the first time, kMostAlone calls at most), and at most
+// The caller weighs each shared run: what running it alone would have
+// cost on the same processors at that moment against what it took, from
+// before its publication to the end of its last task. Alone, its tasks
+// would have taken what they took on their threads: the wall time of each
+// from its claim to its end, summed over the tasks. That holds each
+// thread's share of its processor and the pauses other programs made it
+// take, which the calling thread would have had as well, running the tasks
+// alone for longer: where every thread gets half a processor, a run split
+// over two halves the time and pays, though its tasks took no more
+// processor time than the run took wall time. A caller held up in its own
+// task counts the hold-up once on both sides, so the run pays only as far
+// as the workers shortened it. Workers that come late, and a caller that
+// the system lets run late once it has slept for its workers' tasks, make
+// the run longer and not its tasks. The tests give the pool a clock of
+// their own (sx_dru_cpu_pool_create_clocked), and so the times their runs
+// take.
+//
+// The runs of a kind are judged in groups: after kWeighed runs, or at once
+// when their gain falls below -kClearLoss (workers that came long after
+// the run began). Where a group's gain is not above zero, sharing does not
+// pay: that kind's operator calls that follow split their work for one
+// thread (sx_dru_cpu_pool_shares), for a stretch kGrowth times as long as
+// the last (1 call the first time, kMostAlone calls at most), and at most
 // until the operators have made kMostAlone calls of every kind since it
 // began: however many kinds are in stretches when other programs let the
 // processors go, they all share again within that many calls (about half a
@@ -60,6 +71,7 @@
 #include "dru/cpu/worker_pool.h"
 
 #include <pthread.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -186,42 +198,47 @@ struct sx_dru_cpu_pool_t {
   // of any kind have asked (sx_dru_cpu_pool_shares).
   sx_dru_cpu_pool_kind_t kinds[kKinds];
   std::atomic<uint64_t> calls{0};
+  // The clock runs are weighed by.
+  sx_dru_cpu_pool_clock_fn clock = nullptr;
+  void* clock_context = nullptr;
   alignas(64) std::atomic<uint32_t> generation{0};
   alignas(64) std::atomic<int64_t> unclaimed{0};
   alignas(64) std::atomic<size_t> finished{0};
-  // The processor time of the run's finished tasks, in nanoseconds: each
-  // task's is added before the task counts itself finished.
-  alignas(64) std::atomic<int64_t> work{0};
+  // The run's finished tasks: the time they took, summed over the threads
+  // that ran them, and the latest end of one, in nanoseconds of the clock.
+  // Each task's is counted before the task counts itself finished.
+  alignas(64) std::atomic<int64_t> spent{0};
+  std::atomic<int64_t> last_end{INT64_MIN};
 };
 
 namespace {
 
-// The processor time the calling thread has had, in nanoseconds: it does
-// not grow while other programs hold the thread up. Wall time where the
-// system has no such clock.
-int64_t thread_time_ns() {
+// The system's steady clock, in nanoseconds.
+int64_t steady_ns(void*) {
   struct timespec now = {};
-#ifdef CLOCK_THREAD_CPUTIME_ID
-  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
-#endif
-    clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(CLOCK_MONOTONIC, &now);
   return (int64_t)now.tv_sec * 1000000000 + (int64_t)now.tv_nsec;
 }
 
+int64_t now_ns(const sx_dru_cpu_pool_t* pool) { return pool->clock(pool->clock_context); }
+
 // Claims and runs tasks of the run in progress until none is left
-// unclaimed, and adds the processor time they took to the run's `work`.
-// `worker`: wakes the caller when its task was the run's last.
+// unclaimed, and counts the time they took in the run's `spent` and
+// `last_end`. `worker`: wakes the caller when its task was the run's last.
 void take_tasks(sx_dru_cpu_pool_t* pool, bool worker) {
-  int64_t begin = 0;
   for (;;) {
     const int64_t left = pool->unclaimed.fetch_sub(1, std::memory_order_acquire);
     if (left <= 0) return;
-    if (begin == 0) begin = thread_time_ns();
+    // Each task is timed from its claim: the next claim may be on a newer
+    // run, published after a pause that is no task's.
+    const int64_t begin = now_ns(pool);
     const size_t tasks = pool->tasks;
     pool->task(pool->task_record, tasks - static_cast<size_t>(left));
-    const int64_t end = thread_time_ns();
-    pool->work.fetch_add(end - begin, std::memory_order_relaxed);
-    begin = end;
+    const int64_t end = now_ns(pool);
+    pool->spent.fetch_add(end - begin, std::memory_order_relaxed);
+    int64_t last = pool->last_end.load(std::memory_order_relaxed);
+    while (last < end && !pool->last_end.compare_exchange_weak(last, end, std::memory_order_relaxed)) {
+    }
     // From here on the run may end: nothing of it is read again.
     if (pool->finished.fetch_add(1, std::memory_order_release) + 1 == tasks && worker) {
       { const std::lock_guard<std::mutex> hold(pool->lock); }  // the caller waits or sees the count
@@ -275,16 +292,14 @@ sx_dru_cpu_pool_kind_t* kind_of(sx_dru_cpu_pool_t* pool, uint64_t key, bool clai
 // Adds a shared run's gain to those of its kind weighed with it and judges
 // the group after kWeighed runs, or at once on a clear loss: a stretch
 // alone starts when the group's gain is not above zero; the next one is
-// shortened when it is. `work`: the processor time of the run's tasks, in
-// nanoseconds; the times are the run's start and end.
-using Clock = std::chrono::steady_clock;
-void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t work, Clock::time_point start,
-               Clock::time_point end) {
+// shortened when it is. `spent`: the time the run's tasks took, summed over
+// the threads that ran them; `took`: the run's own time; in nanoseconds.
+void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t spent, int64_t took) {
   if (kind->waking) {
     kind->waking = false;
     return;
   }
-  kind->gain += 1e-3 * (double)work - std::chrono::duration<double, std::micro>(end - start).count();
+  kind->gain += 1e-3 * (double)(spent - took);
   kind->weighed += 1;
   if (kind->weighed < kWeighed && kind->gain >= -kClearLoss) return;
   if (kind->gain > 0) {
@@ -335,11 +350,18 @@ void stop_and_free(sx_dru_cpu_pool_t* pool) {
 }  // namespace
 
 sx_dru_cpu_pool_t* sx_dru_cpu_pool_create(int32_t threads) {
+  return sx_dru_cpu_pool_create_clocked(threads, nullptr, nullptr);
+}
+
+sx_dru_cpu_pool_t* sx_dru_cpu_pool_create_clocked(int32_t threads, sx_dru_cpu_pool_clock_fn clock,
+                                                  void* clock_context) {
   if (threads < 2) return nullptr;
   constexpr size_t kBytes = (sizeof(sx_dru_cpu_pool_t) + 63) / 64 * 64;
   void* memory = aligned_alloc(64, kBytes);
   if (memory == nullptr) return nullptr;
   auto* pool = new (memory) sx_dru_cpu_pool_t();
+  pool->clock = clock != nullptr ? clock : steady_ns;
+  pool->clock_context = clock_context;
   pool->handles = static_cast<pthread_t*>(calloc((size_t)(threads - 1), sizeof(pthread_t)));
   if (pool->handles == nullptr) {
     stop_and_free(pool);
@@ -361,12 +383,13 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
                          int64_t work) {
   if (tasks == 0) return;
   const std::lock_guard<std::mutex> turn(pool->run_lock);
-  const Clock::time_point start = Clock::now();
+  const int64_t start = now_ns(pool);
   pool->task = task;
   pool->task_record = task_record;
   pool->tasks = tasks;
   pool->finished.store(0, std::memory_order_relaxed);
-  pool->work.store(0, std::memory_order_relaxed);
+  pool->spent.store(0, std::memory_order_relaxed);
+  pool->last_end.store(INT64_MIN, std::memory_order_relaxed);
   pool->unclaimed.store(static_cast<int64_t>(tasks), std::memory_order_release);
   publish(pool);
   take_tasks(pool, false);
@@ -375,8 +398,11 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
     std::unique_lock<std::mutex> hold(pool->lock);
     pool->done.wait(hold, all_done);
   }
+  // The run ends with its last task, which the caller saw end: on one
+  // clock for every thread, no earlier than it ended.
+  const int64_t end = std::max(now_ns(pool), pool->last_end.load(std::memory_order_relaxed));
   sx_dru_cpu_pool_kind_t* kind = kind_of(pool, kind_key(task, work), true);
-  weigh_run(pool, kind, pool->work.load(std::memory_order_relaxed), start, Clock::now());
+  weigh_run(pool, kind, pool->spent.load(std::memory_order_relaxed), end - start);
 }
 
 bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work) {

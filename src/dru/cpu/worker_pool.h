@@ -27,10 +27,18 @@ typedef struct sx_dru_cpu_pool_t sx_dru_cpu_pool_t;
 /* One task of a run: (the run's record, task index). */
 typedef void (*sx_dru_cpu_task_fn)(void* task_record, size_t task);
 
+/* A clock in nanoseconds that any thread may read, steady within one
+ * thread: the pool weighs its runs by it. */
+typedef int64_t (*sx_dru_cpu_pool_clock_fn)(void* clock_context);
+
 /* A pool of `threads` threads (2 or more): starts threads - 1 workers.
  * NULL when memory runs out or a worker cannot be started; nothing is then
  * left running or allocated. Records no message. */
 sx_dru_cpu_pool_t* sx_dru_cpu_pool_create(int32_t threads);
+/* The same, weighing its runs by `clock` (the system's steady clock where
+ * NULL): a test gives the times its tasks are to have taken. */
+sx_dru_cpu_pool_t* sx_dru_cpu_pool_create_clocked(int32_t threads, sx_dru_cpu_pool_clock_fn clock,
+                                                  void* clock_context);
 /* Runs tasks 0 to tasks-1, each once, spread over the calling thread and
  * the workers that are free to help, and returns when all are done; what
  * the tasks wrote is then visible to the caller. `work`: the operator's
@@ -43,8 +51,9 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
  * steps is to split its work over the pool's threads: false while that
  * kind of run is in a stretch of calls that run on the calling thread
  * alone, which the pool takes where sharing such runs with the workers has
- * lately cost more time than it saved (workers that come late, or that
- * other programs on their processors hold up while they hold a task). Each
+ * lately cost more time than it saved (the runs ended no sooner than their
+ * tasks would have one after the other on the calling thread: workers that
+ * come late, tasks too small to be worth a wake). Each
  * false answer counts one call of the kind's stretch, and every call one of
  * the pool's, which end every stretch within 65536 of its start. Splitting
  * or not, an operator computes the same values. */
