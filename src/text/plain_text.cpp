@@ -114,8 +114,12 @@ sx_status_t sx_text_plain_text(sx_text_language_t language, const char* text, ch
   if (out_origins != nullptr) *out_origins = nullptr;
   // A plain form is never longer than its character, save a form of the
   // language that is (at most SX_TEXT_PLAIN_CHARACTER_MAX bytes a character).
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  bool grows = false;
+  for (int32_t i = 0; profile != nullptr && i < profile->plain_form_count; ++i)
+    grows = grows || strlen(profile->plain_forms[i].reads) > strlen(profile->plain_forms[i].written);
   const size_t length = strlen(text);
-  const size_t capacity = length * SX_TEXT_PLAIN_CHARACTER_MAX;
+  const size_t capacity = length * (grows ? SX_TEXT_PLAIN_CHARACTER_MAX : 1);
   char* plain = static_cast<char*>(sx_vesk_malloc(capacity + 1));
   int32_t* origins =
       out_origins != nullptr ? static_cast<int32_t*>(sx_vesk_malloc((2 * capacity + 1) * sizeof(int32_t))) : nullptr;
