@@ -93,9 +93,10 @@ std::vector<Pasted> pasted_texts(const std::string& language) {
   texts.push_back({s.first + ".\r" + s.second + ".", lines});
   texts.push_back({s.first + ".\r\n\r\n" + s.second + ".", s.first + ".\n\n" + s.second + "."});
   for (const auto& q : kQuotes) {
-    if (accepts(language, q.open) || accepts(language, q.close)) continue;
+    const bool open = accepts(language, q.open), close = accepts(language, q.close);
+    if (open && close) continue;
     texts.push_back({std::string(q.open) + s.first + q.close + " " + s.second + ".",
-                     q.plain + s.first + q.plain + " " + s.second + "."});
+                     (open ? q.open : q.plain) + s.first + (close ? q.close : q.plain) + " " + s.second + "."});
   }
   // A custom pronunciation inside quotes.
   if (!accepts(language, "„") && !s.phonemes.empty()) {
