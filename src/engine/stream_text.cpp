@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <new>
 #include <string>
 
 #include "base/error.h"
 #include "base/memory.h"
+#include "text/plain_text.h"
 #include "text/utf8.h"
 
 namespace {
@@ -35,6 +37,7 @@ struct Scan {
   size_t group_start = 0;   // position of the open group's "{"
   size_t phoneme_start = 0; // first byte of the phoneme being read
   size_t end = 0;           // end of the whole characters; a cut one follows
+  uint8_t after_cr = 0;     // the last character read was a carriage return
 };
 
 sx_status_t check_phoneme(const Scan& scan, size_t end, const char* const* symbols, int32_t symbol_count) {
@@ -52,21 +55,51 @@ sx_status_t check_phoneme(const Scan& scan, size_t end, const char* const* symbo
   return SX_STATUS_SUCCESS;
 }
 
+// Checks a character of a group's word in its plain form (a character left
+// out passes; one read as two checks both).
 sx_status_t check_word_character(sx_text_language_t language, const char* p, int32_t n) {
   char one[5] = {0};
   memcpy(one, p, static_cast<size_t>(n));
-  int valid = 0;
-  if (one[0] != '\n') {
-    const sx_status_t status = sx_text_is_valid_character(language, one, &valid);
-    if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("4f1f6b1");
-      return status;
+  char form[SX_TEXT_PLAIN_CHARACTER_MAX];
+  int32_t length = 0;
+  uint8_t after_cr = 0;
+  sx_status_t status = sx_text_plain_character(language, p, n, &after_cr, form, &length);
+  if (status != SX_STATUS_SUCCESS) return status;
+  for (int32_t at = 0; at < length;) {
+    const int32_t size = sx_text_utf8_lead_length(static_cast<unsigned char>(form[at]));
+    char plain[5] = {0};
+    memcpy(plain, form + at, static_cast<size_t>(size));
+    at += size;
+    int valid = 0;
+    if (plain[0] != '\n') {
+      status = sx_text_is_valid_character(language, plain, &valid);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("4f1f6b1");
+        return status;
+      }
+    }
+    if (!valid) {
+      SX_PUSH(SX_ERR_STREAM_CHARACTER, one);
+      return SX_STATUS_INVALID_ARGUMENT;
     }
   }
-  if (!valid) {
-    SX_PUSH(SX_ERR_STREAM_CHARACTER, one);
-    return SX_STATUS_INVALID_ARGUMENT;
+  return SX_STATUS_SUCCESS;
+}
+
+// Appends the closed group s.text[group_start, end) to the text to tokenise,
+// its word in its plain form.
+sx_status_t append_group(Scan& s, size_t end, sx_text_language_t language) {
+  const std::string group = s.text.substr(s.group_start, end - s.group_start);
+  char* plain = nullptr;
+  const sx_status_t status = sx_text_plain_text(language, group.c_str(), &plain, nullptr);
+  if (status != SX_STATUS_SUCCESS) return status;
+  try {
+    s.out += plain;
+  } catch (const std::bad_alloc&) {
+    free(plain);
+    throw;
   }
+  free(plain);
   return SX_STATUS_SUCCESS;
 }
 
@@ -99,10 +132,16 @@ sx_status_t scan(Scan& s, size_t from, sx_text_language_t language, const char* 
         s.in_braces = true;
         s.after_bar = false;
         s.group_start = pos;
+        s.after_cr = 0;
       } else if (c == '}') {
         return format_error();
       } else {
-        s.out.append(base + pos, static_cast<size_t>(n));
+        // The text is read in its plain form, as one-shot synthesis reads it.
+        char form[SX_TEXT_PLAIN_CHARACTER_MAX];
+        int32_t length = 0;
+        sx_status_t status = sx_text_plain_character(language, base + pos, n, &s.after_cr, form, &length);
+        if (status != SX_STATUS_SUCCESS) return status;
+        s.out.append(form, static_cast<size_t>(length));
       }
     } else if (c == '{') {
       return format_error();
@@ -119,7 +158,8 @@ sx_status_t scan(Scan& s, size_t from, sx_text_language_t language, const char* 
       if (status != SX_STATUS_SUCCESS) return status;
       s.phoneme_start = pos + 1;
       if (c == '}') {
-        s.out.append(s.text, s.group_start, pos + 1 - s.group_start);
+        status = append_group(s, pos + 1, language);
+        if (status != SX_STATUS_SUCCESS) return status;
         s.in_braces = false;
         s.after_bar = false;
       }
@@ -159,6 +199,7 @@ sx_status_t sx_vesk_stream_scan_text(const sx_vesk_pending_text_t* pending, sx_t
       }
     }
     from = s.text.size();
+    s.after_cr = pending->after_cr;
     s.text += pending->partial;
     s.text += text;
   } catch (const std::bad_alloc&) {
@@ -194,6 +235,7 @@ sx_status_t sx_vesk_stream_scan_text(const sx_vesk_pending_text_t* pending, sx_t
   out_next->fragment = fragment;
   out_next->in_braces = s.in_braces ? 1 : 0;
   out_next->after_bar = s.after_bar ? 1 : 0;
+  out_next->after_cr = s.after_cr;
   // The scan stops only before a lead byte with fewer than its bytes left,
   // so at most SX_VESK_STREAM_PARTIAL_MAX bytes are held.
   memcpy(out_next->partial, s.text.data() + s.end, s.text.size() - s.end);

@@ -29,6 +29,7 @@ extern "C" {
 typedef struct sx_vesk_pending_text_t {
   uint8_t in_braces; /* a "{" is open */
   uint8_t after_bar; /* its "|" has been seen: phonemes follow */
+  uint8_t after_cr;  /* the text ended with a carriage return: a line feed that follows is part of its line end */
   char* fragment;    /* the group's text from "{" on, or NULL; owned */
   char partial[SX_VESK_STREAM_PARTIAL_MAX + 1]; /* a cut character's bytes, NUL-terminated; "" when none */
 } sx_vesk_pending_text_t;
@@ -38,8 +39,10 @@ void sx_vesk_pending_text_clear(sx_vesk_pending_text_t* pending);
 
 /* Scans one call's text for custom pronunciations, continuing what an
  * earlier call left open, and builds the text to tokenise now: every
- * character outside braces, and each group that closes, whole (with the
- * carried fragment in front). A group still open at the end becomes the
+ * character outside braces in its plain form (text/plain_text.h; a line
+ * feed right after a carriage return that ended the last call is left out),
+ * and each group that closes, whole (with the carried fragment in front),
+ * its word in its plain form. A group still open at the end becomes the
  * next fragment; a character the text ends inside of (the first bytes of a
  * well-formed character whose last bytes have not come) is held in
  * `partial` and put in front of the next call's text.
@@ -54,8 +57,8 @@ void sx_vesk_pending_text_clear(sx_vesk_pending_text_t* pending);
  * the start of one at the text's end (a stray byte, a sequence cut short
  * before more text, an overlong form, a surrogate, a code point above
  * U+10FFFF; held bytes the text does not complete), 101 "text"; a word
- * character that is not valid in the language (or a line feed), 540 with the
- * character; a phoneme that is not a symbol, 543 with it (an empty phoneme,
+ * character whose plain form is not valid in the language (or a line
+ * feed), 540 with the character; a phoneme that is not a symbol, 543 with it (an empty phoneme,
  * 543 with the character that ended it); a "}" that closes no group with
  * phonemes, a "{" inside an open group, or a fragment over
  * SX_VESK_STREAM_FRAGMENT_MAX bytes, 544. Out of memory: 200, status 1.

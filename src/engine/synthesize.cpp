@@ -15,6 +15,8 @@
 #include "text/check_input.h"
 #include "text/frontend.h"
 #include "text/language_profile.h"
+#include "text/plain_text.h"
+#include "text/strings.h"
 #include "text/tokenizer.h"
 #include "text/utf8.h"
 
@@ -62,36 +64,36 @@ bool is_silent(const sx_text_token_t* token) {
 
 bool is_separator(const sx_text_token_t* token) { return token->kind == SX_TEXT_TOKEN_KIND_SEPARATOR; }
 
+// The plain form of a request (text/plain_text.h) and where each of its
+// bytes was written, to name the words of the alignments as the caller
+// wrote them.
+struct PlainRequest {
+  char* text = nullptr;
+  int32_t* origins = nullptr;
+  PlainRequest() = default;
+  PlainRequest(const PlainRequest&) = delete;
+  PlainRequest& operator=(const PlainRequest&) = delete;
+  ~PlainRequest() {
+    free(text);
+    free(origins);
+  }
+};
+
 // The front end from the request text to the tokens to phonemise.
-sx_status_t normalize(const sx_vesk_t* engine, const char* text, sx_text_token_list_t** out) {
+sx_status_t normalize(const sx_vesk_t* engine, const char* text, PlainRequest* plain, sx_text_token_list_t** out) {
   *out = nullptr;
-  int32_t length = 0;
-  sx_status_t status = sx_text_normalize_spaces(text, nullptr, &length, 1);
+  sx_status_t status = sx_text_plain_text(engine->frontend->language, text, &plain->text, &plain->origins);
   if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("30ce4bb");
+    if (status != SX_STATUS_OUT_OF_MEMORY) SX_PUSH_TAG("30ce4bb");
     return normalize_failed(status, "169703d");
   }
-  char* cleaned = static_cast<char*>(sx_vesk_calloc(static_cast<size_t>(length) + 1, 1));
-  if (cleaned == nullptr) {
-    SX_PUSH(SX_ERR_NO_MEMORY);
-    return normalize_failed(SX_STATUS_OUT_OF_MEMORY, "169703d");
-  }
-  status = sx_text_normalize_spaces(text, cleaned, &length, 0);
-  if (status != SX_STATUS_SUCCESS) {
-    free(cleaned);
-    SX_PUSH_TAG("30ce4bb");
-    return normalize_failed(status, "169703d");
-  }
-  if (cleaned[0] == '\0') {
-    free(cleaned);
-    return unpronounceable();
-  }
+  const char* cleaned = plain->text;
+  if (cleaned[0] == '\0') return unpronounceable();
 
   const sx_text_frontend_t* frontend = engine->frontend;
   const char separator = sx_text_language_profile(frontend->language)->word_separator;
   sx_text_token_list_t* list = nullptr;
   status = sx_text_tokenizer_tokenize(frontend->tokenizer, cleaned, separator, 1, 0, 0, 1, &list);
-  free(cleaned);
   if (status != SX_STATUS_SUCCESS) return normalize_failed(status, "9b4af73");
   if (list == nullptr) return unpronounceable();
 
@@ -127,6 +129,39 @@ sx_status_t normalize(const sx_vesk_t* engine, const char* text, sx_text_token_l
   }
   *out = list;
   return SX_STATUS_SUCCESS;
+}
+
+// Names each token's source text as the caller wrote it. The source texts
+// are pieces of the plain request, found one after the other (a custom
+// pronunciation's word before its phonemes); a later piece of a run takes
+// the name of the run. A source text not found stays as it is. Out of
+// memory: 200, status 1, with the names given so far kept.
+sx_status_t name_as_written(const char* text, const PlainRequest& plain, sx_text_token_t** tokens, int32_t count) {
+  sx_text_plain_finder_t finder = {text, plain.text, plain.origins, 0, 0};
+  const char* previous_plain = nullptr;  // the plain source text of the token before
+  char* replaced = nullptr;              // that text, once the token's name took its place
+  sx_status_t status = SX_STATUS_SUCCESS;
+  for (int32_t t = 0; t < count && status == SX_STATUS_SUCCESS; ++t) {
+    sx_text_token_t* token = tokens[t];
+    const char* source = token->source_text;
+    char* written = nullptr;
+    if (source != nullptr && t > 0 && token->pieces_before > 0 && previous_plain != nullptr &&
+        strcmp(previous_plain, source) == 0) {
+      written = sx_text_strdup(tokens[t - 1]->source_text);
+      if (written == nullptr) status = sx_text_report_out_of_memory();
+    } else if (source != nullptr) {
+      status = sx_text_plain_find(&finder, source, token->kind == SX_TEXT_TOKEN_KIND_CUSTOM, &written);
+    }
+    free(replaced);
+    replaced = nullptr;
+    previous_plain = source;
+    if (written != nullptr) {
+      replaced = token->source_text;
+      token->source_text = written;
+    }
+  }
+  free(replaced);
+  return status;
 }
 
 void free_tokens(sx_text_token_t** tokens, int32_t count) {
@@ -168,8 +203,9 @@ sx_status_t sx_vesk_synthesize_text(sx_vesk_t* engine, const char* text, const s
     return SX_STATUS_INVALID_STATE;
   }
 
+  PlainRequest plain;
   sx_text_token_list_t* list = nullptr;
-  sx_status_t status = normalize(engine, text, &list);
+  sx_status_t status = normalize(engine, text, &plain, &list);
   if (status != SX_STATUS_SUCCESS) return status;
 
   // The tokens move into an array; the list record goes.
@@ -227,15 +263,21 @@ sx_status_t sx_vesk_synthesize_text(sx_vesk_t* engine, const char* text, const s
     SX_PUSH_TAG("978fac6");
     status = SX_STATUS_OUT_OF_MEMORY;
   } else {
-    for (int32_t t = 0; t < token_count; ++t) {
-      alignment_tokens[t].source_text = tokens[t]->source_text != nullptr ? tokens[t]->source_text : tokens[t]->text;
-      alignment_tokens[t].pieces_before = tokens[t]->pieces_before;
-      alignment_tokens[t].id_count = token_ids != nullptr ? token_ids[t] : 0;
-      alignment_tokens[t].punctuation = tokens[t]->kind == SX_TEXT_TOKEN_KIND_SYMBOL;
+    status = name_as_written(text, plain, tokens, token_count);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("5e81c3a");
+    } else {
+      for (int32_t t = 0; t < token_count; ++t) {
+        alignment_tokens[t].source_text =
+            tokens[t]->source_text != nullptr ? tokens[t]->source_text : tokens[t]->text;
+        alignment_tokens[t].pieces_before = tokens[t]->pieces_before;
+        alignment_tokens[t].id_count = token_ids != nullptr ? token_ids[t] : 0;
+        alignment_tokens[t].punctuation = tokens[t]->kind == SX_TEXT_TOKEN_KIND_SYMBOL;
+      }
+      status = sx_vesk_alignments_build(alignment_tokens, token_count, ids, durations, id_count,
+                                        engine->header->count, engine->langinf->symbols, sample_rate,
+                                        &word_count, &words);
     }
-    status = sx_vesk_alignments_build(alignment_tokens, token_count, ids, durations, id_count,
-                                      engine->header->count, engine->langinf->symbols, sample_rate, &word_count,
-                                      &words);
     free(alignment_tokens);
   }
   sx_dru_memory_free(engine->context, durations);

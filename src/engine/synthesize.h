@@ -16,8 +16,9 @@ extern "C" {
  * (entry 100 with "object", "text", "synthesize_params", "num_samples",
  * "pcm", "num_alignments", "alignments"), the text's length (101 "text" when
  * empty, 541 above the model's limit) and that no stream is open (545,
- * INVALID_STATE); then normalises, phonemises, runs the network and builds
- * the word alignments. On failure the outputs are 0 and NULL and nothing is
+ * INVALID_STATE); then reads the text in its plain form (text/plain_text.h),
+ * normalises, phonemises, runs the network and builds the word alignments,
+ * whose words are the text as the caller wrote it. On failure the outputs are 0 and NULL and nothing is
  * left allocated. */
 sx_status_t sx_vesk_synthesize_text(sx_vesk_t* engine, const char* text, const sx_vesk_synthesize_params_t* params,
                                     int32_t* num_samples, int16_t** pcm, int32_t* num_alignments,

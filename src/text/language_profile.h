@@ -43,6 +43,13 @@ typedef enum sx_text_g2p_input_t {
   SX_TEXT_G2P_INPUT_KANA = 1     /* the word's kana reading, through the kana table */
 } sx_text_g2p_input_t;
 
+/* A character the language reads as another form wherever it stands (a
+ * full-width yen sign as "¥"): `reads` takes at most 4 bytes. */
+typedef struct sx_text_plain_form_t {
+  const char* written;
+  const char* reads;
+} sx_text_plain_form_t;
+
 /* A language's own test of one character (a NUL-terminated string): sets
  * *out to 1 or 0. A failure pushes its entries and returns its status. */
 typedef sx_status_t (*sx_text_character_test_t)(const sx_text_language_tables_t* tables,
@@ -123,6 +130,11 @@ typedef struct sx_text_language_profile_t {
   char word_separator;
   sx_text_tokenizer_kind_t tokenizer;
   sx_text_g2p_input_t g2p_input;
+
+  /* Characters read as another form before any rule looks at the text
+   * (text/plain_text.h; NULL and 0: none). */
+  const sx_text_plain_form_t* plain_forms;
+  int32_t plain_form_count;
 } sx_text_language_profile_t;
 
 /* The profile of a language index, or NULL for an index no language has. */

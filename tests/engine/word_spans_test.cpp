@@ -253,5 +253,27 @@ TEST_F(WordSpans, JapaneseJoinsGiveTheWrittenWordOnce) {
   }
 }
 
-}  // namespace
+// Text read in its plain form (no-break spaces, Windows line ends, soft
+// hyphens, quotes the language lacks) still names each aligned word as the
+// caller wrote it, one-shot.
+TEST_F(WordSpans, PastedTextNamesTheWordsAsWritten) {
+  const struct {
+    const char* language;
+    const char* text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"fr", "Il paie 1\u00A0000\u202F€, bonjour\u00A0!", {"Il", "paie", "1\u00A0000\u202F€", ",", "bonjour", "!"}},
+      // A line end inside a run of text stays in its word, as "\n" does.
+      {"en", "One\u00A0two,\r\nthree\u00ADfour five.", {"One", "two,\r\nthree\u00ADfour", "five", "."}},
+      {"de", "\uFEFF„Hallo“,\tsagte er.", {"„Hallo“", ",", "sagte", "er", "."}},
+      {"ja", "値段は￥100です。\r\n気温は25℃。", {"値段", "は", "￥100", "です", "。\r\n", "気温", "は", "25℃", "。"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.text);
+    sx_vesk_t* e = engine(c.language);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(one_shot_words(e, c.text), c.words);
+  }
+}
 
+}  // namespace

@@ -180,6 +180,8 @@ const sx_text_language_profile_t kProfile = {
     .word_separator = ' ',
     .tokenizer = SX_TEXT_TOKENIZER_BASIC,
     .g2p_input = SX_TEXT_G2P_INPUT_LETTERS,
+    .plain_forms = nullptr,
+    .plain_form_count = 0,
 };
 
 // ---- The one registration line.

@@ -29,17 +29,17 @@ struct LanguageReadings {
 };
 
 // One-shot synthesis of the reading's text hands on its words, and so does
-// every usual cut of it streamed; the first three cuts that read otherwise
-// are reported.
+// every usual cut of it streamed (`byte_cuts` bounds the two-piece cuts as
+// usual_cuts does); the first three cuts that read otherwise are reported.
 inline void expect_read_in_every_cut(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
-                                     const ExpectedReading& r) {
+                                     const ExpectedReading& r, size_t byte_cuts = 0) {
   Words whole;
   ASSERT_TRUE(one_shot_words(engine, params, r.text, &whole))
       << r.text << ": " << ::testing::PrintToString(take_error_messages());
   const std::string spoken = r.spoken != nullptr ? r.spoken : joined(whole, " ");
   EXPECT_EQ(joined(whole, " "), spoken) << "one-shot " << r.text;
   int wrong = 0;
-  for (const Cut& cut : usual_cuts(r.text)) {
+  for (const Cut& cut : usual_cuts(r.text, byte_cuts)) {
     int failed = 0;
     const Words streamed = streamed_words(engine, params, cut.pieces, &failed);
     EXPECT_EQ(failed, 0) << r.text << " (" << cut.name << ")";

@@ -97,14 +97,14 @@ const char* const sx_norm_fr_symbol_words[] = {
     "DÉCIMÈTRE CARRÉ", "DÉCIMÈTRE CUBE", "PIED CARRÉ", "PIED CUBE", "YARD CARRÉ", "YARD CUBE",
     "MILLE CARRÉ", "MILLE CUBE", "KILOBITS PAR SECONDE", "MÉGABITS PAR SECONDE", "MÉGAHERTZ",
     "GIGAHERTZ", "TOURS PAR MINUTE", "KILOCALORIE", "PLUS", "ÉGAL", "BARRE OBLIQUE", "DIÈSE",
-    "CROCHET OUVRANT", "CROCHET FERMANT", ",", "POINT-VIRGULE", ",", ".", "\"", "\""};
+    "CROCHET OUVRANT", "CROCHET FERMANT", ",", ",", ",", ".", "\"", "\""};
 static_assert(COUNT(sx_norm_fr_symbol_words) == 49, "fr symbol words");
 
 const bool sx_norm_fr_symbol_punctuation[] = {
     false, false, false, true,  false, true,  true,  true,  true,  false, false, false, false,
     false, false, false, false, false, false, false, false, false, false, false, false, false,
     false, false, false, false, false, false, false, false, false, false, false, false, false,
-    false, false, false, false, true,  false, true,  true,  true,  true};
+    false, false, false, false, true,  true,  true,  true,  true,  true};
 static_assert(COUNT(sx_norm_fr_symbol_punctuation) == 49, "fr symbol flags");
 
 /* The eight lengths in five rows each: W, W2, W², W3, W³. */

@@ -116,4 +116,6 @@ const sx_text_language_profile_t sx_text_ko_profile = {
     .word_separator = ' ',
     .tokenizer = SX_TEXT_TOKENIZER_BASIC,
     .g2p_input = SX_TEXT_G2P_INPUT_LETTERS,
+    .plain_forms = nullptr,
+    .plain_form_count = 0,
 };
