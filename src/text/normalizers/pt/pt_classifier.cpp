@@ -309,7 +309,8 @@ sx_status_t sx_norm_pt_rule_time(const sx_norm_classifier_t* classifier, sx_text
 
 /* ---- Rule 12 ---- */
 
-/* A "." or ":" glued between two parts of a web address. */
+/* A "." or ":" glued between two parts of a web address; a "." next to
+ * another "." or to "…" is a dot of an ellipsis (vamos...…), a pause. */
 static bool web_mark(const sx_text_token_t* token) {
   const sx_text_token_t* prev = token->prev;
   const sx_text_token_t* next = token->next;
@@ -318,7 +319,8 @@ static bool web_mark(const sx_text_token_t* token) {
     return false;
   }
   if (text_is(token, ":")) return true;
-  return text_is(token, ".") && !text_is(next, "'") && next->kind != SX_TEXT_TOKEN_KIND_SYMBOL;
+  return text_is(token, ".") && !text_is(next, "'") && next->kind != SX_TEXT_TOKEN_KIND_SYMBOL &&
+         !text_is(prev, ".") && !text_is(next, ".") && !text_is(next, "…");
 }
 
 /* The text upper-cased into `upper` when it is a short run of ASCII

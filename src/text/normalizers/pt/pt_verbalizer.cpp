@@ -341,7 +341,11 @@ sx_status_t sx_norm_pt_speak_date(const sx_norm_verbalizer_t* verbalizer, sx_tex
       sx_norm_buffer_t words;
       sx_norm_buffer_init(&words);
       sx_norm_buffer_word(&words, sx_norm_pt_month_words[row]);
-      if (type_of(n1) == SX_NORM_PT_TYPE_DATE_YEAR || type_of(n2) == SX_NORM_PT_TYPE_DATE_YEAR) {
+      if (type_of(n1) == SX_NORM_PT_TYPE_DATE_MONTH) {
+        /* the first month of a range (Jan–Mar 2020; the dash is dropped)
+         * or of a list */
+        if (!token->space_follows) sx_norm_buffer_word(&words, "A");
+      } else if (type_of(n1) == SX_NORM_PT_TYPE_DATE_YEAR || type_of(n2) == SX_NORM_PT_TYPE_DATE_YEAR) {
         sx_norm_buffer_word(&words, "DE");
       }
       status = speak(token, &words, "9b3d20e");
