@@ -274,11 +274,17 @@ static bool amount_first_group(const sx_text_token_t* token) {
  * there may still hold what the classifier cuts off it later: a split-off
  * symbol (567), 567/mois), a price's sign or code (567€), or both
  * (567€/mois), or a unit (567km); its group then ends the number when it
- * comes. A failed symbol test pushes "3cc8da0". */
+ * comes. Four digits or more after one space count too: they end a
+ * telephone number's groups (555 123 4567), which are no thousands. A
+ * failed symbol test pushes "3cc8da0". */
 static sx_status_t group_follows(const sx_text_token_t* space, bool* follows) {
   *follows = false;
   if (!is_group_space(&kDigitGroups, space) || space->next == NULL) return SX_STATUS_SUCCESS;
   const char* text = space->next->text;
+  if (digits_n(text, 4)) {
+    *follows = true;
+    return SX_STATUS_SUCCESS;
+  }
   if (!digits_n(text, 3) || digits_n(text + 3, 1)) return SX_STATUS_SUCCESS;
   const char* rest = text + 3;
   int32_t sign = 0;
