@@ -73,6 +73,19 @@ sx_status_t unit_row(const sx_norm_classifier_t* classifier, const char* text, i
   return sx_text_char_trie_find(classifier->context->unit_trie, text, row);
 }
 
+sx_status_t follows_word_of(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                            const char* const* words, int32_t count, bool* found) {
+  *found = false;
+  const sx_text_token_t* word = before(classifier->settings, token);
+  if (word == NULL || word == token->prev || !word->space_follows) return SX_STATUS_SUCCESS;
+  char* upper = NULL;
+  sx_status_t status = upper_copy(word->text, &upper);
+  if (status != SX_STATUS_SUCCESS) return status;
+  *found = sx_norm_table_find(words, count, upper) >= 0;
+  free(upper);
+  return SX_STATUS_SUCCESS;
+}
+
 sx_status_t counts_amount(const sx_norm_classifier_t* classifier, const sx_text_token_t* number,
                           const char* const* words, int32_t count, bool* amount) {
   *amount = false;

@@ -52,9 +52,10 @@ sx_status_t sx_norm_rule_letters_digits(const sx_norm_classifier_t* classifier,
 sx_status_t sx_norm_letters_and_digits(sx_text_language_t language, const char* text, bool* mixed);
 
 /* Fraction (class below 2): two digit runs (each may begin with "-") around
- * one "/" (not a number dialled with a leading zero) are cut into three tokens and both numbers go through the
- * language's rules; when both come out a number (types 4, 5 or
- * types.decimal_digits) the "/" becomes types.fraction_slash. Failures: the
+ * one "/", not a number dialled with a leading zero, are cut into three
+ * tokens and both numbers go through the language's rules; when both come
+ * out a number (types 4, 5 or types.decimal_digits) the "/" becomes
+ * types.fraction_slash. Failures: the
  * cut "b6de893" then "4e0315b"; the rules the settings' rule-loop tag then
  * "4e0315b". */
 sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_text_token_t* token,

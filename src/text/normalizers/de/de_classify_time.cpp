@@ -86,14 +86,9 @@ static sx_status_t time_asked(const sx_norm_classifier_t* classifier, const sx_t
   if (!dotted_time(minutes)) return SX_STATUS_SUCCESS;
   const sx_text_token_t* hour = minutes->prev->prev;
   if (!after_time_range(hour)) {
-    const sx_text_token_t* word = before(classifier->settings, hour);
-    if (word == NULL || word == hour->prev || !word->space_follows) return SX_STATUS_SUCCESS;
-    char* upper = NULL;
-    sx_status_t status = upper_copy(word->text, &upper);
-    if (status != SX_STATUS_SUCCESS) return status;
-    const bool time_word = sx_norm_table_find(kTimeWords, 6, upper) >= 0;
-    free(upper);
-    if (!time_word) return SX_STATUS_SUCCESS;
+    bool time_word = false;
+    sx_status_t status = follows_word_of(classifier, hour, kTimeWords, 6, &time_word);
+    if (status != SX_STATUS_SUCCESS || !time_word) return status;
   }
   bool amount = false;
   sx_status_t status = counts_amount(classifier, minutes, kAmountWords, 5, &amount);

@@ -391,14 +391,9 @@ static sx_status_t hours_asked(const sx_norm_classifier_t* classifier, const sx_
   static const char* const kTimeWords[] = {"ALLE", "DALLE", "LE", "ORE"};
   static const char* const kAmountWords[] = {"EURO", "CENTESIMI", "DOLLARI", "GRADI"};
   *asked = false;
-  const sx_text_token_t* word = before(classifier->settings, hours);
-  if (word == NULL || !word->space_follows || hours->prev == word) return SX_STATUS_SUCCESS;
-  char* upper = NULL;
-  sx_status_t status = upper_copy(word->text, &upper);
-  if (status != SX_STATUS_SUCCESS) return status;
-  const bool time_word = sx_norm_table_find(kTimeWords, 4, upper) >= 0;
-  free(upper);
-  if (!time_word) return SX_STATUS_SUCCESS;
+  bool time_word = false;
+  sx_status_t status = follows_word_of(classifier, hours, kTimeWords, 4, &time_word);
+  if (status != SX_STATUS_SUCCESS || !time_word) return status;
   bool amount = false;
   status = counts_amount(classifier, minutes, kAmountWords, 4, &amount);
   *asked = !amount;

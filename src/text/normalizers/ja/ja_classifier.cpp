@@ -50,9 +50,9 @@ bool closes_bracket(const sx_text_token_t* token) {
 
 /* Whether a number (or an amount, `amount` set) ends at the token: a space
  * after it, no next token, a Japanese word next, a closing bracket or
- * quote, a "-" (a number also "/" and "~"), a glued ".", or punctuation that
- * a space, the end or a word (a number also "\n") follows. Failures:
- * "73cff54". */
+ * quote, a "-" (a number also "/" and "~"), a glued ".", punctuation that
+ * a space, the end or a word (a number also "\n") follows, or a "、" that
+ * lists another number. Failures: "73cff54". */
 sx_status_t number_ends(const sx_text_token_t* token, bool amount, bool* end) {
   const sx_text_token_t* next = token->next;
   *end = true;
@@ -75,8 +75,12 @@ sx_status_t number_ends(const sx_text_token_t* token, bool amount, bool* end) {
   if (text_is(next, "\xE2\x80\xA6")) mark = true;
   if (dash || slash || tilde) return SX_STATUS_SUCCESS;
   const sx_text_token_t* after_mark = next->next;
-  *end = mark && (next->space_follows || after_mark == NULL || after_mark->type == SX_TEXT_TOKEN_TYPE_WORD ||
-                  (!amount && text_is(after_mark, "\n")));
+  /* "、" before another number that begins with another digit than "0"
+   * lists numbers (1,000、2,000円). */
+  const bool listed = text_is(next, "、") && after_mark != NULL && is_digit(after_mark->text[0]) &&
+                      after_mark->text[0] != '0';
+  *end = listed || (mark && (next->space_follows || after_mark == NULL || after_mark->type == SX_TEXT_TOKEN_TYPE_WORD ||
+                             (!amount && text_is(after_mark, "\n"))));
   return SX_STATUS_SUCCESS;
 }
 
@@ -282,19 +286,29 @@ sx_status_t classify_abbreviation(sx_text_token_t* token, sx_text_token_list_t* 
 
 }  // namespace
 
+/* Whether `mark` parts the groups of one number before `group`: a group
+ * mark of the same kind as the run's last one (`last_mark`), and no "、"
+ * before a group that begins with another digit than "0", which lists
+ * numbers (100、200、300円; 1,000、2,000円) rather than parts one. */
+static bool parts_groups(const sx_text_token_t* mark, const sx_text_token_t* group, const sx_text_token_t* last_mark) {
+  return is_group_mark(&kGroups, mark) && strcmp(mark->text, last_mark->text) == 0 &&
+         !(text_is(mark, "、") && group->text[0] != '0');
+}
+
 sx_status_t sx_norm_ja_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
   /* Walk back over mark, group pairs to the first group. */
   sx_text_token_t* current = token;
+  const sx_text_token_t* last_mark = previous(token);
   for (;;) {
     sx_text_token_t* mark = previous(current);
-    if (mark == NULL || breaks_run(mark) || !is_group_mark(&kGroups, mark)) return SX_STATUS_SUCCESS;
+    if (mark == NULL || breaks_run(mark) || !parts_groups(mark, current, last_mark)) return SX_STATUS_SUCCESS;
     sx_text_token_t* group = previous(mark);
     if (group == NULL || breaks_run(group)) return SX_STATUS_SUCCESS;
     /* A mark before the group that follows a word, a mark or nothing
      * ("はい、3,000", "、3,000") parts no groups: the group is the first. */
     sx_text_token_t* before_group = previous(group);
     const bool run_goes_on = before_group != NULL && !breaks_run(before_group) &&
-                             is_group_mark(&kGroups, before_group) && !ends_words(previous(before_group));
+                             parts_groups(before_group, group, last_mark) && !ends_words(previous(before_group));
     if (!run_goes_on) {
       if (!first_group_fits(group)) return SX_STATUS_SUCCESS;
       return merge_group_run(&kGroups, left_out, group, group, token, list);
@@ -450,8 +464,18 @@ static bool weekday(const sx_text_token_t* token) {
   return token != NULL && sx_norm_table_find(kDays, 7, token->text) >= 0;
 }
 
+/* A postal code after the postal mark (〒100-0005): three digits, "-",
+ * four digits. */
+static bool postal_code(const sx_norm_classifier_t* classifier, const sx_text_token_t* token) {
+  const sx_text_token_t* mark = before(classifier->settings, token);
+  const char* text = token->text;
+  return mark != NULL && strcmp(mark->text, "〒") == 0 &&
+         digits_n(text, 3) && text[3] == '-' && digits_n(text + 4, 4) && text[8] == '\0';
+}
+
 sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                       sx_text_token_list_t* list) {
+  if (postal_code(classifier, token)) return SX_STATUS_SUCCESS;
   sx_status_t status = sx_norm_rule_range(classifier, token, list);
   if (status != SX_STATUS_SUCCESS || token->text[0] != '~' || !sx_norm_class_below(classifier, token, 1.0f)) {
     return status;
@@ -459,9 +483,8 @@ sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx
   const sx_text_token_t* left = before(classifier->settings, token);
   if (digits(token->text + 1) && amount_or_counted(classifier, left)) {
     /* the analyser keeps the dash with the number after it (9時, 〜17, 時) */
-    status = sx_text_token_split(1, token, list);
+    status = split_at(token, list, 1);
     if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("b6de893");
       SX_PUSH_TAG("add9a70");
       return status;
     }
@@ -483,6 +506,12 @@ sx_status_t sx_norm_ja_classify_phone(const sx_norm_classifier_t* classifier, sx
    * groups after an area code. */
   const char* text = token->text;
   if (bracketed_number(classifier, token)) return SX_STATUS_SUCCESS;
+  if (sx_norm_class_below(classifier, token, 2.0f) && postal_code(classifier, token)) {
+    /* read digit by digit, as a telephone number's groups */
+    const sx_norm_types_t& types = classifier->settings->types;
+    return cut_at_separators(classifier, token, list, '-', types.phone_group, types.phone_group,
+                             types.phone_separator);
+  }
   const size_t area = sx_norm_class_below(classifier, token, 2.0f) ? bracketed_area_code(text) : 0;
   if (area != 0 && dashed_digit_runs(text + area)) {
     sx_status_t status = sx_text_token_split((int32_t)area, token, list);
@@ -494,5 +523,13 @@ sx_status_t sx_norm_ja_classify_phone(const sx_norm_classifier_t* classifier, sx
     token->type = SX_NORM_JA_TYPE_PHONE_AREA_CODE;
     return SX_STATUS_SUCCESS;
   }
-  return sx_norm_rule_telephone(classifier, token, list);
+  sx_status_t status = sx_norm_rule_telephone(classifier, token, list);
+  /* The colon after a label before a telephone number (TEL:03-1234-5678)
+   * is a pause, no web address's colon. */
+  sx_text_token_t* colon = before(classifier->settings, token);
+  if (status == SX_STATUS_SUCCESS && token->type == SX_NORM_JA_TYPE_PHONE_DIGITS &&
+      colon != NULL && colon->type == SX_NORM_JA_TYPE_URL_COLON) {
+    colon->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+  }
+  return status;
 }
