@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,23 @@ inline void expect_read_in_every_cut(sx_vesk_t* engine, const sx_vesk_synthesize
     }
   }
   EXPECT_EQ(wrong, 0) << r.text << ": cuts read otherwise";
+}
+
+// The texts of a section of the language's case file, in file order: the
+// rows after the line that begins with `section` up to the next line that
+// begins with "# ----".
+inline std::vector<std::string> case_file_section(const std::string& language, const std::string& section) {
+  std::ifstream file(std::string(SX_TEST_SOURCE_DIR) + "/normalizers/cases/" + language + ".tsv");
+  std::vector<std::string> texts;
+  bool inside = false;
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("# ----", 0) == 0) inside = line.rfind(section, 0) == 0;
+    if (!inside || line.empty() || line[0] == '#') continue;
+    std::string text = line.substr(0, line.find('\t'));
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+    texts.push_back(text);
+  }
+  return texts;
 }
 
 // A test over a table of readings per language: an engine on the

@@ -43,7 +43,7 @@ const sx_test::LanguageReadings kReadings[] = {
       {"Set/Out", "SETEMBRO BARRA OUTUBRO"},
       {"De Set a Dez fica fechado.", "DE SETEMBRO A DEZEMBRO FICA FECHADO ."},
       {"Aberto de Mar a Set.", "ABERTO DE MARÇO A SETEMBRO ."},
-      {"Jan–Mar", "JANEIRO MARÇO"},
+      {"Jan–Mar", "JANEIRO A MARÇO"},
       {"Out, Nov e Dez", "OUTUBRO , NOVEMBRO E DEZEMBRO"},
       {"Eram dez", "ERAM DEZ"},
       {"Dez e Copas.", "DEZ E COPAS ."}}},

@@ -5,7 +5,6 @@
 // alike).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,23 +18,10 @@ using sx_test::ExpectedReading;
 
 const char kSection[] = "# ---- prices with the sign or code set apart";
 
-// The texts of the case-file section, in file order.
-std::vector<std::string> section_texts(const std::string& language) {
-  std::ifstream file(std::string(SX_TEST_SOURCE_DIR) + "/normalizers/cases/" + language + ".tsv");
-  std::vector<std::string> texts;
-  bool inside = false;
-  for (std::string line; std::getline(file, line);) {
-    if (line.rfind("# ----", 0) == 0) inside = line.rfind(kSection, 0) == 0;
-    if (!inside || line.empty() || line[0] == '#') continue;
-    texts.push_back(line.substr(0, line.find('\t')));
-  }
-  return texts;
-}
-
 class SpacedPrices : public sx_test::CutReadings {};
 
 TEST_P(SpacedPrices, ReadStreamedAsInOneCall) {
-  const std::vector<std::string> texts = section_texts(GetParam().language);
+  const std::vector<std::string> texts = sx_test::case_file_section(GetParam().language, kSection);
   ASSERT_GE(texts.size(), 20u) << GetParam().language << ": the case file has no section of spaced prices";
   for (const std::string& text : texts) {
     sx_test::expect_read_in_every_cut(engine_, params_, ExpectedReading{text.c_str(), nullptr});

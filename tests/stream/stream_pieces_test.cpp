@@ -413,7 +413,7 @@ TEST_F(StreamPieces, PlainTextIsHandedOnAsSoonAsItsPhraseEnds) {
       {"fr", {"1) ", "dit ", "simple.\n", "2) ", "soir…"}, {{}, {"UN", ",", "DIT"}, {"SIMPLE", ".", "."}, {}, {"DEUX", ",", "SOIR", "."}, {}}},
       // Dots, a mark and a space end a phrase as the mark does.
       {"ko", {"정말요...? ", "네, "}, {{"정말요", ".", ".", ".", "?"}, {"네", ","}, {}}},
-      {"pt", {"Então ", "vamos...… ", "Sim, "}, {{"ENTÃO"}, {"VAMOS", ".", ".", "PONTO", "."}, {"SIM", ","}, {}}},
+      {"pt", {"Então ", "vamos...… ", "Sim, "}, {{"ENTÃO"}, {"VAMOS", ".", ".", ".", "."}, {"SIM", ","}, {}}},
   };
   for (const auto& c : cases) {
     open_engine(c.language);

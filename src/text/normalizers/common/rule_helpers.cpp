@@ -73,6 +73,37 @@ sx_status_t unit_row(const sx_norm_classifier_t* classifier, const char* text, i
   return sx_text_char_trie_find(classifier->context->unit_trie, text, row);
 }
 
+sx_status_t follows_word_of(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                            const char* const* words, int32_t count, bool* found) {
+  *found = false;
+  const sx_text_token_t* word = before(classifier->settings, token);
+  if (word == NULL || word == token->prev || !word->space_follows) return SX_STATUS_SUCCESS;
+  char* upper = NULL;
+  sx_status_t status = upper_copy(word->text, &upper);
+  if (status != SX_STATUS_SUCCESS) return status;
+  *found = sx_norm_table_find(words, count, upper) >= 0;
+  free(upper);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t counts_amount(const sx_norm_classifier_t* classifier, const sx_text_token_t* number,
+                          const char* const* words, int32_t count, bool* amount) {
+  *amount = false;
+  const sx_text_token_t* next = after(classifier->settings, number);
+  if (next == NULL || sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, next->text) >= 0) {
+    *amount = next != NULL;
+    return SX_STATUS_SUCCESS;
+  }
+  char* upper = NULL;
+  sx_status_t status = upper_copy(next->text, &upper);
+  if (status != SX_STATUS_SUCCESS) return status;
+  int32_t row = -1;
+  status = unit_row(classifier, upper, &row);
+  *amount = row >= 0 || sx_norm_table_find(words, count, upper) >= 0;
+  free(upper);
+  return status;
+}
+
 sx_status_t set_text(sx_text_token_t* token, const char* text, size_t n) {
   char* copy = sx_text_strndup(text, n);
   if (copy == NULL) return sx_text_report_out_of_memory();
@@ -311,6 +342,73 @@ sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_g
   }
   if (start == NULL) return SX_STATUS_SUCCESS;
   return merge_group_run(groups, is_group_separator, start, first_group, token, list);
+}
+
+/* The one space between two groups of a number (the rules may not have
+ * typed it yet). */
+static bool one_space_between(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  return token != NULL && text_is(token, " ") && is_separator(settings, token);
+}
+
+static bool is_space_mark(const digit_groups_t*, const sx_text_token_t* token) { return text_is(token, " "); }
+
+/* A token that begins with a digit, so that a number goes on after it. */
+static bool digit_first(const sx_text_token_t* token) { return token != NULL && digits_n(token->text, 1); }
+
+/* The first group of a number written with spaces: one to three digits
+ * that begin with no "0", after a "-" or not, of a type the groups take. */
+static bool spaced_first_group(const digit_groups_t* groups, const sx_text_token_t* token) {
+  if (token == NULL || !groups->first_fits(token)) return false;
+  const char* text = token->text + (token->text[0] == '-' ? 1 : 0);
+  const size_t n = strlen(text);
+  return digits(text) && n >= 1 && n <= 3 && text[0] != '0';
+}
+
+/* A mark that opens a quote or an aside, glued to the number it opens. */
+static bool opening_mark(const sx_text_token_t* token) {
+  return text_is(token, "(") || text_is(token, "[") || text_is(token, "«") || text_is(token, "\"") ||
+         text_is(token, "“") || text_is(token, "„") || text_is(token, "¿") || text_is(token, "¡");
+}
+
+sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const digit_groups_t* groups,
+                                   sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!one_space_between(settings, token->prev) || !digits_n(token->text, 3) || token->text[3] != '\0') {
+    return SX_STATUS_SUCCESS;
+  }
+  if (one_space_between(settings, token->next) && digit_first(token->next->next)) return SX_STATUS_SUCCESS;
+  sx_text_token_t* first = NULL;
+  for (sx_text_token_t* space = token->prev; one_space_between(settings, space); space = first->prev) {
+    sx_text_token_t* group = space->prev;
+    if (group != NULL && groups->is_group(group->type) && digits_n(group->text, 3) && group->text[3] == '\0') {
+      first = group;
+      continue;
+    }
+    if (spaced_first_group(groups, group)) first = group;
+    break;
+  }
+  if (!spaced_first_group(groups, first)) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* lead = first->prev;
+  if (one_space_between(settings, lead) ? digit_first(lead->prev)
+                                        : lead != NULL && !lead->space_follows && !opening_mark(lead) &&
+                                              lead->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
+    return SX_STATUS_SUCCESS;
+  }
+  return merge_group_run(groups, is_space_mark, first, first, token, list);
+}
+
+bool spaced_mobile_number(const sx_norm_language_t* settings, const sx_text_token_t* last, const char* leading) {
+  const sx_text_token_t* group = last;
+  for (int i = 0; i < 2; ++i) {
+    if (!digits_n(group->text, 3) || group->text[3] != '\0' || !one_space_between(settings, group->prev)) {
+      return false;
+    }
+    group = group->prev->prev;
+  }
+  if (group == NULL || !digits_n(group->text, 3) || group->text[3] != '\0' ||
+      strchr(leading, group->text[0]) == NULL) {
+    return false;
+  }
+  return !(one_space_between(settings, group->prev) && digit_first(group->prev->prev));
 }
 
 bool is_group_separator(const digit_groups_t* groups, const sx_text_token_t* token) {

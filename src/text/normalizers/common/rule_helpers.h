@@ -28,6 +28,17 @@ sx_text_token_t* after(const sx_norm_language_t* settings, const sx_text_token_t
 sx_status_t upper_copy(const char* text, char** out);
 /* Row in the context's unit trie of `text`, or -1 (no trie: -1). */
 sx_status_t unit_row(const sx_norm_classifier_t* classifier, const char* text, int32_t* row);
+/* Whether the word before `token`, past the space after it, is one of
+ * `words` upper-cased (UM of "um 14.30"). Upper-casing failures pass their
+ * status up. */
+sx_status_t follows_word_of(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                            const char* const* words, int32_t count, bool* found);
+/* Whether the token after `number` (past separators) makes it an amount:
+ * a currency sign or code as written, or, upper-cased, a unit of the
+ * context's unit trie or one of `words` (EURO). Upper-casing failures
+ * pass their status up. */
+sx_status_t counts_amount(const sx_norm_classifier_t* classifier, const sx_text_token_t* number,
+                          const char* const* words, int32_t count, bool* amount);
 /* Replaces a token's text by a copy of the n bytes at `text`. */
 sx_status_t set_text(sx_text_token_t* token, const char* text, size_t n);
 /* Cuts the token after its first `offset` bytes (the rest follows it as a
@@ -122,6 +133,26 @@ typedef struct digit_groups_t {
  * the text "0805f91"; the merge "09b2691". */
 sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_groups_t* groups,
                                sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* A number written with its thousands parted by single spaces (10 000,
+ * 1 234 567), merged from its last group `token` (three digits, one space
+ * before it): walking back over a space and a group of three digits
+ * (groups->is_group) to a first group of one to three digits that begins
+ * with no "0" (groups->first_fits; "-" before it or not), the run is merged
+ * as merge_group_run does. Nothing when other digits follow one space after
+ * `token` or stand one space before the first group (a telephone number's
+ * groups, numbers side by side), or when the first group is glued to what
+ * precedes it other than a mark that opens a quote or an aside or a range
+ * dash (1 000-2 000). Failures:
+ * those of merge_group_run. */
+sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const digit_groups_t* groups,
+                                   sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* Whether `last` ends a mobile telephone number of three groups of three
+ * digits parted by single spaces (612 345 678), the first beginning with
+ * one of the digits of `leading`, and no other digits one space before it:
+ * a shape the spaced thousands of a quantity leave alone. */
+bool spaced_mobile_number(const sx_norm_language_t* settings, const sx_text_token_t* last, const char* leading);
 
 /* The merge of a run that a language's own walk found: start..token (the
  * first group `first_group`, or NULL when the run starts at a mark) merged

@@ -42,6 +42,89 @@ bool is_fraction_text(const char* text, size_t* slash) {
   return true;
 }
 
+/* A token that is one space between two groups of a telephone number. */
+bool one_space(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  return token != NULL && text_is(token, " ") && is_separator(settings, token);
+}
+
+/* A group of a telephone number written with spaces: digits only, not yet
+ * read as anything but a number or a group after "+". */
+bool spaced_phone_group(const sx_norm_classifier_t* classifier, const sx_text_token_t* token) {
+  return token != NULL && digits(token->text) &&
+         (token->type == classifier->settings->types.phone_group ||
+          sx_norm_class_below(classifier, token, 2.0f));
+}
+
+const int32_t kLongestSpacedRun = 8;
+
+/* Whether the groups of a run parted by single spaces (first to last, in
+ * `groups`) are written as a telephone number is, rather than as numbers
+ * side by side or a number with its thousands set apart, and hold a group
+ * of four digits or more after the first, which only a telephone number
+ * does (groups of two or three digits read as numbers are how such
+ * numbers are read aloud: 06 12 34 56 78, 612 345 678): after a "+" and
+ * its country code (+49 30 1234567); with an area code that begins with
+ * "0" (030 1234567, 02 1234 5678); or three groups and more that end in
+ * four digits (555 123 4567, 333 123 4567). */
+bool spaced_telephone(const sx_text_token_t* const* groups, int32_t count, bool after_plus) {
+  if (count < 2) return false;
+  size_t total = 0, longest = 0, shortest = 99;
+  for (int32_t i = 0; i < count; ++i) {
+    size_t n = strlen(groups[i]->text);
+    total += n;
+    if (i > 0) longest = n > longest ? n : longest;
+    if (i > 0) shortest = n < shortest ? n : shortest;
+  }
+  if (longest < 4) return false;
+  const char* first = groups[0]->text;
+  const size_t first_length = strlen(first);
+  if (after_plus) return first_length <= 3 && total >= 8 && total <= 15;
+  if (first[0] == '0') return first_length >= 2 && first_length <= 5 && total >= 7 && total <= 13 && shortest >= 2;
+  return count >= 3 && first_length >= 2 && first_length <= 4 && shortest >= 2 && longest <= 4 &&
+         strlen(groups[count - 1]->text) == 4 && total >= 9 && total <= 11;
+}
+
+/* A telephone number written in groups parted by single spaces, seen at
+ * its last group `token` (no digits follow after one space): every group
+ * becomes a telephone group when the run has a telephone's shape. */
+void classify_spaced_telephone(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
+  const sx_norm_language_t* settings = classifier->settings;
+  if (!spaced_phone_group(classifier, token)) return;
+  if (one_space(settings, token->next) && token->next->next != NULL && digits_n(token->next->next->text, 1)) {
+    return;
+  }
+  sx_text_token_t* reversed[kLongestSpacedRun];
+  int32_t count = 0;
+  for (sx_text_token_t* group = token;;) {
+    reversed[count++] = group;
+    sx_text_token_t* space = group->prev;
+    if (count == kLongestSpacedRun || !one_space(settings, space) || !spaced_phone_group(classifier, space->prev)) {
+      break;
+    }
+    group = space->prev;
+  }
+  const sx_text_token_t* groups[kLongestSpacedRun];
+  for (int32_t i = 0; i < count; ++i) groups[i] = reversed[count - 1 - i];
+  const sx_text_token_t* lead = groups[0]->prev;
+  const bool after_plus = text_is(lead, "+") && !lead->space_follows;
+  /* digits glued before the run (1,5 000) or a ninth group: no telephone */
+  if (!after_plus && lead != NULL && !lead->space_follows && digits_n(lead->text, 1)) return;
+  if (one_space(settings, lead) && lead->prev != NULL && digits_n(lead->prev->text, 1)) return;
+  if (!spaced_telephone(groups, count, after_plus)) return;
+  for (int32_t i = 0; i < count; ++i) reversed[i]->type = settings->types.phone_group;
+}
+
+}  // namespace
+
+bool sx_norm_dialled_with_zero(const char* text) {
+  const char* mark = strpbrk(text, "-/");
+  if (mark == NULL || text[0] != '0' || strpbrk(mark + 1, "-/") != NULL) return false;
+  const size_t area = (size_t)(mark - text), rest = strlen(mark + 1);
+  return area >= 2 && area <= 5 && rest >= 3 && area + rest >= 7 && digits_n(text, area) && digits(mark + 1);
+}
+
+namespace {
+
 sx_status_t classify_telephone(const sx_norm_classifier_t* classifier,
                                       sx_text_token_t* token, sx_text_token_list_t* list) {
   const sx_norm_types_t& types = classifier->settings->types;
@@ -60,8 +143,8 @@ sx_status_t classify_telephone(const sx_norm_classifier_t* classifier,
   bool adjacent = false;
   bool scanned = scan_digit_groups(text, ",-./", &separator, &digit_count, &separator_count,
                                    &adjacent);
-  if (scanned && digit_count >= 4 && separator_count >= 2 && text[0] >= '0' && text[0] <= '9' &&
-      !adjacent) {
+  if (scanned && digit_count >= 4 && (separator_count >= 2 || sx_norm_dialled_with_zero(text)) &&
+      text[0] >= '0' && text[0] <= '9' && !adjacent) {
     return cut_at_separators(classifier, token, list, separator, types.phone_group,
                              types.phone_group, types.phone_separator);
   }
@@ -84,6 +167,7 @@ sx_status_t classify_telephone(const sx_norm_classifier_t* classifier,
       return SX_STATUS_SUCCESS;
     }
   }
+  classify_spaced_telephone(classifier, token);
   /* 555.123.4567, cut at its full stops by the tokeniser. */
   const sx_text_token_t* b1 = token->prev;
   const sx_text_token_t* b2 = b1 != NULL ? b1->prev : NULL;
@@ -124,7 +208,9 @@ sx_status_t sx_norm_rule_range(const sx_norm_classifier_t* classifier, sx_text_t
   if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
   const char* text = token->text;
   const char* dash = strpbrk(text, classifier->settings->split_on_tilde ? "-~" : "-");
-  if (dash == NULL || dash == text || strpbrk(dash + 1, "-~") != NULL) return SX_STATUS_SUCCESS;
+  if (dash == NULL || dash == text || strpbrk(dash + 1, "-~") != NULL || sx_norm_dialled_with_zero(text)) {
+    return SX_STATUS_SUCCESS;
+  }
   if (!digits_n(text, (size_t)(dash - text)) || !digits(dash + 1)) return SX_STATUS_SUCCESS;
   sx_status_t status = sx_text_token_split((int32_t)(dash - text), token, list);
   if (status != SX_STATUS_SUCCESS) {
@@ -214,7 +300,8 @@ sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_tex
                                   sx_text_token_list_t* list) {
   const sx_norm_language_t* settings = classifier->settings;
   size_t slash = 0;
-  if (!sx_norm_class_below(classifier, token, 2.0f) || !is_fraction_text(token->text, &slash)) {
+  if (!sx_norm_class_below(classifier, token, 2.0f) || !is_fraction_text(token->text, &slash) ||
+      sx_norm_dialled_with_zero(token->text)) {
     return SX_STATUS_SUCCESS;
   }
   sx_status_t status = sx_text_token_split((int32_t)slash, token, list);

@@ -19,7 +19,8 @@ extern "C" {
 /* Range (class below 1): two digit runs joined by one "-" ("3-5"), or by
  * one "~" in a language that splits on "~" (split_on_tilde), are cut into
  * number, dash, number; each number goes through the language's own number
- * rule (rule 3) and the dash becomes type 6. Failures: the cut 310
+ * rule (rule 3) and the dash becomes type 6; a number dialled with a
+ * leading zero is not a range. Failures: the cut 310
  * "b6de893" then "add9a70"; the number rule "ef7cf37" then "add9a70". */
 sx_status_t sx_norm_rule_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                sx_text_token_list_t* list);
@@ -51,9 +52,10 @@ sx_status_t sx_norm_rule_letters_digits(const sx_norm_classifier_t* classifier,
 sx_status_t sx_norm_letters_and_digits(sx_text_language_t language, const char* text, bool* mixed);
 
 /* Fraction (class below 2): two digit runs (each may begin with "-") around
- * one "/" are cut into three tokens and both numbers go through the
- * language's rules; when both come out a number (types 4, 5 or
- * types.decimal_digits) the "/" becomes types.fraction_slash. Failures: the
+ * one "/", not a number dialled with a leading zero, are cut into three
+ * tokens and both numbers go through the language's rules; when both come
+ * out a number (types 4, 5 or types.decimal_digits) the "/" becomes
+ * types.fraction_slash. Failures: the
  * cut "b6de893" then "4e0315b"; the rules the settings' rule-loop tag then
  * "4e0315b". */
 sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
@@ -61,12 +63,22 @@ sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_tex
 
 /* Telephone numbers (class below 2): "(ddd)" becomes types.phone_area;
  * digits after "+" a group; digit groups with at least two equal
- * separators ",", "-", "." or "/" (none side by side, at least four digits)
- * are cut into groups and separators; groups after an area code, and three
- * groups cut at full stops by the tokeniser, are typed in place. Failures:
- * the cut's entries, then "9b4af73" and "00f2533". */
+ * separators ",", "-", "." or "/" (none side by side, at least four digits),
+ * or a number dialled with a leading zero (sx_norm_dialled_with_zero), are
+ * cut into groups and separators; groups after an area code, three groups
+ * cut at full stops by the tokeniser, and digit groups parted by single
+ * spaces in a telephone number's shape (after "+" and a country code, an
+ * area code that begins with "0", or three groups and more ending in four
+ * digits: +49 30 1234567, 030 1234567, 555 123 4567) are typed in place.
+ * Failures: the cut's entries, then "9b4af73" and "00f2533". */
 sx_status_t sx_norm_rule_telephone(const sx_norm_classifier_t* classifier,
                                    sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* A number dialled with a leading zero and one "-" or "/" after its area
+ * code (030-1234567, 030/1234567): two to five digits that begin with "0",
+ * the mark, then three digits or more, seven digits at least in all. The
+ * range and fraction steps leave it to the telephone step. */
+bool sx_norm_dialled_with_zero(const char* text);
 
 /* Whether the token is a "." or ":" inside a web address: glued on both
  * sides (no space after the previous token or after this one), the previous

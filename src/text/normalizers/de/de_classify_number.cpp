@@ -26,25 +26,6 @@ bool sx_norm_de_at_group_end(const sx_text_token_t* token) {
   return next->text[0] == '-';
 }
 
-/* Rule 3: all digits. A three-digit group at the end of a number written
- * with dots merges the groups. */
-sx_status_t sx_norm_de_classify_number(const sx_norm_classifier_t* classifier,
-                                       sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 1.0f) || !digits(token->text)) {
-    return SX_STATUS_SUCCESS;
-  }
-  token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
-  if (strlen(token->text) == 3 && sx_norm_de_at_group_end(token)) {
-    sx_status_t status = sx_norm_de_merge_digit_groups(token, list);
-    if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("73cff54");
-      return status;
-    }
-  }
-  return SX_STATUS_SUCCESS;
-}
-
-
 static bool is_group(int32_t type) {
   return type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_NORM_DE_PHONE_GROUP;
 }
@@ -71,8 +52,33 @@ static const digit_groups_t kDigitGroups = {
     .separator = ".", .is_group = is_group, .first_fits = first_group_fits, .merged_type = merged_type,
     .first_gives_gender = nullptr};
 
+/* Rule 3: all digits. A three-digit group at the end of a number written
+ * with dots, or with single spaces (10 000), merges the groups. */
+sx_status_t sx_norm_de_classify_number(const sx_norm_classifier_t* classifier,
+                                       sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 1.0f) || !digits(token->text)) {
+    return SX_STATUS_SUCCESS;
+  }
+  token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+  if (strlen(token->text) == 3 && sx_norm_de_at_group_end(token)) {
+    sx_status_t status = sx_norm_de_merge_thousands(token, list);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("73cff54");
+      return status;
+    }
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+
 sx_status_t sx_norm_de_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
   return merge_digit_groups(&sx_norm_de_settings, &kDigitGroups, token, list);
+}
+
+sx_status_t sx_norm_de_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list) {
+  sx_status_t status = sx_norm_de_merge_digit_groups(token, list);
+  if (status != SX_STATUS_SUCCESS || token->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return status;
+  return merge_spaced_thousands(&sx_norm_de_settings, &kDigitGroups, token, list);
 }
 
 /* Nouns whose gender the language fixes, whatever the model's lists say:

@@ -1,10 +1,13 @@
-/* German clock-time rule: 10:30, 10 Uhr, 10:30 Uhr, 10Uhr, 10:30Uhr. */
+/* German clock-time rule: 10:30, 10 Uhr, 10:30 Uhr, 10Uhr, 10:30Uhr, and
+ * 14.30 before Uhr or after a word that asks for a time (um 14.30). */
+#include <stdlib.h>
 #include <string.h>
 
 #include "base/error.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/de/de_rules.h"
+#include "text/normalizers/tables.h"
 
 using namespace sx_norm;
 
@@ -42,16 +45,26 @@ static sx_status_t split_uhr(sx_text_token_t* token, sx_text_token_list_t* list,
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether the token before an hour is a range dash after a time
+ * (9.00-17.00). */
+static bool after_time_range(const sx_text_token_t* hour) {
+  const sx_text_token_t* dash = hour->prev;
+  return dash != NULL && dash->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH && dash->prev != NULL &&
+         dash->prev->type == SX_NORM_DE_TIME_MINUTES;
+}
+
 /* Whether `minutes` ends a time written with a dot (14.30), read as such
- * before UHR: an hour of one or two digits that follows a space or nothing,
- * ".", and two digits of at most 59, all written together. */
+ * before UHR: an hour of one or two digits that follows a space, nothing
+ * or a range dash after a time, ".", and two digits of at most 59, all
+ * written together. */
 static bool dotted_time(const sx_text_token_t* minutes) {
   const sx_text_token_t* dot = minutes != NULL ? minutes->prev : NULL;
   const sx_text_token_t* hour = dot != NULL ? dot->prev : NULL;
   return hour != NULL && minutes->type == SX_TEXT_TOKEN_TYPE_CARDINAL && strlen(minutes->text) == 2 &&
          two_digit_value(minutes->text) <= 59 && text_is(dot, ".") && !dot->space_follows &&
          !hour->space_follows && strlen(hour->text) <= 2 && cardinal_at_most(hour, 24) &&
-         (hour->prev == NULL || hour->prev->space_follows || sx_norm_de_is_separator(hour->prev));
+         (hour->prev == NULL || hour->prev->space_follows || sx_norm_de_is_separator(hour->prev) ||
+          after_time_range(hour));
 }
 
 static void type_time(sx_text_token_t* hour, sx_text_token_t* colon, sx_text_token_t* minutes) {
@@ -60,7 +73,31 @@ static void type_time(sx_text_token_t* hour, sx_text_token_t* colon, sx_text_tok
   minutes->type = SX_NORM_DE_TIME_MINUTES;
 }
 
-static sx_status_t classify_time(sx_text_token_t* token, sx_text_token_list_t* list) {
+/* Whether a time written with a dot ends at `minutes` without "Uhr" after
+ * it: its hour follows a word that asks for a time (um 14.30, von 9.00 bis
+ * 18.00 Uhr, ab 8.00) or a range dash after a time (9.00-17.00), and no
+ * unit or currency follows it (um 14.30 Euro). Upper-casing failures pass
+ * their status up. */
+static sx_status_t time_asked(const sx_norm_classifier_t* classifier, const sx_text_token_t* minutes,
+                              bool* asked) {
+  static const char* const kTimeWords[] = {"UM", "VON", "BIS", "AB", "GEGEN", "ZWISCHEN"};
+  static const char* const kAmountWords[] = {"EURO", "CENT", "DOLLAR", "PROZENT", "GRAD"};
+  *asked = false;
+  if (!dotted_time(minutes)) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* hour = minutes->prev->prev;
+  if (!after_time_range(hour)) {
+    bool time_word = false;
+    sx_status_t status = follows_word_of(classifier, hour, kTimeWords, 6, &time_word);
+    if (status != SX_STATUS_SUCCESS || !time_word) return status;
+  }
+  bool amount = false;
+  sx_status_t status = counts_amount(classifier, minutes, kAmountWords, 5, &amount);
+  *asked = !amount;
+  return status;
+}
+
+static sx_status_t classify_time(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list) {
   const char* text = token->text;
   size_t n = strlen(text);
   sx_text_token_t* colon = token->prev;
@@ -73,6 +110,16 @@ static sx_status_t classify_time(sx_text_token_t* token, sx_text_token_list_t* l
     colon->type = SX_NORM_DE_TIME_COLON;
     token->type = SX_NORM_DE_TIME_MINUTES;
     return SX_STATUS_SUCCESS;
+  }
+  /* A time written with a dot after a word that asks for one (um 14.30). */
+  if (n == 2 && digits(text) && token->type == SX_TEXT_TOKEN_TYPE_CARDINAL) {
+    bool asked = false;
+    sx_status_t status = time_asked(classifier, token, &asked);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (asked) {
+      type_time(token->prev->prev, token->prev, token);
+      return SX_STATUS_SUCCESS;
+    }
   }
   /* UHR after a time or a lone hour, across a space. */
   if (is_uhr(text) && token->prev != NULL && token->prev->type == SX_NORM_DE_SEPARATOR) {
@@ -114,7 +161,7 @@ static sx_status_t classify_time(sx_text_token_t* token, sx_text_token_list_t* l
 sx_status_t sx_norm_de_classify_time(const sx_norm_classifier_t* classifier,
                                      sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 3.0f)) return SX_STATUS_SUCCESS;
-  sx_status_t status = classify_time(token, list);
+  sx_status_t status = classify_time(classifier, token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("7e7e73a");
   return status;
 }

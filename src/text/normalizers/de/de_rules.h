@@ -26,6 +26,10 @@ extern const sx_norm_verbalize_rule_t sx_norm_de_verbalize_rules[];
 /* Merges a number written in dot groups ("1", ".", "234", ".", "567") into
  * its last group `token`. */
 sx_status_t sx_norm_de_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list);
+/* The dot-group merge, and the merge of thousands parted by single spaces
+ * (10 000) on a cardinal it leaves: the number rule's and the units
+ * step's merge. */
+sx_status_t sx_norm_de_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list);
 
 /* Whether a token is a single-space separator. */
 bool sx_norm_de_is_separator(const sx_text_token_t* token);

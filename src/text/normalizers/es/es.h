@@ -60,6 +60,10 @@ sx_status_t sx_norm_es_classify_time(const sx_norm_classifier_t* classifier,
 
 /* Merges a number written in dot groups into its last group `token`. */
 sx_status_t sx_norm_es_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list);
+/* The French merge of thousands written with dots or parted by single
+ * spaces, but not of a mobile number's three groups (612 345 678): the
+ * number rule's and the units step's merge. */
+sx_status_t sx_norm_es_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list);
 
 /* Gender marking of a noun unless its upper-cased `word` is a Spanish month
  * word (sx_norm_es_mark_noun_gender otherwise). Out of memory (the copy or

@@ -2,6 +2,7 @@
  * the French rule functions, and the entries. */
 #include <string.h>
 
+#include "base/error.h"
 #include "text/language.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
@@ -197,7 +198,7 @@ const sx_norm_language_t sx_norm_es_settings = {
             .singular = sx_norm_es_unit_words,
             .plural = sx_norm_es_unit_words_plural,
             .per_word = "POR",
-            .merge_digit_groups = sx_norm_es_merge_digit_groups,
+            .merge_digit_groups = sx_norm_es_merge_thousands,
             .number_may_be_phone_group = true,
             .pair_needs_whole_word = false,
             .units_two_back = false,
@@ -248,10 +249,22 @@ static sx_norm_classifier_t spanish(const sx_norm_classifier_t* classifier) {
   return sx_norm_classifier_t{.settings = &sx_norm_es_settings, .context = classifier->context};
 }
 
+/* Rule 3 as French reads numbers, with the thousands written with dots or
+ * parted by single spaces (10 000, as the academy writes them); a mobile
+ * number's three groups (612 345 678) stay apart. */
 sx_status_t sx_norm_es_classify_number(const sx_norm_classifier_t* classifier,
                                        sx_text_token_t* token, sx_text_token_list_t* list) {
   const sx_norm_classifier_t es = spanish(classifier);
-  return sx_norm_fr_classify_number(&es, token, list);
+  sx_status_t status = sx_norm_fr_classify_number(&es, token, list);
+  if (status != SX_STATUS_SUCCESS || token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || strlen(token->text) != 3) {
+    return status;
+  }
+  bool end = false;
+  number_group_end(token, &end);
+  if (!end) return SX_STATUS_SUCCESS;
+  status = sx_norm_es_merge_thousands(token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG(sx_norm_es_romance.number_tag);
+  return status;
 }
 
 sx_status_t sx_norm_es_classify_money(const sx_norm_classifier_t* classifier,
@@ -280,6 +293,11 @@ sx_status_t sx_norm_es_classify_time(const sx_norm_classifier_t* classifier,
 
 sx_status_t sx_norm_es_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
   return sx_norm_fr_merge_digit_groups(token, list);
+}
+
+sx_status_t sx_norm_es_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (spaced_mobile_number(&sx_norm_es_settings, token, "6789")) return SX_STATUS_SUCCESS;
+  return sx_norm_fr_merge_thousands(token, list);
 }
 
 sx_status_t sx_norm_es_mark_gender_unless_month(const sx_norm_classifier_t* classifier,

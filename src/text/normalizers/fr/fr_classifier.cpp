@@ -273,17 +273,23 @@ static bool amount_first_group(const sx_text_token_t* token) {
 /* Whether a group of three digits follows after one space. The token
  * there may still hold what the classifier cuts off it later: a split-off
  * symbol (567), 567/mois), a price's sign or code (567€), or both
- * (567€/mois); its group then ends the number when it comes. A failed
- * symbol test pushes "3cc8da0". */
+ * (567€/mois), or a unit (567km); its group then ends the number when it
+ * comes. Four digits or more after one space count too: they end a
+ * telephone number's groups (555 123 4567), which are no thousands. A
+ * failed symbol test pushes "3cc8da0". */
 static sx_status_t group_follows(const sx_text_token_t* space, bool* follows) {
   *follows = false;
   if (!is_group_space(&kDigitGroups, space) || space->next == NULL) return SX_STATUS_SUCCESS;
   const char* text = space->next->text;
+  if (digits_n(text, 4)) {
+    *follows = true;
+    return SX_STATUS_SUCCESS;
+  }
   if (!digits_n(text, 3) || digits_n(text + 3, 1)) return SX_STATUS_SUCCESS;
   const char* rest = text + 3;
   int32_t sign = 0;
   if (sx_norm_currency_prefix(rest, &sign) >= 0) rest += sign;
-  if (*rest == '\0') {
+  if (*rest == '\0' || (rest == text + 3 && ((*rest >= 'a' && *rest <= 'z') || (*rest >= 'A' && *rest <= 'Z')))) {
     *follows = true;
     return SX_STATUS_SUCCESS;
   }
@@ -309,7 +315,7 @@ static bool opening_mark(const sx_text_token_t* token) {
  * follows `token` after one space (the number ends there), nor when other
  * digits stand one space before the first group (06 123 456) or the first
  * group is glued to what stands before it (1,5 000) other than a mark that
- * opens ((1 000), [1 000]). */
+ * opens ((1 000), [1 000]) or a range dash (1 000-2 000). */
 static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
   bool follows = false;
   sx_status_t status = group_follows(token->next, &follows);
@@ -335,7 +341,8 @@ static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_lis
   const sx_text_token_t* before_first = first->prev;
   if (is_group_space(&kDigitGroups, before_first) ? before_first->prev != NULL && digits(before_first->prev->text)
                                                   : before_first != NULL && !before_first->space_follows &&
-                                                        !opening_mark(before_first)) {
+                                                        !opening_mark(before_first) &&
+                                                        before_first->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }
   return merge_group_run(&kDigitGroups, is_group_space, first, first, token, list);

@@ -256,6 +256,12 @@ sx_status_t sx_norm_it_merge_digit_groups(sx_text_token_t* token, sx_text_token_
   return merge_digit_groups(&sx_norm_it_settings, &kDotGroups, token, list);
 }
 
+sx_status_t sx_norm_it_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list) {
+  sx_status_t status = sx_norm_it_merge_digit_groups(token, list);
+  if (status != SX_STATUS_SUCCESS || token->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return status;
+  return merge_spaced_thousands(&sx_norm_it_settings, &kDotGroups, token, list);
+}
+
 sx_status_t sx_norm_it_classify_number(const sx_norm_classifier_t* classifier,
                                        sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 1.0f) || !digits(token->text)) {
@@ -267,7 +273,7 @@ sx_status_t sx_norm_it_classify_number(const sx_norm_classifier_t* classifier,
   }
   token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
   if (strlen(token->text) != 3 || !free_on_right(token)) return SX_STATUS_SUCCESS;
-  sx_status_t status = sx_norm_it_merge_digit_groups(token, list);
+  sx_status_t status = sx_norm_it_merge_thousands(token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("c9a295d");
   return status;
 }
@@ -378,19 +384,20 @@ sx_status_t sx_norm_it_classify_units(const sx_norm_classifier_t* classifier,
 }
 
 /* Whether the hours of a time written with a dot (14.30) follow a word
- * that asks for a time: "alle", "dalle" or "ore" (alle ore 14.30). */
+ * that asks for a time: "alle", "dalle", "le" or "ore" (alle ore 14.30,
+ * sono le 14.30), and its minutes no unit or currency (alle 5.08 kg). */
 static sx_status_t hours_asked(const sx_norm_classifier_t* classifier, const sx_text_token_t* hours,
-                               bool* asked) {
-  static const char* const kTimeWords[] = {"ALLE", "DALLE", "ORE"};
+                               const sx_text_token_t* minutes, bool* asked) {
+  static const char* const kTimeWords[] = {"ALLE", "DALLE", "LE", "ORE"};
+  static const char* const kAmountWords[] = {"EURO", "CENTESIMI", "DOLLARI", "GRADI"};
   *asked = false;
-  const sx_text_token_t* word = before(classifier->settings, hours);
-  if (word == NULL || !word->space_follows || hours->prev == word) return SX_STATUS_SUCCESS;
-  char* upper = NULL;
-  sx_status_t status = upper_copy(word->text, &upper);
-  if (status != SX_STATUS_SUCCESS) return status;
-  *asked = sx_norm_table_find(kTimeWords, 3, upper) >= 0;
-  free(upper);
-  return SX_STATUS_SUCCESS;
+  bool time_word = false;
+  sx_status_t status = follows_word_of(classifier, hours, kTimeWords, 4, &time_word);
+  if (status != SX_STATUS_SUCCESS || !time_word) return status;
+  bool amount = false;
+  status = counts_amount(classifier, minutes, kAmountWords, 4, &amount);
+  *asked = !amount;
+  return status;
 }
 
 sx_status_t sx_norm_it_classify_time(const sx_norm_classifier_t* classifier,
@@ -410,7 +417,7 @@ sx_status_t sx_norm_it_classify_time(const sx_norm_classifier_t* classifier,
     /* With a dot, a time only after a word that asks for one, and below 60
      * minutes. */
     bool asked = false;
-    sx_status_t status = hours_asked(classifier, hours, &asked);
+    sx_status_t status = hours_asked(classifier, hours, token, &asked);
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("97e789f");
       return status;

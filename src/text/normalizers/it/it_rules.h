@@ -50,6 +50,10 @@ sx_status_t sx_norm_it_classify_date(const sx_norm_classifier_t*, sx_text_token_
 
 /* Merges a number written in "." groups into its last group `token`. */
 sx_status_t sx_norm_it_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list);
+/* The dot-group merge, and the merge of thousands parted by single spaces
+ * (10 000) on a cardinal it leaves: the number rule's and the units
+ * step's merge. */
+sx_status_t sx_norm_it_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list);
 
 /* Month 0 to 11 of a month name in any letter case, or -1. */
 int sx_norm_it_month_index(const char* text);

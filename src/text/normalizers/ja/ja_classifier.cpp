@@ -50,9 +50,9 @@ bool closes_bracket(const sx_text_token_t* token) {
 
 /* Whether a number (or an amount, `amount` set) ends at the token: a space
  * after it, no next token, a Japanese word next, a closing bracket or
- * quote, a "-" (a number also "/" and "~"), a glued ".", or punctuation that
- * a space, the end or a word (a number also "\n") follows. Failures:
- * "73cff54". */
+ * quote, a "-" (a number also "/" and "~"), a glued ".", punctuation that
+ * a space, the end or a word (a number also "\n") follows, or a "、" that
+ * lists another number. Failures: "73cff54". */
 sx_status_t number_ends(const sx_text_token_t* token, bool amount, bool* end) {
   const sx_text_token_t* next = token->next;
   *end = true;
@@ -75,8 +75,12 @@ sx_status_t number_ends(const sx_text_token_t* token, bool amount, bool* end) {
   if (text_is(next, "\xE2\x80\xA6")) mark = true;
   if (dash || slash || tilde) return SX_STATUS_SUCCESS;
   const sx_text_token_t* after_mark = next->next;
-  *end = mark && (next->space_follows || after_mark == NULL || after_mark->type == SX_TEXT_TOKEN_TYPE_WORD ||
-                  (!amount && text_is(after_mark, "\n")));
+  /* "、" before another number that begins with another digit than "0"
+   * lists numbers (1,000、2,000円). */
+  const bool listed = text_is(next, "、") && after_mark != NULL && is_digit(after_mark->text[0]) &&
+                      after_mark->text[0] != '0';
+  *end = listed || (mark && (next->space_follows || after_mark == NULL || after_mark->type == SX_TEXT_TOKEN_TYPE_WORD ||
+                             (!amount && text_is(after_mark, "\n"))));
   return SX_STATUS_SUCCESS;
 }
 
@@ -282,19 +286,29 @@ sx_status_t classify_abbreviation(sx_text_token_t* token, sx_text_token_list_t* 
 
 }  // namespace
 
+/* Whether `mark` parts the groups of one number before `group`: a group
+ * mark of the same kind as the run's last one (`last_mark`), and no "、"
+ * before a group that begins with another digit than "0", which lists
+ * numbers (100、200、300円; 1,000、2,000円) rather than parts one. */
+static bool parts_groups(const sx_text_token_t* mark, const sx_text_token_t* group, const sx_text_token_t* last_mark) {
+  return is_group_mark(&kGroups, mark) && strcmp(mark->text, last_mark->text) == 0 &&
+         !(text_is(mark, "、") && group->text[0] != '0');
+}
+
 sx_status_t sx_norm_ja_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
   /* Walk back over mark, group pairs to the first group. */
   sx_text_token_t* current = token;
+  const sx_text_token_t* last_mark = previous(token);
   for (;;) {
     sx_text_token_t* mark = previous(current);
-    if (mark == NULL || breaks_run(mark) || !is_group_mark(&kGroups, mark)) return SX_STATUS_SUCCESS;
+    if (mark == NULL || breaks_run(mark) || !parts_groups(mark, current, last_mark)) return SX_STATUS_SUCCESS;
     sx_text_token_t* group = previous(mark);
     if (group == NULL || breaks_run(group)) return SX_STATUS_SUCCESS;
     /* A mark before the group that follows a word, a mark or nothing
      * ("はい、3,000", "、3,000") parts no groups: the group is the first. */
     sx_text_token_t* before_group = previous(group);
     const bool run_goes_on = before_group != NULL && !breaks_run(before_group) &&
-                             is_group_mark(&kGroups, before_group) && !ends_words(previous(before_group));
+                             parts_groups(before_group, group, last_mark) && !ends_words(previous(before_group));
     if (!run_goes_on) {
       if (!first_group_fits(group)) return SX_STATUS_SUCCESS;
       return merge_group_run(&kGroups, left_out, group, group, token, list);
@@ -395,15 +409,112 @@ sx_status_t sx_norm_ja_rule_initial(const sx_norm_classifier_t* classifier, sx_t
   return SX_STATUS_SUCCESS;
 }
 
+/* The length of an area code in brackets that begins `text` ("(045)",
+ * "(03)": three digits, or two to five that begin with "0"), or 0. */
+static size_t bracketed_area_code(const char* text) {
+  if (text[0] != '(') return 0;
+  size_t n = 0;
+  while (n < 5 && is_digit(text[1 + n])) ++n;
+  if (text[1 + n] != ')' || n < 2 || (n != 3 && text[1] != '0')) return 0;
+  return n + 2;
+}
+
+/* A telephone number with a bracket the analyser cut off as a token of
+ * its own, ending at `token` (the analyser's word boundaries between the
+ * pieces passed over): its area code in brackets, "(", "03", ")", "1234",
+ * "-", "5678", or its local part in brackets, "03", "(", "1234", ")",
+ * "5678". The groups become telephone groups, the brackets and the dash
+ * its separators. */
+static bool bracketed_number(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
+  sx_text_token_t* t[6] = {token, NULL, NULL, NULL, NULL, NULL};
+  for (int i = 1; i < 6 && t[i - 1] != NULL; ++i) t[i] = before(classifier->settings, t[i - 1]);
+  if (t[4] == NULL || !digits(token->text) || strlen(token->text) < 3 ||
+      !sx_norm_class_below(classifier, token, 2.0f)) {
+    return false;
+  }
+  /* (03)1234-5678: t[5] "(", t[4] area, t[3] ")", t[2] local, t[1] "-" */
+  const bool area_first = t[5] != NULL && text_is(t[5], "(") && text_is(t[3], ")") && text_is(t[1], "-") &&
+                          digits(t[2]->text) && digits(t[4]->text);
+  /* 03(1234)5678: t[4] area, t[3] "(", t[2] local, t[1] ")" */
+  const bool local_first = text_is(t[3], "(") && text_is(t[1], ")") && digits(t[2]->text) && digits(t[4]->text);
+  const char* area = t[4]->text;
+  const size_t area_length = strlen(area);
+  if (!(area_first || local_first) || area_length < 2 || area_length > 5 || (area_length != 3 && area[0] != '0') ||
+      strlen(t[2]->text) < 2) {
+    return false;
+  }
+  const sx_norm_types_t& types = classifier->settings->types;
+  for (int i = 0; i < 5; ++i) t[i]->type = i % 2 == 0 ? types.phone_group : types.phone_separator;
+  if (area_first) t[5]->type = types.phone_separator;
+  return true;
+}
+
+/* Whether a token is a number, a number and what is glued to it, or the
+ * counter or unit right after a number (9時, 1000円, 1日, 9:00). */
+static bool amount_or_counted(const sx_norm_classifier_t* classifier, const sx_text_token_t* token) {
+  if (token == NULL || token->text[0] == '\0') return false;
+  if (is_digit(token->text[0]) || is_digit(token->text[strlen(token->text) - 1])) return true;
+  const sx_text_token_t* number = before(classifier->settings, token);
+  return number != NULL && number->text[0] != '\0' && is_digit(number->text[strlen(number->text) - 1]);
+}
+
+/* A day of the week written as its one character (月 of 月~金). */
+static bool weekday(const sx_text_token_t* token) {
+  static const char* const kDays[] = {"月", "火", "水", "木", "金", "土", "日"};
+  return token != NULL && sx_norm_table_find(kDays, 7, token->text) >= 0;
+}
+
+/* A postal code after the postal mark (〒100-0005): three digits, "-",
+ * four digits. */
+static bool postal_code(const sx_norm_classifier_t* classifier, const sx_text_token_t* token) {
+  const sx_text_token_t* mark = before(classifier->settings, token);
+  const char* text = token->text;
+  return mark != NULL && strcmp(mark->text, "〒") == 0 &&
+         digits_n(text, 3) && text[3] == '-' && digits_n(text + 4, 4) && text[8] == '\0';
+}
+
+sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                      sx_text_token_list_t* list) {
+  if (postal_code(classifier, token)) return SX_STATUS_SUCCESS;
+  sx_status_t status = sx_norm_rule_range(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS || token->text[0] != '~' || !sx_norm_class_below(classifier, token, 1.0f)) {
+    return status;
+  }
+  const sx_text_token_t* left = before(classifier->settings, token);
+  if (digits(token->text + 1) && amount_or_counted(classifier, left)) {
+    /* the analyser keeps the dash with the number after it (9時, 〜17, 時) */
+    status = split_at(token, list, 1);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("add9a70");
+      return status;
+    }
+    token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+    return SX_STATUS_SUCCESS;
+  }
+  const sx_text_token_t* right = after(classifier->settings, token);
+  if (text_is(token, "~") && ((amount_or_counted(classifier, left) && right != NULL && is_digit(right->text[0])) ||
+                              (weekday(left) && weekday(right)))) {
+    token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
 sx_status_t sx_norm_ja_classify_phone(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                       sx_text_token_list_t* list) {
   /* An area code in brackets glued to the rest of the number,
    * "(045)1234-5678": the area code is cut off, and the rest is read as the
    * groups after an area code. */
   const char* text = token->text;
-  if (sx_norm_class_below(classifier, token, 2.0f) && text[0] == '(' && digits_n(text + 1, 3) && text[4] == ')' &&
-      dashed_digit_runs(text + 5)) {
-    sx_status_t status = sx_text_token_split(5, token, list);
+  if (bracketed_number(classifier, token)) return SX_STATUS_SUCCESS;
+  if (sx_norm_class_below(classifier, token, 2.0f) && postal_code(classifier, token)) {
+    /* read digit by digit, as a telephone number's groups */
+    const sx_norm_types_t& types = classifier->settings->types;
+    return cut_at_separators(classifier, token, list, '-', types.phone_group, types.phone_group,
+                             types.phone_separator);
+  }
+  const size_t area = sx_norm_class_below(classifier, token, 2.0f) ? bracketed_area_code(text) : 0;
+  if (area != 0 && dashed_digit_runs(text + area)) {
+    sx_status_t status = sx_text_token_split((int32_t)area, token, list);
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("b6de893");
       SX_PUSH_TAG("9b4af73");
@@ -412,5 +523,13 @@ sx_status_t sx_norm_ja_classify_phone(const sx_norm_classifier_t* classifier, sx
     token->type = SX_NORM_JA_TYPE_PHONE_AREA_CODE;
     return SX_STATUS_SUCCESS;
   }
-  return sx_norm_rule_telephone(classifier, token, list);
+  sx_status_t status = sx_norm_rule_telephone(classifier, token, list);
+  /* The colon after a label before a telephone number (TEL:03-1234-5678)
+   * is a pause, no web address's colon. */
+  sx_text_token_t* colon = before(classifier->settings, token);
+  if (status == SX_STATUS_SUCCESS && token->type == SX_NORM_JA_TYPE_PHONE_DIGITS &&
+      colon != NULL && colon->type == SX_NORM_JA_TYPE_URL_COLON) {
+    colon->type = SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+  }
+  return status;
 }

@@ -8,6 +8,7 @@
 #include "text/normalizers/ja/ja_keys.h"
 #include "text/normalizers/ja/ja_rules.h"
 #include "text/normalizers/ja/ja_types.h"
+#include "text/normalizers/tables.h"
 
 using namespace sx_norm;
 
@@ -89,9 +90,42 @@ void set_date(sx_text_token_t* year, sx_text_token_t* s1, sx_text_token_t* s2, s
   day->word_index = day_row(day);
 }
 
+/* A month and day written m/d ending at `day` (12/16に, 3/4(月)): one or
+ * two digits each, a month and a day of a month, written together, no
+ * number before them, and に, まで, から, a bracket or a range mark after
+ * them, which a fraction in running text is not followed by, or the range
+ * dash after another such date before them. They take the month,
+ * separator and day types. */
+bool month_day(const sx_norm_language_t* settings, sx_text_token_t* day) {
+  static const char* const kAfterDate[] = {"に", "まで", "から", "(", "~"};
+  sx_text_token_t* slash = day->prev;
+  sx_text_token_t* month = slash != NULL ? slash->prev : NULL;
+  if (month == NULL || !text_is(slash, "/") || slash->space_follows || month->space_follows ||
+      strlen(month->text) > 2 || strlen(day->text) > 2 || month_row(month) < 0 || !value_in(day, 1, 31) ||
+      day_row(day) < 0) {
+    return false;
+  }
+  const sx_text_token_t* lead = before(settings, month);
+  if (lead != NULL && (is_digit(lead->text[strlen(lead->text) - 1]) || is_date_separator(lead))) return false;
+  /* the second date of a range of dates (12/31~1/3) needs nothing after it */
+  const sx_text_token_t* range_start = lead != NULL && lead->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH ? before(settings, lead) : NULL;
+  const sx_text_token_t* next = after(settings, day);
+  if ((range_start == NULL || range_start->type != SX_NORM_JA_TYPE_DATE_DAY) &&
+      (next == NULL || sx_norm_table_find(kAfterDate, 5, next->text) < 0)) {
+    return false;
+  }
+  month->type = SX_NORM_JA_TYPE_DATE_MONTH;
+  month->word_index = month_row(month);
+  slash->type = SX_NORM_JA_TYPE_DATE_SEPARATOR;
+  day->type = SX_NORM_JA_TYPE_DATE_DAY;
+  day->word_index = day_row(day);
+  return true;
+}
+
 sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                           sx_text_token_list_t* list) {
   const sx_norm_language_t* settings = classifier->settings;
+  if (digits(token->text) && month_day(settings, token)) return SX_STATUS_SUCCESS;
   const char* source = source_of(token);
   if (strcmp(source, "月") == 0) {
     mark_with_character(settings, token, SX_NORM_JA_TYPE_DATE_MONTH);

@@ -76,9 +76,19 @@ sx_status_t sx_norm_ja_classify_money(const sx_norm_classifier_t* classifier, sx
  * row in sx_norm_abbreviations). */
 sx_status_t sx_norm_ja_rule_abbreviation(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 
+/* Rule 5: the shared range rule; then a wave dash ("~" after conversion)
+ * between two times, days or amounts, each a number or a number and its
+ * counter (9時~17時, 1000円~2000円, 3月1日~5日), or between two days of
+ * the week (月~金), is the range dash (6, カラ). */
+sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                      sx_text_token_list_t* list);
+
 /* Rule 15: the shared telephone rule, after cutting an area code in
- * brackets glued to the groups of the number ("(045)1234-5678") off as the
- * area code (28). Failures: the cut "b6de893" then "9b4af73"; the shared
+ * brackets glued to the groups of the number ("(045)1234-5678", "(03)1234-
+ * 5678": three digits, or two to five that begin with "0") off as the area
+ * code (28); a number whose bracket the analyser cut off ("(", "03", ")",
+ * "1234", "-", "5678"; "03", "(", "1234", ")", "5678") has its groups
+ * become telephone groups (27) and the marks its separators (29). Failures: the cut "b6de893" then "9b4af73"; the shared
  * rule's entries. */
 sx_status_t sx_norm_ja_classify_phone(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                       sx_text_token_list_t* list);

@@ -34,7 +34,7 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_rule_punctuation,      /*  2 punctuation */
     sx_norm_ja_classify_number,    /*  3 number */
     sx_norm_rule_negative,         /*  4 negative */
-    sx_norm_rule_range,            /*  5 range */
+    sx_norm_ja_classify_range,     /*  5 range */
     sx_norm_rule_symbol,           /*  6 symbol */
     sx_norm_ja_rule_decimal,       /*  7 decimal */
     sx_norm_ja_rule_units,         /*  8 unit */

@@ -130,6 +130,12 @@ struct Walk {
   // nothing.
   sx_status_t word(const morph_node_t* node, int32_t first_length, bool japanese, int ideograph) {
     const int32_t length = length_of(node);
+    // A wave dash ("〜", "～") is kept as written, whatever reading the
+    // dictionary gives it: between two times, days or amounts (9時〜17時)
+    // the classifier reads a range.
+    if (length == 3 && (memcmp(node->surface, "\xE3\x80\x9C", 3) == 0 || memcmp(node->surface, "\xEF\xBD\x9E", 3) == 0)) {
+      japanese = false;
+    }
     int punctuation = 0;
     if (length == first_length) {
       char one[5] = {0};

@@ -131,6 +131,17 @@ sx_status_t speak_date_character(sx_text_token_t* token, const char* suffix) {
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether the day number `day` ("1" of 1日3回) counts days rather than
+ * names one: no month before it, and a number right after its 日. Only
+ * the first day reads otherwise as a count (イチニチ, not ツイタチ). */
+bool counts_one_day(const sx_norm_language_t* settings, const sx_text_token_t* day) {
+  if (strcmp(day->text, "1") != 0 || is_type(before(settings, day), SX_NORM_JA_TYPE_DATE_MONTH)) return false;
+  const sx_text_token_t* character = after(settings, day);
+  const sx_text_token_t* count = character != NULL ? after(settings, character) : NULL;
+  return is_type(character, SX_NORM_JA_TYPE_DATE_DAY) && count != NULL && count->text[0] >= '0' &&
+         count->text[0] <= '9';
+}
+
 }  // namespace
 
 sx_status_t sx_norm_ja_speak_cardinal(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
@@ -312,12 +323,14 @@ sx_status_t sx_norm_ja_speak_date(const sx_norm_verbalizer_t* verbalizer, sx_tex
       return SX_STATUS_SUCCESS;
     case SX_NORM_JA_TYPE_DATE_DAY: {
       if (row >= 0) {
+        if (counts_one_day(settings, token)) return speak_date_number(settings, token, "イチ", false, "ニチ");
         const char* stem = word_at(sx_norm_ja_day_stems, SX_NORM_JA_DAY_COUNT, row);
         if (stem == NULL) return SX_STATUS_SUCCESS;
         return speak_date_number(settings, token, stem, false, sx_norm_ja_day_suffixes[row]);
       }
       /* The character 日 after a day says the day's ending. */
       const sx_text_token_t* day = before(settings, token);
+      if (day != NULL && counts_one_day(settings, day)) return speak_date_character(token, "ニチ");
       const char* suffix = day != NULL ? word_at(sx_norm_ja_day_suffixes, SX_NORM_JA_DAY_COUNT, day->word_index) : NULL;
       return suffix != NULL ? speak_date_character(token, suffix) : SX_STATUS_SUCCESS;
     }

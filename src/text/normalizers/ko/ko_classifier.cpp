@@ -109,12 +109,13 @@ bool is_sentence_mark(const sx_text_token_t* token) {
   return sx_norm_table_find(sx_norm_ko_sentence_marks, SX_NORM_KO_SENTENCE_MARK_COUNT, token->text) >= 0;
 }
 
-/* A "." or ":" glued to a neighbour on each side. */
+/* A "." or ":" glued to a neighbour on each side; a line feed after it
+ * ends the line, it glues nothing (답:\n네.). */
 bool glued_between(const sx_text_token_t* token) {
   const sx_text_token_t* prev = token->prev;
   const sx_text_token_t* next = token->next;
   return prev != NULL && !text_is(prev, " ") && !prev->space_follows && next != NULL &&
-         !text_is(next, " ") && !token->space_follows;
+         !text_is(next, " ") && next->text[0] != '\n' && !token->space_follows;
 }
 
 sx_status_t classify_web(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {

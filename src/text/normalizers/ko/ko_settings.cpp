@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/memory.h"
+#include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/ko/ko.h"
 #include "text/normalizers/ko/ko_hangul.h"
@@ -91,23 +92,55 @@ static sx_status_t hangul_after_currency(const char* text, size_t* out_boundary)
   return SX_STATUS_SUCCESS;
 }
 
-/* The Korean split choice: the common one (symbols, "-", "~"); failing
+/* A telephone number or another run of digit groups parted by "-" glued
+ * to the Hangul after it (010-1234-5678로): the offset of the script
+ * boundary in *boundary, so that the number is cut off whole before the
+ * dashes would cut it into pieces; else 0. */
+static sx_status_t dashed_number_before_hangul(const char* text, size_t* boundary) {
+  *boundary = 0;
+  size_t end = 0;
+  while (text[end] == '-' || (text[end] >= '0' && text[end] <= '9')) ++end;
+  if (end == 0 || text[end] == '\0' || text[end - 1] == '-') return SX_STATUS_SUCCESS;
+  char number[32];
+  if (end >= sizeof(number)) return SX_STATUS_SUCCESS;
+  memcpy(number, text, end);
+  number[end] = '\0';
+  char mark = 0;
+  int32_t digit_count = 0, mark_count = 0;
+  bool adjacent = false;
+  if (!sx_norm::scan_digit_groups(number, "-", &mark, &digit_count, &mark_count, &adjacent) || adjacent ||
+      digit_count < 7 || (mark_count < 2 && !sx_norm_dialled_with_zero(number))) {
+    return SX_STATUS_SUCCESS;
+  }
+  size_t cut = 0;
+  sx_status_t status = script_boundary(text, &cut);
+  if (status == SX_STATUS_SUCCESS && cut == end) *boundary = end;
+  return status;
+}
+
+/* The Korean split choice: a telephone number glued to Hangul is cut off
+ * first; then the common one (symbols, "-", "~"); failing
  * that, a currency sign before Hangul or a script boundary cuts the token at a "-" put in at the boundary. */
 static sx_status_t ko_split_choice(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                                    char* separator, int* split_symbols, char** text_to_cut) {
-  sx_status_t status = sx_norm_split_scan(classifier, token, separator, split_symbols);
-  if (status != SX_STATUS_SUCCESS || *separator != 0) return status;
   size_t boundary = 0;
-  status = hangul_after_currency(token->text, &boundary);
-  if (status == SX_STATUS_SUCCESS && boundary == 0) status = script_boundary(token->text, &boundary);
+  sx_status_t status = dashed_number_before_hangul(token->text, &boundary);
+  /* the number keeps its dashes: the cut is a space put in at the boundary */
+  const char mark = boundary != 0 ? ' ' : '-';
+  if (status == SX_STATUS_SUCCESS && boundary == 0) {
+    status = sx_norm_split_scan(classifier, token, separator, split_symbols);
+    if (status != SX_STATUS_SUCCESS || *separator != 0) return status;
+    status = hangul_after_currency(token->text, &boundary);
+    if (status == SX_STATUS_SUCCESS && boundary == 0) status = script_boundary(token->text, &boundary);
+  }
   if (status != SX_STATUS_SUCCESS || boundary == 0) return status;
   const size_t length = strlen(token->text);
   char* cut = (char*)sx_vesk_malloc(length + 2);
   if (cut == NULL) return sx_text_report_out_of_memory();
   memcpy(cut, token->text, boundary);
-  cut[boundary] = '-';
+  cut[boundary] = mark;
   memcpy(cut + boundary + 1, token->text + boundary, length - boundary + 1);
-  *separator = '-';
+  *separator = mark;
   *text_to_cut = cut;
   return SX_STATUS_SUCCESS;
 }

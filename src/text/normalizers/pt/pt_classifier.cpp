@@ -93,6 +93,18 @@ sx_status_t sx_norm_pt_merge_digit_groups(sx_text_token_t* token, sx_text_token_
   return status;
 }
 
+sx_status_t sx_norm_pt_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list) {
+  sx_status_t status = sx_norm_pt_merge_digit_groups(token, list);
+  /* not a mobile number's groups (912 345 678) */
+  if (status != SX_STATUS_SUCCESS || token->type != SX_TEXT_TOKEN_TYPE_CARDINAL ||
+      spaced_mobile_number(&sx_norm_pt_settings, token, "9")) {
+    return status;
+  }
+  status = merge_spaced_thousands(&sx_norm_pt_settings, &kDigitGroups, token, list);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("5c3a6ab");
+  return status;
+}
+
 sx_status_t sx_norm_pt_merge_around(sx_text_token_list_t* list, sx_text_token_t* first,
                                     const char* mark, sx_text_token_t* last) {
   sx_norm_buffer_t text;
@@ -146,7 +158,7 @@ sx_status_t sx_norm_pt_classify_number(const sx_norm_classifier_t* classifier,
     token->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
     token->gender = SX_TEXT_GENDER_MASCULINE;
     if (strlen(token->text) == 3 && sx_norm_pt_amount_ends(settings_of(classifier), token, true)) {
-      return sx_norm_pt_merge_digit_groups(token, list);
+      return sx_norm_pt_merge_thousands(token, list);
     }
     return SX_STATUS_SUCCESS;
   }
@@ -297,7 +309,8 @@ sx_status_t sx_norm_pt_rule_time(const sx_norm_classifier_t* classifier, sx_text
 
 /* ---- Rule 12 ---- */
 
-/* A "." or ":" glued between two parts of a web address. */
+/* A "." or ":" glued between two parts of a web address; a "." next to
+ * another "." or to "…" is a dot of an ellipsis (vamos...…), a pause. */
 static bool web_mark(const sx_text_token_t* token) {
   const sx_text_token_t* prev = token->prev;
   const sx_text_token_t* next = token->next;
@@ -306,7 +319,8 @@ static bool web_mark(const sx_text_token_t* token) {
     return false;
   }
   if (text_is(token, ":")) return true;
-  return text_is(token, ".") && !text_is(next, "'") && next->kind != SX_TEXT_TOKEN_KIND_SYMBOL;
+  return text_is(token, ".") && !text_is(next, "'") && next->kind != SX_TEXT_TOKEN_KIND_SYMBOL &&
+         !text_is(prev, ".") && !text_is(next, ".") && !text_is(next, "…");
 }
 
 /* The text upper-cased into `upper` when it is a short run of ASCII

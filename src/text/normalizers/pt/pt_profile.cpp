@@ -90,7 +90,9 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
              (type_in(prev, {SX_NORM_PT_TYPE_SEPARATOR_SPACE}) && is_number(prev->prev));
     case SX_NORM_PT_TYPE_SEPARATOR_SPACE:
       if (prev == nullptr) return true;
+      // A telephone number's groups go on after the space (+351 21 123 4567).
       return !((listed(rules, SX_NORM_RULE_NUMBER) && is_number(prev)) ||
+               (listed(rules, SX_NORM_PT_RULE_TELEPHONE) && prev->type == SX_NORM_PT_TYPE_PHONE_DIGITS) ||
                (listed(rules, SX_NORM_PT_RULE_TIME) && prev->type == SX_NORM_PT_TYPE_TIME_MINUTES) ||
                (listed(rules, SX_NORM_PT_RULE_UNIT) && prev->type == SX_NORM_PT_TYPE_UNIT));
     default:

@@ -63,6 +63,10 @@ sx_status_t sx_norm_pt_rule_negative_ordinal(const sx_norm_classifier_t* classif
  * ("1.000.000" -> "1000000"); a first group of money gives its type,
  * index and gender. */
 sx_status_t sx_norm_pt_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list);
+/* The dot-group merge, and the merge of thousands parted by single spaces
+ * (10 000) on a cardinal it leaves, but not a mobile number's three groups
+ * (912 345 678): the number rule's and the units step's merge. */
+sx_status_t sx_norm_pt_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list);
 
 /* Whether a number or amount ends with `token` (so a three-digit token is
  * the last group of a number written in "." groups): a space after it, the

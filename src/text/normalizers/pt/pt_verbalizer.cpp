@@ -279,11 +279,15 @@ static sx_status_t speak_day(sx_text_token_t* token) {
   sx_norm_buffer_init(&words);
   cardinal(&words, without_leading_zero(token->text), SX_TEXT_GENDER_MASCULINE);
   sx_norm_buffer_word(&words, "DE");
+  /* Its month stands right before it (Jan 3), unless the day opens a
+   * numeric date of its own (fevereiro 12/2/2016), or across a date
+   * separator (05/25), never across a word or a number. */
   sx_text_token_t* p = before(kSettings, token);
   sx_text_token_t* month = NULL;
   if (type_of(p) == SX_NORM_PT_TYPE_DATE_MONTH) {
-    month = p;
-  } else if (p != NULL && type_of(before(kSettings, p)) == SX_NORM_PT_TYPE_DATE_MONTH) {
+    if (type_of(after(kSettings, token)) != SX_NORM_PT_TYPE_DATE_SEPARATOR) month = p;
+  } else if (type_of(p) == SX_NORM_PT_TYPE_DATE_SEPARATOR &&
+             type_of(before(kSettings, p)) == SX_NORM_PT_TYPE_DATE_MONTH) {
     month = before(kSettings, p);
   }
   if (month != NULL && sx_norm_month_has_day(kSettings, month)) month = NULL;
@@ -337,7 +341,11 @@ sx_status_t sx_norm_pt_speak_date(const sx_norm_verbalizer_t* verbalizer, sx_tex
       sx_norm_buffer_t words;
       sx_norm_buffer_init(&words);
       sx_norm_buffer_word(&words, sx_norm_pt_month_words[row]);
-      if (type_of(n1) == SX_NORM_PT_TYPE_DATE_YEAR || type_of(n2) == SX_NORM_PT_TYPE_DATE_YEAR) {
+      if (type_of(n1) == SX_NORM_PT_TYPE_DATE_MONTH) {
+        /* the first month of a range (Jan–Mar 2020; the dash is dropped)
+         * or of a list */
+        if (!token->space_follows) sx_norm_buffer_word(&words, "A");
+      } else if (type_of(n1) == SX_NORM_PT_TYPE_DATE_YEAR || type_of(n2) == SX_NORM_PT_TYPE_DATE_YEAR) {
         sx_norm_buffer_word(&words, "DE");
       }
       status = speak(token, &words, "9b3d20e");
