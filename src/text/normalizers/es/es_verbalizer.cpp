@@ -207,11 +207,11 @@ static sx_status_t speak_fraction(const sx_norm_verbalizer_t* verbalizer, sx_tex
 /* A Spanish amount reads in the token's gender (masculine unless marked)
  * with the short form: VEINTIÚN LIBRAS. */
 sx_status_t sx_norm_es_money(sx_text_token_t* token) {
-  return sx_norm_fr_speak_amount(&sx_norm_es_romance, token, SX_NORM_FR_MONEY, token->gender, "40df085");
+  return sx_norm_fr_speak_amount(&sx_norm_es_romance, kSettings, token, SX_NORM_FR_MONEY, token->gender, "40df085");
 }
 
 sx_status_t sx_norm_es_negative_money(sx_text_token_t* token) {
-  return sx_norm_fr_speak_amount(&sx_norm_es_romance, token, SX_NORM_FR_NEGATIVE_MONEY, token->gender,
+  return sx_norm_fr_speak_amount(&sx_norm_es_romance, kSettings, token, SX_NORM_FR_NEGATIVE_MONEY, token->gender,
                                  "e81f9a9");
 }
 
