@@ -158,6 +158,7 @@ typedef struct sx_norm_money_scale_t {
   const char* many;
   bool joins; /* the language's joining word comes before the currency
                  (UN MILLÓN DE EUROS; not after MIL) */
+  bool dotted; /* written with a "." that the abbreviation rule reads (Mio.) */
 } sx_norm_money_scale_t;
 
 /* What the shared money steps (common/rule_money.cpp) ask of a language. */

@@ -80,13 +80,18 @@ bool is_code(const char* text) {
   return true;
 }
 
-/* Digits with no cents or groups glued after them (8, not 3.50 or 1,000). */
+/* Digits with no cents or groups after them (8, not 3.50, 1,000 or
+ * 1 000). */
 bool bare_number(const sx_text_token_t* token) {
   if (token == NULL || !digits(token->text)) return false;
   const sx_text_token_t* mark = token->next;
+  if (mark != NULL && (token->space_follows || mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)) {
+    const sx_text_token_t* group = mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR ? mark->next : mark;
+    return group == NULL || strlen(group->text) != 3 || !digits(group->text);
+  }
   if (token->space_follows || mark == NULL || mark->space_follows) return true;
   if (!text_is(mark, ",") && !text_is(mark, ".")) return true;
-  return mark->next == NULL || !digits(mark->next->text);
+  return mark->next == NULL || !(mark->next->text[0] >= '0' && mark->next->text[0] <= '9');
 }
 
 /* An opening bracket or quote that a price may be written inside:
@@ -121,7 +126,10 @@ bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token
     amount = after(settings, code);
     if (amount == NULL || amount == code->next) return false;
   }
-  return bare_number(amount);
+  if (!bare_number(amount)) return false;
+  /* CAD 100 bn is money too. */
+  const sx_text_token_t* next = after(settings, amount);
+  return next == NULL || next == amount->next || money_scale(&settings->money, next->text) == NULL;
 }
 
 sx_text_token_t* spaced_amount_before(const sx_norm_classifier_t* classifier,
@@ -268,22 +276,62 @@ const sx_norm_money_scale_t* glued_scale(const sx_norm_money_t* money, const cha
   return scale != NULL && scale->one != NULL ? scale : NULL;
 }
 
-/* An abbreviation with its "." glued after it (Mio.). */
-bool dotted(const sx_text_token_t* token) {
-  return !token->space_follows && text_is(token->next, ".");
+/* An abbreviation with its "." glued after it that the abbreviation rule
+ * reads (Mio.). */
+bool dotted(const sx_norm_money_scale_t* scale, const sx_text_token_t* token) {
+  return scale->dotted && !token->space_follows && text_is(token->next, ".");
+}
+
+/* Bytes of the closing brackets, quotes and clause marks glued at the end
+ * of a word ("billion)", "Million,"), leaving at least one byte. */
+size_t trailing_marks(const char* text) {
+  static const char* const kMarks[] = {")", "]", "\"", ".", ",", ";", ":", "!", "?",
+                                       "\xE2\x80\x9D", "\xC2\xBB"};
+  size_t end = strlen(text);
+  for (bool found = true; found;) {
+    found = false;
+    for (const char* mark : kMarks) {
+      const size_t m = strlen(mark);
+      if (m < end && strncmp(text + end - m, mark, m) == 0) {
+        end -= m;
+        found = true;
+        break;
+      }
+    }
+  }
+  return strlen(text) - end;
 }
 
 /* A scale word or abbreviation set apart after `last`, or NULL; a lone
- * capital (5 M) is no scale there. */
+ * capital (5 M) is no scale there. A word glued to closing marks counts
+ * without them (their length in *marks). */
 sx_text_token_t* spaced_scale(const sx_norm_language_t* settings, sx_text_token_t* last,
-                              const sx_norm_money_scale_t** scale) {
+                              const sx_norm_money_scale_t** scale, size_t* marks) {
   *scale = NULL;
+  *marks = 0;
   const bool apart = last->space_follows || (last->next != NULL && is_separator(settings, last->next));
   sx_text_token_t* next = apart ? after(settings, last) : NULL;
   if (next == NULL) return NULL;
-  const sx_norm_money_scale_t* found = money_scale(&settings->money, next->text);
+  char word[24];
+  const size_t n = strlen(next->text);
+  const size_t cut = n < sizeof word ? trailing_marks(next->text) : 0;
+  if (n >= sizeof word) return NULL;
+  memcpy(word, next->text, n - cut);
+  word[n - cut] = '\0';
+  const sx_norm_money_scale_t* found = money_scale(&settings->money, word);
   if (found == NULL || (found->one != NULL && strlen(found->written) < 2)) return NULL;
   *scale = found;
+  *marks = cut;
+  /* MIL MILLONES: a scale word set apart after a scale word. */
+  const sx_norm_money_scale_t* more = NULL;
+  size_t more_marks = 0;
+  sx_text_token_t* further =
+      found->one == NULL && cut == 0 ? spaced_scale(settings, next, &more, &more_marks) : NULL;
+  if (further != NULL && more->one == NULL) {
+    *scale = more;
+    *marks = more_marks;
+    return further;
+  }
   return next;
 }
 
@@ -318,6 +366,7 @@ struct scaled_amount_t {
   size_t decimal_length;
   const sx_norm_money_scale_t* scale; /* or NULL */
   sx_text_token_t* scale_token;       /* the scale set apart, or NULL (glued) */
+  size_t scale_marks;                 /* closing marks glued after it */
 };
 
 /* Whether `token` starts such an amount: a sign or code and digits, with
@@ -356,7 +405,7 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
     shape->decimal_length = d;
     last = decimals;
   }
-  if (shape->scale == NULL) shape->scale_token = spaced_scale(settings, last, &shape->scale);
+  if (shape->scale == NULL) shape->scale_token = spaced_scale(settings, last, &shape->scale, &shape->scale_marks);
   return shape->scale != NULL || shape->decimal_length == 1;
 }
 
@@ -396,10 +445,18 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
       shape.scale_token->type = SX_TEXT_TOKEN_TYPE_NONE;
     }
   }
+  if (status == SX_STATUS_SUCCESS && shape.scale_marks > 0) {
+    /* billion): the marks follow as symbols of their own. */
+    status = split_at(shape.scale_token, list, strlen(shape.scale_token->text) - shape.scale_marks);
+    if (status == SX_STATUS_SUCCESS) {
+      shape.scale_token->next->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+      shape.scale_token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+    }
+  }
   if (status == SX_STATUS_SUCCESS && shape.scale_token != NULL) {
     last = shape.scale_token;
     const char* word = one ? shape.scale->one : shape.scale->many;
-    if (word != NULL && dotted(last)) {
+    if (word != NULL && dotted(shape.scale, last)) {
       /* Mio.: the abbreviation rule reads it with its "." */
       last = last->next;
     } else if (word != NULL) {
@@ -468,7 +525,7 @@ sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_t
     }
     if (row < 0) return SX_STATUS_SUCCESS;
     letters = sign;
-  } else if (scale->one == NULL || strlen(scale->written) < 2 || dotted(token)) {
+  } else if (scale->one == NULL || strlen(scale->written) < 2 || dotted(scale, token)) {
     return SX_STATUS_SUCCESS;
   }
   sx_status_t status = SX_STATUS_SUCCESS;
@@ -597,12 +654,13 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
   const sx_norm_language_t* settings = classifier->settings;
   if (settings->money.decimal_mark == NULL) return join_spaced_currency(classifier, token, list, signs, count);
   const size_t n = strlen(token->text);
-  /* Digits alone are cut from their marks only after a group or decimal
-   * mark ((1.000)) or a sign set apart (($ 5), R$ 10/mês); the language's
-   * own number rules read the rest. */
+  /* Digits alone are cut from their marks only after a thousands dot
+   * ((1.000)) or a sign set apart (($ 5), R$ 10/mês); the language's own
+   * number rules read the rest. */
   const sx_text_token_t* p = before(settings, token);
   const bool after_sign = p != NULL && p != token->prev && sx_norm_table_find(signs, count, p->text) >= 0;
-  const bool after_mark = (text_is(token->prev, ".") || text_is(token->prev, ",")) && !token->prev->space_follows;
+  const bool after_mark = text_is(token->prev, ".") && !token->prev->space_follows &&
+                          strcmp(settings->money.decimal_mark, ",") == 0;
   size_t cut = closing_marks(token->text, signs, count);
   if (cut > 0 && digits_n(token->text, n - cut) && !after_sign && !after_mark) cut = 0;
   const bool marks = cut > 0;
@@ -611,8 +669,10 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
     /* The amount reads apart from the marks after it, which follow it as
      * tokens of their own (symbols, as the split step would cut them). */
     sx_status_t status = split_at(token, list, n - cut);
+    /* 10/mês: the "/" is a symbol of its own before the word. */
+    if (status == SX_STATUS_SUCCESS && !marks) status = split_at(token->next, list, 1);
     if (status != SX_STATUS_SUCCESS) return status;
-    if (marks) token->next->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+    token->next->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
     token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
     token->next->word_index = -1;
     token->type = SX_TEXT_TOKEN_TYPE_NONE;

@@ -202,11 +202,11 @@ static const int32_t kSpelledTypes[] = {SX_NORM_DE_LETTERS_DIGITS, SX_NORM_DE_WE
 /* Scale words after an amount (Mio. and Mrd. with their "." are
  * abbreviations of the abbreviation rule). */
 static const sx_norm_money_scale_t kMoneyScales[] = {
-    {"TAUSEND", NULL, NULL, false},    {"MILLION", NULL, NULL, false},
-    {"MILLIONEN", NULL, NULL, false},  {"MILLIARDE", NULL, NULL, false},
-    {"MILLIARDEN", NULL, NULL, false}, {"BILLION", NULL, NULL, false},
-    {"BILLIONEN", NULL, NULL, false},  {"MIO", "MILLION", "MILLIONEN", false},
-    {"MRD", "MILLIARDE", "MILLIARDEN", false}, {"TSD", "TAUSEND", "TAUSEND", false},
+    {"TAUSEND", NULL, NULL, false, false},    {"MILLION", NULL, NULL, false, false},
+    {"MILLIONEN", NULL, NULL, false, false},  {"MILLIARDE", NULL, NULL, false, false},
+    {"MILLIARDEN", NULL, NULL, false, false}, {"BILLION", NULL, NULL, false, false},
+    {"BILLIONEN", NULL, NULL, false, false},  {"MIO", "MILLION", "MILLIONEN", false, true},
+    {"MRD", "MILLIARDE", "MILLIARDEN", false, true}, {"TSD", "TAUSEND", "TAUSEND", false, true},
 };
 
 const sx_norm_language_t sx_norm_de_settings = {

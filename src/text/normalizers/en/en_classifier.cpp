@@ -209,11 +209,11 @@ static const int32_t kSpelledTypes[] = {SX_NORM_EN_LETTERS_DIGITS, SX_NORM_EN_WE
 /* Scale words after an amount, and the letters that news writes for them
  * ($300K, $1.5M, $2bn). */
 static const sx_norm_money_scale_t kMoneyScales[] = {
-    {"THOUSAND", NULL, NULL, false}, {"MILLION", NULL, NULL, false},
-    {"BILLION", NULL, NULL, false},  {"TRILLION", NULL, NULL, false},
-    {"K", "THOUSAND", "THOUSAND", false}, {"M", "MILLION", "MILLION", false},
-    {"MN", "MILLION", "MILLION", false},  {"B", "BILLION", "BILLION", false},
-    {"BN", "BILLION", "BILLION", false},  {"TN", "TRILLION", "TRILLION", false},
+    {"THOUSAND", NULL, NULL, false, false}, {"MILLION", NULL, NULL, false, false},
+    {"BILLION", NULL, NULL, false, false},  {"TRILLION", NULL, NULL, false, false},
+    {"K", "THOUSAND", "THOUSAND", false, false}, {"M", "MILLION", "MILLION", false, false},
+    {"MN", "MILLION", "MILLION", false, false},  {"B", "BILLION", "BILLION", false, false},
+    {"BN", "BILLION", "BILLION", false, false},  {"TN", "TRILLION", "TRILLION", false, false},
 };
 
 const sx_norm_language_t sx_norm_en_settings = {

@@ -182,13 +182,13 @@ static const char* const kUnitsAlsoWordsUnitBefore[] = {
 /* Scale words after an amount (UN MILLÓN DE EUROS; MIL takes no DE), and
  * the letters of 45 k€ and 3 M€. */
 static const sx_norm_money_scale_t kMoneyScales[] = {
-    {"MIL", NULL, NULL, false},
-    {"MILLÓN", NULL, NULL, true},
-    {"MILLONES", NULL, NULL, true},
-    {"BILLÓN", NULL, NULL, true},
-    {"BILLONES", NULL, NULL, true},
-    {"K", "MIL", "MIL", false},
-    {"M", "MILLÓN", "MILLONES", true},
+    {"MIL", NULL, NULL, false, false},
+    {"MILLÓN", NULL, NULL, true, false},
+    {"MILLONES", NULL, NULL, true, false},
+    {"BILLÓN", NULL, NULL, true, false},
+    {"BILLONES", NULL, NULL, true, false},
+    {"K", "MIL", "MIL", false, false},
+    {"M", "MILLÓN", "MILLONES", true, false},
 };
 
 /* The codes of Spanish-speaking countries that prose writes as money. */

@@ -150,10 +150,10 @@ extern const int32_t sx_norm_fr_spelled_types[SX_NORM_FR_SPELLED_TYPE_COUNT] = {
 /* Scale words after an amount (UN MILLION D'EUROS), and the letters of
  * 45 k€ and 3 M€. */
 static const sx_norm_money_scale_t kMoneyScales[] = {
-    {"MILLION", NULL, NULL, true},  {"MILLIONS", NULL, NULL, true},
-    {"MILLIARD", NULL, NULL, true}, {"MILLIARDS", NULL, NULL, true},
-    {"K", "MILLE", "MILLE", false}, {"M", "MILLION", "MILLIONS", true},
-    {"MD", "MILLIARD", "MILLIARDS", true}, {"MDS", "MILLIARD", "MILLIARDS", true},
+    {"MILLION", NULL, NULL, true, false},  {"MILLIONS", NULL, NULL, true, false},
+    {"MILLIARD", NULL, NULL, true, false}, {"MILLIARDS", NULL, NULL, true, false},
+    {"K", "MILLE", "MILLE", false, false}, {"M", "MILLION", "MILLIONS", true, false},
+    {"MD", "MILLIARD", "MILLIARDS", true, false}, {"MDS", "MILLIARD", "MILLIARDS", true, false},
 };
 
 const sx_norm_language_t sx_norm_fr_settings = {

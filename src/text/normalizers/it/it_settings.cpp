@@ -137,11 +137,11 @@ static const char* const kUnitsAlsoWordsUnitBefore[] = {
 /* Scale words after an amount (UN MILIONE DI EURO; MILA takes no DI), and
  * the abbreviations of news (mln, mld) and of 45 k€ and 3 M€. */
 static const sx_norm_money_scale_t kMoneyScales[] = {
-    {"MILA", NULL, NULL, false},     {"MILIONE", NULL, NULL, true},
-    {"MILIONI", NULL, NULL, true},   {"MILIARDO", NULL, NULL, true},
-    {"MILIARDI", NULL, NULL, true},  {"K", "MILA", "MILA", false},
-    {"M", "MILIONE", "MILIONI", true}, {"MLN", "MILIONE", "MILIONI", true},
-    {"MLD", "MILIARDO", "MILIARDI", true},
+    {"MILA", NULL, NULL, false, false},     {"MILIONE", NULL, NULL, true, false},
+    {"MILIONI", NULL, NULL, true, false},   {"MILIARDO", NULL, NULL, true, false},
+    {"MILIARDI", NULL, NULL, true, false},  {"K", "MILA", "MILA", false, false},
+    {"M", "MILIONE", "MILIONI", true, false}, {"MLN", "MILIONE", "MILIONI", true, false},
+    {"MLD", "MILIARDO", "MILIARDI", true, false},
 };
 
 const sx_norm_language_t sx_norm_it_settings = {

@@ -117,17 +117,17 @@ static const int32_t kSpelledTypes[] = {SX_NORM_PT_TYPE_ALPHANUMERIC, SX_NORM_PT
 /* Scale words after an amount (UM MILHÃO DE REAIS; MIL takes no DE), and
  * the abbreviations of Brazilian news (R$ 5 mi, R$ 2 bi). */
 static const sx_norm_money_scale_t kMoneyScales[] = {
-    {"MIL", NULL, NULL, false},
-    {"MILHÃO", NULL, NULL, true},
-    {"MILHÕES", NULL, NULL, true},
-    {"BILHÃO", NULL, NULL, true},
-    {"BILHÕES", NULL, NULL, true},
-    {"TRILHÃO", NULL, NULL, true},
-    {"TRILHÕES", NULL, NULL, true},
-    {"K", "MIL", "MIL", false},
-    {"MI", "MILHÃO", "MILHÕES", true},
-    {"BI", "BILHÃO", "BILHÕES", true},
-    {"TRI", "TRILHÃO", "TRILHÕES", true},
+    {"MIL", NULL, NULL, false, false},
+    {"MILHÃO", NULL, NULL, true, false},
+    {"MILHÕES", NULL, NULL, true, false},
+    {"BILHÃO", NULL, NULL, true, false},
+    {"BILHÕES", NULL, NULL, true, false},
+    {"TRILHÃO", NULL, NULL, true, false},
+    {"TRILHÕES", NULL, NULL, true, false},
+    {"K", "MIL", "MIL", false, false},
+    {"MI", "MILHÃO", "MILHÕES", true, false},
+    {"BI", "BILHÃO", "BILHÕES", true, false},
+    {"TRI", "TRILHÃO", "TRILHÕES", true, false},
 };
 
 const sx_norm_language_t sx_norm_pt_settings = {
