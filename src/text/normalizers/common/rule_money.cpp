@@ -680,6 +680,19 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
     *done = true;
     return sx_norm_classify_rules(classifier, token, list);
   }
+  /* 12€50, as French menus write 12,50 €: the amount and its sign, then
+   * the cents read as a number (DOUZE EUROS CINQUANTE). */
+  const size_t whole = digit_run(token->text);
+  int32_t sign_length = 0;
+  if (whole > 0 && sx_norm_table_prefix(signs, count, token->text + whole, &sign_length) >= 0 &&
+      strlen(token->text + whole + sign_length) == 2 && digits(token->text + whole + sign_length)) {
+    sx_status_t status = split_at(token, list, whole + (size_t)sign_length);
+    if (status != SX_STATUS_SUCCESS) return status;
+    token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->type = SX_TEXT_TOKEN_TYPE_NONE;
+    *done = true;
+    return sx_norm_classify_rules(classifier, token, list);
+  }
   read_per_unit(settings, token);
   if (code_stays_word(classifier, token, NULL)) {
     *done = true;

@@ -187,7 +187,9 @@ void sx_norm_fr_write_money(const sx_norm_romance_t* romance, const sx_norm_mone
   /* No whole amount: the cents alone (0,99 € reads its cents). */
   const bool whole = !(n == 1 && amount[0] == '0' && any_cents);
   if (whole) {
-    romance->write_cardinal(out, amount, n, gender, true);
+    /* The short form (VEINTIÚN EUROS) before a masculine currency; a
+     * feminine one agrees (VEINTIUNA LIBRAS, DOSCIENTAS LIBRAS). */
+    romance->write_cardinal(out, amount, n, gender, gender != SX_TEXT_GENDER_FEMININE);
     bool single = n == 1 && amount[0] == '1';
     write_joined_currency(money, out, sx_norm::round_millions(amount, n),
                           single ? romance->currency_words[row] : romance->currency_words_plural[row]);
