@@ -78,7 +78,7 @@ TEST(JapaneseClassifier, TypesAndRows) {
       // negative amount, a sign alone after a number; "-$" is no amount.
       {"$5", "$5:23:r0"},
       {"$5.05", "$5.05:23:r0"},
-      {"$5.5", "$5:23:r0 .:19 5:4"},
+      {"$5.5", "5:4 .:9 5:10 $:24:r0"},  // tenths: read as 5.5 $
       {"12.50$", "12.50$:23:r0"},
       {"12.5$", "12:4 .:9 5:10 $:24:r0"},  // no cents: the decimal, then the sign
       {"1,234$", "1234$:23:r0"},

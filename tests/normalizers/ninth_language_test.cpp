@@ -129,6 +129,7 @@ const sx_norm_language_t kSettings = {
     .domain_spelled = nullptr,
     .domain_spelled_count = 0,
     .language_data = nullptr,
+    .money = {},
 };
 
 sx_status_t classify(const sx_text_classifier_context_t* context, sx_text_token_list_t* list, int32_t start,

@@ -103,6 +103,7 @@ const sx_norm_language_t kLanguage = {
     .domain_spelled = nullptr,
     .domain_spelled_count = 0,
     .language_data = nullptr,
+    .money = {},
 };
 
 class RuleEngine : public ::testing::Test {

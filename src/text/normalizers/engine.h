@@ -148,6 +148,42 @@ typedef struct sx_norm_units_t {
   const char* const* also_words_unit_before;
 } sx_norm_units_t;
 
+/* A word or abbreviation that scales an amount (2 million, 1,5 Mio., $300K),
+ * upper case; a written abbreviation reads as its word, in the singular
+ * for an amount of one (`one`) and else in the plural (`many`); a
+ * written word (both NULL) reads as written. */
+typedef struct sx_norm_money_scale_t {
+  const char* written;
+  const char* one;
+  const char* many;
+  bool joins; /* the language's joining word comes before the currency
+                 (UN MILLÓN DE EUROS; not after MIL) */
+  bool dotted; /* written with a "." that the abbreviation rule reads (Mio.) */
+} sx_norm_money_scale_t;
+
+/* What the shared money steps (common/rule_money.cpp) ask of a language. */
+typedef struct sx_norm_money_t {
+  int32_t money;          /* amount with a sign or code */
+  int32_t negative_money; /* negative amount with a sign or code */
+  int32_t currency;       /* sign or code read after its amount */
+  const char* decimal_mark; /* "." or "," */
+  const sx_norm_money_scale_t* scales;
+  int32_t scale_count;
+  /* An amount below two takes the singular scale word (French and
+   * Portuguese 1,5 million); else only an amount of exactly one does. */
+  bool below_two_is_one;
+  /* Said between a scale word (or a whole number of millions) and the
+   * currency (DE, DI), or NULL; `joiner_elided` before a currency word
+   * that starts with a vowel (D'), or NULL. */
+  const char* joiner;
+  const char* joiner_elided;
+  /* Codes (NULL-terminated) that are money before a bare number, beyond
+   * the ones common in every language's prose; any other code before a
+   * number with no cents or groups is left as the word it may be
+   * (PHP 8, COP 28). */
+  const char* const* own_codes;
+} sx_norm_money_t;
+
 struct sx_norm_language_t {
   sx_text_language_t language;
 
@@ -213,6 +249,9 @@ struct sx_norm_language_t {
   /* What the language's own rule functions read beyond this record (French
    * and Spanish: sx_norm_romance_t), or NULL. */
   const void* language_data;
+
+  /* The facts of the shared money steps. */
+  sx_norm_money_t money;
 };
 
 /* Class of a token's current type; types outside the table count as

@@ -255,6 +255,52 @@ sx_text_token_t* spaced_amount_before(const sx_norm_classifier_t* classifier,
 sx_status_t join_as_written(sx_text_token_t* first, sx_text_token_t* token,
                             sx_text_token_list_t* list, const char* text);
 
+/* The shapes of prices that every money rule reads first, in this order
+ * (the language's facts in settings->money; a language without a decimal
+ * mark there only joins spaced signs):
+ * - a "/" written between an amount and a word becomes the unit slash, so
+ *   it reads the language's word for "per" ($5/month);
+ * - a code that prose uses as a word before a bare number stays a word
+ *   (code_stays_word);
+ * - an amount after an amount and a dropped dash gets the range dash back
+ *   before it ($10-$20);
+ * - join_spaced_currency, also past an opening bracket before the sign
+ *   (($ 5)) and with the minus after a sign ($-5, € -5);
+ * - read_scaled_amount;
+ * - a scale abbreviation after a number reads as its word (1,5 Mio. €),
+ *   and a sign glued after it is cut off as the currency after it (45 k€).
+ * *done: the token is read (the rule has nothing more to do with it).
+ * Failures: "1f77f01", "b6de893", or the rules'. */
+sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                              sx_text_token_list_t* list, const char* const* signs, int32_t count,
+                              bool* done);
+/* An amount with its sign or code before it and a scale (glued: $300K,
+ * $1.5M; set apart: $2 million, € 1,5 Mio.), or with one decimal digit
+ * ($1.5): the sign is cut off and put after the amount and its scale as
+ * the currency read after an amount, the scale reads as its word, and the
+ * digits run through the rules again as a number. *done when it did. */
+sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                               sx_text_token_list_t* list, const char* const* signs,
+                               int32_t count, bool* done);
+/* A code set apart before a number (`amount`; NULL: the number after the
+ * code, and no number before it) that is no money there: a code of three
+ * capitals, neither one that prose writes as money (USD, EUR, GBP, CHF,
+ * JPY, CNY, AUD, BRL, KRW) nor one of the language's own, before digits
+ * with no cents or groups (PHP 8, COP 28, CAD 3). */
+bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* code,
+                     const sx_text_token_t* amount);
+/* The language's scale whose written form is `text` (case aside), or NULL. */
+const sx_norm_money_scale_t* money_scale(const sx_norm_money_t* money, const char* text);
+/* n digits that are a whole number of millions (1000000, 25000000). */
+bool round_millions(const char* text, size_t n);
+/* The currency word `word`, after the language's joining word when `join`
+ * (DE EUROS, D'EUROS, DI EURO). */
+void write_joined_currency(const sx_norm_money_t* money, sx_norm_buffer_t* out, bool join,
+                           const char* word);
+/* Whether a currency read after its amount takes the joining word: after a
+ * scale word that asks for it or a whole number of millions. */
+bool joins_currency(const sx_norm_language_t* settings, const sx_text_token_t* currency);
+
 /* What a language's money rule sets and asks (common/rule_money.cpp). */
 typedef struct money_rule_t {
   int32_t money;          /* amount with a sign or code */

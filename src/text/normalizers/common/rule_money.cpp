@@ -54,6 +54,84 @@ bool whole_sign(const sx_text_token_t* token, const char* const* signs, int32_t 
 
 }  // namespace
 
+namespace {
+
+/* The codes that prose writes before a bare number as money in every
+ * language; other codes there are often words (PHP 8, COP 28, ILS 5). */
+const char* const kProseCodes[] = {"USD", "EUR", "GBP", "CHF", "JPY", "CNY", "AUD", "BRL", "KRW", NULL};
+
+bool listed(const char* const* list, const char* text) {
+  for (int32_t i = 0; list != NULL && list[i] != NULL; ++i) {
+    if (strcmp(list[i], text) == 0) return true;
+  }
+  return false;
+}
+
+bool is_money_type(const sx_norm_money_t* money, int32_t type) {
+  return type == money->money || type == money->negative_money || type == money->currency;
+}
+
+/* Three capitals: a currency code rather than a sign. */
+bool is_code(const char* text) {
+  if (strlen(text) != 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (text[i] < 'A' || text[i] > 'Z') return false;
+  }
+  return true;
+}
+
+/* Digits with no cents or groups after them (8, not 3.50, 1,000 or
+ * 1 000). */
+bool bare_number(const sx_text_token_t* token) {
+  if (token == NULL || !digits(token->text)) return false;
+  const sx_text_token_t* mark = token->next;
+  if (mark != NULL && (token->space_follows || mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)) {
+    const sx_text_token_t* group = mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR ? mark->next : mark;
+    return group == NULL || strlen(group->text) != 3 || !digits(group->text);
+  }
+  if (token->space_follows || mark == NULL || mark->space_follows) return true;
+  if (!text_is(mark, ",") && !text_is(mark, ".")) return true;
+  return mark->next == NULL || !(mark->next->text[0] >= '0' && mark->next->text[0] <= '9');
+}
+
+/* An opening bracket or quote that a price may be written inside:
+ * its byte length at the start of `text`, or 0. */
+size_t opening_mark(const char* text) {
+  static const char* const kMarks[] = {"(", "[", "\"", "'", "\xE2\x80\x9C", "\xE2\x80\x98",
+                                       "\xC2\xAB", "\xE2\x80\x9E", "\xC2\xBF", "\xC2\xA1"};
+  for (const char* mark : kMarks) {
+    const size_t n = strlen(mark);
+    if (strncmp(text, mark, n) == 0) return n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* code,
+                     const sx_text_token_t* amount) {
+  const sx_norm_language_t* settings = classifier->settings;
+  int32_t length = 0;
+  if (!is_code(code->text) || sx_norm_currency_prefix(code->text, &length) < 0) return false;
+  if (listed(kProseCodes, code->text) || listed(settings->money.own_codes, code->text)) return false;
+  if (amount == NULL) {
+    /* The code itself: money after a number, or with no bare number set
+     * apart after it. */
+    const sx_text_token_t* p = before(settings, code);
+    if (p != NULL && (p->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+                      p->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
+                      p->type == settings->types.decimal_digits)) {
+      return false;
+    }
+    amount = after(settings, code);
+    if (amount == NULL || amount == code->next) return false;
+  }
+  if (!bare_number(amount)) return false;
+  /* CAD 100 bn is money too. */
+  const sx_text_token_t* next = after(settings, amount);
+  return next == NULL || next == amount->next || money_scale(&settings->money, next->text) == NULL;
+}
+
 sx_text_token_t* spaced_amount_before(const sx_norm_classifier_t* classifier,
                                       const sx_text_token_t* token) {
   sx_text_token_t* p = before(classifier->settings, token);
@@ -77,23 +155,41 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
                                  sx_text_token_list_t* list, const char* const* signs,
                                  int32_t count) {
   sx_text_token_t* first = NULL;
+  const char* minus = "";
+  const bool negative = token->text[0] == '-' && digits(token->text + 1);
   if (whole_sign(token, signs, count)) {
     /* 10,50 € -> 10,50€; -5 € -> -5€ */
     first = spaced_amount_before(classifier, token);
-  } else if (digits(token->text) && amount_starts(token)) {
-    /* € 10,50 -> €10,50; a sign after an amount stays that amount's
-     * (1,5€ 10) */
+  } else if ((digits(token->text) || negative) && amount_starts(token)) {
+    /* € 10,50 -> €10,50; € -5 -> -€5; a sign after an amount stays that
+     * amount's (1,5€ 10) */
     sx_text_token_t* p = before(classifier->settings, token);
+    if (p != NULL && p != token->prev && opening_mark(p->text) > 0 &&
+        whole_sign(p, signs, count) == false &&
+        sx_norm_table_find(signs, count, p->text + opening_mark(p->text)) >= 0) {
+      /* ($ 5): the bracket before the sign becomes a word of its own. */
+      sx_status_t status = split_at(p, list, opening_mark(p->text));
+      if (status != SX_STATUS_SUCCESS) return status;
+      p = p->next;
+    }
     if (p != NULL && p != token->prev && whole_sign(p, signs, count) &&
-        !number_digits(classifier, before(classifier->settings, p))) {
+        !number_digits(classifier, before(classifier->settings, p)) &&
+        !code_stays_word(classifier, p, token)) {
       first = p;
+      if (negative) minus = "-";
+    } else if (p != NULL && p == token->prev && p->dash_follows && !negative &&
+               whole_sign(p, signs, count)) {
+      /* $-5: the minus the tokeniser dropped after the sign */
+      first = p;
+      minus = "-";
     }
   }
   if (first == NULL) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t text;
   sx_norm_buffer_init(&text);
+  sx_norm_buffer_append(&text, minus);
   sx_norm_buffer_append(&text, first->text);
-  sx_norm_buffer_append(&text, token->text);
+  sx_norm_buffer_append(&text, token->text + (minus[0] != '\0' && negative ? 1 : 0));
   sx_status_t status = sx_norm_buffer_status(&text);
   if (status == SX_STATUS_SUCCESS) {
     status = join_as_written(first, token, list, text.data);
@@ -104,10 +200,518 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
   return status;
 }
 
+namespace {
+
+/* Letters alike but for case: ASCII, and the two-byte Latin letters
+ * (U+00C0 to U+00FF) whose capital and small forms differ by 0x20. */
+bool same_letters(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    unsigned char x = (unsigned char)*a, y = (unsigned char)*b;
+    if (x == 0xC3 && y == 0xC3 && a[1] != '\0' && b[1] != '\0') {
+      if ((((unsigned char)a[1]) | 0x20) != (((unsigned char)b[1]) | 0x20)) return false;
+      ++a;
+      ++b;
+      continue;
+    }
+    if (x >= 'a' && x <= 'z') x = (unsigned char)(x - 0x20);
+    if (y >= 'a' && y <= 'z') y = (unsigned char)(y - 0x20);
+    if (x != y) return false;
+  }
+  return *a == *b;
+}
+
+}  // namespace
+
+const sx_norm_money_scale_t* money_scale(const sx_norm_money_t* money, const char* text) {
+  for (int32_t i = 0; i < money->scale_count; ++i) {
+    if (same_letters(money->scales[i].written, text)) return &money->scales[i];
+  }
+  return NULL;
+}
+
+bool round_millions(const char* text, size_t n) {
+  return n >= 7 && digits_n(text, n) && strspn(text + n - 6, "0") == 6 && text[0] != '0';
+}
+
+void write_joined_currency(const sx_norm_money_t* money, sx_norm_buffer_t* out, bool join,
+                           const char* word) {
+  if (!join || money->joiner == NULL) {
+    sx_norm_buffer_word(out, word);
+    return;
+  }
+  /* D'EUROS: a vowel, plain or with an accent (É È Ê). */
+  const bool vowel = (word[0] != '\0' && strchr("AEIOU", word[0]) != NULL) ||
+                     ((unsigned char)word[0] == 0xC3 && word[1] != '\0' &&
+                      strchr("\x89\x88\x8A", word[1]) != NULL);
+  if (money->joiner_elided != NULL && vowel) {
+    sx_norm_buffer_word(out, money->joiner_elided);
+    sx_norm_buffer_append(out, word);
+    return;
+  }
+  sx_norm_buffer_word(out, money->joiner);
+  sx_norm_buffer_word(out, word);
+}
+
+bool joins_currency(const sx_norm_language_t* settings, const sx_text_token_t* currency) {
+  const sx_text_token_t* p = before(settings, currency);
+  if (p == NULL || settings->money.joiner == NULL) return false;
+  if (p->type == SX_TEXT_TOKEN_TYPE_CARDINAL) return round_millions(p->text, strlen(p->text));
+  const sx_norm_money_scale_t* scale = money_scale(&settings->money, p->text);
+  return scale != NULL && scale->joins;
+}
+
+namespace {
+
+size_t digit_run(const char* text) {
+  size_t n = 0;
+  while (text[n] >= '0' && text[n] <= '9') ++n;
+  return n;
+}
+
+/* Letters glued after digits (300K, 5M, 2bn) that name a scale by its
+ * abbreviation: the scale, else NULL. */
+const sx_norm_money_scale_t* glued_scale(const sx_norm_money_t* money, const char* letters) {
+  if (letters[0] == '\0') return NULL;
+  const sx_norm_money_scale_t* scale = money_scale(money, letters);
+  return scale != NULL && scale->one != NULL ? scale : NULL;
+}
+
+/* An abbreviation with its "." glued after it that the abbreviation rule
+ * reads (Mio.). */
+bool dotted(const sx_norm_money_scale_t* scale, const sx_text_token_t* token) {
+  return scale->dotted && !token->space_follows && text_is(token->next, ".");
+}
+
+/* Bytes of the closing brackets, quotes and clause marks glued at the end
+ * of a word ("billion)", "Million,"), leaving at least one byte. */
+size_t trailing_marks(const char* text) {
+  static const char* const kMarks[] = {")", "]", "\"", ".", ",", ";", ":", "!", "?",
+                                       "\xE2\x80\x9D", "\xC2\xBB"};
+  size_t end = strlen(text);
+  for (bool found = true; found;) {
+    found = false;
+    for (const char* mark : kMarks) {
+      const size_t m = strlen(mark);
+      if (m < end && strncmp(text + end - m, mark, m) == 0) {
+        end -= m;
+        found = true;
+        break;
+      }
+    }
+  }
+  return strlen(text) - end;
+}
+
+/* A scale word or abbreviation set apart after `last`, or NULL; a lone
+ * capital (5 M) is no scale there. A word glued to closing marks counts
+ * without them (their length in *marks). */
+sx_text_token_t* spaced_scale(const sx_norm_language_t* settings, sx_text_token_t* last,
+                              const sx_norm_money_scale_t** scale, size_t* marks) {
+  *scale = NULL;
+  *marks = 0;
+  const bool apart = last->space_follows || (last->next != NULL && is_separator(settings, last->next));
+  sx_text_token_t* next = apart ? after(settings, last) : NULL;
+  if (next == NULL) return NULL;
+  char word[24];
+  const size_t n = strlen(next->text);
+  const size_t cut = n < sizeof word ? trailing_marks(next->text) : 0;
+  if (n >= sizeof word) return NULL;
+  memcpy(word, next->text, n - cut);
+  word[n - cut] = '\0';
+  const sx_norm_money_scale_t* found = money_scale(&settings->money, word);
+  if (found == NULL || (found->one != NULL && strlen(found->written) < 2)) return NULL;
+  *scale = found;
+  *marks = cut;
+  /* MIL MILLONES: a scale word set apart after a scale word. */
+  const sx_norm_money_scale_t* more = NULL;
+  size_t more_marks = 0;
+  sx_text_token_t* further =
+      found->one == NULL && cut == 0 ? spaced_scale(settings, next, &more, &more_marks) : NULL;
+  if (further != NULL && more->one == NULL) {
+    *scale = more;
+    *marks = more_marks;
+    return further;
+  }
+  return next;
+}
+
+/* Puts `sign` (a sign or code of `row`) after `last` as a token of its own,
+ * cut from last's written word and typed as a currency read after its
+ * amount. */
+sx_status_t put_sign_after(const sx_norm_money_t* money, sx_text_token_t* last,
+                           sx_text_token_list_t* list, const char* sign, int32_t row) {
+  const size_t n = strlen(last->text);
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  sx_norm_buffer_append(&text, last->text);
+  sx_norm_buffer_append(&text, sign);
+  sx_status_t status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS) status = set_text(last, text.data, strlen(text.data));
+  sx_norm_buffer_free(&text);
+  if (status == SX_STATUS_SUCCESS) status = split_at(last, list, n);
+  if (status != SX_STATUS_SUCCESS) return status;
+  last->next->type = money->currency;
+  last->next->word_index = row;
+  return SX_STATUS_SUCCESS;
+}
+
+/* The shape of an amount with its sign before it that reads better as
+ * the number, its scale and then the currency. */
+struct scaled_amount_t {
+  size_t minus;        /* 1 when the text starts with "-" */
+  int32_t row;         /* the sign's row */
+  size_t sign_length;
+  size_t whole_length; /* the whole digits after the sign */
+  sx_text_token_t* decimals;          /* the digits after the decimal mark, or NULL */
+  size_t decimal_length;
+  const sx_norm_money_scale_t* scale; /* or NULL */
+  sx_text_token_t* scale_token;       /* the scale set apart, or NULL (glued) */
+  size_t scale_marks;                 /* closing marks glued after it */
+};
+
+/* Whether `token` starts such an amount: a sign or code and digits, with
+ * a scale glued, set apart or after one decimal digit or more, or with
+ * exactly one decimal digit (tenths, not cents). */
+bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                        const char* const* signs, int32_t count, scaled_amount_t* shape) {
+  const sx_norm_money_t* money = &settings->money;
+  const char* text = token->text;
+  *shape = scaled_amount_t{};
+  shape->minus = text[0] == '-' ? 1 : 0;
+  int32_t sign_length = 0;
+  shape->row = sx_norm_table_prefix(signs, count, text + shape->minus, &sign_length);
+  if (shape->row < 0) return false;
+  shape->sign_length = (size_t)sign_length;
+  const char* whole = text + shape->minus + sign_length;
+  shape->whole_length = digit_run(whole);
+  if (shape->whole_length == 0) return false;
+  const char* rest = whole + shape->whole_length;
+  if (rest[0] != '\0') {
+    shape->scale = glued_scale(money, rest);
+    return shape->scale != NULL;
+  }
+  sx_text_token_t* last = const_cast<sx_text_token_t*>(token);
+  const sx_text_token_t* mark = token->next;
+  if (!token->space_follows && text_is(mark, money->decimal_mark) && !mark->space_follows &&
+      mark->next != NULL) {
+    sx_text_token_t* decimals = mark->next;
+    const size_t d = digit_run(decimals->text);
+    if (d == 0) return false;
+    if (decimals->text[d] != '\0') {
+      shape->scale = glued_scale(money, decimals->text + d);
+      if (shape->scale == NULL) return false;
+    }
+    shape->decimals = decimals;
+    shape->decimal_length = d;
+    last = decimals;
+  }
+  if (shape->scale == NULL) shape->scale_token = spaced_scale(settings, last, &shape->scale, &shape->scale_marks);
+  return shape->scale != NULL || shape->decimal_length == 1;
+}
+
+}  // namespace
+
+sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                               sx_text_token_list_t* list, const char* const* signs,
+                               int32_t count, bool* done) {
+  *done = false;
+  const sx_norm_language_t* settings = classifier->settings;
+  const sx_norm_money_t* money = &settings->money;
+  scaled_amount_t shape;
+  if (money->decimal_mark == NULL || !find_scaled_amount(settings, token, signs, count, &shape)) {
+    return SX_STATUS_SUCCESS;
+  }
+  const char* whole = token->text + shape.minus + shape.sign_length;
+  const bool one = shape.whole_length == 1 && whole[0] == '1' &&
+                   (shape.decimals == NULL || money->below_two_is_one);
+  /* The amount's new text (minus and digits) and its sign, kept before
+   * the cuts below change the token. */
+  sx_norm_buffer_t amount, sign;
+  sx_norm_buffer_init(&amount);
+  sx_norm_buffer_init(&sign);
+  sx_norm_buffer_append_n(&amount, token->text, shape.minus);
+  sx_norm_buffer_append_n(&amount, whole, shape.whole_length);
+  sx_norm_buffer_append_n(&sign, token->text + shape.minus, shape.sign_length);
+  sx_status_t status = sx_norm_buffer_status(&amount);
+  if (status == SX_STATUS_SUCCESS) status = sx_norm_buffer_status(&sign);
+  sx_text_token_t* last = shape.decimals != NULL ? shape.decimals : token;
+  if (status == SX_STATUS_SUCCESS && shape.scale != NULL && shape.scale_token == NULL) {
+    /* The glued scale becomes a word of its own. */
+    const size_t at = last == token ? shape.minus + shape.sign_length + shape.whole_length
+                                    : shape.decimal_length;
+    status = split_at(last, list, at);
+    if (status == SX_STATUS_SUCCESS) {
+      shape.scale_token = last->next;
+      shape.scale_token->type = SX_TEXT_TOKEN_TYPE_NONE;
+    }
+  }
+  if (status == SX_STATUS_SUCCESS && shape.scale_marks > 0) {
+    /* billion): the marks follow as symbols of their own. */
+    status = split_at(shape.scale_token, list, strlen(shape.scale_token->text) - shape.scale_marks);
+    if (status == SX_STATUS_SUCCESS) {
+      shape.scale_token->next->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+      shape.scale_token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+    }
+  }
+  if (status == SX_STATUS_SUCCESS && shape.scale_token != NULL) {
+    last = shape.scale_token;
+    const char* word = one ? shape.scale->one : shape.scale->many;
+    if (word != NULL && dotted(shape.scale, last)) {
+      /* Mio.: the abbreviation rule reads it with its "." */
+      last = last->next;
+    } else if (word != NULL) {
+      status = set_text(shape.scale_token, word, strlen(word));
+    }
+  }
+  if (status == SX_STATUS_SUCCESS) status = put_sign_after(money, last, list, sign.data, shape.row);
+  if (status == SX_STATUS_SUCCESS) status = set_text(token, amount.data, strlen(amount.data));
+  sx_norm_buffer_free(&amount);
+  sx_norm_buffer_free(&sign);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  /* The amount reads as the number it now is. */
+  token->type = SX_TEXT_TOKEN_TYPE_NONE;
+  token->word_index = -1;
+  *done = true;
+  return sx_norm_classify_rules(classifier, token, list);
+}
+
+namespace {
+
+/* Whether `token` is a number: a cardinal, a negative one or the digits
+ * after a decimal mark. */
+bool is_number(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  return token != NULL && (token->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+                           token->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
+                           token->type == settings->types.decimal_digits);
+}
+
+/* Whether the number that ends at `last` reads as one before a scale: the
+ * cardinal "1", or (where the language says so) one and some tenths. */
+bool number_is_one(const sx_norm_language_t* settings, const sx_text_token_t* last) {
+  if (last->type == SX_TEXT_TOKEN_TYPE_CARDINAL) return text_is(last, "1");
+  if (last->type != settings->types.decimal_digits || !settings->money.below_two_is_one) return false;
+  const sx_text_token_t* mark = last->prev;
+  return mark != NULL && text_is(mark->prev, "1");
+}
+
+/* A scale abbreviation set apart after a number (1,5 Mio. €, 5 bn): its
+ * word; with a sign glued after it (45 k€, 3 M€), the word and then the
+ * sign cut off as the currency read after it. */
+sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                    sx_text_token_list_t* list, const char* const* signs,
+                                    int32_t count, bool* done) {
+  const sx_norm_language_t* settings = classifier->settings;
+  const sx_text_token_t* p = before(settings, token);
+  if (!is_number(settings, p) || p == token->prev) return SX_STATUS_SUCCESS;
+  const sx_norm_money_scale_t* scale = money_scale(&settings->money, token->text);
+  size_t letters = strlen(token->text);
+  int32_t row = -1;
+  if (scale == NULL) {
+    /* k€: the letters, then a whole sign. */
+    size_t sign = 0;
+    for (size_t at = 1; at < letters && row < 0; ++at) {
+      if (sx_norm_table_find(signs, count, token->text + at) < 0) continue;
+      char head[8];
+      if (at >= sizeof head) break;
+      memcpy(head, token->text, at);
+      head[at] = '\0';
+      scale = glued_scale(&settings->money, head);
+      if (scale == NULL) continue;
+      row = sx_norm_table_find(signs, count, token->text + at);
+      sign = at;
+    }
+    if (row < 0) return SX_STATUS_SUCCESS;
+    letters = sign;
+  } else if (scale->one == NULL || strlen(scale->written) < 2 || dotted(scale, token)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_status_t status = SX_STATUS_SUCCESS;
+  if (row >= 0) {
+    status = split_at(token, list, letters);
+    if (status == SX_STATUS_SUCCESS) {
+      token->next->type = settings->money.currency;
+      token->next->word_index = row;
+    }
+  }
+  const char* word = number_is_one(settings, p) ? scale->one : scale->many;
+  if (status == SX_STATUS_SUCCESS) status = set_text(token, word, strlen(word));
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  token->type = SX_TEXT_TOKEN_TYPE_WORD;
+  *done = true;
+  return SX_STATUS_SUCCESS;
+}
+
+/* A sign or amount that follows an amount and a dash (10 €-20 €, $10-$20,
+ * 10 € – 20 €): the dash, which the tokeniser dropped, comes back as the
+ * range dash before it, cut from its written word. */
+sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                           sx_text_token_list_t* list, const char* const* signs, int32_t count,
+                           bool* done) {
+  const sx_norm_language_t* settings = classifier->settings;
+  const sx_text_token_t* p = before(settings, token);
+  if (p == NULL || !is_money_type(&settings->money, p->type)) return SX_STATUS_SUCCESS;
+  /* The dash followed the amount, or a space after it (10 € – 20 €). */
+  bool dash = false;
+  for (const sx_text_token_t* t = p; t != token && !dash; t = t->next) dash = t->dash_follows != 0;
+  if (!dash) return SX_STATUS_SUCCESS;
+  int32_t length = 0;
+  const bool sign = sx_norm_table_prefix(signs, count, token->text, &length) >= 0;
+  if (!(token->text[0] >= '0' && token->text[0] <= '9') &&
+      !(sign && token->text[length] >= '0' && token->text[length] <= '9') &&
+      !(sign && token->text[length] == '\0' && bare_number(after(settings, token)))) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  sx_norm_buffer_append(&text, "-");
+  sx_norm_buffer_append(&text, token->text);
+  sx_status_t status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS) status = set_text(token, text.data, strlen(text.data));
+  sx_norm_buffer_free(&text);
+  if (status == SX_STATUS_SUCCESS) status = split_at(token, list, 1);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+  token->next->word_index = -1;
+  *done = true;
+  return SX_STATUS_SUCCESS;
+}
+
+/* A unit or time word after an amount and a "/" written together
+ * ($5/month, 3,50 €/kg): the "/" reads as the language's word for "per". */
+void read_per_unit(const sx_norm_language_t* settings, sx_text_token_t* token) {
+  sx_text_token_t* slash = token->prev;
+  if (settings->units.per_word == NULL || !text_is(slash, "/") || slash->space_follows) return;
+  const sx_text_token_t* amount = slash->prev;
+  if (amount == NULL || amount->space_follows || !is_money_type(&settings->money, amount->type)) return;
+  const unsigned char c = (unsigned char)token->text[0];
+  if (c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return;
+  slash->type = settings->types.unit_slash;
+}
+
+}  // namespace
+
+namespace {
+
+/* Bytes of the marks glued after an amount that end `text`: closing
+ * brackets and quotes after digits ("1.000)" ends in "000)"), and after
+ * digits and a sign or code also a mark that ends a clause ("2.500€."
+ * ends in "500€."); 0 for none or any other text. */
+size_t closing_marks(const char* text, const char* const* signs, int32_t count) {
+  static const char* const kClosing[] = {")", "]", "\"", "\xE2\x80\x9D", "\xC2\xBB"};
+  const size_t n = strlen(text);
+  const size_t d = digit_run(text);
+  if (d == 0) return 0;
+  size_t end = n;
+  for (bool found = true; found && end > d;) {
+    found = false;
+    for (const char* mark : kClosing) {
+      const size_t m = strlen(mark);
+      if (m <= end - d && strncmp(text + end - m, mark, m) == 0) {
+        end -= m;
+        found = true;
+      }
+    }
+  }
+  if (end == d) return n - end;
+  if (strchr(".,;:!?", text[end - 1]) != NULL) --end;
+  char amount[64];
+  if (end == n || end >= sizeof amount) return 0;
+  memcpy(amount, text, end);
+  amount[end] = '\0';
+  int32_t row = -1;
+  size_t sign = 0;
+  return ends_in_currency(amount, &row, &sign, signs, count) && digits_n(amount, end - sign) ? n - end : 0;
+}
+
+/* Digits glued to "/" and a word (10/mês): the digits are cut off, so an
+ * amount and its sign set apart before them can join. The length of the
+ * digits, or 0. */
+size_t digits_before_slash(const char* text) {
+  const size_t d = digit_run(text);
+  if (d == 0 || text[d] != '/' || text[d + 1] == '\0') return 0;
+  for (const char* p = text + d + 1; *p != '\0'; ++p) {
+    if ((*p >= '0' && *p <= '9') || *p == '/') return 0;
+  }
+  return d;
+}
+
+}  // namespace
+
+sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                              sx_text_token_list_t* list, const char* const* signs, int32_t count,
+                              bool* done) {
+  *done = false;
+  const sx_norm_language_t* settings = classifier->settings;
+  if (settings->money.decimal_mark == NULL) return join_spaced_currency(classifier, token, list, signs, count);
+  const size_t n = strlen(token->text);
+  /* Digits alone are cut from their marks only after a thousands dot
+   * ((1.000)) or a sign set apart (($ 5), R$ 10/mês); the language's own
+   * number rules read the rest. */
+  const sx_text_token_t* p = before(settings, token);
+  const bool after_sign = p != NULL && p != token->prev && sx_norm_table_find(signs, count, p->text) >= 0;
+  const bool after_mark = text_is(token->prev, ".") && !token->prev->space_follows &&
+                          strcmp(settings->money.decimal_mark, ",") == 0;
+  size_t cut = closing_marks(token->text, signs, count);
+  if (cut > 0 && digits_n(token->text, n - cut) && !after_sign && !after_mark) cut = 0;
+  const bool marks = cut > 0;
+  if (!marks && after_sign && digits_before_slash(token->text) > 0) cut = n - digits_before_slash(token->text);
+  if (cut > 0) {
+    /* The amount reads apart from the marks after it, which follow it as
+     * tokens of their own (symbols, as the split step would cut them). */
+    sx_status_t status = split_at(token, list, n - cut);
+    /* 10/mês: the "/" is a symbol of its own before the word. */
+    if (status == SX_STATUS_SUCCESS && !marks) status = split_at(token->next, list, 1);
+    if (status != SX_STATUS_SUCCESS) return status;
+    token->next->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+    token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->next->word_index = -1;
+    token->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->word_index = -1;
+    *done = true;
+    return sx_norm_classify_rules(classifier, token, list);
+  }
+  /* 12€50, as French menus write 12,50 €: the amount and its sign, then
+   * the cents read as a number (DOUZE EUROS CINQUANTE). */
+  const size_t whole = digit_run(token->text);
+  int32_t sign_length = 0;
+  if (whole > 0 && sx_norm_table_prefix(signs, count, token->text + whole, &sign_length) >= 0 &&
+      strlen(token->text + whole + sign_length) == 2 && digits(token->text + whole + sign_length)) {
+    sx_status_t status = split_at(token, list, whole + (size_t)sign_length);
+    if (status != SX_STATUS_SUCCESS) return status;
+    token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->type = SX_TEXT_TOKEN_TYPE_NONE;
+    *done = true;
+    return sx_norm_classify_rules(classifier, token, list);
+  }
+  read_per_unit(settings, token);
+  if (code_stays_word(classifier, token, NULL)) {
+    *done = true;
+    return SX_STATUS_SUCCESS;
+  }
+  sx_status_t status = put_range_dash(classifier, token, list, signs, count, done);
+  if (status != SX_STATUS_SUCCESS || *done) return status;
+  status = join_spaced_currency(classifier, token, list, signs, count);
+  if (status == SX_STATUS_SUCCESS) status = read_scaled_amount(classifier, token, list, signs, count, done);
+  if (status != SX_STATUS_SUCCESS || *done) return status;
+  return read_scale_after_number(classifier, token, list, signs, count, done);
+}
+
 sx_status_t classify_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
                            sx_text_token_t* token, sx_text_token_list_t* list) {
-  sx_status_t joined = join_spaced_currency(classifier, token, list);
-  if (joined != SX_STATUS_SUCCESS) return joined;
+  bool done = false;
+  sx_status_t joined = read_money_shapes(classifier, token, list, sx_norm_currency_signs,
+                                         SX_NORM_CURRENCY_COUNT, &done);
+  if (joined != SX_STATUS_SUCCESS || done) return joined;
   const char* text = token->text;
   size_t n = strlen(text);
   sx_text_token_t* prev = token->prev;
@@ -269,8 +873,10 @@ sx_status_t classify_trailing(const sx_norm_classifier_t* classifier, const mone
 
 sx_status_t classify_point_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
                                  sx_text_token_t* token, sx_text_token_list_t* list) {
-  sx_status_t joined = join_spaced_currency(classifier, token, list);
-  if (joined != SX_STATUS_SUCCESS) return joined;
+  bool done = false;
+  sx_status_t joined = read_money_shapes(classifier, token, list, sx_norm_currency_signs,
+                                         SX_NORM_CURRENCY_COUNT, &done);
+  if (joined != SX_STATUS_SUCCESS || done) return joined;
   const char* text = token->text;
   /* 1. A leading currency followed by digits. */
   int32_t key_length = 0;

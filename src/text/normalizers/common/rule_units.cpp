@@ -144,6 +144,12 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
   sx_status_t status = unit_row(classifier, text, &row);
   if (status != SX_STATUS_SUCCESS) return status;
 
+  /* A letter elided before an apostrophe (3 l'an, 10 l'anno) is a word. */
+  const sx_text_token_t* next = token->next;
+  if (!token->space_follows && next != NULL &&
+      (next->text[0] == '\'' || strncmp(next->text, "\xE2\x80\x99", 3) == 0)) {
+    return SX_STATUS_SUCCESS;
+  }
   /* 1: a unit after a number, unless it is a word here. */
   if (p != NULL && is_number_type(settings, p->type) && row >= 0) {
     bool word = false;

@@ -199,6 +199,16 @@ static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_DE_TYPE_
 static const int32_t kSpelledTypes[] = {SX_NORM_DE_LETTERS_DIGITS, SX_NORM_DE_WEB_ACRONYM,
                                         SX_NORM_DE_INITIAL, SX_NORM_DE_SPELLED_LETTER};
 
+/* Scale words after an amount (Mio. and Mrd. with their "." are
+ * abbreviations of the abbreviation rule). */
+static const sx_norm_money_scale_t kMoneyScales[] = {
+    {"TAUSEND", NULL, NULL, false, false},    {"MILLION", NULL, NULL, false, false},
+    {"MILLIONEN", NULL, NULL, false, false},  {"MILLIARDE", NULL, NULL, false, false},
+    {"MILLIARDEN", NULL, NULL, false, false}, {"BILLION", NULL, NULL, false, false},
+    {"BILLIONEN", NULL, NULL, false, false},  {"MIO", "MILLION", "MILLIONEN", false, true},
+    {"MRD", "MILLIARDE", "MILLIARDEN", false, true}, {"TSD", "TAUSEND", "TAUSEND", false, true},
+};
+
 const sx_norm_language_t sx_norm_de_settings = {
     .language = SX_TEXT_LANGUAGE_DE,
     .rule_count = SX_NORM_DE_RULE_COUNT,
@@ -263,6 +273,19 @@ const sx_norm_language_t sx_norm_de_settings = {
     .domain_spelled = NULL,
     .domain_spelled_count = 0,
     .language_data = NULL,
+    .money =
+        {
+            .money = SX_NORM_DE_MONEY,
+            .negative_money = SX_NORM_DE_NEGATIVE_MONEY,
+            .currency = SX_NORM_DE_CURRENCY,
+            .decimal_mark = ",",
+            .scales = kMoneyScales,
+            .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
+            .below_two_is_one = false,
+            .joiner = NULL,
+            .joiner_elided = NULL,
+            .own_codes = NULL,
+        },
 };
 
 sx_status_t sx_norm_de_classify(const sx_text_classifier_context_t* context,

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "base/error.h"
+#include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/de/de_types.h"
 #include "text/strings.h"
 #include "text/utf8.h"
@@ -209,24 +210,21 @@ void sx_norm_de_money_words(sx_norm_buffer_t* out, const char* text, int32_t row
   while (is_digit(p[whole])) ++whole;
   bool known = row >= 0 && row < SX_NORM_CURRENCY_COUNT;
   if (negative) sx_norm_buffer_word(out, "MINUS");
-  sx_norm_de_amount_words(out, p, whole, known && sx_norm_de_currency_feminine[row]);
-  bool one = whole == 1 && p[0] == '1';
-  if (known) {
-    sx_norm_buffer_word(out, one ? sx_norm_de_currency_words[row]
-                                 : sx_norm_de_currency_words_plural[row]);
-  }
-  if (p[whole] != ',') return;
-  const char* cents = p + whole + 1;
+  const char* cents = NULL;
   size_t count = 0;
-  while (is_digit(cents[count])) ++count;
-  bool any = false;
-  for (size_t i = 0; i < count; ++i) any = any || cents[i] != '0';
-  if (!any) return;
-  if (cents[0] == '0') {
-    ++cents;
-    --count;
+  const bool any_cents = sx_norm::cents_to_read(p + whole, &cents, &count);
+  /* No whole amount: the cents alone (0,99 € reads NEUNUNDNEUNZIG CENT). */
+  const bool amount = !(whole == 1 && p[0] == '0' && any_cents);
+  if (amount) {
+    sx_norm_de_amount_words(out, p, whole, known && sx_norm_de_currency_feminine[row]);
+    bool one = whole == 1 && p[0] == '1';
+    if (known) {
+      sx_norm_buffer_word(out, one ? sx_norm_de_currency_words[row]
+                                   : sx_norm_de_currency_words_plural[row]);
+    }
   }
-  sx_norm_buffer_word(out, "UND");
+  if (!any_cents) return;
+  if (amount) sx_norm_buffer_word(out, "UND");
   sx_norm_de_amount_words(out, cents, count, false);
   if (known) sx_norm_buffer_word(out, sx_norm_de_minor_currency_words[row]);
 }

@@ -206,6 +206,16 @@ static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_EN_TYPE_
 static const int32_t kSpelledTypes[] = {SX_NORM_EN_LETTERS_DIGITS, SX_NORM_EN_WEB_WORD,
                                         SX_NORM_EN_INITIAL, SX_NORM_EN_SPELLED_LETTER};
 
+/* Scale words after an amount, and the letters that news writes for them
+ * ($300K, $1.5M, $2bn). */
+static const sx_norm_money_scale_t kMoneyScales[] = {
+    {"THOUSAND", NULL, NULL, false, false}, {"MILLION", NULL, NULL, false, false},
+    {"BILLION", NULL, NULL, false, false},  {"TRILLION", NULL, NULL, false, false},
+    {"K", "THOUSAND", "THOUSAND", false, false}, {"M", "MILLION", "MILLION", false, false},
+    {"MN", "MILLION", "MILLION", false, false},  {"B", "BILLION", "BILLION", false, false},
+    {"BN", "BILLION", "BILLION", false, false},  {"TN", "TRILLION", "TRILLION", false, false},
+};
+
 const sx_norm_language_t sx_norm_en_settings = {
     .language = SX_TEXT_LANGUAGE_EN,
     .rule_count = SX_NORM_EN_RULE_COUNT,
@@ -270,6 +280,19 @@ const sx_norm_language_t sx_norm_en_settings = {
     .domain_spelled = NULL,
     .domain_spelled_count = 0,
     .language_data = NULL,
+    .money =
+        {
+            .money = SX_NORM_EN_MONEY,
+            .negative_money = SX_NORM_EN_NEGATIVE_MONEY,
+            .currency = SX_NORM_EN_CURRENCY_AFTER,
+            .decimal_mark = ".",
+            .scales = kMoneyScales,
+            .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
+            .below_two_is_one = false,
+            .joiner = NULL,
+            .joiner_elided = NULL,
+            .own_codes = NULL,
+        },
 };
 
 sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,

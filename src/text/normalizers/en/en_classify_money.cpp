@@ -58,8 +58,10 @@ static bool money_type(int32_t type) {
 
 static sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list) {
-  sx_status_t status = sx_norm::join_spaced_currency(classifier, token, list);
-  if (status != SX_STATUS_SUCCESS) return status;
+  bool done = false;
+  sx_status_t status = sx_norm::read_money_shapes(classifier, token, list, sx_norm_currency_signs,
+                                                  SX_NORM_CURRENCY_COUNT, &done);
+  if (status != SX_STATUS_SUCCESS || done) return status;
   const char* text = token->text;
   size_t n = strlen(text);
   sx_text_token_t* prev = token->prev;

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "base/error.h"
+#include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/en/en_tables.h"
 
 namespace {
@@ -135,26 +136,23 @@ void sx_norm_en_money_words(sx_norm_buffer_t* out, const char* text, int32_t row
   while (is_digit(p[whole])) ++whole;
   bool known = row >= 0 && row < SX_NORM_CURRENCY_COUNT;
   if (negative) sx_norm_buffer_word(out, "NEGATIVE");
-  sx_norm_en_cardinal_words(out, p, whole, false);
-  if (known) {
-    bool one = whole == 1 && p[0] == '1';
-    sx_norm_buffer_word(out, one ? sx_norm_en_currency_words[row]
-                                 : sx_norm_en_currency_words_plural[row]);
-  }
-  if (p[whole] != '.') return;
-  const char* cents = p + whole + 1;
-  size_t count = 0;
-  while (is_digit(cents[count])) ++count;
   /* A first "0" is skipped ("05" reads FIVE); no cents, or only zeros,
    * leaves the whole amount alone. */
-  if (count > 0 && cents[0] == '0') {
-    ++cents;
-    --count;
+  const char* cents = NULL;
+  size_t count = 0;
+  const bool any_cents = sx_norm::cents_to_read(p + whole, &cents, &count, '.');
+  /* No whole amount: the cents alone ($0.99 reads NINETY NINE CENTS). */
+  const bool amount = !(whole == 1 && p[0] == '0' && any_cents);
+  if (amount) {
+    sx_norm_en_cardinal_words(out, p, whole, false);
+    if (known) {
+      bool one = whole == 1 && p[0] == '1';
+      sx_norm_buffer_word(out, one ? sx_norm_en_currency_words[row]
+                                   : sx_norm_en_currency_words_plural[row]);
+    }
   }
-  bool any = false;
-  for (size_t i = 0; i < count; ++i) any = any || cents[i] != '0';
-  if (!any) return;
-  sx_norm_buffer_word(out, "AND");
+  if (!any_cents) return;
+  if (amount) sx_norm_buffer_word(out, "AND");
   sx_norm_en_cardinal_words(out, cents, count, false);
   if (known) {
     bool one = count == 1 && cents[0] == '1';

@@ -66,17 +66,19 @@ static bool punctuation_end(const sx_text_token_t* next) {
 }
 
 /* Group ends: a space after, the last token, "'", a glued "," or a "-"
- * next; numbers also before punctuation that ends a run. "/" and ")" are
- * no group ends in Spanish. */
+ * next, or a closing bracket that ends the run ((1.000)); numbers and
+ * amounts also before punctuation that ends a run (2.500€.). "/" and a
+ * bracket inside a word are no group ends in Spanish. */
 static bool amount_ends(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL) return true;
   if (text_is(next, "'") || (text_is(next, ",") && !next->space_follows)) return true;
+  if ((text_is(next, ")") || text_is(next, "]")) && (next->space_follows || next->next == NULL)) return true;
   return next->text[0] == '-';
 }
 
 static sx_status_t money_group_end(const sx_text_token_t* token, bool* end) {
-  *end = amount_ends(token);
+  *end = amount_ends(token) || punctuation_end(token->next);
   return SX_STATUS_SUCCESS;
 }
 
@@ -178,6 +180,21 @@ static const char* const kUnitsAlsoWordsUnitBefore[] = {
     "AHORA",  "ANTES",  "DESPUÉS", "LUEGO",  "SIEMPRE", "YA",     "AQUÍ",   "ALLÍ",  "ALLÁ",
     "AHÍ",    "ACÁ",    "CERCA",  "LEJOS",   "DENTRO", "FUERA",   "ARRIBA", "ABAJO", NULL};
 
+/* Scale words after an amount (UN MILLÓN DE EUROS; MIL takes no DE), and
+ * the letters of 45 k€ and 3 M€. */
+static const sx_norm_money_scale_t kMoneyScales[] = {
+    {"MIL", NULL, NULL, false, false},
+    {"MILLÓN", NULL, NULL, true, false},
+    {"MILLONES", NULL, NULL, true, false},
+    {"BILLÓN", NULL, NULL, true, false},
+    {"BILLONES", NULL, NULL, true, false},
+    {"K", "MIL", "MIL", false, false},
+    {"M", "MILLÓN", "MILLONES", true, false},
+};
+
+/* The codes of Spanish-speaking countries that prose writes as money. */
+static const char* const kOwnCodes[] = {"MXN", "ARS", NULL};
+
 const sx_norm_language_t sx_norm_es_settings = {
     .language = SX_TEXT_LANGUAGE_ES,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -224,6 +241,19 @@ const sx_norm_language_t sx_norm_es_settings = {
     .domain_spelled = NULL,
     .domain_spelled_count = 0,
     .language_data = &sx_norm_es_romance,
+    .money =
+        {
+            .money = SX_NORM_FR_MONEY,
+            .negative_money = SX_NORM_FR_NEGATIVE_MONEY,
+            .currency = SX_NORM_FR_CURRENCY,
+            .decimal_mark = ",",
+            .scales = kMoneyScales,
+            .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
+            .below_two_is_one = false,
+            .joiner = "DE",
+            .joiner_elided = NULL,
+            .own_codes = kOwnCodes,
+        },
 };
 
 /* ---- Entries ---- */

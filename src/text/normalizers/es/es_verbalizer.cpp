@@ -204,15 +204,29 @@ static sx_status_t speak_fraction(const sx_norm_verbalizer_t* verbalizer, sx_tex
   return speak(token, &words, "e468b56");
 }
 
-/* A Spanish amount reads in the token's gender (masculine unless marked)
- * with the short form: VEINTIÚN LIBRAS. */
+/* The gender an amount of the currency of `row` reads in: feminine for
+ * the pounds, lire, rupees, crowns, hryvnias and nairas (UNA LIBRA,
+ * VEINTIUNA LIBRAS), else the token's own. */
+static int32_t currency_gender(const sx_text_token_t* token) {
+  static const char* const kFeminine[] = {"LIBRA", "LIRA", "GRIVNA", "RUPIA", "CORONA", "NAIRA"};
+  const int32_t row = token->word_index;
+  if (row < 0 || row >= SX_NORM_CURRENCY_COUNT) return token->gender;
+  for (const char* word : kFeminine) {
+    if (strncmp(sx_norm_es_currency_words[row], word, strlen(word)) == 0) return SX_TEXT_GENDER_FEMININE;
+  }
+  return token->gender;
+}
+
+/* A Spanish amount reads with the short form in the currency's gender:
+ * VEINTIÚN EUROS, VEINTIUNA LIBRAS. */
 sx_status_t sx_norm_es_money(sx_text_token_t* token) {
-  return sx_norm_fr_speak_amount(&sx_norm_es_romance, token, SX_NORM_FR_MONEY, token->gender, "40df085");
+  return sx_norm_fr_speak_amount(&sx_norm_es_romance, kSettings, token, SX_NORM_FR_MONEY, currency_gender(token),
+                                 "40df085");
 }
 
 sx_status_t sx_norm_es_negative_money(sx_text_token_t* token) {
-  return sx_norm_fr_speak_amount(&sx_norm_es_romance, token, SX_NORM_FR_NEGATIVE_MONEY, token->gender,
-                                 "e81f9a9");
+  return sx_norm_fr_speak_amount(&sx_norm_es_romance, kSettings, token, SX_NORM_FR_NEGATIVE_MONEY,
+                                 currency_gender(token), "e81f9a9");
 }
 
 /* The day: PRIMERO or its number, then DE; after its month also the month

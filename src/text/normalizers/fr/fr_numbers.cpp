@@ -169,8 +169,8 @@ bool sx_norm_fr_write_ordinal(sx_norm_buffer_t* out, const char* digits, size_t 
   return true;
 }
 
-void sx_norm_fr_write_money(const sx_norm_romance_t* romance, sx_norm_buffer_t* out,
-                            const char* text, int32_t row, int32_t gender) {
+void sx_norm_fr_write_money(const sx_norm_romance_t* romance, const sx_norm_money_t* money,
+                            sx_norm_buffer_t* out, const char* text, int32_t row, int32_t gender) {
   if (row < 0 || row >= SX_NORM_CURRENCY_COUNT) return;
   if (text[0] == '-') sx_norm_buffer_word(out, romance->negative_word);
   const char* amount = text;
@@ -181,13 +181,21 @@ void sx_norm_fr_write_money(const sx_norm_romance_t* romance, sx_norm_buffer_t* 
     sx_norm_buffer_word(out, romance->currency_words[row]);
     return;
   }
-  romance->write_cardinal(out, amount, n, gender, true);
-  bool single = n == 1 && amount[0] == '1';
-  sx_norm_buffer_word(out, single ? romance->currency_words[row] : romance->currency_words_plural[row]);
   const char* cents = NULL;
   size_t c = 0;
-  if (!cents_to_read(amount + n, &cents, &c)) return;
-  sx_norm_buffer_word(out, romance->cents_word);
+  const bool any_cents = cents_to_read(amount + n, &cents, &c);
+  /* No whole amount: the cents alone (0,99 € reads its cents). */
+  const bool whole = !(n == 1 && amount[0] == '0' && any_cents);
+  if (whole) {
+    /* The short form (VEINTIÚN EUROS) before a masculine currency; a
+     * feminine one agrees (VEINTIUNA LIBRAS, DOSCIENTAS LIBRAS). */
+    romance->write_cardinal(out, amount, n, gender, gender != SX_TEXT_GENDER_FEMININE);
+    bool single = n == 1 && amount[0] == '1';
+    write_joined_currency(money, out, sx_norm::round_millions(amount, n),
+                          single ? romance->currency_words[row] : romance->currency_words_plural[row]);
+  }
+  if (!any_cents) return;
+  if (whole) sx_norm_buffer_word(out, romance->cents_word);
   romance->write_cardinal(out, cents, c, gender, true);
   bool one_cent = c == 1 && cents[0] == '1';
   sx_norm_buffer_word(out, one_cent ? romance->minor_currency_words[row]

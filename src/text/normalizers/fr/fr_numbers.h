@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "text/normalizers/buffer.h"
+#include "text/normalizers/engine.h"
 
 /* Cardinal of the n bytes at `digits`. Up to fifteen nines, no leading "0",
  * not digit mode: the number (VINGT ET UN, SOIXANTE-DOUZE, QUATRE-VINGTS,
@@ -30,9 +31,11 @@ bool sx_norm_fr_write_ordinal(sx_norm_buffer_t* out, const char* digits, size_t 
  * `row`, in the words of `romance` (fr.h): its negative word for a negative
  * one, the amount (in `gender`, with the short form), the major word
  * (singular for "1"), then the cents word, the cents (one leading "0"
- * dropped, none when only zeros) and the minor word. */
+ * dropped, none when only zeros) and the minor word; no amount but
+ * cents: the cents and the minor word alone. A whole number of millions
+ * takes the language's joining word (`money`) before the major word. */
 struct sx_norm_romance_t;
-void sx_norm_fr_write_money(const struct sx_norm_romance_t* romance, sx_norm_buffer_t* out,
-                            const char* text, int32_t row, int32_t gender);
+void sx_norm_fr_write_money(const struct sx_norm_romance_t* romance, const sx_norm_money_t* money,
+                            sx_norm_buffer_t* out, const char* text, int32_t row, int32_t gender);
 
 #endif /* SX_TEXT_NORMALIZERS_FR_FR_NUMBERS_H */

@@ -72,9 +72,10 @@ extern const sx_norm_verbalize_rule_t sx_norm_fr_verbalize_rules[];
 int32_t sx_norm_fr_month_row(sx_text_token_t* month, int32_t count);
 
 /* Writes the money reading (sx_norm_fr_write_money) of a token of `type`
- * in `romance`'s words; failure pushes the writers' tags and `tag`. */
-sx_status_t sx_norm_fr_speak_amount(const sx_norm_romance_t* romance, sx_text_token_t* token,
-                                    int32_t type, int32_t gender, const char* tag);
+ * in `romance`'s words (with the language's `settings`); failure pushes
+ * the writers' tags and `tag`. */
+sx_status_t sx_norm_fr_speak_amount(const sx_norm_romance_t* romance, const sx_norm_language_t* settings,
+                                    sx_text_token_t* token, int32_t type, int32_t gender, const char* tag);
 
 /* The descriptor of the language whose words are written. */
 const sx_norm_romance_t* sx_norm_fr_spoken_romance(const sx_norm_verbalizer_t* verbalizer);

@@ -147,6 +147,15 @@ static_assert(sizeof(sx_norm_fr_type_classes) / sizeof(sx_norm_fr_type_classes[0
 extern const int32_t sx_norm_fr_spelled_types[SX_NORM_FR_SPELLED_TYPE_COUNT] = {
     SX_NORM_FR_LETTERS_DIGITS, SX_NORM_FR_WEB_WORD, SX_NORM_FR_INITIAL, SX_NORM_FR_SPELLED_LETTER};
 
+/* Scale words after an amount (UN MILLION D'EUROS), and the letters of
+ * 45 k€ and 3 M€. */
+static const sx_norm_money_scale_t kMoneyScales[] = {
+    {"MILLION", NULL, NULL, true, false},  {"MILLIONS", NULL, NULL, true, false},
+    {"MILLIARD", NULL, NULL, true, false}, {"MILLIARDS", NULL, NULL, true, false},
+    {"K", "MILLE", "MILLE", false, false}, {"M", "MILLION", "MILLIONS", true, false},
+    {"MD", "MILLIARD", "MILLIARDS", true, false}, {"MDS", "MILLIARD", "MILLIARDS", true, false},
+};
+
 const sx_norm_language_t sx_norm_fr_settings = {
     .language = SX_TEXT_LANGUAGE_FR,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -193,6 +202,19 @@ const sx_norm_language_t sx_norm_fr_settings = {
     .domain_spelled = NULL,
     .domain_spelled_count = 0,
     .language_data = &sx_norm_fr_romance,
+    .money =
+        {
+            .money = SX_NORM_FR_MONEY,
+            .negative_money = SX_NORM_FR_NEGATIVE_MONEY,
+            .currency = SX_NORM_FR_CURRENCY,
+            .decimal_mark = ",",
+            .scales = kMoneyScales,
+            .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
+            .below_two_is_one = true,
+            .joiner = "DE",
+            .joiner_elided = "D'",
+            .own_codes = NULL,
+        },
 };
 
 sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,

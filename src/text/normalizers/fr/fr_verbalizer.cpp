@@ -290,22 +290,22 @@ sx_status_t sx_norm_fr_speak_web(const sx_norm_verbalizer_t* verbalizer, sx_text
   }
 }
 
-sx_status_t sx_norm_fr_speak_amount(const sx_norm_romance_t* romance, sx_text_token_t* token,
-                                    int32_t type, int32_t gender, const char* tag) {
+sx_status_t sx_norm_fr_speak_amount(const sx_norm_romance_t* romance, const sx_norm_language_t* settings,
+                                    sx_text_token_t* token, int32_t type, int32_t gender, const char* tag) {
   if (token->type != type) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  sx_norm_fr_write_money(romance, &words, token->text, token->word_index, gender);
+  sx_norm_fr_write_money(romance, &settings->money, &words, token->text, token->word_index, gender);
   return speak(token, &words, tag);
 }
 
 /* French amounts read masculine (the currency's own gender is not known). */
 sx_status_t sx_norm_fr_money(sx_text_token_t* token) {
-  return sx_norm_fr_speak_amount(&sx_norm_fr_romance, token, SX_NORM_FR_MONEY, SX_TEXT_GENDER_NONE, "40df085");
+  return sx_norm_fr_speak_amount(&sx_norm_fr_romance, kSettings, token, SX_NORM_FR_MONEY, SX_TEXT_GENDER_NONE, "40df085");
 }
 
 sx_status_t sx_norm_fr_negative_money(sx_text_token_t* token) {
-  return sx_norm_fr_speak_amount(&sx_norm_fr_romance, token, SX_NORM_FR_NEGATIVE_MONEY,
+  return sx_norm_fr_speak_amount(&sx_norm_fr_romance, kSettings, token, SX_NORM_FR_NEGATIVE_MONEY,
                                  SX_TEXT_GENDER_NONE, "e81f9a9");
 }
 
@@ -323,8 +323,12 @@ sx_status_t sx_norm_fr_speak_money(const sx_norm_verbalizer_t* verbalizer, sx_te
   const sx_text_token_t* amount = before(verbalizer->settings, token);
   /* Digits after a decimal comma are no count of one: 5,1 € reads EUROS. */
   bool singular = amount == NULL || (is_one(amount) && amount->type != SX_NORM_FR_DECIMAL_DIGITS);
-  return speak_copy(token, singular ? romance->currency_words[row] : romance->currency_words_plural[row],
-                    "d2adee8");
+  const char* word = singular ? romance->currency_words[row] : romance->currency_words_plural[row];
+  /* UN MILLION D'EUROS, DOS MILLONES DE EUROS */
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  write_joined_currency(&verbalizer->settings->money, &words, joins_currency(verbalizer->settings, token), word);
+  return speak(token, &words, "d2adee8");
 }
 
 /* Rule 16: abbreviations. */

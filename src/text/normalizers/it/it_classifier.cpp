@@ -35,7 +35,7 @@ bool free_on_right(const sx_text_token_t* token) {
   if (token->space_follows || next == NULL) return true;
   if (next->text[0] == '-' || next->text[0] == '/' || text_is(next, "'")) return true;
   if (text_is(next, ",") && !next->space_follows && next->next != NULL) return true;
-  static const char* const kMarks[] = {".", ":", ",", "\"", "?", "!", "\n"};
+  static const char* const kMarks[] = {".", ":", ",", "\"", "?", "!", "\n", ")", "]"};
   for (const char* mark : kMarks) {
     if (text_is(next, mark)) {
       return next->space_follows || next->next == NULL || text_is(next->next, "\n");

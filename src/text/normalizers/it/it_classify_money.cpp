@@ -121,9 +121,12 @@ sx_status_t join_written_euro(const sx_norm_classifier_t* classifier, sx_text_to
 
 sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                            sx_text_token_list_t* list) {
+  bool done = false;
   sx_status_t joined = join_written_euro(classifier, token, list);
-  if (joined == SX_STATUS_SUCCESS) joined = join_spaced_currency(classifier, token, list);
-  if (joined != SX_STATUS_SUCCESS) return joined;
+  if (joined == SX_STATUS_SUCCESS) {
+    joined = read_money_shapes(classifier, token, list, sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, &done);
+  }
+  if (joined != SX_STATUS_SUCCESS || done) return joined;
   const char* text = token->text;
   const size_t n = strlen(text);
   int32_t length = 0;

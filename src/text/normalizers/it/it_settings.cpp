@@ -134,6 +134,16 @@ static const char* const kUnitsAlsoWordsUnitBefore[] = {
     "POI",    "PRIMA",  "DOPO",   "SEMPRE", "GIÀ",    "QUI",    "QUA",    "LÌ",     "LÀ",
     "VICINO", "LONTANO", "DENTRO", "FUORI", "SOPRA",  "SOTTO",  NULL};
 
+/* Scale words after an amount (UN MILIONE DI EURO; MILA takes no DI), and
+ * the abbreviations of news (mln, mld) and of 45 k€ and 3 M€. */
+static const sx_norm_money_scale_t kMoneyScales[] = {
+    {"MILA", NULL, NULL, false, false},     {"MILIONE", NULL, NULL, true, false},
+    {"MILIONI", NULL, NULL, true, false},   {"MILIARDO", NULL, NULL, true, false},
+    {"MILIARDI", NULL, NULL, true, false},  {"K", "MILA", "MILA", false, false},
+    {"M", "MILIONE", "MILIONI", true, false}, {"MLN", "MILIONE", "MILIONI", true, false},
+    {"MLD", "MILIARDO", "MILIARDI", true, false},
+};
+
 const sx_norm_language_t sx_norm_it_settings = {
     .language = SX_TEXT_LANGUAGE_IT,
     .rule_count = SX_NORM_IT_RULE_COUNT,
@@ -198,6 +208,19 @@ const sx_norm_language_t sx_norm_it_settings = {
     .domain_spelled = NULL,
     .domain_spelled_count = 0,
     .language_data = NULL,
+    .money =
+        {
+            .money = SX_NORM_IT_TYPE_MONEY,
+            .negative_money = SX_NORM_IT_TYPE_NEGATIVE_MONEY,
+            .currency = SX_NORM_IT_TYPE_CURRENCY,
+            .decimal_mark = ",",
+            .scales = kMoneyScales,
+            .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
+            .below_two_is_one = false,
+            .joiner = "DI",
+            .joiner_elided = NULL,
+            .own_codes = NULL,
+        },
 };
 
 sx_status_t sx_norm_it_classify(const sx_text_classifier_context_t* context,

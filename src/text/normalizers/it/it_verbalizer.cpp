@@ -96,7 +96,19 @@ sx_status_t write_money(const sx_text_verbalizer_context_t* context, sx_text_tok
   char* one = NULL;
   bool elided = false;
   const bool single = n == 1 && amount[0] == '1';
-  if (single) {
+  const char* cents = amount + n;
+  size_t c = 0;
+  if (*cents == ',') {
+    ++cents;
+    while (cents[c] >= '0' && cents[c] <= '9') ++c;
+  }
+  const bool dropped = c == 0 || (c >= 2 && cents[0] == '0' && cents[1] == '0');
+  const char* minor = sx_norm_it_minor_currency_words[row];
+  /* No whole amount: the cents alone (0,99 € reads its cents). */
+  const bool whole = !(n == 1 && amount[0] == '0' && !dropped && minor[0] != '\0' &&
+                       !(c == 1 && cents[0] == '0'));
+  if (!whole) {
+  } else if (single) {
     sx_status_t status = sx_norm_it_agree_one(context, sx_norm_it_currency_words[row], false, &one, &elided);
     if (status != SX_STATUS_SUCCESS) {
       sx_norm_buffer_free(&words);
@@ -108,23 +120,21 @@ sx_status_t write_money(const sx_text_verbalizer_context_t* context, sx_text_tok
   } else {
     sx_norm_it_write_cardinal(&words, amount, n, false);
   }
-  if (!elided) sx_norm_buffer_append(&words, " ");
-  sx_norm_buffer_append(&words, single ? sx_norm_it_currency_words[row]
-                                       : sx_norm_it_currency_words_plural[row]);
-  const char* cents = amount + n;
-  size_t c = 0;
-  if (*cents == ',') {
-    ++cents;
-    while (cents[c] >= '0' && cents[c] <= '9') ++c;
+  if (whole) {
+    const char* word = single ? sx_norm_it_currency_words[row] : sx_norm_it_currency_words_plural[row];
+    if (elided) {
+      sx_norm_buffer_append(&words, word);
+    } else {
+      /* UN MILIONE DI EURO */
+      write_joined_currency(&italian()->money, &words, round_millions(amount, n), word);
+    }
   }
-  const bool dropped = c == 0 || (c >= 2 && cents[0] == '0' && cents[1] == '0');
-  const char* minor = sx_norm_it_minor_currency_words[row];
   if (!dropped && minor[0] != '\0') {
     if (cents[0] == '0') {
       ++cents;
       --c;
     }
-    sx_norm_buffer_append(&words, " E ");
+    if (whole) sx_norm_buffer_append(&words, " E ");
     const bool one_cent = c == 1 && cents[0] == '1';
     elided = false;
     if (one_cent) {
@@ -509,8 +519,15 @@ sx_status_t sx_norm_it_speak_money(const sx_norm_verbalizer_t* verbalizer, sx_te
                       (p->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
                        p->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
                        p->type == SX_NORM_IT_TYPE_DECIMAL_DIGITS || is_waiting_one(p));
-  status = speak_copy(token, plural ? sx_norm_it_currency_words_plural[row]
-                                    : sx_norm_it_currency_words[row], "d2adee8");
+  const bool join = joins_currency(italian(), token);
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  /* DUE MILIONI DI EURO */
+  write_joined_currency(&italian()->money, &words, join,
+                        plural || (p != NULL && money_scale(&italian()->money, p->text) != NULL)
+                            ? sx_norm_it_currency_words_plural[row]
+                            : sx_norm_it_currency_words[row]);
+  status = speak(token, &words, "d2adee8");
   if (status != SX_STATUS_SUCCESS) return status;
   return agree_waiting_one(verbalizer, token, sx_norm_it_currency_words[row], "d2adee8");
 }

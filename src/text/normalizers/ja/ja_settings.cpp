@@ -122,6 +122,7 @@ static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_JA_TYPE_
 static const int32_t kSpelledTypes[] = {SX_NORM_JA_TYPE_ALPHANUMERIC, SX_NORM_JA_TYPE_WEB_WORD, SX_NORM_JA_TYPE_INITIAL,
                                         SX_NORM_JA_TYPE_SPELL};
 
+
 const sx_norm_language_t sx_norm_ja_settings = {
     .language = SX_TEXT_LANGUAGE_JA,
     .rule_count = SX_NORM_JA_RULE_COUNT,
@@ -186,6 +187,19 @@ const sx_norm_language_t sx_norm_ja_settings = {
     .domain_spelled = NULL,
     .domain_spelled_count = 0,
     .language_data = NULL,
+    .money =
+        {
+            .money = SX_NORM_JA_TYPE_MONEY,
+            .negative_money = SX_NORM_JA_TYPE_NEGATIVE_MONEY,
+            .currency = SX_NORM_JA_TYPE_CURRENCY,
+            .decimal_mark = ".",
+            .scales = NULL,
+            .scale_count = 0,
+            .below_two_is_one = false,
+            .joiner = NULL,
+            .joiner_elided = NULL,
+            .own_codes = NULL,
+        },
 };
 
 sx_status_t sx_norm_ja_classify(const sx_text_classifier_context_t* context,

@@ -46,9 +46,10 @@ bool glued_comma(const sx_text_token_t* token) {
 
 sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                            sx_text_token_list_t* list) {
-  sx_status_t joined = join_spaced_currency(classifier, token, list, sx_norm_pt_currency_signs,
-                                            SX_NORM_PT_CURRENCY_COUNT);
-  if (joined != SX_STATUS_SUCCESS) return joined;
+  bool done = false;
+  sx_status_t joined = read_money_shapes(classifier, token, list, sx_norm_pt_currency_signs,
+                                         SX_NORM_PT_CURRENCY_COUNT, &done);
+  if (joined != SX_STATUS_SUCCESS || done) return joined;
   const char* text = token->text;
   sx_text_token_t* prev = token->prev;
   /* 1: sign first ($5). */

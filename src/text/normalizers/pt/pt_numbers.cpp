@@ -5,6 +5,7 @@
 
 #include "text/normalizer_helpers.h"
 #include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/pt/pt.h"
 #include "text/normalizers/pt/pt_tables.h"
 #include "text/normalizers/pt/pt_types.h"
 
@@ -164,14 +165,21 @@ void sx_norm_pt_write_money(sx_norm_buffer_t* out, const char* text, int32_t row
   while (amount[n] >= '0' && amount[n] <= '9') ++n;
   if (n == 0) return;
   if (text[0] == '-') sx_norm_buffer_word(out, "MENOS");
-  sx_norm_pt_write_cardinal(out, amount, n, gender, false);
-  bool one = n == 1 && amount[0] == '1';
-  sx_norm_buffer_word(out, one ? sx_norm_pt_currency_words[row] : sx_norm_pt_currency_words_plural[row]);
   /* Cents of only zeros ("00", "0") are not read. */
   const char* cents = NULL;
   size_t c = 0;
-  if (!cents_to_read(amount + n, &cents, &c)) return;
-  sx_norm_buffer_word(out, "E");
+  const bool any_cents = cents_to_read(amount + n, &cents, &c);
+  /* No whole amount: the cents alone (0,99 € reads its cents). */
+  const bool whole = !(n == 1 && amount[0] == '0' && any_cents);
+  if (whole) {
+    sx_norm_pt_write_cardinal(out, amount, n, gender, false);
+    bool one = n == 1 && amount[0] == '1';
+    /* UM MILHÃO DE REAIS */
+    write_joined_currency(&sx_norm_pt_settings.money, out, round_millions(amount, n),
+                          one ? sx_norm_pt_currency_words[row] : sx_norm_pt_currency_words_plural[row]);
+  }
+  if (!any_cents) return;
+  if (whole) sx_norm_buffer_word(out, "E");
   sx_norm_pt_write_cardinal(out, cents, c, gender, false);
   bool one_cent = c == 1 && cents[0] == '1';
   sx_norm_buffer_word(out, one_cent ? sx_norm_pt_minor_currency_words[row]

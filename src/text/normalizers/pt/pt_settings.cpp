@@ -114,6 +114,22 @@ static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_PT_TYPE_
 static const int32_t kSpelledTypes[] = {SX_NORM_PT_TYPE_ALPHANUMERIC, SX_NORM_PT_TYPE_SPELL, SX_NORM_PT_TYPE_WEB_WORD,
                                         SX_NORM_PT_TYPE_INITIAL};
 
+/* Scale words after an amount (UM MILHÃO DE REAIS; MIL takes no DE), and
+ * the abbreviations of Brazilian news (R$ 5 mi, R$ 2 bi). */
+static const sx_norm_money_scale_t kMoneyScales[] = {
+    {"MIL", NULL, NULL, false, false},
+    {"MILHÃO", NULL, NULL, true, false},
+    {"MILHÕES", NULL, NULL, true, false},
+    {"BILHÃO", NULL, NULL, true, false},
+    {"BILHÕES", NULL, NULL, true, false},
+    {"TRILHÃO", NULL, NULL, true, false},
+    {"TRILHÕES", NULL, NULL, true, false},
+    {"K", "MIL", "MIL", false, false},
+    {"MI", "MILHÃO", "MILHÕES", true, false},
+    {"BI", "BILHÃO", "BILHÕES", true, false},
+    {"TRI", "TRILHÃO", "TRILHÕES", true, false},
+};
+
 const sx_norm_language_t sx_norm_pt_settings = {
     .language = SX_TEXT_LANGUAGE_PT,
     .rule_count = SX_NORM_PT_RULE_COUNT,
@@ -178,6 +194,19 @@ const sx_norm_language_t sx_norm_pt_settings = {
     .domain_spelled = NULL,
     .domain_spelled_count = 0,
     .language_data = NULL,
+    .money =
+        {
+            .money = SX_NORM_PT_TYPE_MONEY,
+            .negative_money = SX_NORM_PT_TYPE_NEGATIVE_MONEY,
+            .currency = SX_NORM_PT_TYPE_CURRENCY,
+            .decimal_mark = ",",
+            .scales = kMoneyScales,
+            .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
+            .below_two_is_one = true,
+            .joiner = "DE",
+            .joiner_elided = NULL,
+            .own_codes = NULL,
+        },
 };
 
 sx_status_t sx_norm_pt_classify(const sx_text_classifier_context_t* context,

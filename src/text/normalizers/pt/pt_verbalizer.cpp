@@ -217,11 +217,16 @@ sx_status_t sx_norm_pt_speak_money(const sx_norm_verbalizer_t* verbalizer, sx_te
   }
   const sx_text_token_t* amount = before(kSettings, token);
   /* Digits after a decimal comma are no count of one: 5,1 € reads EUROS. */
+  const bool scale = amount != NULL && money_scale(&kSettings->money, amount->text) != NULL;
   bool singular = amount == NULL ||
                   (text_is(amount, "1") && amount->type != SX_NORM_PT_TYPE_DECIMAL_DIGITS) ||
-                  strspn(amount->text, "0123456789-") != strlen(amount->text);
-  return speak_copy(token, singular ? sx_norm_pt_currency_words[row] : sx_norm_pt_currency_words_plural[row],
-                    "d2adee8");
+                  (!scale && strspn(amount->text, "0123456789-") != strlen(amount->text));
+  /* DOIS MILHÕES DE REAIS */
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  write_joined_currency(&kSettings->money, &words, joins_currency(kSettings, token),
+                        singular ? sx_norm_pt_currency_words[row] : sx_norm_pt_currency_words_plural[row]);
+  return speak(token, &words, "d2adee8");
 }
 
 /* Rule 14: abbreviations. */
