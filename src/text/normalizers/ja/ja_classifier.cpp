@@ -75,10 +75,13 @@ sx_status_t number_ends(const sx_text_token_t* token, bool amount, bool* end) {
   if (text_is(next, "\xE2\x80\xA6")) mark = true;
   if (dash || slash || tilde) return SX_STATUS_SUCCESS;
   const sx_text_token_t* after_mark = next->next;
-  /* "、" before another number that begins with another digit than "0"
-   * lists numbers (1,000、2,000円). */
+  /* "、" lists numbers (1,000、2,000円, 100、200、300円) unless it parts
+   * the groups of one (1、234): before what is no group of three digits,
+   * or after a first group of three. */
+  const bool group_after = after_mark != NULL && digits_n(after_mark->text, 3) && after_mark->text[3] == '\0';
+  const bool first_of_three = strlen(token->text) == 3 && !(token->prev != NULL && text_is(token->prev, "、"));
   const bool listed = text_is(next, "、") && after_mark != NULL && is_digit(after_mark->text[0]) &&
-                      after_mark->text[0] != '0';
+                      (!group_after || first_of_three);
   *end = listed || (mark && (next->space_follows || after_mark == NULL || after_mark->type == SX_TEXT_TOKEN_TYPE_WORD ||
                              (!amount && text_is(after_mark, "\n"))));
   return SX_STATUS_SUCCESS;
@@ -286,13 +289,19 @@ sx_status_t classify_abbreviation(sx_text_token_t* token, sx_text_token_list_t* 
 
 }  // namespace
 
-/* Whether `mark` parts the groups of one number before `group`: a group
- * mark of the same kind as the run's last one (`last_mark`), and no "、"
- * before a group that begins with another digit than "0", which lists
- * numbers (100、200、300円; 1,000、2,000円) rather than parts one. */
-static bool parts_groups(const sx_text_token_t* mark, const sx_text_token_t* group, const sx_text_token_t* last_mark) {
-  return is_group_mark(&kGroups, mark) && strcmp(mark->text, last_mark->text) == 0 &&
-         !(text_is(mark, "、") && group->text[0] != '0');
+/* Whether `mark` parts the groups of one number: a group mark of the same
+ * kind as the run's last one (`last_mark`); "、" parts them only after a
+ * first group of one or two digits (1、234), else it lists numbers
+ * (100、200、300円; 1,000、2,000円). `before` is the group before the mark. */
+static bool parts_groups(const sx_text_token_t* mark, sx_text_token_t* before, const sx_text_token_t* last_mark) {
+  if (!is_group_mark(&kGroups, mark) || strcmp(mark->text, last_mark->text) != 0) return false;
+  if (!text_is(mark, "、")) return true;
+  sx_text_token_t* first = before;
+  for (sx_text_token_t* mark_before = first != NULL ? previous(first) : NULL;
+       text_is(mark_before, "、") && previous(mark_before) != NULL; mark_before = previous(first)) {
+    first = previous(mark_before);
+  }
+  return first != NULL && strlen(first->text) < 3;
 }
 
 sx_status_t sx_norm_ja_merge_digit_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
@@ -301,14 +310,15 @@ sx_status_t sx_norm_ja_merge_digit_groups(sx_text_token_t* token, sx_text_token_
   const sx_text_token_t* last_mark = previous(token);
   for (;;) {
     sx_text_token_t* mark = previous(current);
-    if (mark == NULL || breaks_run(mark) || !parts_groups(mark, current, last_mark)) return SX_STATUS_SUCCESS;
-    sx_text_token_t* group = previous(mark);
+    sx_text_token_t* group = mark != NULL ? previous(mark) : NULL;
+    if (mark == NULL || breaks_run(mark) || !parts_groups(mark, group, last_mark)) return SX_STATUS_SUCCESS;
     if (group == NULL || breaks_run(group)) return SX_STATUS_SUCCESS;
     /* A mark before the group that follows a word, a mark or nothing
      * ("はい、3,000", "、3,000") parts no groups: the group is the first. */
     sx_text_token_t* before_group = previous(group);
     const bool run_goes_on = before_group != NULL && !breaks_run(before_group) &&
-                             parts_groups(before_group, group, last_mark) && !ends_words(previous(before_group));
+                             parts_groups(before_group, previous(before_group), last_mark) &&
+                             !ends_words(previous(before_group));
     if (!run_goes_on) {
       if (!first_group_fits(group)) return SX_STATUS_SUCCESS;
       return merge_group_run(&kGroups, left_out, group, group, token, list);
