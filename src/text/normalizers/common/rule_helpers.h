@@ -267,8 +267,9 @@ sx_status_t join_as_written(sx_text_token_t* first, sx_text_token_t* token,
  * - join_spaced_currency, also past an opening bracket before the sign
  *   (($ 5)) and with the minus after a sign ($-5, € -5);
  * - read_scaled_amount;
- * - a scale abbreviation after a number reads as its word (1,5 Mio. €),
- *   and a sign glued after it is cut off as the currency after it (45 k€).
+ * - a scale abbreviation between a number and a sign or code reads as its
+ *   word (5 mln €), and a sign glued after it is cut off as the currency
+ *   after it (45 k€).
  * *done: the token is read (the rule has nothing more to do with it).
  * Failures: "1f77f01", "b6de893", or the rules'. */
 sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_token_t* token,

@@ -497,9 +497,9 @@ bool number_is_one(const sx_norm_language_t* settings, const sx_text_token_t* la
   return mark != NULL && text_is(mark->prev, "1");
 }
 
-/* A scale abbreviation set apart after a number (1,5 Mio. €, 5 bn): its
- * word; with a sign glued after it (45 k€, 3 M€), the word and then the
- * sign cut off as the currency read after it. */
+/* A scale abbreviation set apart after a number and before a sign or code
+ * (5 mln €): its word; with a sign glued after it (45 k€, 3 M€), the word
+ * and then the sign cut off as the currency read after it. */
 sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                     sx_text_token_list_t* list, const char* const* signs,
                                     int32_t count, bool* done) {
@@ -527,6 +527,12 @@ sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_t
     letters = sign;
   } else if (scale->one == NULL || strlen(scale->written) < 2 || dotted(scale, token)) {
     return SX_STATUS_SUCCESS;
+  } else {
+    /* Only before a sign or code: without one, 25 mi may be miles. */
+    const sx_text_token_t* sign = after(settings, token);
+    if (sign == NULL || sign == token->next || sx_norm_table_find(signs, count, sign->text) < 0) {
+      return SX_STATUS_SUCCESS;
+    }
   }
   sx_status_t status = SX_STATUS_SUCCESS;
   if (row >= 0) {
