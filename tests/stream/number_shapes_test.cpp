@@ -20,7 +20,7 @@ const sx_test::LanguageReadings kReadings[] = {
       {"12 345 habitants", "DOUZE MILLE TROIS CENT QUARANTE CINQ HABITANTS"},
       {"12 345,67 €", nullptr},
       {"(1 234 567)", ", UN MILLION DEUX CENT TRENTE QUATRE MILLE CINQ CENT SOIXANTE SEPT ,"},
-      {"Il gagne 2 500€/mois.", "IL GAGNE DEUX MILLE CINQ CENTS EUROS BARRE OBLIQUE MOIS ."},
+      {"Il gagne 2 500€/mois.", "IL GAGNE DEUX MILLE CINQ CENTS EUROS PAR MOIS ."},
       {"[1 000] personnes", "CROCHET OUVRANT MILLE CROCHET FERMANT PERSONNES"},
       {"Il y a 3 000 000 000 d'habitants.", "IL Y A TROIS MILLIARDS D'HABITANTS ."},
       {"J'ai couru 5 m.", "J'AI COURU CINQ MÈTRES ."},
