@@ -2,7 +2,10 @@
 // or code stands apart, a code, spaced thousands, a month short form, a
 // custom pronunciation), after "word、" in Japanese, or after a list mark,
 // reads streamed as one-shot synthesis reads the whole text, in every usual
-// cut: no word lost or said twice, the same pauses and ids. Japanese
+// cut: no word lost or said twice, the same pauses and ids. A number at a
+// line start or before a line feed reads one-shot as it does streamed (one
+// number after "- ", an amount or a telephone number before "\n" as before
+// "。"). Japanese
 // sentences are handed on with the call that ends them, however long the
 // reply; a custom pronunciation the text cannot take fails streamed as it
 // fails one-shot.
@@ -47,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Pay (USD 53) now, ‘$ 7’ later.", nullptr},
                                    {"We met “Jan 3” there.", nullptr},
                                    {"The app({GIF|JH IH F}) is free.", nullptr},
-                                   {"Call (555) 123-4567 now.", nullptr}}},
+                                   {"Call (555) 123-4567 now.", nullptr},
+                                   {"Note:\n- 1,500 people", "NOTE : . ONE THOUSAND FIVE HUNDRED PEOPLE"}}},
         sx_test::LanguageReadings{"de",
                                   {{"Wir (CHF 66 oft.", "WIR , SECHSUNDSECHZIG SCHWEIZER FRANKEN OFT ."},
                                    {"Er sagte “€ 5” heute.", nullptr},
@@ -67,15 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{"A (₩ 5,000) b.", nullptr},
                                    {"가격은 $ 25예요.", "가격은 이십오 달러 예요 ."},
                                    {"이 앱({GIF|n u i})은 무료예요.", nullptr},
-                                   {"기차로:\n- 294,788원짜리", nullptr}}},
+                                   {"기차로:\n- 294,788원짜리", "기차로 쌍점 . 이십구만사천칠백팔십팔 원짜리"}}},
         sx_test::LanguageReadings{"ja",
                                   {{"はい、3,000円です。予約は大切です。", nullptr},
                                    {"料金、1,500円です。", nullptr},
                                    {"はい、¥1,000です。", nullptr},
                                    {"合計、USD 53です。", nullptr},
                                    {"はい、12,000です。", nullptr},
-                                   {"料金：¥12,000\n", nullptr},
-                                   {"(045)1234-5678\n", nullptr},
+                                   {"料金：¥12,000\n", "料金 、 イチマンニセンエン"},
+                                   {"(045)1234-5678\n", "、 ゼロヨンゴ 、 イチニサンヨン 、 ゴロクナナハチ"},
                                    {"「3,000円」です。", nullptr}}}),
     sx_test::CutReadings::language_name);
 

@@ -78,7 +78,7 @@ std::vector<PhraseEnd> phrase_ends(const sx_plain::Reply& reply, bool spaced) {
 }
 
 struct Tally {
-  size_t cuts = 0, differ = 0, late = 0, failed = 0;
+  size_t cuts = 0, differ = 0, late = 0, failed = 0, refused = 0;
 };
 
 class TypedShapes : public ::testing::TestWithParam<const char*> {
@@ -105,9 +105,12 @@ class TypedShapes : public ::testing::TestWithParam<const char*> {
     const std::string text = reply.text();
     const bool whole_fits = text.size() <= limit_;
     sx_test::Reading whole;
-    if (whole_fits) {
-      ASSERT_TRUE(sx_test::one_shot_reading(engine_, params_, text, &whole))
-          << text << ": " << ::testing::PrintToString(sx_test::take_error_messages());
+    if (whole_fits && !sx_test::one_shot_reading(engine_, params_, text, &whole)) {
+      if (++tally->refused <= 3) {
+        ADD_FAILURE() << language << " one-shot refuses \"" << text
+                      << "\": " << ::testing::PrintToString(sx_test::take_error_messages());
+      }
+      return;
     }
     // The words said up to each phrase end, read one-shot.
     std::vector<std::pair<PhraseEnd, size_t>> ends;
@@ -182,16 +185,17 @@ TEST_P(TypedShapes, StreamReadsAsOneShotAndHandsOnEachPhraseAsItEnds) {
   // Every sixth reply runs past the character limit.
   for (const sx_plain::Reply& reply : sx_plain::shape_replies(language, replies_per_kind(12), 6, limit_ + 100)) {
     check(reply, &typed);
-    if (HasFatalFailure()) return;
   }
   for (const sx_plain::Reply& reply : sx_plain::replies(language, replies_per_kind(4))) {
     check(reply, &plain);
-    if (HasFatalFailure()) return;
   }
-  printf("%s: typed %zu cuts, %zu differ, %zu late, %zu failed; plain %zu cuts, %zu differ, %zu late, %zu failed\n",
-         language, typed.cuts, typed.differ, typed.late, typed.failed, plain.cuts, plain.differ, plain.late,
-         plain.failed);
-  EXPECT_EQ(typed.differ + typed.late + typed.failed + plain.differ + plain.late + plain.failed, 0u);
+  printf("%s: typed %zu cuts, %zu differ, %zu late, %zu failed, %zu replies refused one-shot; plain %zu cuts, "
+         "%zu differ, %zu late, %zu failed\n",
+         language, typed.cuts, typed.differ, typed.late, typed.failed, typed.refused, plain.cuts, plain.differ,
+         plain.late, plain.failed);
+  EXPECT_EQ(typed.differ + typed.late + typed.failed + typed.refused + plain.differ + plain.late + plain.failed +
+                plain.refused,
+            0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TypedShapes, ::testing::Values("en", "de", "fr", "es", "it", "pt", "ko", "ja"),
