@@ -65,6 +65,14 @@ void forget_before(sx_text_token_list_t* list, const sx_text_token_t* last, int3
   }
 }
 
+// The tokens up to the last one marked as handed on (phrase_end): the left
+// context of the phrase that follows them.
+int32_t context_count(const sx_text_token_list_t* list) {
+  int32_t count = list->count;
+  for (const sx_text_token_t* t = list->tail; t != nullptr && !t->phrase_end; t = t->prev) --count;
+  return count;
+}
+
 const sx_text_token_t* last_phrase_end(const sx_text_token_list_t* list) {
   for (const sx_text_token_t* t = list->tail; t != nullptr; t = t->prev)
     if (t->phrase_end) return t;
@@ -418,7 +426,7 @@ sx_status_t hand_on_japanese(sx_vesk_text_chunker_t* chunker, size_t bytes, sx_t
     status = out_of_memory();
   }
   if (status != kOk) return failed(status, {"e6fd2d2", "5fb0798"});
-  if (tokens != nullptr) status = sx_vesk_stream_normalize_fresh(chunker, tokens, out_list);
+  if (tokens != nullptr) status = sx_vesk_stream_normalize_fresh(chunker, tokens, out_list, nullptr);
   if (status == kOk) status = sx_vesk_stream_drop_held(&chunker->tokenizer, bytes);
   if (status != kOk) {
     sx_text_token_list_free(*out_list);
@@ -511,8 +519,9 @@ void sx_vesk_text_chunker_free(sx_vesk_text_chunker_t* chunker) {
 }
 
 sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, const sx_text_token_list_t* list,
-                                            sx_text_token_list_t** out_list) {
+                                            sx_text_token_list_t** out_list, sx_text_token_list_t** out_phrase) {
   *out_list = nullptr;
+  if (out_phrase != nullptr) *out_phrase = nullptr;
   sx_text_token_list_t* tokens = nullptr;
   sx_status_t status = kOk;
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->tokenizer.language);
@@ -532,12 +541,13 @@ sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, con
   }
   if (tokens == nullptr) return kOk;
   sx_text_token_list_drop_hyphens(tokens);
-  return sx_vesk_stream_normalize_fresh(chunker, tokens, out_list);
+  return sx_vesk_stream_normalize_fresh(chunker, tokens, out_list, out_phrase);
 }
 
 sx_status_t sx_vesk_stream_normalize_fresh(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t* tokens,
-                                           sx_text_token_list_t** out_list) {
+                                           sx_text_token_list_t** out_list, sx_text_token_list_t** out_phrase) {
   *out_list = nullptr;
+  if (out_phrase != nullptr) *out_phrase = nullptr;
   const sx_text_frontend_t* frontend = chunker->frontend;
   sx_status_t status = kOk;
   sx_text_token_list_strip_braces(tokens->head);
@@ -554,20 +564,34 @@ sx_status_t sx_vesk_stream_normalize_fresh(sx_vesk_text_chunker_t* chunker, sx_t
   }
   // A phrase that begins with a space: the word before it is followed by one.
   if (normalized->tail != nullptr && strcmp(tokens->head->text, " ") == 0) normalized->tail->space_follows = 1;
-  const int32_t start = normalized->count;
+  // The context's tokens are marked as handed on: a rule may join a token
+  // of the phrase with context tokens before it ("$" + " 5" is "$5"), and
+  // the joined token, the phrase's, takes the place of the tokens it
+  // joins, so the phrase begins after the last marked token, wherever that
+  // now stands.
+  for (sx_text_token_t* t = normalized->head; t != nullptr; t = t->next) t->phrase_end = 1;
+  for (sx_text_token_t* t = tokens->head; t != nullptr; t = t->next) t->phrase_end = 0;
   sx_text_token_list_move_all(normalized, tokens);
   sx_text_token_list_free(tokens);
-  status = sx_text_classifier_classify(frontend->classifier, normalized, start, 1);
-  if (status != kOk) return failed(status, {"c9482e9"});
-  status = sx_text_verbalizer_verbalize(frontend->verbalizer, normalized, start);
-  if (status != kOk) return failed(status, {"88be026"});
-
+  const char* tag = "c9482e9";
+  status = sx_text_classifier_classify(frontend->classifier, normalized, context_count(normalized), 1);
+  if (status == kOk) {
+    tag = "88be026";
+    status = sx_text_verbalizer_verbalize(frontend->verbalizer, normalized, context_count(normalized));
+  }
   const sx_text_token_t* first = normalized->head;
-  for (int32_t i = 0; i < start && first != nullptr; ++i) first = first->next;
+  for (int32_t i = context_count(normalized); i > 0; --i) first = first->next;
+  for (sx_text_token_t* t = normalized->head; t != nullptr; t = t->next) t->phrase_end = 0;
+  if (status != kOk) return failed(status, {tag});
+
   sx_text_token_list_t* phrase = nullptr;
   if (first != nullptr) {
     status = sx_text_token_list_copy_range(first, nullptr, &phrase);
-    if (status != kOk) return failed(status, {"3cb09f8"});
+    if (status == kOk && out_phrase != nullptr) status = sx_text_token_list_copy_range(first, nullptr, out_phrase);
+    if (status != kOk) {
+      sx_text_token_list_free(phrase);
+      return failed(status, {"3cb09f8"});
+    }
   }
   forget_before(normalized, normalized->tail, SX_VESK_STREAM_CONTEXT_TOKENS);
   if (phrase == nullptr) return kOk;
@@ -752,7 +776,7 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
     status = undo.save_normalized_tokens();
     if (status == kOk) {
       status = is_analysed(chunker) ? hand_on_japanese(chunker, phrase_bytes, &spoken)
-                                    : sx_vesk_stream_normalize_tokens(chunker, phrase, &spoken);
+                                    : sx_vesk_stream_normalize_tokens(chunker, phrase, &spoken, nullptr);
     }
     sx_text_token_list_free(phrase);
     if (status != kOk) return failed(status, {"6accbec"});
@@ -785,7 +809,7 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
       status = sx_text_token_list_copy_range(first, nullptr, &rest);
       if (status != kOk) return failed(status, {"3cb09f8", "15a43ab", "e9bca44"});
       status = undo.save_normalized_tokens();
-      if (status == kOk) status = sx_vesk_stream_normalize_tokens(chunker, rest, &spoken);
+      if (status == kOk) status = sx_vesk_stream_normalize_tokens(chunker, rest, &spoken, nullptr);
       sx_text_token_list_free(rest);
       if (status != kOk) return failed(status, {"6accbec", "15a43ab", "e9bca44"});
     }

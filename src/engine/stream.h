@@ -128,17 +128,21 @@ struct sx_vesk_stream_t {
 sx_status_t sx_vesk_stream_find_phrase_end(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t** out_list);
 
 /* Normalises a handed-on phrase list into the tokens to phonemise (NULL when
- * nothing is left to speak). The list is not changed. */
+ * nothing is left to speak). The list is not changed. `out_phrase`, when
+ * not NULL, receives a copy of the phrase as classified and verbalised,
+ * before it is cut into the words to phonemise (its silent tokens kept;
+ * NULL when none), owned by the caller. */
 sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, const sx_text_token_list_t* list,
-                                            sx_text_token_list_t** out_list);
+                                            sx_text_token_list_t** out_list, sx_text_token_list_t** out_phrase);
 
 /* Normalises freshly tokenised tokens of the next phrase (taken over and
  * freed) with the chunker's left context: braces stripped, leading spaces
  * and sentence marks dropped before the first phrase of a run, classified,
  * verbalised and cut into the words to phonemise (*out_list NULL when
- * nothing is left to speak). */
+ * nothing is left to speak); `out_phrase` as for
+ * sx_vesk_stream_normalize_tokens. */
 sx_status_t sx_vesk_stream_normalize_fresh(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t* tokens,
-                                           sx_text_token_list_t** out_list);
+                                           sx_text_token_list_t** out_list, sx_text_token_list_t** out_phrase);
 
 /* Frees the chunker with its lists and pending text. NULL is ignored. */
 void sx_vesk_text_chunker_free(sx_vesk_text_chunker_t* chunker);

@@ -16,6 +16,7 @@
 #include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/normalizers/engine.h"
+#include "text/strings.h"
 #include "text/tokenizer.h"
 #include "text/utf8.h"
 
@@ -55,13 +56,19 @@ using Spoken = std::vector<std::string>;
 bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_token_t* last, bool unclassified,
                  bool spoken_marks = false, bool closed = false);
 
-// The words of a normalised list as the phonemiser gets them.
+// The words of a normalised list as the phonemiser gets them, with what
+// decides how it reads a word besides its text: spelled letter by letter,
+// or a word no rule typed (which it spells when it is written in capitals,
+// "CHF" before a word, and reads otherwise when a rule typed it, "CHF" as
+// a currency code).
 sx_status_t spoken_words(const sx_text_token_list_t* list, Spoken* words) {
   try {
     for (const sx_text_token_t* t = list != nullptr ? list->head : nullptr; t != nullptr; t = t->next) {
       if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || strcmp(t->text, " ") == 0) continue;
       std::string word = t->normalized_text != nullptr ? t->normalized_text : t->text;
       if (t->custom_phonemes != nullptr) (word += '|') += t->custom_phonemes;
+      if (t->kind == SX_TEXT_TOKEN_KIND_SPELL) word += "|spelled";
+      if (t->type == SX_TEXT_TOKEN_TYPE_WORD) word += "|word";
       words->push_back(std::move(word));
     }
   } catch (const std::bad_alloc&) {
@@ -84,11 +91,17 @@ sx_status_t read_range(sx_vesk_text_chunker_t* scratch, const sx_text_token_t* f
   sx_status_t status = sx_text_token_list_copy_range(first, end, &range);
   if (status != kOk) return status;
   sx_text_token_list_t* normalized = nullptr;
-  status = sx_vesk_stream_normalize_tokens(scratch, range, &normalized);
+  sx_text_token_list_t* phrase = nullptr;
+  status = sx_vesk_stream_normalize_tokens(scratch, range, &normalized, plain != nullptr ? &phrase : nullptr);
   sx_text_token_list_free(range);
   if (status == kOk) status = spoken_words(normalized, words);
-  if (status == kOk && plain != nullptr && normalized != nullptr)
-    *plain = reads_plain(scratch->language, normalized->head, normalized->tail, false, spoken_marks, closed);
+  // Judged on the phrase's tokens as the rules typed them, silent ones
+  // included: the words of a typed token's reading ("(BRL" is REAL
+  // BRASILEIRO) are no marks read aloud, and a sign that reads nothing
+  // alone ("“$") is read with an amount after it.
+  if (status == kOk && plain != nullptr && phrase != nullptr && normalized != nullptr)
+    *plain = reads_plain(scratch->language, phrase->head, phrase->tail, false, spoken_marks, closed);
+  sx_text_token_list_free(phrase);
   sx_text_token_list_free(normalized);
   return status;
 }
@@ -178,8 +191,7 @@ bool is_closing(const sx_text_token_t* t) { return text_in(t->text, {")", "]", "
 // (wraps_plain_word), the name of a mark it reads aloud (French "[" is
 // CROCHET OUVRANT).
 bool is_spoken_mark(const sx_text_token_t* t) {
-  return t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_NONE && t->normalized_text != nullptr &&
-         strcmp(t->text, t->normalized_text) == 0;
+  return t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_NONE && t->normalized_text != nullptr;
 }
 
 // A mark that plain text may hold, which no rule reads with the words
@@ -333,12 +345,90 @@ const sx_text_token_t* plain_after_line_opener(int32_t language, const sx_text_t
 sx_status_t list_item_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                                     const sx_text_token_t* end, bool* keeps, const sx_text_token_t* before);
 
+// The length of the opening quotes and brackets that `text` begins with,
+// when letters or digits follow them ("(Dez", "“Mar", "\"CHF"); else 0.
+size_t opening_marks_before_word(const char* text) {
+  size_t at = 0;
+  for (bool more = true; more;) {
+    more = false;
+    for (const char* mark : {"(", "[", "\"", "“", "‘", "„", "«", "¿", "¡", "「", "『", "（"}) {
+      const size_t n = strlen(mark);
+      if (strncmp(text + at, mark, n) == 0) {
+        at += n;
+        more = true;
+        break;
+      }
+    }
+  }
+  return at > 0 && text[at] != '\0' && opening_marks_before_word(text + at) == 0 ? at : 0;
+}
+
+// Whether the language reads the pending token `last` on into the words
+// after it, and `after` (after the cut) too, judged on the words as the
+// rules see them: without the opening quotes and brackets the pending
+// tokens keep glued before a word until the text is normalised ("(Dez",
+// "“Mar" + "e").
+sx_status_t reads_on_both(const sx_vesk_text_chunker_t* chunker, const sx_text_language_profile_t* profile,
+                          const sx_text_token_t* last, const sx_text_token_t* after, bool* both) {
+  *both = false;
+  sx_text_token_list_t* copy = nullptr;
+  sx_status_t status = sx_text_token_list_copy_range(chunker->pending_tokens->head, nullptr, &copy);
+  if (status != kOk) return status;
+  const sx_text_token_t* copied_last = nullptr;
+  const sx_text_token_t* copied_after = nullptr;
+  const sx_text_token_t* t = chunker->pending_tokens->head;
+  for (sx_text_token_t* c = copy->head; c != nullptr && t != nullptr; c = c->next, t = t->next) {
+    if (t == last) copied_last = c;
+    if (t == after) copied_after = c;
+    const size_t marks = opening_marks_before_word(c->text);
+    if (marks == 0) continue;
+    char* word = sx_text_strdup(c->text + marks);
+    if (word == nullptr) {
+      sx_text_token_list_free(copy);
+      return out_of_memory();
+    }
+    free(c->text);
+    c->text = word;
+  }
+  *both = copied_last != nullptr && copied_after != nullptr && profile->reads_on(copied_last) &&
+          profile->reads_on(copied_after);
+  sx_text_token_list_free(copy);
+  return kOk;
+}
+
+// Whether a cut after `end` falls among the pieces of a written run where
+// the pieces after it would read otherwise on their own. The phrase is
+// written again from the pieces before the cut, and the next one from the
+// others: wrong where a rule made the pieces other than the run's text
+// ("\"1 677" read as "\"" and one number "1677"), and where a word no rule
+// typed follows, which the phonemiser reads by the run it is written in
+// ("\"CHF" is no word in capitals it spells, "CHF" is). Between the pieces
+// of a run cut as written before marks or numbers ("libro." + "\n" + "2)")
+// a cut keeps the reading.
+bool cut_splits_run(const sx_text_token_t* end) {
+  if (end->next == nullptr || !sx_text_token_continues_run(end->next)) return false;
+  const sx_text_token_t* start = end;
+  while (sx_text_token_continues_run(start)) start = start->prev;
+  const char* source = start->source_text != nullptr ? start->source_text : "";
+  size_t at = 0;
+  bool after = false;
+  for (const sx_text_token_t* t = start; t == start || (t != nullptr && sx_text_token_continues_run(t)); t = t->next) {
+    const size_t n = strlen(t->text);
+    if (strncmp(source + at, t->text, n) != 0) return true;
+    if (after && t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_WORD) return true;
+    after = after || t == end;
+    at += n;
+  }
+  return source[at] != '\0';
+}
+
 // Whether the text may be cut after `end` (the phrase runs from `first`).
 // `before`, when given, is the first token of a phrase that stands before
 // `first` and is read as its left context.
 sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                               const sx_text_token_t* end, bool* keeps, const sx_text_token_t* before = nullptr) {
   *keeps = false;
+  if (cut_splits_run(end)) return kOk;
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
   const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
   const sx_text_language_tables_t* tables = sx_text_language_tables(chunker->language);
@@ -397,9 +487,11 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   // A word before the cut that reads on, followed by words that read on
   // too (Dez de ...), may still be read with what comes after them: that
   // must show first.
-  if (last != nullptr && last_after != nullptr && profile != nullptr && profile->reads_on != nullptr &&
-      profile->reads_on(last) && profile->reads_on(last_after))
-    return kOk;
+  if (last != nullptr && last_after != nullptr && profile != nullptr && profile->reads_on != nullptr) {
+    bool both = false;
+    const sx_status_t status = reads_on_both(chunker, profile, last, last_after, &both);
+    if (status != kOk || both) return status;
+  }
 
   sx_vesk_text_chunker_t apart = {}, together = {};
   Spoken cut, whole;
@@ -554,7 +646,7 @@ sx_status_t read_written(sx_vesk_text_chunker_t* scratch, const std::string& con
       sx_vesk_stream_analyze_japanese(scratch->tokenizer.tokenizer, context.c_str(), text.c_str(), &tokens);
   if (status != kOk || tokens == nullptr) return status;
   sx_text_token_list_t* normalized = nullptr;
-  status = sx_vesk_stream_normalize_fresh(scratch, tokens, &normalized);
+  status = sx_vesk_stream_normalize_fresh(scratch, tokens, &normalized, nullptr);
   if (status == kOk) status = spoken_words(normalized, words);
   sx_text_token_list_free(normalized);
   return status;

@@ -276,7 +276,10 @@ sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const ch
   if (!is_japanese_holder(holder)) {
     const sx_text_language_profile_t* profile = sx_text_language_profile(holder->language);
     const char separator = profile != nullptr ? profile->word_separator : ' ';
-    const sx_status_t status = sx_text_tokenizer_tokenize(holder->tokenizer, text, separator, 1, 1, 0, 0, out_list);
+    // Strictly, as one-shot synthesis: a custom pronunciation glued to the
+    // word before it, or one left open at the flush, is refused, never
+    // read as text (its phoneme names aloud).
+    const sx_status_t status = sx_text_tokenizer_tokenize(holder->tokenizer, text, separator, 1, 0, 0, 0, out_list);
     if (status != kOk) SX_PUSH_TAG("44f537c");
     return status;
   }
@@ -312,8 +315,14 @@ sx_status_t sx_vesk_stream_written_end(const char* written, size_t context, cons
   if (end == nullptr || is_space_token(end)) return kOk;
   try {
     const std::string text(written);
-    // A run the first token is a later piece of may begin inside the context.
-    const size_t reach = first->pieces_before > 0 && first->source_text != nullptr ? strlen(first->source_text) : 0;
+    // A run the first token is a later piece of may begin inside the
+    // context; so may the run of a token a rule made of such pieces, which
+    // counts none before it ("はい、" + "3,000": the group merge of "3,000"
+    // keeps the written run "、3,000").
+    const char* source = first->source_text;
+    const bool run_begins_before =
+        source != nullptr && (first->pieces_before > 0 || text.compare(context, strlen(source), source) != 0);
+    const size_t reach = run_begins_before ? strlen(source) : 0;
     WrittenPlacer placer(text, context - std::min(context, reach));
     bool placed = false;
     for (const sx_text_token_t* t = first; t != nullptr; t = t->next) {

@@ -233,9 +233,12 @@ class BasicTokenizer {
       bool stop = sep;
       if (c == '{') {
         ++opens;
-        if (r < p && !in_group && opening_marks_only(text_, r, p)) {
-          /* Opening marks before the group end their run there. */
-          sx_status_t status = emit_run(r, p, false, false);
+        const int32_t marks = r < p && !in_group ? opening_marks_from(r, p) : p;
+        if (marks < p) {
+          /* Opening marks before the group end their run there, and the
+           * word before them is a run of its own ("app({GIF|...})"). */
+          sx_status_t status = marks > r ? emit_run(r, marks, false, false) : SX_STATUS_SUCCESS;
+          if (status == SX_STATUS_SUCCESS) status = emit_run(marks, p, false, false);
           if (status != SX_STATUS_SUCCESS) return status;
           r = p;
         }
@@ -297,6 +300,17 @@ class BasicTokenizer {
   }
 
  private:
+  /* Where the opening marks that text[r..p-1] ends in begin (p when it
+   * ends in none). */
+  int32_t opening_marks_from(int32_t r, int32_t p) const {
+    for (int32_t q = r; q < p;) {
+      if (opening_marks_only(text_, q, p)) return q;
+      const int32_t n = sx_text_utf8_char_length(text_ + q);
+      q += n > 0 ? n : 1;
+    }
+    return p;
+  }
+
   /* Emits the pending run text[r..p-1] that the character at p ends. */
   sx_status_t emit_run(int32_t r, int32_t p, bool flush, bool close) {
     if (flush) {

@@ -84,7 +84,7 @@ class WordSpans : public ::testing::Test {
       sx_text_token_list_t* copy = nullptr;
       EXPECT_EQ(sx_text_token_list_copy_range(rest, nullptr, &copy), SX_STATUS_SUCCESS);
       sx_text_token_list_t* spoken = nullptr;
-      EXPECT_EQ(sx_vesk_stream_normalize_tokens(chunker, copy, &spoken), SX_STATUS_SUCCESS)
+      EXPECT_EQ(sx_vesk_stream_normalize_tokens(chunker, copy, &spoken, nullptr), SX_STATUS_SUCCESS)
           << ::testing::PrintToString(sx_test::take_error_messages());
       sx_text_token_list_free(spoken);
       sx_text_token_list_free(copy);

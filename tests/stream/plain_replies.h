@@ -32,6 +32,7 @@ namespace sx_plain {
 struct Unit {
   std::string text;
   bool word;
+  bool plain = false;  // a word of the language's lists, which no rule types
 };
 struct Reply {
   std::vector<Unit> units;
@@ -184,10 +185,56 @@ inline const Writing* writing(const std::string& language) {
   return nullptr;
 }
 
+// The typed tokens of a language's text rules, as replies write them:
+// prices with the sign or code apart or glued, codes alone, grouped,
+// spaced and dotted thousands, dates, month short forms, times, telephone
+// numbers, custom pronunciations. A space inside one parts it into words
+// for the cuts.
+inline const std::vector<std::string>* typed_shapes(const std::string& language) {
+  static const std::vector<std::string> en = {
+      "$ 5", "$5", "$ 10.50", "USD 53", "10.50 USD", "CHF", "EUR", "1,500", "12,345,678", "May 3", "Jan",
+      "10:30", "3/4/2021", "(555) 123-4567", "5 km", "{GIF|JH IH F}", "app({GIF|JH IH F})"};
+  static const std::vector<std::string> de = {
+      "CHF 66", "€ 5", "5 €", "12,50 EUR", "EUR", "1.500", "1.234.567", "5. Mai", "14.30 Uhr", "10:30",
+      "Jan", "3.4.2021", "(030) 1234567", "5 km", "{Kiel|k iː l}"};
+  static const std::vector<std::string> fr = {
+      "1 677 801", "12 345", "€ 12", "12 €", "USD 5", "1.500", "12h30", "5 mars", "janv", "06 12 34 56 78",
+      "3/4/2021", "5 km", "{Nguyen|n u i ɛ̃}"};
+  static const std::vector<std::string> es = {
+      "USD 5", "5 €", "€ 5", "1.500", "1.234.567", "10:30", "5 de mayo", "ene", "3/4/2021", "5 km",
+      "{GIF|x i f}"};
+  static const std::vector<std::string> it = {
+      "USD 5", "€ 5,50", "10,50 euro", "1.500", "14.30", "alle 14.30", "5 maggio", "gen", "3/4/2021",
+      "5 km", "{GIF|dʒ i f}"};
+  static const std::vector<std::string> pt = {
+      "BRL 5", "R$ 10", "USD 5", "Mar", "Set", "Mar e Set", "Dez de 2030", "Dez", "1.500", "10:30",
+      "3/4/2021", "5 km", "{GIF|ʒ i f}"};
+  static const std::vector<std::string> ko = {
+      "₩ 5,000", "$ 25", "$ 25예요", "5,000원", "294,788원짜리", "USD 5", "3:30", "2024-05-01", "1,500",
+      "5 km", "{Nguyen|n u i ʌ n}"};
+  static const std::vector<std::string> ja = {
+      "3,000円", "¥12,000", "¥1,000", "USD 53", "USD 10.50", "12,000", "1,500円", "(045)1234-5678",
+      "03-1234-5678", "9:00", "2024-05-01", "5km", "{東京|t o o k j o o}"};
+  if (language == "en") return &en;
+  if (language == "de") return &de;
+  if (language == "fr") return &fr;
+  if (language == "es") return &es;
+  if (language == "it") return &it;
+  if (language == "pt") return &pt;
+  if (language == "ko") return &ko;
+  if (language == "ja") return &ja;
+  return nullptr;
+}
+
 class ReplyWriter {
  public:
-  // With `numbers`, the replies hold numbers too (number_replies).
-  ReplyWriter(const Writing& w, uint32_t seed, bool numbers = false) : w_(w), r_{seed}, numbers_(numbers) {}
+  // With `numbers`, the replies hold numbers too (number_replies); with
+  // `shapes` as well, those numbers are the language's typed tokens
+  // (typed_shapes), written after opening marks, after "word、" or "word,",
+  // after list marks and at line starts too.
+  ReplyWriter(const Writing& w, uint32_t seed, bool numbers = false,
+              const std::vector<std::string>* shapes = nullptr)
+      : w_(w), r_{seed}, numbers_(numbers || shapes != nullptr), shapes_(shapes) {}
 
   Reply reply() {
     out_ = {};
@@ -216,8 +263,8 @@ class ReplyWriter {
   }
 
  private:
-  void unit(const std::string& u, bool word = false) {
-    if (!u.empty()) out_.units.push_back({u, word});
+  void unit(const std::string& u, bool word = false, bool plain = false) {
+    if (!u.empty()) out_.units.push_back({u, word, plain});
   }
   void space() {
     if (w_.spaced) unit(" ");
@@ -233,14 +280,16 @@ class ReplyWriter {
   void words(uint32_t n) {
     for (uint32_t i = 0; i < n; ++i) {
       if (i > 0) space();
-      unit(r_.pick(w_.words), true);
+      unit(r_.pick(w_.words), true, true);
     }
   }
   // Words with what a sentence holds between them: commas, a quote, a
   // bracket, a dash or an ellipsis with spaces.
   void body() {
-    unit(r_.pick(w_.starters), true);
-    if (numbers_ && r_.chance(70)) {
+    unit(r_.pick(w_.starters), true, true);
+    if (shapes_ != nullptr && r_.chance(70)) {
+      typed_in_place();
+    } else if (numbers_ && r_.chance(70)) {
       // A number after the opening word, or after a comma and a space.
       if (r_.chance(50)) mark(r_.pick(w_.commas));
       if (w_.spaced || r_.chance(50)) unit(" ");
@@ -349,7 +398,7 @@ class ReplyWriter {
       unit("##");
       unit(" ");
     }
-    unit(r_.pick(w_.starters), true);
+    unit(r_.pick(w_.starters), true, true);
     space();
     words(r_.below(3));
     if (r_.chance(60)) mark(":");
@@ -358,7 +407,54 @@ class ReplyWriter {
   // A number as replies write them, sometimes with its unit or currency:
   // a count, a year, a grouped amount, a decimal, a clock time, a range of
   // times, a date. Digits come one unit each, as the cuts take a word.
+  // A typed token where replies put one: after an opening quote or
+  // bracket glued to it (closed or not), after a comma ("、" without a
+  // space), at the start of a line or of a list item, or after a space;
+  // then a word or two.
+  void typed_in_place() {
+    const uint32_t place = r_.below(5);
+    if (place == 0) {
+      std::vector<std::pair<std::string, std::string>> marks = w_.quotes;
+      marks.insert(marks.end(), w_.brackets.begin(), w_.brackets.end());
+      if (!w_.question.first.empty()) marks.push_back(w_.question);
+      if (!w_.exclamation.first.empty()) marks.push_back(w_.exclamation);
+      const auto& m = r_.pick(marks);
+      space();
+      unit(m.first);
+      number();
+      if (r_.chance(50)) unit(m.second);
+    } else if (place == 1) {
+      mark(r_.pick(w_.commas));
+      if (w_.spaced) unit(" ");
+      number();
+    } else if (place == 2) {
+      line_feeds(1);
+      if (r_.chance(60)) {
+        unit(r_.chance(50) ? std::string("-") : std::string("1."));
+        unit(" ");
+      }
+      number();
+    } else {
+      space();
+      number();
+    }
+    space();
+    words(1 + r_.below(2));
+  }
+  // A typed token, its words units of their own.
+  void typed_token() {
+    const std::string& shape = r_.pick(*shapes_);
+    size_t at = 0;
+    for (size_t space_at; (space_at = shape.find(' ', at)) != std::string::npos && shape[at] != '{';
+         at = space_at + 1) {
+      unit(shape.substr(at, space_at - at), true);
+      unit(" ");
+    }
+    unit(shape.substr(at), true);
+  }
+
   void number() {
+    if (shapes_ != nullptr) return typed_token();
     static const std::vector<std::string> shapes = {
         "5", "246", "2024", "3,000", "12,345", "1,234,567", "5.5", "0.5", "36.5", "6.2",
         "9:00", "5:41", "18:30", "07:02:43", "2024-05-01", "6/2"};
@@ -404,6 +500,7 @@ class ReplyWriter {
   Random r_;
   Reply out_;
   bool numbers_;
+  const std::vector<std::string>* shapes_;
 };
 
 // `count` replies in the language (none for a language it has no words
@@ -437,6 +534,33 @@ inline std::vector<Reply> number_replies(const std::string& language, size_t cou
   for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
   ReplyWriter writer(*w, seed, true);
   for (size_t i = 0; i < count; ++i) out.push_back(writer.reply());
+  return out;
+}
+
+// `count` replies in the language that hold its typed tokens
+// (typed_shapes) after opening marks, commas, list marks and at line
+// starts, besides the numbers of number_replies; the same ones on every
+// run. With `long_every` n > 0, every nth reply is several replies written
+// one after another, past `long_bytes`.
+inline std::vector<Reply> shape_replies(const std::string& language, size_t count, size_t long_every = 0,
+                                        size_t long_bytes = 0) {
+  std::vector<Reply> out;
+  const Writing* w = writing(language);
+  if (w == nullptr) return out;
+  uint32_t seed = 2166136261u ^ 0x85ebca6bu;
+  for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  ReplyWriter writer(*w, seed, true, typed_shapes(language));
+  for (size_t i = 0; i < count; ++i) {
+    Reply reply = writer.reply();
+    if (long_every != 0 && i % long_every == long_every - 1) {
+      while (reply.text().size() <= long_bytes) {
+        reply.units.push_back({"\n", false});
+        const Reply more = writer.reply();
+        reply.units.insert(reply.units.end(), more.units.begin(), more.units.end());
+      }
+    }
+    out.push_back(reply);
+  }
   return out;
 }
 

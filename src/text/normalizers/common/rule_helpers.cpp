@@ -301,22 +301,24 @@ bool cents_to_read(const char* after_amount, const char** cents, size_t* length,
   return true;
 }
 
-/* Whether a number may start at `token`: nothing before it but separators,
- * or the token before it (separators passed over) ends a word or is "-",
- * "~", "/", "(" or "'". */
-static bool group_boundary_before(const sx_norm_language_t* settings, const sx_text_token_t* token) {
-  const sx_text_token_t* prev = before(settings, token);
+/* Whether a number may start after `prev`: nothing, or a token that ends
+ * a word, a line ("\n", "\n" with the list dash the line opens with,
+ * dropped) or is "-", "~", "/", "(" or "'". */
+static bool starts_number_after(const sx_text_token_t* prev) {
   return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "~") ||
-         text_is(prev, "/") || text_is(prev, "(") || text_is(prev, "'");
+         text_is(prev, "/") || text_is(prev, "(") || text_is(prev, "'") ||
+         (prev->text[0] != '\0' && prev->text[strlen(prev->text) - 1] == '\n');
+}
+
+/* Whether a number may start at `token` (the separators before it passed
+ * over). */
+static bool group_boundary_before(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  return starts_number_after(before(settings, token));
 }
 
 sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_groups_t* groups,
                                sx_text_token_t* token, sx_text_token_list_t* list) {
-  const sx_text_token_t* p = before(settings, token);
-  if (p == NULL || p->space_follows || text_is(p, "-") || text_is(p, "~") || text_is(p, "/") ||
-      text_is(p, "(") || text_is(p, "'")) {
-    return SX_STATUS_SUCCESS;
-  }
+  if (group_boundary_before(settings, token)) return SX_STATUS_SUCCESS;
   /* Walk back over separator, group pairs to the first group (or to a
    * separator that itself starts the number). */
   sx_text_token_t* start = NULL;

@@ -50,14 +50,14 @@ bool closes_bracket(const sx_text_token_t* token) {
 
 /* Whether a number (or an amount, `amount` set) ends at the token: a space
  * after it, no next token, a Japanese word next, a closing bracket or
- * quote, a "-" (a number also "/" and "~"), a glued ".", punctuation that
- * a space, the end or a word (a number also "\n") follows, or a "、" that
- * lists another number. Failures: "73cff54". */
+ * quote, a line feed, a "-" (a number also "/" and "~"), a glued ".",
+ * punctuation that a space, the end or a word (a number also "\n")
+ * follows, or a "、" that lists another number. Failures: "73cff54". */
 sx_status_t number_ends(const sx_text_token_t* token, bool amount, bool* end) {
   const sx_text_token_t* next = token->next;
   *end = true;
   if (token->space_follows || next == NULL || next->type == SX_TEXT_TOKEN_TYPE_WORD || closes_bracket(next) ||
-      (text_is(next, ".") && !next->space_follows)) {
+      next->text[0] == '\n' || (text_is(next, ".") && !next->space_follows)) {
     return SX_STATUS_SUCCESS;
   }
   int dash = 0, slash = 0, tilde = 0;

@@ -270,10 +270,18 @@ struct Walk {
     return SX_STATUS_SUCCESS;
   }
 
+  // Whether text[start, end) ends in a digit, half- or full-width.
+  static bool ends_in_digit(const char* start, const char* end) {
+    if (end > start && end[-1] >= '0' && end[-1] <= '9') return true;
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(end);
+    return end - start >= 3 && u[-3] == 0xEF && u[-2] == 0xBC && u[-1] >= 0x90 && u[-1] <= 0x99;
+  }
+
   // A run of non-Japanese text from `start` inside `node` over the
   // following non-Japanese nodes, cut by the basic tokeniser. It ends before
-  // the next Japanese node, and before a "{", which opens a group of its
-  // own.
+  // the next Japanese node, before a "{", which opens a group of its own,
+  // and before a line feed after a digit, which ends a number as a
+  // sentence mark does ("¥12,000\n", "(045)1234-5678\n").
   sx_status_t run(const morph_node_t* node, const char* start) {
     const morph_node_t* last = node;
     while (!is_end(last->next)) {
@@ -287,6 +295,9 @@ struct Walk {
     if (stop < start) stop = start;
     const char* group = static_cast<const char*>(memchr(start, '{', (size_t)(stop - start)));
     if (group != nullptr && group > start) stop = group;
+    const char* line_feed = start < stop ? static_cast<const char*>(memchr(start + 1, '\n', (size_t)(stop - start - 1)))
+                                         : nullptr;
+    if (line_feed != nullptr && ends_in_digit(start, line_feed)) stop = line_feed;
     stop = next_opening_bracket(start + opening_bracket_at(start, stop), stop);
     consumed = stop;
     char* text = sx_text_strndup(start, (size_t)(stop - start));

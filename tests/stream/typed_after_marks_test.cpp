@@ -1,0 +1,173 @@
+// A typed token right after an opening quote or bracket (a price whose sign
+// or code stands apart, a code, spaced thousands, a month short form, a
+// custom pronunciation), after "word、" in Japanese, or after a list mark,
+// reads streamed as one-shot synthesis reads the whole text, in every usual
+// cut: no word lost or said twice, the same pauses and ids. A number at a
+// line start or before a line feed reads one-shot as it does streamed (one
+// number after "- ", an amount or a telephone number before "\n" as before
+// "。"). Japanese
+// sentences are handed on with the call that ends them, however long the
+// reply; a custom pronunciation the text cannot take fails streamed as it
+// fails one-shot.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "stream/cut_readings.h"
+#include "stream/stream_words.h"
+#include "support/error_stack.h"
+#include "sx_vesk.h"
+
+namespace {
+
+class TypedAfterMarks : public sx_test::CutReadings {};
+
+TEST_P(TypedAfterMarks, ReadAsOneShotInEveryCut) {
+  for (const sx_test::ExpectedReading& r : GetParam().readings) {
+    sx_test::Reading whole;
+    ASSERT_TRUE(sx_test::one_shot_reading(engine_, params_, r.text, &whole))
+        << r.text << ": " << ::testing::PrintToString(sx_test::take_error_messages());
+    if (r.spoken != nullptr) {
+      EXPECT_EQ(sx_test::joined(whole.words, " "), r.spoken) << "one-shot " << r.text;
+    }
+    const std::vector<sx_test::Difference> found =
+        sx_test::differences(engine_, params_, whole, sx_test::usual_cuts(r.text));
+    for (size_t k = 0; k < found.size() && k < 3; ++k)
+      ADD_FAILURE() << sx_test::describe(GetParam().language, found[k], whole);
+    EXPECT_TRUE(found.empty()) << r.text << ": " << found.size() << " cuts read otherwise";
+    sx_test::take_error_messages();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, TypedAfterMarks,
+    ::testing::Values(
+        sx_test::LanguageReadings{"en",
+                                  {{"Say “$ 5, ok.", "SAY \" FIVE DOLLARS , OK ."},
+                                   {"A ($ 10.50) b.", "A , TEN DOLLARS AND FIFTY CENTS , B ."},
+                                   {"\"CHF river?", nullptr},
+                                   {"Pay (USD 53) now, ‘$ 7’ later.", nullptr},
+                                   {"We met “Jan 3” there.", nullptr},
+                                   {"The app({GIF|JH IH F}) is free.", nullptr},
+                                   {"Call (555) 123-4567 now.", nullptr},
+                                   {"Note:\n- 1,500 people", "NOTE : . ONE THOUSAND FIVE HUNDRED PEOPLE"}}},
+        sx_test::LanguageReadings{"de",
+                                  {{"Wir (CHF 66 oft.", "WIR , SECHSUNDSECHZIG SCHWEIZER FRANKEN OFT ."},
+                                   {"Er sagte “€ 5” heute.", nullptr},
+                                   {"Wir (1.500 Leute) kamen.", nullptr}}},
+        sx_test::LanguageReadings{"fr",
+                                  {{"Froid \"1 677 801 ici.", nullptr},
+                                   {"Il a « 12 345 » euros.", nullptr},
+                                   {"Prix (€ 12) ici.", nullptr}}},
+        sx_test::LanguageReadings{"es", {{"A (USD 5 b.", nullptr}, {"¿USD 5? No.", nullptr}, {"¡1.500 personas!", nullptr}}},
+        sx_test::LanguageReadings{"it", {{"A (USD 5 b.", nullptr}, {"Costa “€ 5,50” oggi.", nullptr}}},
+        sx_test::LanguageReadings{"pt",
+                                  {{"A (BRL 5 b.", "A , CINCO REAIS BRASILEIROS B ."},
+                                   {"Vamos “Mar e Set! ok.", "VAMOS \" MARÇO E SETEMBRO ! OK ."},
+                                   {"(Dez de 2030", nullptr},
+                                   {"Custa [R$ 10] hoje.", nullptr}}},
+        sx_test::LanguageReadings{"ko",
+                                  {{"A (₩ 5,000) b.", nullptr},
+                                   {"가격은 $ 25예요.", "가격은 이십오 달러 예요 ."},
+                                   {"이 앱({GIF|n u i})은 무료예요.", nullptr},
+                                   {"기차로:\n- 294,788원짜리", "기차로 쌍점 . 이십구만사천칠백팔십팔 원짜리"}}},
+        sx_test::LanguageReadings{"ja",
+                                  {{"はい、3,000円です。予約は大切です。", nullptr},
+                                   {"料金、1,500円です。", nullptr},
+                                   {"はい、¥1,000です。", nullptr},
+                                   {"合計、USD 53です。", nullptr},
+                                   {"はい、12,000です。", nullptr},
+                                   {"料金：¥12,000\n", "料金 、 イチマンニセンエン"},
+                                   {"(045)1234-5678\n", "、 ゼロヨンゴ 、 イチニサンヨン 、 ゴロクナナハチ"},
+                                   {"「3,000円」です。", nullptr}}}),
+    sx_test::CutReadings::language_name);
+
+// The sentences of a text, each with its mark.
+std::vector<std::string> sentences(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t at = text.find("。"); at != std::string::npos; at = text.find("。", start)) {
+    out.push_back(text.substr(start, at + 3 - start));
+    start = at + 3;
+  }
+  if (start < text.size()) out.push_back(text.substr(start));
+  return out;
+}
+
+// Fed a sentence a call, every call succeeds and hands on the words of its
+// sentence; the stream says what one-shot synthesis says when the text is
+// within the limit of one request.
+void expect_each_sentence_with_its_call(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params,
+                                        const std::string& text, bool within_limit) {
+  const std::vector<std::string> pieces = sentences(text);
+  int failed = 0;
+  const std::vector<sx_test::Words> calls = sx_test::streamed_words_per_call(engine, params, pieces, &failed);
+  EXPECT_EQ(failed, 0) << text << ": " << ::testing::PrintToString(sx_test::take_error_messages());
+  size_t marks = 0, ended = 0;
+  sx_test::Words all;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    for (const std::string& w : calls[i]) marks += w == "。" ? 1 : 0;
+    all.insert(all.end(), calls[i].begin(), calls[i].end());
+    if (i < pieces.size() && pieces[i].size() >= 3 && pieces[i].compare(pieces[i].size() - 3, 3, "。") == 0) ++ended;
+    if (i < pieces.size()) {
+      EXPECT_EQ(marks, ended) << "after \"" << pieces[i] << "\" (call " << i << " of " << text.size() << " bytes)";
+      EXPECT_TRUE(calls[i].empty() || calls[i].back() == "。") << "call " << i << ": " << sx_test::joined(calls[i], " ");
+    }
+  }
+  if (within_limit) {
+    sx_test::Words whole;
+    ASSERT_TRUE(sx_test::one_shot_words(engine, params, text, &whole));
+    EXPECT_EQ(all, whole) << text;
+  }
+}
+
+TEST(JapaneseSentences, EachIsHandedOnWithTheCallThatEndsItHoweverLongTheReply) {
+  sx_vesk_t* engine = sx_test::generated_engine("ja");
+  ASSERT_NE(engine, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
+  sx_vesk_synthesize_params_t* params = nullptr;
+  ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+  const std::vector<std::string> shapes = {
+      "はい、3,000円です。", "予約は大切です。", "料金、1,500円です。", "はい、¥1,000です。",
+      "合計、USD 53です。", "はい、12,000です。", "確認、2,400円かかります。", "次に、9:00に行きます。"};
+  std::string text;
+  for (const std::string& s : shapes) {
+    text += s;
+    expect_each_sentence_with_its_call(engine, params, text, true);
+  }
+  // A reply of some 1,300 bytes, past the limit of one request.
+  int32_t limit = 0;
+  ASSERT_EQ(sx_vesk_max_character_limit(engine, &limit), SX_STATUS_SUCCESS);
+  text.clear();
+  for (size_t i = 0; text.size() < 1300; ++i) text += shapes[i % shapes.size()];
+  ASSERT_GT(text.size(), static_cast<size_t>(limit));
+  expect_each_sentence_with_its_call(engine, params, text, false);
+  sx_vesk_synthesize_params_delete(params);
+  sx_vesk_delete(engine);
+}
+
+// A custom pronunciation glued to the word before it, or left open at the
+// flush, is refused streamed as one-shot synthesis refuses the text: its
+// phoneme names are never read aloud.
+TEST(CustomPronunciationStreamed, FailsWhereOneShotFails) {
+  sx_vesk_t* engine = sx_test::generated_engine("en");
+  ASSERT_NE(engine, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
+  sx_vesk_synthesize_params_t* params = nullptr;
+  ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+  for (const char* text : {"The abc{GIF|JH IH F} is free.", "Open {GIF|JH IH", "A {GIF"}) {
+    sx_test::Reading whole;
+    EXPECT_FALSE(sx_test::one_shot_reading(engine, params, text, &whole)) << text;
+    sx_test::take_error_messages();
+    for (const sx_test::Cut& cut : sx_test::usual_cuts(text)) {
+      int failed = 0;
+      const sx_test::Words said = sx_test::streamed_words(engine, params, cut.pieces, &failed);
+      EXPECT_GE(failed, 1) << text << " (" << cut.name << ")";
+      for (const std::string& w : said) EXPECT_EQ(w.find("JH"), std::string::npos) << text << " (" << cut.name << ")";
+      sx_test::take_error_messages();
+    }
+  }
+  sx_vesk_synthesize_params_delete(params);
+  sx_vesk_delete(engine);
+}
+
+}  // namespace
