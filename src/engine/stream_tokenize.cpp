@@ -276,10 +276,12 @@ sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const ch
   if (!is_japanese_holder(holder)) {
     const sx_text_language_profile_t* profile = sx_text_language_profile(holder->language);
     const char separator = profile != nullptr ? profile->word_separator : ' ';
-    // Strictly, as one-shot synthesis: a custom pronunciation glued to the
-    // word before it, or one left open at the flush, is refused, never
-    // read as text (its phoneme names aloud).
-    const sx_status_t status = sx_text_tokenizer_tokenize(holder->tokenizer, text, separator, 1, 0, 0, 0, out_list);
+    // Groups strictly, as one-shot synthesis: a custom pronunciation glued
+    // to the word before it, or one left open at the flush, is refused,
+    // never read as text (its phoneme names aloud). A character the model
+    // cannot speak still reads as a space.
+    const sx_status_t status = sx_text_tokenizer_tokenize(holder->tokenizer, text, separator, 1,
+                                                          SX_TEXT_TOKENIZE_CLEAN_ONLY, 0, 0, out_list);
     if (status != kOk) SX_PUSH_TAG("44f537c");
     return status;
   }

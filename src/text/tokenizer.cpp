@@ -463,7 +463,8 @@ sx_status_t tokenize_basic(const sx_text_basic_tokenizer_t* context, const char*
     free(cleaned);
     return status;
   }
-  BasicTokenizer tokenizer(context, work, separator, keep_separators != 0, lenient != 0,
+  BasicTokenizer tokenizer(context, work, separator, keep_separators != 0,
+                           lenient != 0 && lenient != SX_TEXT_TOKENIZE_CLEAN_ONLY,
                            split_symbols != 0, quotes != 0, list);
   status = tokenizer.run();
   free(cleaned);

@@ -40,12 +40,18 @@ typedef struct sx_text_tokenizer_t {
   sx_text_japanese_tokenize_fn japanese_tokenize;
 } sx_text_tokenizer_t;
 
+/* The value of `lenient` that cleans the text but keeps groups strict. */
+#define SX_TEXT_TOKENIZE_CLEAN_ONLY 2
+
 /* Options of one call:
  *   separator: ASCII byte that ends a word (' ', '-', '~'), or 0 for none.
  *   keep_separators: a separator byte becomes a token of its own; also lets
  *     a leading space survive the input check.
  *   lenient: the input check cleans instead of failing; a malformed group is
  *     tokenised as plain text; brace counts are not compared.
+ *     SX_TEXT_TOKENIZE_CLEAN_ONLY (2): the input check cleans, but groups
+ *     are held to the strict rules (a stream reads characters it cannot
+ *     speak as a space and refuses a group as one-shot synthesis does).
  *   split_symbols: the language's split-off symbols become tokens.
  *   quotes: "'", U+2018 and U+2019 become tokens.
  * A text without tokens (empty after cleaning, or only cut characters)
