@@ -81,7 +81,8 @@ sx_status_t sx_text_plain_character(sx_text_language_t language, const char* cha
   if (profile != nullptr) {
     for (int32_t i = 0; i < profile->plain_form_count; ++i) {
       const sx_text_plain_form_t& form = profile->plain_forms[i];
-      if (strlen(form.written) == static_cast<size_t>(length) && memcmp(form.written, character, length) == 0) {
+      const size_t size = static_cast<size_t>(length);
+      if (strlen(form.written) == size && memcmp(form.written, character, size) == 0) {
         *out_length = static_cast<int32_t>(strlen(form.reads));
         memcpy(out, form.reads, static_cast<size_t>(*out_length));
         return SX_STATUS_SUCCESS;
