@@ -401,7 +401,8 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
 bool spaced_mobile_number(const sx_norm_language_t* settings, const sx_text_token_t* last, const char* leading) {
   const sx_text_token_t* group = last;
   for (int i = 0; i < 2; ++i) {
-    if (!digits_n(group->text, 3) || group->text[3] != '\0' || !one_space_between(settings, group->prev)) {
+    if (group == NULL || !digits_n(group->text, 3) || group->text[3] != '\0' ||
+        !one_space_between(settings, group->prev)) {
       return false;
     }
     group = group->prev->prev;
