@@ -480,10 +480,16 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
 
 namespace {
 
+/* Whether `token` is a cardinal, the language's own "1" among them. */
+bool is_cardinal(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  return token->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+         (settings->money.one != SX_TEXT_TOKEN_TYPE_NONE && token->type == settings->money.one);
+}
+
 /* Whether `token` is a number: a cardinal, a negative one or the digits
  * after a decimal mark. */
 bool is_number(const sx_norm_language_t* settings, const sx_text_token_t* token) {
-  return token != NULL && (token->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+  return token != NULL && (is_cardinal(settings, token) ||
                            token->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
                            token->type == settings->types.decimal_digits);
 }
@@ -491,7 +497,7 @@ bool is_number(const sx_norm_language_t* settings, const sx_text_token_t* token)
 /* Whether the number that ends at `last` reads as one before a scale: the
  * cardinal "1", or (where the language says so) one and some tenths. */
 bool number_is_one(const sx_norm_language_t* settings, const sx_text_token_t* last) {
-  if (last->type == SX_TEXT_TOKEN_TYPE_CARDINAL) return text_is(last, "1");
+  if (is_cardinal(settings, last)) return text_is(last, "1");
   if (last->type != settings->types.decimal_digits || !settings->money.below_two_is_one) return false;
   const sx_text_token_t* mark = last->prev;
   return mark != NULL && text_is(mark->prev, "1");
@@ -525,7 +531,10 @@ sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_t
     }
     if (row < 0) return SX_STATUS_SUCCESS;
     letters = sign;
-  } else if (scale->one == NULL || strlen(scale->written) < 2 || dotted(scale, token)) {
+  } else if (scale->one == NULL || dotted(scale, token) ||
+             (strlen(scale->written) < 2 && !(token->text[0] >= 'A' && token->text[0] <= 'Z'))) {
+    /* A lone small letter is a unit (5 m $ is metres); a capital before a
+     * sign is the scale (12,3 M $). */
     return SX_STATUS_SUCCESS;
   } else {
     /* Only before a sign or code: without one, 25 mi may be miles. */
