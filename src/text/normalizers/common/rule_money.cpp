@@ -302,9 +302,12 @@ size_t trailing_marks(const char* text) {
   return strlen(text) - end;
 }
 
+/* Whether `text` is one capital letter. */
+bool upper_letter(const char* text) { return text[0] >= 'A' && text[0] <= 'Z' && text[1] == '\0'; }
+
 /* A scale word or abbreviation set apart after `last`, or NULL; a lone
- * capital (5 M) is no scale there. A word glued to closing marks counts
- * without them (their length in *marks). */
+ * small letter (5 m) is no scale there. A word glued to closing marks
+ * counts without them (their length in *marks). */
 sx_text_token_t* spaced_scale(const sx_norm_language_t* settings, sx_text_token_t* last,
                               const sx_norm_money_scale_t** scale, size_t* marks) {
   *scale = NULL;
@@ -319,7 +322,11 @@ sx_text_token_t* spaced_scale(const sx_norm_language_t* settings, sx_text_token_
   memcpy(word, next->text, n - cut);
   word[n - cut] = '\0';
   const sx_norm_money_scale_t* found = money_scale(&settings->money, word);
-  if (found == NULL || (found->one != NULL && strlen(found->written) < 2)) return NULL;
+  /* A lone small letter may be a unit; a lone capital after an amount with
+   * its sign is the scale ($1.5 M). */
+  if (found == NULL || (found->one != NULL && strlen(found->written) < 2 && !upper_letter(word))) {
+    return NULL;
+  }
   *scale = found;
   *marks = cut;
   /* MIL MILLONES: a scale word set apart after a scale word. */
@@ -532,7 +539,7 @@ sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_t
     if (row < 0) return SX_STATUS_SUCCESS;
     letters = sign;
   } else if (scale->one == NULL || dotted(scale, token) ||
-             (strlen(scale->written) < 2 && !(token->text[0] >= 'A' && token->text[0] <= 'Z'))) {
+             (strlen(scale->written) < 2 && !upper_letter(token->text))) {
     /* A lone small letter is a unit (5 m $ is metres); a capital before a
      * sign is the scale (12,3 M $). */
     return SX_STATUS_SUCCESS;
