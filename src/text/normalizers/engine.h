@@ -182,6 +182,9 @@ typedef struct sx_norm_money_t {
    * number with no cents or groups is left as the word it may be
    * (PHP 8, COP 28). */
   const char* const* own_codes;
+  /* The language's own type for the cardinal "1", read as a number like
+   * any cardinal (Italian UN), or SX_TEXT_TOKEN_TYPE_NONE where it has none. */
+  int32_t one;
 } sx_norm_money_t;
 
 struct sx_norm_language_t {

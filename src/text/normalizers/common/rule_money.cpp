@@ -302,9 +302,12 @@ size_t trailing_marks(const char* text) {
   return strlen(text) - end;
 }
 
+/* Whether `text` is one capital letter. */
+bool upper_letter(const char* text) { return text[0] >= 'A' && text[0] <= 'Z' && text[1] == '\0'; }
+
 /* A scale word or abbreviation set apart after `last`, or NULL; a lone
- * capital (5 M) is no scale there. A word glued to closing marks counts
- * without them (their length in *marks). */
+ * small letter (5 m) is no scale there. A word glued to closing marks
+ * counts without them (their length in *marks). */
 sx_text_token_t* spaced_scale(const sx_norm_language_t* settings, sx_text_token_t* last,
                               const sx_norm_money_scale_t** scale, size_t* marks) {
   *scale = NULL;
@@ -319,7 +322,11 @@ sx_text_token_t* spaced_scale(const sx_norm_language_t* settings, sx_text_token_
   memcpy(word, next->text, n - cut);
   word[n - cut] = '\0';
   const sx_norm_money_scale_t* found = money_scale(&settings->money, word);
-  if (found == NULL || (found->one != NULL && strlen(found->written) < 2)) return NULL;
+  /* A lone small letter may be a unit; a lone capital after an amount with
+   * its sign is the scale ($1.5 M). */
+  if (found == NULL || (found->one != NULL && strlen(found->written) < 2 && !upper_letter(word))) {
+    return NULL;
+  }
   *scale = found;
   *marks = cut;
   /* MIL MILLONES: a scale word set apart after a scale word. */
@@ -480,10 +487,16 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
 
 namespace {
 
+/* Whether `token` is a cardinal, the language's own "1" among them. */
+bool is_cardinal(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  return token->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+         (settings->money.one != SX_TEXT_TOKEN_TYPE_NONE && token->type == settings->money.one);
+}
+
 /* Whether `token` is a number: a cardinal, a negative one or the digits
  * after a decimal mark. */
 bool is_number(const sx_norm_language_t* settings, const sx_text_token_t* token) {
-  return token != NULL && (token->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+  return token != NULL && (is_cardinal(settings, token) ||
                            token->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
                            token->type == settings->types.decimal_digits);
 }
@@ -491,7 +504,7 @@ bool is_number(const sx_norm_language_t* settings, const sx_text_token_t* token)
 /* Whether the number that ends at `last` reads as one before a scale: the
  * cardinal "1", or (where the language says so) one and some tenths. */
 bool number_is_one(const sx_norm_language_t* settings, const sx_text_token_t* last) {
-  if (last->type == SX_TEXT_TOKEN_TYPE_CARDINAL) return text_is(last, "1");
+  if (is_cardinal(settings, last)) return text_is(last, "1");
   if (last->type != settings->types.decimal_digits || !settings->money.below_two_is_one) return false;
   const sx_text_token_t* mark = last->prev;
   return mark != NULL && text_is(mark->prev, "1");
@@ -525,7 +538,10 @@ sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_t
     }
     if (row < 0) return SX_STATUS_SUCCESS;
     letters = sign;
-  } else if (scale->one == NULL || strlen(scale->written) < 2 || dotted(scale, token)) {
+  } else if (scale->one == NULL || dotted(scale, token) ||
+             (strlen(scale->written) < 2 && !upper_letter(token->text))) {
+    /* A lone small letter is a unit (5 m $ is metres); a capital before a
+     * sign is the scale (12,3 M $). */
     return SX_STATUS_SUCCESS;
   } else {
     /* Only before a sign or code: without one, 25 mi may be miles. */

@@ -285,6 +285,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .joiner = NULL,
             .joiner_elided = NULL,
             .own_codes = NULL,
+            .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
 };
 

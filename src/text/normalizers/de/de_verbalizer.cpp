@@ -46,6 +46,29 @@ bool counts_feminine(const sx_text_token_t* next) {
          sx_norm_de_currency_feminine[row];
 }
 
+/* The scale a token names (Million, Milliarde, Mio., Mrd.), or NULL. */
+const sx_norm_money_scale_t* scale_named(const sx_text_token_t* token) {
+  if (token == NULL) return NULL;
+  char written[16];
+  size_t n = strlen(token->text);
+  if (token->type == SX_NORM_DE_ABBREVIATION && n > 1 && token->text[n - 1] == '.') --n;
+  if (n == 0 || n >= sizeof written) return NULL;
+  memcpy(written, token->text, n);
+  written[n] = '\0';
+  const sx_norm_money_scale_t* scale = money_scale(&sx_norm_de_settings.money, written);
+  /* A plain word names a scale in full (Million); Mio names one only as
+   * the abbreviation with its ".". */
+  if (scale != NULL && scale->one != NULL && token->type != SX_NORM_DE_ABBREVIATION) return NULL;
+  return scale;
+}
+
+/* The scale a "1" counts: the scale word after it (EINE MILLION, EIN
+ * TAUSEND), or NULL. */
+const sx_norm_money_scale_t* counted_scale(const sx_text_token_t* one) {
+  if (one->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !text_is(one, "1")) return NULL;
+  return scale_named(sx_norm_de_after(one));
+}
+
 }  // namespace
 
 /* Rule 2: punctuation as written; a lone apostrophe as a double quote. */
@@ -67,9 +90,14 @@ static sx_status_t speak_cardinal(const sx_norm_verbalizer_t* verbalizer, sx_tex
   sx_norm_buffer_init(&words);
   const sx_text_token_t* next = sx_norm_de_after(token);
   int32_t next_type = type_of(next);
+  const sx_norm_money_scale_t* scale = counted_scale(token);
   if (next_type == SX_NORM_DE_UNIT || next_type == SX_NORM_DE_CURRENCY ||
       next_type == SX_NORM_DE_TIME_UHR) {
     sx_norm_de_amount_words(&words, token->text, strlen(token->text), counts_feminine(next));
+  } else if (scale != NULL) {
+    /* Million, Milliarde and Billion are feminine, Tausend is not. */
+    const char* word = scale->one != NULL ? scale->one : scale->written;
+    sx_norm_de_amount_words(&words, token->text, strlen(token->text), strcmp(word, "TAUSEND") != 0);
   } else {
     cardinal(&words, token->text, false);
   }
@@ -313,6 +341,12 @@ static sx_status_t speak_abbreviation(const sx_norm_verbalizer_t* verbalizer, sx
   int32_t row = token->word_index;
   if (token->type != SX_NORM_DE_ABBREVIATION || row < 0 || row >= SX_NORM_DE_ABBREVIATION_COUNT) {
     return SX_STATUS_SUCCESS;
+  }
+  /* A scale abbreviation after a "1" is said in the singular (1 Mio.). */
+  const sx_text_token_t* one = sx_norm_de_before(token);
+  const sx_norm_money_scale_t* scale = one != NULL ? counted_scale(one) : NULL;
+  if (scale != NULL && scale->one != NULL && sx_norm_de_after(one) == token) {
+    return speak_copy(token, scale->one, "85fb7ee");
   }
   return speak_copy(token, sx_norm_de_abbreviation_words[row], "85fb7ee");
 }

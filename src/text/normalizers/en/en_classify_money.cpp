@@ -118,8 +118,13 @@ static sx_status_t classify_money(const sx_norm_classifier_t* classifier, sx_tex
       }
     }
   } else if (row >= 0 && (size_t)length == n) {
-    /* A sign or code after an amount (5 USD). */
+    /* A sign or code after an amount (5 USD), or after its scale word
+     * (5 million USD). */
     sx_text_token_t* p = before(token);
+    if (p != NULL && p != token->prev && p->type != SX_NORM_EN_UNIT &&
+        sx_norm::money_scale(&sx_norm_en_settings.money, p->text) != NULL) {
+      p = before(p);
+    }
     if (p != NULL && (p->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
                       p->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
                       p->type == SX_NORM_EN_DECIMAL_DIGITS)) {

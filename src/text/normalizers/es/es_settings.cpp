@@ -253,6 +253,7 @@ const sx_norm_language_t sx_norm_es_settings = {
             .joiner = "DE",
             .joiner_elided = NULL,
             .own_codes = kOwnCodes,
+            .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
 };
 

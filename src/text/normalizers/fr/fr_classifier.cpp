@@ -47,6 +47,12 @@ sx_status_t sx_norm_es_mark_noun_gender(const sx_norm_classifier_t* classifier,
   if (status != SX_STATUS_SUCCESS) return status;
   int32_t list_number = sx_text_word_lists_find(classifier->context->word_lists, upper);
   free(upper);
+  if (list_number < 0) {
+    /* The scale words (MIL, MILLÓN, MILLONES) count as masculine nouns
+     * whatever the lexicon holds: UN MILLÓN, VEINTIÚN MIL. */
+    const sx_norm_money_scale_t* scale = sx_norm::money_scale(&classifier->settings->money, word);
+    if (scale != NULL && scale->one == NULL) list_number = 1;
+  }
   if (list_number < 0) return SX_STATUS_SUCCESS;
   give_gender(token, list_number);
   token->noun_mark = 1;

@@ -149,6 +149,12 @@ sx_status_t sx_norm_fr_classify_money(const sx_norm_classifier_t* classifier,
   money_rule_t rule = kMoney;
   rule.merge_digit_groups = sx_norm_fr_romance_of(classifier)->merge_digit_groups;
   sx_status_t status = classify_money(classifier, &rule, token, list);
+  /* An abbreviation read as its scale word (1 M€: MILLÓN) counts the
+   * number before it as the word does. */
+  if (status == SX_STATUS_SUCCESS && token->type == SX_TEXT_TOKEN_TYPE_WORD &&
+      money_scale(&classifier->settings->money, token->text) != NULL) {
+    status = sx_norm_fr_mark_gender_unless_month(classifier, token, token->text, 1);
+  }
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("19a9a48");
   return status;
 }

@@ -214,6 +214,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .joiner = "DE",
             .joiner_elided = "D'",
             .own_codes = NULL,
+            .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
 };
 

@@ -5,6 +5,7 @@
 
 #include "text/normalizer_helpers.h"
 #include "text/normalizers/common/phrase_end.h"
+#include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/it/it.h"
 #include "text/normalizers/it/it_types.h"
 
@@ -65,8 +66,23 @@ bool punctuation_exempt(const token_t* t, const sx_norm_rule_set_t* rules) {
          (listed(rules, SX_NORM_IT_RULE_DECIMAL) && is(t, ",") && is_number_or_one(prev));
 }
 
+// A scale after a number (2 mld, 2 MILIARDI), or the space after it, where
+// the phrase must wait: an abbreviation reads as its word only before a
+// sign, which may still come, and the word it became keeps its sign.
+bool scale_after_number(const token_t* t) {
+  const token_t* word = t->type == SX_NORM_IT_TYPE_SEPARATOR_SPACE ? t->prev : t;
+  if (word == nullptr) return false;
+  const sx_norm_money_scale_t* scale = sx_norm::money_scale(&sx_norm_it_settings.money, word->text);
+  if (scale == nullptr || !is_number_or_one(non_separator_before(word))) return false;
+  if (scale->one != nullptr) return true;
+  const token_t* next = word->next;
+  while (next != nullptr && next->type == SX_NORM_IT_TYPE_SEPARATOR_SPACE) next = next->next;
+  return next != nullptr && next->type == SX_NORM_IT_TYPE_CURRENCY;
+}
+
 bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
   const token_t* prev = t->prev;
+  if (scale_after_number(t)) return false;
   if (t->type == SX_NORM_IT_TYPE_SYMBOL) {
     return symbol_ends(t, rules, SX_NORM_IT_RULE_TELEPHONE, SX_NORM_IT_RULE_FRACTION);
   }

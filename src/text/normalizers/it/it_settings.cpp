@@ -220,6 +220,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .joiner = "DI",
             .joiner_elided = NULL,
             .own_codes = NULL,
+            .one = SX_NORM_IT_TYPE_ONE,
         },
 };
 

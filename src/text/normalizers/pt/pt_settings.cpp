@@ -206,6 +206,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .joiner = "DE",
             .joiner_elided = NULL,
             .own_codes = NULL,
+            .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
 };
 
