@@ -188,25 +188,28 @@ sx_status_t speak_amount(sx_text_token_t* token, const char* text, bool negative
   while (*text != '\0' && !(*text >= '0' && *text <= '9')) ++text;
   size_t amount = 0;
   while (text[amount] >= '0' && text[amount] <= '9') ++amount;
+  const char* cents = text[amount] == '.' ? text + amount + 1 : "";
+  size_t n = 0;
+  while (cents[n] >= '0' && cents[n] <= '9') ++n;
+  const bool with_cents = n > 0 && !(n >= 2 && cents[0] == '0' && cents[1] == '0');
+  if (with_cents && cents[0] == '0' && n > 1) {
+    ++cents;
+    --n;
+  }
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
   if (negative) sx_norm_buffer_append(&words, "마이너스 ");
-  sx_norm_ko_write_cardinal(&words, text, amount, false, false);
-  sx_norm_buffer_append(&words, " ");
-  sx_norm_buffer_append(&words, sx_norm_ko_currency_words[row]);
-  if (text[amount] == '.') {
-    const char* cents = text + amount + 1;
-    size_t n = 0;
-    while (cents[n] >= '0' && cents[n] <= '9') ++n;
-    if (n > 0 && !(n >= 2 && cents[0] == '0' && cents[1] == '0')) {
-      if (cents[0] == '0' && n > 1) {
-        ++cents;
-        --n;
-      }
-      sx_norm_buffer_append(&words, " ");
-      sx_norm_ko_write_cardinal(&words, cents, n, false, false);
-      sx_norm_buffer_word(&words, sx_norm_ko_minor_currency_words[row]);
-    }
+  /* Cents alone ($0.99) read as cents only. */
+  const char* minor = sx_norm_ko_minor_currency_words[row];
+  if (!with_cents || strspn(text, "0") < amount || minor[0] == '\0') {
+    sx_norm_ko_write_cardinal(&words, text, amount, false, false);
+    sx_norm_buffer_append(&words, " ");
+    sx_norm_buffer_append(&words, sx_norm_ko_currency_words[row]);
+    if (with_cents) sx_norm_buffer_append(&words, " ");
+  }
+  if (with_cents) {
+    sx_norm_ko_write_cardinal(&words, cents, n, false, false);
+    sx_norm_buffer_word(&words, minor);
   }
   return speak(token, &words, tag);
 }
