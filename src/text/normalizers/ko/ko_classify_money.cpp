@@ -41,6 +41,13 @@ const money_rule_t kMoney = {
     .alone = nullptr,
 };
 
+/* The last word of a currency's reading (원 of 한국 원). */
+const char* currency_last_word(int32_t row) {
+  const char* reading = sx_norm_ko_currency_words[row];
+  const char* space = strrchr(reading, ' ');
+  return space != NULL ? space + 1 : reading;
+}
+
 bool is_amount(const sx_text_token_t* token) {
   return token != NULL && (token->type == SX_NORM_KO_TYPE_MONEY || token->type == SX_NORM_KO_TYPE_NEGATIVE_MONEY);
 }
@@ -82,9 +89,7 @@ sx_status_t join_said_currency(const sx_norm_classifier_t* classifier, sx_text_t
   if (!is_amount(amount) || amount->word_index < 0 || amount->word_index >= SX_NORM_CURRENCY_COUNT) {
     return SX_STATUS_SUCCESS;
   }
-  const char* reading = sx_norm_ko_currency_words[amount->word_index];
-  const char* space = strrchr(reading, ' ');
-  const char* word = space != NULL ? space + 1 : reading;
+  const char* word = currency_last_word(amount->word_index);
   const size_t n = strlen(word);
   if (strncmp(token->text, word, n) != 0) return SX_STATUS_SUCCESS;
   *done = true;
@@ -93,31 +98,6 @@ sx_status_t join_said_currency(const sx_norm_classifier_t* classifier, sx_text_t
     status = join_into(amount, token, list, amount->text, amount->type, amount->word_index);
   }
   return status;
-}
-
-/* The scale characters a number may be written with (1만, 3천, 2억): at
- * most one of 십, 백 and 천, then at most one of 만, 억 and 조. Their byte
- * length at the start of `text` (0 for none) and the zeros they stand for. */
-size_t scale_run(const char* text, size_t* zeros) {
-  static const char* const kSmall[] = {"십", "백", "천"};
-  static const char* const kLarge[] = {"만", "억", "조"};
-  size_t n = 0;
-  *zeros = 0;
-  for (size_t i = 0; i < 3; ++i) {
-    if (strncmp(text, kSmall[i], strlen(kSmall[i])) == 0) {
-      n = strlen(kSmall[i]);
-      *zeros = i + 1;
-      break;
-    }
-  }
-  for (size_t i = 0; i < 3; ++i) {
-    if (strncmp(text + n, kLarge[i], strlen(kLarge[i])) == 0) {
-      n += strlen(kLarge[i]);
-      *zeros += 4 * (i + 1);
-      break;
-    }
-  }
-  return n;
 }
 
 /* A scale written right after the digits of a number or an amount (1만,
@@ -131,7 +111,7 @@ sx_status_t join_scale(sx_text_token_t* token, sx_text_token_list_t* list, bool*
     return SX_STATUS_SUCCESS;
   }
   size_t zeros = 0;
-  const size_t run = scale_run(token->text, &zeros);
+  const size_t run = sx_norm_ko_scale_run(token->text, &zeros);
   if (run == 0 || strncmp(token->text + run, "큼", strlen("큼")) == 0 ||
       strncmp(token->text, "조각", strlen("조각")) == 0) {
     return SX_STATUS_SUCCESS;
@@ -159,14 +139,106 @@ sx_status_t join_scale(sx_text_token_t* token, sx_text_token_list_t* list, bool*
   return status;
 }
 
+/* The currency row whose whole reading is `text` (원: ₩), or -1. */
+int32_t currency_read_as(const char* text) {
+  for (int32_t row = 0; row < SX_NORM_CURRENCY_COUNT; ++row) {
+    if (strcmp(sx_norm_ko_currency_words[row], text) == 0) return row;
+  }
+  return -1;
+}
+
+/* The time and count words a price is given per (월, 시간, 개, 명), the
+ * longer first: the byte length of the one `text` starts with, or 0. */
+size_t per_word_at(const char* text) {
+  static const char* const kWords[] = {"시간", "개월", "월", "년", "주", "일", "개", "명", "인", "회", "박", "건"};
+  for (const char* word : kWords) {
+    if (strncmp(text, word, strlen(word)) == 0) return strlen(word);
+  }
+  return 0;
+}
+
+/* A price per unit written with a "/" (₩10,000/월, $5/kg, 3,000원/kg):
+ * the "/" becomes the unit slash and the word after it the unit, which the
+ * verbaliser reads first with 당 (월당 만 원). An amount read as a number
+ * and a currency word (3,000원) becomes one amount first. */
+sx_status_t read_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                          sx_text_token_list_t* list, bool* done) {
+  sx_text_token_t* slash = token->prev;
+  if (!text_is(slash, "/") || slash->prev == NULL || is_separator(classifier->settings, slash->prev)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* amount = slash->prev;
+  const int32_t said = amount->type == SX_TEXT_TOKEN_TYPE_WORD ? currency_read_as(amount->text) : -1;
+  const sx_text_token_t* number = amount->prev;
+  if (!is_amount(amount) && !(said >= 0 && number != NULL && number->type == SX_TEXT_TOKEN_TYPE_CARDINAL)) {
+    return SX_STATUS_SUCCESS;
+  }
+  int32_t row = -1;
+  sx_status_t status = unit_row(classifier, token->text, &row);
+  const size_t word = row < 0 ? per_word_at(token->text) : 0;
+  if (status != SX_STATUS_SUCCESS || (row < 0 && word == 0)) return status;
+  /* 월입니다: the word the price is per, then what the sentence goes on
+   * with. */
+  if (word > 0) status = keep_first(token, list, word);
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (said >= 0) {
+    sx_norm_buffer_t text;
+    sx_norm_buffer_init(&text);
+    sx_norm_buffer_append(&text, sx_norm_currency_signs[said]);
+    sx_norm_buffer_append(&text, number->text);
+    status = sx_norm_buffer_status(&text);
+    if (status == SX_STATUS_SUCCESS) {
+      status = join_into(amount->prev, amount, list, text.data, SX_NORM_KO_TYPE_MONEY, said);
+    }
+    sx_norm_buffer_free(&text);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  slash->type = SX_NORM_KO_TYPE_UNIT_PER;
+  token->type = SX_NORM_KO_TYPE_UNIT;
+  token->word_index = row;
+  *done = true;
+  return SX_STATUS_SUCCESS;
+}
+
 }  // namespace
+
+size_t sx_norm_ko_scale_run(const char* text, size_t* zeros) {
+  static const char* const kSmall[] = {"십", "백", "천"};
+  static const char* const kLarge[] = {"만", "억", "조"};
+  size_t n = 0;
+  *zeros = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    if (strncmp(text, kSmall[i], strlen(kSmall[i])) == 0) {
+      n = strlen(kSmall[i]);
+      *zeros = i + 1;
+      break;
+    }
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    if (strncmp(text + n, kLarge[i], strlen(kLarge[i])) == 0) {
+      n += strlen(kLarge[i]);
+      *zeros += 4 * (i + 1);
+      break;
+    }
+  }
+  return n;
+}
+
+size_t sx_norm_ko_currency_word_at(const char* text) {
+  for (int32_t row = 0; row < SX_NORM_CURRENCY_COUNT; ++row) {
+    const char* word = currency_last_word(row);
+    if (word[0] != '\0' && strncmp(text, word, strlen(word)) == 0) return strlen(word);
+  }
+  return 0;
+}
 
 sx_status_t sx_norm_ko_classify_money(const sx_norm_classifier_t* classifier,
                                       sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
   bool done = false;
   sx_status_t status = SX_STATUS_SUCCESS;
-  if (token->type == SX_TEXT_TOKEN_TYPE_WORD) {
+  status = read_per_unit(classifier, token, list, &done);
+  if (status == SX_STATUS_SUCCESS && !done && token->type == SX_TEXT_TOKEN_TYPE_WORD) {
     status = join_scale(token, list, &done);
     if (status == SX_STATUS_SUCCESS && !done) status = join_said_currency(classifier, token, list, &done);
   }

@@ -118,11 +118,84 @@ static sx_status_t dashed_number_before_hangul(const char* text, size_t* boundar
   return status;
 }
 
+/* The range marks a range of amounts is written with. */
+static size_t range_mark_at(const char* text) {
+  static const char* const kMarks[] = {"~", "-", "\xE2\x80\x93", "\xE3\x80\x9C", "\xEF\xBD\x9E"};
+  for (const char* mark : kMarks) {
+    if (strncmp(text, mark, strlen(mark)) == 0) return strlen(mark);
+  }
+  return 0;
+}
+
+/* One side of a range of amounts: a sign or code, then digits (with the
+ * "," and "." of groups and cents), then a scale (만) and whatever the
+ * word goes on with. Whether it has digits; *sign and *scale say whether
+ * the sign and the scale were there, *rest where the rest begins. */
+static bool amount_side(const char* text, bool* sign, bool* scale, const char** rest) {
+  int32_t length = 0;
+  *sign = sx_norm_currency_prefix(text, &length) >= 0;
+  const char* p = *sign ? text + length : text;
+  if (!(*p >= '0' && *p <= '9')) return false;
+  while ((*p >= '0' && *p <= '9') || ((*p == ',' || *p == '.') && p[1] >= '0' && p[1] <= '9')) ++p;
+  size_t zeros = 0;
+  const size_t run = sx_norm_ko_scale_run(p, &zeros);
+  *scale = run > 0;
+  *rest = p + run;
+  return true;
+}
+
+/* A range of amounts written as one word (₩10,000~₩20,000, $10-$20,
+ * 1만~2만 원, 10~20원): the byte offset of its one range mark and the
+ * mark's length in *length, or 0 when the text is no such range. An
+ * amount needs a sign, a scale or a currency word after it; a range of
+ * plain numbers is left to the other rules. */
+static size_t amount_range_mark(const char* text, size_t* length) {
+  *length = 0;
+  size_t at = 0;
+  for (size_t p = 0; text[p] != '\0'; ++p) {
+    const size_t n = range_mark_at(text + p);
+    if (n == 0) continue;
+    if (*length != 0) return 0;
+    at = p;
+    *length = n;
+  }
+  if (*length == 0 || at == 0) return 0;
+  char left[64];
+  if (at >= sizeof left) return 0;
+  memcpy(left, text, at);
+  left[at] = '\0';
+  bool left_sign = false, left_scale = false, right_sign = false, right_scale = false;
+  const char* left_rest = NULL;
+  const char* right_rest = NULL;
+  if (!amount_side(left, &left_sign, &left_scale, &left_rest) || left_rest[0] != '\0' ||
+      !amount_side(text + at + *length, &right_sign, &right_scale, &right_rest)) {
+    return 0;
+  }
+  if (left_sign || right_sign || left_scale || right_scale || sx_norm_ko_currency_word_at(right_rest) > 0) {
+    return at;
+  }
+  return 0;
+}
+
 /* The Korean split choice: a telephone number glued to Hangul is cut off
  * first; then the common one (symbols, "-", "~"); failing
  * that, a currency sign before Hangul or a script boundary cuts the token at a "-" put in at the boundary. */
 static sx_status_t ko_split_choice(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                                    char* separator, int* split_symbols, char** text_to_cut) {
+  size_t range_mark = 0;
+  const size_t at = amount_range_mark(token->text, &range_mark);
+  if (at > 0) {
+    /* The range mark stays, as a word of its own: "₩10,000 ~ ₩20,000". */
+    const size_t length = strlen(token->text);
+    char* cut = (char*)sx_vesk_malloc(length + 4);
+    if (cut == NULL) return sx_text_report_out_of_memory();
+    memcpy(cut, token->text, at);
+    memcpy(cut + at, " ~ ", 3);
+    memcpy(cut + at + 3, token->text + at + range_mark, length - at - range_mark + 1);
+    *separator = ' ';
+    *text_to_cut = cut;
+    return SX_STATUS_SUCCESS;
+  }
   size_t boundary = 0;
   sx_status_t status = dashed_number_before_hangul(token->text, &boundary);
   /* the number keeps its dashes: the cut is a space put in at the boundary */
@@ -152,7 +225,7 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_ko_rule_punctuation,   /*  2 punctuation */
     sx_norm_ko_classify_number,    /*  3 number */
     sx_norm_rule_negative,         /*  4 negative */
-    sx_norm_rule_range,            /*  5 range */
+    sx_norm_ko_rule_range,         /*  5 range */
     sx_norm_rule_symbol,           /*  6 symbol */
     sx_norm_ko_rule_decimal,       /*  7 decimal */
     sx_norm_ko_rule_units,         /*  8 unit */
