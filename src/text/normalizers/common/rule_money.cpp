@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "base/error.h"
+#include "base/memory.h"
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/tables.h"
@@ -652,6 +653,54 @@ size_t digits_before_slash(const char* text) {
 }
 
 }  // namespace
+
+namespace {
+
+/* The byte length of the range mark that begins `text`, or 0. */
+size_t range_mark_at(const char* text) {
+  static const char* const kMarks[] = {"~", "-", "\xE2\x80\x93", "\xE3\x80\x9C", "\xEF\xBD\x9E"};
+  for (const char* mark : kMarks) {
+    if (strncmp(text, mark, strlen(mark)) == 0) return strlen(mark);
+  }
+  return 0;
+}
+
+}  // namespace
+
+const char* amount_digits(const char* text, bool* sign) {
+  int32_t length = 0;
+  *sign = sx_norm_currency_prefix(text, &length) >= 0;
+  const char* p = *sign ? text + length : text;
+  if (!(*p >= '0' && *p <= '9')) return NULL;
+  while ((*p >= '0' && *p <= '9') || ((*p == ',' || *p == '.') && p[1] >= '0' && p[1] <= '9')) ++p;
+  return p;
+}
+
+sx_status_t cut_amount_range(const char* text, bool (*is_range)(const char* left, const char* right),
+                             char** cut) {
+  *cut = NULL;
+  size_t at = 0, mark = 0;
+  for (size_t p = 0; text[p] != '\0'; ++p) {
+    const size_t n = range_mark_at(text + p);
+    if (n == 0) continue;
+    if (mark != 0) return SX_STATUS_SUCCESS;
+    at = p;
+    mark = n;
+  }
+  char left[64];
+  if (mark == 0 || at == 0 || at >= sizeof left) return SX_STATUS_SUCCESS;
+  memcpy(left, text, at);
+  left[at] = '\0';
+  if (!is_range(left, text + at + mark)) return SX_STATUS_SUCCESS;
+  const size_t length = strlen(text);
+  char* out = (char*)sx_vesk_malloc(length + 4);
+  if (out == NULL) return sx_text_report_out_of_memory();
+  memcpy(out, text, at);
+  memcpy(out + at, " ~ ", 3);
+  memcpy(out + at + 3, text + at + mark, length - at - mark + 1);
+  *cut = out;
+  return SX_STATUS_SUCCESS;
+}
 
 sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                               sx_text_token_list_t* list, const char* const* signs, int32_t count,

@@ -52,22 +52,6 @@ bool is_amount(const sx_text_token_t* token) {
   return token != NULL && (token->type == SX_NORM_KO_TYPE_MONEY || token->type == SX_NORM_KO_TYPE_NEGATIVE_MONEY);
 }
 
-/* Joins `first` .. `token` into `token`, which reads `text` as a token of
- * `type` and table row `row`. */
-sx_status_t join_into(sx_text_token_t* first, sx_text_token_t* token, sx_text_token_list_t* list,
-                      const char* text, int32_t type, int32_t row) {
-  sx_norm_buffer_t copy;
-  sx_norm_buffer_init(&copy);
-  sx_norm_buffer_append(&copy, text);
-  sx_status_t status = sx_norm_buffer_status(&copy);
-  if (status == SX_STATUS_SUCCESS) status = join_as_written(first, token, list, copy.data);
-  sx_norm_buffer_free(&copy);
-  if (status != SX_STATUS_SUCCESS) return status;
-  token->type = type;
-  token->word_index = row;
-  return SX_STATUS_SUCCESS;
-}
-
 /* Cuts `token` after its first `n` bytes when more follows them. */
 sx_status_t keep_first(sx_text_token_t* token, sx_text_token_list_t* list, size_t n) {
   if (token->text[n] == '\0') return SX_STATUS_SUCCESS;
@@ -80,13 +64,15 @@ sx_status_t keep_first(sx_text_token_t* token, sx_text_token_list_t* list, size_
 }
 
 /* The currency word written again after an amount that says it (₩10,000원,
- * $10달러, $ 10 달러입니다): the word, or the start of a word, that is the
+ * $10달러, $ 10 달러입니다, $2억 달러): the word, or the start of a word, that is the
  * last word of the amount's currency reading goes into the amount, so the
  * currency is said once. */
 sx_status_t join_said_currency(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                sx_text_token_list_t* list, bool* done) {
   sx_text_token_t* amount = before(classifier->settings, token);
-  if (!is_amount(amount) || amount->word_index < 0 || amount->word_index >= SX_NORM_CURRENCY_COUNT) {
+  /* The amount, or the sign read after its amount and scale ($2억 달러). */
+  if (amount == NULL || !(is_amount(amount) || amount->type == SX_NORM_KO_TYPE_CURRENCY) ||
+      amount->word_index < 0 || amount->word_index >= SX_NORM_CURRENCY_COUNT) {
     return SX_STATUS_SUCCESS;
   }
   const char* word = currency_last_word(amount->word_index);
@@ -95,7 +81,7 @@ sx_status_t join_said_currency(const sx_norm_classifier_t* classifier, sx_text_t
   *done = true;
   sx_status_t status = keep_first(token, list, n);
   if (status == SX_STATUS_SUCCESS) {
-    status = join_into(amount, token, list, amount->text, amount->type, amount->word_index);
+    status = join_amount(amount, token, list, amount->text, amount->type, amount->word_index);
   }
   return status;
 }
@@ -133,7 +119,7 @@ sx_status_t join_scale(sx_text_token_t* token, sx_text_token_list_t* list, bool*
   sx_status_t status = sx_norm_buffer_status(&joined);
   if (status == SX_STATUS_SUCCESS) status = keep_first(token, list, run);
   if (status == SX_STATUS_SUCCESS) {
-    status = join_into(number, token, list, joined.data, number->type, number->word_index);
+    status = join_amount(number, token, list, joined.data, number->type, number->word_index);
   }
   sx_norm_buffer_free(&joined);
   return status;
@@ -188,7 +174,7 @@ sx_status_t read_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_
     sx_norm_buffer_append(&text, number->text);
     status = sx_norm_buffer_status(&text);
     if (status == SX_STATUS_SUCCESS) {
-      status = join_into(amount->prev, amount, list, text.data, SX_NORM_KO_TYPE_MONEY, said);
+      status = join_amount(amount->prev, amount, list, text.data, SX_NORM_KO_TYPE_MONEY, said);
     }
     sx_norm_buffer_free(&text);
     if (status != SX_STATUS_SUCCESS) return status;

@@ -118,25 +118,12 @@ static sx_status_t dashed_number_before_hangul(const char* text, size_t* boundar
   return status;
 }
 
-/* The range marks a range of amounts is written with. */
-static size_t range_mark_at(const char* text) {
-  static const char* const kMarks[] = {"~", "-", "\xE2\x80\x93", "\xE3\x80\x9C", "\xEF\xBD\x9E"};
-  for (const char* mark : kMarks) {
-    if (strncmp(text, mark, strlen(mark)) == 0) return strlen(mark);
-  }
-  return 0;
-}
-
-/* One side of a range of amounts: a sign or code, then digits (with the
- * "," and "." of groups and cents), then a scale (만) and whatever the
- * word goes on with. Whether it has digits; *sign and *scale say whether
- * the sign and the scale were there, *rest where the rest begins. */
+/* One side of a range of amounts: an amount (a sign or code, digits)
+ * then a scale (만) and whatever the word goes on with. *scale says
+ * whether the scale was there, *rest where the rest begins. */
 static bool amount_side(const char* text, bool* sign, bool* scale, const char** rest) {
-  int32_t length = 0;
-  *sign = sx_norm_currency_prefix(text, &length) >= 0;
-  const char* p = *sign ? text + length : text;
-  if (!(*p >= '0' && *p <= '9')) return false;
-  while ((*p >= '0' && *p <= '9') || ((*p == ',' || *p == '.') && p[1] >= '0' && p[1] <= '9')) ++p;
+  const char* p = sx_norm::amount_digits(text, sign);
+  if (p == NULL) return false;
   size_t zeros = 0;
   const size_t run = sx_norm_ko_scale_run(p, &zeros);
   *scale = run > 0;
@@ -144,37 +131,19 @@ static bool amount_side(const char* text, bool* sign, bool* scale, const char** 
   return true;
 }
 
-/* A range of amounts written as one word (₩10,000~₩20,000, $10-$20,
- * 1만~2만 원, 10~20원): the byte offset of its one range mark and the
- * mark's length in *length, or 0 when the text is no such range. An
- * amount needs a sign, a scale or a currency word after it; a range of
- * plain numbers is left to the other rules. */
-static size_t amount_range_mark(const char* text, size_t* length) {
-  *length = 0;
-  size_t at = 0;
-  for (size_t p = 0; text[p] != '\0'; ++p) {
-    const size_t n = range_mark_at(text + p);
-    if (n == 0) continue;
-    if (*length != 0) return 0;
-    at = p;
-    *length = n;
-  }
-  if (*length == 0 || at == 0) return 0;
-  char left[64];
-  if (at >= sizeof left) return 0;
-  memcpy(left, text, at);
-  left[at] = '\0';
+/* Whether two sides make a range of amounts (₩10,000~₩20,000, $10-$20,
+ * 1만~2만 원, 10~20원): the left an amount alone, the right one that a
+ * word may follow. An amount needs a sign, a scale or a currency word
+ * after it; a range of plain numbers is left to the other rules. */
+static bool amount_range(const char* left, const char* right) {
   bool left_sign = false, left_scale = false, right_sign = false, right_scale = false;
   const char* left_rest = NULL;
   const char* right_rest = NULL;
   if (!amount_side(left, &left_sign, &left_scale, &left_rest) || left_rest[0] != '\0' ||
-      !amount_side(text + at + *length, &right_sign, &right_scale, &right_rest)) {
-    return 0;
+      !amount_side(right, &right_sign, &right_scale, &right_rest)) {
+    return false;
   }
-  if (left_sign || right_sign || left_scale || right_scale || sx_norm_ko_currency_word_at(right_rest) > 0) {
-    return at;
-  }
-  return 0;
+  return left_sign || right_sign || left_scale || right_scale || sx_norm_ko_currency_word_at(right_rest) > 0;
 }
 
 /* The Korean split choice: a telephone number glued to Hangul is cut off
@@ -182,22 +151,14 @@ static size_t amount_range_mark(const char* text, size_t* length) {
  * that, a currency sign before Hangul or a script boundary cuts the token at a "-" put in at the boundary. */
 static sx_status_t ko_split_choice(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                                    char* separator, int* split_symbols, char** text_to_cut) {
-  size_t range_mark = 0;
-  const size_t at = amount_range_mark(token->text, &range_mark);
-  if (at > 0) {
-    /* The range mark stays, as a word of its own: "₩10,000 ~ ₩20,000". */
-    const size_t length = strlen(token->text);
-    char* cut = (char*)sx_vesk_malloc(length + 4);
-    if (cut == NULL) return sx_text_report_out_of_memory();
-    memcpy(cut, token->text, at);
-    memcpy(cut + at, " ~ ", 3);
-    memcpy(cut + at + 3, token->text + at + range_mark, length - at - range_mark + 1);
-    *separator = ' ';
-    *text_to_cut = cut;
-    return SX_STATUS_SUCCESS;
+  /* A range of amounts keeps its mark, as a word of its own. */
+  sx_status_t status = sx_norm::cut_amount_range(token->text, amount_range, text_to_cut);
+  if (status != SX_STATUS_SUCCESS || *text_to_cut != NULL) {
+    *separator = *text_to_cut != NULL ? ' ' : 0;
+    return status;
   }
   size_t boundary = 0;
-  sx_status_t status = dashed_number_before_hangul(token->text, &boundary);
+  status = dashed_number_before_hangul(token->text, &boundary);
   /* the number keeps its dashes: the cut is a space put in at the boundary */
   const char mark = boundary != 0 ? ' ' : '-';
   if (status == SX_STATUS_SUCCESS && boundary == 0) {
@@ -311,6 +272,19 @@ static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_KO_TYPE_
 static const int32_t kSpelledTypes[] = {SX_NORM_KO_TYPE_ALPHANUMERIC, SX_NORM_KO_TYPE_WEB_WORD, SX_NORM_KO_TYPE_INITIAL,
                                         SX_NORM_KO_TYPE_SPELL};
 
+/* Scale words and letters written after an amount with a sign or code
+ * ($1.5M, $5 million): read in Korean words, before the currency. The
+ * Korean scales (만, 억, 조) then join the number (ko_classify_money):
+ * $2억 reads 이억 달러. */
+static const sx_norm_money_scale_t kMoneyScales[] = {
+    {"만", "만", "만", false, false},       {"억", "억", "억", false, false},
+    {"조", "조", "조", false, false},
+    {"THOUSAND", "천", "천", false, false}, {"MILLION", "백만", "백만", false, false},
+    {"BILLION", "십억", "십억", false, false}, {"TRILLION", "조", "조", false, false},
+    {"K", "천", "천", false, false},        {"M", "백만", "백만", false, false},
+    {"MN", "백만", "백만", false, false},    {"B", "십억", "십억", false, false},
+    {"BN", "십억", "십억", false, false},    {"TN", "조", "조", false, false},
+};
 
 const sx_norm_language_t sx_norm_ko_settings = {
     .language = SX_TEXT_LANGUAGE_KO,
@@ -382,8 +356,8 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .negative_money = SX_NORM_KO_TYPE_NEGATIVE_MONEY,
             .currency = SX_NORM_KO_TYPE_CURRENCY,
             .decimal_mark = ".",
-            .scales = NULL,
-            .scale_count = 0,
+            .scales = kMoneyScales,
+            .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
             .below_two_is_one = false,
             .joiner = NULL,
             .joiner_elided = NULL,
