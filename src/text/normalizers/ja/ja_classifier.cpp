@@ -489,6 +489,8 @@ static bool bracketed_number(const sx_norm_classifier_t* classifier, sx_text_tok
  * counter or unit right after a number (9時, 1000円, 1日, 9:00). */
 static bool amount_or_counted(const sx_norm_classifier_t* classifier, const sx_text_token_t* token) {
   if (token == NULL || token->text[0] == '\0') return false;
+  /* the sign read after an amount and its scale (€5万〜10€: 5, マン, €) */
+  if (token->type == SX_NORM_JA_TYPE_CURRENCY) return true;
   if (is_digit(token->text[0]) || is_digit(token->text[strlen(token->text) - 1])) return true;
   const sx_text_token_t* number = before(classifier->settings, token);
   return number != NULL && number->text[0] != '\0' && is_digit(number->text[strlen(number->text) - 1]);

@@ -102,13 +102,16 @@ sx_status_t join_scale(sx_text_token_t* token, sx_text_token_list_t* list, bool*
       strncmp(token->text, "조각", strlen("조각")) == 0) {
     return SX_STATUS_SUCCESS;
   }
-  /* The digits end the number's text: no cents (1.50), no leading 0. */
+  /* The digits end the number's text: no decimals (1.50, $1 . 5), no
+   * leading 0. */
   const char* text = number->text;
   size_t start = strlen(text);
   while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
   const size_t count = strlen(text) - start;
-  if (count == 0 || text[start] == '0' || count + zeros > 18 ||
-      (start > 0 && text[start - 1] == '.')) {
+  const sx_text_token_t* mark = number->prev;
+  const bool decimals = (start > 0 && text[start - 1] == '.') ||
+                        (start == 0 && text_is(mark, ".") && !mark->space_follows);
+  if (count == 0 || text[start] == '0' || count + zeros > 18 || decimals) {
     return SX_STATUS_SUCCESS;
   }
   *done = true;
@@ -133,12 +136,20 @@ int32_t currency_read_as(const char* text) {
   return -1;
 }
 
-/* The time and count words a price is given per (월, 시간, 개, 명), the
- * longer first: the byte length of the one `text` starts with, or 0. */
+/* The time and count words a price is given per (월, 시간, 개, 명): the
+ * byte length of the one `text` starts with, when the word ends there or
+ * an ending of the sentence follows it (월입니다); else 0. */
 size_t per_word_at(const char* text) {
-  static const char* const kWords[] = {"시간", "개월", "월", "년", "주", "일", "개", "명", "인", "회", "박", "건"};
+  static const char* const kWords[] = {"시간", "개월", "인분", "월", "년", "주", "일", "개", "명", "인", "회", "박", "건"};
+  static const char* const kEndings[] = {"입니다", "이에요", "예요", "이며", "이고", "이다", "부터", "까지", "에", "요"};
   for (const char* word : kWords) {
-    if (strncmp(text, word, strlen(word)) == 0) return strlen(word);
+    const size_t n = strlen(word);
+    if (strncmp(text, word, n) != 0) continue;
+    if (text[n] == '\0') return n;
+    for (const char* ending : kEndings) {
+      if (strcmp(text + n, ending) == 0) return n;
+    }
+    return 0;
   }
   return 0;
 }
@@ -207,7 +218,11 @@ size_t sx_norm_ko_scale_run(const char* text, size_t* zeros) {
       break;
     }
   }
-  return n;
+  /* 천천히 (slowly) is a word, no scale. */
+  size_t more = 0;
+  for (const char* scale : kSmall) more += strncmp(text + n, scale, strlen(scale)) == 0 ? 1 : 0;
+  for (const char* scale : kLarge) more += strncmp(text + n, scale, strlen(scale)) == 0 ? 1 : 0;
+  return more > 0 ? 0 : n;
 }
 
 size_t sx_norm_ko_currency_word_at(const char* text) {
