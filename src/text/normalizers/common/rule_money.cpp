@@ -489,6 +489,18 @@ bool is_number(const sx_norm_language_t* settings, const sx_text_token_t* token)
                            token->type == settings->types.decimal_digits);
 }
 
+/* Whether `text` is a scale as written or as the words it reads. */
+bool said_scale(const sx_norm_money_t* money, const char* text) {
+  for (int32_t i = 0; i < money->scale_count; ++i) {
+    const sx_norm_money_scale_t* scale = &money->scales[i];
+    if (same_letters(scale->written, text) || (scale->one != NULL && strcmp(scale->one, text) == 0) ||
+        (scale->many != NULL && strcmp(scale->many, text) == 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 /* Whether the number that ends at `last` reads as one before a scale: the
  * cardinal "1", or (where the language says so) one and some tenths. */
 bool number_is_one(const sx_norm_language_t* settings, const sx_text_token_t* last) {
@@ -838,7 +850,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 /* Digits followed by a currency sign or code that ends the text: walks the
  * characters after the first; at each non-digit, the first key that begins
  * there must end the text (an earlier end refuses the text); characters
- * where no key begins are passed over. The key's row in *row (-1: none). A
+ * where no key begins are passed over, but a range mark ("~", "-") refuses
+ * the text. The key's row in *row (-1: none). A
  * byte that begins no character: 111, "0805f91", status 3. */
 sx_status_t currency_after_digits(const char* text, int32_t* row) {
   *row = -1;
@@ -852,6 +865,8 @@ sx_status_t currency_after_digits(const char* text, int32_t* row) {
       return SX_STATUS_INVALID_ARGUMENT;
     }
     if (!is_digit(*p)) {
+      /* 5~10$ is a range, no amount. */
+      if (*p == '~' || *p == '-') refused = true;
       int32_t key_length = 0;
       const int32_t key = sx_norm_currency_prefix(p, &key_length);
       if (key >= 0) {
@@ -971,14 +986,15 @@ sx_status_t classify_point_money(const sx_norm_classifier_t* classifier, const m
       }
     }
   }
-  /* 5. A currency alone after an amount. */
+  /* 5. A currency alone after an amount, or after an amount and its
+   * scale word (5 万 €). */
   const int32_t alone = sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, text);
-  const sx_text_token_t* p = before(classifier->settings, token);
-  if (alone >= 0 && p != NULL &&
-      (p->type == SX_TEXT_TOKEN_TYPE_CARDINAL || p->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
-       p->type == classifier->settings->types.decimal_digits)) {
-    set_money(token, rule->currency, alone);
+  const sx_norm_language_t* settings = classifier->settings;
+  const sx_text_token_t* p = before(settings, token);
+  if (p != NULL && p->type == SX_TEXT_TOKEN_TYPE_WORD && said_scale(&settings->money, p->text)) {
+    p = before(settings, p);
   }
+  if (alone >= 0 && is_number(settings, p)) set_money(token, rule->currency, alone);
   return SX_STATUS_SUCCESS;
 }
 

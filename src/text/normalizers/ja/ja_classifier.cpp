@@ -519,8 +519,12 @@ sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx
     return status;
   }
   const sx_text_token_t* left = before(classifier->settings, token);
-  if (digits(token->text + 1) && amount_or_counted(classifier, left)) {
-    /* the analyser keeps the dash with the number after it (9時, 〜17, 時) */
+  int32_t row = -1;
+  size_t sign_length = 0;
+  if ((digits(token->text + 1) || ends_in_currency(token->text + 1, &row, &sign_length)) &&
+      amount_or_counted(classifier, left)) {
+    /* the analyser keeps the dash with the number after it (9時, 〜17, 時;
+     * 〜10€) */
     status = split_at(token, list, 1);
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("add9a70");

@@ -16,12 +16,17 @@
 #include "text/utf8.h"
 
 /* Whether two sides make a range of amounts with a sign ($10~$20,
- * ¥1,000-¥2,000): an amount alone on the left, and one on the right. */
+ * ¥1,000-¥2,000, 5€~10€, 5~10€): an amount alone on the left, with its
+ * sign before or after it, and one on the right. */
 static bool amount_range(const char* left, const char* right) {
   bool left_sign = false, right_sign = false;
+  int32_t row = -1;
+  size_t sign = 0;
   const char* rest = sx_norm::amount_digits(left, &left_sign);
-  return rest != NULL && rest[0] == '\0' && sx_norm::amount_digits(right, &right_sign) != NULL &&
-         (left_sign || right_sign);
+  const bool sign_after = sx_norm::ends_in_currency(left, &row, &sign);
+  const bool right_after = sx_norm::ends_in_currency(right, &row, &sign);
+  return rest != NULL && (rest[0] == '\0' || sign_after) && sx_norm::amount_digits(right, &right_sign) != NULL &&
+         (left_sign || sign_after || right_sign || right_after);
 }
 
 /* The Japanese split choice: a range of amounts keeps its mark, as a word

@@ -132,18 +132,24 @@ static bool amount_side(const char* text, bool* sign, bool* scale, const char** 
 }
 
 /* Whether two sides make a range of amounts (₩10,000~₩20,000, $10-$20,
- * 1만~2만 원, 10~20원): the left an amount alone, the right one that a
+ * 5$~10$, 1만~2만 원, 10~20원): the left an amount alone (its sign before
+ * or after it), the right one that a
  * word may follow. An amount needs a sign, a scale or a currency word
  * after it; a range of plain numbers is left to the other rules. */
 static bool amount_range(const char* left, const char* right) {
   bool left_sign = false, left_scale = false, right_sign = false, right_scale = false;
   const char* left_rest = NULL;
   const char* right_rest = NULL;
-  if (!amount_side(left, &left_sign, &left_scale, &left_rest) || left_rest[0] != '\0' ||
+  int32_t row = -1;
+  size_t sign = 0;
+  const bool sign_after = sx_norm::ends_in_currency(left, &row, &sign);
+  if (!amount_side(left, &left_sign, &left_scale, &left_rest) || (left_rest[0] != '\0' && !sign_after) ||
       !amount_side(right, &right_sign, &right_scale, &right_rest)) {
     return false;
   }
-  return left_sign || right_sign || left_scale || right_scale || sx_norm_ko_currency_word_at(right_rest) > 0;
+  left_sign = left_sign || sign_after;
+  return left_sign || right_sign || left_scale || right_scale || sx_norm_ko_currency_word_at(right_rest) > 0 ||
+         sx_norm::ends_in_currency(right, &row, &sign);
 }
 
 /* The Korean split choice: a telephone number glued to Hangul is cut off
