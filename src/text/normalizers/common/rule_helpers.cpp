@@ -512,9 +512,22 @@ sx_status_t merge_amount(sx_text_token_t* first, sx_text_token_t* token,
     if (t == token) break;
   }
   sx_status_t status = sx_norm_buffer_status(&text);
-  sx_text_token_t* merged = NULL;
-  if (status == SX_STATUS_SUCCESS) status = sx_text_token_list_join(list, text.data, first, token, &merged);
+  if (status == SX_STATUS_SUCCESS) {
+    status = join_amount(first, token, list, text.data, type, row);
+  } else {
+    SX_PUSH_TAG("1f77f01");
+  }
   sx_norm_buffer_free(&text);
+  return status;
+}
+
+sx_status_t join_amount(sx_text_token_t* first, sx_text_token_t* token, sx_text_token_list_t* list,
+                        const char* text, int32_t type, int32_t row) {
+  char* copy = sx_text_strdup(text);
+  sx_text_token_t* joined = NULL;
+  sx_status_t status = copy != NULL ? sx_text_token_list_join(list, copy, first, token, &joined)
+                                    : sx_text_report_out_of_memory();
+  free(copy);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("1f77f01");
     return status;

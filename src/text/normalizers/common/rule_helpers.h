@@ -202,6 +202,13 @@ int32_t fraction_row(const sx_norm_language_t* settings, const sx_text_token_t* 
 sx_status_t merge_amount(sx_text_token_t* first, sx_text_token_t* token,
                          sx_text_token_list_t* list, int32_t type, int32_t row);
 
+/* Joins the run `first` .. `token` into `token`, which then reads `text`
+ * (copied first: it may be a text of the run) as a token of `type` and
+ * table row `row`, with the written text the run covers as source text.
+ * Failures: "1f77f01". */
+sx_status_t join_amount(sx_text_token_t* first, sx_text_token_t* token, sx_text_token_list_t* list,
+                        const char* text, int32_t type, int32_t row);
+
 /* An amount glued to a decimal mark that is no two-digit cents ("5€" of
  * "1,5€", "505$" of "1.505$"): the sign or code, the last `sign` bytes, is
  * cut off and the digits run through the rules again, so they read as the
@@ -228,6 +235,20 @@ bool ends_in_currency(const char* text, int32_t* row, size_t* sign,
  * begins `after_amount`, with one leading "0" dropped (05 -> 5). False when
  * there are none to read: no mark, no digit, or only zeros. */
 bool cents_to_read(const char* after_amount, const char** cents, size_t* length, char mark = ',');
+
+/* The digits of an amount that begin `text`, after a currency sign or
+ * code there (*sign says whether), with the "," and "." of their groups
+ * and cents: where the text goes on after them, or NULL for no digits. */
+const char* amount_digits(const char* text, bool* sign);
+
+/* A range of amounts written as one word ($10~$20, ₩10,000–₩20,000): the
+ * text has one range mark ("~", "-", "–", "〜" or "～") with text before
+ * it, and `is_range` (the language's test of the two sides, the left one
+ * copied out) takes the sides. Then *cut is the text to split, with the
+ * mark kept as a word of its own ("$10 ~ $20"), to be freed by the caller;
+ * else NULL. A failed allocation: status OUT_OF_MEMORY. */
+sx_status_t cut_amount_range(const char* text, bool (*is_range)(const char* left, const char* right),
+                             char** cut);
 
 /* An amount and its currency set apart by spaces, as most prices are
  * written ("10,50 €", "€ 10,50", "-5 €", "USD 10.50"), read as the glued

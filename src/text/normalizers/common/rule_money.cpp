@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "base/error.h"
+#include "base/memory.h"
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/tables.h"
@@ -501,6 +502,18 @@ bool is_number(const sx_norm_language_t* settings, const sx_text_token_t* token)
                            token->type == settings->types.decimal_digits);
 }
 
+/* Whether `text` is a scale as written or as the words it reads. */
+bool said_scale(const sx_norm_money_t* money, const char* text) {
+  for (int32_t i = 0; i < money->scale_count; ++i) {
+    const sx_norm_money_scale_t* scale = &money->scales[i];
+    if (same_letters(scale->written, text) || (scale->one != NULL && strcmp(scale->one, text) == 0) ||
+        (scale->many != NULL && strcmp(scale->many, text) == 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 /* Whether the number that ends at `last` reads as one before a scale: the
  * cardinal "1", or (where the language says so) one and some tenths. */
 bool number_is_one(const sx_norm_language_t* settings, const sx_text_token_t* last) {
@@ -669,6 +682,54 @@ size_t digits_before_slash(const char* text) {
 
 }  // namespace
 
+namespace {
+
+/* The byte length of the range mark that begins `text`, or 0. */
+size_t range_mark_at(const char* text) {
+  static const char* const kMarks[] = {"~", "-", "\xE2\x80\x93", "\xE3\x80\x9C", "\xEF\xBD\x9E"};
+  for (const char* mark : kMarks) {
+    if (strncmp(text, mark, strlen(mark)) == 0) return strlen(mark);
+  }
+  return 0;
+}
+
+}  // namespace
+
+const char* amount_digits(const char* text, bool* sign) {
+  int32_t length = 0;
+  *sign = sx_norm_currency_prefix(text, &length) >= 0;
+  const char* p = *sign ? text + length : text;
+  if (!(*p >= '0' && *p <= '9')) return NULL;
+  while ((*p >= '0' && *p <= '9') || ((*p == ',' || *p == '.') && p[1] >= '0' && p[1] <= '9')) ++p;
+  return p;
+}
+
+sx_status_t cut_amount_range(const char* text, bool (*is_range)(const char* left, const char* right),
+                             char** cut) {
+  *cut = NULL;
+  size_t at = 0, mark = 0;
+  for (size_t p = 0; text[p] != '\0'; ++p) {
+    const size_t n = range_mark_at(text + p);
+    if (n == 0) continue;
+    if (mark != 0) return SX_STATUS_SUCCESS;
+    at = p;
+    mark = n;
+  }
+  char left[64];
+  if (mark == 0 || at == 0 || at >= sizeof left) return SX_STATUS_SUCCESS;
+  memcpy(left, text, at);
+  left[at] = '\0';
+  if (!is_range(left, text + at + mark)) return SX_STATUS_SUCCESS;
+  const size_t length = strlen(text);
+  char* out = (char*)sx_vesk_malloc(length + 4);
+  if (out == NULL) return sx_text_report_out_of_memory();
+  memcpy(out, text, at);
+  memcpy(out + at, " ~ ", 3);
+  memcpy(out + at + 3, text + at + mark, length - at - mark + 1);
+  *cut = out;
+  return SX_STATUS_SUCCESS;
+}
+
 sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                               sx_text_token_list_t* list, const char* const* signs, int32_t count,
                               bool* done) {
@@ -805,7 +866,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 /* Digits followed by a currency sign or code that ends the text: walks the
  * characters after the first; at each non-digit, the first key that begins
  * there must end the text (an earlier end refuses the text); characters
- * where no key begins are passed over. The key's row in *row (-1: none). A
+ * where no key begins are passed over, but a range mark ("~", "-") refuses
+ * the text. The key's row in *row (-1: none). A
  * byte that begins no character: 111, "0805f91", status 3. */
 sx_status_t currency_after_digits(const char* text, int32_t* row) {
   *row = -1;
@@ -819,6 +881,8 @@ sx_status_t currency_after_digits(const char* text, int32_t* row) {
       return SX_STATUS_INVALID_ARGUMENT;
     }
     if (!is_digit(*p)) {
+      /* 5~10$ is a range, no amount. */
+      if (*p == '~' || *p == '-') refused = true;
       int32_t key_length = 0;
       const int32_t key = sx_norm_currency_prefix(p, &key_length);
       if (key >= 0) {
@@ -938,14 +1002,15 @@ sx_status_t classify_point_money(const sx_norm_classifier_t* classifier, const m
       }
     }
   }
-  /* 5. A currency alone after an amount. */
+  /* 5. A currency alone after an amount, or after an amount and its
+   * scale word (5 万 €). */
   const int32_t alone = sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, text);
-  const sx_text_token_t* p = before(classifier->settings, token);
-  if (alone >= 0 && p != NULL &&
-      (p->type == SX_TEXT_TOKEN_TYPE_CARDINAL || p->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
-       p->type == classifier->settings->types.decimal_digits)) {
-    set_money(token, rule->currency, alone);
+  const sx_norm_language_t* settings = classifier->settings;
+  const sx_text_token_t* p = before(settings, token);
+  if (p != NULL && p->type == SX_TEXT_TOKEN_TYPE_WORD && said_scale(&settings->money, p->text)) {
+    p = before(settings, p);
   }
+  if (alone >= 0 && is_number(settings, p)) set_money(token, rule->currency, alone);
   return SX_STATUS_SUCCESS;
 }
 

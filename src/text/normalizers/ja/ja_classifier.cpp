@@ -392,10 +392,36 @@ sx_status_t sx_norm_ja_classify_url(const sx_norm_classifier_t* classifier, sx_t
   return status;
 }
 
+/* Whether `word` writes the currency that `reading` says: the reading
+ * ends with it (ドル of アメリカドル), or it is 円 and the reading ends
+ * with エン. */
+static bool says_currency(const char* reading, const char* word) {
+  const char* said = strcmp(word, "円") == 0 ? "エン" : word;
+  const size_t n = strlen(reading), m = strlen(said);
+  return m > 0 && m <= n && strcmp(reading + n - m, said) == 0;
+}
+
+/* The currency written again after an amount that says it (¥1,000円,
+ * $10ドル): the word goes into the amount, so the currency is said once. */
+static sx_status_t join_said_currency(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                      sx_text_token_list_t* list, bool* done) {
+  sx_text_token_t* amount = before(classifier->settings, token);
+  if (amount == NULL || (amount->type != SX_NORM_JA_TYPE_MONEY && amount->type != SX_NORM_JA_TYPE_CURRENCY) ||
+      amount->word_index < 0 || amount->word_index >= SX_NORM_CURRENCY_COUNT ||
+      !says_currency(sx_norm_ja_currency_words[amount->word_index], token->text)) {
+    return SX_STATUS_SUCCESS;
+  }
+  *done = true;
+  return join_amount(amount, token, list, amount->text, amount->type, amount->word_index);
+}
+
 sx_status_t sx_norm_ja_classify_money(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                       sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
-  sx_status_t status = classify_point_money(classifier, &kMoney, token, list);
+  bool done = false;
+  sx_status_t status = SX_STATUS_SUCCESS;
+  if (token->type == SX_TEXT_TOKEN_TYPE_WORD) status = join_said_currency(classifier, token, list, &done);
+  if (status == SX_STATUS_SUCCESS && !done) status = classify_point_money(classifier, &kMoney, token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("4e0315b");
   return status;
 }
@@ -463,6 +489,8 @@ static bool bracketed_number(const sx_norm_classifier_t* classifier, sx_text_tok
  * counter or unit right after a number (9時, 1000円, 1日, 9:00). */
 static bool amount_or_counted(const sx_norm_classifier_t* classifier, const sx_text_token_t* token) {
   if (token == NULL || token->text[0] == '\0') return false;
+  /* the sign read after an amount and its scale (€5万〜10€: 5, マン, €) */
+  if (token->type == SX_NORM_JA_TYPE_CURRENCY) return true;
   if (is_digit(token->text[0]) || is_digit(token->text[strlen(token->text) - 1])) return true;
   const sx_text_token_t* number = before(classifier->settings, token);
   return number != NULL && number->text[0] != '\0' && is_digit(number->text[strlen(number->text) - 1]);
@@ -491,8 +519,12 @@ sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx
     return status;
   }
   const sx_text_token_t* left = before(classifier->settings, token);
-  if (digits(token->text + 1) && amount_or_counted(classifier, left)) {
-    /* the analyser keeps the dash with the number after it (9時, 〜17, 時) */
+  int32_t row = -1;
+  size_t sign_length = 0;
+  if ((digits(token->text + 1) || ends_in_currency(token->text + 1, &row, &sign_length)) &&
+      amount_or_counted(classifier, left)) {
+    /* the analyser keeps the dash with the number after it (9時, 〜17, 時;
+     * 〜10€) */
     status = split_at(token, list, 1);
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("add9a70");
@@ -502,7 +534,9 @@ sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx
     return SX_STATUS_SUCCESS;
   }
   const sx_text_token_t* right = after(classifier->settings, token);
-  if (text_is(token, "~") && ((amount_or_counted(classifier, left) && right != NULL && is_digit(right->text[0])) ||
+  bool sign = false;
+  if (text_is(token, "~") && ((amount_or_counted(classifier, left) && right != NULL &&
+                               (is_digit(right->text[0]) || amount_digits(right->text, &sign) != NULL)) ||
                               (weekday(left) && weekday(right)))) {
     token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
   }

@@ -39,8 +39,9 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
       return !punctuation_exempt(t, rules);
     case SX_NORM_JA_TYPE_SEPARATOR_SPACE:
       // A number may still be followed by what it counts, an amount by its
-      // currency.
+      // currency, an amount with its sign by its scale ($5 million).
       return !type_in(t->prev, {SX_TEXT_TOKEN_TYPE_CARDINAL, SX_NORM_JA_TYPE_DECIMAL_DIGITS, SX_NORM_JA_TYPE_UNIT,
+                                SX_NORM_JA_TYPE_MONEY,
                                 SX_NORM_JA_TYPE_TIME_MINUTES, SX_NORM_JA_TYPE_TIME_HOUR, SX_NORM_JA_TYPE_DATE_DAY,
                                 SX_NORM_JA_TYPE_DATE_MONTH});
     default:

@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "text/language_tables.h"
+#include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/ja/ja.h"
 #include "text/normalizers/ja/ja_keys.h"
@@ -13,6 +14,33 @@
 #include "text/normalizers/ja/ja_verbalizer.h"
 #include "text/normalizers/ja/ja_words.h"
 #include "text/utf8.h"
+
+/* Whether two sides make a range of amounts with a sign ($10~$20,
+ * ¥1,000-¥2,000, 5€~10€, 5~10€): an amount alone on the left, with its
+ * sign before or after it, and one on the right. */
+static bool amount_range(const char* left, const char* right) {
+  bool left_sign = false, right_sign = false;
+  int32_t row = -1;
+  size_t sign = 0;
+  const char* rest = sx_norm::amount_digits(left, &left_sign);
+  const bool sign_after = sx_norm::ends_in_currency(left, &row, &sign);
+  const bool right_after = sx_norm::ends_in_currency(right, &row, &sign);
+  return rest != NULL && (rest[0] == '\0' || sign_after) && sx_norm::amount_digits(right, &right_sign) != NULL &&
+         (left_sign || sign_after || right_sign || right_after);
+}
+
+/* The Japanese split choice: a range of amounts keeps its mark, as a word
+ * of its own that the range rule reads; else the common one. */
+static sx_status_t ja_split_choice(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                                   char* separator, int* split_symbols, char** text_to_cut) {
+  sx_status_t status = sx_norm::cut_amount_range(token->text, amount_range, text_to_cut);
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (*text_to_cut != NULL) {
+    *separator = ' ';
+    return SX_STATUS_SUCCESS;
+  }
+  return sx_norm_split_scan(classifier, token, separator, split_symbols);
+}
 
 /* A spelled piece is read by its letter name: upper-cased, and its row in
  * the spelling alphabet ("A" 0 to "Z" 25, "0" 26 to "9" 35; -1 for any other
@@ -123,6 +151,21 @@ static const int32_t kSpelledTypes[] = {SX_NORM_JA_TYPE_ALPHANUMERIC, SX_NORM_JA
                                         SX_NORM_JA_TYPE_SPELL};
 
 
+/* Scale words and letters written after an amount with a sign or code
+ * ($2億, ¥5万, $1.5M, $5 million): said after the number and before the
+ * currency (ニ オク ドル); a scale written with 円 after a yen amount
+ * (¥1万円) says the currency once. */
+static const sx_norm_money_scale_t kMoneyScales[] = {
+    {"万円", "マン", "マン", false, false},        {"億円", "オク", "オク", false, false},
+    {"万", "マン", "マン", false, false},          {"億", "オク", "オク", false, false},
+    {"兆", "チョー", "チョー", false, false},      {"THOUSAND", "セン", "セン", false, false},
+    {"MILLION", "ヒャクマン", "ヒャクマン", false, false}, {"BILLION", "ジューオク", "ジューオク", false, false},
+    {"TRILLION", "イッチョー", "イッチョー", false, false}, {"K", "セン", "セン", false, false},
+    {"M", "ヒャクマン", "ヒャクマン", false, false}, {"MN", "ヒャクマン", "ヒャクマン", false, false},
+    {"B", "ジューオク", "ジューオク", false, false}, {"BN", "ジューオク", "ジューオク", false, false},
+    {"TN", "イッチョー", "イッチョー", false, false},
+};
+
 const sx_norm_language_t sx_norm_ja_settings = {
     .language = SX_TEXT_LANGUAGE_JA,
     .rule_count = SX_NORM_JA_RULE_COUNT,
@@ -179,7 +222,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
     .kind_spelling_type = -1,
     .verbalizer_spells_nothing = false,
     .tags = {.rule_loop = "72d68f7", .split = "efe4703", .join = NULL, .passes = "0bfd076"},
-    .split_choice = NULL,
+    .split_choice = ja_split_choice,
     .spelled_piece = ja_spelled_piece,
     .no_apostrophe_join = true,
     .pieces_space_follows = false,
@@ -193,8 +236,8 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .negative_money = SX_NORM_JA_TYPE_NEGATIVE_MONEY,
             .currency = SX_NORM_JA_TYPE_CURRENCY,
             .decimal_mark = ".",
-            .scales = NULL,
-            .scale_count = 0,
+            .scales = kMoneyScales,
+            .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
             .below_two_is_one = false,
             .joiner = NULL,
             .joiner_elided = NULL,

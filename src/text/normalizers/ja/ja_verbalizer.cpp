@@ -95,13 +95,18 @@ sx_status_t speak_amount(sx_text_token_t* token, const char* text, bool negative
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
   if (negative) sx_norm_buffer_append(&words, "マイナス");
-  sx_norm_ja_write_cardinal(&words, text, amount, false);
-  sx_norm_buffer_append(&words, currency);
   const char* cents = NULL;
   size_t n = 0;
-  if (cents_to_read(text + amount, &cents, &n, '.')) {
+  const bool with_cents = cents_to_read(text + amount, &cents, &n, '.');
+  /* Cents alone ($0.99) read as cents only. */
+  const char* minor = sx_norm_ja_minor_currency_words[token->word_index];
+  if (!with_cents || strspn(text, "0") < amount || minor[0] == '\0') {
+    sx_norm_ja_write_cardinal(&words, text, amount, false);
+    sx_norm_buffer_append(&words, currency);
+  }
+  if (with_cents) {
     sx_norm_ja_write_cardinal(&words, cents, n, false);
-    sx_norm_buffer_append(&words, sx_norm_ja_minor_currency_words[token->word_index]);
+    sx_norm_buffer_append(&words, minor);
   }
   return speak(token, &words, tag);
 }

@@ -247,8 +247,12 @@ sx_status_t sx_norm_ko_classify_number(const sx_norm_classifier_t* classifier,
   }
   const sx_text_token_t* next = token->next;
   const bool decimal_follows = text_is(next, ".") && !next->space_follows;
+  /* 3,000/kg: the "/" of a price per unit ends the groups. */
+  const bool per_follows = next != NULL && next->text[0] == '/' &&
+                           (next->text[1] != '\0' ? !is_digit(next->text[1])
+                                                   : next->next != NULL && !is_digit(next->next->text[0]));
   if (!token->space_follows && next != NULL && !decimal_follows && !sx_norm_ko_sentence_end_follows(token) &&
-      !dash && !tilde) {
+      !dash && !tilde && !per_follows) {
     return SX_STATUS_SUCCESS;
   }
   if (strlen(token->text) != 3) return SX_STATUS_SUCCESS;
@@ -258,6 +262,26 @@ sx_status_t sx_norm_ko_classify_number(const sx_norm_classifier_t* classifier,
     SX_PUSH_TAG("ef7cf37");
   }
   return status;
+}
+
+sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                  sx_text_token_list_t* list) {
+  sx_status_t status = sx_norm_rule_range(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS || !text_is(token, "~") || token->pieces_before == 0 ||
+      !sx_norm_class_below(classifier, token, 1.0f)) {
+    return status;
+  }
+  /* The mark the split kept between two amounts: the one before it is
+   * read by now, the one after it starts with its digits or its sign. */
+  const sx_text_token_t* prev = token->prev;
+  const sx_text_token_t* next = token->next;
+  const int32_t type = prev != NULL ? prev->type : SX_TEXT_TOKEN_TYPE_NONE;
+  int32_t length = 0;
+  if ((type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_NORM_KO_TYPE_MONEY) && next != NULL &&
+      (is_digit(next->text[0]) || sx_norm_currency_prefix(next->text, &length) >= 0)) {
+    token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  }
+  return SX_STATUS_SUCCESS;
 }
 
 sx_status_t sx_norm_ko_rule_decimal(const sx_norm_classifier_t* classifier,

@@ -1,9 +1,14 @@
 /* Korean money (rule 13): "$5", "5$", "USD100", "$12" "." "50", "12" "."
  * "50$", "-$5", "-5$", and a currency sign alone after an amount: the
  * shared money rule with a decimal point. */
+#include <string.h>
+
 #include "base/error.h"
+#include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/ko/ko.h"
 #include "text/normalizers/ko/ko_rules.h"
+#include "text/normalizers/ko/ko_tables.h"
 
 using namespace sx_norm;
 
@@ -36,12 +41,209 @@ const money_rule_t kMoney = {
     .alone = nullptr,
 };
 
+/* The last word of a currency's reading (원 of 한국 원). */
+const char* currency_last_word(int32_t row) {
+  const char* reading = sx_norm_ko_currency_words[row];
+  const char* space = strrchr(reading, ' ');
+  return space != NULL ? space + 1 : reading;
+}
+
+bool is_amount(const sx_text_token_t* token) {
+  return token != NULL && (token->type == SX_NORM_KO_TYPE_MONEY || token->type == SX_NORM_KO_TYPE_NEGATIVE_MONEY);
+}
+
+/* Cuts `token` after its first `n` bytes when more follows them. */
+sx_status_t keep_first(sx_text_token_t* token, sx_text_token_list_t* list, size_t n) {
+  if (token->text[n] == '\0') return SX_STATUS_SUCCESS;
+  sx_status_t status = split_at(token, list, n);
+  if (status == SX_STATUS_SUCCESS) {
+    token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->next->word_index = -1;
+  }
+  return status;
+}
+
+/* The currency word written again after an amount that says it (₩10,000원,
+ * $10달러, $ 10 달러입니다, $2억 달러): the word, or the start of a word, that is the
+ * last word of the amount's currency reading goes into the amount, so the
+ * currency is said once. */
+sx_status_t join_said_currency(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                               sx_text_token_list_t* list, bool* done) {
+  sx_text_token_t* amount = before(classifier->settings, token);
+  /* The amount, or the sign read after its amount and scale ($2억 달러). */
+  if (amount == NULL || !(is_amount(amount) || amount->type == SX_NORM_KO_TYPE_CURRENCY) ||
+      amount->word_index < 0 || amount->word_index >= SX_NORM_CURRENCY_COUNT) {
+    return SX_STATUS_SUCCESS;
+  }
+  const char* word = currency_last_word(amount->word_index);
+  const size_t n = strlen(word);
+  if (strncmp(token->text, word, n) != 0) return SX_STATUS_SUCCESS;
+  *done = true;
+  sx_status_t status = keep_first(token, list, n);
+  if (status == SX_STATUS_SUCCESS) {
+    status = join_amount(amount, token, list, amount->text, amount->type, amount->word_index);
+  }
+  return status;
+}
+
+/* A scale written right after the digits of a number or an amount (1만,
+ * 10만원, $2억, 1천만 명) joins them as the number it makes, so that the
+ * number reader says it (만, not 일 만; 이억 달러). Not 만큼 (as much as)
+ * or 조각 (a piece), words that begin like a scale. */
+sx_status_t join_scale(sx_text_token_t* token, sx_text_token_list_t* list, bool* done) {
+  sx_text_token_t* number = token->prev;
+  if (number == NULL || !(number->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+                          number->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL || is_amount(number))) {
+    return SX_STATUS_SUCCESS;
+  }
+  size_t zeros = 0;
+  const size_t run = sx_norm_ko_scale_run(token->text, &zeros);
+  if (run == 0 || strncmp(token->text + run, "큼", strlen("큼")) == 0 ||
+      strncmp(token->text, "조각", strlen("조각")) == 0) {
+    return SX_STATUS_SUCCESS;
+  }
+  /* The digits end the number's text: no decimals (1.50, $1 . 5), no
+   * leading 0. */
+  const char* text = number->text;
+  size_t start = strlen(text);
+  while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+  const size_t count = strlen(text) - start;
+  const sx_text_token_t* mark = number->prev;
+  const bool decimals = (start > 0 && text[start - 1] == '.') ||
+                        (start == 0 && text_is(mark, ".") && !mark->space_follows);
+  if (count == 0 || text[start] == '0' || count + zeros > 18 || decimals) {
+    return SX_STATUS_SUCCESS;
+  }
+  *done = true;
+  sx_norm_buffer_t joined;
+  sx_norm_buffer_init(&joined);
+  sx_norm_buffer_append(&joined, text);
+  for (size_t i = 0; i < zeros; ++i) sx_norm_buffer_append(&joined, "0");
+  sx_status_t status = sx_norm_buffer_status(&joined);
+  if (status == SX_STATUS_SUCCESS) status = keep_first(token, list, run);
+  if (status == SX_STATUS_SUCCESS) {
+    status = join_amount(number, token, list, joined.data, number->type, number->word_index);
+  }
+  sx_norm_buffer_free(&joined);
+  return status;
+}
+
+/* The currency row whose whole reading is `text` (원: ₩), or -1. */
+int32_t currency_read_as(const char* text) {
+  for (int32_t row = 0; row < SX_NORM_CURRENCY_COUNT; ++row) {
+    if (strcmp(sx_norm_ko_currency_words[row], text) == 0) return row;
+  }
+  return -1;
+}
+
+/* The time and count words a price is given per (월, 시간, 개, 명): the
+ * byte length of the one `text` starts with, when the word ends there or
+ * an ending of the sentence follows it (월입니다); else 0. */
+size_t per_word_at(const char* text) {
+  static const char* const kWords[] = {"시간", "개월", "인분", "월", "년", "주", "일", "개", "명", "인", "회", "박", "건"};
+  static const char* const kEndings[] = {"입니다", "이에요", "예요", "이며", "이고", "이다", "부터", "까지", "에", "요"};
+  for (const char* word : kWords) {
+    const size_t n = strlen(word);
+    if (strncmp(text, word, n) != 0) continue;
+    if (text[n] == '\0') return n;
+    for (const char* ending : kEndings) {
+      if (strcmp(text + n, ending) == 0) return n;
+    }
+    return 0;
+  }
+  return 0;
+}
+
+/* A price per unit written with a "/" (₩10,000/월, $5/kg, 3,000원/kg):
+ * the "/" becomes the unit slash and the word after it the unit, which the
+ * verbaliser reads first with 당 (월당 만 원). An amount read as a number
+ * and a currency word (3,000원) becomes one amount first. */
+sx_status_t read_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                          sx_text_token_list_t* list, bool* done) {
+  sx_text_token_t* slash = token->prev;
+  if (!text_is(slash, "/") || slash->prev == NULL || is_separator(classifier->settings, slash->prev)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* amount = slash->prev;
+  const int32_t said = amount->type == SX_TEXT_TOKEN_TYPE_WORD ? currency_read_as(amount->text) : -1;
+  const sx_text_token_t* number = amount->prev;
+  if (!is_amount(amount) && !(said >= 0 && number != NULL && number->type == SX_TEXT_TOKEN_TYPE_CARDINAL)) {
+    return SX_STATUS_SUCCESS;
+  }
+  int32_t row = -1;
+  sx_status_t status = unit_row(classifier, token->text, &row);
+  const size_t word = row < 0 ? per_word_at(token->text) : 0;
+  if (status != SX_STATUS_SUCCESS || (row < 0 && word == 0)) return status;
+  /* 월입니다: the word the price is per, then what the sentence goes on
+   * with. */
+  if (word > 0) status = keep_first(token, list, word);
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (said >= 0) {
+    sx_norm_buffer_t text;
+    sx_norm_buffer_init(&text);
+    sx_norm_buffer_append(&text, sx_norm_currency_signs[said]);
+    sx_norm_buffer_append(&text, number->text);
+    status = sx_norm_buffer_status(&text);
+    if (status == SX_STATUS_SUCCESS) {
+      status = join_amount(amount->prev, amount, list, text.data, SX_NORM_KO_TYPE_MONEY, said);
+    }
+    sx_norm_buffer_free(&text);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  slash->type = SX_NORM_KO_TYPE_UNIT_PER;
+  token->type = SX_NORM_KO_TYPE_UNIT;
+  token->word_index = row;
+  *done = true;
+  return SX_STATUS_SUCCESS;
+}
+
 }  // namespace
+
+size_t sx_norm_ko_scale_run(const char* text, size_t* zeros) {
+  static const char* const kSmall[] = {"십", "백", "천"};
+  static const char* const kLarge[] = {"만", "억", "조"};
+  size_t n = 0;
+  *zeros = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    if (strncmp(text, kSmall[i], strlen(kSmall[i])) == 0) {
+      n = strlen(kSmall[i]);
+      *zeros = i + 1;
+      break;
+    }
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    if (strncmp(text + n, kLarge[i], strlen(kLarge[i])) == 0) {
+      n += strlen(kLarge[i]);
+      *zeros += 4 * (i + 1);
+      break;
+    }
+  }
+  /* 천천히 (slowly) is a word, no scale. */
+  size_t more = 0;
+  for (const char* scale : kSmall) more += strncmp(text + n, scale, strlen(scale)) == 0 ? 1 : 0;
+  for (const char* scale : kLarge) more += strncmp(text + n, scale, strlen(scale)) == 0 ? 1 : 0;
+  return more > 0 ? 0 : n;
+}
+
+size_t sx_norm_ko_currency_word_at(const char* text) {
+  for (int32_t row = 0; row < SX_NORM_CURRENCY_COUNT; ++row) {
+    const char* word = currency_last_word(row);
+    if (word[0] != '\0' && strncmp(text, word, strlen(word)) == 0) return strlen(word);
+  }
+  return 0;
+}
 
 sx_status_t sx_norm_ko_classify_money(const sx_norm_classifier_t* classifier,
                                       sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
-  sx_status_t status = classify_point_money(classifier, &kMoney, token, list);
+  bool done = false;
+  sx_status_t status = SX_STATUS_SUCCESS;
+  status = read_per_unit(classifier, token, list, &done);
+  if (status == SX_STATUS_SUCCESS && !done && token->type == SX_TEXT_TOKEN_TYPE_WORD) {
+    status = join_scale(token, list, &done);
+    if (status == SX_STATUS_SUCCESS && !done) status = join_said_currency(classifier, token, list, &done);
+  }
+  if (status == SX_STATUS_SUCCESS && !done) status = classify_point_money(classifier, &kMoney, token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("19a9a48");
   return status;
 }

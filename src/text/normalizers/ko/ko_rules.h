@@ -6,6 +6,7 @@
 #define SX_TEXT_NORMALIZERS_KO_KO_RULES_H
 
 #include <stdbool.h>
+#include <stddef.h>
 #include <stdint.h>
 
 #include "text/normalizers/engine.h"
@@ -62,6 +63,21 @@ sx_status_t sx_norm_ko_classify_time(const sx_norm_classifier_t* classifier,
  * step's entries, then "19a9a48". */
 sx_status_t sx_norm_ko_classify_money(const sx_norm_classifier_t* classifier,
                                       sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* The scale characters a number may be written with (1만, 3천, 2억): at
+ * most one of 십, 백 and 천, then at most one of 만, 억 and 조. Their byte
+ * length at the start of `text` (0 for none), the zeros they stand for in
+ * *zeros. */
+size_t sx_norm_ko_scale_run(const char* text, size_t* zeros);
+
+/* The byte length of the currency word (원, 달러, 유로 …) that `text`
+ * starts with, or 0. */
+size_t sx_norm_ko_currency_word_at(const char* text);
+
+/* Rule 5: a range written as one token (10~20), and the range mark that
+ * the split cut from between two amounts (₩10,000~₩20,000, 1만~2만 원). */
+sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                  sx_text_token_list_t* list);
 
 /* Whether the numeric value of a digit string is above `bound` (leading
  * zeros do not count: "00" is not above 0). A text that is not all digits

@@ -118,13 +118,53 @@ static sx_status_t dashed_number_before_hangul(const char* text, size_t* boundar
   return status;
 }
 
+/* One side of a range of amounts: an amount (a sign or code, digits)
+ * then a scale (만) and whatever the word goes on with. *scale says
+ * whether the scale was there, *rest where the rest begins. */
+static bool amount_side(const char* text, bool* sign, bool* scale, const char** rest) {
+  const char* p = sx_norm::amount_digits(text, sign);
+  if (p == NULL) return false;
+  size_t zeros = 0;
+  const size_t run = sx_norm_ko_scale_run(p, &zeros);
+  *scale = run > 0;
+  *rest = p + run;
+  return true;
+}
+
+/* Whether two sides make a range of amounts (₩10,000~₩20,000, $10-$20,
+ * 5$~10$, 1만~2만 원, 10~20원): the left an amount alone (its sign before
+ * or after it), the right one that a
+ * word may follow. An amount needs a sign, a scale or a currency word
+ * after it; a range of plain numbers is left to the other rules. */
+static bool amount_range(const char* left, const char* right) {
+  bool left_sign = false, left_scale = false, right_sign = false, right_scale = false;
+  const char* left_rest = NULL;
+  const char* right_rest = NULL;
+  int32_t row = -1;
+  size_t sign = 0;
+  const bool sign_after = sx_norm::ends_in_currency(left, &row, &sign);
+  if (!amount_side(left, &left_sign, &left_scale, &left_rest) || (left_rest[0] != '\0' && !sign_after) ||
+      !amount_side(right, &right_sign, &right_scale, &right_rest)) {
+    return false;
+  }
+  left_sign = left_sign || sign_after;
+  return left_sign || right_sign || left_scale || right_scale || sx_norm_ko_currency_word_at(right_rest) > 0 ||
+         sx_norm::ends_in_currency(right, &row, &sign);
+}
+
 /* The Korean split choice: a telephone number glued to Hangul is cut off
  * first; then the common one (symbols, "-", "~"); failing
  * that, a currency sign before Hangul or a script boundary cuts the token at a "-" put in at the boundary. */
 static sx_status_t ko_split_choice(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                                    char* separator, int* split_symbols, char** text_to_cut) {
+  /* A range of amounts keeps its mark, as a word of its own. */
+  sx_status_t status = sx_norm::cut_amount_range(token->text, amount_range, text_to_cut);
+  if (status != SX_STATUS_SUCCESS || *text_to_cut != NULL) {
+    *separator = *text_to_cut != NULL ? ' ' : 0;
+    return status;
+  }
   size_t boundary = 0;
-  sx_status_t status = dashed_number_before_hangul(token->text, &boundary);
+  status = dashed_number_before_hangul(token->text, &boundary);
   /* the number keeps its dashes: the cut is a space put in at the boundary */
   const char mark = boundary != 0 ? ' ' : '-';
   if (status == SX_STATUS_SUCCESS && boundary == 0) {
@@ -152,7 +192,7 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_ko_rule_punctuation,   /*  2 punctuation */
     sx_norm_ko_classify_number,    /*  3 number */
     sx_norm_rule_negative,         /*  4 negative */
-    sx_norm_rule_range,            /*  5 range */
+    sx_norm_ko_rule_range,         /*  5 range */
     sx_norm_rule_symbol,           /*  6 symbol */
     sx_norm_ko_rule_decimal,       /*  7 decimal */
     sx_norm_ko_rule_units,         /*  8 unit */
@@ -238,6 +278,19 @@ static_assert(sizeof(kTypeClasses) / sizeof(kTypeClasses[0]) == SX_NORM_KO_TYPE_
 static const int32_t kSpelledTypes[] = {SX_NORM_KO_TYPE_ALPHANUMERIC, SX_NORM_KO_TYPE_WEB_WORD, SX_NORM_KO_TYPE_INITIAL,
                                         SX_NORM_KO_TYPE_SPELL};
 
+/* Scale words and letters written after an amount with a sign or code
+ * ($1.5M, $5 million): read in Korean words, before the currency. The
+ * Korean scales (만, 억, 조) then join the number (ko_classify_money):
+ * $2억 reads 이억 달러. */
+static const sx_norm_money_scale_t kMoneyScales[] = {
+    {"만", "만", "만", false, false},       {"억", "억", "억", false, false},
+    {"조", "조", "조", false, false},
+    {"THOUSAND", "천", "천", false, false}, {"MILLION", "백만", "백만", false, false},
+    {"BILLION", "십억", "십억", false, false}, {"TRILLION", "조", "조", false, false},
+    {"K", "천", "천", false, false},        {"M", "백만", "백만", false, false},
+    {"MN", "백만", "백만", false, false},    {"B", "십억", "십억", false, false},
+    {"BN", "십억", "십억", false, false},    {"TN", "조", "조", false, false},
+};
 
 const sx_norm_language_t sx_norm_ko_settings = {
     .language = SX_TEXT_LANGUAGE_KO,
@@ -309,8 +362,8 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .negative_money = SX_NORM_KO_TYPE_NEGATIVE_MONEY,
             .currency = SX_NORM_KO_TYPE_CURRENCY,
             .decimal_mark = ".",
-            .scales = NULL,
-            .scale_count = 0,
+            .scales = kMoneyScales,
+            .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
             .below_two_is_one = false,
             .joiner = NULL,
             .joiner_elided = NULL,

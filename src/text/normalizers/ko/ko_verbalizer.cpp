@@ -57,6 +57,10 @@ const char* unit_word(const sx_text_token_t* token) {
   return row >= 0 && row < SX_NORM_KO_UNIT_COUNT ? sx_norm_ko_unit_words[row] : "";
 }
 
+bool is_amount(const sx_text_token_t* token) {
+  return token != NULL && (token->type == SX_NORM_KO_TYPE_MONEY || token->type == SX_NORM_KO_TYPE_NEGATIVE_MONEY);
+}
+
 bool is_count(const sx_text_token_t* token) {
   return token != NULL && (token->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
                            token->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL);
@@ -89,6 +93,16 @@ sx_status_t join_unit(sx_text_token_list_t* list, sx_text_token_t* first, sx_tex
 sx_status_t speak_unit_per_unit(sx_text_token_list_t* list, sx_text_token_t* token,
                                 sx_text_token_t* slash) {
   sx_text_token_t* n = before(kKorean, slash);
+  if (is_amount(n)) {
+    /* A price per unit: 월당 만 원, 킬로그램당 삼천 원 (a word that is
+     * no unit of the table reads as written). */
+    sx_norm_buffer_t words;
+    sx_norm_buffer_init(&words);
+    sx_norm_buffer_append(&words, token->word_index >= 0 ? unit_word(token) : token->text);
+    sx_norm_buffer_append(&words, "당 ");
+    sx_norm_buffer_append(&words, spoken_of(n));
+    return join_unit(list, n, token, &words);
+  }
   if (n == NULL || n->type != SX_NORM_KO_TYPE_UNIT) return SX_STATUS_SUCCESS;
   sx_text_token_t* x = before(kKorean, n);
   sx_text_token_t* point = x != NULL ? before(kKorean, x) : NULL;
@@ -188,25 +202,28 @@ sx_status_t speak_amount(sx_text_token_t* token, const char* text, bool negative
   while (*text != '\0' && !(*text >= '0' && *text <= '9')) ++text;
   size_t amount = 0;
   while (text[amount] >= '0' && text[amount] <= '9') ++amount;
+  const char* cents = text[amount] == '.' ? text + amount + 1 : "";
+  size_t n = 0;
+  while (cents[n] >= '0' && cents[n] <= '9') ++n;
+  const bool with_cents = n > 0 && !(n >= 2 && cents[0] == '0' && cents[1] == '0');
+  if (with_cents && cents[0] == '0' && n > 1) {
+    ++cents;
+    --n;
+  }
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
   if (negative) sx_norm_buffer_append(&words, "마이너스 ");
-  sx_norm_ko_write_cardinal(&words, text, amount, false, false);
-  sx_norm_buffer_append(&words, " ");
-  sx_norm_buffer_append(&words, sx_norm_ko_currency_words[row]);
-  if (text[amount] == '.') {
-    const char* cents = text + amount + 1;
-    size_t n = 0;
-    while (cents[n] >= '0' && cents[n] <= '9') ++n;
-    if (n > 0 && !(n >= 2 && cents[0] == '0' && cents[1] == '0')) {
-      if (cents[0] == '0' && n > 1) {
-        ++cents;
-        --n;
-      }
-      sx_norm_buffer_append(&words, " ");
-      sx_norm_ko_write_cardinal(&words, cents, n, false, false);
-      sx_norm_buffer_word(&words, sx_norm_ko_minor_currency_words[row]);
-    }
+  /* Cents alone ($0.99) read as cents only. */
+  const char* minor = sx_norm_ko_minor_currency_words[row];
+  if (!with_cents || strspn(text, "0") < amount || minor[0] == '\0') {
+    sx_norm_ko_write_cardinal(&words, text, amount, false, false);
+    sx_norm_buffer_append(&words, " ");
+    sx_norm_buffer_append(&words, sx_norm_ko_currency_words[row]);
+    if (with_cents) sx_norm_buffer_append(&words, " ");
+  }
+  if (with_cents) {
+    sx_norm_ko_write_cardinal(&words, cents, n, false, false);
+    sx_norm_buffer_word(&words, minor);
   }
   return speak(token, &words, tag);
 }
