@@ -52,6 +52,20 @@ bool is_amount(const sx_text_token_t* token) {
   return token != NULL && (token->type == SX_NORM_KO_TYPE_MONEY || token->type == SX_NORM_KO_TYPE_NEGATIVE_MONEY);
 }
 
+/* Whether `rest`, the end of a word after a currency or unit word, is
+ * nothing or a particle or ending that follows an amount (원입니다,
+ * 달러짜리, 월부터); not the rest of another word (원래, 원하는). */
+bool amount_ending(const char* rest) {
+  static const char* const kEndings[] = {"입니다", "이에요", "예요", "이며", "이고", "이다", "부터", "까지", "짜리",
+                                         "어치", "정도", "으로", "로", "에", "요", "을", "를", "이", "가",
+                                         "은", "는", "의", "도", "씩"};
+  if (rest[0] == '\0') return true;
+  for (const char* ending : kEndings) {
+    if (strcmp(rest, ending) == 0) return true;
+  }
+  return false;
+}
+
 /* Cuts `token` after its first `n` bytes when more follows them. */
 sx_status_t keep_first(sx_text_token_t* token, sx_text_token_list_t* list, size_t n) {
   if (token->text[n] == '\0') return SX_STATUS_SUCCESS;
@@ -64,9 +78,9 @@ sx_status_t keep_first(sx_text_token_t* token, sx_text_token_list_t* list, size_
 }
 
 /* The currency word written again after an amount that says it (₩10,000원,
- * $10달러, $ 10 달러입니다, $2억 달러): the word, or the start of a word, that is the
- * last word of the amount's currency reading goes into the amount, so the
- * currency is said once. */
+ * $10달러, $ 10 달러입니다, $2억 달러): the word that is the last word of
+ * the amount's currency reading, alone or before an ending, goes into the
+ * amount, so the currency is said once. */
 sx_status_t join_said_currency(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                sx_text_token_list_t* list, bool* done) {
   sx_text_token_t* amount = before(classifier->settings, token);
@@ -77,7 +91,7 @@ sx_status_t join_said_currency(const sx_norm_classifier_t* classifier, sx_text_t
   }
   const char* word = currency_last_word(amount->word_index);
   const size_t n = strlen(word);
-  if (strncmp(token->text, word, n) != 0) return SX_STATUS_SUCCESS;
+  if (strncmp(token->text, word, n) != 0 || !amount_ending(token->text + n)) return SX_STATUS_SUCCESS;
   *done = true;
   sx_status_t status = keep_first(token, list, n);
   if (status == SX_STATUS_SUCCESS) {
@@ -138,18 +152,12 @@ int32_t currency_read_as(const char* text) {
 
 /* The time and count words a price is given per (월, 시간, 개, 명): the
  * byte length of the one `text` starts with, when the word ends there or
- * an ending of the sentence follows it (월입니다); else 0. */
+ * an ending follows it (월입니다); else 0. */
 size_t per_word_at(const char* text) {
   static const char* const kWords[] = {"시간", "개월", "인분", "월", "년", "주", "일", "개", "명", "인", "회", "박", "건"};
-  static const char* const kEndings[] = {"입니다", "이에요", "예요", "이며", "이고", "이다", "부터", "까지", "에", "요"};
   for (const char* word : kWords) {
     const size_t n = strlen(word);
-    if (strncmp(text, word, n) != 0) continue;
-    if (text[n] == '\0') return n;
-    for (const char* ending : kEndings) {
-      if (strcmp(text + n, ending) == 0) return n;
-    }
-    return 0;
+    if (strncmp(text, word, n) == 0) return amount_ending(text + n) ? n : 0;
   }
   return 0;
 }
