@@ -42,7 +42,9 @@ sx_status_t out_of_memory() {
 //   is no unit's abbreviation and no rule of the language reads it with the
 //   words after it) and may be followed by marks, quotes, brackets, dashes,
 //   ellipses and line feeds, stands at once: plain text is spoken as soon
-//   as its phrase ends. Plain text holds nothing but plain words and such
+//   as its phrase ends. The pending tokens are typed with the text after
+//   the phrase in view, so the phrase must read as plain text alone too (a
+//   code before a number, "PHP 8", is a word; alone, a currency). Plain text holds nothing but plain words and such
 //   marks, as the phrase is read alone; marks alone are plain after a plain
 //   word ("dit : "). A number, a date or any other typed token in it may be
 //   read with the words after the plain word ("May 3 and 2020");
