@@ -42,7 +42,9 @@ sx_status_t out_of_memory() {
 //   is no unit's abbreviation and no rule of the language reads it with the
 //   words after it) and may be followed by marks, quotes, brackets, dashes,
 //   ellipses and line feeds, stands at once: plain text is spoken as soon
-//   as its phrase ends. Plain text holds nothing but plain words and such
+//   as its phrase ends. The pending tokens are typed with the text after
+//   the phrase in view, so the phrase must read as plain text alone too (a
+//   code before a number, "PHP 8", is a word; alone, a currency). Plain text holds nothing but plain words and such
 //   marks, as the phrase is read alone; marks alone are plain after a plain
 //   word ("dit : "). A number, a date or any other typed token in it may be
 //   read with the words after the plain word ("May 3 and 2020");
@@ -464,9 +466,25 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     for (const sx_text_token_t* t = whole_end; t != nullptr; t = t->next)
       if (t == end) return kOk;
   }
-  if (last == nullptr || reads_plain(chunker->language, first, end, false)) {
+  if (last == nullptr) {
     *keeps = true;
     return kOk;
+  }
+  if (reads_plain(chunker->language, first, end, false)) {
+    // The pending tokens were typed with the text after the cut in view,
+    // but the phrase is handed on and read without it: it stands at once
+    // only where it reads as plain text alone too ("PHP" before "8" is a
+    // word, "PHP" at the end of a phrase a currency code).
+    sx_vesk_text_chunker_t alone = {};
+    Spoken words;
+    bool plain = false;
+    sx_status_t status = scratch_chunker(chunker, &alone, before, first);
+    if (status == kOk) status = read_range(&alone, first, end->next, &words, &plain);
+    sx_text_token_list_free(alone.normalized_tokens);
+    if (status != kOk || plain) {
+      *keeps = status == kOk;
+      return status;
+    }
   }
   // The pending tokens keep quotes and brackets on their words ("“the"):
   // where that may be plain text, the phrase as it is normalised tells.
@@ -521,14 +539,18 @@ sx_status_t list_item_keeps_reading(const sx_vesk_text_chunker_t* chunker, const
   if (start == nullptr) return kOk;
   sx_vesk_text_chunker_t apart = {}, together = {};
   Spoken cut, whole;
+  // The plain text was found plain on the pending tokens, typed with the
+  // text after the cut in view: it must read as plain text alone too
+  // ("2. PHP" + " 8").
+  bool plain = false;
   sx_status_t status = scratch_chunker(chunker, &apart, before, first);
   if (status == kOk) status = read_range(&apart, first, start, &cut);
-  if (status == kOk) status = read_range(&apart, start, end->next, &cut);
+  if (status == kOk) status = read_range(&apart, start, end->next, &cut, &plain, true);
   if (status == kOk) status = scratch_chunker(chunker, &together, before, first);
   if (status == kOk) status = read_range(&together, first, end->next, &whole);
   sx_text_token_list_free(apart.normalized_tokens);
   sx_text_token_list_free(together.normalized_tokens);
-  *keeps = status == kOk && cut == whole;
+  *keeps = status == kOk && plain && cut == whole;
   return status;
 }
 

@@ -61,7 +61,8 @@ typedef struct sx_text_token_t {
   uint8_t noun_mark;     /* noun whose gender governs the numbers before it */
   uint8_t short_form;    /* number spoken in its short form */
   int32_t gender;        /* SX_TEXT_GENDER_* */
-  uint8_t dash_follows;  /* "-", U+2212, U+2013 or U+2012 followed the token */
+  uint8_t dash_follows;  /* "-", U+2212, U+2013 or U+2012 followed the token (a space
+                          * token: the dash after the run of spaces) */
   struct sx_text_token_t* next;
   struct sx_text_token_t* prev;
 } sx_text_token_t;

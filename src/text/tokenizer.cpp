@@ -372,6 +372,13 @@ class BasicTokenizer {
     if (keep_separators_ && sep) {
       sx_text_token_t* token = NULL;
       sx_status_t status = append_token(text_, p, p, 0, 0, space_after, list_, &token);
+      /* A dash set apart by spaces (10 € – 20 €) is dropped as a token of
+       * its own; the space before it keeps that it was there. A dash glued
+       * to what follows it (5 -3) is that word's. */
+      if (status == SX_STATUS_SUCCESS && dash_after) {
+        const int32_t after = next + sx_text_utf8_char_length(text_ + next);
+        token->dash_follows = (uint8_t)(after >= length_ || text_[after] == separator_);
+      }
       if (status == SX_STATUS_SUCCESS && next - p > 1) {
         /* The token of a run of separators is written as the run, so that
          * a word joined across it covers the text as written. */

@@ -80,8 +80,11 @@ TEST_F(Tokenizer, CutsWordsPunctuationAndGroups) {
   }
   EXPECT_EQ(tokens("a  b", ' ', 1, 1), (Strings{"a[0]s", " [0]", "b[0]"}));
   EXPECT_EQ(tokens(" a", ' ', 1), (Strings{" [0]", "a[0]"}));
+  // The space before a dash set apart by spaces keeps that it was there;
+  // a dash glued to the word after it is that word's.
   EXPECT_EQ(tokens("a \xE2\x80\x93 b"),
-            (Strings{"a[0]s", " [0]", "-[0]s", " [0]", "b[0]"}));
+            (Strings{"a[0]s", " [0]d", "-[0]s", " [0]", "b[0]"}));
+  EXPECT_EQ(tokens("a  - b", ' ', 1, 1), (Strings{"a[0]s", " [0]d", "-[0]s", " [0]", "b[0]"}));
   EXPECT_EQ(tokens("1-2 x", ' ', 1, 0, 0, 0), (Strings{"1-2[0]s", " [0]", "x[0]"}));
   EXPECT_EQ(tokens("5 -3"), (Strings{"5[0]s", " [0]", "-3[0]"}));
   EXPECT_EQ(tokens("a -b"), (Strings{"a[0]s", " [0]", "-b[0]"}));

@@ -582,26 +582,59 @@ sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_t
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether the number that begins at `token` is a price: its sign or code
+ * follows it, glued (20€, 20,50€) or set apart (20 €, 2 000 €, 20,50 EUR),
+ * past the marks and groups of the number. */
+bool sign_follows(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                  const char* const* signs, int32_t count) {
+  const sx_text_token_t* last = token;
+  const sx_text_token_t* next = after(settings, last);
+  while (next != NULL) {
+    if (!last->space_follows && next == last->next && (text_is(next, ",") || text_is(next, ".")) &&
+        !next->space_follows && next->next != NULL && digits(next->next->text)) {
+      last = next->next;
+    } else if (next != last->next && strlen(next->text) == 3 && digits(next->text)) {
+      last = next;
+    } else {
+      break;
+    }
+    next = after(settings, last);
+  }
+  int32_t row = -1;
+  size_t sign = 0;
+  return ends_in_currency(last->text, &row, &sign, signs, count) ||
+         (next != NULL && whole_sign(next, signs, count));
+}
+
 /* A sign or amount that follows an amount and a dash (10 €-20 €, $10-$20,
  * 10 € – 20 €): the dash, which the tokeniser dropped, comes back as the
- * range dash before it, cut from its written word. */
+ * range dash before it, cut from its written word. A dash set apart by
+ * spaces is a range only between two prices, each with its sign (10 € –
+ * 20 €, $10 – $20); before anything else it stays the pause it is in
+ * prose. */
 sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                            sx_text_token_list_t* list, const char* const* signs, int32_t count,
                            bool* done) {
   const sx_norm_language_t* settings = classifier->settings;
-  const sx_text_token_t* p = before(settings, token);
+  /* The amount before, past the spaces and, among a stream's pending
+   * tokens, the dash standing alone between them. */
+  const sx_text_token_t* p = token->prev;
+  bool spaced = false;
+  while (p != NULL && (is_separator(settings, p) ||
+                       (sx_text_token_is_dash(p) && p->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH))) {
+    spaced = spaced || p->dash_follows || sx_text_token_is_dash(p);
+    p = p->prev;
+  }
   if (p == NULL || !is_money_type(&settings->money, p->type)) return SX_STATUS_SUCCESS;
-  /* The dash followed the amount, or a space after it (10 € – 20 €). */
-  bool dash = false;
-  for (const sx_text_token_t* t = p; t != token && !dash; t = t->next) dash = t->dash_follows != 0;
-  if (!dash) return SX_STATUS_SUCCESS;
+  if (!p->dash_follows && !spaced) return SX_STATUS_SUCCESS;
   int32_t length = 0;
   const bool sign = sx_norm_table_prefix(signs, count, token->text, &length) >= 0;
-  if (!(token->text[0] >= '0' && token->text[0] <= '9') &&
-      !(sign && token->text[length] >= '0' && token->text[length] <= '9') &&
+  const bool digit = token->text[0] >= '0' && token->text[0] <= '9';
+  if (!digit && !(sign && token->text[length] >= '0' && token->text[length] <= '9') &&
       !(sign && token->text[length] == '\0' && bare_number(after(settings, token)))) {
     return SX_STATUS_SUCCESS;
   }
+  if (!p->dash_follows && digit && !sign_follows(settings, token, signs, count)) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t text;
   sx_norm_buffer_init(&text);
   sx_norm_buffer_append(&text, "-");
