@@ -241,6 +241,12 @@ class BasicTokenizer {
           if (status == SX_STATUS_SUCCESS) status = emit_run(marks, p, false, false);
           if (status != SX_STATUS_SUCCESS) return status;
           r = p;
+        } else if (r < p && !in_group && text_[p - 1] == '\n') {
+          /* A line feed before the group ends the run as a space would
+           * ("Try this:\n{GIF|...}"); the run keeps it as its last mark. */
+          sx_status_t status = emit_run(r, p, false, false);
+          if (status != SX_STATUS_SUCCESS) return status;
+          r = p;
         }
         if (r == p) {
           in_group = true;

@@ -206,7 +206,7 @@ inline const std::vector<std::string>* typed_shapes(const std::string& language)
       "{GIF|x i f}", "10 € - 20 €", "CAD 3"};
   static const std::vector<std::string> it = {
       "USD 5", "€ 5,50", "10,50 euro", "1.500", "14.30", "alle 14.30", "5 maggio", "gen", "3/4/2021",
-      "5 km", "{GIF|dʒ i f}"};
+      "5 km", "{GIF|dʒ i f}", "10 € – 20 €", "TRY 3"};
   static const std::vector<std::string> pt = {
       "BRL 5", "R$ 10", "USD 5", "Mar", "Set", "Mar e Set", "Dez de 2030", "Dez", "1.500", "10:30",
       "3/4/2021", "5 km", "{GIF|ʒ i f}", "R$ 10 – R$ 20", "ILS 5"};
