@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"はい、12,000です。", nullptr},
                                    {"料金：¥12,000\n", "料金 、 イチマンニセンエン"},
                                    {"(045)1234-5678\n", "、 ゼロヨンゴ 、 イチニサンヨン 、 ゴロクナナハチ"},
-                                   {"「3,000円」です。", nullptr}}}),
+                                   {"「3,000円」です。", nullptr},
+                                   {"はい\n{東京|t o o k j o o}です。", nullptr}}}),
     sx_test::CutReadings::language_name);
 
 // The sentences of a text, each with its mark.
