@@ -44,10 +44,11 @@ sx_status_t out_of_memory() {
 //   ellipses and line feeds, stands at once: plain text is spoken as soon
 //   as its phrase ends. The pending tokens are typed with the text after
 //   the phrase in view, so the phrase must read as plain text alone too (a
-//   code before a number, "PHP 8", is a word; alone, a currency). Plain text holds nothing but plain words and such
-//   marks, as the phrase is read alone; marks alone are plain after a plain
-//   word ("dit : "). A number, a date or any other typed token in it may be
-//   read with the words after the plain word ("May 3 and 2020");
+//   code before a number, "PHP 8", is a word; alone, a currency). Plain
+//   text holds nothing but plain words and such marks, as the phrase is
+//   read alone; marks alone are plain after a plain word ("dit : "). A
+//   number, a date or any other typed token in it may be read with the
+//   words after the plain word ("May 3 and 2020");
 // - any other phrase waits for at least one whole token after the cut and
 //   stands only when the phrase read alone and then the tokens after it
 //   read with the phrase as left context say the words and pauses that

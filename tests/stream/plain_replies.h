@@ -21,6 +21,7 @@
 #include <stdint.h>
 
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,19 @@ struct Writing {
   std::pair<std::string, std::string> question;  // Spanish ¿ ?
   std::pair<std::string, std::string> exclamation;
 };
+
+// The entry of `language` among the eight languages' entries, given in the
+// order en, de, fr, es, it, pt, ko, ja; NULL for another language.
+template <typename T>
+const T* of_language(const std::string& language, std::initializer_list<const T*> entries) {
+  static const char* const kLanguages[] = {"en", "de", "fr", "es", "it", "pt", "ko", "ja"};
+  size_t i = 0;
+  for (const T* entry : entries) {
+    if (i < sizeof kLanguages / sizeof kLanguages[0] && language == kLanguages[i]) return entry;
+    ++i;
+  }
+  return nullptr;
+}
 
 inline const Writing* writing(const std::string& language) {
   static const Writing en{true, false, true,
@@ -174,15 +188,7 @@ inline const Writing* writing(const std::string& language) {
       {{"「", "」"}, {"『", "』"}},
       {{"（", "）"}},
       {}, {"・", "- "}, {"", ""}, {"", ""}};
-  if (language == "en") return &en;
-  if (language == "de") return &de;
-  if (language == "fr") return &fr;
-  if (language == "es") return &es;
-  if (language == "it") return &it;
-  if (language == "pt") return &pt;
-  if (language == "ko") return &ko;
-  if (language == "ja") return &ja;
-  return nullptr;
+  return of_language(language, {&en, &de, &fr, &es, &it, &pt, &ko, &ja});
 }
 
 // The typed tokens of a language's text rules, as replies write them:
@@ -216,15 +222,7 @@ inline const std::vector<std::string>* typed_shapes(const std::string& language)
   static const std::vector<std::string> ja = {
       "3,000円", "¥12,000", "¥1,000", "USD 53", "USD 10.50", "12,000", "1,500円", "(045)1234-5678",
       "03-1234-5678", "9:00", "2024-05-01", "5km", "{東京|t o o k j o o}"};
-  if (language == "en") return &en;
-  if (language == "de") return &de;
-  if (language == "fr") return &fr;
-  if (language == "es") return &es;
-  if (language == "it") return &it;
-  if (language == "pt") return &pt;
-  if (language == "ko") return &ko;
-  if (language == "ja") return &ja;
-  return nullptr;
+  return of_language(language, {&en, &de, &fr, &es, &it, &pt, &ko, &ja});
 }
 
 class ReplyWriter {

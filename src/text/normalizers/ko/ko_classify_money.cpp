@@ -245,8 +245,7 @@ sx_status_t sx_norm_ko_classify_money(const sx_norm_classifier_t* classifier,
                                       sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
   bool done = false;
-  sx_status_t status = SX_STATUS_SUCCESS;
-  status = read_per_unit(classifier, token, list, &done);
+  sx_status_t status = read_per_unit(classifier, token, list, &done);
   if (status == SX_STATUS_SUCCESS && !done && token->type == SX_TEXT_TOKEN_TYPE_WORD) {
     status = join_scale(token, list, &done);
     if (status == SX_STATUS_SUCCESS && !done) status = join_said_currency(classifier, token, list, &done);
