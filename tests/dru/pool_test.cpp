@@ -299,12 +299,14 @@ class VirtualPool {
   sx_dru_cpu_pool_t* pool;
 };
 
-// Alone on the calling thread, a run would have taken what its tasks took
-// on their threads, with the caller's pauses and each thread's share of its
-// processor; shared, it takes from its start until its last task ends. A
-// kind of run goes on sharing where that is shorter, however busy the
-// processors are: tasks that take twice or four times as long on half or a
-// quarter of a processor still pay when split. A caller held up in its own
+// Alone on the calling thread, a run would have taken its tasks at the
+// caller's own pace, with each thread's share of its processor; shared, it
+// takes from its start until its last task ends. A kind of run goes on
+// sharing where that is shorter, however busy the processors are: tasks
+// that take twice or four times as long on half or a quarter of a processor
+// still pay when split. A worker paused in its task by a neighbour that
+// sharing woke, while the caller runs at full pace, makes the run longer
+// and would not have held up the caller alone. A caller held up in its own
 // task counts once on both sides: the run pays only as far as the workers
 // shortened it.
 TEST(Pool, SharesWhereARunTakesLessThanItWouldAlone) {
@@ -322,6 +324,16 @@ TEST(Pool, SharesWhereARunTakesLessThanItWouldAlone) {
       {"caller held up 20 ms, workers in time", 4, {20 * kMs + 10 * kUs, 10 * kUs, 20 * kUs}, true},
       {"caller held up 20 ms, worker after it", 2, {20 * kMs + 10 * kUs, 10 * kUs, 20 * kMs + 50 * kUs}, false},
       {"caller held up 20 ms, workers 1 ms later", 8, {20 * kMs, 100 * kUs, 21 * kMs}, false},
+      // Two neighbours that spin and sleep beside two threads on two
+      // processors: the worker is paused 150 us in its 50 us task, the
+      // caller is not.
+      {"worker paused by a neighbour, caller at full pace", 2, {50 * kUs, 200 * kUs, 10 * kUs}, false},
+      {"workers paused by neighbours, caller at full pace", 4, {50 * kUs, 400 * kUs, 10 * kUs}, false},
+      // The same neighbours, with the pauses shared by both threads.
+      {"worker and caller both at half pace", 2, {100 * kUs, 100 * kUs, 10 * kUs}, true},
+      // A loop that never sleeps held to each processor: 5 ms tasks take
+      // 10 ms, and the worker waits for its processor's loop to let it run.
+      {"a busy loop held to each processor", 2, {10 * kMs, 10 * kMs, 3 * kMs}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -34,20 +34,27 @@
 //
 // The caller weighs each shared run: what running it alone would have
 // cost on the same processors at that moment against what it took, from
-// before its publication to the end of its last task. Alone, its tasks
-// would have taken what they took on their threads: the wall time of each
-// from its claim to its end, summed over the tasks. That holds each
-// thread's share of its processor and the pauses other programs made it
-// take, which the calling thread would have had as well, running the tasks
-// alone for longer: where every thread gets half a processor, a run split
-// over two halves the time and pays, though its tasks took no more
-// processor time than the run took wall time. A caller held up in its own
-// task counts the hold-up once on both sides, so the run pays only as far
-// as the workers shortened it. Workers that come late, and a caller that
-// the system lets run late once it has slept for its workers' tasks, make
-// the run longer and not its tasks. The tests give the pool a clock of
-// their own (sx_dru_cpu_pool_create_clocked), and so the times their runs
-// take.
+// before its publication to the end of its last task. Alone, the calling
+// thread would have run every task at the pace it ran its own: its tasks'
+// wall time, from each claim to its end, per task, times the run's tasks
+// (the tasks of a run are alike in size). That holds the calling thread's
+// share of its processor and the pauses other programs made it take, which
+// it would have had as well, running the tasks alone for longer: where
+// every thread gets half a processor (a loop that never sleeps on each),
+// a run split over two halves the time and pays, though its tasks took no
+// more processor time than the run took wall time. It does not hold the
+// pauses of a worker that sharing itself causes: a worker woken onto a
+// processor that programs which sleep and wake would have had to
+// themselves is paused in its task while the calling thread keeps its own
+// processor, and alone those pauses would not happen. The caller's pace is
+// capped by the wall time the tasks took on their threads, summed, which
+// is also the estimate where the workers took every task: a caller held up
+// in its own task then counts the hold-up once on both sides, so the run
+// pays only as far as the workers shortened it, and not once for each task
+// of the run. Workers that come late, and a caller that the system lets
+// run late once it has slept for its workers' tasks, make the run longer
+// and not its tasks. The tests give the pool a clock of their own
+// (sx_dru_cpu_pool_create_clocked), and so the times their runs take.
 //
 // The runs of a kind are judged in groups: after kWeighed runs, or at once
 // when their gain falls below -kClearLoss (workers that came long after
@@ -225,7 +232,12 @@ int64_t now_ns(const sx_dru_cpu_pool_t* pool) { return pool->clock(pool->clock_c
 // Claims and runs tasks of the run in progress until none is left
 // unclaimed, and counts the time they took in the run's `spent` and
 // `last_end`. `worker`: wakes the caller when its task was the run's last.
-void take_tasks(sx_dru_cpu_pool_t* pool, bool worker) {
+// `own`, where given: the tasks the thread ran and the time they took on it.
+struct OwnTasks {
+  int64_t tasks = 0;
+  int64_t spent = 0;
+};
+void take_tasks(sx_dru_cpu_pool_t* pool, bool worker, OwnTasks* own = nullptr) {
   for (;;) {
     const int64_t left = pool->unclaimed.fetch_sub(1, std::memory_order_acquire);
     if (left <= 0) return;
@@ -235,6 +247,10 @@ void take_tasks(sx_dru_cpu_pool_t* pool, bool worker) {
     const size_t tasks = pool->tasks;
     pool->task(pool->task_record, tasks - static_cast<size_t>(left));
     const int64_t end = now_ns(pool);
+    if (own != nullptr) {
+      own->tasks += 1;
+      own->spent += end - begin;
+    }
     pool->spent.fetch_add(end - begin, std::memory_order_relaxed);
     int64_t last = pool->last_end.load(std::memory_order_relaxed);
     while (last < end && !pool->last_end.compare_exchange_weak(last, end, std::memory_order_relaxed)) {
@@ -292,14 +308,14 @@ sx_dru_cpu_pool_kind_t* kind_of(sx_dru_cpu_pool_t* pool, uint64_t key, bool clai
 // Adds a shared run's gain to those of its kind weighed with it and judges
 // the group after kWeighed runs, or at once on a clear loss: a stretch
 // alone starts when the group's gain is not above zero; the next one is
-// shortened when it is. `spent`: the time the run's tasks took, summed over
-// the threads that ran them; `took`: the run's own time; in nanoseconds.
-void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t spent, int64_t took) {
+// shortened when it is. `alone`: what the run would have taken on the
+// calling thread alone; `took`: the run's own time; in nanoseconds.
+void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t alone, int64_t took) {
   if (kind->waking) {
     kind->waking = false;
     return;
   }
-  kind->gain += 1e-3 * (double)(spent - took);
+  kind->gain += 1e-3 * (double)(alone - took);
   kind->weighed += 1;
   if (kind->weighed < kWeighed && kind->gain >= -kClearLoss) return;
   if (kind->gain > 0) {
@@ -392,7 +408,8 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
   pool->last_end.store(INT64_MIN, std::memory_order_relaxed);
   pool->unclaimed.store(static_cast<int64_t>(tasks), std::memory_order_release);
   publish(pool);
-  take_tasks(pool, false);
+  OwnTasks own;
+  take_tasks(pool, false, &own);
   const auto all_done = [&] { return pool->finished.load(std::memory_order_acquire) == tasks; };
   if (!spin_until(kCallerSpin, all_done)) {
     std::unique_lock<std::mutex> hold(pool->lock);
@@ -401,8 +418,13 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
   // The run ends with its last task, which the caller saw end: on one
   // clock for every thread, no earlier than it ended.
   const int64_t end = std::max(now_ns(pool), pool->last_end.load(std::memory_order_relaxed));
+  // Alone, the calling thread would have run every task at its own pace:
+  // the tasks' time on their threads, or its own per task times the tasks
+  // where that is less (a worker held up by what sharing woke beside it).
+  int64_t alone = pool->spent.load(std::memory_order_relaxed);
+  if (own.tasks > 0) alone = std::min(alone, own.spent * static_cast<int64_t>(tasks) / own.tasks);
   sx_dru_cpu_pool_kind_t* kind = kind_of(pool, kind_key(task, work), true);
-  weigh_run(pool, kind, pool->spent.load(std::memory_order_relaxed), end - start);
+  weigh_run(pool, kind, alone, end - start);
 }
 
 bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work) {
