@@ -301,8 +301,7 @@ void BM_TwoShared(benchmark::State& state) {
       if (sx_dru_cpu_pool_shares(pool, busy_task, 2)) {
         sx_dru_cpu_pool_run(pool, busy_task, &record, 2, 2);
       } else {
-        busy_task(&record, 0);
-        busy_task(&record, 1);
+        sx_dru_cpu_pool_run_alone(pool, busy_task, &record, 2, 2);
       }
       const double s = now_seconds() - start;
       calls.push_back(s);

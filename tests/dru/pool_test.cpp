@@ -283,6 +283,23 @@ class VirtualPool {
     sx_dru_cpu_pool_run(pool, task_fn, &record, threads_, work);
     EXPECT_TRUE(record.all_started.load()) << "a worker did not come within 20 s";
   }
+  // One operator call of runs of `timed_task` over `work`, as an operator
+  // makes it: split over the threads in `shape` where the pool says so,
+  // else on the calling thread alone, where it takes `alone`. True when
+  // split.
+  bool call(Shape shape, int64_t alone, int64_t work = kCountWork) {
+    if (sx_dru_cpu_pool_shares(pool, timed_task, work)) {
+      run(shape, work);
+      return true;
+    }
+    clock_.start.store(clock_.start.load() + 1000 * kMs);
+    Timed record;
+    record.clock = &clock_;
+    record.shape = {alone, 0, 0};
+    record.tasks = 1;
+    sx_dru_cpu_pool_run_alone(pool, timed_task, &record, 1, work);
+    return false;
+  }
   // How many operator calls in a row for runs of `task_fn` over `work`
   // are told to use one thread.
   int stretch_alone(int64_t work = kCountWork, sx_dru_cpu_task_fn task_fn = timed_task) {
@@ -364,6 +381,41 @@ TEST(Pool, RunsOfEverySizeShareExactlyWhereTheyEndSooner) {
         for (int run = 0; run < 8; ++run) virtual_pool.run({took, took, kLate});
         EXPECT_EQ(sx_dru_cpu_pool_shares(virtual_pool.pool, timed_task, kCountWork), shared < alone);
       }
+    }
+  }
+}
+
+// Operator calls that run alone when the pool says so time the kind's pace
+// alone, which the shared runs are then weighed against: beside neighbours
+// that sleep and wake, sharing slows both threads to half pace, where the
+// calling thread alone would have kept its processor. A call alone now and
+// then keeps that pace current, and costs too few calls to matter where
+// sharing pays.
+TEST(Pool, SharedRunsAreWeighedAgainstTheCallsAlone) {
+  constexpr int kCalls = 1000;
+  const struct {
+    const char* name;
+    int32_t threads;
+    int64_t alone;
+    Shape shape;
+    bool shares;
+  } cases[] = {
+      {"neighbours that sleep and wake, both threads at half pace", 2, 100 * kUs, {100 * kUs, 100 * kUs, 10 * kUs}, false},
+      {"the same, four threads", 4, 200 * kUs, {200 * kUs, 200 * kUs, 10 * kUs}, false},
+      {"worker paused by a neighbour, caller at full pace", 2, 100 * kUs, {50 * kUs, 200 * kUs, 10 * kUs}, false},
+      {"a busy loop held to each processor", 2, 20 * kMs, {10 * kMs, 10 * kMs, 3 * kMs}, true},
+      {"quiet processors", 4, 200 * kUs, {50 * kUs, 50 * kUs, 10 * kUs}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualPool virtual_pool(c.threads);
+    ASSERT_NE(virtual_pool.pool, nullptr);
+    int shared = 0;
+    for (int call = 0; call < kCalls; ++call) shared += virtual_pool.call(c.shape, c.alone);
+    if (c.shares) {
+      EXPECT_GE(shared, kCalls * 93 / 100);
+    } else {
+      EXPECT_LE(shared, kCalls / 10);
     }
   }
 }

@@ -146,7 +146,11 @@ int64_t sx_dru_cpu_parallel_threads(const sx_dru_cpu_device_t* device, sx_dru_cp
 void sx_dru_cpu_run_tasks(const sx_dru_cpu_device_t* device, size_t tasks, sx_dru_cpu_task_fn task,
                           void* task_record, int64_t work) {
   if (tasks <= 1) {
-    task(task_record, 0);
+    if (device->pool != nullptr) {
+      sx_dru_cpu_pool_run_alone(device->pool, task, task_record, 1, work);
+    } else {
+      task(task_record, 0);
+    }
   } else if (device->pool != nullptr) {
     __atomic_fetch_add(&const_cast<sx_dru_cpu_device_t*>(device)->pool_runs, 1, __ATOMIC_RELAXED);
     sx_dru_cpu_pool_run(device->pool, task, task_record, tasks, work);

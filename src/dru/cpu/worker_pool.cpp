@@ -34,27 +34,33 @@
 //
 // The caller weighs each shared run: what running it alone would have
 // cost on the same processors at that moment against what it took, from
-// before its publication to the end of its last task. Alone, the calling
-// thread would have run every task at the pace it ran its own: its tasks'
-// wall time, from each claim to its end, per task, times the run's tasks
-// (the tasks of a run are alike in size). That holds the calling thread's
-// share of its processor and the pauses other programs made it take, which
-// it would have had as well, running the tasks alone for longer: where
-// every thread gets half a processor (a loop that never sleeps on each),
-// a run split over two halves the time and pays, though its tasks took no
-// more processor time than the run took wall time. It does not hold the
-// pauses of a worker that sharing itself causes: a worker woken onto a
-// processor that programs which sleep and wake would have had to
-// themselves is paused in its task while the calling thread keeps its own
-// processor, and alone those pauses would not happen. The caller's pace is
-// capped by the wall time the tasks took on their threads, summed, which
-// is also the estimate where the workers took every task: a caller held up
-// in its own task then counts the hold-up once on both sides, so the run
-// pays only as far as the workers shortened it, and not once for each task
-// of the run. Workers that come late, and a caller that the system lets
-// run late once it has slept for its workers' tasks, make the run longer
-// and not its tasks. The tests give the pool a clock of their own
-// (sx_dru_cpu_pool_create_clocked), and so the times their runs take.
+// before its publication to the end of its last task. What it would have
+// cost alone is, where the kind's operator calls have lately run alone,
+// the pace they had, per step of their work, times the run's work: those
+// calls are timed (sx_dru_cpu_pool_run_alone) through every stretch alone
+// and in one call alone after every kPaidBetweenTimings groups that paid.
+// Only that measure holds what sharing itself costs beside programs that
+// sleep and wake: two threads woken onto processors that such programs
+// would otherwise have had to themselves make them wait, and are paused
+// by them in turn, each at half pace, where one thread alone would have
+// run at nearly full pace while the other programs took the other
+// processor. Nothing inside a shared run tells the two apart from
+// processors each held by a program that never sleeps, where a thread
+// alone runs at half pace too and sharing halves the time.
+//
+// It is capped by the pace of the run's own threads: its tasks at the
+// calling thread's pace (its tasks' wall time, from each claim to its end,
+// per task, times the run's tasks: a run's tasks are alike in size), and
+// at most the wall time the tasks took on their threads, summed, which is
+// the estimate on its own where the workers took every task. A worker
+// paused in its task while the calling thread runs at full pace thus
+// counts against sharing, and a caller held up in its own task counts the
+// hold-up once on both sides, so the run pays only as far as the workers
+// shortened it, not once for each of its tasks. Workers that come late,
+// and a caller that the system lets run late once it has slept for its
+// workers' tasks, make the run longer and not its tasks. The tests give
+// the pool a clock of their own (sx_dru_cpu_pool_create_clocked), and so
+// the times their runs take.
 //
 // The runs of a kind are judged in groups: after kWeighed runs, or at once
 // when their gain falls below -kClearLoss (workers that came long after
@@ -147,6 +153,10 @@ constexpr uint32_t kMostAlone = 65536;
 constexpr uint32_t kGrowth = 4;
 constexpr uint32_t kWeighed = 8;
 constexpr double kClearLoss = 100;
+// After how many groups that paid a kind's next call runs alone, to time
+// its pace alone afresh; the runs alone weigh a quarter in that pace.
+constexpr uint32_t kPaidBetweenTimings = 4;
+constexpr double kAloneWeight = 0.25;
 // How many kinds of run the pool keeps apart, and how many slots a kind
 // may look through for its own.
 constexpr size_t kKinds = 512;
@@ -183,6 +193,11 @@ struct sx_dru_cpu_pool_kind_t {
   uint32_t weighed = 0;  // how many shared runs have been weighed so far
   uint32_t stretch = 0;  // length of the last stretch alone, halved by each group that paid
   bool waking = false;   // the next shared run follows a stretch alone: it is not weighed
+  // What the kind's runs alone on the calling thread have lately taken per
+  // step of work, in nanoseconds (0: none timed yet), and how many groups
+  // have paid since the last call alone.
+  double alone_pace = 0;
+  uint32_t paid = 0;
   std::atomic<uint32_t> alone{0};  // operator calls still to run on the calling thread alone
   std::atomic<uint64_t> until{0};  // the pool's count of calls at which the stretch ends anyway
 };
@@ -205,6 +220,9 @@ struct sx_dru_cpu_pool_t {
   // of any kind have asked (sx_dru_cpu_pool_shares).
   sx_dru_cpu_pool_kind_t kinds[kKinds];
   std::atomic<uint64_t> calls{0};
+  // The key of the kind whose last operator call was told to run alone: its
+  // next run on the calling thread is timed (sx_dru_cpu_pool_run_alone).
+  std::atomic<uint64_t> timing{0};
   // The clock runs are weighed by.
   sx_dru_cpu_pool_clock_fn clock = nullptr;
   void* clock_context = nullptr;
@@ -318,13 +336,22 @@ void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t al
   kind->gain += 1e-3 * (double)(alone - took);
   kind->weighed += 1;
   if (kind->weighed < kWeighed && kind->gain >= -kClearLoss) return;
+  const uint64_t until = pool->calls.load(std::memory_order_relaxed) + kMostAlone;
   if (kind->gain > 0) {
     kind->stretch /= 2;
+    // One call alone now and then keeps the pace alone that the runs are
+    // weighed against that of the moment.
+    if (++kind->paid >= kPaidBetweenTimings) {
+      kind->paid = 0;
+      kind->until.store(until, std::memory_order_relaxed);
+      kind->alone.store(1, std::memory_order_relaxed);
+    }
   } else {
     kind->stretch = kind->stretch == 0 ? 1 : std::min(kMostAlone, kGrowth * kind->stretch);
-    kind->until.store(pool->calls.load(std::memory_order_relaxed) + kMostAlone, std::memory_order_relaxed);
+    kind->until.store(until, std::memory_order_relaxed);
     kind->alone.store(kind->stretch, std::memory_order_relaxed);
     kind->waking = true;
+    kind->paid = 0;
   }
   kind->gain = 0;
   kind->weighed = 0;
@@ -418,13 +445,32 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
   // The run ends with its last task, which the caller saw end: on one
   // clock for every thread, no earlier than it ended.
   const int64_t end = std::max(now_ns(pool), pool->last_end.load(std::memory_order_relaxed));
-  // Alone, the calling thread would have run every task at its own pace:
-  // the tasks' time on their threads, or its own per task times the tasks
-  // where that is less (a worker held up by what sharing woke beside it).
+  // Alone, the calling thread would have run the run's work at the pace
+  // its runs alone of the kind have lately had, and at most at its own pace
+  // in this run: the tasks' time on their threads, or its own per task
+  // times the tasks where that is less.
   int64_t alone = pool->spent.load(std::memory_order_relaxed);
   if (own.tasks > 0) alone = std::min(alone, own.spent * static_cast<int64_t>(tasks) / own.tasks);
   sx_dru_cpu_pool_kind_t* kind = kind_of(pool, kind_key(task, work), true);
+  if (kind->alone_pace > 0) alone = std::min(alone, (int64_t)(kind->alone_pace * (double)std::max<int64_t>(work, 1)));
   weigh_run(pool, kind, alone, end - start);
+}
+
+void sx_dru_cpu_pool_run_alone(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void* task_record, size_t tasks,
+                               int64_t work) {
+  const uint64_t timing = pool->timing.load(std::memory_order_relaxed);
+  if (timing == 0 || timing != kind_key(task, work)) {
+    for (size_t i = 0; i < tasks; ++i) task(task_record, i);
+    return;
+  }
+  pool->timing.store(0, std::memory_order_relaxed);
+  const std::lock_guard<std::mutex> turn(pool->run_lock);
+  const int64_t start = now_ns(pool);
+  for (size_t i = 0; i < tasks; ++i) task(task_record, i);
+  const double pace = (double)(now_ns(pool) - start) / (double)std::max<int64_t>(work, 1);
+  sx_dru_cpu_pool_kind_t* kind = kind_of(pool, timing, false);
+  if (kind == nullptr || kind->key.load(std::memory_order_relaxed) != timing) return;
+  kind->alone_pace = kind->alone_pace == 0 ? pace : kind->alone_pace + kAloneWeight * (pace - kind->alone_pace);
 }
 
 bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work) {
@@ -439,6 +485,7 @@ bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, in
     return true;
   }
   kind->alone.store(alone - 1, std::memory_order_relaxed);
+  pool->timing.store(kind->key.load(std::memory_order_relaxed), std::memory_order_relaxed);
   return false;
 }
 

@@ -47,13 +47,21 @@ sx_dru_cpu_pool_t* sx_dru_cpu_pool_create_clocked(int32_t threads, sx_dru_cpu_po
  * threads take turns. */
 void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void* task_record, size_t tasks,
                          int64_t work);
+/* Runs tasks 0 to tasks-1 one after the other on the calling thread, as an
+ * operator does where sx_dru_cpu_pool_shares said no, and times them when
+ * that answer was for this kind of run: the shared runs of the kind are
+ * weighed against the pace of such runs. */
+void sx_dru_cpu_pool_run_alone(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void* task_record, size_t tasks,
+                               int64_t work);
 /* Whether the next operator call whose runs are of `task` with `work`
  * steps is to split its work over the pool's threads: false while that
  * kind of run is in a stretch of calls that run on the calling thread
  * alone, which the pool takes where sharing such runs with the workers has
- * lately cost more time than it saved (the runs ended no sooner than their
- * tasks would have one after the other on the calling thread: workers that
- * come late, tasks too small to be worth a wake). Each
+ * lately cost more time than it saved (the runs ended no sooner than the
+ * calling thread runs their work alone: workers that come late, tasks too
+ * small to be worth a wake, threads that other programs pause where one
+ * would not be). Now and then a call that could share is told to run alone,
+ * to time that. Each
  * false answer counts one call of the kind's stretch, and every call one of
  * the pool's, which end every stretch within 65536 of its start. Splitting
  * or not, an operator computes the same values. */
