@@ -389,6 +389,16 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
     break;
   }
   if (!spaced_first_group(groups, first)) return SX_STATUS_SUCCESS;
+  /* Three or more groups of three digits that step by the same amount are
+   * numbers side by side (rooms 101 102 103, 100 200 300 pieces). */
+  if (first != token->prev->prev && strlen(first->text) == 3) {
+    const int64_t step = small_value(first->next->next->text) - small_value(first->text);
+    bool steps = step != 0;
+    for (const sx_text_token_t* group = first; steps && group != token; group = group->next->next) {
+      steps = small_value(group->next->next->text) - small_value(group->text) == step;
+    }
+    if (steps) return SX_STATUS_SUCCESS;
+  }
   const sx_text_token_t* lead = first->prev;
   if (one_space_between(settings, lead) ? digit_first(lead->prev)
                                         : lead != NULL && !lead->space_follows && !opening_mark(lead) &&

@@ -57,13 +57,47 @@ bool whole_sign(const sx_text_token_t* token, const char* const* signs, int32_t 
 
 namespace {
 
-/* The codes that prose writes before a bare number as money in every
- * language; other codes there are often words (PHP 8, COP 28, ILS 5). */
-const char* const kProseCodes[] = {"USD", "EUR", "GBP", "CHF", "JPY", "CNY", "AUD", "BRL", "KRW", NULL};
+/* The codes that are also common acronyms or words (CAD drawings, PHP 8,
+ * the COP 28 talks, TRY 3 times, the ILS 5 team): money only where the
+ * amount looks like a price. Every other code is only a currency. */
+const char* const kWordCodes[] = {"CAD", "COP", "PHP", "TRY", "ILS", "SAR", "AED", NULL};
 
 bool listed(const char* const* list, const char* text) {
   for (int32_t i = 0; list != NULL && list[i] != NULL; ++i) {
     if (strcmp(list[i], text) == 0) return true;
+  }
+  return false;
+}
+
+/* Letters alike but for case: ASCII, and the two-byte Latin letters
+ * (U+00C0 to U+00FF) whose capital and small forms differ by 0x20. */
+bool same_letters(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    unsigned char x = (unsigned char)*a, y = (unsigned char)*b;
+    if (x == 0xC3 && y == 0xC3 && a[1] != '\0' && b[1] != '\0') {
+      if ((((unsigned char)a[1]) | 0x20) != (((unsigned char)b[1]) | 0x20)) return false;
+      ++a;
+      ++b;
+      continue;
+    }
+    if (x >= 'a' && x <= 'z') x = (unsigned char)(x - 0x20);
+    if (y >= 'a' && y <= 'z') y = (unsigned char)(y - 0x20);
+    if (x != y) return false;
+  }
+  return *a == *b;
+}
+
+/* A word that asks for a price among the three words before `code` in its
+ * sentence (It costs CAD 30, The price is CAD 30, Total: CAD 30). */
+bool after_price_word(const sx_norm_language_t* settings, const sx_text_token_t* code) {
+  const sx_text_token_t* p = before(settings, code);
+  for (int words = 0; p != NULL && words < 3; p = before(settings, p)) {
+    if (text_is(p, ".") || text_is(p, "!") || text_is(p, "?") || text_is(p, ";")) return false;
+    if (p->kind == SX_TEXT_TOKEN_KIND_SYMBOL) continue;
+    for (int32_t i = 0; settings->money.price_words != NULL && settings->money.price_words[i] != NULL; ++i) {
+      if (same_letters(p->text, settings->money.price_words[i])) return true;
+    }
+    ++words;
   }
   return false;
 }
@@ -79,6 +113,23 @@ bool is_code(const char* text) {
     if (text[i] < 'A' || text[i] > 'Z') return false;
   }
   return true;
+}
+
+/* Digits that may be a version or a count rather than a price: one or
+ * two digits, alone or with one digit after a point (8, 28, 7.4, 8.2;
+ * not 3.50, 100, 1,000 or 1 000). */
+bool version_number(const sx_text_token_t* token) {
+  if (token == NULL || !digits(token->text) || strlen(token->text) > 2) return false;
+  const sx_text_token_t* mark = token->next;
+  if (mark != NULL && (token->space_follows || mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)) {
+    const sx_text_token_t* group = mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR ? mark->next : mark;
+    return group == NULL || strlen(group->text) != 3 || !digits(group->text);
+  }
+  if (mark == NULL) return true;
+  if (!text_is(mark, ".") && !text_is(mark, ",")) return true;
+  if (mark->space_follows || mark->next == NULL) return true;
+  const char* tenths = mark->next->text;
+  return !(tenths[0] >= '0' && tenths[0] <= '9') || (text_is(mark, ".") && strlen(tenths) == 1 && digits(tenths));
 }
 
 /* Digits with no cents or groups after them (8, not 3.50, 1,000 or
@@ -114,9 +165,9 @@ bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token
   const sx_norm_language_t* settings = classifier->settings;
   int32_t length = 0;
   if (!is_code(code->text) || sx_norm_currency_prefix(code->text, &length) < 0) return false;
-  if (listed(kProseCodes, code->text) || listed(settings->money.own_codes, code->text)) return false;
+  if (!listed(kWordCodes, code->text)) return false;
   if (amount == NULL) {
-    /* The code itself: money after a number, or with no bare number set
+    /* The code itself: money after a number, or with no number set
      * apart after it. */
     const sx_text_token_t* p = before(settings, code);
     if (p != NULL && (p->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
@@ -127,10 +178,22 @@ bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token
     amount = after(settings, code);
     if (amount == NULL || amount == code->next) return false;
   }
-  if (!bare_number(amount)) return false;
+  if (!version_number(amount) || after_price_word(settings, code)) return false;
   /* CAD 100 bn is money too. */
   const sx_text_token_t* next = after(settings, amount);
   return next == NULL || next == amount->next || money_scale(&settings->money, next->text) == NULL;
+}
+
+/* COP28, PHP8: a word code glued to one or two digits that end the word,
+ * with no price word before it. */
+static bool glued_code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* token) {
+  const char* text = token->text;
+  if (strlen(text) < 4 || strlen(text) > 5 || !digits(text + 3)) return false;
+  char code[4] = {text[0], text[1], text[2], '\0'};
+  if (!is_code(code) || !listed(kWordCodes, code)) return false;
+  const sx_text_token_t* next = token->next;
+  if (next != NULL && !token->space_follows && (text_is(next, ".") || text_is(next, ","))) return false;
+  return !after_price_word(classifier->settings, token);
 }
 
 sx_text_token_t* spaced_amount_before(const sx_norm_classifier_t* classifier,
@@ -178,6 +241,10 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
         !code_stays_word(classifier, p, token)) {
       first = p;
       if (negative) minus = "-";
+    } else if (p != NULL && p != token->prev && !negative && p->text[0] == '-' &&
+               sx_norm_table_find(signs, count, p->text + 1) >= 0) {
+      /* -$ 10 -> -$10 */
+      first = p;
     } else if (p != NULL && p == token->prev && p->dash_follows && !negative &&
                whole_sign(p, signs, count)) {
       /* $-5: the minus the tokeniser dropped after the sign */
@@ -201,27 +268,6 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
   return status;
 }
 
-namespace {
-
-/* Letters alike but for case: ASCII, and the two-byte Latin letters
- * (U+00C0 to U+00FF) whose capital and small forms differ by 0x20. */
-bool same_letters(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    unsigned char x = (unsigned char)*a, y = (unsigned char)*b;
-    if (x == 0xC3 && y == 0xC3 && a[1] != '\0' && b[1] != '\0') {
-      if ((((unsigned char)a[1]) | 0x20) != (((unsigned char)b[1]) | 0x20)) return false;
-      ++a;
-      ++b;
-      continue;
-    }
-    if (x >= 'a' && x <= 'z') x = (unsigned char)(x - 0x20);
-    if (y >= 'a' && y <= 'z') y = (unsigned char)(y - 0x20);
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
-
-}  // namespace
 
 const sx_norm_money_scale_t* money_scale(const sx_norm_money_t* money, const char* text) {
   for (int32_t i = 0; i < money->scale_count; ++i) {
@@ -539,7 +585,9 @@ sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_t
     /* k€: the letters, then a whole sign. */
     size_t sign = 0;
     for (size_t at = 1; at < letters && row < 0; ++at) {
-      if (sx_norm_table_find(signs, count, token->text + at) < 0) continue;
+      /* A capital word that spells a scale and a code (BAUD, MARS) is
+       * a word: only a sign is glued after a scale. */
+      if (sx_norm_table_find(signs, count, token->text + at) < 0 || is_code(token->text + at)) continue;
       char head[8];
       if (at >= sizeof head) break;
       memcpy(head, token->text, at);
@@ -625,7 +673,11 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
     spaced = spaced || p->dash_follows || sx_text_token_is_dash(p);
     p = p->prev;
   }
-  if (p == NULL || !is_money_type(&settings->money, p->type)) return SX_STATUS_SUCCESS;
+  /* Only an amount opens a range: after a sign alone the dash is a minus
+   * (€-5). */
+  if (p == NULL || !is_money_type(&settings->money, p->type) || p->type == settings->money.currency) {
+    return SX_STATUS_SUCCESS;
+  }
   if (!p->dash_follows && !spaced) return SX_STATUS_SUCCESS;
   int32_t length = 0;
   const bool sign = sx_norm_table_prefix(signs, count, token->text, &length) >= 0;
@@ -811,6 +863,16 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
   }
   read_per_unit(settings, token);
   if (code_stays_word(classifier, token, NULL)) {
+    *done = true;
+    return SX_STATUS_SUCCESS;
+  }
+  if (glued_code_stays_word(classifier, token)) {
+    /* COP28 reads as COP 28. */
+    sx_status_t status = split_at(token, list, 3);
+    if (status != SX_STATUS_SUCCESS) return status;
+    token->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->next->word_index = -1;
     *done = true;
     return SX_STATUS_SUCCESS;
   }

@@ -192,8 +192,8 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"M", "MILLÓN", "MILLONES", true, false},
 };
 
-/* The codes of Spanish-speaking countries that prose writes as money. */
-static const char* const kOwnCodes[] = {"MXN", "ARS", NULL};
+/* The words that ask for a price after them. */
+static const char* const kPriceWords[] = {"cuesta", "cuestan", "costó", "precio", "precios", "pagar", "pagó", "pago", "tarifa", "cuota", "importe", "total", NULL};
 
 const sx_norm_language_t sx_norm_es_settings = {
     .language = SX_TEXT_LANGUAGE_ES,
@@ -252,7 +252,7 @@ const sx_norm_language_t sx_norm_es_settings = {
             .below_two_is_one = false,
             .joiner = "DE",
             .joiner_elided = NULL,
-            .own_codes = kOwnCodes,
+            .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
 };

@@ -259,6 +259,8 @@ sx_status_t sx_norm_it_merge_digit_groups(sx_text_token_t* token, sx_text_token_
 sx_status_t sx_norm_it_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list) {
   sx_status_t status = sx_norm_it_merge_digit_groups(token, list);
   if (status != SX_STATUS_SUCCESS || token->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return status;
+  /* not a telephone number's groups (800 123 456, 348 123 456, 06 ...) */
+  if (spaced_mobile_number(&sx_norm_it_settings, token, "038")) return SX_STATUS_SUCCESS;
   return merge_spaced_thousands(&sx_norm_it_settings, &kDotGroups, token, list);
 }
 
