@@ -78,6 +78,8 @@ sx_status_t follows_word_of(const sx_norm_classifier_t* classifier, const sx_tex
   *found = false;
   const sx_text_token_t* word = before(classifier->settings, token);
   if (word == NULL || word == token->prev || !word->space_follows) return SX_STATUS_SUCCESS;
+  /* A label's colon (Öffnungszeiten: 9.00): the word before it. */
+  if (text_is(word, ":") && word->prev != NULL && !word->prev->space_follows) word = word->prev;
   char* upper = NULL;
   sx_status_t status = upper_copy(word->text, &upper);
   if (status != SX_STATUS_SUCCESS) return status;

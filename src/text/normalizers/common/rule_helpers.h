@@ -28,9 +28,9 @@ sx_text_token_t* after(const sx_norm_language_t* settings, const sx_text_token_t
 sx_status_t upper_copy(const char* text, char** out);
 /* Row in the context's unit trie of `text`, or -1 (no trie: -1). */
 sx_status_t unit_row(const sx_norm_classifier_t* classifier, const char* text, int32_t* row);
-/* Whether the word before `token`, past the space after it, is one of
- * `words` upper-cased (UM of "um 14.30"). Upper-casing failures pass their
- * status up. */
+/* Whether the word before `token`, past the space after it and a colon
+ * glued to the word, is one of `words` upper-cased (UM of "um 14.30",
+ * ORARIO of "Orario: 9.30"). Upper-casing failures pass their status up. */
 sx_status_t follows_word_of(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                             const char* const* words, int32_t count, bool* found);
 /* Whether the token after `number` (past separators) makes it an amount:

@@ -48,6 +48,13 @@ bool amount_starts(const sx_text_token_t* token) {
   return next->kind == SX_TEXT_TOKEN_KIND_SYMBOL && !text_is(next, ":");
 }
 
+/* A sign written with a minus glued before it (-$ 10): the tokeniser
+ * leaves the minus out of the sign's text, not out of its written text. */
+bool minus_before(const sx_text_token_t* sign) {
+  const char* written = sign->source_text;
+  return written != NULL && written[0] == '-' && strcmp(written + 1, sign->text) == 0;
+}
+
 bool whole_sign(const sx_text_token_t* token, const char* const* signs, int32_t count) {
   return token->kind != SX_TEXT_TOKEN_KIND_CUSTOM && token->type != SX_TEXT_TOKEN_TYPE_CUSTOM &&
          sx_norm_table_find(signs, count, token->text) >= 0;
@@ -240,11 +247,8 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
         !number_digits(classifier, before(classifier->settings, p)) &&
         !code_stays_word(classifier, p, token)) {
       first = p;
-      if (negative) minus = "-";
-    } else if (p != NULL && p != token->prev && !negative && p->text[0] == '-' &&
-               sx_norm_table_find(signs, count, p->text + 1) >= 0) {
-      /* -$ 10 -> -$10 */
-      first = p;
+      /* -5 after the sign, or a minus before it (-$ 10) */
+      if (negative || minus_before(p)) minus = "-";
     } else if (p != NULL && p == token->prev && p->dash_follows && !negative &&
                whole_sign(p, signs, count)) {
       /* $-5: the minus the tokeniser dropped after the sign */
