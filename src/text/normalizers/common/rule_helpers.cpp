@@ -35,6 +35,23 @@ bool text_is(const sx_text_token_t* token, const char* text) {
   return token != NULL && strcmp(token->text, text) == 0;
 }
 
+bool same_letters(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    unsigned char x = (unsigned char)*a, y = (unsigned char)*b;
+    if (x == 0xC3 && y == 0xC3 && a[1] != '\0' && b[1] != '\0') {
+      if ((((unsigned char)a[1]) | 0x20) != (((unsigned char)b[1]) | 0x20)) return false;
+      ++a;
+      ++b;
+      continue;
+    }
+    if (x >= 'a' && x <= 'z') x = (unsigned char)(x - 0x20);
+    if (y >= 'a' && y <= 'z') y = (unsigned char)(y - 0x20);
+    if (x != y) return false;
+  }
+  return *a == *b;
+}
+
+
 bool is_separator(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   return token->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || token->type == settings->separator_type;
 }
@@ -391,16 +408,7 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
     break;
   }
   if (!spaced_first_group(groups, first)) return SX_STATUS_SUCCESS;
-  /* Three or more groups of three digits that step by the same amount are
-   * numbers side by side (rooms 101 102 103, 100 200 300 pieces). */
-  if (first != token->prev->prev && strlen(first->text) == 3) {
-    const int64_t step = small_value(first->next->next->text) - small_value(first->text);
-    bool steps = step != 0;
-    for (const sx_text_token_t* group = first; steps && group != token; group = group->next->next) {
-      steps = small_value(group->next->next->text) - small_value(group->text) == step;
-    }
-    if (steps) return SX_STATUS_SUCCESS;
-  }
+  if (stepped_groups(first, token) || after_telephone_word(settings, first)) return SX_STATUS_SUCCESS;
   const sx_text_token_t* lead = first->prev;
   if (one_space_between(settings, lead) ? digit_first(lead->prev)
                                         : lead != NULL && !lead->space_follows && !opening_mark(lead) &&
@@ -408,6 +416,37 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
     return SX_STATUS_SUCCESS;
   }
   return merge_group_run(groups, is_space_mark, first, first, token, list);
+}
+
+bool after_telephone_word(const sx_norm_language_t* settings, const sx_text_token_t* first) {
+  static const char* const kWords[] = {
+      "call",     "phone",    "tel",       "tel.",     "telefon",   "telefonnummer", "anrufen",
+      "handy",    "fax",      "téléphone", "appelez",  "llama",     "llame",         "llamar",
+      "teléfono", "número",   "móvil",     "chiama",   "chiamare",  "chiamate",      "telefono",
+      "numero",   "verde",    "cellulare", "ligue",    "ligar",     "telefone",      "telemóvel",
+      "celular",  "whatsapp", NULL};
+  /* The word right before, or before one short word (al, il, para); a
+   * number word only right before (número de 100 000 is a count). */
+  const sx_text_token_t* p = before(settings, first);
+  for (int i = 0; i < 2 && p != NULL; ++i, p = before(settings, p)) {
+    if (text_is(p, ":") && p->prev != NULL && !p->prev->space_follows) p = p->prev;
+    for (int32_t w = 0; kWords[w] != NULL; ++w) {
+      if (same_letters(p->text, kWords[w]) && (i == 0 || strncmp(kWords[w], "n", 1) != 0)) return true;
+    }
+    if (strlen(p->text) > 4) return false;
+  }
+  return false;
+}
+
+bool stepped_groups(const sx_text_token_t* first, const sx_text_token_t* last) {
+  if (first == last || first->next == NULL || first->next->next == last || strlen(first->text) != 3) {
+    return false;
+  }
+  const int64_t step = small_value(first->next->next->text) - small_value(first->text);
+  for (const sx_text_token_t* group = first; group != last; group = group->next->next) {
+    if (step == 0 || small_value(group->next->next->text) - small_value(group->text) != step) return false;
+  }
+  return true;
 }
 
 bool spaced_mobile_number(const sx_norm_language_t* settings, const sx_text_token_t* last, const char* leading) {

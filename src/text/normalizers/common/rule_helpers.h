@@ -19,6 +19,9 @@ bool digits_n(const char* s, size_t n);
 int64_t small_value(const char* s);
 /* The token exists and its whole text is `text`. */
 bool text_is(const sx_text_token_t* token, const char* text);
+/* Letters alike but for case: ASCII, and the two-byte Latin letters
+ * (U+00C0 to U+00FF) whose capital and small forms differ by 0x20. */
+bool same_letters(const char* a, const char* b);
 /* A separator: of kind SEPARATOR or of the language's separator type. */
 bool is_separator(const sx_norm_language_t* settings, const sx_text_token_t* token);
 /* Nearest token before / after that is not a separator. */
@@ -147,6 +150,16 @@ sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_g
  * those of merge_group_run. */
 sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const digit_groups_t* groups,
                                    sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* Whether a word that asks for a telephone number (call, Tel., llama al,
+ * chiama il, ligue para, numero verde) stands before the group `first`,
+ * right before it or before one short word. */
+bool after_telephone_word(const sx_norm_language_t* settings, const sx_text_token_t* first);
+
+/* Whether the groups first .. last, one token apart, are three or more of
+ * three digits that step by the same amount: numbers side by side (rooms
+ * 101 102 103, 100 200 300 pieces), no thousands. */
+bool stepped_groups(const sx_text_token_t* first, const sx_text_token_t* last);
 
 /* Whether `last` ends a mobile telephone number of three groups of three
  * digits parted by single spaces (612 345 678), the first beginning with

@@ -76,30 +76,18 @@ bool listed(const char* const* list, const char* text) {
   return false;
 }
 
-/* Letters alike but for case: ASCII, and the two-byte Latin letters
- * (U+00C0 to U+00FF) whose capital and small forms differ by 0x20. */
-bool same_letters(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    unsigned char x = (unsigned char)*a, y = (unsigned char)*b;
-    if (x == 0xC3 && y == 0xC3 && a[1] != '\0' && b[1] != '\0') {
-      if ((((unsigned char)a[1]) | 0x20) != (((unsigned char)b[1]) | 0x20)) return false;
-      ++a;
-      ++b;
-      continue;
-    }
-    if (x >= 'a' && x <= 'z') x = (unsigned char)(x - 0x20);
-    if (y >= 'a' && y <= 'z') y = (unsigned char)(y - 0x20);
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
-
-/* A word that asks for a price among the three words before `code` in its
- * sentence (It costs CAD 30, The price is CAD 30, Total: CAD 30). */
+/* A word that asks for a price among the two words before `code` in its
+ * sentence, with no number between them (It costs CAD 30, The price is
+ * CAD 30, Total: CAD 30). */
 bool after_price_word(const sx_norm_language_t* settings, const sx_text_token_t* code) {
   const sx_text_token_t* p = before(settings, code);
-  for (int words = 0; p != NULL && words < 3; p = before(settings, p)) {
-    if (text_is(p, ".") || text_is(p, "!") || text_is(p, "?") || text_is(p, ";")) return false;
+  for (int words = 0; p != NULL && words < 2; p = before(settings, p)) {
+    /* A sentence's end or another number between them: the word asked
+     * for that one (Fee $5 for PHP 8). */
+    if (text_is(p, ".") || text_is(p, "!") || text_is(p, "?") || text_is(p, ";") ||
+        strpbrk(p->text, "0123456789") != NULL) {
+      return false;
+    }
     if (p->kind == SX_TEXT_TOKEN_KIND_SYMBOL) continue;
     for (int32_t i = 0; settings->money.price_words != NULL && settings->money.price_words[i] != NULL; ++i) {
       if (same_letters(p->text, settings->money.price_words[i])) return true;
@@ -136,7 +124,8 @@ bool version_number(const sx_text_token_t* token) {
   if (!text_is(mark, ".") && !text_is(mark, ",")) return true;
   if (mark->space_follows || mark->next == NULL) return true;
   const char* tenths = mark->next->text;
-  return !(tenths[0] >= '0' && tenths[0] <= '9') || (text_is(mark, ".") && strlen(tenths) == 1 && digits(tenths));
+  return !(tenths[0] >= '0' && tenths[0] <= '9') ||
+         (text_is(mark, ".") && strlen(tenths) == 1 && digits(tenths));
 }
 
 /* Digits with no cents or groups after them (8, not 3.50, 1,000 or
@@ -677,9 +666,12 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
     spaced = spaced || p->dash_follows || sx_text_token_is_dash(p);
     p = p->prev;
   }
-  /* Only an amount opens a range: after a sign alone the dash is a minus
-   * (€-5). */
-  if (p == NULL || !is_money_type(&settings->money, p->type) || p->type == settings->money.currency) {
+  /* Only an amount opens a range: after a sign with no number or amount
+   * before it the dash is a minus (€-5). */
+  if (p == NULL || !is_money_type(&settings->money, p->type)) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* amount = p->type == settings->money.currency ? before(settings, p) : p;
+  if (amount == NULL || !(amount == p || digits(amount->text) || number_digits(classifier, amount) ||
+                          is_money_type(&settings->money, amount->type))) {
     return SX_STATUS_SUCCESS;
   }
   if (!p->dash_follows && !spaced) return SX_STATUS_SUCCESS;

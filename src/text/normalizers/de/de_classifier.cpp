@@ -210,7 +210,9 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
 };
 
 /* The words that ask for a price after them. */
-static const char* const kPriceWords[] = {"kostet", "kosten", "kostete", "preis", "preise", "zahlen", "zahlt", "bezahlt", "bezahlen", "gebühr", "gebühren", "gesamt", "insgesamt", "summe", "betrag", NULL};
+static const char* const kPriceWords[] = {
+    "kostet", "kosten", "kostete", "preis", "preise", "zahlen", "zahlt", "bezahlt",
+    "bezahlen", "gebühr", "gebühren", "gesamt", "insgesamt", "summe", "betrag", NULL};
 
 const sx_norm_language_t sx_norm_de_settings = {
     .language = SX_TEXT_LANGUAGE_DE,

@@ -217,7 +217,9 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
 };
 
 /* The words that ask for a price after them. */
-static const char* const kPriceWords[] = {"cost", "costs", "costing", "price", "prices", "priced", "pay", "pays", "paid", "paying", "fee", "fees", "fare", "charge", "charges", "total", NULL};
+static const char* const kPriceWords[] = {
+    "cost", "costs", "costing", "price", "prices", "priced", "pay", "pays", "paid", "paying",
+    "fee", "fees", "fare", "charge", "charges", "total", NULL};
 
 const sx_norm_language_t sx_norm_en_settings = {
     .language = SX_TEXT_LANGUAGE_EN,

@@ -157,7 +157,9 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
 };
 
 /* The words that ask for a price after them. */
-static const char* const kPriceWords[] = {"coûte", "coûtent", "coûtait", "prix", "payer", "payé", "paye", "paie", "frais", "tarif", "montant", "total", NULL};
+static const char* const kPriceWords[] = {
+    "coûte", "coûtent", "coûtait", "prix", "payer", "payé", "paye", "paie", "frais", "tarif",
+    "montant", "total", NULL};
 
 const sx_norm_language_t sx_norm_fr_settings = {
     .language = SX_TEXT_LANGUAGE_FR,

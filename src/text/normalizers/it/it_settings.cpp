@@ -145,7 +145,9 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
 };
 
 /* The words that ask for a price after them. */
-static const char* const kPriceWords[] = {"costa", "costano", "costava", "prezzo", "prezzi", "pagare", "pagato", "paga", "tariffa", "quota", "importo", "totale", NULL};
+static const char* const kPriceWords[] = {
+    "costa", "costano", "costava", "prezzo", "prezzi", "pagare", "pagato", "paga", "tariffa",
+    "quota", "importo", "totale", NULL};
 
 const sx_norm_language_t sx_norm_it_settings = {
     .language = SX_TEXT_LANGUAGE_IT,

@@ -131,7 +131,9 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
 };
 
 /* The words that ask for a price after them. */
-static const char* const kPriceWords[] = {"custa", "custam", "custou", "preço", "preços", "pagar", "pagou", "pago", "taxa", "tarifa", "valor", "total", NULL};
+static const char* const kPriceWords[] = {
+    "custa", "custam", "custou", "preço", "preços", "pagar", "pagou", "pago", "taxa",
+    "tarifa", "valor", "total", NULL};
 
 const sx_norm_language_t sx_norm_pt_settings = {
     .language = SX_TEXT_LANGUAGE_PT,
