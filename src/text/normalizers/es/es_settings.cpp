@@ -336,7 +336,7 @@ static bool spaced_landline_number(const sx_text_token_t* group) {
   };
   const sx_text_token_t* area = group->prev != NULL ? group->prev->prev : NULL;
   const sx_text_token_t* pair = group->next != NULL ? group->next->next : NULL;
-  return spaced_pair(group->prev, area) && spaced_pair(group->next, pair) &&
+  return spaced_pair(group->prev, area) && spaced_pair(group->next, pair) && pair->next != NULL &&
          spaced_pair(pair->next, pair->next->next);
 }
 
