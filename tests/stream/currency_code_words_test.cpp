@@ -34,6 +34,7 @@ const sx_test::LanguageReadings kReadings[] = {
       {"Upgrade to PHP 8.2 now.", "UPGRADE TO PHP EIGHT POINT TWO NOW ."},
       {"COP28 opens today.", "C O P TWENTY EIGHT OPENS TODAY ."},
       {"Set it to 9600 BAUD.", "SET IT TO NINE THOUSAND SIX HUNDRED BAUD ."},
+      {"It raised 3B USD.", "IT RAISED THREE BILLION UNITED STATES DOLLARS ."},
       {"It costs €-5 or -$ 10.", "IT COSTS NEGATIVE FIVE EUROS OR NEGATIVE TEN DOLLARS ."}}},
     {"de",
      {{"Der Zar kam.", "DER ZAR KAM ."},

@@ -562,6 +562,34 @@ bool number_is_one(const sx_norm_language_t* settings, const sx_text_token_t* la
   return mark != NULL && text_is(mark->prev, "1");
 }
 
+/* Digits with a capital scale letter glued after them and a sign or code
+ * set apart after that (3B USD, 2M €): the digits, then the scale's word,
+ * which the currency after it follows as after a scale word. */
+sx_status_t read_glued_scale_letter(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                    sx_text_token_list_t* list, const char* const* signs,
+                                    int32_t count, bool* done) {
+  const sx_norm_language_t* settings = classifier->settings;
+  const size_t n = digit_run(token->text);
+  if (n == 0 || !upper_letter(token->text + n)) return SX_STATUS_SUCCESS;
+  const sx_norm_money_scale_t* scale = glued_scale(&settings->money, token->text + n);
+  const sx_text_token_t* sign = after(settings, token);
+  if (scale == NULL || sign == NULL || sign == token->next || sx_norm_table_find(signs, count, sign->text) < 0) {
+    return SX_STATUS_SUCCESS;
+  }
+  const char* word = n == 1 && token->text[0] == '1' ? scale->one : scale->many;
+  sx_status_t status = split_at(token, list, n);
+  if (status == SX_STATUS_SUCCESS) status = set_text(token->next, word, strlen(word));
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  token->next->type = SX_TEXT_TOKEN_TYPE_WORD;
+  token->type = SX_TEXT_TOKEN_TYPE_NONE;
+  token->word_index = -1;
+  *done = true;
+  return sx_norm_classify_rules(classifier, token, list);
+}
+
 /* A scale abbreviation set apart after a number and before a sign or code
  * (5 mln €): its word; with a sign glued after it (45 k€, 3 M€), the word
  * and then the sign cut off as the currency read after it. */
@@ -873,6 +901,8 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
     return SX_STATUS_SUCCESS;
   }
   sx_status_t status = put_range_dash(classifier, token, list, signs, count, done);
+  if (status != SX_STATUS_SUCCESS || *done) return status;
+  status = read_glued_scale_letter(classifier, token, list, signs, count, done);
   if (status != SX_STATUS_SUCCESS || *done) return status;
   status = join_spaced_currency(classifier, token, list, signs, count);
   if (status == SX_STATUS_SUCCESS) status = read_scaled_amount(classifier, token, list, signs, count, done);
