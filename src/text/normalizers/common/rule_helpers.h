@@ -294,12 +294,15 @@ sx_status_t join_as_written(sx_text_token_t* first, sx_text_token_t* token,
  * mark there only joins spaced signs):
  * - a "/" written between an amount and a word becomes the unit slash, so
  *   it reads the language's word for "per" ($5/month);
- * - a code that prose uses as a word before a bare number stays a word
- *   (code_stays_word);
+ * - a code that is also an acronym stays a word before a version or count
+ *   (code_stays_word; glued too: COP28);
  * - an amount after an amount and a dropped dash gets the range dash back
  *   before it ($10-$20);
+ * - digits with a capital scale letter glued and a sign set apart after
+ *   them read the scale's word (3B USD);
  * - join_spaced_currency, also past an opening bracket before the sign
- *   (($ 5)) and with the minus after a sign ($-5, € -5);
+ *   (($ 5)) and with the minus after a sign ($-5, € -5) or before it
+ *   (-$ 5);
  * - read_scaled_amount;
  * - a scale abbreviation between a number and a sign or code reads as its
  *   word (5 mln €), and a sign glued after it is cut off as the currency
@@ -318,10 +321,11 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
                                sx_text_token_list_t* list, const char* const* signs,
                                int32_t count, bool* done);
 /* A code set apart before a number (`amount`; NULL: the number after the
- * code, and no number before it) that is no money there: a code of three
- * capitals, neither one that prose writes as money (USD, EUR, GBP, CHF,
- * JPY, CNY, AUD, BRL, KRW) nor one of the language's own, before digits
- * with no cents or groups (PHP 8, COP 28, CAD 3). */
+ * code, and no number before it) that is no money there: a code that is
+ * also a common acronym (CAD, PHP, COP, TRY) before the short number of a
+ * version or count (PHP 8, PHP 7.4, COP 28, CAD 3), with no word that asks
+ * for a price just before it (It costs CAD 3) and no scale after the
+ * number. A code that is only a currency is always money. */
 bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* code,
                      const sx_text_token_t* amount);
 /* The language's scale whose written form is `text` (case aside), or NULL. */

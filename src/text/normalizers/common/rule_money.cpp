@@ -64,16 +64,24 @@ bool whole_sign(const sx_text_token_t* token, const char* const* signs, int32_t 
 
 namespace {
 
-/* The codes that are also common acronyms or words (CAD drawings, PHP 8,
- * the COP 28 talks, TRY 3 times, the ILS 5 team): money only where the
- * amount looks like a price. Every other code is only a currency. */
-const char* const kWordCodes[] = {"CAD", "COP", "PHP", "TRY", "ILS", "SAR", "AED", NULL};
+/* The codes that are also common acronyms or words, with the most digits
+ * of the version or count that they stand before as words (CAD 3D, PHP 8,
+ * the COP 28 talks, TRY 3 times, the ILS 5 team); before a longer or
+ * price-like amount they are money (CAD 30). Every other code is only a
+ * currency. */
+struct word_code_t {
+  const char* code;
+  size_t digits;
+};
+const word_code_t kWordCodes[] = {{"CAD", 1}, {"COP", 2}, {"PHP", 1}, {"TRY", 1},
+                                  {"ILS", 1}, {"SAR", 1}, {"AED", 1}};
 
-bool listed(const char* const* list, const char* text) {
-  for (int32_t i = 0; list != NULL && list[i] != NULL; ++i) {
-    if (strcmp(list[i], text) == 0) return true;
+/* The most digits before which `code` may be a word, or 0. */
+size_t word_code_digits(const char* code) {
+  for (const word_code_t& row : kWordCodes) {
+    if (strcmp(row.code, code) == 0) return row.digits;
   }
-  return false;
+  return 0;
 }
 
 /* A word that asks for a price among the two words before `code` in its
@@ -110,11 +118,11 @@ bool is_code(const char* text) {
   return true;
 }
 
-/* Digits that may be a version or a count rather than a price: one or
- * two digits, alone or with one digit after a point (8, 28, 7.4, 8.2;
- * not 3.50, 100, 1,000 or 1 000). */
-bool version_number(const sx_text_token_t* token) {
-  if (token == NULL || !digits(token->text) || strlen(token->text) > 2) return false;
+/* Digits that may be a version or a count rather than a price: at most
+ * `most` digits, alone or with one digit after a point (8, 28, 7.4, 8.2;
+ * not 3.50, 1,000 or 1 000). */
+bool version_number(const sx_text_token_t* token, size_t most) {
+  if (token == NULL || !digits(token->text) || strlen(token->text) > most) return false;
   const sx_text_token_t* mark = token->next;
   if (mark != NULL && (token->space_follows || mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)) {
     const sx_text_token_t* group = mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR ? mark->next : mark;
@@ -161,7 +169,8 @@ bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token
   const sx_norm_language_t* settings = classifier->settings;
   int32_t length = 0;
   if (!is_code(code->text) || sx_norm_currency_prefix(code->text, &length) < 0) return false;
-  if (!listed(kWordCodes, code->text)) return false;
+  const size_t most = word_code_digits(code->text);
+  if (most == 0) return false;
   if (amount == NULL) {
     /* The code itself: money after a number, or with no number set
      * apart after it. */
@@ -174,19 +183,19 @@ bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token
     amount = after(settings, code);
     if (amount == NULL || amount == code->next) return false;
   }
-  if (!version_number(amount) || after_price_word(settings, code)) return false;
+  if (!version_number(amount, most) || after_price_word(settings, code)) return false;
   /* CAD 100 bn is money too. */
   const sx_text_token_t* next = after(settings, amount);
   return next == NULL || next == amount->next || money_scale(&settings->money, next->text) == NULL;
 }
 
-/* COP28, PHP8: a word code glued to one or two digits that end the word,
- * with no price word before it. */
+/* COP28, PHP8: a word code glued to the digits of its version or count,
+ * which end the word, with no price word before it. */
 static bool glued_code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* token) {
   const char* text = token->text;
-  if (strlen(text) < 4 || strlen(text) > 5 || !digits(text + 3)) return false;
+  if (strlen(text) < 4 || !digits(text + 3)) return false;
   char code[4] = {text[0], text[1], text[2], '\0'};
-  if (!is_code(code) || !listed(kWordCodes, code)) return false;
+  if (!is_code(code) || strlen(text + 3) > word_code_digits(code)) return false;
   const sx_text_token_t* next = token->next;
   if (next != NULL && !token->space_follows && (text_is(next, ".") || text_is(next, ","))) return false;
   return !after_price_word(classifier->settings, token);
@@ -698,6 +707,7 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
    * before it the dash is a minus (€-5). */
   if (p == NULL || !is_money_type(&settings->money, p->type)) return SX_STATUS_SUCCESS;
   const sx_text_token_t* amount = p->type == settings->money.currency ? before(settings, p) : p;
+  if (amount != p && text_is(amount, "\n")) amount = before(settings, amount); /* 10\n€ – 20 € */
   if (amount == NULL || !(amount == p || digits(amount->text) || number_digits(classifier, amount) ||
                           is_money_type(&settings->money, amount->type))) {
     return SX_STATUS_SUCCESS;
