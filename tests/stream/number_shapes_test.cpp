@@ -1,8 +1,10 @@
 // Everyday number shapes read whole, one-shot and streamed in every usual
 // cut: French thousands parted by spaces (also glued to a closing mark, or
 // to a price's sign and a slash) and a unit before a sentence-end dot,
-// German and Italian clock times written with a dot; and their counterparts
-// keep their readings (M. before a name, a dotted number that is no time).
+// German and Italian clock times written with a dot, alone and in ranges,
+// stepped runs of three-digit numbers and telephone groups that are no
+// thousands; and their counterparts keep their readings (M. before a name,
+// a dotted number that is no time).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -29,11 +31,22 @@ const sx_test::LanguageReadings kReadings[] = {
     {"de",
      {{"Um 14.30 Uhr.", "UM VIERZEHN UHR DREISSIG ."},
       {"Um 9.05 Uhr", "UM NEUN UHR FÜNF"},
-      {"Es kostet 14.30 Euro.", "ES KOSTET VIERZEHN PUNKT DREISSIG EURO ."}}},
+      {"Es kostet 14.30 Euro.", "ES KOSTET VIERZEHN PUNKT DREISSIG EURO ."},
+      {"Öffnungszeiten: 9.00–18.00 Uhr.", "ÖFFNUNGSZEITEN : NEUN UHR BIS ACHTZEHN UHR ."},
+      {"Die Zimmer 101 102 103 sind frei.", "DIE ZIMMER EINHUNDERTEINS EINHUNDERTZWEI EINHUNDERTDREI SIND FREI ."},
+      {"Es kostet 250 000 000 Euro.", "ES KOSTET ZWEIHUNDERTFÜNFZIG MILLIONEN EURO ."}}},
     {"it",
      {{"Alle 14.30 arriva.", "ALLE QUATTORDICI E TRENTA ARRIVA ."},
       {"Alle ore 14.30 arriva.", "ALLE ORE QUATTORDICI E TRENTA ARRIVA ."},
-      {"Costa 14.30 euro.", "COSTA QUATTORDICI PUNTO TRENTA EURO ."}}},
+      {"Costa 14.30 euro.", "COSTA QUATTORDICI PUNTO TRENTA EURO ."},
+      {"Orario: 9.30-13.00.", "ORARIO : NOVE E TRENTA A TREDICI ."},
+      {"Numero verde 800 123 456.", "NUMERO VERDE OTTOCENTO CENTOVENTITRÉ QUATTROCENTOCINQUANTASEI ."}}},
+    {"es",
+     {{"Llama al 91 123 45 67.", "LLAMA AL NOVENTA Y UNO CIENTO VEINTITRÉS CUARENTA Y CINCO SESENTA Y SIETE ."},
+      {"Las salas 101 102 103 están libres.", "LAS SALAS CIENTO UNO CIENTO DOS CIENTO TRES ESTÁN LIBRES ."}}},
+    {"pt",
+     {{"Ligue para 210 123 456.",
+       "LIGUE PARA DUZENTOS E DEZ CENTO E VINTE E TRÊS QUATROCENTOS E CINQUENTA E SEIS ."}}},
 };
 
 class NumberShapes : public sx_test::CutReadings {};

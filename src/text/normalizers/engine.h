@@ -177,11 +177,10 @@ typedef struct sx_norm_money_t {
    * that starts with a vowel (D'), or NULL. */
   const char* joiner;
   const char* joiner_elided;
-  /* Codes (NULL-terminated) that are money before a bare number, beyond
-   * the ones common in every language's prose; any other code before a
-   * number with no cents or groups is left as the word it may be
-   * (PHP 8, COP 28). */
-  const char* const* own_codes;
+  /* Words (NULL-terminated, lower case) that ask for a price after them
+   * (costs, price, fee): a code that is also a common acronym (CAD, PHP)
+   * reads as money after one of them before any amount. */
+  const char* const* price_words;
   /* The language's own type for the cardinal "1", read as a number like
    * any cardinal (Italian UN), or SX_TEXT_TOKEN_TYPE_NONE where it has none. */
   int32_t one;

@@ -35,6 +35,23 @@ bool text_is(const sx_text_token_t* token, const char* text) {
   return token != NULL && strcmp(token->text, text) == 0;
 }
 
+bool same_letters(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    unsigned char x = (unsigned char)*a, y = (unsigned char)*b;
+    if (x == 0xC3 && y == 0xC3 && a[1] != '\0' && b[1] != '\0') {
+      if ((((unsigned char)a[1]) | 0x20) != (((unsigned char)b[1]) | 0x20)) return false;
+      ++a;
+      ++b;
+      continue;
+    }
+    if (x >= 'a' && x <= 'z') x = (unsigned char)(x - 0x20);
+    if (y >= 'a' && y <= 'z') y = (unsigned char)(y - 0x20);
+    if (x != y) return false;
+  }
+  return *a == *b;
+}
+
+
 bool is_separator(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   return token->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || token->type == settings->separator_type;
 }
@@ -78,6 +95,8 @@ sx_status_t follows_word_of(const sx_norm_classifier_t* classifier, const sx_tex
   *found = false;
   const sx_text_token_t* word = before(classifier->settings, token);
   if (word == NULL || word == token->prev || !word->space_follows) return SX_STATUS_SUCCESS;
+  /* A label's colon (Öffnungszeiten: 9.00): the word before it. */
+  if (text_is(word, ":") && word->prev != NULL && !word->prev->space_follows) word = word->prev;
   char* upper = NULL;
   sx_status_t status = upper_copy(word->text, &upper);
   if (status != SX_STATUS_SUCCESS) return status;
@@ -389,6 +408,7 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
     break;
   }
   if (!spaced_first_group(groups, first)) return SX_STATUS_SUCCESS;
+  if (stepped_groups(first, token) || after_telephone_word(settings, first)) return SX_STATUS_SUCCESS;
   const sx_text_token_t* lead = first->prev;
   if (one_space_between(settings, lead) ? digit_first(lead->prev)
                                         : lead != NULL && !lead->space_follows && !opening_mark(lead) &&
@@ -396,6 +416,37 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
     return SX_STATUS_SUCCESS;
   }
   return merge_group_run(groups, is_space_mark, first, first, token, list);
+}
+
+bool after_telephone_word(const sx_norm_language_t* settings, const sx_text_token_t* first) {
+  static const char* const kWords[] = {
+      "call",     "phone",    "tel",       "tel.",     "telefon",   "telefonnummer", "anrufen",
+      "handy",    "fax",      "téléphone", "appelez",  "llama",     "llame",         "llamar",
+      "teléfono", "número",   "móvil",     "chiama",   "chiamare",  "chiamate",      "telefono",
+      "numero",   "verde",    "cellulare", "ligue",    "ligar",     "telefone",      "telemóvel",
+      "celular",  "whatsapp", NULL};
+  /* The word right before, or before one short word (al, il, para); a
+   * number word only right before (número de 100 000 is a count). */
+  const sx_text_token_t* p = before(settings, first);
+  for (int i = 0; i < 2 && p != NULL; ++i, p = before(settings, p)) {
+    if (text_is(p, ":") && p->prev != NULL && !p->prev->space_follows) p = p->prev;
+    for (int32_t w = 0; kWords[w] != NULL; ++w) {
+      if (same_letters(p->text, kWords[w]) && (i == 0 || strncmp(kWords[w], "n", 1) != 0)) return true;
+    }
+    if (strlen(p->text) > 4) return false;
+  }
+  return false;
+}
+
+bool stepped_groups(const sx_text_token_t* first, const sx_text_token_t* last) {
+  if (first == last || first->next == NULL || first->next->next == last || strlen(first->text) != 3) {
+    return false;
+  }
+  const int64_t step = small_value(first->next->next->text) - small_value(first->text);
+  for (const sx_text_token_t* group = first; group != last; group = group->next->next) {
+    if (step == 0 || small_value(group->next->next->text) - small_value(group->text) != step) return false;
+  }
+  return true;
 }
 
 bool spaced_mobile_number(const sx_norm_language_t* settings, const sx_text_token_t* last, const char* leading) {

@@ -19,6 +19,9 @@ bool digits_n(const char* s, size_t n);
 int64_t small_value(const char* s);
 /* The token exists and its whole text is `text`. */
 bool text_is(const sx_text_token_t* token, const char* text);
+/* Letters alike but for case: ASCII, and the two-byte Latin letters
+ * (U+00C0 to U+00FF) whose capital and small forms differ by 0x20. */
+bool same_letters(const char* a, const char* b);
 /* A separator: of kind SEPARATOR or of the language's separator type. */
 bool is_separator(const sx_norm_language_t* settings, const sx_text_token_t* token);
 /* Nearest token before / after that is not a separator. */
@@ -28,9 +31,9 @@ sx_text_token_t* after(const sx_norm_language_t* settings, const sx_text_token_t
 sx_status_t upper_copy(const char* text, char** out);
 /* Row in the context's unit trie of `text`, or -1 (no trie: -1). */
 sx_status_t unit_row(const sx_norm_classifier_t* classifier, const char* text, int32_t* row);
-/* Whether the word before `token`, past the space after it, is one of
- * `words` upper-cased (UM of "um 14.30"). Upper-casing failures pass their
- * status up. */
+/* Whether the word before `token`, past the space after it and a colon
+ * glued to the word, is one of `words` upper-cased (UM of "um 14.30",
+ * ORARIO of "Orario: 9.30"). Upper-casing failures pass their status up. */
 sx_status_t follows_word_of(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                             const char* const* words, int32_t count, bool* found);
 /* Whether the token after `number` (past separators) makes it an amount:
@@ -147,6 +150,16 @@ sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_g
  * those of merge_group_run. */
 sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const digit_groups_t* groups,
                                    sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* Whether a word that asks for a telephone number (call, Tel., llama al,
+ * chiama il, ligue para, numero verde) stands before the group `first`,
+ * right before it or before one short word. */
+bool after_telephone_word(const sx_norm_language_t* settings, const sx_text_token_t* first);
+
+/* Whether the groups first .. last, one token apart, are three or more of
+ * three digits that step by the same amount: numbers side by side (rooms
+ * 101 102 103, 100 200 300 pieces), no thousands. */
+bool stepped_groups(const sx_text_token_t* first, const sx_text_token_t* last);
 
 /* Whether `last` ends a mobile telephone number of three groups of three
  * digits parted by single spaces (612 345 678), the first beginning with
@@ -281,12 +294,15 @@ sx_status_t join_as_written(sx_text_token_t* first, sx_text_token_t* token,
  * mark there only joins spaced signs):
  * - a "/" written between an amount and a word becomes the unit slash, so
  *   it reads the language's word for "per" ($5/month);
- * - a code that prose uses as a word before a bare number stays a word
- *   (code_stays_word);
+ * - a code that is also an acronym stays a word before a version or count
+ *   (code_stays_word; glued too: COP28);
  * - an amount after an amount and a dropped dash gets the range dash back
  *   before it ($10-$20);
+ * - digits with a capital scale letter glued and a sign set apart after
+ *   them read the scale's word (3B USD);
  * - join_spaced_currency, also past an opening bracket before the sign
- *   (($ 5)) and with the minus after a sign ($-5, € -5);
+ *   (($ 5)) and with the minus after a sign ($-5, € -5) or before it
+ *   (-$ 5);
  * - read_scaled_amount;
  * - a scale abbreviation between a number and a sign or code reads as its
  *   word (5 mln €), and a sign glued after it is cut off as the currency
@@ -305,10 +321,11 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
                                sx_text_token_list_t* list, const char* const* signs,
                                int32_t count, bool* done);
 /* A code set apart before a number (`amount`; NULL: the number after the
- * code, and no number before it) that is no money there: a code of three
- * capitals, neither one that prose writes as money (USD, EUR, GBP, CHF,
- * JPY, CNY, AUD, BRL, KRW) nor one of the language's own, before digits
- * with no cents or groups (PHP 8, COP 28, CAD 3). */
+ * code, and no number before it) that is no money there: a code that is
+ * also a common acronym (CAD, PHP, COP, TRY) before the short number of a
+ * version or count (PHP 8, PHP 7.4, COP 28, CAD 3), with no word that asks
+ * for a price just before it (It costs CAD 3) and no scale after the
+ * number. A code that is only a currency is always money. */
 bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* code,
                      const sx_text_token_t* amount);
 /* The language's scale whose written form is `text` (case aside), or NULL. */

@@ -48,6 +48,13 @@ bool amount_starts(const sx_text_token_t* token) {
   return next->kind == SX_TEXT_TOKEN_KIND_SYMBOL && !text_is(next, ":");
 }
 
+/* A sign written with a minus glued before it (-$ 10): the tokeniser
+ * leaves the minus out of the sign's text, not out of its written text. */
+bool minus_before(const sx_text_token_t* sign) {
+  const char* written = sign->source_text;
+  return written != NULL && written[0] == '-' && strcmp(written + 1, sign->text) == 0;
+}
+
 bool whole_sign(const sx_text_token_t* token, const char* const* signs, int32_t count) {
   return token->kind != SX_TEXT_TOKEN_KIND_CUSTOM && token->type != SX_TEXT_TOKEN_TYPE_CUSTOM &&
          sx_norm_table_find(signs, count, token->text) >= 0;
@@ -57,13 +64,43 @@ bool whole_sign(const sx_text_token_t* token, const char* const* signs, int32_t 
 
 namespace {
 
-/* The codes that prose writes before a bare number as money in every
- * language; other codes there are often words (PHP 8, COP 28, ILS 5). */
-const char* const kProseCodes[] = {"USD", "EUR", "GBP", "CHF", "JPY", "CNY", "AUD", "BRL", "KRW", NULL};
+/* The codes that are also common acronyms or words, with the most digits
+ * of the version or count that they stand before as words (CAD 3D, PHP 8,
+ * the COP 28 talks, TRY 3 times, the ILS 5 team); before a longer or
+ * price-like amount they are money (CAD 30). Every other code is only a
+ * currency. */
+struct word_code_t {
+  const char* code;
+  size_t digits;
+};
+const word_code_t kWordCodes[] = {{"CAD", 1}, {"COP", 2}, {"PHP", 1}, {"TRY", 1},
+                                  {"ILS", 1}, {"SAR", 1}, {"AED", 1}};
 
-bool listed(const char* const* list, const char* text) {
-  for (int32_t i = 0; list != NULL && list[i] != NULL; ++i) {
-    if (strcmp(list[i], text) == 0) return true;
+/* The most digits before which `code` may be a word, or 0. */
+size_t word_code_digits(const char* code) {
+  for (const word_code_t& row : kWordCodes) {
+    if (strcmp(row.code, code) == 0) return row.digits;
+  }
+  return 0;
+}
+
+/* A word that asks for a price among the two words before `code` in its
+ * sentence, with no number between them (It costs CAD 30, The price is
+ * CAD 30, Total: CAD 30). */
+bool after_price_word(const sx_norm_language_t* settings, const sx_text_token_t* code) {
+  const sx_text_token_t* p = before(settings, code);
+  for (int words = 0; p != NULL && words < 2; p = before(settings, p)) {
+    /* A sentence's end or another number between them: the word asked
+     * for that one (Fee $5 for PHP 8). */
+    if (text_is(p, ".") || text_is(p, "!") || text_is(p, "?") || text_is(p, ";") ||
+        strpbrk(p->text, "0123456789") != NULL) {
+      return false;
+    }
+    if (p->kind == SX_TEXT_TOKEN_KIND_SYMBOL) continue;
+    for (int32_t i = 0; settings->money.price_words != NULL && settings->money.price_words[i] != NULL; ++i) {
+      if (same_letters(p->text, settings->money.price_words[i])) return true;
+    }
+    ++words;
   }
   return false;
 }
@@ -79,6 +116,24 @@ bool is_code(const char* text) {
     if (text[i] < 'A' || text[i] > 'Z') return false;
   }
   return true;
+}
+
+/* Digits that may be a version or a count rather than a price: at most
+ * `most` digits, alone or with one digit after a point (8, 28, 7.4, 8.2;
+ * not 3.50, 1,000 or 1 000). */
+bool version_number(const sx_text_token_t* token, size_t most) {
+  if (token == NULL || !digits(token->text) || strlen(token->text) > most) return false;
+  const sx_text_token_t* mark = token->next;
+  if (mark != NULL && (token->space_follows || mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)) {
+    const sx_text_token_t* group = mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR ? mark->next : mark;
+    return group == NULL || strlen(group->text) != 3 || !digits(group->text);
+  }
+  if (mark == NULL) return true;
+  if (!text_is(mark, ".") && !text_is(mark, ",")) return true;
+  if (mark->space_follows || mark->next == NULL) return true;
+  const char* tenths = mark->next->text;
+  return !(tenths[0] >= '0' && tenths[0] <= '9') ||
+         (text_is(mark, ".") && strlen(tenths) == 1 && digits(tenths));
 }
 
 /* Digits with no cents or groups after them (8, not 3.50, 1,000 or
@@ -114,9 +169,10 @@ bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token
   const sx_norm_language_t* settings = classifier->settings;
   int32_t length = 0;
   if (!is_code(code->text) || sx_norm_currency_prefix(code->text, &length) < 0) return false;
-  if (listed(kProseCodes, code->text) || listed(settings->money.own_codes, code->text)) return false;
+  const size_t most = word_code_digits(code->text);
+  if (most == 0) return false;
   if (amount == NULL) {
-    /* The code itself: money after a number, or with no bare number set
+    /* The code itself: money after a number, or with no number set
      * apart after it. */
     const sx_text_token_t* p = before(settings, code);
     if (p != NULL && (p->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
@@ -127,10 +183,22 @@ bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token
     amount = after(settings, code);
     if (amount == NULL || amount == code->next) return false;
   }
-  if (!bare_number(amount)) return false;
+  if (!version_number(amount, most) || after_price_word(settings, code)) return false;
   /* CAD 100 bn is money too. */
   const sx_text_token_t* next = after(settings, amount);
   return next == NULL || next == amount->next || money_scale(&settings->money, next->text) == NULL;
+}
+
+/* COP28, PHP8: a word code glued to the digits of its version or count,
+ * which end the word, with no price word before it. */
+static bool glued_code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* token) {
+  const char* text = token->text;
+  if (strlen(text) < 4 || !digits(text + 3)) return false;
+  char code[4] = {text[0], text[1], text[2], '\0'};
+  if (!is_code(code) || strlen(text + 3) > word_code_digits(code)) return false;
+  const sx_text_token_t* next = token->next;
+  if (next != NULL && !token->space_follows && (text_is(next, ".") || text_is(next, ","))) return false;
+  return !after_price_word(classifier->settings, token);
 }
 
 sx_text_token_t* spaced_amount_before(const sx_norm_classifier_t* classifier,
@@ -177,7 +245,8 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
         !number_digits(classifier, before(classifier->settings, p)) &&
         !code_stays_word(classifier, p, token)) {
       first = p;
-      if (negative) minus = "-";
+      /* -5 after the sign, or a minus before it (-$ 10) */
+      if (negative || minus_before(p)) minus = "-";
     } else if (p != NULL && p == token->prev && p->dash_follows && !negative &&
                whole_sign(p, signs, count)) {
       /* $-5: the minus the tokeniser dropped after the sign */
@@ -201,27 +270,6 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
   return status;
 }
 
-namespace {
-
-/* Letters alike but for case: ASCII, and the two-byte Latin letters
- * (U+00C0 to U+00FF) whose capital and small forms differ by 0x20. */
-bool same_letters(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    unsigned char x = (unsigned char)*a, y = (unsigned char)*b;
-    if (x == 0xC3 && y == 0xC3 && a[1] != '\0' && b[1] != '\0') {
-      if ((((unsigned char)a[1]) | 0x20) != (((unsigned char)b[1]) | 0x20)) return false;
-      ++a;
-      ++b;
-      continue;
-    }
-    if (x >= 'a' && x <= 'z') x = (unsigned char)(x - 0x20);
-    if (y >= 'a' && y <= 'z') y = (unsigned char)(y - 0x20);
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
-
-}  // namespace
 
 const sx_norm_money_scale_t* money_scale(const sx_norm_money_t* money, const char* text) {
   for (int32_t i = 0; i < money->scale_count; ++i) {
@@ -523,6 +571,34 @@ bool number_is_one(const sx_norm_language_t* settings, const sx_text_token_t* la
   return mark != NULL && text_is(mark->prev, "1");
 }
 
+/* Digits with a capital scale letter glued after them and a sign or code
+ * set apart after that (3B USD, 2M €): the digits, then the scale's word,
+ * which the currency after it follows as after a scale word. */
+sx_status_t read_glued_scale_letter(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                    sx_text_token_list_t* list, const char* const* signs,
+                                    int32_t count, bool* done) {
+  const sx_norm_language_t* settings = classifier->settings;
+  const size_t n = digit_run(token->text);
+  if (n == 0 || !upper_letter(token->text + n)) return SX_STATUS_SUCCESS;
+  const sx_norm_money_scale_t* scale = glued_scale(&settings->money, token->text + n);
+  const sx_text_token_t* sign = after(settings, token);
+  if (scale == NULL || sign == NULL || sign == token->next || sx_norm_table_find(signs, count, sign->text) < 0) {
+    return SX_STATUS_SUCCESS;
+  }
+  const char* word = n == 1 && token->text[0] == '1' ? scale->one : scale->many;
+  sx_status_t status = split_at(token, list, n);
+  if (status == SX_STATUS_SUCCESS) status = set_text(token->next, word, strlen(word));
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  token->next->type = SX_TEXT_TOKEN_TYPE_WORD;
+  token->type = SX_TEXT_TOKEN_TYPE_NONE;
+  token->word_index = -1;
+  *done = true;
+  return sx_norm_classify_rules(classifier, token, list);
+}
+
 /* A scale abbreviation set apart after a number and before a sign or code
  * (5 mln €): its word; with a sign glued after it (45 k€, 3 M€), the word
  * and then the sign cut off as the currency read after it. */
@@ -539,7 +615,9 @@ sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_t
     /* k€: the letters, then a whole sign. */
     size_t sign = 0;
     for (size_t at = 1; at < letters && row < 0; ++at) {
-      if (sx_norm_table_find(signs, count, token->text + at) < 0) continue;
+      /* A capital word that spells a scale and a code (BAUD, MARS) is
+       * a word: only a sign is glued after a scale. */
+      if (sx_norm_table_find(signs, count, token->text + at) < 0 || is_code(token->text + at)) continue;
       char head[8];
       if (at >= sizeof head) break;
       memcpy(head, token->text, at);
@@ -625,7 +703,15 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
     spaced = spaced || p->dash_follows || sx_text_token_is_dash(p);
     p = p->prev;
   }
+  /* Only an amount opens a range: after a sign with no number or amount
+   * before it the dash is a minus (€-5). */
   if (p == NULL || !is_money_type(&settings->money, p->type)) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* amount = p->type == settings->money.currency ? before(settings, p) : p;
+  if (amount != p && text_is(amount, "\n")) amount = before(settings, amount); /* 10\n€ – 20 € */
+  if (amount == NULL || !(amount == p || digits(amount->text) || number_digits(classifier, amount) ||
+                          is_money_type(&settings->money, amount->type))) {
+    return SX_STATUS_SUCCESS;
+  }
   if (!p->dash_follows && !spaced) return SX_STATUS_SUCCESS;
   int32_t length = 0;
   const bool sign = sx_norm_table_prefix(signs, count, token->text, &length) >= 0;
@@ -814,7 +900,19 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
     *done = true;
     return SX_STATUS_SUCCESS;
   }
+  if (glued_code_stays_word(classifier, token)) {
+    /* COP28 reads as COP 28. */
+    sx_status_t status = split_at(token, list, 3);
+    if (status != SX_STATUS_SUCCESS) return status;
+    token->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->next->word_index = -1;
+    *done = true;
+    return SX_STATUS_SUCCESS;
+  }
   sx_status_t status = put_range_dash(classifier, token, list, signs, count, done);
+  if (status != SX_STATUS_SUCCESS || *done) return status;
+  status = read_glued_scale_letter(classifier, token, list, signs, count, done);
   if (status != SX_STATUS_SUCCESS || *done) return status;
   status = join_spaced_currency(classifier, token, list, signs, count);
   if (status == SX_STATUS_SUCCESS) status = read_scaled_amount(classifier, token, list, signs, count, done);

@@ -209,6 +209,11 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"MRD", "MILLIARDE", "MILLIARDEN", false, true}, {"TSD", "TAUSEND", "TAUSEND", false, true},
 };
 
+/* The words that ask for a price after them. */
+static const char* const kPriceWords[] = {
+    "kostet", "kosten", "kostete", "preis", "preise", "zahlen", "zahlt", "bezahlt",
+    "bezahlen", "gebühr", "gebühren", "gesamt", "insgesamt", "summe", "betrag", NULL};
+
 const sx_norm_language_t sx_norm_de_settings = {
     .language = SX_TEXT_LANGUAGE_DE,
     .rule_count = SX_NORM_DE_RULE_COUNT,
@@ -284,7 +289,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .below_two_is_one = false,
             .joiner = NULL,
             .joiner_elided = NULL,
-            .own_codes = NULL,
+            .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
 };

@@ -73,6 +73,22 @@ static void type_time(sx_text_token_t* hour, sx_text_token_t* colon, sx_text_tok
   minutes->type = SX_NORM_DE_TIME_MINUTES;
 }
 
+/* Whether `minutes` end the first of two times written with a dot and a
+ * range dash between them, the second before UHR (9.00-18.00 Uhr). */
+static bool range_to_uhr(const sx_text_token_t* minutes) {
+  const sx_text_token_t* dash = minutes->next;
+  if (dash == NULL || minutes->space_follows || !text_is(dash, "-") || dash->space_follows) return false;
+  const sx_text_token_t* hour = dash->next;
+  const sx_text_token_t* dot = hour != NULL ? hour->next : NULL;
+  const sx_text_token_t* end = dot != NULL ? dot->next : NULL;
+  if (end == NULL || !digits(hour->text) || strlen(hour->text) > 2 || !text_is(dot, ".") ||
+      hour->space_follows || dot->space_follows || !digits_n(end->text, 2) || end->text[2] != '\0') {
+    return false;
+  }
+  return end->next != NULL && sx_norm_de_is_separator(end->next) && end->next->next != NULL &&
+         is_uhr(end->next->next->text);
+}
+
 /* Whether a time written with a dot ends at `minutes` without "Uhr" after
  * it: its hour follows a word that asks for a time (um 14.30, von 9.00 bis
  * 18.00 Uhr, ab 8.00) or a range dash after a time (9.00-17.00), and no
@@ -80,14 +96,16 @@ static void type_time(sx_text_token_t* hour, sx_text_token_t* colon, sx_text_tok
  * their status up. */
 static sx_status_t time_asked(const sx_norm_classifier_t* classifier, const sx_text_token_t* minutes,
                               bool* asked) {
-  static const char* const kTimeWords[] = {"UM", "VON", "BIS", "AB", "GEGEN", "ZWISCHEN"};
+  static const char* const kTimeWords[] = {"UM",        "VON",           "BIS",           "AB",
+                                           "GEGEN",     "ZWISCHEN",      "ÖFFNUNGSZEITEN", "ÖFFNUNGSZEIT",
+                                           "GEÖFFNET",  "SPRECHZEITEN"};
   static const char* const kAmountWords[] = {"EURO", "CENT", "DOLLAR", "PROZENT", "GRAD"};
   *asked = false;
   if (!dotted_time(minutes)) return SX_STATUS_SUCCESS;
   const sx_text_token_t* hour = minutes->prev->prev;
-  if (!after_time_range(hour)) {
+  if (!after_time_range(hour) && !range_to_uhr(minutes)) {
     bool time_word = false;
-    sx_status_t status = follows_word_of(classifier, hour, kTimeWords, 6, &time_word);
+    sx_status_t status = follows_word_of(classifier, hour, kTimeWords, 10, &time_word);
     if (status != SX_STATUS_SUCCESS || !time_word) return status;
   }
   bool amount = false;

@@ -216,6 +216,11 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"BN", "BILLION", "BILLION", false, false},  {"TN", "TRILLION", "TRILLION", false, false},
 };
 
+/* The words that ask for a price after them. */
+static const char* const kPriceWords[] = {
+    "cost", "costs", "costing", "price", "prices", "priced", "pay", "pays", "paid", "paying",
+    "fee", "fees", "fare", "charge", "charges", "total", NULL};
+
 const sx_norm_language_t sx_norm_en_settings = {
     .language = SX_TEXT_LANGUAGE_EN,
     .rule_count = SX_NORM_EN_RULE_COUNT,
@@ -291,7 +296,7 @@ const sx_norm_language_t sx_norm_en_settings = {
             .below_two_is_one = false,
             .joiner = NULL,
             .joiner_elided = NULL,
-            .own_codes = NULL,
+            .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
 };

@@ -192,8 +192,10 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"M", "MILLÓN", "MILLONES", true, false},
 };
 
-/* The codes of Spanish-speaking countries that prose writes as money. */
-static const char* const kOwnCodes[] = {"MXN", "ARS", NULL};
+/* The words that ask for a price after them. */
+static const char* const kPriceWords[] = {
+    "cuesta", "cuestan", "costó", "precio", "precios", "pagar", "pagó", "pago", "tarifa",
+    "cuota", "importe", "total", NULL};
 
 const sx_norm_language_t sx_norm_es_settings = {
     .language = SX_TEXT_LANGUAGE_ES,
@@ -252,7 +254,7 @@ const sx_norm_language_t sx_norm_es_settings = {
             .below_two_is_one = false,
             .joiner = "DE",
             .joiner_elided = NULL,
-            .own_codes = kOwnCodes,
+            .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
 };
@@ -326,8 +328,22 @@ sx_status_t sx_norm_es_merge_digit_groups(sx_text_token_t* token, sx_text_token_
   return sx_norm_fr_merge_digit_groups(token, list);
 }
 
+/* A landline number's 2-3-2-2 groups (91 123 45 67), from its group of
+ * three digits. */
+static bool spaced_landline_number(const sx_text_token_t* group) {
+  auto spaced_pair = [](const sx_text_token_t* space, const sx_text_token_t* pair) {
+    return text_is(space, " ") && pair != NULL && digits_n(pair->text, 2) && pair->text[2] == '\0';
+  };
+  const sx_text_token_t* area = group->prev != NULL ? group->prev->prev : NULL;
+  const sx_text_token_t* pair = group->next != NULL ? group->next->next : NULL;
+  return spaced_pair(group->prev, area) && spaced_pair(group->next, pair) && pair->next != NULL &&
+         spaced_pair(pair->next, pair->next->next);
+}
+
 sx_status_t sx_norm_es_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list) {
-  if (spaced_mobile_number(&sx_norm_es_settings, token, "6789")) return SX_STATUS_SUCCESS;
+  if (spaced_mobile_number(&sx_norm_es_settings, token, "6789") || spaced_landline_number(token)) {
+    return SX_STATUS_SUCCESS;
+  }
   return sx_norm_fr_merge_thousands(token, list);
 }
 

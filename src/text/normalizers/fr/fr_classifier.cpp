@@ -336,7 +336,9 @@ static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_lis
     if (spaced_group(group, false) || amount_first_group(group)) first = group;
     break;
   }
-  if (first == NULL) return SX_STATUS_SUCCESS;
+  if (first == NULL || stepped_groups(first, token) || after_telephone_word(&sx_norm_fr_settings, first)) {
+    return SX_STATUS_SUCCESS;
+  }
   if (!spaced_group(first, false)) {
     if (!amount_first_group(first)) return SX_STATUS_SUCCESS;
     /* not in €1 234km */

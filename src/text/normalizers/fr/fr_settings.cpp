@@ -156,6 +156,11 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"MD", "MILLIARD", "MILLIARDS", true, false}, {"MDS", "MILLIARD", "MILLIARDS", true, false},
 };
 
+/* The words that ask for a price after them. */
+static const char* const kPriceWords[] = {
+    "coûte", "coûtent", "coûtait", "prix", "payer", "payé", "paye", "paie", "frais", "tarif",
+    "montant", "total", NULL};
+
 const sx_norm_language_t sx_norm_fr_settings = {
     .language = SX_TEXT_LANGUAGE_FR,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -213,7 +218,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .below_two_is_one = true,
             .joiner = "DE",
             .joiner_elided = "D'",
-            .own_codes = NULL,
+            .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
 };

@@ -259,6 +259,8 @@ sx_status_t sx_norm_it_merge_digit_groups(sx_text_token_t* token, sx_text_token_
 sx_status_t sx_norm_it_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list) {
   sx_status_t status = sx_norm_it_merge_digit_groups(token, list);
   if (status != SX_STATUS_SUCCESS || token->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return status;
+  /* not a telephone number's groups (800 123 456, 348 123 456, 06 ...) */
+  if (spaced_mobile_number(&sx_norm_it_settings, token, "038")) return SX_STATUS_SUCCESS;
   return merge_spaced_thousands(&sx_norm_it_settings, &kDotGroups, token, list);
 }
 
@@ -388,11 +390,16 @@ sx_status_t sx_norm_it_classify_units(const sx_norm_classifier_t* classifier,
  * sono le 14.30), and its minutes no unit or currency (alle 5.08 kg). */
 static sx_status_t hours_asked(const sx_norm_classifier_t* classifier, const sx_text_token_t* hours,
                                const sx_text_token_t* minutes, bool* asked) {
-  static const char* const kTimeWords[] = {"ALLE", "DALLE", "LE", "ORE"};
+  static const char* const kTimeWords[] = {"ALLE",   "DALLE",  "LE",     "ORE",    "ORARIO",
+                                           "ORARI",  "APERTO", "APERTA", "APERTI", "APERTE"};
   static const char* const kAmountWords[] = {"EURO", "CENTESIMI", "DOLLARI", "GRADI"};
   *asked = false;
-  bool time_word = false;
-  sx_status_t status = follows_word_of(classifier, hours, kTimeWords, 4, &time_word);
+  /* The second time of a range (9.30-13.00) follows the first's minutes. */
+  const sx_text_token_t* dash = hours->prev;
+  bool time_word = dash != NULL && text_is(dash, "-") && !dash->space_follows && dash->prev != NULL &&
+                   !dash->prev->space_follows && dash->prev->type == SX_NORM_IT_TYPE_TIME_MINUTES;
+  sx_status_t status = SX_STATUS_SUCCESS;
+  if (!time_word) status = follows_word_of(classifier, hours, kTimeWords, 10, &time_word);
   if (status != SX_STATUS_SUCCESS || !time_word) return status;
   bool amount = false;
   status = counts_amount(classifier, minutes, kAmountWords, 4, &amount);

@@ -144,6 +144,11 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"MLD", "MILIARDO", "MILIARDI", true, false},
 };
 
+/* The words that ask for a price after them. */
+static const char* const kPriceWords[] = {
+    "costa", "costano", "costava", "prezzo", "prezzi", "pagare", "pagato", "paga", "tariffa",
+    "quota", "importo", "totale", NULL};
+
 const sx_norm_language_t sx_norm_it_settings = {
     .language = SX_TEXT_LANGUAGE_IT,
     .rule_count = SX_NORM_IT_RULE_COUNT,
@@ -219,7 +224,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .below_two_is_one = false,
             .joiner = "DI",
             .joiner_elided = NULL,
-            .own_codes = NULL,
+            .price_words = kPriceWords,
             .one = SX_NORM_IT_TYPE_ONE,
         },
 };

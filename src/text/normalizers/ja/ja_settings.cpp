@@ -241,7 +241,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .below_two_is_one = false,
             .joiner = NULL,
             .joiner_elided = NULL,
-            .own_codes = NULL,
+            .price_words = NULL,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
 };

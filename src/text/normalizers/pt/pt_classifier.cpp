@@ -95,9 +95,9 @@ sx_status_t sx_norm_pt_merge_digit_groups(sx_text_token_t* token, sx_text_token_
 
 sx_status_t sx_norm_pt_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list) {
   sx_status_t status = sx_norm_pt_merge_digit_groups(token, list);
-  /* not a mobile number's groups (912 345 678) */
+  /* not a telephone number's groups (912 345 678, 210 123 456, 800 123 456) */
   if (status != SX_STATUS_SUCCESS || token->type != SX_TEXT_TOKEN_TYPE_CARDINAL ||
-      spaced_mobile_number(&sx_norm_pt_settings, token, "9")) {
+      spaced_mobile_number(&sx_norm_pt_settings, token, "2789")) {
     return status;
   }
   status = merge_spaced_thousands(&sx_norm_pt_settings, &kDigitGroups, token, list);

@@ -130,6 +130,11 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"TRI", "TRILHÃO", "TRILHÕES", true, false},
 };
 
+/* The words that ask for a price after them. */
+static const char* const kPriceWords[] = {
+    "custa", "custam", "custou", "preço", "preços", "pagar", "pagou", "pago", "taxa",
+    "tarifa", "valor", "total", NULL};
+
 const sx_norm_language_t sx_norm_pt_settings = {
     .language = SX_TEXT_LANGUAGE_PT,
     .rule_count = SX_NORM_PT_RULE_COUNT,
@@ -205,7 +210,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .below_two_is_one = true,
             .joiner = "DE",
             .joiner_elided = NULL,
-            .own_codes = NULL,
+            .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
 };
