@@ -218,10 +218,10 @@ inline const std::vector<std::string>* typed_shapes(const std::string& language)
       "3/4/2021", "5 km", "{GIF|ʒ i f}", "R$ 10 – R$ 20", "ILS 5"};
   static const std::vector<std::string> ko = {
       "₩ 5,000", "$ 25", "$ 25예요", "5,000원", "294,788원짜리", "USD 5", "3:30", "2024-05-01", "1,500",
-      "5 km", "{Nguyen|n u i ʌ n}"};
+      "5 km", "{Nguyen|n u i ʌ n}", "3~5일", "60kg입니다", "$5/month", "1588-1234"};
   static const std::vector<std::string> ja = {
       "3,000円", "¥12,000", "¥1,000", "USD 53", "USD 10.50", "12,000", "1,500円", "(045)1234-5678",
-      "03-1234-5678", "9:00", "2024-05-01", "5km", "{東京|t o o k j o o}"};
+      "03-1234-5678", "9:00", "2024-05-01", "5km", "{東京|t o o k j o o}", "¥2万", "2万円"};
   return of_language(language, {&en, &de, &fr, &es, &it, &pt, &ko, &ja});
 }
 

@@ -162,6 +162,9 @@ size_t opening_mark(const char* text) {
   return 0;
 }
 
+/* Whether `text` is a scale as written or as the words it reads. */
+bool said_scale(const sx_norm_money_t* money, const char* text);
+
 }  // namespace
 
 bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* code,
@@ -241,8 +244,12 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
       if (status != SX_STATUS_SUCCESS) return status;
       p = p->next;
     }
-    if (p != NULL && p != token->prev && whole_sign(p, signs, count) &&
-        !number_digits(classifier, before(classifier->settings, p)) &&
+    /* A sign after an amount, or after an amount and its scale (¥2万 1:
+     * 2, マン, ¥), is that amount's. */
+    const sx_text_token_t* q = p != NULL ? before(classifier->settings, p) : NULL;
+    if (p != NULL && p != token->prev && whole_sign(p, signs, count) && !number_digits(classifier, q) &&
+        !(q != NULL && p->type == classifier->settings->money.currency &&
+          said_scale(&classifier->settings->money, q->text)) &&
         !code_stays_word(classifier, p, token)) {
       first = p;
       /* -5 after the sign, or a minus before it (-$ 10) */
@@ -599,6 +606,21 @@ sx_status_t read_glued_scale_letter(const sx_norm_classifier_t* classifier, sx_t
   return sx_norm_classify_rules(classifier, token, list);
 }
 
+/* Whether the scale is written with the currency it says (万円: another
+ * scale of the language, 万, and the currency's one ideograph after it;
+ * not BN after B). */
+bool says_own_currency(const sx_norm_money_t* money, const sx_norm_money_scale_t* scale) {
+  const size_t n = strlen(scale->written);
+  for (int32_t i = 0; i < money->scale_count; ++i) {
+    const size_t m = strlen(money->scales[i].written);
+    const unsigned char rest = (unsigned char)scale->written[m < n ? m : 0];
+    if (m + 3 == n && strncmp(money->scales[i].written, scale->written, m) == 0 && (rest & 0xF0) == 0xE0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 /* A scale abbreviation set apart after a number and before a sign or code
  * (5 mln €): its word; with a sign glued after it (45 k€, 3 M€), the word
  * and then the sign cut off as the currency read after it. */
@@ -635,9 +657,11 @@ sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_t
      * sign is the scale (12,3 M $). */
     return SX_STATUS_SUCCESS;
   } else {
-    /* Only before a sign or code: without one, 25 mi may be miles. */
+    /* Only before a sign or code: without one, 25 mi may be miles; a
+     * scale that says its currency takes no other (2万円\nUSD 10). */
     const sx_text_token_t* sign = after(settings, token);
-    if (sign == NULL || sign == token->next || sx_norm_table_find(signs, count, sign->text) < 0) {
+    if (sign == NULL || sign == token->next || sx_norm_table_find(signs, count, sign->text) < 0 ||
+        says_own_currency(&settings->money, scale)) {
       return SX_STATUS_SUCCESS;
     }
   }
@@ -1139,7 +1163,9 @@ sx_status_t classify_point_money(const sx_norm_classifier_t* classifier, const m
   const sx_norm_language_t* settings = classifier->settings;
   const sx_text_token_t* p = before(settings, token);
   if (p != NULL && p->type == SX_TEXT_TOKEN_TYPE_WORD && said_scale(&settings->money, p->text)) {
-    p = before(settings, p);
+    /* a scale that says its currency (2万円) takes no other */
+    const sx_norm_money_scale_t* scale = money_scale(&settings->money, p->text);
+    p = scale != NULL && says_own_currency(&settings->money, scale) ? NULL : before(settings, p);
   }
   if (alone >= 0 && is_number(settings, p)) set_money(token, rule->currency, alone);
   return SX_STATUS_SUCCESS;

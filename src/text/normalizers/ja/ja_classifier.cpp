@@ -51,8 +51,9 @@ bool closes_bracket(const sx_text_token_t* token) {
 /* Whether a number (or an amount, `amount` set) ends at the token: a space
  * after it, no next token, a Japanese word next, a closing bracket or
  * quote, a line feed, a "-" (a number also "/" and "~"), a glued ".",
- * punctuation that a space, the end or a word (a number also "\n")
- * follows, or a "、" that lists another number. Failures: "73cff54". */
+ * punctuation that a space, the end or a word (a number also a line
+ * feed, alone or glued to the list mark after it: "\n-") follows, or a
+ * "、" that lists another number. Failures: "73cff54". */
 sx_status_t number_ends(const sx_text_token_t* token, bool amount, bool* end) {
   const sx_text_token_t* next = token->next;
   *end = true;
@@ -83,7 +84,7 @@ sx_status_t number_ends(const sx_text_token_t* token, bool amount, bool* end) {
   const bool listed = text_is(next, "、") && after_mark != NULL && is_digit(after_mark->text[0]) &&
                       (!group_after || first_of_three);
   *end = listed || (mark && (next->space_follows || after_mark == NULL || after_mark->type == SX_TEXT_TOKEN_TYPE_WORD ||
-                             (!amount && text_is(after_mark, "\n"))));
+                             (!amount && after_mark->text[0] == '\n')));
   return SX_STATUS_SUCCESS;
 }
 

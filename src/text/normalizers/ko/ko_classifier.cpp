@@ -251,8 +251,9 @@ sx_status_t sx_norm_ko_classify_number(const sx_norm_classifier_t* classifier,
   const bool per_follows = next != NULL && next->text[0] == '/' &&
                            (next->text[1] != '\0' ? !is_digit(next->text[1])
                                                    : next->next != NULL && !is_digit(next->next->text[0]));
+  /* - 가격: ₩12,000\n- 기간: a line feed ends the number. */
   if (!token->space_follows && next != NULL && !decimal_follows && !sx_norm_ko_sentence_end_follows(token) &&
-      !dash && !tilde && !per_follows) {
+      !dash && !tilde && !per_follows && next->text[0] != '\n') {
     return SX_STATUS_SUCCESS;
   }
   if (strlen(token->text) != 3) return SX_STATUS_SUCCESS;
@@ -266,6 +267,8 @@ sx_status_t sx_norm_ko_classify_number(const sx_norm_classifier_t* classifier,
 
 sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list) {
+  /* 1588-1234 is a telephone number (rule 14), no range */
+  if (sx_norm_ko_service_number(token->text)) return SX_STATUS_SUCCESS;
   sx_status_t status = sx_norm_rule_range(classifier, token, list);
   if (status != SX_STATUS_SUCCESS || !text_is(token, "~") || token->pieces_before == 0 ||
       !sx_norm_class_below(classifier, token, 1.0f)) {
@@ -275,13 +278,40 @@ sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_tex
    * read by now, the one after it starts with its digits or its sign. */
   const sx_text_token_t* prev = token->prev;
   const sx_text_token_t* next = token->next;
-  const int32_t type = prev != NULL ? prev->type : SX_TEXT_TOKEN_TYPE_NONE;
+  int32_t type = prev != NULL ? prev->type : SX_TEXT_TOKEN_TYPE_NONE;
+  /* 9시~18시, 5kg~6kg: the counter or unit written after the number
+   * before the mark */
+  if ((type == SX_TEXT_TOKEN_TYPE_WORD || type == SX_NORM_KO_TYPE_UNIT) && prev->prev != NULL &&
+      prev->prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL) {
+    type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+  }
   int32_t length = 0;
   if ((type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_NORM_KO_TYPE_MONEY) && next != NULL &&
       (is_digit(next->text[0]) || sx_norm_currency_prefix(next->text, &length) >= 0)) {
     token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
   }
   return SX_STATUS_SUCCESS;
+}
+
+bool sx_norm_ko_service_number(const char* text) {
+  if (!digits_n(text, 4) || text[4] != '-' || !digits_n(text + 5, 4) || text[9] != '\0' || text[0] != '1' ||
+      (text[1] != '5' && text[1] != '6' && text[1] != '8')) {
+    return false;
+  }
+  return !(text[5] == text[0] && text[6] == text[1]);
+}
+
+sx_status_t sx_norm_ko_rule_telephone(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                      sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 2.0f) || !sx_norm_ko_service_number(token->text)) {
+    return sx_norm_rule_telephone(classifier, token, list);
+  }
+  /* read digit by digit, as the groups of a telephone number */
+  const sx_norm_types_t& types = classifier->settings->types;
+  sx_status_t status = cut_at_separators(classifier, token, list, '-', types.phone_group, types.phone_group,
+                                         types.phone_separator);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("00f2533");
+  return status;
 }
 
 sx_status_t sx_norm_ko_rule_decimal(const sx_norm_classifier_t* classifier,

@@ -15,8 +15,9 @@ using namespace sx_norm;
 namespace {
 
 /* A three-digit amount ends a number written in groups when a space or the
- * end follows it, or a glued "." or a "-", or a sentence mark that a space
- * or the end follows. A bad first character of the next token: "73cff54". */
+ * end follows it, or a glued "." or a "-", a line feed, or a sentence mark
+ * that a space or the end follows. A bad first character of the next
+ * token: "73cff54". */
 sx_status_t amount_ends_group(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                               bool* end) {
   int dash = 0;
@@ -27,7 +28,7 @@ sx_status_t amount_ends_group(const sx_norm_classifier_t* classifier, const sx_t
   }
   const sx_text_token_t* next = token->next;
   *end = token->space_follows || next == NULL || (text_is(next, ".") && !next->space_follows) || dash ||
-         sx_norm_ko_sentence_end_follows(token);
+         next->text[0] == '\n' || sx_norm_ko_sentence_end_follows(token);
   return SX_STATUS_SUCCESS;
 }
 
@@ -50,20 +51,6 @@ const char* currency_last_word(int32_t row) {
 
 bool is_amount(const sx_text_token_t* token) {
   return token != NULL && (token->type == SX_NORM_KO_TYPE_MONEY || token->type == SX_NORM_KO_TYPE_NEGATIVE_MONEY);
-}
-
-/* Whether `rest`, the end of a word after a currency or unit word, is
- * nothing or a particle or ending that follows an amount (원입니다,
- * 달러짜리, 월부터); not the rest of another word (원래, 원하는). */
-bool amount_ending(const char* rest) {
-  static const char* const kEndings[] = {"입니다", "이에요", "예요", "이며", "이고", "이다", "부터", "까지", "짜리",
-                                         "어치", "정도", "으로", "로", "에", "요", "을", "를", "이", "가",
-                                         "은", "는", "의", "도", "씩"};
-  if (rest[0] == '\0') return true;
-  for (const char* ending : kEndings) {
-    if (strcmp(rest, ending) == 0) return true;
-  }
-  return false;
 }
 
 /* Cuts `token` after its first `n` bytes when more follows them. */
@@ -91,7 +78,7 @@ sx_status_t join_said_currency(const sx_norm_classifier_t* classifier, sx_text_t
   }
   const char* word = currency_last_word(amount->word_index);
   const size_t n = strlen(word);
-  if (strncmp(token->text, word, n) != 0 || !amount_ending(token->text + n)) return SX_STATUS_SUCCESS;
+  if (strncmp(token->text, word, n) != 0 || !sx_norm_ko_amount_ending(token->text + n)) return SX_STATUS_SUCCESS;
   *done = true;
   sx_status_t status = keep_first(token, list, n);
   if (status == SX_STATUS_SUCCESS) {
@@ -157,7 +144,7 @@ size_t per_word_at(const char* text) {
   static const char* const kWords[] = {"시간", "개월", "인분", "월", "년", "주", "일", "개", "명", "인", "회", "박", "건"};
   for (const char* word : kWords) {
     const size_t n = strlen(word);
-    if (strncmp(text, word, n) == 0) return amount_ending(text + n) ? n : 0;
+    if (strncmp(text, word, n) == 0) return sx_norm_ko_amount_ending(text + n) ? n : 0;
   }
   return 0;
 }
@@ -180,6 +167,8 @@ sx_status_t read_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_
   }
   int32_t row = -1;
   sx_status_t status = unit_row(classifier, token->text, &row);
+  const char* english = row < 0 ? sx_norm_ko_english_per_word(token->text, strlen(token->text)) : NULL;
+  if (status == SX_STATUS_SUCCESS && english != NULL) status = set_text(token, english, strlen(english));
   const size_t word = row < 0 ? per_word_at(token->text) : 0;
   if (status != SX_STATUS_SUCCESS || (row < 0 && word == 0)) return status;
   /* 월입니다: the word the price is per, then what the sentence goes on
@@ -206,6 +195,29 @@ sx_status_t read_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_
 }
 
 }  // namespace
+
+bool sx_norm_ko_amount_ending(const char* rest) {
+  static const char* const kEndings[] = {"입니다", "이에요", "예요", "이며", "이고", "이다", "부터", "까지", "짜리",
+                                         "어치", "정도", "으로", "로", "에", "요", "을", "를", "이", "가",
+                                         "은", "는", "의", "도", "씩"};
+  if (rest[0] == '\0') return true;
+  for (const char* ending : kEndings) {
+    if (strcmp(rest, ending) == 0) return true;
+  }
+  return false;
+}
+
+const char* sx_norm_ko_english_per_word(const char* text, size_t n) {
+  static const char* const kWords[][2] = {{"month", "월"}, {"mo", "월"},   {"year", "년"},   {"yr", "년"},
+                                          {"week", "주"},  {"day", "일"},  {"hour", "시간"}, {"hr", "시간"},
+                                          {"night", "박"}, {"person", "인"}};
+  for (const auto& word : kWords) {
+    size_t i = 0;
+    while (i < n && word[0][i] != '\0' && (text[i] | 0x20) == word[0][i]) ++i;
+    if (i == n && word[0][i] == '\0') return word[1];
+  }
+  return NULL;
+}
 
 size_t sx_norm_ko_scale_run(const char* text, size_t* zeros) {
   static const char* const kSmall[] = {"십", "백", "천"};

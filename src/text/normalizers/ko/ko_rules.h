@@ -74,6 +74,25 @@ size_t sx_norm_ko_scale_run(const char* text, size_t* zeros);
  * starts with, or 0. */
 size_t sx_norm_ko_currency_word_at(const char* text);
 
+/* Whether `rest`, what a word goes on with after an amount, a unit or a
+ * currency or count word, is nothing or a particle or ending that follows
+ * them (입니다, 짜리, 를); not the rest of another word (원래). */
+bool sx_norm_ko_amount_ending(const char* rest);
+
+/* The Korean word of a time or count word a price is given per, written
+ * in English (the first `n` bytes of `text`, case aside: month 월, year
+ * 년, hour 시간), or NULL. */
+const char* sx_norm_ko_english_per_word(const char* text, size_t n);
+
+/* A service number of two groups of four digits (1588-1234, 1644-0000):
+ * the first begins with 15, 16 or 18; two groups with the same first two
+ * digits are a range of years (1592-1598). */
+bool sx_norm_ko_service_number(const char* text);
+
+/* Rule 14: telephone numbers, service numbers (1588-1234) among them. */
+sx_status_t sx_norm_ko_rule_telephone(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                      sx_text_token_list_t* list);
+
 /* Rule 5: a range written as one token (10~20), and the range mark that
  * the split cut from between two amounts (₩10,000~₩20,000, 1만~2만 원). */
 sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,

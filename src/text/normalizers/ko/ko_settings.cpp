@@ -109,7 +109,8 @@ static sx_status_t dashed_number_before_hangul(const char* text, size_t* boundar
   int32_t digit_count = 0, mark_count = 0;
   bool adjacent = false;
   if (!sx_norm::scan_digit_groups(number, "-", &mark, &digit_count, &mark_count, &adjacent) || adjacent ||
-      digit_count < 7 || (mark_count < 2 && !sx_norm_dialled_with_zero(number))) {
+      digit_count < 7 ||
+      (mark_count < 2 && !sx_norm_dialled_with_zero(number) && !sx_norm_ko_service_number(number))) {
     return SX_STATUS_SUCCESS;
   }
   size_t cut = 0;
@@ -152,6 +153,51 @@ static bool amount_range(const char* left, const char* right) {
          sx_norm::ends_in_currency(right, &row, &sign);
 }
 
+/* A range of numbers with a counter or unit after them (3~5일, 9시~18시,
+ * 2~3개, 5~6kg): each side digits, the right one with a word of Hangul or
+ * Latin letters after them, the left one alone or with one too; the mark
+ * then stays a word of its own, the range word. */
+static bool counted_range(const char* left, const char* right) {
+  const char* ends[2] = {left, right};
+  for (const char*& p : ends) {
+    if (!(*p >= '0' && *p <= '9')) return false;
+    while (*p >= '0' && *p <= '9') ++p;
+    for (const char* q = p; *q != '\0';) {
+      const int32_t n = sx_text_utf8_char_length(q);
+      if (n == 0 || (n == 1 && !((*q | 0x20) >= 'a' && (*q | 0x20) <= 'z'))) return false;
+      q += n;
+    }
+  }
+  return ends[1][0] != '\0';
+}
+
+/* Where the Hangul begins after an ASCII head that reads whole: digits and
+ * a unit (60kg입니다, 5km를), or after a "/" an English word a price is
+ * given per ($5/month입니다), when a particle or ending follows; else 0. */
+static sx_status_t whole_head_before_hangul(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                                            size_t* boundary) {
+  *boundary = 0;
+  const char* text = token->text;
+  size_t head = 0;
+  while (text[head] != '\0' && (unsigned char)text[head] < 0x80) ++head;
+  if (head == 0 || text[head] == '\0' || !sx_norm_ko_amount_ending(text + head)) return SX_STATUS_SUCCESS;
+  size_t digits = 0;
+  while (text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (digits == 0) {
+    if (sx_norm::text_is(token->prev, "/") && sx_norm_ko_english_per_word(text, head) != NULL) *boundary = head;
+    return SX_STATUS_SUCCESS;
+  }
+  if (digits == head) return SX_STATUS_SUCCESS;
+  char unit[16];
+  if (head - digits >= sizeof unit) return SX_STATUS_SUCCESS;
+  memcpy(unit, text + digits, head - digits);
+  unit[head - digits] = '\0';
+  int32_t row = -1;
+  const sx_status_t status = sx_norm::unit_row(classifier, unit, &row);
+  if (status == SX_STATUS_SUCCESS && row >= 0) *boundary = head;
+  return status;
+}
+
 /* The Korean split choice: a telephone number glued to Hangul is cut off
  * first; then the common one (symbols, "-", "~"); failing
  * that, a currency sign before Hangul or a script boundary cuts the token at a "-" put in at the boundary. */
@@ -159,18 +205,22 @@ static sx_status_t ko_split_choice(const sx_norm_classifier_t* classifier, const
                                    char* separator, int* split_symbols, char** text_to_cut) {
   /* A range of amounts keeps its mark, as a word of its own. */
   sx_status_t status = sx_norm::cut_amount_range(token->text, amount_range, text_to_cut);
+  size_t boundary = 0;
+  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) status = dashed_number_before_hangul(token->text, &boundary);
+  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL && boundary == 0) {
+    status = sx_norm::cut_amount_range(token->text, counted_range, text_to_cut);
+  }
   if (status != SX_STATUS_SUCCESS || *text_to_cut != NULL) {
     *separator = *text_to_cut != NULL ? ' ' : 0;
     return status;
   }
-  size_t boundary = 0;
-  status = dashed_number_before_hangul(token->text, &boundary);
   /* the number keeps its dashes: the cut is a space put in at the boundary */
   const char mark = boundary != 0 ? ' ' : '-';
   if (status == SX_STATUS_SUCCESS && boundary == 0) {
     status = sx_norm_split_scan(classifier, token, separator, split_symbols);
     if (status != SX_STATUS_SUCCESS || *separator != 0) return status;
     status = hangul_after_currency(token->text, &boundary);
+    if (status == SX_STATUS_SUCCESS && boundary == 0) status = whole_head_before_hangul(classifier, token, &boundary);
     if (status == SX_STATUS_SUCCESS && boundary == 0) status = script_boundary(token->text, &boundary);
   }
   if (status != SX_STATUS_SUCCESS || boundary == 0) return status;
@@ -201,7 +251,7 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_rule_fraction,         /* 11 fraction */
     sx_norm_ko_rule_web,           /* 12 web */
     sx_norm_ko_classify_money,     /* 13 money */
-    sx_norm_rule_telephone,        /* 14 telephone */
+    sx_norm_ko_rule_telephone,     /* 14 telephone */
     sx_norm_ko_rule_date,          /* 15 date */
     sx_norm_rule_initial,          /* 16 initial */
 };

@@ -42,6 +42,12 @@ const char* drop_one_zero(const char* text) { return text[0] == '0' && text[1] !
 bool counter_follows(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   while (next != NULL && next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) next = next->next;
+  /* 2~3개: the number that begins a range counts as the one that ends it */
+  if (next != NULL && next->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
+    const sx_text_token_t* other = next->next;
+    while (other != NULL && other->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) other = other->next;
+    return other != NULL && other->type == SX_TEXT_TOKEN_TYPE_CARDINAL && counter_follows(other);
+  }
   if (next == NULL || next->type != SX_TEXT_TOKEN_TYPE_WORD || begins_with(next->text, "개월")) {
     return false;
   }
