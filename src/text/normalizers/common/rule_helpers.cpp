@@ -548,6 +548,101 @@ bool is_date_separator(const sx_text_token_t* token) {
   return text_is(token, "-") || text_is(token, "/") || text_is(token, ".");
 }
 
+bool upper_word(const sx_text_token_t* token, char* upper, size_t size) {
+  if (token == NULL) return false;
+  size_t n = strlen(token->text);
+  if (n == 0 || n > size) return false;
+  memset(upper, 0, size + 1);
+  return sx_text_upper_copy(token->text, upper) == SX_STATUS_SUCCESS;
+}
+
+namespace {
+
+bool in_words(const char* const* words, int32_t count, const sx_text_token_t* token) {
+  char upper[24];
+  return words != NULL && upper_word(token, upper, sizeof(upper) - 1) &&
+         sx_norm_table_find(words, count, upper) >= 0;
+}
+
+/* A capital first letter: ASCII, or one of Latin-1's capitals. */
+bool capital_first(const char* text) {
+  const unsigned char c = (unsigned char)text[0];
+  if (c >= 'A' && c <= 'Z') return true;
+  const unsigned char d = (unsigned char)text[1];
+  return c == 0xC3 && d >= 0x80 && d <= 0x9E && d != 0x97;
+}
+
+bool letter_first(const char* text) {
+  const unsigned char c = (unsigned char)text[0];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC3;
+}
+
+/* The number opens its sentence: nothing before it but opening marks and
+ * spaces back to the text's start, a line end or a sentence's end mark. */
+bool opens_sentence(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  for (const sx_text_token_t* t = token->prev; t != NULL; t = t->prev) {
+    if (strchr(t->text, '\n') != NULL) return true;
+    if (is_separator(settings, t) || opening_mark(t)) continue;
+    return text_is(t, ".") || text_is(t, "!") || text_is(t, "?");
+  }
+  return true;
+}
+
+/* What follows the number lets it be a year: the text's end, a mark, a dash
+ * before another number, or a word that is no counted noun. */
+bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                  const year_words_t* words, bool always) {
+  const sx_text_token_t* next = token->next;
+  if (next == NULL) return true;
+  const char* text = next->text;
+  if (!is_separator(settings, next)) {
+    /* Glued: a mark that no digits follow (1998, 1998.), or a range's dash. */
+    const sx_text_token_t* then = next->next;
+    bool digits_follow = !next->space_follows && then != NULL && then->text[0] >= '0' && then->text[0] <= '9';
+    if (text_is(next, "-")) return true;
+    if (strchr(",.;:!?)]\"'", text[0]) != NULL && text[1] == '\0') return !digits_follow;
+    return strcmp(text, "\xE2\x80\x9D") == 0 || strcmp(text, "\xC2\xBB") == 0;
+  }
+  if (strchr(text, '\n') != NULL) return true;
+  const sx_text_token_t* word = after(settings, token);
+  if (word == NULL) return true;
+  text = word->text;
+  if (!letter_first(text)) return strchr("-(\"", text[0]) != NULL || opening_mark(word);
+  if (always || in_words(words->follows, words->follows_count, word)) return true;
+  return capital_first(text) != words->nouns_capitalised;
+}
+
+}  // namespace
+
+bool year_in_prose(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                   const year_words_t* words) {
+  const char* text = token->text;
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !is_four_digit_year(text)) return false;
+  const int64_t value = small_value(text);
+  if (value < 1100 || value > 2099) return false;
+  /* Glued to what is before it: no year (a code, $1998, a grouped number). */
+  if (token->prev != NULL && !is_separator(settings, token->prev) && !opening_mark(token->prev)) {
+    if (!text_is(token->prev, "-")) return false;
+  }
+  const sx_text_token_t* p = before(settings, token);
+  bool always = in_words(words->always, words->always_count, p);
+  bool year = always || in_words(words->before, words->before_count, p);
+  if (!year && p != NULL && (text_is(p, "-") || text_is(p, "\xE2\x80\x93") ||
+                             in_words(words->follows, words->follows_count, p))) {
+    /* The second year of a span: 1990-1995, from 1990 to 1995. */
+    const sx_text_token_t* first = before(settings, p);
+    year = first != NULL && first->type == settings->types.date_year;
+  }
+  if (!year && p != NULL && opening_mark(p)) year = in_words(words->before, words->before_count, before(settings, p));
+  if (!year) {
+    /* Opening a sentence before a comma: 1998, the year ... */
+    const sx_text_token_t* next = token->next;
+    return next != NULL && text_is(next, ",") && opens_sentence(settings, token) &&
+           (next->space_follows || next->next == NULL);
+  }
+  return year_may_end(settings, token, words, always);
+}
+
 sx_status_t join_upper(const sx_text_token_t* first, const sx_text_token_t* last, char* joined,
                        size_t longest, bool* fits) {
   size_t at = 0;

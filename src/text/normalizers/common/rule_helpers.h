@@ -83,6 +83,36 @@ bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* 
                            bool year_first_any_lead);
 
 
+/* ---- Years in prose ---- */
+
+/* The words around a four-digit number that make it a year (in 1998,
+ * seit 1985), all upper-cased. `before`: words a year follows; `always`:
+ * of those, the ones after which it is a year whatever follows (YEAR,
+ * JAHR); `follows`: words that may come right after a year where a counted
+ * noun would otherwise keep it a quantity. `nouns_capitalised`: a counted
+ * noun is written with a capital (German), else in lower case. */
+struct year_words_t {
+  const char* const* before;
+  int32_t before_count;
+  const char* const* always;
+  int32_t always_count;
+  const char* const* follows;
+  int32_t follows_count;
+  bool nouns_capitalised;
+};
+
+/* Whether `token`, four digits from 1100 to 2099 written without group
+ * marks, reads as a year: after one of the words, or after another year
+ * and a dash, TO or AND between them (the words' table), or opening a
+ * sentence before a comma; not when a counted noun, a unit or a sign
+ * follows (1500 units stays a quantity). */
+bool year_in_prose(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                   const year_words_t* words);
+
+/* The word `token` upper-cased into `upper` (room for `size` bytes and the
+ * terminator); false when it is longer or not well formed. */
+bool upper_word(const sx_text_token_t* token, char* upper, size_t size);
+
 /* ---- Abbreviations ---- */
 
 /* The texts first..last joined and upper-cased into `joined` (room for

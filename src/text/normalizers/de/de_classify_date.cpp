@@ -10,6 +10,21 @@
 
 using namespace sx_norm;
 
+/* The words that make a four-digit number in a sentence a year. */
+static const char* const kYearBefore[] = {"SEIT", "BIS",    "VON",  "AB",     "VOR",    "NACH",
+                                          "ANFANG", "ENDE", "MITTE", "UM",    "JAHR",   "JAHRE",
+                                          "JAHRES"};
+static const char* const kYearAlways[] = {"JAHR", "JAHRE", "JAHRES", "FRÜHJAHR", "SOMMER", "HERBST", "WINTER"};
+static const char* const kYearFollows[] = {
+    "DER", "DIE", "DAS", "DEN",  "DEM", "DES", "EIN", "EINE", "EINEN", "EINEM", "EINER", "ICH",
+    "DU",  "ER",  "SIE", "ES",   "WIR", "IHR", "MAN", "UND",  "ODER",  "ABER",  "BIS",   "N.",
+    "V.",  "CHR.", "HAT", "WAR", "IST", "WURDE", "GAB", "KAM"};
+static const sx_norm::year_words_t kYearWords = {
+    kYearBefore, (int32_t)(sizeof(kYearBefore) / sizeof(kYearBefore[0])),
+    kYearAlways, (int32_t)(sizeof(kYearAlways) / sizeof(kYearAlways[0])),
+    kYearFollows, (int32_t)(sizeof(kYearFollows) / sizeof(kYearFollows[0])),
+    true};
+
 static int32_t month_row(const char* text) {
   return sx_norm_table_find(sx_norm_de_months, SX_NORM_DE_MONTH_COUNT, text);
 }
@@ -34,6 +49,8 @@ static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text
   /* Five tokens ending here: A s B s Y (day first), or Y s M s D. */
   if (classify_numeric_date(classifier->settings, token, true)) return SX_STATUS_SUCCESS;
   if (is_four_digit_year(text) && p != NULL && p->type == SX_NORM_DE_DATE_MONTH) {
+    token->type = SX_NORM_DE_DATE_YEAR;
+  } else if (year_in_prose(classifier->settings, token, &kYearWords)) {
     token->type = SX_NORM_DE_DATE_YEAR;
   }
   return SX_STATUS_SUCCESS;

@@ -15,6 +15,26 @@ using sx_norm::is_date_separator;
 using sx_norm::is_four_digit_year;
 using sx_norm::positive_value;
 
+/* The words that make a four-digit number in a sentence a year. */
+static const char* const kYearBefore[] = {
+    "IN",     "SINCE", "BY",    "FROM",  "UNTIL", "TILL", "OF",  "BEFORE",
+    "AFTER",  "DURING", "CIRCA", "EARLY", "LATE",  "MID",  "YEAR"};
+static const char* const kYearAlways[] = {"YEAR", "SPRING", "SUMMER", "AUTUMN", "WINTER"};
+static const char* const kYearFollows[] = {
+    "THE",   "A",      "AN",    "AND",   "OR",     "TO",      "BUT",     "WHEN",   "AS",
+    "HE",    "SHE",    "IT",    "WE",    "THEY",   "I",       "YOU",     "THERE",  "THIS",
+    "THAT",  "THESE",  "THOSE", "HIS",   "HER",    "ITS",     "OUR",     "THEIR",  "MY",
+    "YOUR",  "WAS",    "WERE",  "IS",    "ARE",    "HAD",     "HAS",     "HAVE",   "WILL",
+    "WITH",  "AT",     "ON",    "IN",    "FOR",    "BY",      "FROM",    "OF",     "UNTIL",
+    "TILL",  "THROUGH", "ONWARD", "ONWARDS", "ALONE", "ONLY", "ALREADY", "SO",     "THEN",
+    "WHILE", "WHERE",  "WHICH", "WHO",   "AFTER",  "BEFORE",  "SINCE",   "DURING", "BECAUSE",
+    "IF",    "ALSO",   "AGAIN", "NOW",   "AD",     "BC",      "CE",      "BCE"};
+static const sx_norm::year_words_t kYearWords = {
+    kYearBefore, (int32_t)(sizeof(kYearBefore) / sizeof(kYearBefore[0])),
+    kYearAlways, (int32_t)(sizeof(kYearAlways) / sizeof(kYearAlways[0])),
+    kYearFollows, (int32_t)(sizeof(kYearFollows) / sizeof(kYearFollows[0])),
+    false};
+
 static int32_t month_row(const char* text) {
   return sx_norm_table_find(sx_norm_en_months, SX_NORM_EN_MONTH_COUNT, text);
 }
@@ -116,6 +136,10 @@ static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text
     int64_t v = positive_value(token);
     if (v > 0 && v <= 31 && p != NULL && p->type == SX_NORM_EN_DATE_MONTH) {
       token->type = SX_NORM_EN_DATE_DAY;
+      return SX_STATUS_SUCCESS;
+    }
+    if (sx_norm::year_in_prose(classifier->settings, token, &kYearWords)) {
+      token->type = SX_NORM_EN_DATE_YEAR;
       return SX_STATUS_SUCCESS;
     }
     if (is_four_digit_year(text)) {
