@@ -1,5 +1,6 @@
 #include "text/normalizers/common/rule_helpers.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -641,6 +642,127 @@ bool year_in_prose(const sx_norm_language_t* settings, const sx_text_token_t* to
            (next->space_follows || next->next == NULL);
   }
   return year_may_end(settings, token, words, always);
+}
+
+sx_status_t read_romance_decade(const sx_norm_language_t* settings, sx_text_token_t* token,
+                                sx_text_token_list_t* list) {
+  static const char* const kYearsWords[] = {"ANNÉES", "AÑOS", "ANNI", "ANOS"};
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !digits(text) || (n != 2 && n != 4) ||
+      text[n - 1] != '0') {
+    return SX_STATUS_SUCCESS;
+  }
+  if (n == 4 && (text[0] != '1' || text[1] != '9' || text[2] == '0')) return SX_STATUS_SUCCESS;
+  sx_text_token_t* mark = token->prev;
+  const bool apostrophe = mark != NULL && (text_is(mark, "'") || text_is(mark, "\xE2\x80\x99")) &&
+                          (mark->prev == NULL || is_separator(settings, mark->prev));
+  if (!in_words(kYearsWords, (int32_t)(sizeof(kYearsWords) / sizeof(kYearsWords[0])),
+                before(settings, apostrophe ? mark : token))) {
+    return SX_STATUS_SUCCESS;
+  }
+  char tens[3] = {text[n - 2], text[n - 1], '\0'};
+  if (apostrophe && n == 2) {
+    sx_text_token_t* merged = NULL;
+    return sx_text_token_list_join(list, tens, mark, token, &merged);
+  }
+  return n == 4 ? set_text(token, tens, 2) : SX_STATUS_SUCCESS;
+}
+
+int32_t roman_value(const char* text, const char* const* suffixes, int32_t suffix_count, size_t* suffix) {
+  *suffix = 0;
+  int32_t value = 0;
+  size_t i = 0;
+  while (text[i] == 'X' && i < 3) {
+    value += 10;
+    ++i;
+  }
+  if (text[i] == 'I' && text[i + 1] == 'X') {
+    value += 9;
+    i += 2;
+  } else if (text[i] == 'I' && text[i + 1] == 'V') {
+    value += 4;
+    i += 2;
+  } else {
+    if (text[i] == 'V') {
+      value += 5;
+      ++i;
+    }
+    for (int ones = 0; ones < 3 && text[i] == 'I'; ++ones, ++i) value += 1;
+  }
+  if (value == 0) return -1;
+  if (text[i] == '\0') return value;
+  for (int32_t k = 0; k < suffix_count; ++k) {
+    if (strcmp(text + i, suffixes[k]) == 0) {
+      *suffix = strlen(suffixes[k]);
+      return value;
+    }
+  }
+  return -1;
+}
+
+roman_place_t roman_place(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                          const roman_words_t* words, const char* const* suffixes, int32_t suffix_count,
+                          int32_t* value, bool* feminine) {
+  size_t suffix = 0;
+  *feminine = false;
+  *value = roman_value(token->text, suffixes, suffix_count, &suffix);
+  if (*value < 0) return ROMAN_NONE;
+  /* Glued to a word or a number: a code (ABC-II, 3XL), no numeral. */
+  if (token->prev != NULL && !is_separator(settings, token->prev) && !opening_mark(token->prev)) {
+    return ROMAN_NONE;
+  }
+  if (suffix > 0) return ROMAN_CENTURY;
+  const sx_text_token_t* p = before(settings, token);
+  if (in_words(words->counted, words->counted_count, p)) return ROMAN_COUNTED;
+  if (in_words(words->century_before, words->century_before_count, p)) return ROMAN_CENTURY;
+  const sx_text_token_t* next = after(settings, token);
+  if (text_is(next, ".") && !next->space_follows) next = NULL;
+  if (text_is(next, ".")) next = after(settings, next);
+  if (in_words(words->century_after, words->century_after_count, next)) return ROMAN_CENTURY;
+  if (p == NULL || (p->next != NULL && !is_separator(settings, p->next))) return ROMAN_NONE;
+  *feminine = in_words(words->feminine_names, words->feminine_names_count, p);
+  if (!*feminine && !in_words(words->names, words->names_count, p)) return ROMAN_NONE;
+  if (words->lone_i_pronoun && *value == 1) return ROMAN_NONE;
+  return ROMAN_REGNAL;
+}
+
+sx_status_t write_roman_as(sx_text_token_t* token, int32_t value, const char* suffix, int32_t type) {
+  char text[16];
+  const int n = snprintf(text, sizeof(text), "%d%s", (int)value, suffix);
+  if (n <= 0 || (size_t)n >= sizeof(text)) return SX_STATUS_SUCCESS;
+  sx_status_t status = set_text(token, text, (size_t)n);
+  if (status == SX_STATUS_SUCCESS) token->type = type;
+  return status;
+}
+
+sx_status_t read_roman(const sx_norm_language_t* settings, sx_text_token_t* token,
+                       const roman_reading_t* reading) {
+  int32_t value = 0;
+  bool feminine = false;
+  const roman_place_t place =
+      roman_place(settings, token, reading->words, reading->suffixes, reading->suffix_count, &value, &feminine);
+  int32_t up_to = 0;
+  switch (place) {
+    case ROMAN_COUNTED:
+      up_to = reading->counted_up_to;
+      break;
+    case ROMAN_CENTURY:
+      up_to = reading->century_up_to;
+      break;
+    case ROMAN_REGNAL:
+      up_to = reading->ruler_up_to;
+      break;
+    default:
+      return SX_STATUS_SUCCESS;
+  }
+  const size_t n = strlen(token->text);
+  if (n >= 2 && strcmp(token->text + n - 2, "re") == 0) feminine = true;
+  if (value > up_to) return write_roman_as(token, value, "", SX_TEXT_TOKEN_TYPE_CARDINAL);
+  if (place == ROMAN_REGNAL) token->word_index = kRegnalOrdinal;
+  token->gender = feminine ? SX_TEXT_GENDER_FEMININE : SX_TEXT_GENDER_MASCULINE;
+  const char* mark = reading->marks[(value == 1 ? 2 : 0) + (feminine ? 1 : 0)];
+  return write_roman_as(token, value, mark, feminine ? reading->ordinal_feminine_type : reading->ordinal_type);
 }
 
 sx_status_t join_upper(const sx_text_token_t* first, const sx_text_token_t* last, char* joined,

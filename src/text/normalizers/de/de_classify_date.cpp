@@ -25,6 +25,51 @@ static const sx_norm::year_words_t kYearWords = {
     kYearFollows, (int32_t)(sizeof(kYearFollows) / sizeof(kYearFollows[0])),
     true};
 
+/* The words that name a Roman numeral (Kapitel III, XIX. Jahrhundert,
+ * Heinrich VIII.). */
+static const char* const kRomanCounted[] = {"KAPITEL", "TEIL",    "BAND",  "AKT",   "PHASE",
+                                            "ARTIKEL", "STUFE",   "ABSCHNITT", "BUCH", "TITEL"};
+static const char* const kRomanCentury[] = {"JAHRHUNDERT", "JAHRHUNDERTS", "JAHRTAUSEND", "JAHRTAUSENDS"};
+static const char* const kRulers[] = {
+    "HEINRICH", "KARL",     "LUDWIG",   "FRIEDRICH", "WILHELM",   "OTTO",    "MAXIMILIAN", "JOSEPH",
+    "JOSEF",    "FRANZ",    "LEOPOLD",  "RUDOLF",    "ELISABETH", "BENEDIKT", "JOHANNES",  "PAUL",
+    "PIUS",     "GREGOR",   "LEO",      "KONRAD",    "ALBRECHT",  "PHILIPP", "GEORG",      "EDUARD",
+    "RICHARD",  "JAKOB",    "PETER",    "KATHARINA", "ALEXANDER", "NIKOLAUS", "FRANZISKUS", "NAPOLEON",
+    "LOTHAR",   "SIGISMUND", "MARIA",   "ANNA",      "VIKTORIA",  "CLEMENS", "INNOZENZ",   "URBAN"};
+static const sx_norm::roman_words_t kRomanWords = {
+    kRomanCounted, (int32_t)(sizeof(kRomanCounted) / sizeof(kRomanCounted[0])),
+    NULL, 0,
+    kRomanCentury, (int32_t)(sizeof(kRomanCentury) / sizeof(kRomanCentury[0])),
+    kRulers, (int32_t)(sizeof(kRulers) / sizeof(kRulers[0])),
+    NULL, 0,
+    false};
+
+/* A Roman numeral the words around it name: a number after a chapter
+ * word; before the century word the number that the ordinal rule reads
+ * with its "." and noun; after a ruler's name DER and an ordinal, whose
+ * "." says nothing when the sentence goes on after it. */
+static sx_status_t read_roman(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
+  int32_t value = 0;
+  bool feminine = false;
+  switch (roman_place(classifier->settings, token, &kRomanWords, NULL, 0, &value, &feminine)) {
+    case ROMAN_COUNTED:
+    case ROMAN_CENTURY:
+      return write_roman_as(token, value, "", SX_TEXT_TOKEN_TYPE_CARDINAL);
+    case ROMAN_REGNAL: {
+      token->word_index = kRegnalOrdinal;
+      sx_text_token_t* dot = token->next;
+      if (text_is(dot, ".") && dot->space_follows && dot->next != NULL) {
+        const sx_text_token_t* word = sx_norm_de_after(dot);
+        const unsigned char c = word != NULL ? (unsigned char)word->text[0] : 0;
+        if (c >= 'a' && c <= 'z') dot->type = SX_NORM_DE_ORDINAL_DOT;
+      }
+      return write_roman_as(token, value, "", SX_NORM_DE_ORDINAL_LIST0);
+    }
+    default:
+      return SX_STATUS_SUCCESS;
+  }
+}
+
 static int32_t month_row(const char* text) {
   return sx_norm_table_find(sx_norm_de_months, SX_NORM_DE_MONTH_COUNT, text);
 }
@@ -32,6 +77,10 @@ static int32_t month_row(const char* text) {
 
 static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list) {
+  if (token->type == SX_TEXT_TOKEN_TYPE_WORD) {
+    sx_status_t status = read_roman(classifier, token);
+    if (status != SX_STATUS_SUCCESS || token->type != SX_TEXT_TOKEN_TYPE_WORD) return status;
+  }
   const char* text = token->text;
   sx_text_token_t* p = sx_norm_de_before(token);
 

@@ -153,6 +153,7 @@ static sx_status_t speak_ordinal(const sx_norm_verbalizer_t* verbalizer, sx_text
     sx_norm_buffer_word(&words, "MINUS");
     if (digits[0] == '-') ++digits;
   }
+  if (token->word_index == kRegnalOrdinal) sx_norm_buffer_word(&words, "DER");
   sx_status_t status = ordinal(&words, token, digits, type);
   if (status != SX_STATUS_SUCCESS) {
     sx_norm_buffer_free(&words);

@@ -35,6 +35,43 @@ static const sx_norm::year_words_t kYearWords = {
     kYearFollows, (int32_t)(sizeof(kYearFollows) / sizeof(kYearFollows[0])),
     false};
 
+/* The words that name a Roman numeral (chapter III, World War II, the
+ * XXI century, Henry VIII). */
+static const char* const kRomanCounted[] = {"CHAPTER", "PART",    "VOLUME", "BOOK",  "ACT",  "WAR",
+                                            "PHASE",   "TITLE",   "ARTICLE", "STAGE", "LEVEL", "SECTION"};
+static const char* const kRomanCentury[] = {"CENTURY", "CENTURIES", "MILLENNIUM"};
+static const char* const kRulers[] = {
+    "HENRY",  "EDWARD",  "GEORGE",  "WILLIAM",   "ELIZABETH", "RICHARD",  "JAMES",    "CHARLES",
+    "MARY",   "JOHN",    "PAUL",    "BENEDICT",  "PIUS",      "LEO",      "GREGORY",  "LOUIS",
+    "PHILIP", "FREDERICK", "PETER", "CATHERINE", "ALEXANDER", "NICHOLAS", "FRANCIS",  "CLEMENT",
+    "INNOCENT", "URBAN", "BONIFACE", "ANNE",     "VICTORIA",  "RAMESES",  "RAMSES",   "NAPOLEON"};
+static const sx_norm::roman_words_t kRomanWords = {
+    kRomanCounted, (int32_t)(sizeof(kRomanCounted) / sizeof(kRomanCounted[0])),
+    NULL, 0,
+    kRomanCentury, (int32_t)(sizeof(kRomanCentury) / sizeof(kRomanCentury[0])),
+    kRulers, (int32_t)(sizeof(kRulers) / sizeof(kRulers[0])),
+    NULL, 0,
+    true};
+
+/* A Roman numeral the words around it name: a number after a chapter or
+ * war word, an ordinal before the century word, THE and an ordinal after a
+ * ruler's name. */
+static sx_status_t read_roman(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
+  int32_t value = 0;
+  bool feminine = false;
+  switch (sx_norm::roman_place(classifier->settings, token, &kRomanWords, NULL, 0, &value, &feminine)) {
+    case sx_norm::ROMAN_COUNTED:
+      return sx_norm::write_roman_as(token, value, "", SX_TEXT_TOKEN_TYPE_CARDINAL);
+    case sx_norm::ROMAN_CENTURY:
+      return sx_norm::write_roman_as(token, value, "th", SX_NORM_EN_ORDINAL);
+    case sx_norm::ROMAN_REGNAL:
+      token->word_index = sx_norm::kRegnalOrdinal;
+      return sx_norm::write_roman_as(token, value, "th", SX_NORM_EN_ORDINAL);
+    default:
+      return SX_STATUS_SUCCESS;
+  }
+}
+
 static int32_t month_row(const char* text) {
   return sx_norm_table_find(sx_norm_en_months, SX_NORM_EN_MONTH_COUNT, text);
 }
@@ -68,6 +105,10 @@ static bool is_one_token_date(const char* text, char* separator) {
 
 static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list) {
+  if (token->type == SX_TEXT_TOKEN_TYPE_WORD) {
+    sx_status_t status = read_roman(classifier, token);
+    if (status != SX_STATUS_SUCCESS || token->type != SX_TEXT_TOKEN_TYPE_WORD) return status;
+  }
   const char* text = token->text;
   sx_text_token_t* p = before(token);
 

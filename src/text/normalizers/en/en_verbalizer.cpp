@@ -91,6 +91,7 @@ sx_status_t sx_norm_en_speak_ordinal(const sx_norm_verbalizer_t* verbalizer, sx_
   if (token->type != SX_NORM_EN_ORDINAL) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
+  if (token->word_index == sx_norm::kRegnalOrdinal) sx_norm_buffer_word(&words, "THE");
   sx_norm_en_ordinal_words(&words, token->text);
   return speak(token, &words, "9a5975e");
 }
