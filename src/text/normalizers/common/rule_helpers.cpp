@@ -621,6 +621,8 @@ bool year_in_prose(const sx_norm_language_t* settings, const sx_text_token_t* to
   if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !is_four_digit_year(text)) return false;
   const int64_t value = small_value(text);
   if (value < 1100 || value > 2099) return false;
+  /* Merged from groups (1.200, 1,500): a quantity. */
+  if (token->source_text != NULL && strstr(token->source_text, text) == NULL) return false;
   /* Glued to what is before it: no year (a code, $1998, a grouped number). */
   if (token->prev != NULL && !is_separator(settings, token->prev) && !opening_mark(token->prev)) {
     if (!text_is(token->prev, "-")) return false;

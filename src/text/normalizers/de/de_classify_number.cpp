@@ -129,6 +129,16 @@ static const char* const kSentenceOpeners[] = {
     "DEIN",   "DEINE",  "HALLO",   "GUT",   "OK",     "OKAY",    "ALSO",   "INSGESAMT", "ZUERST",
     "ZUM",    "ZUR",    "BEIM",    "VOM",   "AB",     "UM",      "ÜBER",   "UNTER",  "VOR"};
 
+/* The words an ordinal before a noun follows: articles, the prepositions
+ * joined with one, possessives and ALS (als 3. Sieger). */
+static const char* const kOrdinalOpeners[] = {
+    "DER",   "DIE",    "DAS",    "DEN",    "DEM",    "DES",    "IM",     "AM",     "ZUM",
+    "ZUR",   "BEIM",   "VOM",    "UM",     "EIN",    "EINE",   "EINEN",  "EINEM",  "EINER",
+    "EINES", "SEIN",   "SEINE",  "SEINEM", "SEINEN", "SEINER", "IHR",    "IHRE",   "IHREM",
+    "IHREN", "IHRER",  "MEIN",   "MEINE",  "MEINEM", "MEINEN", "UNSER",  "UNSERE", "UNSEREM",
+    "UNSEREN", "JEDE", "JEDEN",  "JEDER",  "JEDES",  "JEDEM",  "DIESE",  "DIESER", "DIESEM",
+    "DIESEN", "DIESES", "ALS",   "INS",    "ANS"};
+
 /* The gender column of an ordinal before a capitalised noun that no word
  * list holds (im 19. Jahrhundert, nach dem 2. Weltkrieg): masculine after
  * DEN, where only that column ends in N; else feminine, whose ending is E
@@ -140,7 +150,10 @@ static int32_t unlisted_noun_gender(const sx_text_token_t* noun, const sx_text_t
   const bool capital = (c >= 'A' && c <= 'Z') || (c == 0xC3 && d >= 0x80 && d <= 0x9E);
   if (!capital || strlen(noun->text) < 2) return -1;
   char upper[24];
-  if (!upper_word(noun, upper, sizeof(upper) - 1) ||
+  /* A code in capitals (USD, PHP) or a month's short form is no such noun. */
+  if (!upper_word(noun, upper, sizeof(upper) - 1) || strcmp(upper, noun->text) == 0 ||
+      sx_norm_table_find(sx_norm_de_months, SX_NORM_DE_MONTH_COUNT, noun->text) >= 0 ||
+      sx_norm_table_find(sx_norm_de_months, SX_NORM_DE_MONTH_COUNT, upper) >= 0 ||
       sx_norm_table_find(kSentenceOpeners, (int32_t)(sizeof(kSentenceOpeners) / sizeof(kSentenceOpeners[0])),
                          upper) >= 0) {
     return -1;
@@ -151,9 +164,16 @@ static int32_t unlisted_noun_gender(const sx_text_token_t* noun, const sx_text_t
     p = p->prev; /* opening marks glued before the number */
   }
   if (p == NULL || strchr(p->text, '\n') != NULL) return -1;
+  /* Standing alone after an article or a preposition with its article
+   * (the 3. Zimmer of "Nummer 3. Zimmer frei" ends a sentence). */
+  if (!sx_norm_de_is_separator(number->prev)) return -1;
   const sx_text_token_t* word = sx_norm_de_before(number);
-  if (word == NULL || strchr(word->text, '\n') != NULL) return -1;
-  return upper_word(word, upper, sizeof(upper) - 1) && strcmp(upper, "DEN") == 0 ? 1 : 0;
+  if (word == NULL || !upper_word(word, upper, sizeof(upper) - 1) ||
+      sx_norm_table_find(kOrdinalOpeners, (int32_t)(sizeof(kOrdinalOpeners) / sizeof(kOrdinalOpeners[0])),
+                         upper) < 0) {
+    return -1;
+  }
+  return strcmp(upper, "DEN") == 0 ? 1 : 0;
 }
 
 /* Whether the digit groups of a number written with dots, ending at `number`,
