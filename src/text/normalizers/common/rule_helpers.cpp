@@ -559,10 +559,10 @@ bool upper_word(const sx_text_token_t* token, char* upper, size_t size) {
 
 namespace {
 
-bool in_words(const char* const* words, int32_t count, const sx_text_token_t* token) {
+bool in_words(const sx_text_string_table_t& words, const sx_text_token_t* token) {
   char upper[24];
-  return words != NULL && upper_word(token, upper, sizeof(upper) - 1) &&
-         sx_norm_table_find(words, count, upper) >= 0;
+  return words.entries != NULL && upper_word(token, upper, sizeof(upper) - 1) &&
+         sx_norm_table_find(words.entries, words.count, upper) >= 0;
 }
 
 /* A capital first letter: ASCII, or one of Latin-1's capitals. */
@@ -609,7 +609,7 @@ bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* tok
   if (word == NULL) return true;
   text = word->text;
   if (!letter_first(text)) return strchr("-(\"", text[0]) != NULL || opening_mark(word);
-  if (always || in_words(words->follows, words->follows_count, word)) return true;
+  if (always || in_words(words->follows, word)) return true;
   return capital_first(text) != words->nouns_capitalised;
 }
 
@@ -628,15 +628,15 @@ bool year_in_prose(const sx_norm_language_t* settings, const sx_text_token_t* to
     if (!text_is(token->prev, "-")) return false;
   }
   const sx_text_token_t* p = before(settings, token);
-  bool always = in_words(words->always, words->always_count, p);
-  bool year = always || in_words(words->before, words->before_count, p);
+  bool always = in_words(words->always, p);
+  bool year = always || in_words(words->before, p);
   if (!year && p != NULL && (text_is(p, "-") || text_is(p, "\xE2\x80\x93") ||
-                             in_words(words->follows, words->follows_count, p))) {
+                             in_words(words->follows, p))) {
     /* The second year of a span: 1990-1995, from 1990 to 1995. */
     const sx_text_token_t* first = before(settings, p);
     year = first != NULL && first->type == settings->types.date_year;
   }
-  if (!year && p != NULL && opening_mark(p)) year = in_words(words->before, words->before_count, before(settings, p));
+  if (!year && p != NULL && opening_mark(p)) year = in_words(words->before, before(settings, p));
   if (!year) {
     /* Opening a sentence before a comma: 1998, the year ... */
     const sx_text_token_t* next = token->next;
@@ -649,6 +649,7 @@ bool year_in_prose(const sx_norm_language_t* settings, const sx_text_token_t* to
 sx_status_t read_romance_decade(const sx_norm_language_t* settings, sx_text_token_t* token,
                                 sx_text_token_list_t* list) {
   static const char* const kYearsWords[] = {"ANNÉES", "AÑOS", "ANNI", "ANOS"};
+  static const sx_text_string_table_t kYears = SX_TEXT_TABLE(kYearsWords);
   const char* text = token->text;
   const size_t n = strlen(text);
   if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !digits(text) || (n != 2 && n != 4) ||
@@ -659,8 +660,7 @@ sx_status_t read_romance_decade(const sx_norm_language_t* settings, sx_text_toke
   sx_text_token_t* mark = token->prev;
   const bool apostrophe = mark != NULL && (text_is(mark, "'") || text_is(mark, "\xE2\x80\x99")) &&
                           (mark->prev == NULL || is_separator(settings, mark->prev));
-  if (!in_words(kYearsWords, (int32_t)(sizeof(kYearsWords) / sizeof(kYearsWords[0])),
-                before(settings, apostrophe ? mark : token))) {
+  if (!in_words(kYears, before(settings, apostrophe ? mark : token))) {
     return SX_STATUS_SUCCESS;
   }
   char tens[3] = {text[n - 2], text[n - 1], '\0'};
@@ -671,7 +671,7 @@ sx_status_t read_romance_decade(const sx_norm_language_t* settings, sx_text_toke
   return n == 4 ? set_text(token, tens, 2) : SX_STATUS_SUCCESS;
 }
 
-int32_t roman_value(const char* text, const char* const* suffixes, int32_t suffix_count, size_t* suffix) {
+int32_t roman_value(const char* text, const sx_text_string_table_t* suffixes, size_t* suffix) {
   *suffix = 0;
   int32_t value = 0;
   size_t i = 0;
@@ -694,9 +694,9 @@ int32_t roman_value(const char* text, const char* const* suffixes, int32_t suffi
   }
   if (value == 0) return -1;
   if (text[i] == '\0') return value;
-  for (int32_t k = 0; k < suffix_count; ++k) {
-    if (strcmp(text + i, suffixes[k]) == 0) {
-      *suffix = strlen(suffixes[k]);
+  for (int32_t k = 0; suffixes != NULL && k < suffixes->count; ++k) {
+    if (strcmp(text + i, suffixes->entries[k]) == 0) {
+      *suffix = strlen(suffixes->entries[k]);
       return value;
     }
   }
@@ -704,11 +704,11 @@ int32_t roman_value(const char* text, const char* const* suffixes, int32_t suffi
 }
 
 roman_place_t roman_place(const sx_norm_language_t* settings, const sx_text_token_t* token,
-                          const roman_words_t* words, const char* const* suffixes, int32_t suffix_count,
-                          int32_t* value, bool* feminine) {
+                          const roman_words_t* words, const sx_text_string_table_t* suffixes, int32_t* value,
+                          bool* feminine) {
   size_t suffix = 0;
   *feminine = false;
-  *value = roman_value(token->text, suffixes, suffix_count, &suffix);
+  *value = roman_value(token->text, suffixes, &suffix);
   if (*value < 0) return ROMAN_NONE;
   /* Glued to a word or a number: a code (ABC-II, 3XL), no numeral. */
   if (token->prev != NULL && !is_separator(settings, token->prev) && !opening_mark(token->prev)) {
@@ -716,15 +716,15 @@ roman_place_t roman_place(const sx_norm_language_t* settings, const sx_text_toke
   }
   if (suffix > 0) return ROMAN_CENTURY;
   const sx_text_token_t* p = before(settings, token);
-  if (in_words(words->counted, words->counted_count, p)) return ROMAN_COUNTED;
-  if (in_words(words->century_before, words->century_before_count, p)) return ROMAN_CENTURY;
+  if (in_words(words->counted, p)) return ROMAN_COUNTED;
+  if (in_words(words->century_before, p)) return ROMAN_CENTURY;
   const sx_text_token_t* next = after(settings, token);
   if (text_is(next, ".") && !next->space_follows) next = NULL;
   if (text_is(next, ".")) next = after(settings, next);
-  if (in_words(words->century_after, words->century_after_count, next)) return ROMAN_CENTURY;
+  if (in_words(words->century_after, next)) return ROMAN_CENTURY;
   if (p == NULL || (p->next != NULL && !is_separator(settings, p->next))) return ROMAN_NONE;
-  *feminine = in_words(words->feminine_names, words->feminine_names_count, p);
-  if (!*feminine && !in_words(words->names, words->names_count, p)) return ROMAN_NONE;
+  *feminine = in_words(words->feminine_names, p);
+  if (!*feminine && !in_words(words->names, p)) return ROMAN_NONE;
   if (words->lone_i_pronoun && *value == 1) return ROMAN_NONE;
   return ROMAN_REGNAL;
 }
@@ -743,7 +743,7 @@ sx_status_t read_roman(const sx_norm_language_t* settings, sx_text_token_t* toke
   int32_t value = 0;
   bool feminine = false;
   const roman_place_t place =
-      roman_place(settings, token, reading->words, reading->suffixes, reading->suffix_count, &value, &feminine);
+      roman_place(settings, token, reading->words, &reading->suffixes, &value, &feminine);
   int32_t up_to = 0;
   switch (place) {
     case ROMAN_COUNTED:

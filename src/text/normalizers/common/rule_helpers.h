@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "text/language_tables.h"
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/engine.h"
 #include "text/normalizers/tables.h"
@@ -92,12 +93,9 @@ bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* 
  * noun would otherwise keep it a quantity. `nouns_capitalised`: a counted
  * noun is written with a capital (German), else in lower case. */
 struct year_words_t {
-  const char* const* before;
-  int32_t before_count;
-  const char* const* always;
-  int32_t always_count;
-  const char* const* follows;
-  int32_t follows_count;
+  sx_text_string_table_t before;
+  sx_text_string_table_t always;
+  sx_text_string_table_t follows;
   bool nouns_capitalised;
 };
 
@@ -122,7 +120,7 @@ sx_status_t read_romance_decade(const sx_norm_language_t* settings, sx_text_toke
 /* The value of a Roman numeral from I to XXXIX written in capitals in its
  * usual form (XIV, not XIIII), followed by nothing or by one of the
  * `suffixes` (the French IIe, Ier; *suffix its length); else -1. */
-int32_t roman_value(const char* text, const char* const* suffixes, int32_t suffix_count, size_t* suffix);
+int32_t roman_value(const char* text, const sx_text_string_table_t* suffixes, size_t* suffix);
 
 /* Where a Roman numeral stands. */
 enum roman_place_t {
@@ -138,16 +136,11 @@ enum roman_place_t {
  * `feminine_names` those of queens. `lone_i_pronoun`: a lone I after a
  * name is the pronoun (English), not the first. */
 struct roman_words_t {
-  const char* const* counted;
-  int32_t counted_count;
-  const char* const* century_before;
-  int32_t century_before_count;
-  const char* const* century_after;
-  int32_t century_after_count;
-  const char* const* names;
-  int32_t names_count;
-  const char* const* feminine_names;
-  int32_t feminine_names_count;
+  sx_text_string_table_t counted;
+  sx_text_string_table_t century_before;
+  sx_text_string_table_t century_after;
+  sx_text_string_table_t names;
+  sx_text_string_table_t feminine_names;
   bool lone_i_pronoun;
 };
 
@@ -155,8 +148,8 @@ struct roman_words_t {
  * *suffix) stands, with *feminine set after a queen's name. A numeral
  * with a suffix stands as an ordinal wherever it is (ROMAN_CENTURY). */
 roman_place_t roman_place(const sx_norm_language_t* settings, const sx_text_token_t* token,
-                          const roman_words_t* words, const char* const* suffixes, int32_t suffix_count,
-                          int32_t* value, bool* feminine);
+                          const roman_words_t* words, const sx_text_string_table_t* suffixes, int32_t* value,
+                          bool* feminine);
 
 /* An ordinal read from a ruler's Roman number carries this word index: it
  * says the language's article first (HENRY THE EIGHTH, HEINRICH DER ACHTE). */
@@ -174,8 +167,7 @@ sx_status_t write_roman_as(sx_text_token_t* token, int32_t value, const char* su
  * `ordinal_type` / `ordinal_feminine_type`, with the gender set. */
 struct roman_reading_t {
   const roman_words_t* words;
-  const char* const* suffixes;
-  int32_t suffix_count;
+  sx_text_string_table_t suffixes;
   int32_t counted_up_to;
   int32_t century_up_to;
   int32_t ruler_up_to;

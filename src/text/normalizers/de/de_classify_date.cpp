@@ -20,9 +20,9 @@ static const char* const kYearFollows[] = {
     "DU",  "ER",  "SIE", "ES",   "WIR", "IHR", "MAN", "UND",  "ODER",  "ABER",  "BIS",   "N.",
     "V.",  "CHR.", "HAT", "WAR", "IST", "WURDE", "GAB", "KAM"};
 static const sx_norm::year_words_t kYearWords = {
-    kYearBefore, (int32_t)(sizeof(kYearBefore) / sizeof(kYearBefore[0])),
-    kYearAlways, (int32_t)(sizeof(kYearAlways) / sizeof(kYearAlways[0])),
-    kYearFollows, (int32_t)(sizeof(kYearFollows) / sizeof(kYearFollows[0])),
+    SX_TEXT_TABLE(kYearBefore),
+    SX_TEXT_TABLE(kYearAlways),
+    SX_TEXT_TABLE(kYearFollows),
     true};
 
 /* The words that name a Roman numeral (Kapitel III, XIX. Jahrhundert,
@@ -37,37 +37,31 @@ static const char* const kRulers[] = {
     "RICHARD",  "JAKOB",    "PETER",    "KATHARINA", "ALEXANDER", "NIKOLAUS", "FRANZISKUS", "NAPOLEON",
     "LOTHAR",   "SIGISMUND", "MARIA",   "ANNA",      "VIKTORIA",  "CLEMENS", "INNOZENZ",   "URBAN"};
 static const sx_norm::roman_words_t kRomanWords = {
-    kRomanCounted, (int32_t)(sizeof(kRomanCounted) / sizeof(kRomanCounted[0])),
-    NULL, 0,
-    kRomanCentury, (int32_t)(sizeof(kRomanCentury) / sizeof(kRomanCentury[0])),
-    kRulers, (int32_t)(sizeof(kRulers) / sizeof(kRulers[0])),
-    NULL, 0,
+    SX_TEXT_TABLE(kRomanCounted),
+    SX_TEXT_NO_TABLE,
+    SX_TEXT_TABLE(kRomanCentury),
+    SX_TEXT_TABLE(kRulers),
+    SX_TEXT_NO_TABLE,
     false};
 
-/* A Roman numeral the words around it name: a number after a chapter
- * word; before the century word the number that the ordinal rule reads
- * with its "." and noun; after a ruler's name DER and an ordinal, whose
- * "." says nothing when the sentence goes on after it. */
+/* A number after a chapter word; before the century word the number that
+ * the ordinal rule reads with its "." and noun; after a ruler's name DER
+ * and an ordinal, whose "." says nothing when the sentence goes on after
+ * it. */
+static const roman_reading_t kRomanReading = {
+    &kRomanWords, SX_TEXT_NO_TABLE, 0, 0, 39, {"", "", "", ""}, SX_NORM_DE_ORDINAL_LIST0, SX_NORM_DE_ORDINAL_LIST0};
+
 static sx_status_t read_roman(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
-  int32_t value = 0;
-  bool feminine = false;
-  switch (roman_place(classifier->settings, token, &kRomanWords, NULL, 0, &value, &feminine)) {
-    case ROMAN_COUNTED:
-    case ROMAN_CENTURY:
-      return write_roman_as(token, value, "", SX_TEXT_TOKEN_TYPE_CARDINAL);
-    case ROMAN_REGNAL: {
-      token->word_index = kRegnalOrdinal;
-      sx_text_token_t* dot = token->next;
-      if (text_is(dot, ".") && dot->space_follows && dot->next != NULL) {
-        const sx_text_token_t* word = sx_norm_de_after(dot);
-        const unsigned char c = word != NULL ? (unsigned char)word->text[0] : 0;
-        if (c >= 'a' && c <= 'z') dot->type = SX_NORM_DE_ORDINAL_DOT;
-      }
-      return write_roman_as(token, value, "", SX_NORM_DE_ORDINAL_LIST0);
-    }
-    default:
-      return SX_STATUS_SUCCESS;
+  sx_status_t status = read_roman(classifier->settings, token, &kRomanReading);
+  sx_text_token_t* dot = token->next;
+  if (status != SX_STATUS_SUCCESS || token->word_index != kRegnalOrdinal || !text_is(dot, ".") ||
+      !dot->space_follows || dot->next == NULL) {
+    return status;
   }
+  const sx_text_token_t* word = sx_norm_de_after(dot);
+  const unsigned char c = word != NULL ? (unsigned char)word->text[0] : 0;
+  if (c >= 'a' && c <= 'z') dot->type = SX_NORM_DE_ORDINAL_DOT;
+  return SX_STATUS_SUCCESS;
 }
 
 static int32_t month_row(const char* text) {

@@ -30,9 +30,9 @@ static const char* const kYearFollows[] = {
     "WHILE", "WHERE",  "WHICH", "WHO",   "AFTER",  "BEFORE",  "SINCE",   "DURING", "BECAUSE",
     "IF",    "ALSO",   "AGAIN", "NOW",   "AD",     "BC",      "CE",      "BCE"};
 static const sx_norm::year_words_t kYearWords = {
-    kYearBefore, (int32_t)(sizeof(kYearBefore) / sizeof(kYearBefore[0])),
-    kYearAlways, (int32_t)(sizeof(kYearAlways) / sizeof(kYearAlways[0])),
-    kYearFollows, (int32_t)(sizeof(kYearFollows) / sizeof(kYearFollows[0])),
+    SX_TEXT_TABLE(kYearBefore),
+    SX_TEXT_TABLE(kYearAlways),
+    SX_TEXT_TABLE(kYearFollows),
     false};
 
 /* The words that name a Roman numeral (chapter III, World War II, the
@@ -46,31 +46,17 @@ static const char* const kRulers[] = {
     "PHILIP", "FREDERICK", "PETER", "CATHERINE", "ALEXANDER", "NICHOLAS", "FRANCIS",  "CLEMENT",
     "INNOCENT", "URBAN", "BONIFACE", "ANNE",     "VICTORIA",  "RAMESES",  "RAMSES",   "NAPOLEON"};
 static const sx_norm::roman_words_t kRomanWords = {
-    kRomanCounted, (int32_t)(sizeof(kRomanCounted) / sizeof(kRomanCounted[0])),
-    NULL, 0,
-    kRomanCentury, (int32_t)(sizeof(kRomanCentury) / sizeof(kRomanCentury[0])),
-    kRulers, (int32_t)(sizeof(kRulers) / sizeof(kRulers[0])),
-    NULL, 0,
+    SX_TEXT_TABLE(kRomanCounted),
+    SX_TEXT_NO_TABLE,
+    SX_TEXT_TABLE(kRomanCentury),
+    SX_TEXT_TABLE(kRulers),
+    SX_TEXT_NO_TABLE,
     true};
 
-/* A Roman numeral the words around it name: a number after a chapter or
- * war word, an ordinal before the century word, THE and an ordinal after a
- * ruler's name. */
-static sx_status_t read_roman(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
-  int32_t value = 0;
-  bool feminine = false;
-  switch (sx_norm::roman_place(classifier->settings, token, &kRomanWords, NULL, 0, &value, &feminine)) {
-    case sx_norm::ROMAN_COUNTED:
-      return sx_norm::write_roman_as(token, value, "", SX_TEXT_TOKEN_TYPE_CARDINAL);
-    case sx_norm::ROMAN_CENTURY:
-      return sx_norm::write_roman_as(token, value, "th", SX_NORM_EN_ORDINAL);
-    case sx_norm::ROMAN_REGNAL:
-      token->word_index = sx_norm::kRegnalOrdinal;
-      return sx_norm::write_roman_as(token, value, "th", SX_NORM_EN_ORDINAL);
-    default:
-      return SX_STATUS_SUCCESS;
-  }
-}
+/* A number after a chapter or war word, an ordinal before the century
+ * word, THE and an ordinal after a ruler's name. */
+static const sx_norm::roman_reading_t kRomanReading = {
+    &kRomanWords, SX_TEXT_NO_TABLE, 0, 39, 39, {"th", "th", "th", "th"}, SX_NORM_EN_ORDINAL, SX_NORM_EN_ORDINAL};
 
 static int32_t month_row(const char* text) {
   return sx_norm_table_find(sx_norm_en_months, SX_NORM_EN_MONTH_COUNT, text);
@@ -106,7 +92,7 @@ static bool is_one_token_date(const char* text, char* separator) {
 static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list) {
   if (token->type == SX_TEXT_TOKEN_TYPE_WORD) {
-    sx_status_t status = read_roman(classifier, token);
+    sx_status_t status = sx_norm::read_roman(classifier->settings, token, &kRomanReading);
     if (status != SX_STATUS_SUCCESS || token->type != SX_TEXT_TOKEN_TYPE_WORD) return status;
   }
   const char* text = token->text;

@@ -329,15 +329,15 @@ static const char* const kQueens[] = {
     "ISABEL", "JUANA", "CATALINA", "MARÍA", "URRACA",
 };
 static const sx_norm::roman_words_t kRomanWords = {
-    kRomanCounted, (int32_t)(sizeof(kRomanCounted) / sizeof(kRomanCounted[0])),
-    kRomanCenturyBefore, (int32_t)(sizeof(kRomanCenturyBefore) / sizeof(kRomanCenturyBefore[0])),
-    NULL, 0,
-    kRulers, (int32_t)(sizeof(kRulers) / sizeof(kRulers[0])),
-    kQueens, (int32_t)(sizeof(kQueens) / sizeof(kQueens[0])),
+    SX_TEXT_TABLE(kRomanCounted),
+    SX_TEXT_TABLE(kRomanCenturyBefore),
+    SX_TEXT_NO_TABLE,
+    SX_TEXT_TABLE(kRulers),
+    SX_TEXT_TABLE(kQueens),
     false};
 static const sx_norm::roman_reading_t kRomanReading = {
     &kRomanWords,
-    NULL, 0,
+    SX_TEXT_NO_TABLE,
     0, 10, 10,
     {"o", "a", "o", "a"},
     SX_NORM_FR_ORDINAL, SX_NORM_FR_ORDINAL};

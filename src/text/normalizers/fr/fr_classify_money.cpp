@@ -183,15 +183,15 @@ static const char* const kRomanSuffixes[] = {
     "e", "ème", "eme", "er", "re", "ère",
 };
 static const sx_norm::roman_words_t kRomanWords = {
-    kRomanCounted, (int32_t)(sizeof(kRomanCounted) / sizeof(kRomanCounted[0])),
-    NULL, 0,
-    kRomanCenturyAfter, (int32_t)(sizeof(kRomanCenturyAfter) / sizeof(kRomanCenturyAfter[0])),
-    kRulers, (int32_t)(sizeof(kRulers) / sizeof(kRulers[0])),
-    kQueens, (int32_t)(sizeof(kQueens) / sizeof(kQueens[0])),
+    SX_TEXT_TABLE(kRomanCounted),
+    SX_TEXT_NO_TABLE,
+    SX_TEXT_TABLE(kRomanCenturyAfter),
+    SX_TEXT_TABLE(kRulers),
+    SX_TEXT_TABLE(kQueens),
     false};
 static const sx_norm::roman_reading_t kRomanReading = {
     &kRomanWords,
-    kRomanSuffixes, (int32_t)(sizeof(kRomanSuffixes) / sizeof(kRomanSuffixes[0])),
+    SX_TEXT_TABLE(kRomanSuffixes),
     1, 39, 1,
     {"e", "e", "er", "re"},
     SX_NORM_FR_ORDINAL, SX_NORM_FR_ORDINAL};

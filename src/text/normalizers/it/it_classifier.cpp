@@ -587,15 +587,15 @@ static const char* const kQueens[] = {
     "ELISABETTA", "CATERINA", "MARIA", "GIOVANNA", "ISABELLA",
 };
 static const sx_norm::roman_words_t kRomanWords = {
-    kRomanCounted, (int32_t)(sizeof(kRomanCounted) / sizeof(kRomanCounted[0])),
-    kRomanCenturyBefore, (int32_t)(sizeof(kRomanCenturyBefore) / sizeof(kRomanCenturyBefore[0])),
-    kRomanCenturyAfter, (int32_t)(sizeof(kRomanCenturyAfter) / sizeof(kRomanCenturyAfter[0])),
-    kRulers, (int32_t)(sizeof(kRulers) / sizeof(kRulers[0])),
-    kQueens, (int32_t)(sizeof(kQueens) / sizeof(kQueens[0])),
+    SX_TEXT_TABLE(kRomanCounted),
+    SX_TEXT_TABLE(kRomanCenturyBefore),
+    SX_TEXT_TABLE(kRomanCenturyAfter),
+    SX_TEXT_TABLE(kRulers),
+    SX_TEXT_TABLE(kQueens),
     false};
 static const sx_norm::roman_reading_t kRomanReading = {
     &kRomanWords,
-    NULL, 0,
+    SX_TEXT_NO_TABLE,
     39, 39, 39,
     {"º", "ª", "º", "ª"},
     SX_NORM_IT_TYPE_ORDINAL, SX_NORM_IT_TYPE_ORDINAL_FEMININE};
