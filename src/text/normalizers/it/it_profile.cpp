@@ -80,8 +80,9 @@ bool scale_after_number(const token_t* t) {
   return next != nullptr && next->type == SX_NORM_IT_TYPE_CURRENCY;
 }
 
-/* A Roman numeral is read with the century word after it (XXI secolo). */
-bool reads_on(const token_t* t) { return roman_numeral(t, true); }
+/* A Roman numeral is read with the century word after it (XXI secolo);
+ * not the article I (I ragazzi). */
+bool reads_on(const token_t* t) { return roman_numeral(t, false); }
 
 bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
   const token_t* prev = t->prev;
