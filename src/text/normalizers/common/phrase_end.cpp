@@ -3,9 +3,15 @@
 #include <string.h>
 
 #include "text/normalizer_helpers.h"
+#include "text/normalizers/common/rule_helpers.h"
 #include "text/utf8.h"
 
 namespace sx_phrase {
+
+bool roman_numeral(const token_t* word, bool lone_i) {
+  size_t suffix = 0;
+  return (lone_i || strcmp(word->text, "I") != 0) && sx_norm::roman_value(word->text, nullptr, &suffix) > 0;
+}
 
 bool listed(const sx_norm_rule_set_t* rules, uint32_t id) {
   for (int32_t i = 0; i < rules->count; ++i)

@@ -79,6 +79,11 @@ bool symbol_ends(const token_t* t, const sx_norm_rule_set_t* rules, uint32_t par
  * after its full stop (Z. B.): a rule reads it with the words after it. */
 bool starts_spaced_abbreviation(const char* const* abbreviations, int32_t count, const token_t* word);
 
+/* Whether the word is a Roman numeral from I to XXXIX (`lone_i`: I too):
+ * the century word after it may name it (XXI secolo, XIX. Jahrhundert), so
+ * a rule reads it with the words after it. */
+bool roman_numeral(const token_t* word, bool lone_i);
+
 }  // namespace sx_phrase
 
 #endif /* __cplusplus */

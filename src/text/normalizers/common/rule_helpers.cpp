@@ -1,5 +1,6 @@
 #include "text/normalizers/common/rule_helpers.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -597,6 +598,224 @@ bool is_four_digit_year(const char* text) { return strlen(text) == 4 && digits(t
 
 bool is_date_separator(const sx_text_token_t* token) {
   return text_is(token, "-") || text_is(token, "/") || text_is(token, ".");
+}
+
+bool upper_word(const sx_text_token_t* token, char* upper, size_t size) {
+  if (token == NULL) return false;
+  size_t n = strlen(token->text);
+  if (n == 0 || n > size) return false;
+  memset(upper, 0, size + 1);
+  return sx_text_upper_copy(token->text, upper) == SX_STATUS_SUCCESS;
+}
+
+namespace {
+
+bool in_words(const sx_text_string_table_t& words, const sx_text_token_t* token) {
+  char upper[24];
+  return words.entries != NULL && upper_word(token, upper, sizeof(upper) - 1) &&
+         sx_norm_table_find(words.entries, words.count, upper) >= 0;
+}
+
+/* A capital first letter: ASCII, or one of Latin-1's capitals. */
+bool capital_first(const char* text) {
+  const unsigned char c = (unsigned char)text[0];
+  if (c >= 'A' && c <= 'Z') return true;
+  const unsigned char d = (unsigned char)text[1];
+  return c == 0xC3 && d >= 0x80 && d <= 0x9E && d != 0x97;
+}
+
+bool letter_first(const char* text) {
+  const unsigned char c = (unsigned char)text[0];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC3;
+}
+
+/* The number opens its sentence: nothing before it but opening marks and
+ * spaces back to the text's start, a line end or a sentence's end mark. */
+bool opens_sentence(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  for (const sx_text_token_t* t = token->prev; t != NULL; t = t->prev) {
+    if (strchr(t->text, '\n') != NULL) return true;
+    if (is_separator(settings, t) || opening_mark(t)) continue;
+    return text_is(t, ".") || text_is(t, "!") || text_is(t, "?");
+  }
+  return true;
+}
+
+/* What follows the number lets it be a year: the text's end, a mark, a dash
+ * before another number, or a word that is no counted noun. */
+bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                  const year_words_t* words, bool always) {
+  const sx_text_token_t* next = token->next;
+  if (next == NULL) return true;
+  const char* text = next->text;
+  if (!is_separator(settings, next)) {
+    /* Glued: a mark that no digits follow (1998, 1998.), or a range's dash. */
+    const sx_text_token_t* then = next->next;
+    bool digits_follow = !next->space_follows && then != NULL && then->text[0] >= '0' && then->text[0] <= '9';
+    if (text_is(next, "-")) return true;
+    if (strchr(",.;:!?)]\"'", text[0]) != NULL && text[1] == '\0') return !digits_follow;
+    return strcmp(text, "\xE2\x80\x9D") == 0 || strcmp(text, "\xC2\xBB") == 0;
+  }
+  if (strchr(text, '\n') != NULL) return true;
+  const sx_text_token_t* word = after(settings, token);
+  if (word == NULL) return true;
+  text = word->text;
+  if (!letter_first(text)) return strchr("-(\"", text[0]) != NULL || opening_mark(word);
+  if (always || in_words(words->follows, word)) return true;
+  return capital_first(text) != words->nouns_capitalised;
+}
+
+}  // namespace
+
+bool year_in_prose(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                   const year_words_t* words) {
+  const char* text = token->text;
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !is_four_digit_year(text)) return false;
+  const int64_t value = small_value(text);
+  if (value < 1100 || value > 2099) return false;
+  /* Merged from groups (1.200, 1,500): a quantity. */
+  if (token->source_text != NULL && strstr(token->source_text, text) == NULL) return false;
+  /* Glued to what is before it: no year (a code, $1998, a grouped number). */
+  if (token->prev != NULL && !is_separator(settings, token->prev) && !opening_mark(token->prev)) {
+    if (!text_is(token->prev, "-")) return false;
+  }
+  const sx_text_token_t* p = before(settings, token);
+  bool always = in_words(words->always, p);
+  bool year = always || in_words(words->before, p);
+  if (!year && p != NULL && (text_is(p, "-") || text_is(p, "\xE2\x80\x93") ||
+                             in_words(words->follows, p))) {
+    /* The second year of a span: 1990-1995, from 1990 to 1995. */
+    const sx_text_token_t* first = before(settings, p);
+    year = first != NULL && first->type == settings->types.date_year;
+  }
+  if (!year && p != NULL && opening_mark(p)) year = in_words(words->before, before(settings, p));
+  if (!year) {
+    /* Opening a sentence before a comma: 1998, the year ... */
+    const sx_text_token_t* next = token->next;
+    return next != NULL && text_is(next, ",") && opens_sentence(settings, token) &&
+           (next->space_follows || next->next == NULL);
+  }
+  return year_may_end(settings, token, words, always);
+}
+
+sx_status_t read_romance_decade(const sx_norm_language_t* settings, sx_text_token_t* token,
+                                sx_text_token_list_t* list) {
+  static const char* const kYearsWords[] = {"ANNÉES", "AÑOS", "ANNI", "ANOS"};
+  static const sx_text_string_table_t kYears = SX_TEXT_TABLE(kYearsWords);
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !digits(text) || (n != 2 && n != 4) ||
+      text[n - 1] != '0') {
+    return SX_STATUS_SUCCESS;
+  }
+  if (n == 4 && (text[0] != '1' || text[1] != '9' || text[2] == '0')) return SX_STATUS_SUCCESS;
+  sx_text_token_t* mark = token->prev;
+  const bool apostrophe = mark != NULL && (text_is(mark, "'") || text_is(mark, "\xE2\x80\x99")) &&
+                          (mark->prev == NULL || is_separator(settings, mark->prev));
+  if (!in_words(kYears, before(settings, apostrophe ? mark : token))) {
+    return SX_STATUS_SUCCESS;
+  }
+  char tens[3] = {text[n - 2], text[n - 1], '\0'};
+  if (apostrophe && n == 2) {
+    sx_text_token_t* merged = NULL;
+    return sx_text_token_list_join(list, tens, mark, token, &merged);
+  }
+  return n == 4 ? set_text(token, tens, 2) : SX_STATUS_SUCCESS;
+}
+
+int32_t roman_value(const char* text, const sx_text_string_table_t* suffixes, size_t* suffix) {
+  *suffix = 0;
+  int32_t value = 0;
+  size_t i = 0;
+  while (text[i] == 'X' && i < 3) {
+    value += 10;
+    ++i;
+  }
+  if (text[i] == 'I' && text[i + 1] == 'X') {
+    value += 9;
+    i += 2;
+  } else if (text[i] == 'I' && text[i + 1] == 'V') {
+    value += 4;
+    i += 2;
+  } else {
+    if (text[i] == 'V') {
+      value += 5;
+      ++i;
+    }
+    for (int ones = 0; ones < 3 && text[i] == 'I'; ++ones, ++i) value += 1;
+  }
+  if (value == 0) return -1;
+  if (text[i] == '\0') return value;
+  for (int32_t k = 0; suffixes != NULL && k < suffixes->count; ++k) {
+    if (strcmp(text + i, suffixes->entries[k]) == 0) {
+      *suffix = strlen(suffixes->entries[k]);
+      return value;
+    }
+  }
+  return -1;
+}
+
+roman_place_t roman_place(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                          const roman_words_t* words, const sx_text_string_table_t* suffixes, int32_t* value,
+                          bool* feminine) {
+  size_t suffix = 0;
+  *feminine = false;
+  *value = roman_value(token->text, suffixes, &suffix);
+  if (*value < 0) return ROMAN_NONE;
+  /* Glued to a word or a number: a code (ABC-II, 3XL), no numeral. */
+  if (token->prev != NULL && !is_separator(settings, token->prev) && !opening_mark(token->prev)) {
+    return ROMAN_NONE;
+  }
+  if (suffix > 0) return ROMAN_CENTURY;
+  const sx_text_token_t* p = before(settings, token);
+  if (in_words(words->counted, p)) return ROMAN_COUNTED;
+  if (in_words(words->century_before, p)) return ROMAN_CENTURY;
+  const sx_text_token_t* next = after(settings, token);
+  if (text_is(next, ".") && !next->space_follows) next = NULL;
+  if (text_is(next, ".")) next = after(settings, next);
+  if (in_words(words->century_after, next)) return ROMAN_CENTURY;
+  if (p == NULL || (p->next != NULL && !is_separator(settings, p->next))) return ROMAN_NONE;
+  *feminine = in_words(words->feminine_names, p);
+  if (!*feminine && !in_words(words->names, p)) return ROMAN_NONE;
+  if (words->lone_i_pronoun && *value == 1) return ROMAN_NONE;
+  return ROMAN_REGNAL;
+}
+
+sx_status_t write_roman_as(sx_text_token_t* token, int32_t value, const char* suffix, int32_t type) {
+  char text[16];
+  const int n = snprintf(text, sizeof(text), "%d%s", (int)value, suffix);
+  if (n <= 0 || (size_t)n >= sizeof(text)) return SX_STATUS_SUCCESS;
+  sx_status_t status = set_text(token, text, (size_t)n);
+  if (status == SX_STATUS_SUCCESS) token->type = type;
+  return status;
+}
+
+sx_status_t read_roman(const sx_norm_language_t* settings, sx_text_token_t* token,
+                       const roman_reading_t* reading) {
+  int32_t value = 0;
+  bool feminine = false;
+  const roman_place_t place =
+      roman_place(settings, token, reading->words, &reading->suffixes, &value, &feminine);
+  int32_t up_to = 0;
+  switch (place) {
+    case ROMAN_COUNTED:
+      up_to = reading->counted_up_to;
+      break;
+    case ROMAN_CENTURY:
+      up_to = reading->century_up_to;
+      break;
+    case ROMAN_REGNAL:
+      up_to = reading->ruler_up_to;
+      break;
+    default:
+      return SX_STATUS_SUCCESS;
+  }
+  const size_t n = strlen(token->text);
+  if (n >= 2 && strcmp(token->text + n - 2, "re") == 0) feminine = true;
+  if (value > up_to) return write_roman_as(token, value, "", SX_TEXT_TOKEN_TYPE_CARDINAL);
+  if (place == ROMAN_REGNAL) token->word_index = kRegnalOrdinal;
+  token->gender = feminine ? SX_TEXT_GENDER_FEMININE : SX_TEXT_GENDER_MASCULINE;
+  const char* mark = reading->marks[(value == 1 ? 2 : 0) + (feminine ? 1 : 0)];
+  return write_roman_as(token, value, mark, feminine ? reading->ordinal_feminine_type : reading->ordinal_type);
 }
 
 sx_status_t join_upper(const sx_text_token_t* first, const sx_text_token_t* last, char* joined,

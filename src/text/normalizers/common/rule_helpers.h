@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "text/language_tables.h"
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/engine.h"
 #include "text/normalizers/tables.h"
@@ -85,6 +86,108 @@ bool is_date_separator(const sx_text_token_t* token);
 bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* token,
                            bool year_first_any_lead);
 
+
+/* ---- Years in prose ---- */
+
+/* The words around a four-digit number that make it a year (in 1998,
+ * seit 1985), all upper-cased. `before`: words a year follows; `always`:
+ * of those, the ones after which it is a year whatever follows (YEAR,
+ * JAHR); `follows`: words that may come right after a year where a counted
+ * noun would otherwise keep it a quantity. `nouns_capitalised`: a counted
+ * noun is written with a capital (German), else in lower case. */
+struct year_words_t {
+  sx_text_string_table_t before;
+  sx_text_string_table_t always;
+  sx_text_string_table_t follows;
+  bool nouns_capitalised;
+};
+
+/* Whether `token`, four digits from 1100 to 2099 written without group
+ * marks, reads as a year: after one of the words, or after another year
+ * and a dash, TO or AND between them (the words' table), or opening a
+ * sentence before a comma; not when a counted noun, a unit or a sign
+ * follows (1500 units stays a quantity). */
+bool year_in_prose(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                   const year_words_t* words);
+
+/* A decade after the Romance word for years (années 1990, años 1990,
+ * anni '90, anos 90): the number keeps its tens alone, so that it reads
+ * QUATRE-VINGT-DIX, NOVENTA, NOVANTA; an apostrophe glued before two
+ * digits joins them and says nothing. Failures: the join's or the text
+ * copy's, then "0499259" from the date rule that calls it. */
+sx_status_t read_romance_decade(const sx_norm_language_t* settings, sx_text_token_t* token,
+                                sx_text_token_list_t* list);
+
+/* ---- Roman numerals ---- */
+
+/* The value of a Roman numeral from I to XXXIX written in capitals in its
+ * usual form (XIV, not XIIII), followed by nothing or by one of the
+ * `suffixes` (the French IIe, Ier; *suffix its length); else -1. */
+int32_t roman_value(const char* text, const sx_text_string_table_t* suffixes, size_t* suffix);
+
+/* Where a Roman numeral stands. */
+enum roman_place_t {
+  ROMAN_NONE,    /* no numeral, or none that the words around it name */
+  ROMAN_COUNTED, /* after a chapter or war word: chapter III, World War II */
+  ROMAN_CENTURY, /* next to the century word: siglo XXI, XXI secolo */
+  ROMAN_REGNAL,  /* after a ruler's name: Louis XIV, Felipe VI */
+};
+
+/* The words that name a Roman numeral, upper-cased: `counted` stand
+ * before it (CHAPTER), `century_before` / `century_after` on either side
+ * of it (SIGLO XXI, XXI SECOLO), `names` the rulers' names before it and
+ * `feminine_names` those of queens. `lone_i_pronoun`: a lone I after a
+ * name is the pronoun (English), not the first. */
+struct roman_words_t {
+  sx_text_string_table_t counted;
+  sx_text_string_table_t century_before;
+  sx_text_string_table_t century_after;
+  sx_text_string_table_t names;
+  sx_text_string_table_t feminine_names;
+  bool lone_i_pronoun;
+};
+
+/* Where the Roman numeral `token` (value in *value, suffix length in
+ * *suffix) stands, with *feminine set after a queen's name. A numeral
+ * with a suffix stands as an ordinal wherever it is (ROMAN_CENTURY). */
+roman_place_t roman_place(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                          const roman_words_t* words, const sx_text_string_table_t* suffixes, int32_t* value,
+                          bool* feminine);
+
+/* An ordinal read from a ruler's Roman number carries this word index: it
+ * says the language's article first (HENRY THE EIGHTH, HEINRICH DER ACHTE). */
+constexpr int32_t kRegnalOrdinal = 1;
+
+/* The Roman numeral's token becomes the number `value` written in digits,
+ * followed by `suffix` (an ordinal's sign or letters), of type `type`.
+ * Failure: the text copy's. */
+sx_status_t write_roman_as(sx_text_token_t* token, int32_t value, const char* suffix, int32_t type);
+
+/* How a language reads a Roman numeral by its place: as an ordinal up to
+ * the place's bound (0: never, 39: always), else as a number. An ordinal
+ * is written as its digits and a mark the language's ordinal rule reads
+ * (`marks`: masculine, feminine, and the same for the first), typed
+ * `ordinal_type` / `ordinal_feminine_type`, with the gender set. */
+struct roman_reading_t {
+  const roman_words_t* words;
+  sx_text_string_table_t suffixes;
+  int32_t counted_up_to;
+  int32_t century_up_to;
+  int32_t ruler_up_to;
+  const char* marks[4];
+  int32_t ordinal_type;
+  int32_t ordinal_feminine_type;
+};
+
+/* The Roman numeral `token` read by its place (roman_place) as `reading`
+ * says; a numeral no word names is left alone. A numeral with a suffix
+ * ending in "re" (Ire, Ière) is feminine. Failure: the text copy's. */
+sx_status_t read_roman(const sx_norm_language_t* settings, sx_text_token_t* token,
+                       const roman_reading_t* reading);
+
+/* The word `token` upper-cased into `upper` (room for `size` bytes and the
+ * terminator); false when it is longer or not well formed. */
+bool upper_word(const sx_text_token_t* token, char* upper, size_t size);
 
 /* ---- Abbreviations ---- */
 

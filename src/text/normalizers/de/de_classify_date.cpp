@@ -10,6 +10,60 @@
 
 using namespace sx_norm;
 
+/* The words that make a four-digit number in a sentence a year. */
+static const char* const kYearBefore[] = {"SEIT", "BIS",    "VON",  "AB",     "VOR",    "NACH",
+                                          "ANFANG", "ENDE", "MITTE", "UM",    "JAHR",   "JAHRE",
+                                          "JAHRES"};
+static const char* const kYearAlways[] = {"JAHR", "JAHRE", "JAHRES", "FRÜHJAHR", "SOMMER", "HERBST", "WINTER"};
+static const char* const kYearFollows[] = {
+    "DER", "DIE", "DAS", "DEN",  "DEM", "DES", "EIN", "EINE", "EINEN", "EINEM", "EINER", "ICH",
+    "DU",  "ER",  "SIE", "ES",   "WIR", "IHR", "MAN", "UND",  "ODER",  "ABER",  "BIS",   "N.",
+    "V.",  "CHR.", "HAT", "WAR", "IST", "WURDE", "GAB", "KAM"};
+static const sx_norm::year_words_t kYearWords = {
+    SX_TEXT_TABLE(kYearBefore),
+    SX_TEXT_TABLE(kYearAlways),
+    SX_TEXT_TABLE(kYearFollows),
+    true};
+
+/* The words that name a Roman numeral (Kapitel III, XIX. Jahrhundert,
+ * Heinrich VIII.). */
+static const char* const kRomanCounted[] = {"KAPITEL", "TEIL",    "BAND",  "AKT",   "PHASE",
+                                            "ARTIKEL", "STUFE",   "ABSCHNITT", "BUCH", "TITEL"};
+static const char* const kRomanCentury[] = {"JAHRHUNDERT", "JAHRHUNDERTS", "JAHRTAUSEND", "JAHRTAUSENDS"};
+static const char* const kRulers[] = {
+    "HEINRICH", "KARL",     "LUDWIG",   "FRIEDRICH", "WILHELM",   "OTTO",    "MAXIMILIAN", "JOSEPH",
+    "JOSEF",    "FRANZ",    "LEOPOLD",  "RUDOLF",    "ELISABETH", "BENEDIKT", "JOHANNES",  "PAUL",
+    "PIUS",     "GREGOR",   "LEO",      "KONRAD",    "ALBRECHT",  "PHILIPP", "GEORG",      "EDUARD",
+    "RICHARD",  "JAKOB",    "PETER",    "KATHARINA", "ALEXANDER", "NIKOLAUS", "FRANZISKUS", "NAPOLEON",
+    "LOTHAR",   "SIGISMUND", "MARIA",   "ANNA",      "VIKTORIA",  "CLEMENS", "INNOZENZ",   "URBAN"};
+static const sx_norm::roman_words_t kRomanWords = {
+    SX_TEXT_TABLE(kRomanCounted),
+    SX_TEXT_NO_TABLE,
+    SX_TEXT_TABLE(kRomanCentury),
+    SX_TEXT_TABLE(kRulers),
+    SX_TEXT_NO_TABLE,
+    false};
+
+/* A number after a chapter word; before the century word the number that
+ * the ordinal rule reads with its "." and noun; after a ruler's name DER
+ * and an ordinal, whose "." says nothing when the sentence goes on after
+ * it. */
+static const roman_reading_t kRomanReading = {
+    &kRomanWords, SX_TEXT_NO_TABLE, 0, 0, 39, {"", "", "", ""}, SX_NORM_DE_ORDINAL_LIST0, SX_NORM_DE_ORDINAL_LIST0};
+
+static sx_status_t read_roman(const sx_norm_classifier_t* classifier, sx_text_token_t* token) {
+  sx_status_t status = read_roman(classifier->settings, token, &kRomanReading);
+  sx_text_token_t* dot = token->next;
+  if (status != SX_STATUS_SUCCESS || token->word_index != kRegnalOrdinal || !text_is(dot, ".") ||
+      !dot->space_follows || dot->next == NULL) {
+    return status;
+  }
+  const sx_text_token_t* word = sx_norm_de_after(dot);
+  const unsigned char c = word != NULL ? (unsigned char)word->text[0] : 0;
+  if (c >= 'a' && c <= 'z') dot->type = SX_NORM_DE_ORDINAL_DOT;
+  return SX_STATUS_SUCCESS;
+}
+
 static int32_t month_row(const char* text) {
   return sx_norm_table_find(sx_norm_de_months, SX_NORM_DE_MONTH_COUNT, text);
 }
@@ -17,6 +71,10 @@ static int32_t month_row(const char* text) {
 
 static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list) {
+  if (token->type == SX_TEXT_TOKEN_TYPE_WORD) {
+    sx_status_t status = read_roman(classifier, token);
+    if (status != SX_STATUS_SUCCESS || token->type != SX_TEXT_TOKEN_TYPE_WORD) return status;
+  }
   const char* text = token->text;
   sx_text_token_t* p = sx_norm_de_before(token);
 
@@ -34,6 +92,8 @@ static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text
   /* Five tokens ending here: A s B s Y (day first), or Y s M s D. */
   if (classify_numeric_date(classifier->settings, token, true)) return SX_STATUS_SUCCESS;
   if (is_four_digit_year(text) && p != NULL && p->type == SX_NORM_DE_DATE_MONTH) {
+    token->type = SX_NORM_DE_DATE_YEAR;
+  } else if (year_in_prose(classifier->settings, token, &kYearWords)) {
     token->type = SX_NORM_DE_DATE_YEAR;
   }
   return SX_STATUS_SUCCESS;

@@ -112,6 +112,70 @@ static sx_status_t noun_class(const sx_norm_classifier_t* classifier, const sx_t
   return SX_STATUS_SUCCESS;
 }
 
+/* Capitalised words that open a sentence more often than they follow an
+ * ordinal: after "3." they end the sentence before them (Er kam als 3. Der
+ * Rest ...). */
+static const char* const kSentenceOpeners[] = {
+    "DER",    "DIE",    "DAS",     "DEN",   "DEM",    "DES",     "EIN",    "EINE",   "EINEN",
+    "EINEM",  "EINER",  "ICH",     "DU",    "ER",     "SIE",     "ES",     "WIR",    "IHR",
+    "MAN",    "DANN",   "DANACH",  "DORT",  "DA",     "DOCH",    "ABER",   "UND",    "ODER",
+    "SO",     "AUCH",   "NUN",     "JETZT", "HEUTE",  "MORGEN",  "GESTERN", "HIER",  "DIES",
+    "DIESE",  "DIESER", "DIESES",  "DAMIT", "DAHER",  "DESHALB", "DENN",   "WENN",   "ALS",
+    "WIE",    "WAS",    "WER",     "WO",    "WARUM",  "BITTE",   "DANKE",  "JA",     "NEIN",
+    "AM",     "IM",     "IN",      "AN",    "AUF",    "MIT",     "FÜR",    "VON",    "ZU",
+    "BEI",    "NACH",   "SEIT",    "BIS",   "ALLE",   "VIELE",   "MEHR",   "KEIN",   "KEINE",
+    "NICHT",  "NUR",    "SCHON",   "NOCH",  "ZUDEM",  "AUSSERDEM", "LEIDER", "VIELLEICHT",
+    "MEIN",   "MEINE",  "UNSER",   "UNSERE", "SEIN",  "SEINE",   "IHRE",   "EUER",   "WIR",
+    "DEIN",   "DEINE",  "HALLO",   "GUT",   "OK",     "OKAY",    "ALSO",   "INSGESAMT", "ZUERST",
+    "ZUM",    "ZUR",    "BEIM",    "VOM",   "AB",     "UM",      "ÜBER",   "UNTER",  "VOR"};
+
+/* The words an ordinal before a noun follows: articles, the prepositions
+ * joined with one, possessives and ALS (als 3. Sieger). */
+static const char* const kOrdinalOpeners[] = {
+    "DER",   "DIE",    "DAS",    "DEN",    "DEM",    "DES",    "IM",     "AM",     "ZUM",
+    "ZUR",   "BEIM",   "VOM",    "UM",     "EIN",    "EINE",   "EINEN",  "EINEM",  "EINER",
+    "EINES", "SEIN",   "SEINE",  "SEINEM", "SEINEN", "SEINER", "IHR",    "IHRE",   "IHREM",
+    "IHREN", "IHRER",  "MEIN",   "MEINE",  "MEINEM", "MEINEN", "UNSER",  "UNSERE", "UNSEREM",
+    "UNSEREN", "JEDE", "JEDEN",  "JEDER",  "JEDES",  "JEDEM",  "DIESE",  "DIESER", "DIESEM",
+    "DIESEN", "DIESES", "ALS",   "INS",    "ANS"};
+
+/* The gender column of an ordinal before a capitalised noun that no word
+ * list holds (im 19. Jahrhundert, nach dem 2. Weltkrieg): masculine after
+ * DEN, where only that column ends in N; else feminine, whose ending is E
+ * alone (der 2. Weltkrieg) and N after the dative articles. -1: no such
+ * noun, or the number opens a list item at a line start (1. Punkt). */
+static int32_t unlisted_noun_gender(const sx_text_token_t* noun, const sx_text_token_t* number) {
+  const unsigned char c = (unsigned char)noun->text[0];
+  const unsigned char d = (unsigned char)noun->text[1];
+  const bool capital = (c >= 'A' && c <= 'Z') || (c == 0xC3 && d >= 0x80 && d <= 0x9E);
+  if (!capital || strlen(noun->text) < 2) return -1;
+  char upper[24];
+  /* A code in capitals (USD, PHP) or a month's short form is no such noun. */
+  if (!upper_word(noun, upper, sizeof(upper) - 1) || strcmp(upper, noun->text) == 0 ||
+      sx_norm_table_find(sx_norm_de_months, SX_NORM_DE_MONTH_COUNT, noun->text) >= 0 ||
+      sx_norm_table_find(sx_norm_de_months, SX_NORM_DE_MONTH_COUNT, upper) >= 0 ||
+      sx_norm_table_find(kSentenceOpeners, (int32_t)(sizeof(kSentenceOpeners) / sizeof(kSentenceOpeners[0])),
+                         upper) >= 0) {
+    return -1;
+  }
+  const sx_text_token_t* p = number->prev;
+  while (p != NULL && !sx_norm_de_is_separator(p) && p->kind == SX_TEXT_TOKEN_KIND_SYMBOL &&
+         strchr(p->text, '\n') == NULL) {
+    p = p->prev; /* opening marks glued before the number */
+  }
+  if (p == NULL || strchr(p->text, '\n') != NULL) return -1;
+  /* Standing alone after an article or a preposition with its article
+   * (the 3. Zimmer of "Nummer 3. Zimmer frei" ends a sentence). */
+  if (!sx_norm_de_is_separator(number->prev)) return -1;
+  const sx_text_token_t* word = sx_norm_de_before(number);
+  if (word == NULL || !upper_word(word, upper, sizeof(upper) - 1) ||
+      sx_norm_table_find(kOrdinalOpeners, (int32_t)(sizeof(kOrdinalOpeners) / sizeof(kOrdinalOpeners[0])),
+                         upper) < 0) {
+    return -1;
+  }
+  return strcmp(upper, "DEN") == 0 ? 1 : 0;
+}
+
 /* Whether the digit groups of a number written with dots, ending at `number`,
  * are well formed: every group but the first three digits, the first one to
  * three (four with a leading "-"). A run without dots passes. */
@@ -143,8 +207,25 @@ static bool negative_run(const sx_text_token_t* number) {
   return false;
 }
 
+/* A decade: 1990er, 90er, 1990ern, 90ers; it reads as the years it names
+ * (NEUNZIGER). */
+static bool is_decade(const char* text) {
+  size_t n = 0;
+  while (text[n] >= '0' && text[n] <= '9') ++n;
+  if ((n != 2 && n != 4) || text[n - 1] != '0') return false;
+  const char* suffix = text + n;
+  if (strcmp(suffix, "er") != 0 && strcmp(suffix, "ern") != 0 && strcmp(suffix, "ers") != 0) return false;
+  if (n == 2) return true;
+  const int64_t value = (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10;
+  return value >= 1100 && value <= 2090;
+}
+
 static sx_status_t classify_date_words(const sx_norm_classifier_t* classifier,
                                        sx_text_token_t* token, sx_text_token_list_t* list) {
+  if (sx_norm_class_below(classifier, token, 1.0f) && is_decade(token->text)) {
+    token->type = SX_NORM_DE_DATE_YEAR;
+    return SX_STATUS_SUCCESS;
+  }
   if (token->type != SX_TEXT_TOKEN_TYPE_WORD && token->type != SX_NORM_DE_DATE_MONTH) {
     return SX_STATUS_SUCCESS;
   }
@@ -158,7 +239,9 @@ static sx_status_t classify_date_words(const sx_norm_classifier_t* classifier,
   }
   int32_t gender = -1;
   sx_status_t status = noun_class(classifier, token, &gender);
-  if (status != SX_STATUS_SUCCESS || gender < 0) return status;
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (gender < 0) gender = unlisted_noun_gender(token, number);
+  if (gender < 0) return SX_STATUS_SUCCESS;
   bool negative = negative_run(number);
   const char* text = number->text;
   if (!negative && (text[0] < '0' || text[0] > '9')) return SX_STATUS_SUCCESS;

@@ -86,9 +86,11 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
   }
 }
 
-/* The first word of an abbreviation written with a space (Z. B.). */
+/* The first word of an abbreviation written with a space (Z. B.); a Roman
+ * numeral, read with the century word after its "." (XIX. Jahrhundert). */
 bool reads_on(const token_t* t) {
-  return starts_spaced_abbreviation(sx_norm_de_abbreviations, SX_NORM_DE_ABBREVIATION_COUNT, t);
+  return starts_spaced_abbreviation(sx_norm_de_abbreviations, SX_NORM_DE_ABBREVIATION_COUNT, t) ||
+         roman_numeral(t, true);
 }
 
 }  // namespace

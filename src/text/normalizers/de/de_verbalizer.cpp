@@ -153,6 +153,7 @@ static sx_status_t speak_ordinal(const sx_norm_verbalizer_t* verbalizer, sx_text
     sx_norm_buffer_word(&words, "MINUS");
     if (digits[0] == '-') ++digits;
   }
+  if (token->word_index == kRegnalOrdinal) sx_norm_buffer_word(&words, "DER");
   sx_status_t status = ordinal(&words, token, digits, type);
   if (status != SX_STATUS_SUCCESS) {
     sx_norm_buffer_free(&words);
@@ -438,8 +439,34 @@ static sx_status_t speak_month(sx_text_token_t* token) {
   return speak(token, &words, "122aa58");
 }
 
+/* A year's words; a decade (1990er, 90er) reads its tens with the ending
+ * as written (NEUNZIGER, NEUNZIGERN), a century's its hundreds
+ * (NEUNZEHNHUNDERTER). */
 static void year_words(sx_norm_buffer_t* words, const sx_text_token_t* year) {
-  sx_norm_de_year_words(words, year->text);
+  const char* text = year->text;
+  size_t n = 0;
+  while (text[n] >= '0' && text[n] <= '9') ++n;
+  if (text[n] == '\0' || n > 4) {
+    sx_norm_de_year_words(words, text);
+    return;
+  }
+  char digits[5] = {0};
+  memcpy(digits, text, n);
+  sx_norm_buffer_t word;
+  sx_norm_buffer_init(&word);
+  if (n == 4 && digits[0] == '1' && digits[2] != '0') {
+    sx_norm_de_cardinal_words(&word, digits + 2, 2, false);
+  } else if (n == 4) {
+    sx_norm_de_year_words(&word, digits);
+  } else {
+    sx_norm_de_cardinal_words(&word, digits, n, false);
+  }
+  char ending[4] = {0};
+  for (size_t i = 0; i < 3 && text[n + i] != '\0'; ++i) ending[i] = (char)(text[n + i] - 'a' + 'A');
+  sx_norm_buffer_append(&word, ending);
+  if (word.failed) words->failed = 1;
+  sx_norm_buffer_word(words, word.data);
+  sx_norm_buffer_free(&word);
 }
 
 /* Rule 17: dates. */

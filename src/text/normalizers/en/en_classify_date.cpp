@@ -15,6 +15,49 @@ using sx_norm::is_date_separator;
 using sx_norm::is_four_digit_year;
 using sx_norm::positive_value;
 
+/* The words that make a four-digit number in a sentence a year. */
+static const char* const kYearBefore[] = {
+    "IN",     "SINCE", "BY",    "FROM",  "UNTIL", "TILL", "OF",  "BEFORE",
+    "AFTER",  "DURING", "CIRCA", "EARLY", "LATE",  "MID",  "YEAR"};
+static const char* const kYearAlways[] = {"YEAR", "SPRING", "SUMMER", "AUTUMN", "WINTER"};
+static const char* const kYearFollows[] = {
+    "THE",   "A",      "AN",    "AND",   "OR",     "TO",      "BUT",     "WHEN",   "AS",
+    "HE",    "SHE",    "IT",    "WE",    "THEY",   "I",       "YOU",     "THERE",  "THIS",
+    "THAT",  "THESE",  "THOSE", "HIS",   "HER",    "ITS",     "OUR",     "THEIR",  "MY",
+    "YOUR",  "WAS",    "WERE",  "IS",    "ARE",    "HAD",     "HAS",     "HAVE",   "WILL",
+    "WITH",  "AT",     "ON",    "IN",    "FOR",    "BY",      "FROM",    "OF",     "UNTIL",
+    "TILL",  "THROUGH", "ONWARD", "ONWARDS", "ALONE", "ONLY", "ALREADY", "SO",     "THEN",
+    "WHILE", "WHERE",  "WHICH", "WHO",   "AFTER",  "BEFORE",  "SINCE",   "DURING", "BECAUSE",
+    "IF",    "ALSO",   "AGAIN", "NOW",   "AD",     "BC",      "CE",      "BCE"};
+static const sx_norm::year_words_t kYearWords = {
+    SX_TEXT_TABLE(kYearBefore),
+    SX_TEXT_TABLE(kYearAlways),
+    SX_TEXT_TABLE(kYearFollows),
+    false};
+
+/* The words that name a Roman numeral (chapter III, World War II, the
+ * XXI century, Henry VIII). */
+static const char* const kRomanCounted[] = {"CHAPTER", "PART",    "VOLUME", "BOOK",  "ACT",  "WAR",
+                                            "PHASE",   "TITLE",   "ARTICLE", "STAGE", "LEVEL", "SECTION"};
+static const char* const kRomanCentury[] = {"CENTURY", "CENTURIES", "MILLENNIUM"};
+static const char* const kRulers[] = {
+    "HENRY",  "EDWARD",  "GEORGE",  "WILLIAM",   "ELIZABETH", "RICHARD",  "JAMES",    "CHARLES",
+    "MARY",   "JOHN",    "PAUL",    "BENEDICT",  "PIUS",      "LEO",      "GREGORY",  "LOUIS",
+    "PHILIP", "FREDERICK", "PETER", "CATHERINE", "ALEXANDER", "NICHOLAS", "FRANCIS",  "CLEMENT",
+    "INNOCENT", "URBAN", "BONIFACE", "ANNE",     "VICTORIA",  "RAMESES",  "RAMSES",   "NAPOLEON"};
+static const sx_norm::roman_words_t kRomanWords = {
+    SX_TEXT_TABLE(kRomanCounted),
+    SX_TEXT_NO_TABLE,
+    SX_TEXT_TABLE(kRomanCentury),
+    SX_TEXT_TABLE(kRulers),
+    SX_TEXT_NO_TABLE,
+    true};
+
+/* A number after a chapter or war word, an ordinal before the century
+ * word, THE and an ordinal after a ruler's name. */
+static const sx_norm::roman_reading_t kRomanReading = {
+    &kRomanWords, SX_TEXT_NO_TABLE, 0, 39, 39, {"th", "th", "th", "th"}, SX_NORM_EN_ORDINAL, SX_NORM_EN_ORDINAL};
+
 static int32_t month_row(const char* text) {
   return sx_norm_table_find(sx_norm_en_months, SX_NORM_EN_MONTH_COUNT, text);
 }
@@ -48,6 +91,10 @@ static bool is_one_token_date(const char* text, char* separator) {
 
 static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list) {
+  if (token->type == SX_TEXT_TOKEN_TYPE_WORD) {
+    sx_status_t status = sx_norm::read_roman(classifier->settings, token, &kRomanReading);
+    if (status != SX_STATUS_SUCCESS || token->type != SX_TEXT_TOKEN_TYPE_WORD) return status;
+  }
   const char* text = token->text;
   sx_text_token_t* p = before(token);
 
@@ -116,6 +163,10 @@ static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text
     int64_t v = positive_value(token);
     if (v > 0 && v <= 31 && p != NULL && p->type == SX_NORM_EN_DATE_MONTH) {
       token->type = SX_NORM_EN_DATE_DAY;
+      return SX_STATUS_SUCCESS;
+    }
+    if (sx_norm::year_in_prose(classifier->settings, token, &kYearWords)) {
+      token->type = SX_NORM_EN_DATE_YEAR;
       return SX_STATUS_SUCCESS;
     }
     if (is_four_digit_year(text)) {

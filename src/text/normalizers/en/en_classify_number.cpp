@@ -2,6 +2,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+
 #include "base/error.h"
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/en/en_rules.h"
@@ -64,10 +66,46 @@ sx_status_t sx_norm_en_merge_digit_groups(sx_text_token_t* token, sx_text_token_
   return sx_norm::merge_digit_groups(&sx_norm_en_settings, &kDigitGroups, token, list);
 }
 
+/* A decade: 1990s, or 80s after an apostrophe or a word that names one
+ * (the 80s, her 30s); it reads as a year whose last word is plural. */
+static bool is_decade(const sx_text_token_t* token) {
+  static const char* const kNamers[] = {"THE", "HER", "HIS", "THEIR", "MY", "YOUR", "OUR",
+                                        "EARLY", "LATE", "MID"};
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  if ((n != 3 && n != 5) || text[n - 1] != 's' || text[n - 2] != '0' || !digits_n(text, n - 1)) {
+    return false;
+  }
+  if (n == 5) {
+    const int64_t value = small_value(std::string(text, 4).c_str());
+    return value >= 1100 && value <= 2090;
+  }
+  if (text_is(token->prev, "'") || text_is(token->prev, "\xE2\x80\x99")) return true;
+  const sx_text_token_t* p = before(token);
+  char upper[8];
+  return p != NULL && sx_norm::upper_word(p, upper, sizeof(upper) - 1) &&
+         sx_norm_table_find(kNamers, (int32_t)(sizeof(kNamers) / sizeof(kNamers[0])), upper) >= 0;
+}
+
 static sx_status_t classify_ordinal(const sx_norm_classifier_t* classifier,
                                     sx_text_token_t* token, sx_text_token_list_t* list,
                                     bool negative) {
   if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
+  if (!negative && is_decade(token)) {
+    /* '80s: the apostrophe is part of the decade and says nothing. */
+    sx_text_token_t* mark = token->prev;
+    if (mark != NULL && (text_is(mark, "'") || text_is(mark, "\xE2\x80\x99"))) {
+      const std::string joined = std::string("'") + token->text;
+      sx_text_token_t* merged = NULL;
+      sx_status_t status = sx_text_token_list_join(list, joined.c_str(), mark, token, &merged);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("0d066c1");
+        return status;
+      }
+    }
+    token->type = SX_NORM_EN_DATE_YEAR;
+    return SX_STATUS_SUCCESS;
+  }
   char* upper = NULL;
   sx_status_t status = upper_copy(token->text, &upper);
   if (status != SX_STATUS_SUCCESS) {

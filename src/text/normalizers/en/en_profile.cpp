@@ -76,9 +76,11 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
 }
 
 /* A currency code written as a word (USD) is read with the amount after it
- * (USD 10.50). */
+ * (USD 10.50), a Roman numeral but the pronoun I with the century word
+ * (the XXI century). */
 bool reads_on(const token_t* t) {
-  return sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, t->text) >= 0;
+  return sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, t->text) >= 0 ||
+         roman_numeral(t, false);
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ sx_status_t sx_norm_en_speak_ordinal(const sx_norm_verbalizer_t* verbalizer, sx_
   if (token->type != SX_NORM_EN_ORDINAL) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
+  if (token->word_index == sx_norm::kRegnalOrdinal) sx_norm_buffer_word(&words, "THE");
   sx_norm_en_ordinal_words(&words, token->text);
   return speak(token, &words, "9a5975e");
 }
@@ -353,6 +354,32 @@ static bool near_after(const sx_text_token_t* token, int32_t type) {
   return m != NULL && m->type == type;
 }
 
+/* A year's words; a decade (1990s, 80s) makes the last word plural:
+ * NINETEEN NINETIES, EIGHTIES, NINETEEN HUNDREDS. */
+static void year_words(sx_norm_buffer_t* words, const char* text) {
+  if (text[0] == '\'') ++text;
+  const size_t n = strlen(text);
+  if (n == 0 || text[n - 1] != 's') {
+    sx_norm_en_year_words(words, text);
+    return;
+  }
+  char digits[8] = {0};
+  if (n - 1 >= sizeof(digits)) return;
+  memcpy(digits, text, n - 1);
+  if (n - 1 == 4) {
+    sx_norm_en_year_words(words, digits);
+  } else {
+    cardinal(words, digits, false);
+  }
+  if (words->failed || words->length == 0) return;
+  if (words->data[words->length - 1] == 'Y') {
+    words->data[--words->length] = '\0';
+    sx_norm_buffer_append(words, "IES");
+  } else {
+    sx_norm_buffer_append(words, "S");
+  }
+}
+
 /* Rule 18: dates. */
 sx_status_t sx_norm_en_speak_date(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token, sx_text_token_list_t* list) {
   sx_norm_buffer_t words;
@@ -418,7 +445,7 @@ sx_status_t sx_norm_en_speak_date(const sx_norm_verbalizer_t* verbalizer, sx_tex
         silence(token);
         return SX_STATUS_SUCCESS;
       }
-      sx_norm_en_year_words(&words, token->text);
+      year_words(&words, token->text);
       return speak(token, &words, "9b3d20e");
     default:
       return SX_STATUS_SUCCESS;

@@ -312,9 +312,48 @@ sx_status_t sx_norm_es_classify_phone(const sx_norm_classifier_t* classifier,
   return sx_norm_fr_rule_telephone(&es, token, list);
 }
 
+/* Roman numerals: after SIGLO and a king's name an ordinal up to ten
+ * (Felipe VI SEXTO), a number above (siglo XXI VEINTIUNO); a number after
+ * a chapter word. */
+static const char* const kRomanCounted[] = {
+    "CAPÍTULO", "TOMO", "PARTE", "ACTO", "ESCENA", "ARTÍCULO", "TÍTULO", "VOLUMEN",
+    "LIBRO", "FASE",
+};
+static const char* const kRomanCenturyBefore[] = {
+    "SIGLO", "SIGLOS",
+};
+static const char* const kRulers[] = {
+    "FELIPE", "CARLOS", "JUAN", "ALFONSO", "FERNANDO", "ENRIQUE", "PEDRO", "LUIS",
+    "JAIME", "SANCHO", "BENEDICTO", "PABLO", "PÍO", "LEÓN", "GREGORIO", "FRANCISCO",
+    "GUILLERMO", "JORGE", "EDUARDO", "ALEJANDRO", "NICOLÁS", "RAMIRO", "RAMSÉS", "NAPOLEÓN",
+};
+static const char* const kQueens[] = {
+    "ISABEL", "JUANA", "CATALINA", "MARÍA", "URRACA",
+};
+static const sx_norm::roman_words_t kRomanWords = {
+    SX_TEXT_TABLE(kRomanCounted),
+    SX_TEXT_TABLE(kRomanCenturyBefore),
+    SX_TEXT_NO_TABLE,
+    SX_TEXT_TABLE(kRulers),
+    SX_TEXT_TABLE(kQueens),
+    false};
+static const sx_norm::roman_reading_t kRomanReading = {
+    &kRomanWords,
+    SX_TEXT_NO_TABLE,
+    0, 10, 10,
+    {"o", "a", "o", "a"},
+    SX_NORM_FR_ORDINAL, SX_NORM_FR_ORDINAL};
+
 sx_status_t sx_norm_es_classify_date(const sx_norm_classifier_t* classifier,
                                      sx_text_token_t* token, sx_text_token_list_t* list) {
   const sx_norm_classifier_t es = spanish(classifier);
+  if (token->type == SX_TEXT_TOKEN_TYPE_WORD) {
+    sx_status_t status = sx_norm::read_roman(es.settings, token, &kRomanReading);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("0499259");
+      return status;
+    }
+  }
   return sx_norm_fr_classify_date(&es, token, list);
 }
 

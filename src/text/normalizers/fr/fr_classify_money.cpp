@@ -160,10 +160,60 @@ sx_status_t sx_norm_fr_classify_money(const sx_norm_classifier_t* classifier,
 }
 
 /* Rule 18: dates. */
+/* Roman numerals: an ordinal with its suffix anywhere (XXIe, Ier) and
+ * before SIÈCLE; a number after a chapter word or a king's name (Louis
+ * XIV), the first read PREMIER. */
+static const char* const kRomanCounted[] = {
+    "CHAPITRE", "TOME", "ACTE", "SCÈNE", "PARTIE", "ARTICLE", "TITRE", "VOLUME",
+    "LIVRE", "PHASE",
+};
+static const char* const kRomanCenturyAfter[] = {
+    "SIÈCLE", "SIÈCLES", "MILLÉNAIRE",
+};
+static const char* const kRulers[] = {
+    "LOUIS", "HENRI", "CHARLES", "FRANÇOIS", "NAPOLÉON", "PHILIPPE", "JEAN", "BENOÎT",
+    "PAUL", "PIE", "LÉON", "GRÉGOIRE", "GUILLAUME", "RICHARD", "ÉDOUARD", "EDOUARD",
+    "GEORGES", "JACQUES", "FRÉDÉRIC", "NICOLAS", "ALEXANDRE", "PIERRE", "INNOCENT", "CLÉMENT",
+    "URBAIN", "BONIFACE", "RAMSÈS", "ALBERT", "BAUDOUIN", "HENRY",
+};
+static const char* const kQueens[] = {
+    "ÉLISABETH", "ELISABETH", "CATHERINE", "MARIE", "VICTORIA", "ANNE",
+};
+static const char* const kRomanSuffixes[] = {
+    "e", "ème", "eme", "er", "re", "ère",
+};
+static const sx_norm::roman_words_t kRomanWords = {
+    SX_TEXT_TABLE(kRomanCounted),
+    SX_TEXT_NO_TABLE,
+    SX_TEXT_TABLE(kRomanCenturyAfter),
+    SX_TEXT_TABLE(kRulers),
+    SX_TEXT_TABLE(kQueens),
+    false};
+static const sx_norm::roman_reading_t kRomanReading = {
+    &kRomanWords,
+    SX_TEXT_TABLE(kRomanSuffixes),
+    1, 39, 1,
+    {"e", "e", "er", "re"},
+    SX_NORM_FR_ORDINAL, SX_NORM_FR_ORDINAL};
+
+/* Rule 18 of French: Roman numerals, then the dates. */
+sx_status_t sx_norm_fr_rule_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list) {
+  if (token->type == SX_TEXT_TOKEN_TYPE_WORD) {
+    sx_status_t status = read_roman(classifier->settings, token, &kRomanReading);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("0499259");
+      return status;
+    }
+  }
+  return sx_norm_fr_classify_date(classifier, token, list);
+}
+
 sx_status_t sx_norm_fr_classify_date(const sx_norm_classifier_t* classifier,
                                      sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
-  sx_status_t status = classify_date(classifier, token, list);
+  sx_status_t status = read_romance_decade(classifier->settings, token, list);
+  if (status == SX_STATUS_SUCCESS) status = classify_date(classifier, token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("0499259");
   return status;
 }

@@ -43,6 +43,8 @@ sx_status_t sx_norm_fr_classify_money(const sx_norm_classifier_t*, sx_text_token
 sx_status_t sx_norm_fr_rule_abbreviation(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_rule_telephone(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_fr_classify_date(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
+/* French rule 18: Roman numerals (XXIe, Louis XIV), then the dates. */
+sx_status_t sx_norm_fr_rule_date(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 
 /* Ordinal (rule 6 on the token): digits and one of the descriptor's
  * suffixes. */

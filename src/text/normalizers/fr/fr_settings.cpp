@@ -109,7 +109,7 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_fr_classify_money,        /* 15 */
     sx_norm_fr_rule_abbreviation,     /* 16 */
     sx_norm_fr_rule_telephone,        /* 17 */
-    sx_norm_fr_classify_date,         /* 18 */
+    sx_norm_fr_rule_date,             /* 18 */
     sx_norm_rule_initial,             /* 19 */
 };
 static_assert(sizeof(kClassifyRules) / sizeof(kClassifyRules[0]) == SX_NORM_FR_RULE_COUNT,

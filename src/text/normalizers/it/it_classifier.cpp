@@ -572,10 +572,48 @@ int sx_norm_it_month_index(const char* text) {
   return sx_norm_table_find(sx_norm_it_month_words, SX_NORM_IT_MONTH_COUNT, upper);
 }
 
+/* Roman numerals read as ordinals after a chapter word, next to SECOLO
+ * and after a king's or pope's name (Luigi XIV QUATTORDICESIMO). */
+static const char* const kRomanCounted[] = {
+    "CAPITOLO", "TOMO", "PARTE", "ATTO", "SCENA", "ARTICOLO", "TITOLO", "VOLUME",
+    "LIBRO", "FASE",
+};
+static const char* const kRomanCenturyBefore[] = {
+    "SECOLO", "SECOLI",
+};
+static const char* const kRomanCenturyAfter[] = {
+    "SECOLO", "SECOLI", "MILLENNIO",
+};
+static const char* const kRulers[] = {
+    "LUIGI", "CARLO", "ENRICO", "EMANUELE", "UMBERTO", "FILIPPO", "FRANCESCO", "GIOVANNI",
+    "PAOLO", "BENEDETTO", "PIO", "LEONE", "GREGORIO", "FEDERICO", "FERDINANDO", "GUGLIELMO",
+    "GIORGIO", "EDOARDO", "ALESSANDRO", "PIETRO", "INNOCENZO", "CLEMENTE", "URBANO", "BONIFACIO",
+    "NAPOLEONE", "RAMSES", "VITTORIO",
+};
+static const char* const kQueens[] = {
+    "ELISABETTA", "CATERINA", "MARIA", "GIOVANNA", "ISABELLA",
+};
+static const sx_norm::roman_words_t kRomanWords = {
+    SX_TEXT_TABLE(kRomanCounted),
+    SX_TEXT_TABLE(kRomanCenturyBefore),
+    SX_TEXT_TABLE(kRomanCenturyAfter),
+    SX_TEXT_TABLE(kRulers),
+    SX_TEXT_TABLE(kQueens),
+    false};
+static const sx_norm::roman_reading_t kRomanReading = {
+    &kRomanWords,
+    SX_TEXT_NO_TABLE,
+    39, 39, 39,
+    {"º", "ª", "º", "ª"},
+    SX_NORM_IT_TYPE_ORDINAL, SX_NORM_IT_TYPE_ORDINAL_FEMININE};
+
 sx_status_t sx_norm_it_classify_date(const sx_norm_classifier_t* classifier,
                                      sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
-  sx_status_t status = classify_date(classifier, token, list);
+  sx_status_t status = SX_STATUS_SUCCESS;
+  if (token->type == SX_TEXT_TOKEN_TYPE_WORD) status = read_roman(classifier->settings, token, &kRomanReading);
+  if (status == SX_STATUS_SUCCESS) status = read_romance_decade(classifier->settings, token, list);
+  if (status == SX_STATUS_SUCCESS) status = classify_date(classifier, token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("0499259");
   return status;
 }

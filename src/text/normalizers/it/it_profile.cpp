@@ -80,6 +80,10 @@ bool scale_after_number(const token_t* t) {
   return next != nullptr && next->type == SX_NORM_IT_TYPE_CURRENCY;
 }
 
+/* A Roman numeral is read with the century word after it (XXI secolo);
+ * not the article I (I ragazzi). */
+bool reads_on(const token_t* t) { return roman_numeral(t, false); }
+
 bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
   const token_t* prev = t->prev;
   if (scale_after_number(t)) return false;
@@ -125,7 +129,7 @@ const sx_text_language_profile_t sx_text_it_profile = {
             .verbalizer_word_lists = true,
         },
     .phrase_end = phrase_end,
-    .reads_on = nullptr,
+    .reads_on = reads_on,
     .letters = kLetters,
     .letter_count = (int32_t)(sizeof(kLetters) / sizeof(kLetters[0])),
     .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),

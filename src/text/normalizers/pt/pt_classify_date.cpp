@@ -199,9 +199,46 @@ sx_status_t sx_norm_pt_classify_date(const sx_norm_classifier_t* classifier,
   return classify_date(classifier, token, list);
 }
 
+/* Roman numerals: after SÉCULO and a king's name an ordinal up to ten
+ * (D. Pedro II SEGUNDO), a number above (século XXI VINTE E UM); a number
+ * after a chapter word. */
+static const char* const kRomanCounted[] = {
+    "CAPÍTULO", "TOMO", "PARTE", "ATO", "CENA", "ARTIGO", "TÍTULO", "VOLUME",
+    "LIVRO", "FASE",
+};
+static const char* const kRomanCenturyBefore[] = {
+    "SÉCULO", "SÉCULOS",
+};
+static const char* const kRulers[] = {
+    "PEDRO", "JOÃO", "AFONSO", "MANUEL", "SEBASTIÃO", "JOSÉ", "CARLOS", "LUÍS",
+    "FILIPE", "BENTO", "PAULO", "PIO", "LEÃO", "GREGÓRIO", "FRANCISCO", "HENRIQUE",
+    "JORGE", "EDUARDO", "DINIS", "FERNANDO", "DUARTE", "GUILHERME", "NAPOLEÃO", "RAMSÉS",
+};
+static const char* const kQueens[] = {
+    "MARIA", "ISABEL", "ELIZABETH", "ELISABETE", "CATARINA", "LEOPOLDINA",
+};
+static const sx_norm::roman_words_t kRomanWords = {
+    SX_TEXT_TABLE(kRomanCounted),
+    SX_TEXT_TABLE(kRomanCenturyBefore),
+    SX_TEXT_NO_TABLE,
+    SX_TEXT_TABLE(kRulers),
+    SX_TEXT_TABLE(kQueens),
+    false};
+static const sx_norm::roman_reading_t kRomanReading = {
+    &kRomanWords,
+    SX_TEXT_NO_TABLE,
+    0, 10, 10,
+    {"º", "ª", "º", "ª"},
+    SX_NORM_PT_TYPE_ORDINAL, SX_NORM_PT_TYPE_ORDINAL};
+
 sx_status_t sx_norm_pt_rule_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list) {
-  sx_status_t status = sx_norm_pt_classify_date(classifier, token, list);
+  sx_status_t status = SX_STATUS_SUCCESS;
+  if (token->type == SX_TEXT_TOKEN_TYPE_WORD && sx_norm_class_below(classifier, token, 5.0f)) {
+    status = read_roman(classifier->settings, token, &kRomanReading);
+  }
+  if (status == SX_STATUS_SUCCESS) status = read_romance_decade(classifier->settings, token, list);
+  if (status == SX_STATUS_SUCCESS) status = sx_norm_pt_classify_date(classifier, token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("0499259");
   return status;
 }
