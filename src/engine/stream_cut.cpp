@@ -557,6 +557,39 @@ sx_status_t list_item_keeps_reading(const sx_vesk_text_chunker_t* chunker, const
 
 }  // namespace
 
+namespace {
+
+// Whether `t` is a number written in digits alone, followed by a space or
+// a line feed (no piece can go on with it).
+bool whole_digits(const sx_text_token_t* t) {
+  const size_t n = strlen(t->text);
+  return n > 0 && strspn(t->text, "0123456789") == n && t->next != nullptr && is_break(t->next);
+}
+
+// The spaces between two numbers of a run of numbers written in digits
+// ("Zimmer 101 102 103"), which the language's search leaves open (a unit
+// may follow a number), that have two whole numbers after them: any shape
+// the numbers may make together (a telephone number in groups, grouped
+// thousands) is then in view, and a cut there stands only where the
+// numbers read apart as together. Marks them as proposed ends when `mark`;
+// tells whether there is one among the pending tokens from `first` on.
+bool number_run_ends(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first, bool mark) {
+  bool any = false;
+  for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && t != first; t = t->prev) {
+    if (!is_space(t) || t->prev == nullptr || !whole_digits(t->prev)) continue;
+    const sx_text_token_t* second = t->next;
+    if (second == nullptr || !whole_digits(second)) continue;
+    const sx_text_token_t* third = second->next;
+    while (third != nullptr && is_break(third)) third = third->next;
+    if (third == nullptr || !whole_digits(third)) continue;
+    any = true;
+    if (mark) t->phrase_end = 1;
+  }
+  return any;
+}
+
+}  // namespace
+
 bool sx_vesk_stream_ends_in_closing_mark(const sx_text_token_t* tail) {
   const char* text = tail->text;
   const size_t length = strlen(text);
@@ -573,6 +606,7 @@ bool sx_vesk_stream_tail_may_end(const sx_vesk_text_chunker_t* chunker, const sx
   const sx_text_token_t* tail = chunker->pending_tokens->tail;
   if (tail == nullptr) return false;
   if (sx_vesk_stream_ends_in_closing_mark(tail)) return true;
+  if (first != nullptr && number_run_ends(chunker, first, false)) return true;
   return first != nullptr && is_break(tail) && plain_after_line_opener(chunker->language, first, tail) != nullptr;
 }
 
@@ -590,6 +624,7 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
   // So may a list item or a heading whose plain text a space or a line
   // feed ends, where the search waits for more words after a number.
   if (end != nullptr && sx_vesk_stream_tail_may_end(chunker, first)) end->phrase_end = 1;
+  if (first != nullptr) number_run_ends(chunker, first, true);
   for (; end != nullptr && end != first->prev; end = end->prev) {
     if (!end->phrase_end) continue;
     bool keeps = false;
