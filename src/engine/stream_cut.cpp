@@ -599,6 +599,16 @@ bool sx_vesk_stream_ends_in_closing_mark(const sx_text_token_t* tail) {
     if (length > n && strcmp(text + length - n, mark) == 0) return true;
     if (length == n && strcmp(text, mark) == 0 && after_word) return true;
   }
+  // A single quote right after an end mark closes a quote: no word goes
+  // on from it ("really?’", "we.’").
+  if (text_in(text, {"'", "’"}) && after_word) {
+    const char* before = tail->prev->text;
+    const size_t n = strlen(before);
+    for (const char* mark : {"?", "!", ".", "…"}) {
+      const size_t m = strlen(mark);
+      if (n >= m && strcmp(before + n - m, mark) == 0) return true;
+    }
+  }
   return false;
 }
 

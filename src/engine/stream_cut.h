@@ -20,8 +20,8 @@ extern "C" {
 
 /* Whether the pending text ends in a mark right after a word that nothing
  * after it can join to the words before it or read with them: a closing
- * bracket or quote (not an apostrophe, which may go on into a word), an
- * ellipsis, ",", ";", "!" or "?". Not "." or ":" (an address may go on),
+ * bracket or quote (not an apostrophe, which may go on into a word, but a
+ * single quote after an end mark), an ellipsis, ",", ";", "!" or "?". Not "." or ":" (an address may go on),
  * nor a mark after a space: an opening quote or bracket, "(" of a
  * telephone number, a dash that may be a minus sign, read with what is
  * written right after them ("“" + "Mr. Smith”"). `tail` is the last

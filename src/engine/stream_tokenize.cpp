@@ -125,8 +125,9 @@ bool gap_at(const std::string& written, size_t at, size_t* n) {
 
 // Finds the source text of a run in the written text from `from` on; a
 // space in it stands for any run of spaces, line feeds and middle dots
-// there (a run the analysis keeps across a line feed, "万\n\n・1", has the
-// source text "万 1").
+// there, or none (the analysis writes a run it joins across them, or an
+// amount it takes apart, with a space: "万\n\n・1" and "万5" have the
+// source text "万 1", "万 5").
 // *stop gets where the match ends; npos when there is none.
 size_t find_run(const std::string& written, const char* source, size_t from, size_t* stop) {
   const size_t exact = written.find(source, from);
@@ -139,7 +140,6 @@ size_t find_run(const std::string& written, const char* source, size_t from, siz
     size_t w = at, i = 0, n = 0;
     while (i < length) {
       if (source[i] == ' ') {
-        if (!gap_at(written, w, &n)) break;
         while (gap_at(written, w, &n)) w += n;
         ++i;
       } else if (w < written.size() && written[w] == source[i]) {
