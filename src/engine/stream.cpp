@@ -686,7 +686,11 @@ sx_status_t drop_unspeakable_held(sx_vesk_stream_t* stream, bool* dropped) {
 
 // One stream step (a call's text, or the flush's when last_chunk is set)
 // on an open stream, all or nothing.
-sx_status_t stream_step(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples, int16_t** pcm) {
+// *reading tells that a failure came from reading the text (tokenising,
+// cutting, normalising, phonemising) rather than from the piece as given.
+sx_status_t stream_step(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples, int16_t** pcm,
+                        bool* reading) {
+  *reading = false;
   sx_vesk_t* engine = stream->engine;
   sx_vesk_synthesis_state_t* state = stream->state;
   sx_vesk_text_chunker_t* chunker = stream->chunker;
@@ -715,11 +719,13 @@ sx_status_t stream_step(sx_vesk_stream_t* stream, const char* text, int32_t* num
     const size_t limit = static_cast<size_t>(engine->max_character_limit);
     const size_t length = strlen(text);
     if (length <= limit && pending_bytes(chunker) + length > limit) {
+      *reading = true;
       sx_text_token_list_t* held = nullptr;
       status = hand_on_held(undo, chunker, &held);
       if (status == kOk && held != nullptr) status = collect_ids(undo, stream, held);
       sx_text_token_list_free(held);
       if (status != kOk) return failed(status, {"6accbec"});
+      *reading = false;
     }
     if (length > limit || pending_bytes(chunker) + length > limit) {
       SX_PUSH(SX_ERR_CHARACTER_LIMIT, static_cast<int>(engine->max_character_limit));
@@ -733,6 +739,7 @@ sx_status_t stream_step(sx_vesk_stream_t* stream, const char* text, int32_t* num
                                       symbols != nullptr ? symbols->count : 0, text, &next, &now);
     if (status != kOk) return status;
     undo.set_next_pending_text(next);
+    *reading = true;
     if (now[0] != '\0') status = add_text(undo, chunker, now, nullptr);
     const bool added = now[0] != '\0';
     free(now);
@@ -780,6 +787,7 @@ sx_status_t stream_step(sx_vesk_stream_t* stream, const char* text, int32_t* num
       if (status != kOk) return failed(status, {"15a43ab", "e9bca44"});
     }
     undo.set_next_pending_text(sx_vesk_pending_text_t{});
+    *reading = true;
     status = hand_on_held(undo, chunker, &spoken);
     if (status != kOk) return failed(status, {"15a43ab", "e9bca44"});
   }
@@ -897,11 +905,12 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
   // refuses it as well), that text is dropped with its message, so that the
   // calls after it, and the flush, go on with what follows.
   const bool flush = stream->state->last_chunk != 0;
-  sx_status_t status = stream_step(stream, text, num_samples, pcm);
-  if (status == kOk || status == SX_STATUS_OUT_OF_MEMORY) return status;
+  bool reading = false;
+  sx_status_t status = stream_step(stream, text, num_samples, pcm, &reading);
+  if (status == kOk || status == SX_STATUS_OUT_OF_MEMORY || !reading) return status;
   bool dropped = false;
   if (drop_unspeakable_held(stream, &dropped) != kOk || !dropped || !flush) return status;
-  return stream_step(stream, text, num_samples, pcm);
+  return stream_step(stream, text, num_samples, pcm, &reading);
 }
 
 sx_status_t sx_vesk_stream_synthesize(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples,
