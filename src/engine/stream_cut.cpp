@@ -15,6 +15,7 @@
 #include "base/error.h"
 #include "text/language_profile.h"
 #include "text/language_tables.h"
+#include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/engine.h"
 #include "text/strings.h"
 #include "text/tokenizer.h"
@@ -221,6 +222,18 @@ bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* p
   return is_break(next) || is_closing(next) || ends_and_closes(next->text) || is_spoken_mark(next);
 }
 
+// Whether `t` is one of the language's money scales written apart after a
+// number ("5 Mio"): the classifier may have written the pending token out
+// already, so its written text decides.
+bool scale_after_number(const sx_text_language_profile_t* profile, const sx_text_token_t* t) {
+  if (profile == nullptr || profile->settings == nullptr) return false;
+  const char* written = t->source_text != nullptr && t->pieces_before == 0 && t->pieces_after == 0 ? t->source_text
+                                                                                                   : t->text;
+  if (sx_norm::money_scale(&profile->settings->money, written) == nullptr) return false;
+  const sx_text_token_t* before = word_at_or_before(t->prev);
+  return before != nullptr && before->text[0] >= '0' && before->text[0] <= '9';
+}
+
 // Whether the tokens from `first` through `last` are plain text: plain
 // words, marks (is_plain_mark), spaces and line feeds, the last word plain
 // and no rule of the language reading on after it. Marks alone are plain
@@ -237,6 +250,8 @@ bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_t
   for (const sx_text_token_t* t = first; t != nullptr; t = t->next) {
     if (t->kind == SX_TEXT_TOKEN_KIND_WORD &&
         (t->type == SX_TEXT_TOKEN_TYPE_WORD || (unclassified && t->type == SX_TEXT_TOKEN_TYPE_NONE))) {
+      // A scale after a number reads with the currency after it.
+      if (scale_after_number(profile, t)) return false;
       word = t;
     } else if (!is_break(t) && !is_plain_mark(t, profile, closed) && !(spoken_marks && is_spoken_mark(t))) {
       return false;
@@ -503,6 +518,10 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     sx_status_t status = list_item_keeps_reading(chunker, first, end, keeps, before);
     if (status != kOk || *keeps || !may_be_plain) return status;
   }
+  // A scale word after a number ("5 Mio", "2,5 mln", "5.4 bn") is read
+  // with the currency that may follow it, and so is the number: a cut
+  // before it waits for the token after it.
+  if (last_after != nullptr && scale_after_number(profile, last_after)) return kOk;
   // A word before the cut that reads on, followed by words that read on
   // too (Dez de ...), may still be read with what comes after them: that
   // must show first.

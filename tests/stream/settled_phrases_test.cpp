@@ -72,6 +72,13 @@ const Row kRows[] = {
     {"en", "Zimmer |101 |102 |103 |104 |105 |106 |107 |und |so.", {1, 1, 1, 4, 7, 10, 13, 16, 16, 16, 25}},
     {"de", "Zimmer |101 |102 |103 |104 |und |so.", {}},
     {"it", "Zimmer |101 |102 |103 |104 |und |so.", {}},
+    // A scale after an amount reads with the currency after it, before a
+    // line feed too.
+    {"de", "Wir |zahlen |5 |Mio |€ |heute.", {1, 2, 2, 2, 3, 3, 7}},
+    {"it", "Abbiamo |2,5 |mln |€ |oggi.", {}},
+    {"en", "We |have |5.4 |bn |USD |today.", {}},
+    {"en", "Revenue: USD 1.2 million\nok", {}},
+    {"en", "A €3.8 thousand.\n2. Next.", {}},
 };
 
 class SettledPhrases : public ::testing::Test {
