@@ -161,7 +161,7 @@ TEST_F(Stream, CustomPronunciationAcrossCallsAndItsErrors) {
   take_error_messages();
 
   // A fragment longer than 256 bytes is refused.
-  EXPECT_EQ(say(stream, ("{" + std::string(130, 'a')).c_str()).status, SX_STATUS_SUCCESS);
+  EXPECT_EQ(say(stream, std::string("{").append(130, 'a').c_str()).status, SX_STATUS_SUCCESS);
   EXPECT_EQ(say(stream, std::string(130, 'b').c_str()).status, SX_STATUS_INVALID_ARGUMENT);
   std::vector<std::string> messages = take_error_messages();
   ASSERT_FALSE(messages.empty());
@@ -200,7 +200,7 @@ TEST_F(Stream, HeldTextPastTheLimitIsSpokenAndThePieceTaken) {
   EXPECT_EQ(say(stream, long_word.c_str()).status, SX_STATUS_SUCCESS);
   // Held without a phrase end: 200 + 200 bytes pass the limit of 300.
   sx_test::WordRecorder words;
-  EXPECT_EQ(say(stream, (" " + std::string(199, 'b')).c_str()).status, SX_STATUS_SUCCESS);
+  EXPECT_EQ(say(stream, std::string(" ").append(199, 'b').c_str()).status, SX_STATUS_SUCCESS);
   EXPECT_EQ(words.take_all(), sx_test::Words{std::string(200, 'A')});
   EXPECT_EQ(take_error_messages(), std::vector<std::string>{});
   EXPECT_EQ(say(stream, std::string(301, 'c').c_str()).status, SX_STATUS_INVALID_ARGUMENT);
