@@ -435,6 +435,37 @@ sx_status_t hand_on_japanese(sx_vesk_text_chunker_t* chunker, size_t bytes, sx_t
   return status;
 }
 
+// Hands on all the text no phrase has taken, as it stands (the flush, or
+// held text that would pass the model's character limit with the next
+// piece): `*spoken` gets its normalised words (NULL when nothing is left to
+// speak) and the pending tokens are all taken. Failures push the step's
+// tags.
+sx_status_t hand_on_held(CallUndo& undo, sx_vesk_text_chunker_t* chunker, sx_text_token_list_t** spoken) {
+  *spoken = nullptr;
+  sx_status_t status = undo.save_pending_tokens();
+  if (status == kOk) status = undo.save_normalized_tokens();
+  if (status != kOk) return status;
+  // Japanese: the text no phrase has taken is the phrase.
+  if (is_analysed(chunker)) {
+    status = undo.save_tokenizer();
+    if (status == kOk) status = hand_on_japanese(chunker, SIZE_MAX, spoken);
+    if (status != kOk) return failed(status, {"4a875cf", "32d44d4"});
+  }
+  sx_text_token_t* tail = chunker->pending_tokens->tail;
+  const sx_text_token_t* last = last_phrase_end(chunker->pending_tokens);
+  const sx_text_token_t* first = last != nullptr ? last->next : chunker->pending_tokens->head;
+  if (first != nullptr && !is_analysed(chunker)) {
+    sx_text_token_list_t* rest = nullptr;
+    status = sx_text_token_list_copy_range(first, nullptr, &rest);
+    if (status != kOk) return failed(status, {"3cb09f8"});
+    status = sx_vesk_stream_normalize_tokens(chunker, rest, spoken, nullptr);
+    sx_text_token_list_free(rest);
+    if (status != kOk) return failed(status, {"6accbec"});
+  }
+  if (tail != nullptr) tail->phrase_end = 1;
+  return kOk;
+}
+
 // Starts a new run of text: empty ids and lists, the state's bookkeeping
 // back to a first chunk. Nothing is allocated.
 void reset_run(sx_vesk_stream_t* stream) {
@@ -626,6 +657,154 @@ sx_status_t sx_vesk_stream_normalize_fresh(sx_vesk_text_chunker_t* chunker, sx_t
 
 namespace {
 
+// Drops the text no phrase has taken when it cannot be spoken even alone,
+// as the flush would speak it (*dropped tells): no piece after it can make
+// it speakable. The trial is undone; its entries stay on the error stack.
+// Out of memory: status 1, nothing dropped.
+sx_status_t drop_unspeakable_held(sx_vesk_stream_t* stream, bool* dropped) {
+  *dropped = false;
+  sx_vesk_text_chunker_t* chunker = stream->chunker;
+  const sx_text_token_t* last = last_phrase_end(chunker->pending_tokens);
+  if (chunker->pending_tokens->tail == last && chunker->tokenizer.held_written == nullptr) return kOk;
+  sx_status_t status = kOk;
+  {
+    CallUndo trial(stream);
+    sx_text_token_list_t* held = nullptr;
+    status = hand_on_held(trial, chunker, &held);
+    if (status == kOk && held != nullptr) status = collect_ids(trial, stream, held);
+    sx_text_token_list_free(held);
+  }
+  if (status == kOk || status == SX_STATUS_OUT_OF_MEMORY) return status;
+  status = sx_vesk_stream_drop_held(&chunker->tokenizer, SIZE_MAX);
+  if (status != kOk) return status;
+  // The trial's undo put back copies of the lists.
+  last = last_phrase_end(chunker->pending_tokens);
+  while (chunker->pending_tokens->tail != last) remove_token(chunker->pending_tokens, chunker->pending_tokens->tail);
+  *dropped = true;
+  return kOk;
+}
+
+// One stream step (a call's text, or the flush's when last_chunk is set)
+// on an open stream, all or nothing.
+// *reading tells that a failure came from reading the text (tokenising,
+// cutting, normalising, phonemising) rather than from the piece as given.
+sx_status_t stream_step(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples, int16_t** pcm,
+                        bool* reading) {
+  *reading = false;
+  sx_vesk_t* engine = stream->engine;
+  sx_vesk_synthesis_state_t* state = stream->state;
+  sx_vesk_text_chunker_t* chunker = stream->chunker;
+  if (!state->last_chunk && text[0] == '\0') return kOk;
+  // Everything below changes the stream only through `undo`'s saved parts:
+  // a failing step leaves the stream as it found it.
+  CallUndo undo(stream);
+  sx_text_token_list_t* spoken = nullptr;
+  sx_status_t status = kOk;
+  const int32_t new_before = state->new_ids;
+  // Voices what the call added and keeps the call's changes.
+  auto finish = [&]() -> sx_status_t {
+    const int32_t added = state->new_ids - new_before;
+    if (added == 0 && !state->last_chunk) return commit(undo);
+    status = emit_audio(stream, num_samples, pcm);
+    if (status != kOk) return status;
+    sx_vesk_observe_ids(added, state->pending_ids->data + state->pending_ids->count - added);
+    return commit(undo);
+  };
+
+  if (!state->last_chunk) {
+    // The text of one call, and the text held without a phrase end, each
+    // stay within the model's limit; a call over it changes nothing.
+    // Held text that the piece would take past the limit is spoken as it
+    // stands first: a stream never stops on text it holds.
+    const size_t limit = static_cast<size_t>(engine->max_character_limit);
+    const size_t length = strlen(text);
+    if (length <= limit && pending_bytes(chunker) + length > limit) {
+      *reading = true;
+      sx_text_token_list_t* held = nullptr;
+      status = hand_on_held(undo, chunker, &held);
+      if (status == kOk && held != nullptr) status = collect_ids(undo, stream, held);
+      sx_text_token_list_free(held);
+      if (status != kOk) return failed(status, {"6accbec"});
+      *reading = false;
+    }
+    if (length > limit || pending_bytes(chunker) + length > limit) {
+      SX_PUSH(SX_ERR_CHARACTER_LIMIT, static_cast<int>(engine->max_character_limit));
+      return SX_STATUS_INVALID_ARGUMENT;
+    }
+    const sx_string_list_t* symbols = engine->langinf->symbols;
+    sx_vesk_pending_text_t next = {};
+    char* now = nullptr;
+    status = sx_vesk_stream_scan_text(&chunker->pending_text, chunker->language,
+                                      symbols != nullptr ? symbols->strings : nullptr,
+                                      symbols != nullptr ? symbols->count : 0, text, &next, &now);
+    if (status != kOk) return status;
+    undo.set_next_pending_text(next);
+    *reading = true;
+    if (now[0] != '\0') status = add_text(undo, chunker, now, nullptr);
+    const bool added = now[0] != '\0';
+    free(now);
+    if (status != kOk) return status;
+    // Without new text the pending tokens are as the last call's search
+    // left them: nothing new can end a phrase.
+    if (!added) return finish();
+
+    sx_text_token_list_t* phrase = nullptr;
+    status = undo.save_pending_tokens();
+    const sx_text_token_t* before = last_phrase_end(chunker->pending_tokens);
+    if (status == kOk) status = sx_vesk_stream_find_phrase_end(chunker, &phrase);
+    if (status != kOk) return failed(status, {"f9e34a6"});
+    const sx_text_token_t* tail = chunker->pending_tokens->tail;
+    const sx_text_token_t* first = before != nullptr ? before->next : chunker->pending_tokens->head;
+    if (phrase == nullptr && (is_analysed(chunker) || tail == nullptr || tail->phrase_end ||
+                              !sx_vesk_stream_tail_may_end(chunker, first)))
+      return finish();
+    sx_text_token_list_free(phrase);
+    size_t phrase_bytes = 0;
+    status = is_analysed(chunker) ? sx_vesk_stream_settle_japanese_phrase_end(chunker, first, &phrase, &phrase_bytes)
+                                  : sx_vesk_stream_settle_phrase_end(chunker, first, &phrase);
+    if (status != kOk) return failed(status, {"f9e34a6"});
+    if (phrase == nullptr) return finish();
+    forget_before(chunker->pending_tokens, last_phrase_end(chunker->pending_tokens), SX_VESK_STREAM_CONTEXT_TOKENS);
+    status = undo.save_normalized_tokens();
+    if (status == kOk) {
+      status = is_analysed(chunker) ? hand_on_japanese(chunker, phrase_bytes, &spoken)
+                                    : sx_vesk_stream_normalize_tokens(chunker, phrase, &spoken, nullptr);
+    }
+    sx_text_token_list_free(phrase);
+    if (status != kOk) return failed(status, {"6accbec"});
+  } else {
+    // The flush. A character cut short by the last call cannot be spoken:
+    // the flush fails and keeps it, so a call with its last bytes may
+    // follow.
+    if (chunker->pending_text.partial[0] != '\0') {
+      SX_PUSH(SX_ERR_ARG_INVALID, "text");
+      return failed(SX_STATUS_INVALID_ARGUMENT, {"70051a6", "15a43ab", "e9bca44"});
+    }
+    // An open custom pronunciation is taken as plain text, and everything
+    // after the last phrase end is spoken.
+    if (chunker->pending_text.fragment != nullptr) {
+      status = add_text(undo, chunker, chunker->pending_text.fragment, "bc12ff5");
+      if (status != kOk) return failed(status, {"15a43ab", "e9bca44"});
+    }
+    undo.set_next_pending_text(sx_vesk_pending_text_t{});
+    *reading = true;
+    status = hand_on_held(undo, chunker, &spoken);
+    if (status != kOk) return failed(status, {"15a43ab", "e9bca44"});
+  }
+
+  if (spoken != nullptr) {
+    status = collect_ids(undo, stream, spoken);
+    sx_text_token_list_free(spoken);
+    if (status != kOk) return status;
+  }
+  if (state->last_chunk) {
+    status = add_run_end(undo, stream);
+    if (status != kOk) return status;
+  }
+  return finish();
+}
+
+
 sx_status_t stream_open(sx_vesk_t* engine, const sx_vesk_synthesize_params_t* params, sx_vesk_stream_t** stream) {
   SX_CHECK_ARG_NOT_NULL(engine, "object");
   SX_CHECK_ARG_NOT_NULL(params, "synthesize_params");
@@ -721,115 +900,17 @@ sx_status_t sx_vesk_stream_synthesize_text(sx_vesk_stream_t* stream, const char*
     SX_PUSH(SX_ERR_OUT_OF_RANGE);
     return SX_STATUS_INVALID_STATE;
   }
-  sx_vesk_t* engine = stream->engine;
-  sx_vesk_synthesis_state_t* state = stream->state;
-  sx_vesk_text_chunker_t* chunker = stream->chunker;
-  if (!state->last_chunk && text[0] == '\0') return kOk;
-  // Everything below changes the stream only through `undo`'s saved parts:
-  // a failing step leaves the stream as it found it.
-  CallUndo undo(stream);
-  sx_text_token_list_t* spoken = nullptr;
-  sx_status_t status = kOk;
-
-  if (!state->last_chunk) {
-    // The text of one call, and the text held without a phrase end, each
-    // stay within the model's limit; a call over it changes nothing.
-    const size_t limit = static_cast<size_t>(engine->max_character_limit);
-    const size_t length = strlen(text);
-    if (length > limit || pending_bytes(chunker) + length > limit) {
-      SX_PUSH(SX_ERR_CHARACTER_LIMIT, static_cast<int>(engine->max_character_limit));
-      return SX_STATUS_INVALID_ARGUMENT;
-    }
-    const sx_string_list_t* symbols = engine->langinf->symbols;
-    sx_vesk_pending_text_t next = {};
-    char* now = nullptr;
-    status = sx_vesk_stream_scan_text(&chunker->pending_text, chunker->language,
-                                      symbols != nullptr ? symbols->strings : nullptr,
-                                      symbols != nullptr ? symbols->count : 0, text, &next, &now);
-    if (status != kOk) return status;
-    undo.set_next_pending_text(next);
-    if (now[0] != '\0') status = add_text(undo, chunker, now, nullptr);
-    const bool added = now[0] != '\0';
-    free(now);
-    if (status != kOk) return status;
-    // Without new text the pending tokens are as the last call's search
-    // left them: nothing new can end a phrase.
-    if (!added) return commit(undo);
-
-    sx_text_token_list_t* phrase = nullptr;
-    status = undo.save_pending_tokens();
-    const sx_text_token_t* before = last_phrase_end(chunker->pending_tokens);
-    if (status == kOk) status = sx_vesk_stream_find_phrase_end(chunker, &phrase);
-    if (status != kOk) return failed(status, {"f9e34a6"});
-    const sx_text_token_t* tail = chunker->pending_tokens->tail;
-    const sx_text_token_t* first = before != nullptr ? before->next : chunker->pending_tokens->head;
-    if (phrase == nullptr && (is_analysed(chunker) || tail == nullptr || tail->phrase_end ||
-                              !sx_vesk_stream_tail_may_end(chunker, first)))
-      return commit(undo);
-    sx_text_token_list_free(phrase);
-    size_t phrase_bytes = 0;
-    status = is_analysed(chunker) ? sx_vesk_stream_settle_japanese_phrase_end(chunker, first, &phrase, &phrase_bytes)
-                                  : sx_vesk_stream_settle_phrase_end(chunker, first, &phrase);
-    if (status != kOk) return failed(status, {"f9e34a6"});
-    if (phrase == nullptr) return commit(undo);
-    forget_before(chunker->pending_tokens, last_phrase_end(chunker->pending_tokens), SX_VESK_STREAM_CONTEXT_TOKENS);
-    status = undo.save_normalized_tokens();
-    if (status == kOk) {
-      status = is_analysed(chunker) ? hand_on_japanese(chunker, phrase_bytes, &spoken)
-                                    : sx_vesk_stream_normalize_tokens(chunker, phrase, &spoken, nullptr);
-    }
-    sx_text_token_list_free(phrase);
-    if (status != kOk) return failed(status, {"6accbec"});
-  } else {
-    // The flush. A character cut short by the last call cannot be spoken:
-    // the flush fails and keeps it, so a call with its last bytes may
-    // follow.
-    if (chunker->pending_text.partial[0] != '\0') {
-      SX_PUSH(SX_ERR_ARG_INVALID, "text");
-      return failed(SX_STATUS_INVALID_ARGUMENT, {"70051a6", "15a43ab", "e9bca44"});
-    }
-    // An open custom pronunciation is taken as plain text, and everything
-    // after the last phrase end is spoken.
-    if (chunker->pending_text.fragment != nullptr) {
-      status = add_text(undo, chunker, chunker->pending_text.fragment, "bc12ff5");
-      if (status != kOk) return failed(status, {"15a43ab", "e9bca44"});
-    }
-    undo.set_next_pending_text(sx_vesk_pending_text_t{});
-    // Japanese: the text no phrase has taken is the last phrase.
-    if (is_analysed(chunker)) {
-      status = undo.save_tokenizer();
-      if (status == kOk) status = undo.save_normalized_tokens();
-      if (status == kOk) status = hand_on_japanese(chunker, SIZE_MAX, &spoken);
-      if (status != kOk) return failed(status, {"4a875cf", "32d44d4", "15a43ab", "e9bca44"});
-    }
-    const sx_text_token_t* last = last_phrase_end(chunker->pending_tokens);
-    const sx_text_token_t* first = last != nullptr ? last->next : chunker->pending_tokens->head;
-    if (first != nullptr && !is_analysed(chunker)) {
-      sx_text_token_list_t* rest = nullptr;
-      status = sx_text_token_list_copy_range(first, nullptr, &rest);
-      if (status != kOk) return failed(status, {"3cb09f8", "15a43ab", "e9bca44"});
-      status = undo.save_normalized_tokens();
-      if (status == kOk) status = sx_vesk_stream_normalize_tokens(chunker, rest, &spoken, nullptr);
-      sx_text_token_list_free(rest);
-      if (status != kOk) return failed(status, {"6accbec", "15a43ab", "e9bca44"});
-    }
-  }
-
-  const int32_t new_before = state->new_ids;
-  if (spoken != nullptr) {
-    status = collect_ids(undo, stream, spoken);
-    sx_text_token_list_free(spoken);
-    if (status != kOk) return status;
-  }
-  if (state->last_chunk) {
-    status = add_run_end(undo, stream);
-    if (status != kOk) return status;
-  }
-  const int32_t added = state->new_ids - new_before;
-  status = emit_audio(stream, num_samples, pcm);
-  if (status != kOk) return status;
-  sx_vesk_observe_ids(added, state->pending_ids->data + state->pending_ids->count - added);
-  return commit(undo);
+  // A step that fails leaves the stream as it was. Where it failed on
+  // held text that cannot be spoken whatever follows it (one-shot synthesis
+  // refuses it as well), that text is dropped with its message, so that the
+  // calls after it, and the flush, go on with what follows.
+  const bool flush = stream->state->last_chunk != 0;
+  bool reading = false;
+  sx_status_t status = stream_step(stream, text, num_samples, pcm, &reading);
+  if (status == kOk || status == SX_STATUS_OUT_OF_MEMORY || !reading) return status;
+  bool dropped = false;
+  if (drop_unspeakable_held(stream, &dropped) != kOk || !dropped || !flush) return status;
+  return stream_step(stream, text, num_samples, pcm, &reading);
 }
 
 sx_status_t sx_vesk_stream_synthesize(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples,

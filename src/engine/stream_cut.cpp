@@ -15,6 +15,7 @@
 #include "base/error.h"
 #include "text/language_profile.h"
 #include "text/language_tables.h"
+#include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/engine.h"
 #include "text/strings.h"
 #include "text/tokenizer.h"
@@ -221,6 +222,18 @@ bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* p
   return is_break(next) || is_closing(next) || ends_and_closes(next->text) || is_spoken_mark(next);
 }
 
+// Whether `t` is one of the language's money scales written apart after a
+// number ("5 Mio"): the classifier may have written the pending token out
+// already, so its written text decides.
+bool scale_after_number(const sx_text_language_profile_t* profile, const sx_text_token_t* t) {
+  if (profile == nullptr || profile->settings == nullptr) return false;
+  const char* written = t->source_text != nullptr && t->pieces_before == 0 && t->pieces_after == 0 ? t->source_text
+                                                                                                   : t->text;
+  if (sx_norm::money_scale(&profile->settings->money, written) == nullptr) return false;
+  const sx_text_token_t* before = word_at_or_before(t->prev);
+  return before != nullptr && before->text[0] >= '0' && before->text[0] <= '9';
+}
+
 // Whether the tokens from `first` through `last` are plain text: plain
 // words, marks (is_plain_mark), spaces and line feeds, the last word plain
 // and no rule of the language reading on after it. Marks alone are plain
@@ -237,6 +250,8 @@ bool reads_plain(int32_t language, const sx_text_token_t* first, const sx_text_t
   for (const sx_text_token_t* t = first; t != nullptr; t = t->next) {
     if (t->kind == SX_TEXT_TOKEN_KIND_WORD &&
         (t->type == SX_TEXT_TOKEN_TYPE_WORD || (unclassified && t->type == SX_TEXT_TOKEN_TYPE_NONE))) {
+      // A scale after a number reads with the currency after it.
+      if (scale_after_number(profile, t)) return false;
       word = t;
     } else if (!is_break(t) && !is_plain_mark(t, profile, closed) && !(spoken_marks && is_spoken_mark(t))) {
       return false;
@@ -503,6 +518,10 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     sx_status_t status = list_item_keeps_reading(chunker, first, end, keeps, before);
     if (status != kOk || *keeps || !may_be_plain) return status;
   }
+  // A scale word after a number ("5 Mio", "2,5 mln", "5.4 bn") is read
+  // with the currency that may follow it, and so is the number: a cut
+  // before it waits for the token after it.
+  if (last_after != nullptr && scale_after_number(profile, last_after)) return kOk;
   // A word before the cut that reads on, followed by words that read on
   // too (Dez de ...), may still be read with what comes after them: that
   // must show first.
@@ -557,6 +576,39 @@ sx_status_t list_item_keeps_reading(const sx_vesk_text_chunker_t* chunker, const
 
 }  // namespace
 
+namespace {
+
+// Whether `t` is a number written in digits alone, followed by a space or
+// a line feed (no piece can go on with it).
+bool whole_digits(const sx_text_token_t* t) {
+  const size_t n = strlen(t->text);
+  return n > 0 && strspn(t->text, "0123456789") == n && t->next != nullptr && is_break(t->next);
+}
+
+// The spaces between two numbers of a run of numbers written in digits
+// ("Zimmer 101 102 103"), which the language's search leaves open (a unit
+// may follow a number), that have two whole numbers after them: any shape
+// the numbers may make together (a telephone number in groups, grouped
+// thousands) is then in view, and a cut there stands only where the
+// numbers read apart as together. Marks them as proposed ends when `mark`;
+// tells whether there is one among the pending tokens from `first` on.
+bool number_run_ends(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first, bool mark) {
+  bool any = false;
+  for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && t != first; t = t->prev) {
+    if (!is_space(t) || t->prev == nullptr || !whole_digits(t->prev)) continue;
+    const sx_text_token_t* second = t->next;
+    if (second == nullptr || !whole_digits(second)) continue;
+    const sx_text_token_t* third = second->next;
+    while (third != nullptr && is_break(third)) third = third->next;
+    if (third == nullptr || !whole_digits(third)) continue;
+    any = true;
+    if (mark) t->phrase_end = 1;
+  }
+  return any;
+}
+
+}  // namespace
+
 bool sx_vesk_stream_ends_in_closing_mark(const sx_text_token_t* tail) {
   const char* text = tail->text;
   const size_t length = strlen(text);
@@ -566,6 +618,16 @@ bool sx_vesk_stream_ends_in_closing_mark(const sx_text_token_t* tail) {
     if (length > n && strcmp(text + length - n, mark) == 0) return true;
     if (length == n && strcmp(text, mark) == 0 && after_word) return true;
   }
+  // A single quote right after an end mark closes a quote: no word goes
+  // on from it ("really?’", "we.’").
+  if (text_in(text, {"'", "’"}) && after_word) {
+    const char* before = tail->prev->text;
+    const size_t n = strlen(before);
+    for (const char* mark : {"?", "!", ".", "…"}) {
+      const size_t m = strlen(mark);
+      if (n >= m && strcmp(before + n - m, mark) == 0) return true;
+    }
+  }
   return false;
 }
 
@@ -573,6 +635,7 @@ bool sx_vesk_stream_tail_may_end(const sx_vesk_text_chunker_t* chunker, const sx
   const sx_text_token_t* tail = chunker->pending_tokens->tail;
   if (tail == nullptr) return false;
   if (sx_vesk_stream_ends_in_closing_mark(tail)) return true;
+  if (first != nullptr && number_run_ends(chunker, first, false)) return true;
   return first != nullptr && is_break(tail) && plain_after_line_opener(chunker->language, first, tail) != nullptr;
 }
 
@@ -590,6 +653,7 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
   // So may a list item or a heading whose plain text a space or a line
   // feed ends, where the search waits for more words after a number.
   if (end != nullptr && sx_vesk_stream_tail_may_end(chunker, first)) end->phrase_end = 1;
+  if (first != nullptr) number_run_ends(chunker, first, true);
   for (; end != nullptr && end != first->prev; end = end->prev) {
     if (!end->phrase_end) continue;
     bool keeps = false;

@@ -20,8 +20,8 @@ extern "C" {
 
 /* Whether the pending text ends in a mark right after a word that nothing
  * after it can join to the words before it or read with them: a closing
- * bracket or quote (not an apostrophe, which may go on into a word), an
- * ellipsis, ",", ";", "!" or "?". Not "." or ":" (an address may go on),
+ * bracket or quote (not an apostrophe, which may go on into a word, but a
+ * single quote after an end mark), an ellipsis, ",", ";", "!" or "?". Not "." or ":" (an address may go on),
  * nor a mark after a space: an opening quote or bracket, "(" of a
  * telephone number, a dash that may be a minus sign, read with what is
  * written right after them ("“" + "Mr. Smith”"). `tail` is the last
@@ -32,7 +32,9 @@ bool sx_vesk_stream_ends_in_closing_mark(const sx_text_token_t* tail);
  * language's search sees no end: it ends in a closing mark
  * (sx_vesk_stream_ends_in_closing_mark), or it is a list item or a heading
  * ("1. ", "2) ", "## " opening a line) whose plain text a space or a line
- * feed ends. `first` is the first pending token no phrase has taken. */
+ * feed ends, or it holds a run of numbers written in digits that may be
+ * cut between two of them. `first` is the first pending token no phrase
+ * has taken. */
 bool sx_vesk_stream_tail_may_end(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first);
 
 /* Keeps the last phrase end the search marked among the pending tokens

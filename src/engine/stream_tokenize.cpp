@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <vector>
@@ -106,6 +107,57 @@ bool convert_run(const std::string& written, size_t begin, size_t end, Converted
   return true;
 }
 
+// Whether written[at] begins a space, a tab, a line feed, an ideographic
+// space or a middle dot (which the analysis leaves out); *n gets its bytes.
+bool gap_at(const std::string& written, size_t at, size_t* n) {
+  if (at < written.size() && written[at] != '\0' && strchr(" \t\r\n", written[at]) != nullptr) {
+    *n = 1;
+    return true;
+  }
+  for (const char* gap : {"\xE3\x80\x80", "・", "･"}) {
+    if (written.compare(at, strlen(gap), gap) == 0) {
+      *n = strlen(gap);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Finds the source text of a run in the written text from `from` on; a
+// space in it stands for any run of spaces, line feeds and middle dots
+// there, or none (the analysis writes a run it joins across them, or an
+// amount it takes apart, with a space: "万\n\n・1" and "万5" have the
+// source text "万 1", "万 5").
+// *stop gets where the match ends; npos when there is none.
+size_t find_run(const std::string& written, const char* source, size_t from, size_t* stop) {
+  const size_t exact = written.find(source, from);
+  const size_t length = strlen(source);
+  if (exact != std::string::npos || strchr(source, ' ') == nullptr) {
+    *stop = exact == std::string::npos ? exact : exact + length;
+    return exact;
+  }
+  for (size_t at = from; at < written.size(); ++at) {
+    size_t w = at, i = 0, n = 0;
+    while (i < length) {
+      if (source[i] == ' ') {
+        while (gap_at(written, w, &n)) w += n;
+        ++i;
+      } else if (w < written.size() && written[w] == source[i]) {
+        ++w;
+        ++i;
+      } else {
+        break;
+      }
+    }
+    if (i == length) {
+      *stop = w;
+      return at;
+    }
+  }
+  *stop = std::string::npos;
+  return std::string::npos;
+}
+
 // Finds the tokens of an analysis of a written text in it, one after
 // another: a custom pronunciation as its group, an analyser's word or a run
 // of the basic tokeniser as its source text, a piece of a run as its own
@@ -135,10 +187,11 @@ class WrittenPlacer {
     // A later piece begins a run when the pieces before it were dropped.
     if (t->pieces_before == 0 || t->source_text == nullptr || run_ != t->source_text) {
       if (t->source_text == nullptr) return false;
-      const size_t at = written_.find(t->source_text, cursor_);
+      size_t stop = npos;
+      const size_t at = find_run(written_, t->source_text, cursor_, &stop);
       if (at == npos) return false;
       piece_ = at;
-      run_end_ = cursor_ = at + strlen(t->source_text);
+      run_end_ = cursor_ = stop;
       has_converted_ = convert_run(written_, at, run_end_, &converted_);
       run_ = t->source_text;
     }

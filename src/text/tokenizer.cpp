@@ -270,6 +270,13 @@ class BasicTokenizer {
       } else if (c == '|') {
         ++bars;
       }
+      if (!in_group && !end && r < p && c != '\n' && !sep && text_[p - 1] == '\n') {
+        /* A line feed ends the run as a space would ("Hi.\nOK": "OK" is
+         * a word of its own); the run keeps it as its last mark. */
+        sx_status_t status = emit_run(r, p, false, false);
+        if (status != SX_STATUS_SUCCESS) return status;
+        r = p;
+      }
       CharClass cls = {n, false, false};
       if (!end) {
         sx_status_t status =

@@ -263,8 +263,9 @@ TEST_F(WordSpans, PastedTextNamesTheWordsAsWritten) {
     std::vector<std::string> words;
   } cases[] = {
       {"fr", "Il paie 1\u00A0000\u202F€, bonjour\u00A0!", {"Il", "paie", "1\u00A0000\u202F€", ",", "bonjour", "!"}},
-      // A line end inside a run of text stays in its word, as "\n" does.
-      {"en", "One\u00A0two,\r\nthree\u00ADfour five.", {"One", "two,\r\nthree\u00ADfour", "five", "."}},
+      // A line end after a word's marks stays with them and ends the word,
+      // as "\n" does.
+      {"en", "One\u00A0two,\r\nthree\u00ADfour five.", {"One", "two,\r\n", "three\u00ADfour", "five", "."}},
       {"de", "\uFEFF„Hallo“,\tsagte er.", {"„Hallo“", ",", "sagte", "er", "."}},
       {"ja", "値段は￥100です。\r\n気温は25℃。", {"値段", "は", "￥100", "です", "。\r\n", "気温", "は", "25℃", "。"}},
   };

@@ -62,8 +62,19 @@ inline std::vector<std::string> case_file_section(const std::string& language, c
   for (std::string line; std::getline(file, line);) {
     if (line.rfind("# ----", 0) == 0) inside = line.rfind(section, 0) == 0;
     if (!inside || line.empty() || line[0] == '#') continue;
-    std::string text = line.substr(0, line.find('\t'));
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+    // A backslash and an "n" in the file stand for a line feed. (Built up
+    // rather than replaced in place: GCC 12 warns wrongly on
+    // std::string::replace here.)
+    const std::string row = line.substr(0, line.find('\t'));
+    std::string text;
+    for (size_t at = 0; at < row.size(); ++at) {
+      if (row[at] == '\\' && at + 1 < row.size() && row[at + 1] == 'n') {
+        text += '\n';
+        ++at;
+      } else {
+        text += row[at];
+      }
+    }
     texts.push_back(text);
   }
   return texts;

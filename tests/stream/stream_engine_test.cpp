@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/stream.h"
 #include "modelwriter/model.h"
+#include "stream/stream_words.h"
 #include "support/error_stack.h"
 #include "support/files.h"
 #include "sx_vesk.h"
@@ -159,7 +161,7 @@ TEST_F(Stream, CustomPronunciationAcrossCallsAndItsErrors) {
   take_error_messages();
 
   // A fragment longer than 256 bytes is refused.
-  EXPECT_EQ(say(stream, ("{" + std::string(130, 'a')).c_str()).status, SX_STATUS_SUCCESS);
+  EXPECT_EQ(say(stream, std::string("{").append(130, 'a').c_str()).status, SX_STATUS_SUCCESS);
   EXPECT_EQ(say(stream, std::string(130, 'b').c_str()).status, SX_STATUS_INVALID_ARGUMENT);
   std::vector<std::string> messages = take_error_messages();
   ASSERT_FALSE(messages.empty());
@@ -188,18 +190,60 @@ TEST_F(Stream, CustomPronunciationOfADashIsSpoken) {
   EXPECT_GT(spoken("hello {-|M AY N AH S} world"), spoken("hello world"));
 }
 
-TEST_F(Stream, TextOverTheLimitLeavesTheStreamAsItWas) {
+// Held text that the next piece would take past the limit is spoken as it
+// stands, and the piece is taken: no call fails for what the stream holds.
+// A piece over the limit by itself fails and changes nothing.
+TEST_F(Stream, HeldTextPastTheLimitIsSpokenAndThePieceTaken) {
   sx_vesk_stream_t* stream = nullptr;
   ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
   const std::string long_word(200, 'a');
   EXPECT_EQ(say(stream, long_word.c_str()).status, SX_STATUS_SUCCESS);
-  // Held without a phrase end: 200 + 200 bytes exceed the limit of 300.
-  EXPECT_EQ(say(stream, long_word.c_str()).status, SX_STATUS_INVALID_ARGUMENT);
+  // Held without a phrase end: 200 + 200 bytes pass the limit of 300.
+  sx_test::WordRecorder words;
+  EXPECT_EQ(say(stream, std::string(" ").append(199, 'b').c_str()).status, SX_STATUS_SUCCESS);
+  EXPECT_EQ(words.take_all(), sx_test::Words{std::string(200, 'A')});
+  EXPECT_EQ(take_error_messages(), std::vector<std::string>{});
+  EXPECT_EQ(say(stream, std::string(301, 'c').c_str()).status, SX_STATUS_INVALID_ARGUMENT);
   EXPECT_EQ(take_error_messages(), std::vector<std::string>{message(541, "Maximum character limit of `300` exceeded.")});
-  EXPECT_EQ(say(stream, std::string(301, 'b').c_str()).status, SX_STATUS_INVALID_ARGUMENT);
-  EXPECT_EQ(stream->chunker->pending_tokens->count, 1);
+  EXPECT_EQ(say(stream, " d").status, SX_STATUS_SUCCESS);
   EXPECT_EQ(flush(stream).status, SX_STATUS_SUCCESS);
+  EXPECT_EQ(words.take_all(), (sx_test::Words{std::string(199, 'B'), "D"}));
   sx_vesk_stream_close(stream);
+}
+
+// A call that fails on text the stream cannot speak leaves the stream as
+// before it, less that text: the failed piece is not kept, its error is on
+// the stack, and the calls after it and the flush speak the rest of the
+// reply. (Today the quote and bracket closing "$ 5" are refused, one-shot
+// too; once they are read, no call fails and the reply is spoken whole.)
+TEST_F(Stream, AFailedCallLeavesTheRestOfTheReplySpoken) {
+  const std::vector<std::string> rest = {"THEN", "WE", "WALKED", "HOME", "."};
+  for (const bool flush_at_once : {false, true}) {
+    sx_vesk_stream_t* stream = nullptr;
+    ASSERT_EQ(sx_vesk_stream_open(engine_, params_, &stream), SX_STATUS_SUCCESS);
+    sx_test::WordRecorder words;
+    int failed = 0;
+    for (const char* piece : {"We ", "paid ", "(“$ ", "5”) ", "for ", "tea. "}) {
+      if (say(stream, piece).status != SX_STATUS_SUCCESS) {
+        ++failed;
+        EXPECT_FALSE(take_error_messages().empty()) << piece;
+      }
+    }
+    // The text held at a flush that cannot be spoken is dropped with its
+    // message; the flush speaks the rest.
+    if (flush_at_once) {
+      EXPECT_EQ(flush(stream).status, SX_STATUS_SUCCESS);
+    }
+    take_error_messages();
+    for (const char* piece : {"Then ", "we ", "walked ", "home."}) EXPECT_EQ(say(stream, piece).status, SX_STATUS_SUCCESS);
+    EXPECT_EQ(flush(stream).status, SX_STATUS_SUCCESS);
+    EXPECT_LE(failed, 1);
+    const sx_test::Words all = words.take_all();
+    ASSERT_GE(all.size(), rest.size());
+    EXPECT_EQ(sx_test::Words(all.end() - static_cast<std::ptrdiff_t>(rest.size()), all.end()), rest)
+        << sx_test::joined(all, " ");
+    sx_vesk_stream_close(stream);
+  }
 }
 
 TEST_F(Stream, MemoryStaysBoundedOnALongStream) {

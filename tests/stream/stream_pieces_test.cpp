@@ -379,11 +379,11 @@ TEST_F(StreamPieces, PlainTextIsHandedOnAsSoonAsItsPhraseEnds) {
       // A colon ending a line is a pause whatever the next line begins
       // with: it goes with its line ("）:\n" too, and a colon whose line
       // feed comes in the next piece); the line feed waits for the next
-      // line, whose blank lines it is read with. A list number after it
-      // waits for the word after it.
+      // line, whose blank lines it is read with, and goes with its first
+      // piece. A list number after it waits for the word after it.
       {"ja", {"それでは『楽しい』:\n", "・読む\n"}, {{"それでは", "、", "楽", "しい", "、", "、"}, {"。"}, {"読む"}}},
       {"ja", {"まず（確認）:\n", "- 確認\n"}, {{"まず", "、", "確認", "、", "、"}, {"。"}, {"確認"}}},
-      {"ja", {"考え:\n", "1) ", "カメラ ", "水\n"}, {{"考", "え", "、"}, {}, {}, {"。", "イチ", "、"}, {"カメラ", "水"}}},
+      {"ja", {"考え:\n", "1) ", "カメラ ", "水\n"}, {{"考", "え", "、"}, {}, {"。"}, {"イチ", "、"}, {"カメラ", "水"}}},
       {"ja", {"一緒に", "…", "確認", ":", "\n", "1"}, {{}, {"一緒"}, {"に"}, {"。"}, {"確認", "、"}, {}, {"。", "イチ"}}},
       // Dots or none before a sentence mark in brackets: the mark goes
       // with the piece that brings what closes it.

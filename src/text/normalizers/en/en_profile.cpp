@@ -67,7 +67,9 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
     case SX_NORM_EN_SEPARATOR:
       // A number, unit, day or month may still be followed by what it
       // counts, and a telephone number's group by its next group
-      // (555 123 4567).
+      // (555 123 4567); a number written whole with its marks
+      // (555-123-4567) ends at the space after it.
+      if (t->prev != nullptr && t->prev->type == SX_NORM_EN_PHONE_GROUP && t->prev->pieces_before > 0) return true;
       return !type_in(t->prev, {SX_TEXT_TOKEN_TYPE_CARDINAL, SX_NORM_EN_UNIT, SX_NORM_EN_DATE_DAY,
                                 SX_NORM_EN_DATE_MONTH, SX_NORM_EN_PHONE_GROUP});
     default:

@@ -1,0 +1,159 @@
+// A stream hands a phrase on as soon as nothing after it can change how it
+// reads, and holds nothing longer: a finished line goes with its line feed
+// whatever letters of the next word come in the same piece, an amount at a
+// line end and the line after it go on, a telephone number ends at the space
+// after it, a run of numbers goes on where its numbers read alike apart.
+// Each row is streamed in every usual cut against one-shot synthesis (words,
+// pauses and model ids), and in its own pieces against the words it must
+// have handed on after each call.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "stream/stream_words.h"
+#include "support/error_stack.h"
+#include "support/generated_engine.h"
+#include "sx_vesk.h"
+
+namespace {
+
+using sx_test::Words;
+
+struct Row {
+  const char* language;
+  // The text, its pieces parted by "|".
+  const char* pieces;
+  // The words and pauses handed on after each call and after the flush,
+  // counted from the start; empty: not checked.
+  std::vector<size_t> handed_on;
+};
+
+std::vector<std::string> pieces_of(const std::string& text) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (size_t at = text.find('|'); at != std::string::npos; at = text.find('|', start)) {
+    pieces.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+const std::vector<size_t> kLineFeedLatency = {1, 4, 5, 5, 7};
+
+const Row kRows[] = {
+    // Amounts with 万 or 億 at a line end, and a code after a number and a
+    // line feed: each line is handed on in the call that brings it.
+    {"ja", "料金：¥2万\n1. 予約は大切です。\n2. ホテルは大切です。", {19, 19}},
+    {"ja", "予算の目安：\n1. 宿泊：¥3万〜¥5万\n2. 食事：¥2万です。\n3. 次は大切です。", {30, 30}},
+    {"ja", "料金、¥1億\n\n・9時～18時。次は大切です。", {15, 15}},
+    {"ja", "項目7\nUSD 10です。はい！次は大切です。", {13, 13}},
+    // A finished line goes with its line feed and the first letters of the
+    // next word.
+    {"en", "Hi |We.\nE|vening |meeting.", kLineFeedLatency},
+    {"de", "Hi |We.\nE|vening |meeting.", kLineFeedLatency},
+    {"fr", "Hi |We.\nE|vening |meeting.", kLineFeedLatency},
+    {"es", "Hi |We.\nE|vening |meeting.", kLineFeedLatency},
+    {"it", "Hi |We.\nE|vening |meeting.", kLineFeedLatency},
+    {"pt", "Hi |We.\nE|vening |meeting.", kLineFeedLatency},
+    {"ko", "Hi |We.\nE|vening |meeting.", {}},
+    {"ja", "Hi |We.\nE|vening |meeting.", {}},
+    {"en", "Hi |We.\nOK |then.", {1, 5, 5, 7}},
+    // A closing single quote after an end mark.
+    {"en", "He |said |‘the |story |we.’\n\n1. |Open |it.", {1, 2, 3, 4, 9, 12, 12, 14}},
+    {"en", "He |said |‘really?’", {1, 2, 5, 5}},
+    // A telephone number written whole ends at the space after it.
+    {"en", "Call |555-123-4567 |today |please.", {1, 1, 14, 14, 16}},
+    // A run of numbers goes on two numbers behind where its numbers read
+    // alike apart; where the run reads as one number, it waits for its end.
+    {"en", "Zimmer |101 |102 |103 |104 |105 |106 |107 |und |so.", {1, 1, 1, 4, 7, 10, 13, 16, 16, 16, 25}},
+    {"de", "Zimmer |101 |102 |103 |104 |und |so.", {}},
+    {"it", "Zimmer |101 |102 |103 |104 |und |so.", {}},
+    // A scale after an amount reads with the currency after it, before a
+    // line feed too.
+    {"de", "Wir |zahlen |5 |Mio |€ |heute.", {1, 2, 2, 2, 3, 3, 7}},
+    {"it", "Abbiamo |2,5 |mln |€ |oggi.", {}},
+    {"en", "We |have |5.4 |bn |USD |today.", {}},
+    {"en", "Revenue: USD 1.2 million\nok", {}},
+    {"en", "A €3.8 thousand.\n2. Next.", {}},
+};
+
+class SettledPhrases : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
+    ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params_, 5), SX_STATUS_SUCCESS);
+  }
+  void TearDown() override {
+    for (auto& engine : engines_) sx_vesk_delete(engine.second);
+    sx_vesk_synthesize_params_delete(params_);
+  }
+  sx_vesk_t* engine(const std::string& language) {
+    for (auto& engine : engines_)
+      if (engine.first == language) return engine.second;
+    engines_.emplace_back(language, sx_test::generated_engine(language.c_str()));
+    return engines_.back().second;
+  }
+
+  std::vector<std::pair<std::string, sx_vesk_t*>> engines_;
+  sx_vesk_synthesize_params_t* params_ = nullptr;
+};
+
+TEST_F(SettledPhrases, HandedOnInTimeAndReadAsInOneCall) {
+  constexpr size_t kByteCuts = 24;
+  for (const Row& row : kRows) {
+    sx_vesk_t* e = engine(row.language);
+    ASSERT_NE(e, nullptr) << row.language;
+    const std::vector<std::string> pieces = pieces_of(row.pieces);
+    const std::string text = sx_test::joined(pieces, "");
+    sx_test::Reading whole;
+    ASSERT_TRUE(sx_test::one_shot_reading(e, params_, text, &whole))
+        << row.language << " " << text << ": " << ::testing::PrintToString(sx_test::take_error_messages());
+    const std::vector<sx_test::Difference> found =
+        sx_test::differences(e, params_, whole, sx_test::usual_cuts(text, kByteCuts));
+    for (size_t k = 0; k < found.size() && k < 3; ++k)
+      ADD_FAILURE() << sx_test::describe(row.language, found[k], whole);
+    if (row.handed_on.empty()) continue;
+    int failed = 0;
+    std::vector<size_t> counts;
+    size_t count = 0;
+    for (const Words& call : sx_test::streamed_words_per_call(e, params_, pieces, &failed)) {
+      count += call.size();
+      counts.push_back(count);
+    }
+    EXPECT_EQ(failed, 0) << row.language << " " << text;
+    EXPECT_EQ(counts, row.handed_on) << row.language << " \"" << sx_test::joined(pieces, "\" + \"") << "\"";
+  }
+}
+
+// A Japanese budget list past the character limit, a character a call: no
+// call fails, and every line is handed on before the next line ends.
+TEST_F(SettledPhrases, LongJapaneseListFedACharacterACallGoesOn) {
+  sx_vesk_t* e = engine("ja");
+  ASSERT_NE(e, nullptr);
+  int32_t limit = 0;
+  ASSERT_EQ(sx_vesk_max_character_limit(e, &limit), SX_STATUS_SUCCESS);
+  const std::vector<std::string> lines = {"予算の目安：\n", "1. 宿泊：¥3万〜¥5万\n", "2. 食事：¥2万\n",
+                                          "3. 交通：¥1万5千です。\n", "・観光は大切です。\n"};
+  std::string text;
+  size_t longest_line = 0;
+  for (int i = 0; text.size() < 1300 || text.size() <= static_cast<size_t>(limit) + 100; ++i) {
+    text += lines[static_cast<size_t>(i) % lines.size()];
+    longest_line = std::max(longest_line, sx_test::character_pieces(lines[static_cast<size_t>(i) % lines.size()]).size());
+  }
+  int failed = 0;
+  const std::vector<Words> calls =
+      sx_test::streamed_words_per_call(e, params_, sx_test::character_pieces(text), &failed);
+  EXPECT_EQ(failed, 0) << ::testing::PrintToString(sx_test::take_error_messages());
+  size_t silent = 0, longest_silence = 0;
+  for (size_t i = 0; i + 1 < calls.size(); ++i) {
+    silent = calls[i].empty() ? silent + 1 : 0;
+    longest_silence = std::max(longest_silence, silent);
+  }
+  EXPECT_LT(longest_silence, 2 * longest_line);
+}
+
+}  // namespace
