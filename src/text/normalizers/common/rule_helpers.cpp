@@ -566,6 +566,18 @@ sx_status_t join_upper(const sx_text_token_t* first, const sx_text_token_t* last
   return status;
 }
 
+bool same_abbreviation(const char* row, const char* joined) {
+  if (strcmp(row, joined) == 0) return true;
+  if (strchr(row, ' ') != NULL) return false;
+  size_t r = 0;
+  for (size_t j = 0; joined[j] != '\0'; ++j) {
+    if (joined[j] == ' ' && j > 0 && joined[j - 1] == '.') continue;
+    if (row[r] != joined[j]) return false;
+    ++r;
+  }
+  return row[r] == '\0';
+}
+
 sx_text_token_t* whole_word_start(sx_text_token_t* token) {
   if (token->pieces_after != 0) return NULL;
   sx_text_token_t* first = token;

@@ -35,6 +35,11 @@ static size_t es_ordinal_suffix(const char* text, size_t length, int32_t* gender
     return 2;
   }
   if (length < 3 || !is_digit(text[length - 3])) return 0;
+  /* The ordinal indicators: º masculine, ª feminine. */
+  if (strcmp(text + length - 2, "º") == 0 || strcmp(text + length - 2, "ª") == 0) {
+    *gender = text[length - 1] == '\xAA' ? SX_TEXT_GENDER_FEMININE : SX_TEXT_GENDER_MASCULINE;
+    return 2;
+  }
   char letter = text[length - 2], ending = text[length - 1];
   if (ending != 'O' && ending != 'A') return 0;
   int d = text[length - 3] - '0';
@@ -255,6 +260,8 @@ const sx_norm_language_t sx_norm_es_settings = {
             .own_codes = kOwnCodes,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
+    .multiplier_word = "VECES",
+    .round_the_clock_word = NULL,
 };
 
 /* ---- Entries ---- */

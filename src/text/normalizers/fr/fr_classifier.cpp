@@ -510,6 +510,8 @@ sx_status_t sx_norm_fr_rule_decimal(const sx_norm_classifier_t* classifier,
 sx_status_t sx_norm_fr_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 4.0f)) return SX_STATUS_SUCCESS;
+  /* An ordinal's indicator is no unit (1º). */
+  if (token->type == SX_NORM_FR_ORDINAL || token->type == SX_NORM_FR_NEGATIVE_ORDINAL) return SX_STATUS_SUCCESS;
   int32_t count = list->count;
   sx_status_t status = sx_norm_rule_units(classifier, token, list);
   if (status != SX_STATUS_SUCCESS) return status;
@@ -606,7 +608,7 @@ static sx_status_t abbreviation_row(const sx_norm_romance_t* romance, const char
     strcpy(folded, entry);
     sx_status_t status = sx_text_upper_inplace(folded);
     if (status != SX_STATUS_SUCCESS) return status;
-    if (strcmp(folded, joined) == 0) {
+    if (same_abbreviation(folded, joined)) {
       *row = i;
       return SX_STATUS_SUCCESS;
     }
@@ -704,11 +706,14 @@ static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
   }
   sx_status_t status = join_upper(first, token, joined, kLongestAbbreviation, &fits);
   if (status != SX_STATUS_SUCCESS || !fits) return status;
-  status = abbreviation_row(romance, joined, dotted, &row);
-  if (status != SX_STATUS_SUCCESS) return status;
-  if (row < 0) {
-    return dotted ? classify_spaced_abbreviation(romance, first, token, joined, list) : status;
+  if (dotted) {
+    /* A row written with a space, or in two dotted parts (p. ej.), before a
+     * row that the last part alone is (ej.). */
+    status = classify_spaced_abbreviation(romance, first, token, joined, list);
+    if (status != SX_STATUS_SUCCESS || token->type == SX_NORM_FR_ABBREVIATION) return status;
   }
+  status = abbreviation_row(romance, joined, dotted, &row);
+  if (status != SX_STATUS_SUCCESS || row < 0) return status;
   return merge_abbreviation(list, first, token, joined, row);
 }
 

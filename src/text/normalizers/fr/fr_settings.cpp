@@ -216,6 +216,8 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .own_codes = NULL,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
+    .multiplier_word = "FOIS",
+    .round_the_clock_word = "SUR",
 };
 
 sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,

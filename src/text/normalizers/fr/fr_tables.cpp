@@ -96,16 +96,19 @@ const char* const sx_norm_fr_symbol_words[] = {
     "MILLIMÈTRE CARRÉ", "MILLIMÈTRE CUBE", "KILOMÈTRE CARRÉ", "KILOMÈTRE CUBE",
     "DÉCIMÈTRE CARRÉ", "DÉCIMÈTRE CUBE", "PIED CARRÉ", "PIED CUBE", "YARD CARRÉ", "YARD CUBE",
     "MILLE CARRÉ", "MILLE CUBE", "KILOBITS PAR SECONDE", "MÉGABITS PAR SECONDE", "MÉGAHERTZ",
-    "GIGAHERTZ", "TOURS PAR MINUTE", "KILOCALORIE", "PLUS", "ÉGAL", "BARRE OBLIQUE", "DIÈSE",
+    "GIGAHERTZ", "TOURS PAR MINUTE", "KILOCALORIE", ",", ",", ",", ",", "PAR",
+    "PARAGRAPHES", "PARAGRAPHE", "PLUS", "ÉGAL", "BARRE OBLIQUE", "DIÈSE",
     "CROCHET OUVRANT", "CROCHET FERMANT", ",", ",", ",", ".", "\"", "\""};
-static_assert(COUNT(sx_norm_fr_symbol_words) == 49, "fr symbol words");
+static_assert(COUNT(sx_norm_fr_symbol_words) == 56, "fr symbol words");
 
 const bool sx_norm_fr_symbol_punctuation[] = {
     false, false, false, true,  false, true,  true,  true,  true,  false, false, false, false,
     false, false, false, false, false, false, false, false, false, false, false, false, false,
-    false, false, false, false, false, false, false, false, false, false, false, false, false,
+    false, false, false, false, false, false, false, false, false, false, false,
+    true,  true,  true,  true,  false, false, false, /* arrows, × § */
+    false, false,
     false, false, false, false, true,  true,  true,  true,  true,  true};
-static_assert(COUNT(sx_norm_fr_symbol_punctuation) == 49, "fr symbol flags");
+static_assert(COUNT(sx_norm_fr_symbol_punctuation) == 56, "fr symbol flags");
 
 /* The eight lengths in five rows each: W, W2, W², W3, W³. */
 #define FR_LENGTHS(S, C2, C3)                                                                    \
