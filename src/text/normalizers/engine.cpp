@@ -1,6 +1,5 @@
 #include "text/normalizers/engine.h"
 
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -269,38 +268,15 @@ bool multiplier_shape(const sx_text_token_t* token) {
   return next == NULL || token->space_follows || next->kind == SX_TEXT_TOKEN_KIND_SYMBOL;
 }
 
-/* Replaces `*token` by the words of `text` (parted by spaces), pieces of
- * its written word; `*token` becomes the last of them. */
-sx_status_t replace_by_words(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
-                             sx_text_token_t** token, const char* text) {
-  sx_text_token_list_t* pieces = NULL;
-  sx_status_t status = sx_text_tokenizer_tokenize(classifier->context->tokenizer, text, ' ', 0, 0, 0, 0, &pieces);
-  if (status == SX_STATUS_SUCCESS && (pieces == NULL || pieces->count == 0)) status = SX_STATUS_INVALID_ARGUMENT;
-  if (status == SX_STATUS_SUCCESS) status = prepare_pieces(classifier->settings, *token, pieces);
-  const int32_t count = pieces != NULL ? pieces->count : 0;
-  if (status == SX_STATUS_SUCCESS) status = sx_text_token_list_replace(list, token, pieces);
-  sx_text_token_list_free(pieces);
-  for (int32_t i = 1; status == SX_STATUS_SUCCESS && i < count; ++i) *token = (*token)->next;
-  return status;
-}
-
-/* Shapes read before any rule reads their numbers: the "x" of a multiplier
- * (10x, 2,5x) is cut off and reads as the language's word; "24/7" reads as
- * said, two numbers (with the language's word between them). `*token`
- * becomes the last token of the shape. */
-sx_status_t read_fixed_shape(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
-                             sx_text_token_t** token) {
+/* The "x" of a multiplier (10x, 2,5x) is cut off before any rule reads the
+ * number, and reads as the language's word; `*token` becomes the "x". */
+sx_status_t read_multiplier(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
+                            sx_text_token_t** token) {
   const sx_norm_language_t* settings = classifier->settings;
   sx_text_token_t* t = *token;
-  if (t->type != SX_TEXT_TOKEN_TYPE_NONE) return SX_STATUS_SUCCESS;
-  if (strcmp(t->text, "24/7") == 0 &&
-      (t->next == NULL || t->space_follows || t->next->kind == SX_TEXT_TOKEN_KIND_SYMBOL)) {
-    const char* between = settings->round_the_clock_word;
-    char said[64];
-    snprintf(said, sizeof said, "24 %s%s7", between != NULL ? between : "", between != NULL ? " " : "");
-    return replace_by_words(classifier, list, token, said);
+  if (t->type != SX_TEXT_TOKEN_TYPE_NONE || settings->multiplier_word == NULL || !multiplier_shape(t)) {
+    return SX_STATUS_SUCCESS;
   }
-  if (settings->multiplier_word == NULL || !multiplier_shape(t)) return SX_STATUS_SUCCESS;
   sx_status_t status = sx_text_token_split((int32_t)strlen(t->text) - 1, t, list);
   if (status != SX_STATUS_SUCCESS) return status;
   sx_text_token_t* sign = t->next;
@@ -312,16 +288,13 @@ sx_status_t read_fixed_shape(const sx_norm_classifier_t* classifier, sx_text_tok
   return SX_STATUS_SUCCESS;
 }
 
-/* read_fixed_shape on `count` tokens from `*first` on; `*first` becomes
- * the first token of what the first one was read as. */
-sx_status_t read_fixed_shapes(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
-                              sx_text_token_t** first, int32_t count) {
-  sx_text_token_t* token = *first;
+/* read_multiplier on `count` tokens from `first` on. */
+sx_status_t read_multipliers(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
+                             sx_text_token_t* first, int32_t count) {
+  sx_text_token_t* token = first;
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
-    sx_text_token_t* before = token->prev;
-    sx_status_t status = read_fixed_shape(classifier, list, &token);
+    sx_status_t status = read_multiplier(classifier, list, &token);
     if (status != SX_STATUS_SUCCESS) return status;
-    if (i == 0) *first = before != NULL ? before->next : list->head;
   }
   return SX_STATUS_SUCCESS;
 }
@@ -368,8 +341,8 @@ sx_status_t split_token(const sx_norm_classifier_t* classifier, sx_text_token_li
   const int32_t count = pieces->count;
   if (status == SX_STATUS_SUCCESS) status = sx_text_token_list_replace(list, token, pieces);
   sx_text_token_list_free(pieces);
-  /* The pieces may hold a multiplier or "24/7" ("(10x"). */
-  if (status == SX_STATUS_SUCCESS) status = read_fixed_shapes(classifier, list, token, count);
+  /* The pieces may hold a multiplier ("(10x"). */
+  if (status == SX_STATUS_SUCCESS) status = read_multipliers(classifier, list, *token, count);
   if (status != SX_STATUS_SUCCESS) return status;
   *replaced = true;
   return SX_STATUS_SUCCESS;
@@ -556,7 +529,7 @@ sx_status_t sx_norm_classify(const sx_norm_language_t* settings,
   const sx_norm_entry_tags_t* tags = &settings->tags;
   sx_text_token_t* from = list->head;
   for (int32_t i = 0; from != NULL && i < start; ++i) from = from->next;
-  sx_status_t cut = read_fixed_shapes(&classifier, list, &from, list->count);
+  sx_status_t cut = read_multipliers(&classifier, list, from, list->count);
   if (cut != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("b6de893");
     SX_PUSH_TAG(tags->passes);

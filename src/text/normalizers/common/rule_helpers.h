@@ -83,6 +83,10 @@ bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* 
                            bool year_first_any_lead);
 
 
+/* Whether `next` is a "+" that ends its written word (10,000+ users,
+ * 1.000+.): the number before it is written whole. */
+bool plus_ends_word(const sx_text_token_t* next);
+
 /* ---- Abbreviations ---- */
 
 /* The texts first..last joined and upper-cased into `joined` (room for

@@ -88,7 +88,7 @@ static sx_status_t money_group_end(const sx_text_token_t* token, bool* end) {
 }
 
 static sx_status_t number_group_end(const sx_text_token_t* token, bool* end) {
-  *end = amount_ends(token) || punctuation_end(token->next);
+  *end = amount_ends(token) || punctuation_end(token->next) || plus_ends_word(token->next);
   return SX_STATUS_SUCCESS;
 }
 
@@ -110,6 +110,7 @@ const sx_norm_romance_t sx_norm_es_romance = {
     .month_word_count = SX_NORM_ES_MONTH_COUNT,
     .abbreviations = sx_norm_es_abbreviations,
     .abbreviation_count = SX_NORM_ES_ABBREVIATION_COUNT,
+    .number_sign_row = 48, /* N. */
     .ordinal_suffix = es_ordinal_suffix,
     .number_group_end = number_group_end,
     .money_group_end = money_group_end,

@@ -28,8 +28,9 @@ const char* const sx_norm_fr_abbreviations[] = {
     "DR.",  "PROF.", "REV.", "LTD.", "INC.", "CO.",   "CORP.", "GOVT.", "UNIV.", "DEPT.",
     "AVE.", "ST.",  "RD.",  "BLVD.", "APT.", "BLDG.", "HRS.", "MIN.", "VIZ.",    "APPROX.",
     "ABBR.", "INST.", "VS.", "P.S.", "FIG.", "AL.",   "PP.",  "CH.",  "ED.",     "REP.",
-    "SEN.", "GOV.", "PRES.", "GEN.", "JR.",  "SR.",   "LT.",  "No."};
-static_assert(COUNT(sx_norm_fr_abbreviations) == 48, "fr abbreviations");
+    "SEN.", "GOV.", "PRES.", "GEN.", "JR.",  "SR.",   "LT.",  "No.",
+    "P.EX."};
+static_assert(COUNT(sx_norm_fr_abbreviations) == 49, "fr abbreviations");
 
 const char* const sx_norm_fr_abbreviation_words[] = {
     "PAR EXEMPLE", "C'EST-À-DIRE", "ET CETERA", "ENTRE AUTRES", "MONSIEUR", "MONSIEUR",
@@ -38,8 +39,9 @@ const char* const sx_norm_fr_abbreviation_words[] = {
     "DÉPARTEMENT", "AVENUE", "RUE", "ROAD", "BOULEVARD", "APPARTEMENT", "BÂTIMENT", "HEURES",
     "MINUTES", "VIDELICET", "APPROXIMATIVEMENT", "ABRÉVIATION", "INSTITUT", "CONTRE", "P S",
     "FIGURE", "AL", "PAGES", "CHAPITRE", "ÉDITION", "REPRÉSENTANT", "SÉNATEUR", "GOUVERNEUR",
-    "PRÉSIDENT", "GÉNÉRAL", "JUNIOR", "SENIOR", "LIEUTENANT", "NUMÉRO"};
-static_assert(COUNT(sx_norm_fr_abbreviation_words) == 48, "fr abbreviation words");
+    "PRÉSIDENT", "GÉNÉRAL", "JUNIOR", "SENIOR", "LIEUTENANT", "NUMÉRO",
+    "PAR EXEMPLE"};
+static_assert(COUNT(sx_norm_fr_abbreviation_words) == 49, "fr abbreviation words");
 
 const char* const sx_norm_fr_small_numbers[] = {
     "",      "UN",       "DEUX",   "TROIS",  "QUATRE", "CINQ",     "SIX",      "SEPT",
