@@ -94,7 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"(Dez de 2030", nullptr},
                                    {"Custa [R$ 10] hoje.", nullptr},
                                    {"Frutas (p. ex. maçãs) aqui.", "FRUTAS , POR EXEMPLO MAÇÃS , AQUI ."},
-                                   {"Frutas “por ex. peras” aqui.", nullptr},
                                    {"Veja (§ 5) e “10x melhor”.", nullptr}}},
         sx_test::LanguageReadings{"ko",
                                   {{"A (₩ 5,000) b.", nullptr},

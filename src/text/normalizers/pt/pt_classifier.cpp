@@ -381,7 +381,7 @@ static sx_text_token_t* written_run_start(sx_text_token_t* token) {
 }
 
 /* The row of the two written runs before `token` joined by one space, read
- * in one (p. ex., por ex.), else -1; *start is the first token of the two. */
+ * in one (p. ex.), else -1; *start is the first token of the two. */
 static sx_status_t two_run_row(sx_text_token_t* first, sx_text_token_t* token, sx_text_token_t** start,
                                int32_t* row) {
   *row = -1;
@@ -395,13 +395,11 @@ static sx_status_t two_run_row(sx_text_token_t* first, sx_text_token_t* token, s
   bool fits = false;
   sx_status_t status = join_upper(*start, token, joined, sizeof(joined) - 1, &fits);
   if (status != SX_STATUS_SUCCESS || !fits) return status;
+  /* Only the rows whose first word the stream waits on (reads_on). */
   for (int32_t i = 0; i < SX_NORM_PT_ABBREVIATION_COUNT; ++i) {
-    if (strchr(sx_norm_pt_abbreviations[i], '.') != strrchr(sx_norm_pt_abbreviations[i], '.') ||
-        strchr(sx_norm_pt_abbreviations[i], ' ') != NULL) {
-      if (same_abbreviation(sx_norm_pt_abbreviations[i], joined)) {
-        *row = i;
-        break;
-      }
+    if (strncmp(sx_norm_pt_abbreviations[i], "P.", 2) == 0 && same_abbreviation(sx_norm_pt_abbreviations[i], joined)) {
+      *row = i;
+      break;
     }
   }
   return SX_STATUS_SUCCESS;
@@ -409,8 +407,8 @@ static sx_status_t two_run_row(sx_text_token_t* first, sx_text_token_t* token, s
 
 static sx_status_t classify_abbreviation(sx_text_token_t* token, sx_text_token_list_t* list) {
   /* From the first token after the last space or line break, past leading
-   * symbols and apostrophes, to the "."; a row of two runs before the row
-   * of the last alone. */
+   * symbols and apostrophes, to the "."; a row of two runs (p. ex.) before
+   * the row of the last alone. */
   sx_text_token_t* first = written_run_start(token);
   sx_text_token_t* start = first;
   int32_t two_runs = -1;

@@ -47,7 +47,7 @@ const char* const sx_norm_pt_abbreviations[] = {
     "LDA.",  "S.A.", "CIA.",  "GOV.", "UNIV.", "DEP.", "ADM.",  "AV.",   "R.",     "BL.",
     "APT.",  "AND.", "COND.", "CX.",  "DIR.",  "ESQ.", "LG.",   "LJ.",   "PÇ.",    "QD.",
     "TRAV.", "PÁG.", "PG.",   "CAP.", "VOL.",  "VOLS.", "TEL.", "REF.",  "BLVD.",  "E.G.",
-    "ENG.",  "ENGA.", "P.EX.", "POR EX."};
+    "ENG.",  "ENGA.", "P.EX."};
 const char* const sx_norm_pt_abbreviation_words[] = {
     "POR EXEMPLO", "ET CETERA", "SENHOR", "SENHORA", "SENHORAS", "DOUTOR", "DOUTORA",
     "PROFESSOR", "PROFESSORA", "REVERENDO", "LIMITADA", "SOCIEDADE ANÔNIMA", "COMPANHIA",
@@ -55,7 +55,7 @@ const char* const sx_norm_pt_abbreviation_words[] = {
     "APARTAMENTO", "ANDAR", "CONDOMÍNIO", "CAIXA", "DIREITA", "ESQUERDA", "LARGO", "LOJA",
     "PRAÇA", "QUADRA", "TRAVESSA", "PÁGINA", "PÁGINA", "CAPÍTULO", "VOLUME", "VOLUMES",
     "TELEFONE", "REFERÊNCIA", "BOULEVARD", "POR EXEMPLO", "ENGENHEIRO", "ENGENHEIRA",
-    "POR EXEMPLO", "POR EXEMPLO"};
+    "POR EXEMPLO"};
 static_assert(SX_ROWS(sx_norm_pt_abbreviations) == SX_NORM_PT_ABBREVIATION_COUNT, "pt abbreviations");
 static_assert(SX_ROWS(sx_norm_pt_abbreviation_words) == SX_NORM_PT_ABBREVIATION_COUNT,
               "pt abbreviation words");
