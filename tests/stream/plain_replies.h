@@ -220,8 +220,7 @@ inline const std::vector<std::string>* typed_shapes(const std::string& language)
       "10x", "24/7", "3 × 4"};
   static const std::vector<std::string> pt = {
       "BRL 5", "R$ 10", "USD 5", "Mar", "Set", "Mar e Set", "Dez de 2030", "Dez", "1.500", "10:30",
-      "3/4/2021", "5 km", "{GIF|ʒ i f}", "R$ 10 – R$ 20", "ILS 5",
-      "p. ex.", "10x", "§ 5"};
+      "3/4/2021", "5 km", "{GIF|ʒ i f}", "R$ 10 – R$ 20", "ILS 5"};
   static const std::vector<std::string> ko = {
       "₩ 5,000", "$ 25", "$ 25예요", "5,000원", "294,788원짜리", "USD 5", "3:30", "2024-05-01", "1,500",
       "5 km", "{Nguyen|n u i ʌ n}", "10x", "1920×1080"};

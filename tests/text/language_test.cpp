@@ -93,8 +93,8 @@ TEST_F(Language, TableSpotChecks) {
   EXPECT_STREQ(sx_norm_es_unit_abbreviations[54], "DL");
   EXPECT_STREQ(sx_norm_pt_unit_abbreviations[55], "SEG");
   EXPECT_STREQ(sx_norm_en_unit_abbreviations[92], "MPH");
-  EXPECT_STREQ(sx_norm_ko_symbols[43], "ㆍ");
-  EXPECT_STREQ(sx_norm_ja_symbols[46], "°C");
+  EXPECT_STREQ(sx_norm_ko_symbols[50], "ㆍ");
+  EXPECT_STREQ(sx_norm_ja_symbols[51], "°C");
   // The composition table is sorted, as its binary search needs.
   for (int i = 1; i < SX_TEXT_MARK_COMPOSITION_COUNT; ++i) {
     EXPECT_LT(sx_text_mark_compositions[i - 1].key, sx_text_mark_compositions[i].key);

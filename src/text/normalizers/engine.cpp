@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "text/char_trie.h"
+#include "text/language.h"
 #include "text/normalizer_helpers.h"
 #include "text/normalizers/buffer.h"
 #include "text/strings.h"
@@ -256,8 +257,9 @@ sx_status_t prepare_pieces(const sx_norm_language_t* settings, const sx_text_tok
 }
 
 /* Whether the token is digits and then one "x" or "X", the last piece of
- * its written word (a space, a mark or the end after it). */
-bool multiplier_shape(const sx_text_token_t* token) {
+ * its written word (a space, a mark or the end after it), with no word
+ * character right before it (x10, 개1x are no multipliers). */
+bool multiplier_shape(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   const char* text = token->text;
   size_t n = strlen(text);
   if (n < 2 || (text[n - 1] != 'x' && text[n - 1] != 'X')) return false;
@@ -265,7 +267,18 @@ bool multiplier_shape(const sx_text_token_t* token) {
     if (text[i] < '0' || text[i] > '9') return false;
   }
   const sx_text_token_t* next = token->next;
-  return next == NULL || token->space_follows || next->kind == SX_TEXT_TOKEN_KIND_SYMBOL;
+  if (!(next == NULL || token->space_follows || next->kind == SX_TEXT_TOKEN_KIND_SYMBOL)) return false;
+  const sx_text_token_t* prev = token->prev;
+  if (prev == NULL || (prev->space_follows && token->pieces_before == 0) || prev->text[0] == '\0') return true;
+  size_t last = strlen(prev->text) - 1;
+  while (last > 0 && ((unsigned char)prev->text[last] & 0xC0) == 0x80) --last;
+  char character[8] = {0};
+  const size_t length = strlen(prev->text + last);
+  if (length >= sizeof(character)) return false;
+  memcpy(character, prev->text + last, length);
+  int word = 0;
+  if (sx_text_is_word_character(settings->language, character, &word) != SX_STATUS_SUCCESS) return false;
+  return word == 0;
 }
 
 /* The "x" of a multiplier (10x, 2,5x) is cut off before any rule reads the
@@ -274,7 +287,7 @@ sx_status_t read_multiplier(const sx_norm_classifier_t* classifier, sx_text_toke
                             sx_text_token_t** token) {
   const sx_norm_language_t* settings = classifier->settings;
   sx_text_token_t* t = *token;
-  if (t->type != SX_TEXT_TOKEN_TYPE_NONE || settings->multiplier_word == NULL || !multiplier_shape(t)) {
+  if (t->type != SX_TEXT_TOKEN_TYPE_NONE || settings->multiplier_word == NULL || !multiplier_shape(settings, t)) {
     return SX_STATUS_SUCCESS;
   }
   sx_status_t status = sx_text_token_split((int32_t)strlen(t->text) - 1, t, list);

@@ -244,7 +244,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .own_codes = NULL,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
-    .multiplier_word = "倍",
+    .multiplier_word = "バイ",
     .round_the_clock_word = NULL,
 };
 
