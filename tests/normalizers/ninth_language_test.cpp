@@ -130,6 +130,8 @@ const sx_norm_language_t kSettings = {
     .domain_spelled_count = 0,
     .language_data = nullptr,
     .money = {},
+    .multiplier_word = nullptr,
+    .round_the_clock_word = nullptr,
 };
 
 sx_status_t classify(const sx_text_classifier_context_t* context, sx_text_token_list_t* list, int32_t start,

@@ -104,6 +104,8 @@ const sx_norm_language_t kLanguage = {
     .domain_spelled_count = 0,
     .language_data = nullptr,
     .money = {},
+    .multiplier_word = nullptr,
+    .round_the_clock_word = nullptr,
 };
 
 class RuleEngine : public ::testing::Test {

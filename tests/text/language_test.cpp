@@ -56,14 +56,14 @@ TEST_F(Language, TableSpotChecks) {
     int32_t rules;
     uint32_t unit_rule;
   } cases[] = {
-      {SX_TEXT_LANGUAGE_EN, 113, "…", 86, "$", 98, "NM", 44, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_DE, 120, "ẞ", 64, "ß", 92, "EL", 43, "@", 19, 9},
-      {SX_TEXT_LANGUAGE_FR, 152, "…", 95, "Œ", 102, "RAD", 49, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_ES, 143, "…", 117, "ð", 93, "RAD", 47, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_IT, 135, "…", 115, "ʒ", 92, "RAD", 45, "°C", 20, 10},
-      {SX_TEXT_LANGUAGE_PT, 142, "…", 60, "z", 92, "mAh", 48, "@", 20, 9},
-      {SX_TEXT_LANGUAGE_KO, 171, "…", 22, "-", 92, "RAD", 48, "@", 17, 8},
-      {SX_TEXT_LANGUAGE_JA, 206, "…", 166, "’", 99, "CC", 78, "'", 18, 8},
+      {SX_TEXT_LANGUAGE_EN, 118, "§", 86, "$", 98, "NM", 51, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_DE, 125, "§", 64, "ß", 92, "EL", 50, "@", 19, 9},
+      {SX_TEXT_LANGUAGE_FR, 157, "§", 95, "Œ", 102, "RAD", 56, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_ES, 149, "ª", 117, "ð", 93, "RAD", 54, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_IT, 140, "§", 115, "ʒ", 92, "RAD", 52, "°C", 20, 10},
+      {SX_TEXT_LANGUAGE_PT, 147, "§", 60, "z", 92, "mAh", 55, "@", 20, 9},
+      {SX_TEXT_LANGUAGE_KO, 176, "§", 22, "-", 92, "RAD", 55, "@", 17, 8},
+      {SX_TEXT_LANGUAGE_JA, 210, "×", 166, "’", 99, "CC", 83, "'", 18, 8},
   };
   for (const auto& c : cases) {
     const sx_text_language_tables_t* t = sx_text_language_tables(c.language);
@@ -93,8 +93,8 @@ TEST_F(Language, TableSpotChecks) {
   EXPECT_STREQ(sx_norm_es_unit_abbreviations[54], "DL");
   EXPECT_STREQ(sx_norm_pt_unit_abbreviations[55], "SEG");
   EXPECT_STREQ(sx_norm_en_unit_abbreviations[92], "MPH");
-  EXPECT_STREQ(sx_norm_ko_symbols[43], "ㆍ");
-  EXPECT_STREQ(sx_norm_ja_symbols[46], "°C");
+  EXPECT_STREQ(sx_norm_ko_symbols[50], "ㆍ");
+  EXPECT_STREQ(sx_norm_ja_symbols[51], "°C");
   // The composition table is sorted, as its binary search needs.
   for (int i = 1; i < SX_TEXT_MARK_COMPOSITION_COUNT; ++i) {
     EXPECT_LT(sx_text_mark_compositions[i - 1].key, sx_text_mark_compositions[i].key);

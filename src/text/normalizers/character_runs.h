@@ -22,6 +22,9 @@
 #define SX_RUN_CURRENCY "$", "€", "¥", "₪", "£", "₩", "₺", "₱", "₽", "฿", "₴", "₹", "¢"
 /* 11 dashes, curly quotes, the fraction slash and the ellipsis. */
 #define SX_RUN_DASHES "−", "–", "‒", "—", "―", "’", "‘", "”", "“", "⁄", "…"
+/* Arrows (">" for "->" and "=>"), the multiplication sign and the section
+ * sign. */
+#define SX_RUN_ARROWS_SIGNS "→", "⇒", ">", "×", "§"
 
 /* ---- Unit abbreviations: the 92-row base list in chunks ---- */
 #define SX_UNITS_DEGREES "°", "º", "°C", "ºC", "°F", "ºF"
@@ -46,7 +49,9 @@
   "M²", "M³", "CM²", "CM³", "MM²", "MM³", "KM²", "KM³", "DM²", "DM³", "FT²", "FT³", "YD²", "YD³", \
       "MI²", "MI³"
 #define SX_SYMBOLS_RATES "KBPS", "MBPS", "MHZ", "GHZ", "RPM", "KCAL"
-#define SX_SYMBOLS_OPERATORS "+", "=", "/"
+/* The arrows come first so that "=>" is matched before "=", and "§§"
+ * before "§". */
+#define SX_SYMBOLS_OPERATORS "→", "⇒", "->", "=>", "×", "§§", "§", "+", "=", "/"
 #define SX_SYMBOLS_QUOTES "…", "”", "“"
 
 /* ---- Punctuation ---- */

@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "text/char_trie.h"
+#include "text/language.h"
 #include "text/normalizer_helpers.h"
 #include "text/normalizers/buffer.h"
 #include "text/strings.h"
@@ -255,6 +256,62 @@ sx_status_t prepare_pieces(const sx_norm_language_t* settings, const sx_text_tok
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether the token is digits and then one "x" or "X", the last piece of
+ * its written word (a space, a mark or the end after it), with no word
+ * character right before it (x10, 개1x are no multipliers). */
+bool multiplier_shape(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const char* text = token->text;
+  size_t n = strlen(text);
+  if (n < 2 || (text[n - 1] != 'x' && text[n - 1] != 'X')) return false;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  const sx_text_token_t* next = token->next;
+  if (!(next == NULL || token->space_follows || next->kind == SX_TEXT_TOKEN_KIND_SYMBOL)) return false;
+  const sx_text_token_t* prev = token->prev;
+  if (prev == NULL || (prev->space_follows && token->pieces_before == 0) || prev->text[0] == '\0') return true;
+  size_t last = strlen(prev->text) - 1;
+  while (last > 0 && ((unsigned char)prev->text[last] & 0xC0) == 0x80) --last;
+  char character[8] = {0};
+  const size_t length = strlen(prev->text + last);
+  if (length >= sizeof(character)) return false;
+  memcpy(character, prev->text + last, length);
+  int word = 0;
+  if (sx_text_is_word_character(settings->language, character, &word) != SX_STATUS_SUCCESS) return false;
+  return word == 0;
+}
+
+/* The "x" of a multiplier (10x, 2,5x) is cut off before any rule reads the
+ * number, and reads as the language's word; `*token` becomes the "x". */
+sx_status_t read_multiplier(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
+                            sx_text_token_t** token) {
+  const sx_norm_language_t* settings = classifier->settings;
+  sx_text_token_t* t = *token;
+  if (t->type != SX_TEXT_TOKEN_TYPE_NONE || settings->multiplier_word == NULL || !multiplier_shape(settings, t)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_status_t status = sx_text_token_split((int32_t)strlen(t->text) - 1, t, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  sx_text_token_t* sign = t->next;
+  char* word = sx_text_strdup(settings->multiplier_word);
+  if (word == NULL) return sx_text_report_out_of_memory();
+  free(sign->text);
+  sign->text = word;
+  *token = sign;
+  return SX_STATUS_SUCCESS;
+}
+
+/* read_multiplier on `count` tokens from `first` on. */
+sx_status_t read_multipliers(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
+                             sx_text_token_t* first, int32_t count) {
+  sx_text_token_t* token = first;
+  for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
+    sx_status_t status = read_multiplier(classifier, list, &token);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
 /* The split step for a token no rule typed. `*token` becomes the first
  * piece when the token was replaced (`*replaced` set). */
 sx_status_t split_token(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
@@ -294,8 +351,11 @@ sx_status_t split_token(const sx_norm_classifier_t* classifier, sx_text_token_li
     return SX_STATUS_SUCCESS;
   }
   status = prepare_pieces(settings, *token, pieces);
+  const int32_t count = pieces->count;
   if (status == SX_STATUS_SUCCESS) status = sx_text_token_list_replace(list, token, pieces);
   sx_text_token_list_free(pieces);
+  /* The pieces may hold a multiplier ("(10x"). */
+  if (status == SX_STATUS_SUCCESS) status = read_multipliers(classifier, list, *token, count);
   if (status != SX_STATUS_SUCCESS) return status;
   *replaced = true;
   return SX_STATUS_SUCCESS;
@@ -480,6 +540,14 @@ sx_status_t sx_norm_classify(const sx_norm_language_t* settings,
                              sx_text_token_list_t* list, int32_t start, bool split) {
   const sx_norm_classifier_t classifier = {settings, context};
   const sx_norm_entry_tags_t* tags = &settings->tags;
+  sx_text_token_t* from = list->head;
+  for (int32_t i = 0; from != NULL && i < start; ++i) from = from->next;
+  sx_status_t cut = read_multipliers(&classifier, list, from, list->count);
+  if (cut != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("b6de893");
+    SX_PUSH_TAG(tags->passes);
+    return cut;
+  }
   int32_t position = 0;
   sx_text_token_t* token = list->head;
   while (token != NULL) {

@@ -254,6 +254,12 @@ struct sx_norm_language_t {
 
   /* The facts of the shared money steps. */
   sx_norm_money_t money;
+
+  /* The word of an "x" glued after a number that ends its word (10x, 2,5x:
+   * TIMES, MAL), or NULL: the "x" is cut off and read as this word. */
+  const char* multiplier_word;
+  /* The word between the numbers of "24/7" (SUR), or NULL for none. */
+  const char* round_the_clock_word;
 };
 
 /* Class of a token's current type; types outside the table count as

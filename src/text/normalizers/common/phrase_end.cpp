@@ -91,6 +91,12 @@ bool starts_spaced_abbreviation(const char* const* abbreviations, int32_t count,
     const char* row = abbreviations[i];
     if (strncmp(row, upper, length) != 0) continue;
     if (row[length] == ' ' || (row[length] == '.' && row[length + 1] == ' ')) return true;
+    /* A row in dotted parts (U.A., P.EJ.) that the text writes with a
+     * space after the word's full stop (u. a.). */
+    if (row[length] == '.' && row[length + 1] != '\0' && row[length + 1] != ' ' && word->next != nullptr &&
+        is(word->next, ".")) {
+      return true;
+    }
   }
   return false;
 }

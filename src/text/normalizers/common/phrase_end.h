@@ -76,7 +76,9 @@ bool symbol_ends(const token_t* t, const sx_norm_rule_set_t* rules, uint32_t par
 
 /* Whether the word, upper-cased, is the first word of a row of
  * `abbreviations` written with a space, right after the word (ET AL.) or
- * after its full stop (Z. B.): a rule reads it with the words after it. */
+ * after its full stop (Z. B.), or the first part of a row in dotted parts
+ * (U.A.) when its full stop follows it (u. a.): a rule reads it with the
+ * words after it. */
 bool starts_spaced_abbreviation(const char* const* abbreviations, int32_t count, const token_t* word);
 
 /* Whether the word is a Roman numeral from I to XXXIX (`lone_i`: I too):

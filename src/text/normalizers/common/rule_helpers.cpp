@@ -836,6 +836,25 @@ sx_status_t join_upper(const sx_text_token_t* first, const sx_text_token_t* last
   return status;
 }
 
+bool plus_ends_word(const sx_text_token_t* next) {
+  if (next == NULL || strcmp(next->text, "+") != 0) return false;
+  const sx_text_token_t* after = next->next;
+  return next->space_follows || after == NULL || after->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION ||
+         after->kind == SX_TEXT_TOKEN_KIND_SYMBOL;
+}
+
+bool same_abbreviation(const char* row, const char* joined) {
+  if (strcmp(row, joined) == 0) return true;
+  if (strchr(row, ' ') != NULL) return false;
+  size_t r = 0;
+  for (size_t j = 0; joined[j] != '\0'; ++j) {
+    if (joined[j] == ' ' && j > 0 && joined[j - 1] == '.') continue;
+    if (row[r] != joined[j]) return false;
+    ++r;
+  }
+  return row[r] == '\0';
+}
+
 sx_text_token_t* whole_word_start(sx_text_token_t* token) {
   if (token->pieces_after != 0) return NULL;
   sx_text_token_t* first = token;

@@ -189,6 +189,10 @@ sx_status_t read_roman(const sx_norm_language_t* settings, sx_text_token_t* toke
  * terminator); false when it is longer or not well formed. */
 bool upper_word(const sx_text_token_t* token, char* upper, size_t size);
 
+/* Whether `next` is a "+" that ends its written word (10,000+ users,
+ * 1.000+.): the number before it is written whole. */
+bool plus_ends_word(const sx_text_token_t* next);
+
 /* ---- Abbreviations ---- */
 
 /* The texts first..last joined and upper-cased into `joined` (room for
@@ -196,6 +200,10 @@ bool upper_word(const sx_text_token_t* token, char* upper, size_t size);
  * A failed upper-casing pushes "9467115". */
 sx_status_t join_upper(const sx_text_token_t* first, const sx_text_token_t* last, char* joined,
                        size_t longest, bool* fits);
+/* Whether the upper-cased `joined` is the abbreviation row `row`: equal, or
+ * equal once the spaces after its dots are left out, when the row holds no
+ * space (U. A. reads as U.A.). */
+bool same_abbreviation(const char* row, const char* joined);
 /* The first token cut from the same written word as `token`, when `token`
  * is that word's last piece; else NULL. */
 sx_text_token_t* whole_word_start(sx_text_token_t* token);

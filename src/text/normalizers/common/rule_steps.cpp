@@ -2,12 +2,14 @@
  * language's settings record (its `types`). */
 #include "text/normalizers/common/rule_steps.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "base/error.h"
 #include "text/language.h"
 #include "text/normalizer_helpers.h"
 #include "text/normalizers/common/rule_helpers.h"
+#include "text/strings.h"
 #include "text/tokenizer.h"
 #include "text/utf8.h"
 
@@ -326,9 +328,34 @@ sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_tex
     SX_PUSH_TAG("4e0315b");
     return status;
   }
-  if (is_number_type(settings, token->type) && is_number_type(settings, rest->next->type)) {
-    rest->type = settings->types.fraction_slash;
+  if (!is_number_type(settings, token->type) || !is_number_type(settings, rest->next->type)) {
+    return SX_STATUS_SUCCESS;
   }
+  if (!text_is(token, "24") || !text_is(rest->next, "7")) {
+    rest->type = settings->types.fraction_slash;
+    return SX_STATUS_SUCCESS;
+  }
+  /* 24/7 is said as two numbers, with the language's word between them
+   * (SUR) or nothing. */
+  const char* between = settings->round_the_clock_word;
+  if (between == NULL) {
+    /* The "/" goes into the 7 after it. */
+    sx_text_token_t* seven = rest->next;
+    const int32_t type = seven->type;
+    sx_text_token_t* merged = NULL;
+    status = sx_text_token_list_join(list, "7", rest, seven, &merged);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("4e0315b");
+      return status;
+    }
+    seven->type = type;
+    return SX_STATUS_SUCCESS;
+  }
+  char* word = sx_text_strdup(between);
+  if (word == NULL) return sx_text_report_out_of_memory();
+  free(rest->text);
+  rest->text = word;
+  rest->type = SX_TEXT_TOKEN_TYPE_WORD;
   return SX_STATUS_SUCCESS;
 }
 

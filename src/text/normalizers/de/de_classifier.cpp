@@ -79,7 +79,7 @@ static sx_status_t abbreviation_row(const sx_text_token_t* first, const sx_text_
   if (status != SX_STATUS_SUCCESS || !fits) return status;
   for (int32_t i = 0; i < SX_NORM_DE_ABBREVIATION_COUNT; ++i) {
     bool has_dot = strchr(sx_norm_de_abbreviations[i], '.') != NULL;
-    if (has_dot == dotted && strcmp(sx_norm_de_abbreviations[i], joined) == 0) {
+    if (has_dot == dotted && same_abbreviation(sx_norm_de_abbreviations[i], joined)) {
       *row = i;
       break;
     }
@@ -292,6 +292,8 @@ const sx_norm_language_t sx_norm_de_settings = {
             .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
+    .multiplier_word = "MAL",
+    .round_the_clock_word = NULL,
 };
 
 sx_status_t sx_norm_de_classify(const sx_text_classifier_context_t* context,

@@ -40,7 +40,7 @@ bool is_ordinal_text(const char* upper, bool negative) {
 bool at_group_end(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL) return true;
-  if (text_is(next, ")") || text_is(next, "'")) return true;
+  if (text_is(next, ")") || text_is(next, "'") || plus_ends_word(next)) return true;
   if (text_is(next, ".") && !next->space_follows) return true;
   bool punctuation = next->kind == SX_TEXT_TOKEN_KIND_SYMBOL ||
                      next->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION;
@@ -299,6 +299,8 @@ const sx_norm_language_t sx_norm_en_settings = {
             .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
+    .multiplier_word = "TIMES",
+    .round_the_clock_word = NULL,
 };
 
 sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,

@@ -52,6 +52,7 @@ using sx_norm::cut_at_separators;
 using sx_norm::digits;
 using sx_norm::digits_n;
 using sx_norm::is_am_pm_letter;
+using sx_norm::plus_ends_word;
 using sx_norm::merge_am_pm;
 using sx_norm::scan_digit_groups;
 using sx_norm::set_text;

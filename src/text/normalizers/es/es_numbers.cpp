@@ -185,7 +185,9 @@ bool sx_norm_es_write_ordinal_text(sx_norm_buffer_t* out, const char* text, int3
     sx_norm_buffer_word(out, text[0] == '1' ? "PRIMER" : "TERCER");
     return true;
   }
-  /* The suffix: the ASCII letters among the last two characters. */
+  /* The suffix: an ordinal indicator (º, ª), or the ASCII letters among
+   * the last two characters. */
+  if (n >= 3 && (strcmp(text + n - 2, "º") == 0 || strcmp(text + n - 2, "ª") == 0)) n -= 2;
   for (int i = 0; i < 2 && n > 0; ++i) {
     char c = (char)(text[n - 1] & ~0x20);
     if (c < 'A' || c > 'Z') break;

@@ -35,6 +35,11 @@ static size_t es_ordinal_suffix(const char* text, size_t length, int32_t* gender
     return 2;
   }
   if (length < 3 || !is_digit(text[length - 3])) return 0;
+  /* The ordinal indicators: º masculine, ª feminine. */
+  if (strcmp(text + length - 2, "º") == 0 || strcmp(text + length - 2, "ª") == 0) {
+    *gender = text[length - 1] == '\xAA' ? SX_TEXT_GENDER_FEMININE : SX_TEXT_GENDER_MASCULINE;
+    return 2;
+  }
   char letter = text[length - 2], ending = text[length - 1];
   if (ending != 'O' && ending != 'A') return 0;
   int d = text[length - 3] - '0';
@@ -83,7 +88,7 @@ static sx_status_t money_group_end(const sx_text_token_t* token, bool* end) {
 }
 
 static sx_status_t number_group_end(const sx_text_token_t* token, bool* end) {
-  *end = amount_ends(token) || punctuation_end(token->next);
+  *end = amount_ends(token) || punctuation_end(token->next) || plus_ends_word(token->next);
   return SX_STATUS_SUCCESS;
 }
 
@@ -105,6 +110,7 @@ const sx_norm_romance_t sx_norm_es_romance = {
     .month_word_count = SX_NORM_ES_MONTH_COUNT,
     .abbreviations = sx_norm_es_abbreviations,
     .abbreviation_count = SX_NORM_ES_ABBREVIATION_COUNT,
+    .number_sign_row = 48, /* N. */
     .ordinal_suffix = es_ordinal_suffix,
     .number_group_end = number_group_end,
     .money_group_end = money_group_end,
@@ -257,6 +263,8 @@ const sx_norm_language_t sx_norm_es_settings = {
             .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
+    .multiplier_word = "VECES",
+    .round_the_clock_word = NULL,
 };
 
 /* ---- Entries ---- */

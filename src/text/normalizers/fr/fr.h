@@ -43,6 +43,8 @@ typedef struct sx_norm_romance_t {
    * written word). */
   const char* const* abbreviations;
   int32_t abbreviation_count;
+  /* The row read for "n°", "nº" or "n.º" before a number (NUMÉRO). */
+  int32_t number_sign_row;
   /* Byte length of the ordinal suffix that ends the upper-cased `text` of
    * `length` bytes (0: none) and the gender it gives. */
   size_t (*ordinal_suffix)(const char* text, size_t length, int32_t* gender);

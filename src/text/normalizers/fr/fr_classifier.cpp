@@ -512,6 +512,8 @@ sx_status_t sx_norm_fr_rule_decimal(const sx_norm_classifier_t* classifier,
 sx_status_t sx_norm_fr_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 4.0f)) return SX_STATUS_SUCCESS;
+  /* An ordinal's indicator is no unit (1º). */
+  if (token->type == SX_NORM_FR_ORDINAL || token->type == SX_NORM_FR_NEGATIVE_ORDINAL) return SX_STATUS_SUCCESS;
   int32_t count = list->count;
   sx_status_t status = sx_norm_rule_units(classifier, token, list);
   if (status != SX_STATUS_SUCCESS) return status;
@@ -608,7 +610,7 @@ static sx_status_t abbreviation_row(const sx_norm_romance_t* romance, const char
     strcpy(folded, entry);
     sx_status_t status = sx_text_upper_inplace(folded);
     if (status != SX_STATUS_SUCCESS) return status;
-    if (strcmp(folded, joined) == 0) {
+    if (same_abbreviation(folded, joined)) {
       *row = i;
       return SX_STATUS_SUCCESS;
     }
@@ -706,19 +708,52 @@ static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
   }
   sx_status_t status = join_upper(first, token, joined, kLongestAbbreviation, &fits);
   if (status != SX_STATUS_SUCCESS || !fits) return status;
-  status = abbreviation_row(romance, joined, dotted, &row);
-  if (status != SX_STATUS_SUCCESS) return status;
-  if (row < 0) {
-    return dotted ? classify_spaced_abbreviation(romance, first, token, joined, list) : status;
+  if (dotted) {
+    /* A row written with a space, or in two dotted parts (p. ej.), before a
+     * row that the last part alone is (ej.). */
+    status = classify_spaced_abbreviation(romance, first, token, joined, list);
+    if (status != SX_STATUS_SUCCESS || token->type == SX_NORM_FR_ABBREVIATION) return status;
   }
+  status = abbreviation_row(romance, joined, dotted, &row);
+  if (status != SX_STATUS_SUCCESS || row < 0) return status;
   return merge_abbreviation(list, first, token, joined, row);
 }
 
-/* Rule 16: abbreviations (M., etc., Mme, No.). */
+/* "n°", "nº", "Nº" or "n.º" glued together and before a number: the
+ * language's word for number. */
+static sx_status_t classify_number_sign(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                        sx_text_token_list_t* list, bool* done) {
+  *done = false;
+  if (!text_is(token, "°") && !text_is(token, "º")) return SX_STATUS_SUCCESS;
+  sx_text_token_t* first = token->prev;
+  if (first != NULL && text_is(first, ".") && !first->space_follows) first = first->prev;
+  /* "n." may already be read as an abbreviation of its own. */
+  const bool n = text_is(first, "n") || text_is(first, "N") || text_is(first, "n.") || text_is(first, "N.");
+  if (first == NULL || first->space_follows || !n) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* p = first->prev;
+  if (p != NULL && !p->space_follows && p->text[0] != '\0') {
+    const char last = p->text[strlen(p->text) - 1];
+    if ((last | 0x20) >= 'a' && (last | 0x20) <= 'z') return SX_STATUS_SUCCESS; /* the end of a longer word */
+  }
+  const sx_text_token_t* number = token->next;
+  if (number != NULL && (text_is(number, " ") || number->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)) number = number->next;
+  if (number == NULL || number->text[0] < '0' || number->text[0] > '9') return SX_STATUS_SUCCESS;
+  const sx_norm_romance_t* romance = sx_norm_fr_romance_of(classifier);
+  *done = true;
+  char joined[kLongestAbbreviation + 1];
+  bool fits = false;
+  sx_status_t status = join_upper(first, token, joined, kLongestAbbreviation, &fits);
+  if (status != SX_STATUS_SUCCESS || !fits) return status;
+  return merge_abbreviation(list, first, token, joined, romance->number_sign_row);
+}
+
+/* Rule 16: abbreviations (M., etc., Mme, No., n°). */
 sx_status_t sx_norm_fr_rule_abbreviation(const sx_norm_classifier_t* classifier,
                                          sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
-  sx_status_t status = classify_abbreviation(classifier, token, list);
+  bool done = false;
+  sx_status_t status = classify_number_sign(classifier, token, list, &done);
+  if (status == SX_STATUS_SUCCESS && !done) status = classify_abbreviation(classifier, token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("c8f253d");
   return status;
 }

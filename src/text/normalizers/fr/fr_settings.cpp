@@ -18,8 +18,10 @@ static size_t fr_ordinal_suffix(const char* text, size_t length, int32_t* gender
   };
   static const suffix_t kSuffixes[] = {
       {"ÈME", 5, SX_TEXT_GENDER_MASCULINE},
+      {"ÈRE", 5, SX_TEXT_GENDER_FEMININE},
       {"ERE", 4, SX_TEXT_GENDER_FEMININE},
       {"ER", 3, SX_TEXT_GENDER_MASCULINE},
+      {"RE", 3, SX_TEXT_GENDER_FEMININE},
       {"E", 2, SX_TEXT_GENDER_MASCULINE},
   };
   for (const suffix_t& s : kSuffixes) {
@@ -54,6 +56,7 @@ const sx_norm_romance_t sx_norm_fr_romance = {
     .month_word_count = SX_NORM_FR_MONTH_COUNT,
     .abbreviations = sx_norm_fr_abbreviations,
     .abbreviation_count = SX_NORM_FR_ABBREVIATION_COUNT,
+    .number_sign_row = 47, /* No. */
     .ordinal_suffix = fr_ordinal_suffix,
     .number_group_end = sx_norm_fr_number_group_end,
     .money_group_end = sx_norm_fr_money_group_end,
@@ -221,6 +224,8 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
+    .multiplier_word = "FOIS",
+    .round_the_clock_word = "SUR",
 };
 
 sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,

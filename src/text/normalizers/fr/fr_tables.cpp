@@ -28,8 +28,9 @@ const char* const sx_norm_fr_abbreviations[] = {
     "DR.",  "PROF.", "REV.", "LTD.", "INC.", "CO.",   "CORP.", "GOVT.", "UNIV.", "DEPT.",
     "AVE.", "ST.",  "RD.",  "BLVD.", "APT.", "BLDG.", "HRS.", "MIN.", "VIZ.",    "APPROX.",
     "ABBR.", "INST.", "VS.", "P.S.", "FIG.", "AL.",   "PP.",  "CH.",  "ED.",     "REP.",
-    "SEN.", "GOV.", "PRES.", "GEN.", "JR.",  "SR.",   "LT.",  "No."};
-static_assert(COUNT(sx_norm_fr_abbreviations) == 48, "fr abbreviations");
+    "SEN.", "GOV.", "PRES.", "GEN.", "JR.",  "SR.",   "LT.",  "No.",
+    "P.EX."};
+static_assert(COUNT(sx_norm_fr_abbreviations) == 49, "fr abbreviations");
 
 const char* const sx_norm_fr_abbreviation_words[] = {
     "PAR EXEMPLE", "C'EST-À-DIRE", "ET CETERA", "ENTRE AUTRES", "MONSIEUR", "MONSIEUR",
@@ -38,8 +39,9 @@ const char* const sx_norm_fr_abbreviation_words[] = {
     "DÉPARTEMENT", "AVENUE", "RUE", "ROAD", "BOULEVARD", "APPARTEMENT", "BÂTIMENT", "HEURES",
     "MINUTES", "VIDELICET", "APPROXIMATIVEMENT", "ABRÉVIATION", "INSTITUT", "CONTRE", "P S",
     "FIGURE", "AL", "PAGES", "CHAPITRE", "ÉDITION", "REPRÉSENTANT", "SÉNATEUR", "GOUVERNEUR",
-    "PRÉSIDENT", "GÉNÉRAL", "JUNIOR", "SENIOR", "LIEUTENANT", "NUMÉRO"};
-static_assert(COUNT(sx_norm_fr_abbreviation_words) == 48, "fr abbreviation words");
+    "PRÉSIDENT", "GÉNÉRAL", "JUNIOR", "SENIOR", "LIEUTENANT", "NUMÉRO",
+    "PAR EXEMPLE"};
+static_assert(COUNT(sx_norm_fr_abbreviation_words) == 49, "fr abbreviation words");
 
 const char* const sx_norm_fr_small_numbers[] = {
     "",      "UN",       "DEUX",   "TROIS",  "QUATRE", "CINQ",     "SIX",      "SEPT",
@@ -96,16 +98,19 @@ const char* const sx_norm_fr_symbol_words[] = {
     "MILLIMÈTRE CARRÉ", "MILLIMÈTRE CUBE", "KILOMÈTRE CARRÉ", "KILOMÈTRE CUBE",
     "DÉCIMÈTRE CARRÉ", "DÉCIMÈTRE CUBE", "PIED CARRÉ", "PIED CUBE", "YARD CARRÉ", "YARD CUBE",
     "MILLE CARRÉ", "MILLE CUBE", "KILOBITS PAR SECONDE", "MÉGABITS PAR SECONDE", "MÉGAHERTZ",
-    "GIGAHERTZ", "TOURS PAR MINUTE", "KILOCALORIE", "PLUS", "ÉGAL", "BARRE OBLIQUE", "DIÈSE",
+    "GIGAHERTZ", "TOURS PAR MINUTE", "KILOCALORIE", ",", ",", ",", ",", "PAR",
+    "PARAGRAPHES", "PARAGRAPHE", "PLUS", "ÉGAL", "BARRE OBLIQUE", "DIÈSE",
     "CROCHET OUVRANT", "CROCHET FERMANT", ",", ",", ",", ".", "\"", "\""};
-static_assert(COUNT(sx_norm_fr_symbol_words) == 49, "fr symbol words");
+static_assert(COUNT(sx_norm_fr_symbol_words) == 56, "fr symbol words");
 
 const bool sx_norm_fr_symbol_punctuation[] = {
     false, false, false, true,  false, true,  true,  true,  true,  false, false, false, false,
     false, false, false, false, false, false, false, false, false, false, false, false, false,
-    false, false, false, false, false, false, false, false, false, false, false, false, false,
+    false, false, false, false, false, false, false, false, false, false, false,
+    true,  true,  true,  true,  false, false, false, /* arrows, × § */
+    false, false,
     false, false, false, false, true,  true,  true,  true,  true,  true};
-static_assert(COUNT(sx_norm_fr_symbol_punctuation) == 49, "fr symbol flags");
+static_assert(COUNT(sx_norm_fr_symbol_punctuation) == 56, "fr symbol flags");
 
 /* The eight lengths in five rows each: W, W2, W², W3, W³. */
 #define FR_LENGTHS(S, C2, C3)                                                                    \

@@ -227,6 +227,8 @@ const sx_norm_language_t sx_norm_it_settings = {
             .price_words = kPriceWords,
             .one = SX_NORM_IT_TYPE_ONE,
         },
+    .multiplier_word = "VOLTE",
+    .round_the_clock_word = "SU",
 };
 
 sx_status_t sx_norm_it_classify(const sx_text_classifier_context_t* context,

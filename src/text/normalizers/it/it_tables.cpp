@@ -5,11 +5,13 @@
 
 const char* const sx_norm_it_abbreviations[] = {
     "SIG.", "SIG.RA", "SIG.NA", "SIGG.", "DR.",  "DOTT.", "DOTT.SSA", "PROF.", "PROF.SSA",
-    "ECC.", "JR.",    "SR.",    "N.",    "NR.",  "ES.",   "A.C.",     "D.C.",  "SEC."};
+    "ECC.", "JR.",    "SR.",    "N.",    "NR.",  "ES.",   "A.C.",     "D.C.",  "SEC.",
+    "Nº",   "N°",     "N.º"};
 const char* const sx_norm_it_titles[] = {
     "SIGNOR",     "SIGNORA", "SIGNORINA", "SIGNORI", "DOTTOR",  "DOTTORE",
     "DOTTORESSA", "PROFESSORE", "PROFESSORESSA", "ECCETERA", "JUNIOR", "SENIOR",
-    "NUMERO",     "NUMERO",  "ESEMPIO",   "AVANTI CRISTO", "DOPO CRISTO", "SECOLO"};
+    "NUMERO",     "NUMERO",  "ESEMPIO",   "AVANTI CRISTO", "DOPO CRISTO", "SECOLO",
+    "NUMERO",     "NUMERO",  "NUMERO"};
 static_assert(COUNT(sx_norm_it_abbreviations) == SX_NORM_IT_ABBREVIATION_COUNT &&
                   COUNT(sx_norm_it_titles) == SX_NORM_IT_ABBREVIATION_COUNT,
               "it abbreviations");

@@ -66,6 +66,8 @@ const char* const sx_norm_ja_symbol_words[] = {
     "ハッシュ",                                 /* ＃ */
     "アンダーバー",                             /* _ */
     "アット",                                   /* @ */
+    "、", "、", "、", "、",                     /* → ⇒ -> => */
+    "カケル",                                   /* × */
     "プラス",                                   /* + */
     "イコール",                                 /* = */
     "スラッシュ",                               /* / */
@@ -101,7 +103,9 @@ const bool sx_norm_ja_symbol_punctuation[] = {
     false, false, false, true,                                            /* ' % & newline */
     true,  true,  true,  true,  true,  true,  true,  true,  true,         /* ( to ［ */
     true,  true,  true,  true,  true,  true,  true,  true,  true,         /* ］ to 』 */
-    false, false, false, false, false, false, false, false,               /* 〒 to 〃 */
+    false, false, false, false,                                           /* 〒 to @ */
+    true,  true,  true,  true,  false,                                    /* → ⇒ -> => × */
+    false, false, false, false,                                           /* + to 〃 */
     false, false, false, false, false,                                    /* 〄 to " */
     true,  true,  true,  true,  true,  true,  true,  true,  true,  true,  /* 〔 to 〞 */
     true,                                                                 /* 〟 */

@@ -420,6 +420,8 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .price_words = NULL,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
+    .multiplier_word = "배",
+    .round_the_clock_word = NULL,
 };
 
 sx_status_t sx_norm_ko_classify(const sx_text_classifier_context_t* context,

@@ -110,6 +110,9 @@ const char* const sx_norm_ko_symbol_words[] = {
     "초당 킬로비트", "초당 메가비트",             /* KBPS MBPS */
     "메가헤르츠", "기가헤르츠",                   /* MHZ GHZ */
     "분당 회전수", "킬로칼로리",                  /* RPM KCAL */
+    ",", ",", ",", ",",                           /* → ⇒ -> => */
+    "곱하기",                                     /* × */
+    "조", "조",                                   /* §§ § */
     "더하기",                                     /* + */
     "등호",                                       /* = */
     "슬래시",                                     /* / */
@@ -125,6 +128,7 @@ const bool sx_norm_ko_symbol_punctuation[] = {
     false, false, false, false, false, false, false, false,              /* M² to KM³ */
     false, false, false, false, false, false, false, false,              /* DM² to MI³ */
     false, false, false, false, false, false,                            /* KBPS to KCAL */
+    true,  true,  true,  true,  false, false, false,                     /* → ⇒ -> => × §§ § */
     false, false, false, false,                                          /* + = / # */
     true,  true,  true,  true,  true,  true,  true,  true,  true,        /* [ ] — ; ㆍ ― … ” “ */
 };

@@ -366,9 +366,9 @@ sx_status_t sx_norm_pt_rule_web(const sx_norm_classifier_t* classifier, sx_text_
 
 /* ---- Rule 14 ---- */
 
-static sx_status_t classify_abbreviation(sx_text_token_t* token, sx_text_token_list_t* list) {
-  /* From the first token after the last space or line break, past leading
-   * symbols and apostrophes, to the ".". */
+/* From the first token after the last space or line break before `token`,
+ * past leading symbols and apostrophes. */
+static sx_text_token_t* written_run_start(sx_text_token_t* token) {
   sx_text_token_t* first = token;
   while (first->prev != NULL && !text_is(first->prev, " ") && !text_is(first->prev, "\n")) {
     first = first->prev;
@@ -376,6 +376,54 @@ static sx_status_t classify_abbreviation(sx_text_token_t* token, sx_text_token_l
   while (first != token &&
          (first->type == SX_NORM_PT_TYPE_SYMBOL || first->type == SX_NORM_PT_TYPE_APOSTROPHE)) {
     first = first->next;
+  }
+  return first;
+}
+
+/* The row of the two written runs before `token` joined by one space, read
+ * in one (p. ex.), else -1; *start is the first token of the two. */
+static sx_status_t two_run_row(sx_text_token_t* first, sx_text_token_t* token, sx_text_token_t** start,
+                               int32_t* row) {
+  *row = -1;
+  sx_text_token_t* space = first->prev;
+  if (space == NULL || !text_is(space, " ") || space->prev == NULL || text_is(space->prev, "\n") ||
+      text_is(space->prev, " ")) {
+    return SX_STATUS_SUCCESS;
+  }
+  *start = written_run_start(space->prev);
+  char joined[24];
+  bool fits = false;
+  sx_status_t status = join_upper(*start, token, joined, sizeof(joined) - 1, &fits);
+  if (status != SX_STATUS_SUCCESS || !fits) return status;
+  /* Only the rows whose first word the stream waits on (reads_on). */
+  for (int32_t i = 0; i < SX_NORM_PT_ABBREVIATION_COUNT; ++i) {
+    if (strncmp(sx_norm_pt_abbreviations[i], "P.", 2) == 0 && same_abbreviation(sx_norm_pt_abbreviations[i], joined)) {
+      *row = i;
+      break;
+    }
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+static sx_status_t classify_abbreviation(sx_text_token_t* token, sx_text_token_list_t* list) {
+  /* From the first token after the last space or line break, past leading
+   * symbols and apostrophes, to the "."; a row of two runs (p. ex.) before
+   * the row of the last alone. */
+  sx_text_token_t* first = written_run_start(token);
+  sx_text_token_t* start = first;
+  int32_t two_runs = -1;
+  sx_status_t found = two_run_row(first, token, &start, &two_runs);
+  if (found != SX_STATUS_SUCCESS) return found;
+  if (two_runs >= 0) {
+    sx_text_token_t* merged = NULL;
+    found = sx_text_token_list_join(list, sx_norm_pt_abbreviations[two_runs], start, token, &merged);
+    if (found != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("1f77f01");
+      return found;
+    }
+    token->type = SX_NORM_PT_TYPE_ABBREVIATION;
+    token->word_index = two_runs;
+    return SX_STATUS_SUCCESS;
   }
   sx_norm_buffer_t joined;
   sx_norm_buffer_init(&joined);

@@ -122,6 +122,8 @@ bool month_word(const token_t* t) {
  * with a month joined to it by "a" or "e" (Set a Dez). */
 bool reads_on(const token_t* t) {
   if (month_word(t)) return true;
+  /* The "p." of "p. ex.", read with the "ex." after it. */
+  if (t != nullptr && (is(t, "p") || is(t, "P")) && is(t->next, ".")) return true;
   if (t != nullptr && strcmp(t->text, ".") == 0) return month_word(t->prev) && !t->prev->space_follows;
   if (t == nullptr || !(is_any(t, {"a", "e"}) || ((t->text[0] | 0x20) == 'd' && (t->text[1] | 0x20) == 'e' &&
                                                   t->text[2] == '\0'))) {

@@ -213,6 +213,8 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
         },
+    .multiplier_word = "VEZES",
+    .round_the_clock_word = NULL,
 };
 
 sx_status_t sx_norm_pt_classify(const sx_text_classifier_context_t* context,

@@ -47,14 +47,15 @@ const char* const sx_norm_pt_abbreviations[] = {
     "LDA.",  "S.A.", "CIA.",  "GOV.", "UNIV.", "DEP.", "ADM.",  "AV.",   "R.",     "BL.",
     "APT.",  "AND.", "COND.", "CX.",  "DIR.",  "ESQ.", "LG.",   "LJ.",   "PÇ.",    "QD.",
     "TRAV.", "PÁG.", "PG.",   "CAP.", "VOL.",  "VOLS.", "TEL.", "REF.",  "BLVD.",  "E.G.",
-    "ENG.",  "ENGA."};
+    "ENG.",  "ENGA.", "P.EX."};
 const char* const sx_norm_pt_abbreviation_words[] = {
     "POR EXEMPLO", "ET CETERA", "SENHOR", "SENHORA", "SENHORAS", "DOUTOR", "DOUTORA",
     "PROFESSOR", "PROFESSORA", "REVERENDO", "LIMITADA", "SOCIEDADE ANÔNIMA", "COMPANHIA",
     "GOVERNO", "UNIVERSIDADE", "DEPARTAMENTO", "ADMINISTRAÇÃO", "AVENIDA", "RUA", "BLOCO",
     "APARTAMENTO", "ANDAR", "CONDOMÍNIO", "CAIXA", "DIREITA", "ESQUERDA", "LARGO", "LOJA",
     "PRAÇA", "QUADRA", "TRAVESSA", "PÁGINA", "PÁGINA", "CAPÍTULO", "VOLUME", "VOLUMES",
-    "TELEFONE", "REFERÊNCIA", "BOULEVARD", "POR EXEMPLO", "ENGENHEIRO", "ENGENHEIRA"};
+    "TELEFONE", "REFERÊNCIA", "BOULEVARD", "POR EXEMPLO", "ENGENHEIRO", "ENGENHEIRA",
+    "POR EXEMPLO"};
 static_assert(SX_ROWS(sx_norm_pt_abbreviations) == SX_NORM_PT_ABBREVIATION_COUNT, "pt abbreviations");
 static_assert(SX_ROWS(sx_norm_pt_abbreviation_words) == SX_NORM_PT_ABBREVIATION_COUNT,
               "pt abbreviation words");
@@ -210,10 +211,12 @@ const char* const sx_norm_pt_symbol_words[] = {
     "DECÍMETROS QUADRADOS", "DECÍMETROS CÚBICOS", "PÉS QUADRADOS", "PÉS CÚBICOS",
     "JARDAS QUADRADAS", "JARDAS CÚBICAS", "MILHAS QUADRADAS", "MILHAS CÚBICAS",
     "KILOBITS POR SEGUNDO", "MEGABITS POR SEGUNDO", "MEGAHERTZ", "GIGAHERTZ",
-    "REVOLUÇÕES POR MINUTO", "KILO CALORIAS", "SOBRESCRITO DOIS", "SOBRESCRITO TRÊS", "MAIS",
+    "REVOLUÇÕES POR MINUTO", "KILO CALORIAS", "SOBRESCRITO DOIS", "SOBRESCRITO TRÊS", ",", ",", ",",
+    ",", "POR", "PARÁGRAFOS", "PARÁGRAFO", "MAIS",
     "IGUAL", "BARRA", "Ó", "Á", "NÚMERO", "NÚMERO", ",", ",", ",", ",", ".", "\"", "\""};
 const uint8_t sx_norm_pt_symbol_punctuation[] = {
     0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1};
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1,
+    1};
 static_assert(SX_ROWS(sx_norm_pt_symbol_words) == SX_NORM_PT_SYMBOL_COUNT, "pt symbol words");
 static_assert(SX_ROWS(sx_norm_pt_symbol_punctuation) == SX_NORM_PT_SYMBOL_COUNT, "pt symbol flags");
