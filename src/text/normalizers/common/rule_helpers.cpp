@@ -118,6 +118,22 @@ sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t 
   return status;
 }
 
+sx_status_t split_marks(sx_text_token_t* token, sx_text_token_list_t* list, size_t marks) {
+  const size_t n = strlen(token->text);
+  if (marks == 0 || marks >= n) return SX_STATUS_SUCCESS;
+  sx_status_t status = split_at(token, list, n - marks);
+  for (sx_text_token_t* mark = token->next; status == SX_STATUS_SUCCESS && mark != NULL;) {
+    const int32_t length = sx_text_utf8_char_length(mark->text);
+    const bool more = length > 0 && mark->text[length] != '\0';
+    if (more) status = split_at(mark, list, (size_t)length);
+    mark->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+    mark->type = SX_TEXT_TOKEN_TYPE_NONE;
+    mark->word_index = -1;
+    mark = more ? mark->next : NULL;
+  }
+  return status;
+}
+
 sx_status_t cut_era(sx_text_token_t* token, sx_text_token_list_t* list, size_t era, int32_t era_type) {
   const size_t n = strlen(token->text);
   if (era == 0 || era > n || !digits_n(token->text, n - era)) return SX_STATUS_SUCCESS;

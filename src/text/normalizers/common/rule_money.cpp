@@ -455,11 +455,7 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
   }
   if (status == SX_STATUS_SUCCESS && shape.scale_marks > 0) {
     /* billion): the marks follow as symbols of their own. */
-    status = split_at(shape.scale_token, list, strlen(shape.scale_token->text) - shape.scale_marks);
-    if (status == SX_STATUS_SUCCESS) {
-      shape.scale_token->next->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
-      shape.scale_token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
-    }
+    status = split_marks(shape.scale_token, list, shape.scale_marks);
   }
   if (status == SX_STATUS_SUCCESS && shape.scale_token != NULL) {
     last = shape.scale_token;
@@ -784,13 +780,20 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
   if (cut > 0) {
     /* The amount reads apart from the marks after it, which follow it as
      * tokens of their own (symbols, as the split step would cut them). */
-    sx_status_t status = split_at(token, list, n - cut);
-    /* 10/mês: the "/" is a symbol of its own before the word. */
-    if (status == SX_STATUS_SUCCESS && !marks) status = split_at(token->next, list, 1);
+    sx_status_t status = SX_STATUS_SUCCESS;
+    if (marks) {
+      status = split_marks(token, list, cut);
+    } else {
+      /* 10/mês: the "/" is a symbol of its own before the word. */
+      status = split_at(token, list, n - cut);
+      if (status == SX_STATUS_SUCCESS) status = split_at(token->next, list, 1);
+      if (status == SX_STATUS_SUCCESS) {
+        token->next->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+        token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+        token->next->word_index = -1;
+      }
+    }
     if (status != SX_STATUS_SUCCESS) return status;
-    token->next->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
-    token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
-    token->next->word_index = -1;
     token->type = SX_TEXT_TOKEN_TYPE_NONE;
     token->word_index = -1;
     *done = true;

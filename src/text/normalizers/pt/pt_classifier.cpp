@@ -320,7 +320,7 @@ static bool web_mark(const sx_text_token_t* token) {
   }
   if (text_is(token, ":")) return true;
   return text_is(token, ".") && !text_is(next, "'") && next->kind != SX_TEXT_TOKEN_KIND_SYMBOL &&
-         !text_is(prev, ".") && !text_is(next, ".") && !text_is(next, "…");
+         !text_is(prev, ".") && !text_is(next, ".") && !text_is(next, "…") && !sx_norm_closing_marks_follow(token);
 }
 
 /* The text upper-cased into `upper` when it is a short run of ASCII
