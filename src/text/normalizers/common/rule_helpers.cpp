@@ -317,12 +317,17 @@ bool cents_to_read(const char* after_amount, const char** cents, size_t* length,
   return true;
 }
 
+bool opens_aside(const sx_text_token_t* token) {
+  return text_is(token, "(") || text_is(token, "[") || text_is(token, "«") || text_is(token, "\"") ||
+         text_is(token, "“") || text_is(token, "„") || text_is(token, "¿") || text_is(token, "¡");
+}
+
 /* Whether a number may start after `prev`: nothing, or a token that ends
  * a word, a line ("\n", "\n" with the list dash the line opens with,
- * dropped) or is "-", "~", "/", "(" or "'". */
+ * dropped) or is "-", "~", "/", "'" or an opening mark. */
 static bool starts_number_after(const sx_text_token_t* prev) {
   return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "~") ||
-         text_is(prev, "/") || text_is(prev, "(") || text_is(prev, "'") ||
+         text_is(prev, "/") || opens_aside(prev) || text_is(prev, "'") ||
          (prev->text[0] != '\0' && prev->text[strlen(prev->text) - 1] == '\n');
 }
 
@@ -382,12 +387,6 @@ static bool spaced_first_group(const digit_groups_t* groups, const sx_text_token
   return digits(text) && n >= 1 && n <= 3 && text[0] != '0';
 }
 
-/* A mark that opens a quote or an aside, glued to the number it opens. */
-static bool opening_mark(const sx_text_token_t* token) {
-  return text_is(token, "(") || text_is(token, "[") || text_is(token, "«") || text_is(token, "\"") ||
-         text_is(token, "“") || text_is(token, "„") || text_is(token, "¿") || text_is(token, "¡");
-}
-
 sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const digit_groups_t* groups,
                                    sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!one_space_between(settings, token->prev) || !digits_n(token->text, 3) || token->text[3] != '\0') {
@@ -407,7 +406,7 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
   if (!spaced_first_group(groups, first)) return SX_STATUS_SUCCESS;
   const sx_text_token_t* lead = first->prev;
   if (one_space_between(settings, lead) ? digit_first(lead->prev)
-                                        : lead != NULL && !lead->space_follows && !opening_mark(lead) &&
+                                        : lead != NULL && !lead->space_follows && !opens_aside(lead) &&
                                               lead->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }

@@ -303,6 +303,24 @@ size_t trailing_marks(const char* text) {
   return strlen(text) - end;
 }
 
+/* A scale glued after digits, perhaps with closing marks glued after it
+ * ("M)" of "$1.5M)"; their length in *marks), else NULL. */
+const sx_norm_money_scale_t* glued_scale_before_marks(const sx_norm_money_t* money, const char* letters,
+                                                      size_t* marks) {
+  *marks = 0;
+  const sx_norm_money_scale_t* scale = glued_scale(money, letters);
+  if (scale != NULL) return scale;
+  const size_t n = strlen(letters);
+  const size_t cut = trailing_marks(letters);
+  char word[24];
+  if (cut == 0 || n >= sizeof word) return NULL;
+  memcpy(word, letters, n - cut);
+  word[n - cut] = '\0';
+  scale = glued_scale(money, word);
+  if (scale != NULL) *marks = cut;
+  return scale;
+}
+
 /* Whether `text` is one capital letter. */
 bool upper_letter(const char* text) { return text[0] >= 'A' && text[0] <= 'Z' && text[1] == '\0'; }
 
@@ -395,7 +413,7 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
   if (shape->whole_length == 0) return false;
   const char* rest = whole + shape->whole_length;
   if (rest[0] != '\0') {
-    shape->scale = glued_scale(money, rest);
+    shape->scale = glued_scale_before_marks(money, rest, &shape->scale_marks);
     return shape->scale != NULL;
   }
   sx_text_token_t* last = const_cast<sx_text_token_t*>(token);
@@ -406,7 +424,7 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
     const size_t d = digit_run(decimals->text);
     if (d == 0) return false;
     if (decimals->text[d] != '\0') {
-      shape->scale = glued_scale(money, decimals->text + d);
+      shape->scale = glued_scale_before_marks(money, decimals->text + d, &shape->scale_marks);
       if (shape->scale == NULL) return false;
     }
     shape->decimals = decimals;
@@ -578,6 +596,20 @@ sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_t
   return SX_STATUS_SUCCESS;
 }
 
+
+/* A sign or code alone, or glued to the closing marks after it ("€)",
+ * "$”."), the tokens not cut yet. */
+bool sign_before_marks(const sx_text_token_t* token, const char* const* signs, int32_t count) {
+  if (whole_sign(token, signs, count)) return true;
+  const size_t n = strlen(token->text);
+  const size_t marks = trailing_marks(token->text);
+  char sign[32];
+  if (marks == 0 || n >= sizeof sign || token->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return false;
+  memcpy(sign, token->text, n - marks);
+  sign[n - marks] = '\0';
+  return sx_norm_table_find(signs, count, sign) >= 0;
+}
+
 /* Whether the number that begins at `token` is a price: its sign or code
  * follows it, glued (20€, 20,50€) or set apart (20 €, 2 000 €, 20,50 EUR),
  * past the marks and groups of the number. */
@@ -599,7 +631,7 @@ bool sign_follows(const sx_norm_language_t* settings, const sx_text_token_t* tok
   int32_t row = -1;
   size_t sign = 0;
   return ends_in_currency(last->text, &row, &sign, signs, count) ||
-         (next != NULL && whole_sign(next, signs, count));
+         (next != NULL && sign_before_marks(next, signs, count));
 }
 
 /* A sign or amount that follows an amount and a dash (10 €-20 €, $10-$20,

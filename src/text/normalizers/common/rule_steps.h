@@ -94,6 +94,12 @@ bool sx_norm_web_mark_inside(const sx_text_token_t* token);
  * or quotes ("optional.)", "hello.”"), no web address. */
 bool sx_norm_closing_marks_follow(const sx_text_token_t* token);
 
+/* Whether the tokens glued after the token, up to a space, a line feed or
+ * the end, are closing brackets, quotes, sentence and clause marks alone
+ * (at least one): a number or an amount ends there as before a space
+ * ("000)", "000”.", "5€)"). */
+bool sx_norm_marks_end_word(const sx_text_token_t* token);
+
 /* Units (class below 4), with types.unit, types.unit_slash and the
  * language's unit trie and words (settings->units): a unit after a number;
  * two units after a word or around a web dot; a unit after a unit; a number
