@@ -108,10 +108,24 @@ sx_status_t sx_text_plain_character(sx_text_language_t language, const char* cha
     char one[5] = {0};
     memcpy(one, character, static_cast<size_t>(length));
     int valid = 0;
-    const sx_status_t status = sx_text_is_valid_character(language, one, &valid);
+    sx_status_t status = sx_text_is_valid_character(language, one, &valid);
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("4f1f6b1");
       return status;
+    }
+    if (!valid && cp == 0x201A) {
+      // The low single quote only ever opens a quote: where the language
+      // has "‘", it reads as that quote mark, never as an apostrophe.
+      status = sx_text_is_valid_character(language, "\xE2\x80\x98", &valid);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("4f1f6b1");
+        return status;
+      }
+      if (valid) {
+        memcpy(out, "\xE2\x80\x98", 3);
+        *out_length = 3;
+        return SX_STATUS_SUCCESS;
+      }
     }
     if (!valid) {
       out[(*out_length)++] = quote;

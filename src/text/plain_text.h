@@ -13,7 +13,8 @@
  *     separators U+2028 and U+2029 as a line feed;
  *   - a typographic quote or bracket that the language does not accept
  *     reads as the ASCII quote every language has: "„ « » 《 》 『 』" as
- *     '"', "‚ ‹ › 〈 〉 「 」" as "'";
+ *     '"', "‚ ‹ › 〈 〉 「 」" as "'" (but "‚", which only opens a quote,
+ *     as "‘" where the language has that);
  *   - the language's own plain forms (its profile's `plain_forms`).
  * Every other character is copied; whether the language can speak it is
  * the input check's to say. */

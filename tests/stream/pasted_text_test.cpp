@@ -37,12 +37,12 @@ const char* const kSpaces[] = {"\u00A0", "\u1680", "\u2000", "\u2003", "\u2007",
                                "\u202F", "\u205F", "\u3000", "\t"};
 const char* const kInvisible[] = {"\u00AD", "\u200B", "\u200C", "\u200D", "\u2060", "\uFEFF", "\u200E",
                                    "\u200F", "\u202A", "\u202C", "\u202E", "\u2066", "\u2067", "\u2069"};
-// An opening and a closing mark, and the ASCII quote they read as where the
-// language lacks them.
+// An opening and a closing mark, and the quote they read as where the
+// language lacks them (the ASCII one, or "‘" for the low single quote).
 const struct {
   const char *open, *close, *plain;
 } kQuotes[] = {
-    {"„", "“", "\""}, {"„", "”", "\""}, {"«", "»", "\""}, {"»", "«", "\""}, {"‚", "‘", "'"},
+    {"„", "“", "\""}, {"„", "”", "\""}, {"«", "»", "\""}, {"»", "«", "\""}, {"‚", "‘", "‘"},
     {"‹", "›", "'"},  {"《", "》", "\""}, {"〈", "〉", "'"}, {"「", "」", "'"}, {"『", "』", "\""},
 };
 
