@@ -200,10 +200,11 @@ inline const Writing* writing(const std::string& language) {
 inline const std::vector<std::string>* typed_shapes(const std::string& language) {
   static const std::vector<std::string> en = {
       "$ 5", "$5", "$ 10.50", "USD 53", "10.50 USD", "CHF", "EUR", "1,500", "12,345,678", "May 3", "Jan",
-      "10:30", "3/4/2021", "(555) 123-4567", "5 km", "{GIF|JH IH F}", "app({GIF|JH IH F})", "$10 – $20", "PHP 8"};
+      "10:30", "3/4/2021", "(555) 123-4567", "5 km", "{GIF|JH IH F}", "app({GIF|JH IH F})", "$10 – $20", "PHP 8",
+      "$1.5M"};
   static const std::vector<std::string> de = {
       "CHF 66", "€ 5", "5 €", "12,50 EUR", "EUR", "1.500", "1.234.567", "5. Mai", "14.30 Uhr", "10:30",
-      "Jan", "3.4.2021", "(030) 1234567", "5 km", "{Kiel|k iː l}", "10 € – 20 €", "PHP 8"};
+      "Jan", "3.4.2021", "(030) 1234567", "5 km", "{Kiel|k iː l}", "10 € – 20 €", "PHP 8", "10 000", "1.000€"};
   static const std::vector<std::string> fr = {
       "1 677 801", "12 345", "€ 12", "12 €", "USD 5", "1.500", "12h30", "5 mars", "janv", "06 12 34 56 78",
       "3/4/2021", "5 km", "{Nguyen|n u i ɛ̃}", "10 € – 20 €", "COP 28"};
@@ -212,7 +213,7 @@ inline const std::vector<std::string>* typed_shapes(const std::string& language)
       "{GIF|x i f}", "10 € - 20 €", "CAD 3"};
   static const std::vector<std::string> it = {
       "USD 5", "€ 5,50", "10,50 euro", "1.500", "14.30", "alle 14.30", "5 maggio", "gen", "3/4/2021",
-      "5 km", "{GIF|dʒ i f}", "10 € – 20 €", "TRY 3"};
+      "5 km", "{GIF|dʒ i f}", "10 € – 20 €", "TRY 3", "1.000€"};
   static const std::vector<std::string> pt = {
       "BRL 5", "R$ 10", "USD 5", "Mar", "Set", "Mar e Set", "Dez de 2030", "Dez", "1.500", "10:30",
       "3/4/2021", "5 km", "{GIF|ʒ i f}", "R$ 10 – R$ 20", "ILS 5"};
@@ -418,10 +419,16 @@ class ReplyWriter {
       if (!w_.question.first.empty()) marks.push_back(w_.question);
       if (!w_.exclamation.first.empty()) marks.push_back(w_.exclamation);
       const auto& m = r_.pick(marks);
+      // Now and then a quote inside the bracket or quote, both closed
+      // after the number: two closing marks in a row.
+      const bool nested = !w_.quotes.empty() && r_.chance(30);
+      const auto& inner = nested ? r_.pick(w_.quotes) : m;
       space();
       unit(m.first);
+      if (nested) unit(inner.first);
       number();
-      if (r_.chance(50)) unit(m.second);
+      if (nested) unit(inner.second);
+      if (nested || r_.chance(50)) unit(m.second);
     } else if (place == 1) {
       mark(r_.pick(w_.commas));
       if (w_.spaced) unit(" ");

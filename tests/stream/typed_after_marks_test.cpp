@@ -1,14 +1,16 @@
 // A typed token right after an opening quote or bracket (a price whose sign
 // or code stands apart, a code, spaced thousands, a month short form, a
-// custom pronunciation), after "word、" in Japanese, or after a list mark,
-// reads streamed as one-shot synthesis reads the whole text, in every usual
-// cut: no word lost or said twice, the same pauses and ids. A number at a
+// custom pronunciation) and before closing marks, after "word、" in
+// Japanese, or after a list mark, reads streamed as one-shot synthesis
+// reads the whole text, in every usual cut: no word lost or said twice,
+// the same pauses and ids. A number at a
 // line start or before a line feed reads one-shot as it does streamed (one
 // number after "- ", an amount or a telephone number before "\n" as before
 // "。"). Japanese
 // sentences are handed on with the call that ends them, however long the
 // reply; a custom pronunciation the text cannot take fails streamed as it
-// fails one-shot.
+// fails one-shot. A sentence that ends inside brackets or quotes, and
+// single curly quotes around words, read alike one-shot and streamed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,30 +54,61 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"The app({GIF|JH IH F}) is free.", nullptr},
                                    {"Try this:\n{GIF|JH IH F} is fun.", nullptr},
                                    {"Call (555) 123-4567 now.", nullptr},
-                                   {"Note:\n- 1,500 people", "NOTE : . ONE THOUSAND FIVE HUNDRED PEOPLE"}}},
+                                   {"Note:\n- 1,500 people", "NOTE : . ONE THOUSAND FIVE HUNDRED PEOPLE"},
+                                   {"A (“$ 5”) b.", nullptr},
+                                   {"“($ 5)” ok, ($ 5)) ok.", nullptr},
+                                   {"(“$36 billion”) ok.", nullptr},
+                                   {"It costs ($1.5M) now.", nullptr},
+                                   {"(This step is optional.) Then restart.", nullptr},
+                                   {"He said “hello.” Then he left.", nullptr},
+                                   {"- Item one (optional.)\n- Item two.", nullptr},
+                                   {"See (Node.js.) or (example.com) now.", nullptr},
+                                   {"Type ‘10 km’ or ‘the 1990s’ here.", nullptr}}},
         sx_test::LanguageReadings{"de",
                                   {{"Wir (CHF 66 oft.", "WIR , SECHSUNDSECHZIG SCHWEIZER FRANKEN OFT ."},
                                    {"Er sagte “€ 5” heute.", nullptr},
-                                   {"Wir (1.500 Leute) kamen.", nullptr}}},
+                                   {"Wir (1.500 Leute) kamen.", nullptr},
+                                   {"Es kostet (1.000€) im Jahr.", nullptr},
+                                   {"Es sind (10 000) Leute um (14.30 Uhr).", nullptr},
+                                   {"Es kostet (10 € – 20 €) heute.", nullptr},
+                                   {"Es kostet (“9,99€”) heute.", nullptr},
+                                   {"Er sagte: „Hallo.“ Dann ging er.", nullptr},
+                                   {"Er sagte: ‚ja‘.", nullptr}}},
         sx_test::LanguageReadings{"fr",
                                   {{"Froid \"1 677 801 ici.", nullptr},
                                    {"Il a « 12 345 » euros.", nullptr},
-                                   {"Prix (€ 12) ici.", nullptr}}},
-        sx_test::LanguageReadings{"es", {{"A (USD 5 b.", nullptr}, {"¿USD 5? No.", nullptr}, {"¡1.500 personas!", nullptr}}},
+                                   {"Prix (€ 12) ici.", nullptr},
+                                   {"Il coûte (“9,99€”) ici.", nullptr},
+                                   {"(C’est facultatif.) Puis.", nullptr}}},
+        sx_test::LanguageReadings{"es",
+                                  {{"A (USD 5 b.", nullptr},
+                                   {"¿USD 5? No.", nullptr},
+                                   {"¡1.500 personas!", nullptr},
+                                   {"Cuesta (“9,99€”) hoy.", nullptr},
+                                   {"Dijo “hola.” Luego se fue.", nullptr},
+                                   {"Escribe ‘10 km’ aquí.", nullptr}}},
         sx_test::LanguageReadings{"it",
                                   {{"A (USD 5 b.", nullptr},
                                    {"Costa “€ 5,50” oggi.", nullptr},
-                                   {"primo\nLei\n{GIF|dʒ i f} ciao", nullptr}}},
+                                   {"primo\nLei\n{GIF|dʒ i f} ciao", nullptr},
+                                   {"Costa (1.000€) all'anno.", nullptr},
+                                   {"Costa (“9,99€”) oggi.", nullptr},
+                                   {"(È facoltativo.) Poi.", nullptr},
+                                   {"Scrivi ‘10 km’ qui.", nullptr}}},
         sx_test::LanguageReadings{"pt",
                                   {{"A (BRL 5 b.", "A , CINCO REAIS BRASILEIROS B ."},
                                    {"Vamos “Mar e Set! ok.", "VAMOS \" MARÇO E SETEMBRO ! OK ."},
                                    {"(Dez de 2030", nullptr},
-                                   {"Custa [R$ 10] hoje.", nullptr}}},
+                                   {"Custa [R$ 10] hoje.", nullptr},
+                                   {"O preço (“R$ 49”) caiu.", nullptr},
+                                   {"O preço (“hoje 1.000”) caiu.", nullptr},
+                                   {"Ele disse “olá.” Depois saiu.", nullptr}}},
         sx_test::LanguageReadings{"ko",
                                   {{"A (₩ 5,000) b.", nullptr},
                                    {"가격은 $ 25예요.", "가격은 이십오 달러 예요 ."},
                                    {"이 앱({GIF|n u i})은 무료예요.", nullptr},
-                                   {"기차로:\n- 294,788원짜리", "기차로 . 이십구만사천칠백팔십팔 원짜리"}}},
+                                   {"기차로:\n- 294,788원짜리", "기차로 . 이십구만사천칠백팔십팔 원짜리"},
+                                   {"가격은 (“$ 5”) 입니다.", nullptr}}},
         sx_test::LanguageReadings{"ja",
                                   {{"はい、3,000円です。予約は大切です。", nullptr},
                                    {"料金、1,500円です。", nullptr},

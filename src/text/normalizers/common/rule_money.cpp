@@ -81,10 +81,34 @@ bool is_code(const char* text) {
   return true;
 }
 
+/* Bytes of the closing brackets, quotes and clause marks glued at the end
+ * of a word ("billion)", "Million,"), leaving at least one byte. */
+size_t trailing_marks(const char* text) {
+  static const char* const kMarks[] = {")", "]", "\"", ".", ",", ";", ":", "!", "?",
+                                       "\xE2\x80\x9D", "\xC2\xBB"};
+  size_t end = strlen(text);
+  for (bool found = true; found;) {
+    found = false;
+    for (const char* mark : kMarks) {
+      const size_t m = strlen(mark);
+      if (m < end && strncmp(text + end - m, mark, m) == 0) {
+        end -= m;
+        found = true;
+        break;
+      }
+    }
+  }
+  return strlen(text) - end;
+}
+
 /* Digits with no cents or groups after them (8, not 3.50, 1,000 or
- * 1 000). */
+ * 1 000); closing marks may be glued after them (20)). */
 bool bare_number(const sx_text_token_t* token) {
-  if (token == NULL || !digits(token->text)) return false;
+  if (token == NULL) return false;
+  const size_t n = strlen(token->text);
+  const size_t marks = trailing_marks(token->text);
+  if (marks > 0 && marks < n && digits_n(token->text, n - marks)) return true;
+  if (!digits(token->text)) return false;
   const sx_text_token_t* mark = token->next;
   if (mark != NULL && (token->space_follows || mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)) {
     const sx_text_token_t* group = mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR ? mark->next : mark;
@@ -281,26 +305,6 @@ const sx_norm_money_scale_t* glued_scale(const sx_norm_money_t* money, const cha
  * reads (Mio.). */
 bool dotted(const sx_norm_money_scale_t* scale, const sx_text_token_t* token) {
   return scale->dotted && !token->space_follows && text_is(token->next, ".");
-}
-
-/* Bytes of the closing brackets, quotes and clause marks glued at the end
- * of a word ("billion)", "Million,"), leaving at least one byte. */
-size_t trailing_marks(const char* text) {
-  static const char* const kMarks[] = {")", "]", "\"", ".", ",", ";", ":", "!", "?",
-                                       "\xE2\x80\x9D", "\xC2\xBB"};
-  size_t end = strlen(text);
-  for (bool found = true; found;) {
-    found = false;
-    for (const char* mark : kMarks) {
-      const size_t m = strlen(mark);
-      if (m < end && strncmp(text + end - m, mark, m) == 0) {
-        end -= m;
-        found = true;
-        break;
-      }
-    }
-  }
-  return strlen(text) - end;
 }
 
 /* A scale glued after digits, perhaps with closing marks glued after it
