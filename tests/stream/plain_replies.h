@@ -419,9 +419,9 @@ class ReplyWriter {
       if (!w_.question.first.empty()) marks.push_back(w_.question);
       if (!w_.exclamation.first.empty()) marks.push_back(w_.exclamation);
       const auto& m = r_.pick(marks);
-      // Now and then a quote inside the bracket or quote, both closed
-      // after the number: two closing marks in a row.
-      const bool nested = !w_.quotes.empty() && r_.chance(30);
+      // Now and then, in the spaced languages, a quote inside the bracket
+      // or quote, both closed after the number: two closing marks in a row.
+      const bool nested = w_.spaced && !w_.quotes.empty() && r_.chance(30);
       const auto& inner = nested ? r_.pick(w_.quotes) : m;
       space();
       unit(m.first);
