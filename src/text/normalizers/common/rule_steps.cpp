@@ -379,10 +379,6 @@ size_t mark_at(const char* text, const char* const* marks, size_t count) {
   return 0;
 }
 
-}  // namespace
-
-namespace {
-
 /* Whether the tokens glued after `token`, up to a space, a line feed or the
  * end, are marks alone (the tokens may not be cut yet: "”)" one token):
  * closing brackets and quotes, sentence and clause marks; with
