@@ -16,8 +16,12 @@ bool is_space_separator(uint32_t cp) {
          cp == 0x3000;
 }
 
+// Format characters with no glyph: the soft hyphen, the zero-width space
+// and joiners, the word joiner, the byte-order mark, and the marks that set
+// or isolate a run's writing direction.
 bool is_invisible(uint32_t cp) {
-  return cp == 0x00AD || cp == 0x200B || cp == 0x200C || cp == 0x200D || cp == 0x2060 || cp == 0xFEFF;
+  return cp == 0x00AD || cp == 0x200B || cp == 0x200C || cp == 0x200D || cp == 0x200E || cp == 0x200F ||
+         (cp >= 0x202A && cp <= 0x202E) || cp == 0x2060 || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
 }
 
 // The ASCII quote a typographic quote or bracket reads as, or 0: double
@@ -77,6 +81,16 @@ sx_status_t sx_text_plain_character(sx_text_language_t language, const char* cha
     return SX_STATUS_SUCCESS;
   }
   if (is_invisible(cp)) return SX_STATUS_SUCCESS;
+  // The Unicode hyphen and non-breaking hyphen, and the line and paragraph
+  // separators.
+  if (cp == 0x2010 || cp == 0x2011) {
+    out[(*out_length)++] = '-';
+    return SX_STATUS_SUCCESS;
+  }
+  if (cp == 0x2028 || cp == 0x2029) {
+    out[(*out_length)++] = '\n';
+    return SX_STATUS_SUCCESS;
+  }
   const sx_text_language_profile_t* profile = sx_text_language_profile(language);
   if (profile != nullptr) {
     for (int32_t i = 0; i < profile->plain_form_count; ++i) {
@@ -94,10 +108,24 @@ sx_status_t sx_text_plain_character(sx_text_language_t language, const char* cha
     char one[5] = {0};
     memcpy(one, character, static_cast<size_t>(length));
     int valid = 0;
-    const sx_status_t status = sx_text_is_valid_character(language, one, &valid);
+    sx_status_t status = sx_text_is_valid_character(language, one, &valid);
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("4f1f6b1");
       return status;
+    }
+    if (!valid && cp == 0x201A) {
+      // The low single quote only ever opens a quote: where the language
+      // has "‘", it reads as that quote mark, never as an apostrophe.
+      status = sx_text_is_valid_character(language, "\xE2\x80\x98", &valid);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("4f1f6b1");
+        return status;
+      }
+      if (valid) {
+        memcpy(out, "\xE2\x80\x98", 3);
+        *out_length = 3;
+        return SX_STATUS_SUCCESS;
+      }
     }
     if (!valid) {
       out[(*out_length)++] = quote;

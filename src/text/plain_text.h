@@ -7,10 +7,14 @@
  *   - a carriage return reads as a line feed, and a line feed right after
  *     one is left out: CR LF is one line end, and so is a CR alone;
  *   - the invisible format characters (U+00AD soft hyphen, U+200B, U+200C,
- *     U+200D, U+2060, U+FEFF) are left out;
+ *     U+200D, U+2060, U+FEFF) and the direction and isolate marks (U+200E,
+ *     U+200F, U+202A-U+202E, U+2066-U+2069) are left out;
+ *   - the hyphens U+2010 and U+2011 read as "-", the line and paragraph
+ *     separators U+2028 and U+2029 as a line feed;
  *   - a typographic quote or bracket that the language does not accept
  *     reads as the ASCII quote every language has: "„ « » 《 》 『 』" as
- *     '"', "‚ ‹ › 〈 〉 「 」" as "'";
+ *     '"', "‚ ‹ › 〈 〉 「 」" as "'" (but "‚", which only opens a quote,
+ *     as "‘" where the language has that);
  *   - the language's own plain forms (its profile's `plain_forms`).
  * Every other character is copied; whether the language can speak it is
  * the input check's to say. */

@@ -28,9 +28,49 @@ struct CharClass {
   bool special;     /* punctuation, a split-off symbol or a quote */
 };
 
+bool ascii_letter_or_digit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+/* Whether the single curly quote of `n` bytes at `p`, in the word that
+ * begins at `word` and ends by `end` (exclusive), quotes rather than joins
+ * (a pause, not a part of the word). "‘" quotes unless it stands between
+ * two letters or digits (rock‘n‘roll). "’" quotes where it ends a word
+ * (only closing and clause marks after it) after a letter or digit, save
+ * where it is the apostrophe that word ends keep: after the "s" of a word
+ * (the students’ books; not the 1990s’), a word it also begins (’n’), and
+ * in Italian after a vowel (po’, di’). */
+bool single_quote_mark(sx_text_language_t language, const char* word, const char* p, int32_t n,
+                       const char* end) {
+  static const char kOpen[] = "\xE2\x80\x98", kClose[] = "\xE2\x80\x99";
+  if (n != 3 || language == SX_TEXT_LANGUAGE_JA) return false;
+  const bool open = memcmp(p, kOpen, 3) == 0;
+  if (!open && memcmp(p, kClose, 3) != 0) return false;
+  const char before = p > word ? p[-1] : '\0';
+  const char* after = p + 3;
+  if (open) return !(ascii_letter_or_digit(before) && after < end && ascii_letter_or_digit(*after));
+  if (p == word || memcmp(word, kClose, 3) == 0) return false;
+  const unsigned char b = (unsigned char)before;
+  if (b < 0x80 && !ascii_letter_or_digit(before)) return false;
+  const bool after_word = p - 1 > word && !(p[-2] >= '0' && p[-2] <= '9');
+  if ((before == 's' || before == 'S') && after_word) return false;
+  if (language == SX_TEXT_LANGUAGE_IT && strchr("aeiouAEIOU", before) != NULL) return false;
+  static const char* const kAfter[] = {")", "]", "\"", "'", ".", ",", ";", ":", "!", "?", "\xE2\x80\x9D",
+                                       "\xE2\x80\x99", "\xC2\xBB", "\xE2\x80\xA6"};
+  while (after < end && *after != ' ' && *after != '\n') {
+    size_t m = 0;
+    for (const char* mark : kAfter) {
+      if (m == 0 && strncmp(after, mark, strlen(mark)) == 0 && after + strlen(mark) <= end) m = strlen(mark);
+    }
+    if (m == 0) return false;
+    after += m;
+  }
+  return true;
+}
+
 /* Classifies the character of `n` bytes at `p`; a split-off symbol must end
  * by `limit` (exclusive) to count. Failures push their tag. */
-sx_status_t classify(const sx_text_basic_tokenizer_t* context, const char* p, int32_t n,
+sx_status_t classify(const sx_text_basic_tokenizer_t* context, const char* word, const char* p, int32_t n,
                      const char* limit, bool split_symbols, bool quotes, CharClass* out) {
   out->length = n;
   out->punctuation = false;
@@ -62,7 +102,7 @@ sx_status_t classify(const sx_text_basic_tokenizer_t* context, const char* p, in
     SX_PUSH_TAG("3cc8da0");
     return status;
   }
-  out->punctuation = punctuation != 0;
+  out->punctuation = punctuation != 0 || (quote && single_quote_mark(context->language, word, p, n, limit));
   out->special = out->punctuation || symbol || quote;
   return SX_STATUS_SUCCESS;
 }
@@ -116,7 +156,7 @@ sx_status_t split_run(const sx_text_basic_tokenizer_t* context, const char* text
       break;
     }
     CharClass cls;
-    status = classify(context, text + q, n, text + last + 1, split_symbols, quotes, &cls);
+    status = classify(context, text + first, text + q, n, text + last + 1, split_symbols, quotes, &cls);
     if (status != SX_STATUS_SUCCESS) break;
     if (!cls.special) {
       q += n;
@@ -280,7 +320,7 @@ class BasicTokenizer {
       CharClass cls = {n, false, false};
       if (!end) {
         sx_status_t status =
-            classify(context_, text_ + p, n, text_ + length_, split_symbols_, quotes_, &cls);
+            classify(context_, text_ + r, text_ + p, n, text_ + length_, split_symbols_, quotes_, &cls);
         if (status != SX_STATUS_SUCCESS) return status;
         n = cls.length;
       }

@@ -122,12 +122,13 @@ std::map<std::string, sx_vesk_t*> WordSpans::engines_;
 
 TEST_F(WordSpans, JoinedTokensGiveTheWrittenWordOnce) {
   const WordCase cases[] = {
-      // A typographic apostrophe or quote ends a run like "'" does, and the
-      // apostrophe join keeps it once.
+      // A typographic apostrophe ends a run like "'" does, and the
+      // apostrophe join keeps it once; a single quote that closes a quote
+      // is a mark of its own, as a "." after a word is.
       {"en", "dogs’ toys", {"dogs’", "toys"}},
-      {"en", "‘quoted’", {"‘quoted’"}},
+      {"en", "‘quoted’", {"‘quoted", "’"}},
       {"en", "dog’s toys", {"dog’s", "toys"}},
-      {"fr", "test’ x", {"test’", "x"}},
+      {"fr", "test’ x", {"test", "’", "x"}},
       {"fr", "l’homme", {"l’homme"}},
       // Abbreviations joined over several runs, or over part of one.
       {"en", "e.g. 5", {"e.g.", "5"}},

@@ -1,5 +1,6 @@
-// Text as people paste it: Unicode spaces, tabs, Windows line ends,
-// invisible format characters and typographic quotes the language does not
+// Text as people paste it: Unicode spaces, tabs, Windows line ends, line
+// and paragraph separators, Unicode hyphens, invisible format and direction
+// characters and typographic quotes the language does not
 // have. A short sentence holding each such character reads, one-shot and
 // streamed in the usual cuts, as the same sentence with the plain form in
 // its place; other characters outside the language's list are still
@@ -34,13 +35,14 @@ struct Sentences {
 
 const char* const kSpaces[] = {"\u00A0", "\u1680", "\u2000", "\u2003", "\u2007", "\u200A",
                                "\u202F", "\u205F", "\u3000", "\t"};
-const char* const kInvisible[] = {"\u00AD", "\u200B", "\u200C", "\u200D", "\u2060", "\uFEFF"};
-// An opening and a closing mark, and the ASCII quote they read as where the
-// language lacks them.
+const char* const kInvisible[] = {"\u00AD", "\u200B", "\u200C", "\u200D", "\u2060", "\uFEFF", "\u200E",
+                                   "\u200F", "\u202A", "\u202C", "\u202E", "\u2066", "\u2067", "\u2069"};
+// An opening and a closing mark, and the quote they read as where the
+// language lacks them (the ASCII one, or "‘" for the low single quote).
 const struct {
   const char *open, *close, *plain;
 } kQuotes[] = {
-    {"„", "“", "\""}, {"„", "”", "\""}, {"«", "»", "\""}, {"»", "«", "\""}, {"‚", "‘", "'"},
+    {"„", "“", "\""}, {"„", "”", "\""}, {"«", "»", "\""}, {"»", "«", "\""}, {"‚", "‘", "‘"},
     {"‹", "›", "'"},  {"《", "》", "\""}, {"〈", "〉", "'"}, {"「", "」", "'"}, {"『", "』", "\""},
 };
 
@@ -92,6 +94,10 @@ std::vector<Pasted> pasted_texts(const std::string& language) {
   texts.push_back({s.first + ".\r\n" + s.second + ".", lines});
   texts.push_back({s.first + ".\r" + s.second + ".", lines});
   texts.push_back({s.first + ".\r\n\r\n" + s.second + ".", s.first + ".\n\n" + s.second + "."});
+  texts.push_back({s.first + ".\u2028" + s.second + ".", lines});
+  texts.push_back({s.first + ".\u2029" + s.second + ".", lines});
+  for (const char* hyphen : {"\u2010", "\u2011"})
+    texts.push_back({s.first + hyphen + s.second + ".", s.first + "-" + s.second + "."});
   for (const auto& q : kQuotes) {
     const bool open = accepts(language, q.open), close = accepts(language, q.close);
     if (open && close) continue;

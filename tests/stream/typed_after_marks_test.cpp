@@ -1,14 +1,16 @@
 // A typed token right after an opening quote or bracket (a price whose sign
 // or code stands apart, a code, spaced thousands, a month short form, a
-// custom pronunciation), after "word、" in Japanese, or after a list mark,
-// reads streamed as one-shot synthesis reads the whole text, in every usual
-// cut: no word lost or said twice, the same pauses and ids. A number at a
+// custom pronunciation) and before closing marks, after "word、" in
+// Japanese, or after a list mark, reads streamed as one-shot synthesis
+// reads the whole text, in every usual cut: no word lost or said twice,
+// the same pauses and ids. A number at a
 // line start or before a line feed reads one-shot as it does streamed (one
 // number after "- ", an amount or a telephone number before "\n" as before
 // "。"). Japanese
 // sentences are handed on with the call that ends them, however long the
 // reply; a custom pronunciation the text cannot take fails streamed as it
-// fails one-shot.
+// fails one-shot. A sentence that ends inside brackets or quotes, and
+// single curly quotes around words, read alike one-shot and streamed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,7 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"It's (10x better) and “2.5x” faster.", nullptr},
                                    {"Over (10,000+ downloads) now.", "OVER , TEN THOUSAND PLUS DOWNLOADS , NOW ."},
                                    {"Open “24/7” now.", nullptr},
-                                   {"A (1920×1080) screen, see “§ 5”.", nullptr}}},
+                                   {"A (1920×1080) screen, see “§ 5”.", nullptr},
+                                   {"A (“$ 5”) b.", nullptr},
+                                   {"“($ 5)” ok, ($ 5)) ok.", nullptr},
+                                   {"(“$36 billion”) ok.", nullptr},
+                                   {"It costs ($1.5M) now.", nullptr},
+                                   {"(This step is optional.) Then restart.", nullptr},
+                                   {"He said “hello.” Then he left.", nullptr},
+                                   {"- Item one (optional.)\n- Item two.", nullptr},
+                                   {"See (Node.js.) or (example.com) now.", nullptr},
+                                   {"Type ‘10 km’ or ‘the 1990s’ here.", nullptr}}},
         sx_test::LanguageReadings{"de",
                                   {{"Wir (CHF 66 oft.", "WIR , SECHSUNDSECHZIG SCHWEIZER FRANKEN OFT ."},
                                    {"Er sagte “€ 5” heute.", nullptr},
@@ -74,7 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Siehe (§ 823 BGB) jetzt.", "SIEHE , PARAGRAF ACHTHUNDERTDREIUNDZWANZIG BGB , JETZT ."},
                                    {"Es gibt (u. a. Äpfel) hier.", "ES GIBT , UNTER ANDEREM ÄPFEL , HIER ."},
                                    {"Das ist “2,5x schneller” und (1.000+ Nutzer).", nullptr},
-                                   {"Öffne “Datei ⇒ Speichern” jetzt.", nullptr}}},
+                                   {"Öffne “Datei ⇒ Speichern” jetzt.", nullptr},
+                                   {"Es kostet (1.000€) im Jahr.", nullptr},
+                                   {"Es sind (10 000) Leute um (14.30 Uhr).", nullptr},
+                                   {"Es kostet (10 € – 20 €) heute.", nullptr},
+                                   {"Es kostet (“9,99€”) heute.", nullptr},
+                                   {"Er sagte: „Hallo.“ Dann ging er.", nullptr},
+                                   {"Er sagte: ‚ja‘.", nullptr}}},
         sx_test::LanguageReadings{"fr",
                                   {{"Froid \"1 677 801 ici.", nullptr},
                                    {"Il a « 12 345 » euros.", nullptr},
@@ -84,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Au XXI siècle (Louis XIV) ici.", nullptr},
                                    {"Des fruits (p. ex. des poires) ici.", "DES FRUITS , PAR EXEMPLE DES POIRES , ICI ."},
                                    {"La (1ère fois) et le “n° 5” ici.", nullptr},
-                                   {"C'est (10x mieux) ici.", nullptr}}},
+                                   {"C'est (10x mieux) ici.", nullptr},
+                                   {"Il coûte (“9,99€”) ici.", nullptr},
+                                   {"(C’est facultatif.) Puis.", nullptr}}},
         sx_test::LanguageReadings{"es",
                                   {{"A (USD 5 b.", nullptr},
                                    {"¿USD 5? No.", nullptr},
@@ -93,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Hay frutas (p. ej. peras) aquí.", "HAY FRUTAS , POR EJEMPLO PERAS , AQUÍ ."},
                                    {"Llegó (1º) y es la “2ª vez”.", nullptr},
                                    {"El (nº 5) llegó.", "EL , NÚMERO CINCO , LLEGÓ ."},
-                                   {"¿Es 10x mejor? (10.000+ descargas)", nullptr}}},
+                                   {"¿Es 10x mejor? (10.000+ descargas)", nullptr},
+                                   {"Cuesta (“9,99€”) hoy.", nullptr},
+                                   {"Dijo “hola.” Luego se fue.", nullptr},
+                                   {"Escribe ‘10 km’ aquí.", nullptr}}},
         sx_test::LanguageReadings{"it",
                                   {{"A (USD 5 b.", nullptr},
                                    {"Costa “€ 5,50” oggi.", nullptr},
@@ -101,7 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"“Nel XXI secolo” (Luigi XIV) e gli anni '90.", nullptr},
                                    {"Nel XXI secolo (capitolo III) e.", nullptr},
                                    {"Apri (File → Salva) ora, è “10x meglio”.", nullptr},
-                                   {"Aperto (24/7) e “3 × 4”.", nullptr}}},
+                                   {"Aperto (24/7) e “3 × 4”.", nullptr},
+                                   {"Costa (1.000€) all'anno.", nullptr},
+                                   {"Costa (“9,99€”) oggi.", nullptr},
+                                   {"(È facoltativo.) Poi.", nullptr},
+                                   {"Scrivi ‘10 km’ qui.", nullptr}}},
         sx_test::LanguageReadings{"pt",
                                   {{"A (BRL 5 b.", "A , CINCO REAIS BRASILEIROS B ."},
                                    {"Vamos “Mar e Set! ok.", "VAMOS \" MARÇO E SETEMBRO ! OK ."},
@@ -109,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Custa [R$ 10] hoje.", nullptr},
                                    {"“No século XXI” (Dom Pedro II) e os anos 90.", nullptr},
                                    {"Frutas (p. ex. maçãs) aqui.", "FRUTAS , POR EXEMPLO MAÇÃS , AQUI ."},
-                                   {"Veja (§ 5) e “10x melhor”.", nullptr}}},
+                                   {"Veja (§ 5) e “10x melhor”.", nullptr},
+                                   {"O preço (“R$ 49”) caiu.", nullptr},
+                                   {"O preço (“hoje 1.000”) caiu.", nullptr},
+                                   {"Ele disse “olá.” Depois saiu.", nullptr}}},
         sx_test::LanguageReadings{"ko",
                                   {{"A (₩ 5,000) b.", nullptr},
                                    {"가격은 $ 25예요.", "가격은 이십오 달러 예요 ."},
@@ -120,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"문의 “1588-1234”로 해요.", nullptr},
                                    {"가격:\n- ₩12,000\n- 기간", "가격 . 만이천 원 . 기간"},
                                    {"설정 (→ 개인정보) 가세요.", nullptr},
-                                   {"화면은 (1920×1080) 입니다.", nullptr}}},
+                                   {"화면은 (1920×1080) 입니다.", nullptr},
+                                   {"가격은 (“$ 5”) 입니다.", nullptr}}},
         sx_test::LanguageReadings{"ja",
                                   {{"はい、3,000円です。予約は大切です。", nullptr},
                                    {"料金、1,500円です。", nullptr},

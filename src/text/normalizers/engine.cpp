@@ -361,9 +361,17 @@ sx_status_t split_token(const sx_norm_classifier_t* classifier, sx_text_token_li
   return SX_STATUS_SUCCESS;
 }
 
+}  // namespace
+
+bool sx_norm_quote_mark(const sx_text_token_t* token) {
+  return token->kind == SX_TEXT_TOKEN_KIND_SYMBOL && strcmp(token->text, "'") == 0;
+}
+
+namespace {
+
 bool joins(const sx_norm_language_t* settings, const sx_text_token_t* last,
            const sx_text_token_t* next) {
-  if (next == NULL || last->space_follows || last->dash_follows) return false;
+  if (next == NULL || last->space_follows || last->dash_follows || sx_norm_quote_mark(next)) return false;
   if (next->type == SX_TEXT_TOKEN_TYPE_WORD || next->type == settings->apostrophe_type) return true;
   return settings->join_after_apostrophe_type >= 0 && last->type == settings->apostrophe_type &&
          next->type == settings->join_after_apostrophe_type;
@@ -374,7 +382,8 @@ bool joins(const sx_norm_language_t* settings, const sx_text_token_t* last,
 sx_status_t join_apostrophes(const sx_norm_language_t* settings, sx_text_token_list_t* list) {
   sx_text_token_t* token = list->head;
   while (token != NULL) {
-    if (token->type != SX_TEXT_TOKEN_TYPE_WORD && token->type != settings->apostrophe_type) {
+    if ((token->type != SX_TEXT_TOKEN_TYPE_WORD && token->type != settings->apostrophe_type) ||
+        sx_norm_quote_mark(token)) {
       token = token->next;
       continue;
     }

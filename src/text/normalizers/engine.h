@@ -324,6 +324,11 @@ sx_status_t sx_norm_speak_word(const sx_norm_verbalizer_t* verbalizer, sx_text_t
 sx_status_t sx_norm_speak_custom(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                                  sx_text_token_list_t* list);
 
+/* Whether the token is a single quote the tokeniser cut off as a mark (a
+ * curly quote that quotes: "'" of kind symbol), never a part of the word
+ * beside it. */
+bool sx_norm_quote_mark(const sx_text_token_t* token);
+
 /* Verbaliser rule 2 that matches sx_norm_rule_punctuation: punctuation as
  * written, the lone apostrophe as a double quote. */
 sx_status_t sx_norm_speak_punctuation(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,

@@ -138,6 +138,22 @@ sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t 
   return status;
 }
 
+sx_status_t split_marks(sx_text_token_t* token, sx_text_token_list_t* list, size_t marks) {
+  const size_t n = strlen(token->text);
+  if (marks == 0 || marks >= n) return SX_STATUS_SUCCESS;
+  sx_status_t status = split_at(token, list, n - marks);
+  for (sx_text_token_t* mark = token->next; status == SX_STATUS_SUCCESS && mark != NULL;) {
+    const int32_t length = sx_text_utf8_char_length(mark->text);
+    const bool more = length > 0 && mark->text[length] != '\0';
+    if (more) status = split_at(mark, list, (size_t)length);
+    mark->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+    mark->type = SX_TEXT_TOKEN_TYPE_NONE;
+    mark->word_index = -1;
+    mark = more ? mark->next : NULL;
+  }
+  return status;
+}
+
 sx_status_t cut_era(sx_text_token_t* token, sx_text_token_list_t* list, size_t era, int32_t era_type) {
   const size_t n = strlen(token->text);
   if (era == 0 || era > n || !digits_n(token->text, n - era)) return SX_STATUS_SUCCESS;
@@ -321,12 +337,17 @@ bool cents_to_read(const char* after_amount, const char** cents, size_t* length,
   return true;
 }
 
+bool opens_aside(const sx_text_token_t* token) {
+  return text_is(token, "(") || text_is(token, "[") || text_is(token, "«") || text_is(token, "\"") ||
+         text_is(token, "“") || text_is(token, "„") || text_is(token, "¿") || text_is(token, "¡");
+}
+
 /* Whether a number may start after `prev`: nothing, or a token that ends
  * a word, a line ("\n", "\n" with the list dash the line opens with,
- * dropped) or is "-", "~", "/", "(" or "'". */
+ * dropped) or is "-", "~", "/", "'" or an opening mark. */
 static bool starts_number_after(const sx_text_token_t* prev) {
   return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "~") ||
-         text_is(prev, "/") || text_is(prev, "(") || text_is(prev, "'") ||
+         text_is(prev, "/") || opens_aside(prev) || text_is(prev, "'") ||
          (prev->text[0] != '\0' && prev->text[strlen(prev->text) - 1] == '\n');
 }
 
@@ -386,12 +407,6 @@ static bool spaced_first_group(const digit_groups_t* groups, const sx_text_token
   return digits(text) && n >= 1 && n <= 3 && text[0] != '0';
 }
 
-/* A mark that opens a quote or an aside, glued to the number it opens. */
-static bool opening_mark(const sx_text_token_t* token) {
-  return text_is(token, "(") || text_is(token, "[") || text_is(token, "«") || text_is(token, "\"") ||
-         text_is(token, "“") || text_is(token, "„") || text_is(token, "¿") || text_is(token, "¡");
-}
-
 sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const digit_groups_t* groups,
                                    sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!one_space_between(settings, token->prev) || !digits_n(token->text, 3) || token->text[3] != '\0') {
@@ -412,7 +427,7 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
   if (stepped_groups(first, token) || after_telephone_word(settings, first)) return SX_STATUS_SUCCESS;
   const sx_text_token_t* lead = first->prev;
   if (one_space_between(settings, lead) ? digit_first(lead->prev)
-                                        : lead != NULL && !lead->space_follows && !opening_mark(lead) &&
+                                        : lead != NULL && !lead->space_follows && !opens_aside(lead) &&
                                               lead->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }

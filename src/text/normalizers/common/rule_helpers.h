@@ -48,6 +48,15 @@ sx_status_t set_text(sx_text_token_t* token, const char* text, size_t n);
 /* Cuts the token after its first `offset` bytes (the rest follows it as a
  * token of its own). Failure: "b6de893". */
 sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t offset);
+/* Whether the token is a mark that opens a quote or an aside ("(", "[",
+ * "«", a double quote, "¿", "¡"): what is glued after it starts a word as
+ * after a space. */
+bool opens_aside(const sx_text_token_t* token);
+
+/* Cuts the last `marks` bytes of the token's text off as marks glued after
+ * it: one symbol token per character ("”)" are two pauses), linked after
+ * the token. Failures as split_at. */
+sx_status_t split_marks(sx_text_token_t* token, sx_text_token_list_t* list, size_t marks);
 /* A token of digits ending in an era `era` bytes long (0: no era) is cut
  * before the era: the digits become a cardinal and the era `era_type`; any
  * other token stays as it is. Failures: "b6de893" then "d09bae9". */

@@ -136,10 +136,34 @@ bool version_number(const sx_text_token_t* token, size_t most) {
          (text_is(mark, ".") && strlen(tenths) == 1 && digits(tenths));
 }
 
+/* Bytes of the closing brackets, quotes and clause marks glued at the end
+ * of a word ("billion)", "Million,"), leaving at least one byte. */
+size_t trailing_marks(const char* text) {
+  static const char* const kMarks[] = {")", "]", "\"", ".", ",", ";", ":", "!", "?",
+                                       "\xE2\x80\x9D", "\xC2\xBB"};
+  size_t end = strlen(text);
+  for (bool found = true; found;) {
+    found = false;
+    for (const char* mark : kMarks) {
+      const size_t m = strlen(mark);
+      if (m < end && strncmp(text + end - m, mark, m) == 0) {
+        end -= m;
+        found = true;
+        break;
+      }
+    }
+  }
+  return strlen(text) - end;
+}
+
 /* Digits with no cents or groups after them (8, not 3.50, 1,000 or
- * 1 000). */
+ * 1 000); closing marks may be glued after them (20)). */
 bool bare_number(const sx_text_token_t* token) {
-  if (token == NULL || !digits(token->text)) return false;
+  if (token == NULL) return false;
+  const size_t n = strlen(token->text);
+  const size_t marks = trailing_marks(token->text);
+  if (marks > 0 && marks < n && digits_n(token->text, n - marks)) return true;
+  if (!digits(token->text)) return false;
   const sx_text_token_t* mark = token->next;
   if (mark != NULL && (token->space_follows || mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)) {
     const sx_text_token_t* group = mark->kind == SX_TEXT_TOKEN_KIND_SEPARATOR ? mark->next : mark;
@@ -338,24 +362,22 @@ bool dotted(const sx_norm_money_scale_t* scale, const sx_text_token_t* token) {
   return scale->dotted && !token->space_follows && text_is(token->next, ".");
 }
 
-/* Bytes of the closing brackets, quotes and clause marks glued at the end
- * of a word ("billion)", "Million,"), leaving at least one byte. */
-size_t trailing_marks(const char* text) {
-  static const char* const kMarks[] = {")", "]", "\"", ".", ",", ";", ":", "!", "?",
-                                       "\xE2\x80\x9D", "\xC2\xBB"};
-  size_t end = strlen(text);
-  for (bool found = true; found;) {
-    found = false;
-    for (const char* mark : kMarks) {
-      const size_t m = strlen(mark);
-      if (m < end && strncmp(text + end - m, mark, m) == 0) {
-        end -= m;
-        found = true;
-        break;
-      }
-    }
-  }
-  return strlen(text) - end;
+/* A scale glued after digits, perhaps with closing marks glued after it
+ * ("M)" of "$1.5M)"; their length in *marks), else NULL. */
+const sx_norm_money_scale_t* glued_scale_before_marks(const sx_norm_money_t* money, const char* letters,
+                                                      size_t* marks) {
+  *marks = 0;
+  const sx_norm_money_scale_t* scale = glued_scale(money, letters);
+  if (scale != NULL) return scale;
+  const size_t n = strlen(letters);
+  const size_t cut = trailing_marks(letters);
+  char word[24];
+  if (cut == 0 || n >= sizeof word) return NULL;
+  memcpy(word, letters, n - cut);
+  word[n - cut] = '\0';
+  scale = glued_scale(money, word);
+  if (scale != NULL) *marks = cut;
+  return scale;
 }
 
 /* Whether `text` is one capital letter. */
@@ -450,7 +472,7 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
   if (shape->whole_length == 0) return false;
   const char* rest = whole + shape->whole_length;
   if (rest[0] != '\0') {
-    shape->scale = glued_scale(money, rest);
+    shape->scale = glued_scale_before_marks(money, rest, &shape->scale_marks);
     return shape->scale != NULL;
   }
   sx_text_token_t* last = const_cast<sx_text_token_t*>(token);
@@ -461,7 +483,7 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
     const size_t d = digit_run(decimals->text);
     if (d == 0) return false;
     if (decimals->text[d] != '\0') {
-      shape->scale = glued_scale(money, decimals->text + d);
+      shape->scale = glued_scale_before_marks(money, decimals->text + d, &shape->scale_marks);
       if (shape->scale == NULL) return false;
     }
     shape->decimals = decimals;
@@ -510,11 +532,7 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
   }
   if (status == SX_STATUS_SUCCESS && shape.scale_marks > 0) {
     /* billion): the marks follow as symbols of their own. */
-    status = split_at(shape.scale_token, list, strlen(shape.scale_token->text) - shape.scale_marks);
-    if (status == SX_STATUS_SUCCESS) {
-      shape.scale_token->next->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
-      shape.scale_token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
-    }
+    status = split_marks(shape.scale_token, list, shape.scale_marks);
   }
   if (status == SX_STATUS_SUCCESS && shape.scale_token != NULL) {
     last = shape.scale_token;
@@ -684,6 +702,20 @@ sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_t
   return SX_STATUS_SUCCESS;
 }
 
+
+/* A sign or code alone, or glued to the closing marks after it ("€)",
+ * "$”."), the tokens not cut yet. */
+bool sign_before_marks(const sx_text_token_t* token, const char* const* signs, int32_t count) {
+  if (whole_sign(token, signs, count)) return true;
+  const size_t n = strlen(token->text);
+  const size_t marks = trailing_marks(token->text);
+  char sign[32];
+  if (marks == 0 || n >= sizeof sign || token->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return false;
+  memcpy(sign, token->text, n - marks);
+  sign[n - marks] = '\0';
+  return sx_norm_table_find(signs, count, sign) >= 0;
+}
+
 /* Whether the number that begins at `token` is a price: its sign or code
  * follows it, glued (20€, 20,50€) or set apart (20 €, 2 000 €, 20,50 EUR),
  * past the marks and groups of the number. */
@@ -705,7 +737,7 @@ bool sign_follows(const sx_norm_language_t* settings, const sx_text_token_t* tok
   int32_t row = -1;
   size_t sign = 0;
   return ends_in_currency(last->text, &row, &sign, signs, count) ||
-         (next != NULL && whole_sign(next, signs, count));
+         (next != NULL && sign_before_marks(next, signs, count));
 }
 
 /* A sign or amount that follows an amount and a dash (10 €-20 €, $10-$20,
@@ -894,13 +926,20 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
   if (cut > 0) {
     /* The amount reads apart from the marks after it, which follow it as
      * tokens of their own (symbols, as the split step would cut them). */
-    sx_status_t status = split_at(token, list, n - cut);
-    /* 10/mês: the "/" is a symbol of its own before the word. */
-    if (status == SX_STATUS_SUCCESS && !marks) status = split_at(token->next, list, 1);
+    sx_status_t status = SX_STATUS_SUCCESS;
+    if (marks) {
+      status = split_marks(token, list, cut);
+    } else {
+      /* 10/mês: the "/" is a symbol of its own before the word. */
+      status = split_at(token, list, n - cut);
+      if (status == SX_STATUS_SUCCESS) status = split_at(token->next, list, 1);
+      if (status == SX_STATUS_SUCCESS) {
+        token->next->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+        token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+        token->next->word_index = -1;
+      }
+    }
     if (status != SX_STATUS_SUCCESS) return status;
-    token->next->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
-    token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
-    token->next->word_index = -1;
     token->type = SX_TEXT_TOKEN_TYPE_NONE;
     token->word_index = -1;
     *done = true;

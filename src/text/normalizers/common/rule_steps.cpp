@@ -395,6 +395,48 @@ bool sx_norm_numeric_date_context(const sx_norm_language_t* settings, const sx_t
 }
 
 
+namespace {
+
+/* The byte length of the mark in `marks` that begins `text`, or 0. */
+size_t mark_at(const char* text, const char* const* marks, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const size_t n = strlen(marks[i]);
+    if (strncmp(text, marks[i], n) == 0) return n;
+  }
+  return 0;
+}
+
+/* Whether the tokens glued after `token`, up to a space, a line feed or the
+ * end, are marks alone (the tokens may not be cut yet: "”)" one token):
+ * closing brackets and quotes, sentence and clause marks; with
+ * `closing_first` the first of them a closing mark. At least one. */
+bool glued_marks_after(const sx_text_token_t* token, bool closing_first) {
+  static const char* const kClosing[] = {")", "]", "\"", "'", "\xE2\x80\x9D", "\xE2\x80\x99", "\xC2\xBB",
+                                         "\xE2\x80\x9C", "\xE2\x80\xBA"};
+  static const char* const kMarks[] = {".", ",", ";", ":", "!", "?", "\xE2\x80\xA6"};
+  const size_t closing_count = sizeof kClosing / sizeof kClosing[0];
+  const size_t mark_count = sizeof kMarks / sizeof kMarks[0];
+  bool any = false;
+  for (const sx_text_token_t* t = token; !t->space_follows && t->next != NULL;) {
+    t = t->next;
+    if (t->text[0] == ' ' || t->text[0] == '\n') break;
+    for (const char* p = t->text; *p != '\0';) {
+      size_t n = mark_at(p, kClosing, closing_count);
+      if (n == 0 && (any || !closing_first)) n = mark_at(p, kMarks, mark_count);
+      if (n == 0) return false;
+      any = true;
+      p += n;
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
+bool sx_norm_closing_marks_follow(const sx_text_token_t* token) { return glued_marks_after(token, true); }
+
+bool sx_norm_marks_end_word(const sx_text_token_t* token) { return glued_marks_after(token, false); }
+
 bool sx_norm_web_mark_inside(const sx_text_token_t* token) {
   const sx_text_token_t* prev = token->prev;
   const sx_text_token_t* next = token->next;
@@ -402,7 +444,7 @@ bool sx_norm_web_mark_inside(const sx_text_token_t* token) {
       text_is(next, " ") || next->text[0] == '\n' || text_is(next, "\"") || token->space_follows) {
     return false;
   }
-  if (text_is(token, ".")) return !text_is(next, ".") && !text_is(next, "'");
+  if (text_is(token, ".")) return !text_is(next, ".") && !text_is(next, "'") && !sx_norm_closing_marks_follow(token);
   return text_is(token, ":");
 }
 

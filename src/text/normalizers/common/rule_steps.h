@@ -84,8 +84,21 @@ bool sx_norm_dialled_with_zero(const char* text);
  * sides (no space after the previous token or after this one), the previous
  * token neither " " nor ".", the next neither " " nor "\"" and not
  * beginning with a line feed (a tokeniser may keep "\n-" whole); a "." also
- * not followed by "." or "'". */
+ * not followed by "." or "'", nor by closing marks alone
+ * (sx_norm_closing_marks_follow). */
 bool sx_norm_web_mark_inside(const sx_text_token_t* token);
+
+/* Whether the tokens glued after the token, up to a space, a line feed or
+ * the end, are closing brackets and quotes (at least one), perhaps followed
+ * by more sentence and clause marks: a sentence that ends inside brackets
+ * or quotes ("optional.)", "hello.”"), no web address. */
+bool sx_norm_closing_marks_follow(const sx_text_token_t* token);
+
+/* Whether the tokens glued after the token, up to a space, a line feed or
+ * the end, are closing brackets, quotes, sentence and clause marks alone
+ * (at least one): a number or an amount ends there as before a space
+ * ("000)", "000”.", "5€)"). */
+bool sx_norm_marks_end_word(const sx_text_token_t* token);
 
 /* Units (class below 4), with types.unit, types.unit_slash and the
  * language's unit trie and words (settings->units): a unit after a number;

@@ -146,7 +146,7 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
 
   /* A letter elided before an apostrophe (3 l'an, 10 l'anno) is a word. */
   const sx_text_token_t* next = token->next;
-  if (!token->space_follows && next != NULL &&
+  if (!token->space_follows && next != NULL && !sx_norm_quote_mark(next) &&
       (next->text[0] == '\'' || strncmp(next->text, "\xE2\x80\x99", 3) == 0)) {
     return SX_STATUS_SUCCESS;
   }

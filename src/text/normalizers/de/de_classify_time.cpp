@@ -26,7 +26,7 @@ static bool is_uhr(const char* text) {
 }
 
 static bool is_separator_or_missing(const sx_text_token_t* token) {
-  return token == NULL || token->type == SX_NORM_DE_SEPARATOR;
+  return token == NULL || token->type == SX_NORM_DE_SEPARATOR || opens_aside(token);
 }
 
 /* Cuts the digits off a token "<digits>UHR": the digits keep `digit_type`,
@@ -64,7 +64,7 @@ static bool dotted_time(const sx_text_token_t* minutes) {
          two_digit_value(minutes->text) <= 59 && text_is(dot, ".") && !dot->space_follows &&
          !hour->space_follows && strlen(hour->text) <= 2 && cardinal_at_most(hour, 24) &&
          (hour->prev == NULL || hour->prev->space_follows || sx_norm_de_is_separator(hour->prev) ||
-          after_time_range(hour));
+          opens_aside(hour->prev) || after_time_range(hour));
 }
 
 static void type_time(sx_text_token_t* hour, sx_text_token_t* colon, sx_text_token_t* minutes) {

@@ -249,7 +249,8 @@ static sx_status_t speak_time(const sx_norm_verbalizer_t* verbalizer, sx_text_to
       bool lone_hour = separator != NULL && separator->type == SX_NORM_DE_SEPARATOR &&
                        hour != NULL && hour->type == SX_TEXT_TOKEN_TYPE_CARDINAL &&
                        !sx_text_digits_exceed(hour->text, 24) &&
-                       (hour->prev == NULL || hour->prev->type == SX_NORM_DE_SEPARATOR);
+                       (hour->prev == NULL || hour->prev->type == SX_NORM_DE_SEPARATOR ||
+                        opens_aside(hour->prev));
       if (lone_hour) return speak_copy(token, "UHR", "a2c203e");
       silence(token);
       return SX_STATUS_SUCCESS;

@@ -45,7 +45,7 @@ bool at_group_end(const sx_text_token_t* token) {
   bool punctuation = next->kind == SX_TEXT_TOKEN_KIND_SYMBOL ||
                      next->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION;
   if (punctuation && (next->space_follows || next->next == NULL)) return true;
-  return next->text[0] == '-';
+  return next->text[0] == '-' || sx_norm_marks_end_word(token);
 }
 
 

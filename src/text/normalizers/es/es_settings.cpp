@@ -79,7 +79,7 @@ static bool amount_ends(const sx_text_token_t* token) {
   if (token->space_follows || next == NULL) return true;
   if (text_is(next, "'") || (text_is(next, ",") && !next->space_follows)) return true;
   if ((text_is(next, ")") || text_is(next, "]")) && (next->space_follows || next->next == NULL)) return true;
-  return next->text[0] == '-';
+  return next->text[0] == '-' || sx_norm_marks_end_word(token);
 }
 
 static sx_status_t money_group_end(const sx_text_token_t* token, bool* end) {

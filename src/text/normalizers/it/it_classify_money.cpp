@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/it/it_rules.h"
 #include "text/normalizers/tables.h"
 #include "text/utf8.h"
@@ -86,6 +87,7 @@ bool runs_on(const sx_text_token_t* token) {
   if (token->space_follows || next == NULL) return false;
   if (text_is(next, "'") || next->text[0] == '-') return false;
   if (text_is(next, ",") && !next->space_follows && next->next != NULL) return false;
+  if (sx_norm_marks_end_word(token)) return false;
   static const char* const kMarks[] = {".", ":", ",", "\"", "?", "!", "\n"};
   for (const char* mark : kMarks) {
     if (text_is(next, mark) &&

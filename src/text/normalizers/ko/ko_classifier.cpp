@@ -189,6 +189,12 @@ bool value_between(const sx_text_token_t* token, int64_t low, int64_t high) {
 sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                           sx_text_token_list_t* list) {
   char separator = 0;
+  /* A date behind an opening bracket or quote waits for the split step to
+   * cut the mark off ("(2024-05-01)"). */
+  static const char* const kOpening[] = {"(", "[", "\"", "'", "\xE2\x80\x9C", "\xE2\x80\x98", "\xC2\xAB"};
+  for (const char* mark : kOpening) {
+    if (strncmp(token->text, mark, strlen(mark)) == 0 && token->text[strlen(mark)] != '\0') return SX_STATUS_SUCCESS;
+  }
   if (one_token_date(token->text, &separator)) {
     return cut_at_separators(classifier, token, list, separator, SX_TEXT_TOKEN_TYPE_CARDINAL,
                              SX_TEXT_TOKEN_TYPE_NONE, SX_TEXT_TOKEN_TYPE_NONE);
@@ -216,9 +222,10 @@ sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_
 
 bool sx_norm_ko_sentence_end_follows(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
-  return next != NULL && (next->space_follows || next->next == NULL) &&
-         (text_is(next, ".") || text_is(next, "\xE2\x80\xA6") || text_is(next, "!") ||
-          text_is(next, "?"));
+  return (next != NULL && (next->space_follows || next->next == NULL) &&
+          (text_is(next, ".") || text_is(next, "\xE2\x80\xA6") || text_is(next, "!") ||
+           text_is(next, "?"))) ||
+         sx_norm_marks_end_word(token);
 }
 
 bool sx_norm_ko_above(const char* digits_text, int64_t bound) {

@@ -104,8 +104,9 @@ sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_tex
 bool sx_norm_ko_above(const char* digits, int64_t bound);
 
 /* Whether the token after `token` is a sentence mark (".", "…", "!" or
- * "?") that a space or the end of the text follows: a number written in ","
- * groups ends there ("1,234,567. 안녕"). */
+ * "?") that a space or the end of the text follows, or only closing and
+ * clause marks follow it up to a space or the end: a number written in ","
+ * groups ends there ("1,234,567. 안녕", "\"1,500\""). */
 bool sx_norm_ko_sentence_end_follows(const sx_text_token_t* token);
 
 /* Verbaliser rules 3 to 16 by number (rules 0 to 2 are the frame's). */

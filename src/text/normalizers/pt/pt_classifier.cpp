@@ -46,6 +46,7 @@ bool sx_norm_pt_amount_ends(const sx_norm_language_t* settings, const sx_text_to
   if (token->space_follows || next == NULL) return true;
   if (text_is(next, ",") && !next->space_follows) return true;
   if (text_is(next, ")") || text_is(next, "'") || next->text[0] == '-') return true;
+  if (sx_norm_marks_end_word(token)) return true;
   return (slash_ends && next->text[0] == '/') || punctuation_ends(settings, next);
 }
 
@@ -320,7 +321,7 @@ static bool web_mark(const sx_text_token_t* token) {
   }
   if (text_is(token, ":")) return true;
   return text_is(token, ".") && !text_is(next, "'") && next->kind != SX_TEXT_TOKEN_KIND_SYMBOL &&
-         !text_is(prev, ".") && !text_is(next, ".") && !text_is(next, "…");
+         !text_is(prev, ".") && !text_is(next, ".") && !text_is(next, "…") && !sx_norm_closing_marks_follow(token);
 }
 
 /* The text upper-cased into `upper` when it is a short run of ASCII
