@@ -649,7 +649,7 @@ bool letter_first(const char* text) {
 bool opens_sentence(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   for (const sx_text_token_t* t = token->prev; t != NULL; t = t->prev) {
     if (strchr(t->text, '\n') != NULL) return true;
-    if (is_separator(settings, t) || opening_mark(t)) continue;
+    if (is_separator(settings, t) || opens_aside(t)) continue;
     return text_is(t, ".") || text_is(t, "!") || text_is(t, "?");
   }
   return true;
@@ -674,7 +674,7 @@ bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* tok
   const sx_text_token_t* word = after(settings, token);
   if (word == NULL) return true;
   text = word->text;
-  if (!letter_first(text)) return strchr("-(\"", text[0]) != NULL || opening_mark(word);
+  if (!letter_first(text)) return strchr("-(\"", text[0]) != NULL || opens_aside(word);
   if (always || in_words(words->follows, word)) return true;
   return capital_first(text) != words->nouns_capitalised;
 }
@@ -690,7 +690,7 @@ bool year_in_prose(const sx_norm_language_t* settings, const sx_text_token_t* to
   /* Merged from groups (1.200, 1,500): a quantity. */
   if (token->source_text != NULL && strstr(token->source_text, text) == NULL) return false;
   /* Glued to what is before it: no year (a code, $1998, a grouped number). */
-  if (token->prev != NULL && !is_separator(settings, token->prev) && !opening_mark(token->prev)) {
+  if (token->prev != NULL && !is_separator(settings, token->prev) && !opens_aside(token->prev)) {
     if (!text_is(token->prev, "-")) return false;
   }
   const sx_text_token_t* p = before(settings, token);
@@ -702,7 +702,7 @@ bool year_in_prose(const sx_norm_language_t* settings, const sx_text_token_t* to
     const sx_text_token_t* first = before(settings, p);
     year = first != NULL && first->type == settings->types.date_year;
   }
-  if (!year && p != NULL && opening_mark(p)) year = in_words(words->before, before(settings, p));
+  if (!year && p != NULL && opens_aside(p)) year = in_words(words->before, before(settings, p));
   if (!year) {
     /* Opening a sentence before a comma: 1998, the year ... */
     const sx_text_token_t* next = token->next;
@@ -777,7 +777,7 @@ roman_place_t roman_place(const sx_norm_language_t* settings, const sx_text_toke
   *value = roman_value(token->text, suffixes, &suffix);
   if (*value < 0) return ROMAN_NONE;
   /* Glued to a word or a number: a code (ABC-II, 3XL), no numeral. */
-  if (token->prev != NULL && !is_separator(settings, token->prev) && !opening_mark(token->prev)) {
+  if (token->prev != NULL && !is_separator(settings, token->prev) && !opens_aside(token->prev)) {
     return ROMAN_NONE;
   }
   if (suffix > 0) return ROMAN_CENTURY;
