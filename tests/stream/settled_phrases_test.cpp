@@ -83,6 +83,8 @@ const Row kRows[] = {
     {"ja", "東京です。\n- ¥12,000\n- 次は大切です。", {}},
     {"ja", "東京です。\n- 03-1234-5678\n- 次は大切です。", {}},
     {"ja", "営業時間:\n1. 9:00〜18:00\n2. 10:00〜17:00です。", {}},
+    // A range cut right after its dash keeps its range word.
+    {"en", "Ok € 88 –| € 828: ok", {}},
 };
 
 class SettledPhrases : public ::testing::Test {
