@@ -447,6 +447,19 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
                               const sx_text_token_t* end, bool* keeps, const sx_text_token_t* before = nullptr) {
   *keeps = false;
   if (cut_splits_run(end)) return kOk;
+  // A dash standing alone after an amount may open a range ("€ 88 –" +
+  // " € 828", "10 €" + " – 20 €"), which is read whole: no cut falls right
+  // before or after it.
+  const sx_text_token_t* dash = word_at_or_before(end);
+  if (dash == nullptr || !sx_text_token_is_dash(dash)) {
+    dash = end->next;
+    while (dash != nullptr && is_space(dash)) dash = dash->next;
+  }
+  if (dash != nullptr && sx_text_token_is_dash(dash)) {
+    const sx_text_token_t* word = word_at_or_before(dash->prev);
+    for (int k = 0; k < 2 && word != nullptr; ++k, word = word_at_or_before(word->prev))
+      if (strpbrk(word->text, "0123456789") != nullptr) return kOk;
+  }
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
   const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
   const sx_text_language_tables_t* tables = sx_text_language_tables(chunker->language);
@@ -542,7 +555,15 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     *keeps = status == kOk && plain;
     return status;
   }
+  // The tokens after the cut must say something: a sign that reads nothing
+  // until its amount comes ("€ 88 – €" + " 828") proves nothing about the
+  // cut, which waits for them to be read.
+  const size_t said = cut.size();
   status = read_range(&apart, end->next, whole_end, &cut);
+  if (status == kOk && cut.size() == said) {
+    sx_text_token_list_free(apart.normalized_tokens);
+    return kOk;
+  }
   if (status == kOk) status = scratch_chunker(chunker, &together, before, first);
   if (status == kOk) status = read_range(&together, first, whole_end, &whole);
   sx_text_token_list_free(apart.normalized_tokens);

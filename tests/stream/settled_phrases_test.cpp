@@ -50,7 +50,7 @@ const Row kRows[] = {
     {"ja", "料金：¥2万\n1. 予約は大切です。\n2. ホテルは大切です。", {19, 19}},
     {"ja", "予算の目安：\n1. 宿泊：¥3万〜¥5万\n2. 食事：¥2万です。\n3. 次は大切です。", {30, 30}},
     {"ja", "料金、¥1億\n\n・9時～18時。次は大切です。", {15, 15}},
-    {"ja", "項目7\nUSD 10です。はい！次は大切です。", {13, 13}},
+    {"ja", "項目7\nUSD 10です。はい！次は大切です。", {14, 14}},
     // A finished line goes with its line feed and the first letters of the
     // next word.
     {"en", "Hi |We.\nE|vening |meeting.", kLineFeedLatency},
@@ -79,6 +79,12 @@ const Row kRows[] = {
     {"en", "We |have |5.4 |bn |USD |today.", {}},
     {"en", "Revenue: USD 1.2 million\nok", {}},
     {"en", "A €3.8 thousand.\n2. Next.", {}},
+    // The pause at a list line's end, wherever the stream's run begins.
+    {"ja", "東京です。\n- ¥12,000\n- 次は大切です。", {}},
+    {"ja", "東京です。\n- 03-1234-5678\n- 次は大切です。", {}},
+    {"ja", "営業時間:\n1. 9:00〜18:00\n2. 10:00〜17:00です。", {}},
+    // A range cut right after its dash keeps its range word.
+    {"en", "Ok € 88 –| € 828: ok", {}},
 };
 
 class SettledPhrases : public ::testing::Test {
@@ -112,8 +118,9 @@ TEST_F(SettledPhrases, HandedOnInTimeAndReadAsInOneCall) {
     sx_test::Reading whole;
     ASSERT_TRUE(sx_test::one_shot_reading(e, params_, text, &whole))
         << row.language << " " << text << ": " << ::testing::PrintToString(sx_test::take_error_messages());
-    const std::vector<sx_test::Difference> found =
-        sx_test::differences(e, params_, whole, sx_test::usual_cuts(text, kByteCuts));
+    std::vector<sx_test::Cut> cuts = sx_test::usual_cuts(text, kByteCuts);
+    if (pieces.size() > 1) cuts.push_back({"its pieces", pieces});
+    const std::vector<sx_test::Difference> found = sx_test::differences(e, params_, whole, cuts);
     for (size_t k = 0; k < found.size() && k < 3; ++k)
       ADD_FAILURE() << sx_test::describe(row.language, found[k], whole);
     if (row.handed_on.empty()) continue;

@@ -295,9 +295,19 @@ struct Walk {
     if (stop < start) stop = start;
     const char* group = static_cast<const char*>(memchr(start, '{', (size_t)(stop - start)));
     if (group != nullptr && group > start) stop = group;
-    const char* line_feed = start < stop ? static_cast<const char*>(memchr(start + 1, '\n', (size_t)(stop - start - 1)))
-                                         : nullptr;
-    if (line_feed != nullptr && ends_in_digit(start, line_feed)) stop = line_feed;
+    // Every line feed counts, not only the first: the run may begin on an
+    // earlier line ("。\n- ¥12,000\n- 次"). The line feed stays with the
+    // number, its pause, when text follows it.
+    for (const char* line_feed = start + 1; line_feed < stop; ++line_feed) {
+      line_feed = static_cast<const char*>(memchr(line_feed, '\n', (size_t)(stop - line_feed)));
+      if (line_feed == nullptr) break;
+      if (ends_in_digit(start, line_feed)) {
+        const char* after = line_feed + 1;
+        while (after < work_end && (*after == ' ' || *after == '\n' || *after == '\r' || *after == '\t')) ++after;
+        stop = after < work_end ? line_feed + 1 : line_feed;
+        break;
+      }
+    }
     stop = next_opening_bracket(start + opening_bracket_at(start, stop), stop);
     consumed = stop;
     char* text = sx_text_strndup(start, (size_t)(stop - start));
