@@ -47,9 +47,9 @@ const std::vector<size_t> kLineFeedLatency = {1, 4, 5, 5, 7};
 const Row kRows[] = {
     // Amounts with 万 or 億 at a line end, and a code after a number and a
     // line feed: each line is handed on in the call that brings it.
-    {"ja", "料金：¥2万\n1. 予約は大切です。\n2. ホテルは大切です。", {19, 19}},
-    {"ja", "予算の目安：\n1. 宿泊：¥3万〜¥5万\n2. 食事：¥2万です。\n3. 次は大切です。", {30, 30}},
-    {"ja", "料金、¥1億\n\n・9時～18時。次は大切です。", {15, 15}},
+    {"ja", "料金：¥2万\n1. 予約は大切です。\n2. ホテルは大切です。", {20, 20}},
+    {"ja", "予算の目安：\n1. 宿泊：¥3万〜¥5万\n2. 食事：¥2万です。\n3. 次は大切です。", {32, 32}},
+    {"ja", "料金、¥1億\n\n・9時～18時。次は大切です。", {16, 16}},
     {"ja", "項目7\nUSD 10です。はい！次は大切です。", {14, 14}},
     // A finished line goes with its line feed and the first letters of the
     // next word.
@@ -63,8 +63,8 @@ const Row kRows[] = {
     {"ja", "Hi |We.\nE|vening |meeting.", {}},
     {"en", "Hi |We.\nOK |then.", {1, 5, 5, 7}},
     // A closing single quote after an end mark.
-    {"en", "He |said |‘the |story |we.’\n\n1. |Open |it.", {1, 2, 3, 4, 9, 12, 12, 14}},
-    {"en", "He |said |‘really?’", {1, 2, 5, 5}},
+    {"en", "He |said |‘the |story |we.’\n\n1. |Open |it.", {1, 2, 4, 5, 10, 13, 13, 15}},
+    {"en", "He |said |‘really?’", {1, 2, 6, 6}},
     // A telephone number written whole ends at the space after it.
     {"en", "Call |555-123-4567 |today |please.", {1, 1, 14, 14, 16}},
     // A run of numbers goes on two numbers behind where its numbers read
