@@ -269,11 +269,13 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
       p = p->next;
     }
     /* A sign after an amount, or after an amount and its scale (¥2万 1:
-     * 2, マン, ¥), is that amount's. */
+     * 2, マン, ¥), is that amount's; a scale word with no number before it
+     * (mil R$ 10) keeps no sign. */
     const sx_text_token_t* q = p != NULL ? before(classifier->settings, p) : NULL;
     if (p != NULL && p != token->prev && whole_sign(p, signs, count) && !number_digits(classifier, q) &&
         !(q != NULL && p->type == classifier->settings->money.currency &&
-          said_scale(&classifier->settings->money, q->text)) &&
+          said_scale(&classifier->settings->money, q->text) &&
+          number_digits(classifier, before(classifier->settings, q))) &&
         !code_stays_word(classifier, p, token)) {
       first = p;
       /* -5 after the sign, or a minus before it (-$ 10) */
