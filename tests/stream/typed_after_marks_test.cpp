@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Custa [R$ 10] hoje.", nullptr},
                                    {"“No século XXI” (Dom Pedro II) e os anos 90.", nullptr},
                                    {"Frutas (p. ex. maçãs) aqui.", "FRUTAS , POR EXEMPLO MAÇÃS , AQUI ."},
+                                   {"Frutas (por ex. maçãs) aqui.", "FRUTAS , POR EXEMPLO MAÇÃS , AQUI ."},
+                                   {"Por ex. “por ex. maçãs”, e [por ex. peras].", nullptr},
                                    {"Veja (§ 5) e “10x melhor”.", nullptr},
                                    {"O preço (“R$ 49”) caiu.", nullptr},
                                    {"O preço (“hoje 1.000”) caiu.", nullptr},

@@ -229,6 +229,17 @@ sx_status_t sx_norm_pt_speak_money(const sx_norm_verbalizer_t* verbalizer, sx_te
   return speak(token, &words, "d2adee8");
 }
 
+/* Whether the word before `token`, one space apart, is "por" in any case. */
+static bool after_por(const sx_text_token_t* token) {
+  const sx_text_token_t* word = token->prev;
+  if (text_is(word, " ")) {
+    word = word->prev;
+  } else if (word == NULL || !word->space_follows) {
+    return false;
+  }
+  return word != NULL && same_letters(word->text, "por");
+}
+
 /* Rule 14: abbreviations. */
 sx_status_t sx_norm_pt_speak_abbreviation(const sx_norm_verbalizer_t* verbalizer,
                                           sx_text_token_t* token, sx_text_token_list_t* list) {
@@ -236,7 +247,12 @@ sx_status_t sx_norm_pt_speak_abbreviation(const sx_norm_verbalizer_t* verbalizer
   if (token->type != SX_NORM_PT_TYPE_ABBREVIATION || row < 0 || row >= SX_NORM_PT_ABBREVIATION_COUNT) {
     return SX_STATUS_SUCCESS;
   }
-  return speak_copy(token, sx_norm_pt_abbreviation_words[row], "85fb7ee");
+  const char* words = sx_norm_pt_abbreviation_words[row];
+  /* After a written "por" (por ex.) the reading's own POR is that word:
+   * EXEMPLO alone, so "por" reads POR whether or not it came in an
+   * earlier piece of a stream. */
+  if (strncmp(words, "POR ", 4) == 0 && after_por(token)) words += 4;
+  return speak_copy(token, words, "85fb7ee");
 }
 
 /* Rule 15: telephone numbers digit by digit; "(021)" as ", ZERO DOIS UM ,";
