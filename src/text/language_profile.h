@@ -101,6 +101,13 @@ typedef struct sx_text_language_profile_t {
   /* Symbols and punctuation are matched after folding full-width forms to
    * ASCII (a symbol's span is then measured in the source text). */
   bool fullwidth_forms;
+  /* How the tokeniser reads a curly single quote: `single_quotes_join`, as a
+   * part of the word it touches, never a quote mark of its own (the
+   * Japanese analyser reads them itself); `apostrophe_after_vowel`, a "’"
+   * after a vowel is the apostrophe of an elided word (Italian po’, di’),
+   * not a closing quote. */
+  bool single_quotes_join;
+  bool apostrophe_after_vowel;
 
   /* The normaliser: the settings record of the rule engine (NULL until the
    * language's rules are written) and the front end's entries. */

@@ -39,11 +39,12 @@ bool ascii_letter_or_digit(char c) {
  * (only closing and clause marks after it) after a letter or digit, save
  * where it is the apostrophe that word ends keep: after the "s" of a word
  * (the students’ books; not the 1990s’), a word it also begins (’n’), and
- * in Italian after a vowel (po’, di’). */
+ * after a vowel where the language elides so (Italian po’, di’). */
 bool single_quote_mark(sx_text_language_t language, const char* word, const char* p, int32_t n,
                        const char* end) {
   static const char kOpen[] = "\xE2\x80\x98", kClose[] = "\xE2\x80\x99";
-  if (n != 3 || language == SX_TEXT_LANGUAGE_JA) return false;
+  const sx_text_language_profile_t* profile = sx_text_language_profile(language);
+  if (n != 3 || (profile != NULL && profile->single_quotes_join)) return false;
   const bool open = memcmp(p, kOpen, 3) == 0;
   if (!open && memcmp(p, kClose, 3) != 0) return false;
   const char before = p > word ? p[-1] : '\0';
@@ -54,7 +55,7 @@ bool single_quote_mark(sx_text_language_t language, const char* word, const char
   if (b < 0x80 && !ascii_letter_or_digit(before)) return false;
   const bool after_word = p - 1 > word && !(p[-2] >= '0' && p[-2] <= '9');
   if ((before == 's' || before == 'S') && after_word) return false;
-  if (language == SX_TEXT_LANGUAGE_IT && strchr("aeiouAEIOU", before) != NULL) return false;
+  if (profile != NULL && profile->apostrophe_after_vowel && strchr("aeiouAEIOU", before) != NULL) return false;
   static const char* const kAfter[] = {")", "]", "\"", "'", ".", ",", ";", ":", "!", "?", "\xE2\x80\x9D",
                                        "\xE2\x80\x99", "\xC2\xBB", "\xE2\x80\xA6"};
   while (after < end && *after != ' ' && *after != '\n') {

@@ -162,6 +162,8 @@ const sx_text_language_profile_t kProfile = {
     .word_character = nullptr,
     .letter = nullptr,
     .fullwidth_forms = false,
+    .single_quotes_join = false,
+    .apostrophe_after_vowel = false,
     .settings = &kSettings,
     .normalizer =
         {

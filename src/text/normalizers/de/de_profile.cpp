@@ -107,6 +107,8 @@ const sx_text_language_profile_t sx_text_de_profile = {
     .word_character = nullptr,
     .letter = nullptr,
     .fullwidth_forms = false,
+    .single_quotes_join = false,
+    .apostrophe_after_vowel = false,
     .settings = &sx_norm_de_settings,
     .normalizer =
         {

@@ -99,6 +99,8 @@ const sx_text_language_profile_t sx_text_en_profile = {
     .word_character = nullptr,
     .letter = nullptr,
     .fullwidth_forms = false,
+    .single_quotes_join = false,
+    .apostrophe_after_vowel = false,
     .settings = &sx_norm_en_settings,
     .normalizer =
         {

@@ -126,6 +126,8 @@ const sx_text_language_profile_t sx_text_fr_profile = {
     .word_character = nullptr,
     .letter = nullptr,
     .fullwidth_forms = false,
+    .single_quotes_join = false,
+    .apostrophe_after_vowel = false,
     .settings = &sx_norm_fr_settings,
     .normalizer =
         {

@@ -116,6 +116,8 @@ const sx_text_language_profile_t sx_text_it_profile = {
     .word_character = nullptr,
     .letter = nullptr,
     .fullwidth_forms = false,
+    .single_quotes_join = false,
+    .apostrophe_after_vowel = true,
     .settings = &sx_norm_it_settings,
     .normalizer =
         {

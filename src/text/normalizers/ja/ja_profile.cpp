@@ -100,6 +100,8 @@ const sx_text_language_profile_t sx_text_ja_profile = {
     .word_character = ja_word_character,
     .letter = ja_no_letters,
     .fullwidth_forms = true,
+    .single_quotes_join = true,
+    .apostrophe_after_vowel = false,
     .settings = &sx_norm_ja_settings,
     .normalizer =
         {

@@ -95,6 +95,8 @@ const sx_text_language_profile_t sx_text_ko_profile = {
     .word_character = ko_hangul,
     .letter = ko_hangul,
     .fullwidth_forms = false,
+    .single_quotes_join = false,
+    .apostrophe_after_vowel = false,
     .settings = &sx_norm_ko_settings,
     .normalizer =
         {
