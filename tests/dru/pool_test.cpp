@@ -529,3 +529,39 @@ TEST(Pool, ParallelThreadsOnlyWithAPool) {
 }
 
 }  // namespace
+
+// Runs that gain a little each but now and then wait milliseconds for a
+// worker that the system paused in its task: sharing pays only where those
+// waits are rare enough. Judged group by group, the groups between two
+// waits paid and kept the runs shared whatever the waits cost.
+TEST(Pool, RareLongWaitsForAWorkerAreWeighedWithTheGains) {
+  constexpr int kCalls = 3000;
+  const struct {
+    const char* name;
+    int32_t threads;
+    int64_t alone;
+    Shape shape;
+    uint32_t one_in;  // how many runs in a row share one that waits
+    double most;      // the most the calls may take, against all of them alone
+  } cases[] = {
+      {"a wait of 3 ms in 25 runs", 2, 60 * kUs, {30 * kUs, 30 * kUs, 5 * kUs}, 25, 1.15},
+      {"a wait of 3 ms in 400 runs", 2, 60 * kUs, {30 * kUs, 30 * kUs, 5 * kUs}, 400, 0.85},
+      {"eight threads, a wait of 3 ms in 10 runs", 8, 200 * kUs, {25 * kUs, 25 * kUs, 50 * kUs}, 10, 1.10},
+      {"eight threads, a wait of 3 ms in 60 runs", 8, 200 * kUs, {25 * kUs, 25 * kUs, 50 * kUs}, 60, 0.70},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualPool virtual_pool(c.threads);
+    ASSERT_NE(virtual_pool.pool, nullptr);
+    double took = 0;
+    for (uint32_t call = 1; call <= kCalls; ++call) {
+      // The waits fall on calls spread by a hash, the same on every run.
+      Shape shape = c.shape;
+      if ((call * 2654435761u >> 8) % c.one_in == 0) shape.worker = 3 * kMs;
+      took += static_cast<double>(virtual_pool.call(shape, c.alone)
+                                      ? std::max(shape.caller, shape.late + shape.worker)
+                                      : c.alone);
+    }
+    EXPECT_LE(took, c.most * kCalls * static_cast<double>(c.alone));
+  }
+}

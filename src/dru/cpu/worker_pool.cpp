@@ -64,20 +64,27 @@
 //
 // The runs of a kind are judged in groups: after kWeighed runs, or at once
 // when their gain falls below -kClearLoss (workers that came long after
-// the run began). Where a group's gain is not above zero, sharing does not
-// pay: that kind's operator calls that follow split their work for one
-// thread (sx_dru_cpu_pool_shares), for a stretch kGrowth times as long as
-// the last (1 call the first time, kMostAlone calls at most), and at most
-// until the operators have made kMostAlone calls of every kind since it
-// began: however many kinds are in stretches when other programs let the
-// processors go, they all share again within that many calls (about half a
-// second of synthesis at one thread's speed). Where it is above zero,
-// sharing goes on and the length the next stretch grows from is halved,
-// not forgotten: a worker that has slept through a stretch is often let
-// run at once for a while, so a group that pays right after one says
-// little about the rest. The first shared run after a stretch is not
-// weighed: it pays for waking that worker. Splitting or not, the operators
-// compute the same values.
+// the run began). Each group's gain is added to the kind's balance, in
+// which the groups before weigh kKeep times less at each judgement: a run
+// that waited milliseconds for a worker the system paused in its task
+// weighs as much as the small gains of the many groups around it, which
+// alone would each have been judged to pay. Where the balance is not above
+// zero, sharing does not pay: that kind's operator calls that follow split
+// their work for one thread (sx_dru_cpu_pool_shares), for a stretch
+// kGrowth times as long as the last where the group itself lost (1 call
+// the first time, kMostAlone calls at most), as long as the last where it
+// paid, and at most until the operators have made kMostAlone calls of
+// every kind since it began: however many kinds are in stretches when
+// other programs let the processors go, they all share again within that
+// many calls (about half a second of synthesis at one thread's speed).
+// Where the balance is above zero, sharing goes on and the length the next
+// stretch grows from is halved, not forgotten: a worker that has slept
+// through a stretch is often let run at once for a while, so a group that
+// pays right after one says little about the rest. The first shared run
+// after a stretch is not weighed: it pays for waking that worker. The
+// balance is dropped when the kind's calls alone are first timed: the
+// groups before were weighed against the pace of the run's own threads
+// only. Splitting or not, the operators compute the same values.
 //
 // Workers are POSIX threads (the pthreads library on Windows) so that a
 // thread that cannot be started is an error code, not an exception.
@@ -153,6 +160,13 @@ constexpr uint32_t kMostAlone = 65536;
 constexpr uint32_t kGrowth = 4;
 constexpr uint32_t kWeighed = 8;
 constexpr double kClearLoss = 100;
+// How much a kind's balance keeps of the groups judged before, at each
+// judgement. Simulated on the pool's own clock with runs that gain 20 us
+// each on two threads and wait 3 ms for a worker once in 25 of them, the
+// calls took 1.41 times as long as alone where each group was judged
+// apart, 1.09 with the balance; once in 400, sharing still paid (0.82 of
+// alone, 0.80 before).
+constexpr double kKeep = 0.9;
 // After how many groups that paid a kind's next call runs alone, to time
 // its pace alone afresh; the runs alone weigh a quarter in that pace.
 constexpr uint32_t kPaidBetweenTimings = 4;
@@ -190,8 +204,9 @@ bool spin_until(std::chrono::microseconds spin, Ready ready) {
 struct sx_dru_cpu_pool_kind_t {
   std::atomic<uint64_t> key{0};  // the kind's key (kind_key), 0 while the slot is free
   double gain = 0;       // the gain of the shared runs weighed so far, in us
+  double balance = 0;    // the gains of the groups judged, the older ones fading, in us
   uint32_t weighed = 0;  // how many shared runs have been weighed so far
-  uint32_t stretch = 0;  // length of the last stretch alone, halved by each group that paid
+  uint32_t stretch = 0;  // length of the last stretch alone, halved by each judgement that shares
   bool waking = false;   // the next shared run follows a stretch alone: it is not weighed
   // What the kind's runs alone on the calling thread have lately taken per
   // step of work, in nanoseconds (0: none timed yet), and how many groups
@@ -337,7 +352,8 @@ void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t al
   kind->weighed += 1;
   if (kind->weighed < kWeighed && kind->gain >= -kClearLoss) return;
   const uint64_t until = pool->calls.load(std::memory_order_relaxed) + kMostAlone;
-  if (kind->gain > 0) {
+  kind->balance = kKeep * kind->balance + kind->gain;
+  if (kind->balance > 0) {
     kind->stretch /= 2;
     // One call alone now and then keeps the pace alone that the runs are
     // weighed against that of the moment.
@@ -347,7 +363,11 @@ void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t al
       kind->alone.store(1, std::memory_order_relaxed);
     }
   } else {
-    kind->stretch = kind->stretch == 0 ? 1 : std::min(kMostAlone, kGrowth * kind->stretch);
+    if (kind->gain <= 0) {
+      kind->stretch = kind->stretch == 0 ? 1 : std::min(kMostAlone, kGrowth * kind->stretch);
+    } else {
+      kind->stretch = std::max(1u, kind->stretch);
+    }
     kind->until.store(until, std::memory_order_relaxed);
     kind->alone.store(kind->stretch, std::memory_order_relaxed);
     kind->waking = true;
@@ -470,6 +490,7 @@ void sx_dru_cpu_pool_run_alone(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task,
   const double pace = (double)(now_ns(pool) - start) / (double)std::max<int64_t>(work, 1);
   sx_dru_cpu_pool_kind_t* kind = kind_of(pool, timing, false);
   if (kind == nullptr || kind->key.load(std::memory_order_relaxed) != timing) return;
+  if (kind->alone_pace == 0) kind->balance = 0;
   kind->alone_pace = kind->alone_pace == 0 ? pace : kind->alone_pace + kAloneWeight * (pace - kind->alone_pace);
 }
 
