@@ -43,22 +43,20 @@ struct RowTask {
   const float* input;
   size_t n;
   size_t tasks;
+  bool quantizing;  // the second run: the maxima are in and b is set
   float b;
   float maxima[kMaxRowTasks];
 };
 
-void row_max_task(void* record, size_t i) {
+// Both runs of a row are of this one task, so that the pool weighs them as
+// one kind, the kind the operator asked it about.
+void row_task(void* record, size_t i) {
   auto* t = static_cast<RowTask*>(record);
   size_t begin, end;
   sx_dru_task_range(i, t->tasks, t->n, &begin, &end);
-  t->maxima[i] = t->k.max_abs(t->input + begin, end - begin);
-}
-
-void row_quantize_task(void* record, size_t i) {
-  auto* t = static_cast<RowTask*>(record);
-  size_t begin, end;
-  sx_dru_task_range(i, t->tasks, t->n, &begin, &end);
-  if (t->b == 0.0f) {
+  if (!t->quantizing) {
+    t->maxima[i] = t->k.max_abs(t->input + begin, end - begin);
+  } else if (t->b == 0.0f) {
     for (size_t j = begin; j < end; ++j) t->out[j] = 0;
   } else {
     t->k.quantize(t->out + begin, t->input + begin, end - begin, t->b);
@@ -119,9 +117,9 @@ sx_status_t sx_dru_cpu_quantize_rows_i16(void* device, void* op_state, const voi
   const auto* input = static_cast<const float*>(sx_dru_cpu_view(p->input, p->input_offset));
   const int64_t cols = p->cols > 0 ? p->cols : 0;
   const int64_t values = p->rows * cols;
-  // One row is two runs, its largest magnitude and its quantization, of one
-  // split: the first run's kind decides it.
-  const int64_t threads = sx_dru_cpu_parallel_threads(cpu, p->rows == 1 ? row_max_task : rows_task, values);
+  // One row is two runs of one split: its largest magnitude, then its
+  // quantization.
+  const int64_t threads = sx_dru_cpu_parallel_threads(cpu, p->rows == 1 ? row_task : rows_task, values);
   if (p->rows == 1) {
     RowTask t = {};
     t.k = k;
@@ -129,11 +127,12 @@ sx_status_t sx_dru_cpu_quantize_rows_i16(void* device, void* op_state, const voi
     t.input = input;
     t.n = (size_t)cols;
     t.tasks = (size_t)sx_dru_cpu::task_count(std::min<int64_t>(threads, cols / sx_dru_cpu::kPassGrain), kMaxRowTasks);
-    sx_dru_cpu_run_tasks(cpu, t.tasks, row_max_task, &t, values);
+    sx_dru_cpu_run_tasks(cpu, t.tasks, row_task, &t, values);
     float amax = 0.0f;
     for (size_t i = 0; i < t.tasks; ++i) amax = t.maxima[i] > amax ? t.maxima[i] : amax;
     t.b = row_factor(amax, &scales[0]);
-    sx_dru_cpu_run_tasks(cpu, t.tasks, row_quantize_task, &t, values);
+    t.quantizing = true;
+    sx_dru_cpu_run_tasks(cpu, t.tasks, row_task, &t, values);
     return SX_STATUS_SUCCESS;
   }
   RowsTask t = {k, out, scales, input, (size_t)p->rows, (size_t)cols, 0};
