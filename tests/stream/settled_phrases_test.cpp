@@ -107,6 +107,7 @@ const Row kRows[] = {
     {"de", "Ruf |an: |030 |1234567 |heute.", {}},
     {"it", "Chiama |il |333 |123 |4567 |oggi.", {}},
     {"es", "Llama |al |612 |345 |678 |hoy.", {1, 2, 2, 2, 4, 4, 14}},
+    {"pt", "Ligue |para |912 |345 |678 |hoje.", {1, 2, 2, 2, 5, 5, 17}},
     {"fr", "Appelez |le |06 |12 |34 |56 |78 |demain.", {}},
     {"de", "Die |Jahre |1998 |1999 |2000 |und |so.", {}},
     // A telephone number in groups goes on with the word after it, in
