@@ -4,6 +4,7 @@
 #include "engine/stream_cut.h"
 
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <initializer_list>
@@ -466,13 +467,13 @@ bool cut_splits_run(const sx_text_token_t* end) {
   return source[at] != '\0';
 }
 
-// Whether `text` is a number written in digits alone, with the opening
-// quotes and brackets a piece keeps glued before it and the closing ones
-// after it ("(555", "4567)").
-bool digits_in_marks(const char* text) {
+// The number of digits of `text` when it is a number written in digits
+// alone, with the opening quotes and brackets a piece keeps glued before it
+// and the closing ones after it ("(555", "4567)"); else 0.
+size_t digits_in_marks(const char* text) {
   text += opening_marks_before_word(text);
   const size_t n = strspn(text, "0123456789");
-  return n > 0 && (text[n] == '\0' || made_of(text + n, {")", "]", "\"", "”", "’", "»"}));
+  return n > 0 && (text[n] == '\0' || made_of(text + n, {")", "]", "\"", "”", "’", "»"})) ? n : 0;
 }
 
 // The first token after `t` that is no space.
@@ -490,26 +491,54 @@ const sx_text_token_t* number_before(const sx_text_token_t* t) {
   return digits_in_marks(space->prev->text) ? space->prev : nullptr;
 }
 
+// Whether groups still to come may make the run of numbers that begins at
+// `first` and holds `digits` digits so far a telephone number, which reads
+// every digit (01 23 45 67 8901, 555 123 4567): a last group of four digits
+// still fits in the digits such a number has (up to 13 after a leading
+// "0", up to 11 otherwise).
+bool may_become_telephone(const sx_text_token_t* first, size_t digits) {
+  const char* text = first->text + opening_marks_before_word(first->text);
+  const size_t length = digits_in_marks(first->text);
+  const bool zero = text[0] == '0';
+  return length >= 2 && length <= (zero ? 5u : 4u) && digits + 4 <= (zero ? 13u : 11u);
+}
+
 // Whether a cut after `end` falls inside a run of numbers written in digits
 // parted by spaces whose shape is not in view yet: a number before the cut
 // and one after it, and not two whole tokens after the cut (a number, then
 // a number or whatever ends the run). The numbers after the cut may still
 // make one shape with the number before it (555 123 4567, 10 000, 101 102
-// 103), which a piece to come may change ("555 123" + " 4567"). Once the
-// run's first three numbers are in view before the cut, its shape is
-// settled (a row of numbers, or one number that no cut inside keeps) and
-// one whole number after the cut is enough.
+// 103), which a piece to come may change ("555 123" + " 4567"). Once three
+// numbers of three digits or more stand before the cut, the run's shape is
+// settled (a row of numbers, or one number that no cut inside keeps; too
+// many digits for a telephone number to come) and one whole number after
+// the cut is enough. While the run has not ended, groups to come may still
+// make it a telephone number (may_become_telephone).
 bool inside_open_number_run(const sx_text_token_t* end) {
   const sx_text_token_t* last = word_at_or_before(end);
   if (last == nullptr || !digits_in_marks(last->text)) return false;
   const sx_text_token_t* next = after_spaces(last);
   if (next == nullptr || !digits_in_marks(next->text)) return false;
-  if (next->next == nullptr || !is_break(next->next)) return true;
-  const sx_text_token_t* before = number_before(last);
-  if (before != nullptr && number_before(before) != nullptr) return false;
-  const sx_text_token_t* then = after_spaces(next);
-  if (then != nullptr && strcmp(then->text, "\n") == 0) return false;
-  return then == nullptr || then->next == nullptr || !is_break(then->next);
+  const sx_text_token_t* first = last;
+  size_t digits = 0;
+  int before = 0, long_before = 0;
+  for (const sx_text_token_t* t = last; t != nullptr; t = number_before(t), ++before) {
+    first = t;
+    digits += digits_in_marks(t->text);
+    if (digits_in_marks(t->text) >= 3) ++long_before;
+  }
+  // The whole numbers after the cut, up to what ends the run or may go on.
+  int whole = 0;
+  const sx_text_token_t* t = next;
+  for (; t != nullptr && digits_in_marks(t->text) && t->next != nullptr && is_break(t->next); t = after_spaces(t)) {
+    ++whole;
+    digits += digits_in_marks(t->text);
+    if (strcmp(t->next->text, "\n") == 0) return false;
+  }
+  if (t != nullptr && whole > 0 && (strcmp(t->text, "\n") == 0 || (t->next != nullptr && is_break(t->next))))
+    return false;
+  const bool settled = whole >= 2 || (whole == 1 && before >= 3 && long_before >= 3);
+  return !settled || may_become_telephone(first, digits);
 }
 
 // Whether the text may be cut after `end` (the phrase runs from `first`).

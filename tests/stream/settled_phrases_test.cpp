@@ -115,6 +115,10 @@ const Row kRows[] = {
     {"en", "Call |555 |123 |4567 |today |please.", {1, 1, 1, 1, 12, 12, 14}},
     {"en", "Call |(555 |123 |4567) |today |please.", {1, 1, 1, 1, 14, 14, 16}},
     {"en", "Call (555 123 4567) today.", {}},
+    // A run of short groups may become a telephone number with a group of
+    // four digits three groups after a cut: it waits until that cannot be.
+    {"en", "Call |01 |23 |45 |67 |8901 |today |ok.", {1, 1, 1, 1, 1, 3, 14, 14, 16}},
+    {"de", "Ruf |030 |12 |34 |5678 |an |ok.", {}},
     // A word written after a straight quote, or glued after an opening
     // mark, is read as the rules read it with what follows: a currency
     // code, a word asking for a time, a code before a small count.
