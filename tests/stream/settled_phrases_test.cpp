@@ -119,6 +119,13 @@ const Row kRows[] = {
     // four digits three groups after a cut: it waits until that cannot be.
     {"en", "Call |01 |23 |45 |67 |8901 |today |ok.", {1, 1, 1, 1, 1, 3, 14, 14, 16}},
     {"de", "Ruf |030 |12 |34 |5678 |an |ok.", {}},
+    // The same runs after opening marks and at list and line starts.
+    {"de", "Zimmer |(101 |102 |103 |104 |106) |und |so.", {}},
+    {"fr", "«101 |102 |103 |104» |et |puis.", {}},
+    {"de", "Liste:\n- |101 |102 |103 |104 |und |so.", {}},
+    {"de", "1. |101 |102 |103 |104 |und |so.", {}},
+    {"en", "“Call |555 |123 |4567” |today |ok.", {}},
+    {"en", "(Call |01 |23 |45 |67 |8901) |today |ok.", {}},
     // A word written after a straight quote, or glued after an opening
     // mark, is read as the rules read it with what follows: a currency
     // code, a word asking for a time, a code before a small count.
