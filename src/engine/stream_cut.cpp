@@ -131,10 +131,23 @@ bool is_space(const sx_text_token_t* t) {
   return t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || strcmp(t->text, " ") == 0;
 }
 
+// A word that the apostrophe join made of a straight single quote and the
+// word written right after it ("'um", "'CHF"). The rules read the word
+// without the quote while the text after it is in view (um 12.58 is a
+// time, CHF 20 an amount); once a phrase ends at it, the left context of
+// the next phrase holds the joined word, which no rule reads.
+bool joined_after_quote(const sx_text_token_t* t) {
+  const unsigned char next = static_cast<unsigned char>(t->text[0] == '\'' ? t->text[1] : '\0');
+  return next >= 0x80 || (next >= '0' && next <= '9') || (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
+}
+
 // A word no rule typed. A unit's abbreviation standing alone is not plain:
-// the unit rules read it with the number around it.
+// the unit rules read it with the number around it; nor is a word joined
+// after a quote (joined_after_quote), which a rule may still read with
+// what follows it.
 bool is_plain_word(const sx_text_token_t* t, const sx_text_language_tables_t* tables) {
   if (t == nullptr || t->kind != SX_TEXT_TOKEN_KIND_WORD || t->type != SX_TEXT_TOKEN_TYPE_WORD) return false;
+  if (joined_after_quote(t)) return false;
   if (tables == nullptr || tables->unit_abbreviations.count == 0) return true;
   char upper[64] = {0};
   if (strlen(t->text) >= sizeof(upper) || sx_text_upper_copy(t->text, upper) != kOk) return false;
@@ -414,15 +427,27 @@ sx_status_t reads_on_both(const sx_vesk_text_chunker_t* chunker, const sx_text_l
   return kOk;
 }
 
+// Whether `text` holds a letter: an ASCII one, or a character past the
+// Latin-1 marks (from "À" on).
+bool holds_letter(const char* text) {
+  for (const char* c = text; *c != '\0'; ++c) {
+    const unsigned char b = static_cast<unsigned char>(*c);
+    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b >= 0xC3) return true;
+  }
+  return false;
+}
+
 // Whether a cut after `end` falls among the pieces of a written run where
 // the pieces after it would read otherwise on their own. The phrase is
 // written again from the pieces before the cut, and the next one from the
 // others: wrong where a rule made the pieces other than the run's text
 // ("\"1 677" read as "\"" and one number "1677"), and where a word no rule
 // typed follows, which the phonemiser reads by the run it is written in
-// ("\"CHF" is no word in capitals it spells, "CHF" is). Between the pieces
-// of a run cut as written before marks or numbers ("libro." + "\n" + "2)")
-// a cut keeps the reading.
+// ("\"CHF" is no word in capitals it spells, "CHF" is): any word of letters
+// after the cut, whatever it is typed as yet, since the pieces after it may still
+// make it one no rule types ("\"ILS" alone is a currency, "\"ILS 5" a word).
+// Between the pieces of a run cut as written before marks or numbers
+// ("libro." + "\n" + "2)") a cut keeps the reading.
 bool cut_splits_run(const sx_text_token_t* end) {
   if (end->next == nullptr || !sx_text_token_continues_run(end->next)) return false;
   const sx_text_token_t* start = end;
@@ -433,11 +458,87 @@ bool cut_splits_run(const sx_text_token_t* end) {
   for (const sx_text_token_t* t = start; t == start || (t != nullptr && sx_text_token_continues_run(t)); t = t->next) {
     const size_t n = strlen(t->text);
     if (strncmp(source + at, t->text, n) != 0) return true;
-    if (after && t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_WORD) return true;
+    if (after && t->kind == SX_TEXT_TOKEN_KIND_WORD &&
+        (t->type == SX_TEXT_TOKEN_TYPE_WORD || holds_letter(t->text)))
+      return true;
     after = after || t == end;
     at += n;
   }
   return source[at] != '\0';
+}
+
+// The number of digits of `text` when it is a number written in digits
+// alone, with the opening quotes and brackets a piece keeps glued before it
+// and the closing ones after it ("(555", "4567)"); else 0.
+size_t digits_in_marks(const char* text) {
+  text += opening_marks_before_word(text);
+  const size_t n = strspn(text, "0123456789");
+  return n > 0 && (text[n] == '\0' || made_of(text + n, {")", "]", "\"", "”", "’", "»"})) ? n : 0;
+}
+
+// The first token after `t` that is no space.
+const sx_text_token_t* after_spaces(const sx_text_token_t* t) {
+  t = t->next;
+  while (t != nullptr && is_space(t)) t = t->next;
+  return t;
+}
+
+// The number of the run of numbers that `t` ends that stands one space
+// before it, or NULL.
+const sx_text_token_t* number_before(const sx_text_token_t* t) {
+  const sx_text_token_t* space = t->prev;
+  if (space == nullptr || !is_space(space) || space->prev == nullptr) return nullptr;
+  return digits_in_marks(space->prev->text) ? space->prev : nullptr;
+}
+
+// Whether groups still to come may make the run of numbers that begins at
+// `first` and holds `digits` digits so far a telephone number, which reads
+// every digit (01 23 45 67 8901, 555 123 4567): a last group of four digits
+// still fits in the digits such a number has (up to 13 after a leading
+// "0", up to 11 otherwise).
+bool may_become_telephone(const sx_text_token_t* first, size_t digits) {
+  const char* text = first->text + opening_marks_before_word(first->text);
+  const size_t length = digits_in_marks(first->text);
+  const bool zero = text[0] == '0';
+  return length >= 2 && length <= (zero ? 5u : 4u) && digits + 4 <= (zero ? 13u : 11u);
+}
+
+// Whether a cut after `end` falls inside a run of numbers written in digits
+// parted by spaces whose shape is not in view yet: a number before the cut
+// and one after it, and not two whole tokens after the cut (a number, then
+// a number or whatever ends the run). The numbers after the cut may still
+// make one shape with the number before it (555 123 4567, 10 000, 101 102
+// 103), which a piece to come may change ("555 123" + " 4567"). Once three
+// numbers of three digits or more stand before the cut, the run's shape is
+// settled (a row of numbers, or one number that no cut inside keeps; too
+// many digits for a telephone number to come) and one whole number after
+// the cut is enough. While the run has not ended, groups to come may still
+// make it a telephone number (may_become_telephone).
+bool inside_open_number_run(const sx_text_token_t* end) {
+  const sx_text_token_t* last = word_at_or_before(end);
+  if (last == nullptr || !digits_in_marks(last->text)) return false;
+  const sx_text_token_t* next = after_spaces(last);
+  if (next == nullptr || !digits_in_marks(next->text)) return false;
+  const sx_text_token_t* first = last;
+  size_t digits = 0;
+  int before = 0, long_before = 0;
+  for (const sx_text_token_t* t = last; t != nullptr; t = number_before(t), ++before) {
+    first = t;
+    digits += digits_in_marks(t->text);
+    if (digits_in_marks(t->text) >= 3) ++long_before;
+  }
+  // The whole numbers after the cut, up to what ends the run or may go on.
+  int whole = 0;
+  const sx_text_token_t* t = next;
+  for (; t != nullptr && digits_in_marks(t->text) && t->next != nullptr && is_break(t->next); t = after_spaces(t)) {
+    ++whole;
+    digits += digits_in_marks(t->text);
+    if (strcmp(t->next->text, "\n") == 0) return false;
+  }
+  if (t != nullptr && whole > 0 && (strcmp(t->text, "\n") == 0 || (t->next != nullptr && is_break(t->next))))
+    return false;
+  const bool settled = whole >= 2 || (whole == 1 && before >= 3 && long_before >= 3);
+  return !settled || may_become_telephone(first, digits);
 }
 
 // Whether the text may be cut after `end` (the phrase runs from `first`).
@@ -446,7 +547,7 @@ bool cut_splits_run(const sx_text_token_t* end) {
 sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                               const sx_text_token_t* end, bool* keeps, const sx_text_token_t* before = nullptr) {
   *keeps = false;
-  if (cut_splits_run(end)) return kOk;
+  if (cut_splits_run(end) || inside_open_number_run(end)) return kOk;
   // A dash standing alone after an amount may open a range ("€ 88 –" +
   // " € 828", "10 €" + " – 20 €"), which is read whole: no cut falls right
   // before or after it.
@@ -599,29 +700,29 @@ sx_status_t list_item_keeps_reading(const sx_vesk_text_chunker_t* chunker, const
 
 namespace {
 
-// Whether `t` is a number written in digits alone, followed by a space or
-// a line feed (no piece can go on with it).
+// Whether `t` is a number written in digits alone (digits_in_marks),
+// followed by a space or a line feed (no piece can go on with it).
 bool whole_digits(const sx_text_token_t* t) {
-  const size_t n = strlen(t->text);
-  return n > 0 && strspn(t->text, "0123456789") == n && t->next != nullptr && is_break(t->next);
+  return digits_in_marks(t->text) && t->next != nullptr && is_break(t->next);
 }
 
-// The spaces between two numbers of a run of numbers written in digits
+// The spaces after the numbers of a run of numbers written in digits
 // ("Zimmer 101 102 103"), which the language's search leaves open (a unit
-// may follow a number), that have two whole numbers after them: any shape
-// the numbers may make together (a telephone number in groups, grouped
-// thousands) is then in view, and a cut there stands only where the
-// numbers read apart as together. Marks them as proposed ends when `mark`;
-// tells whether there is one among the pending tokens from `first` on.
+// may follow a number), once the shape the numbers may make together (a
+// telephone number in groups, grouped thousands, a row) is in view: between
+// two numbers where no cut falls inside the open run
+// (inside_open_number_run), and after the run's last number once a whole
+// token that is no number follows it (555 123 4567 today, 101 102 m2). A
+// cut there stands only where the numbers read apart as together. Marks
+// them as proposed ends when `mark`; tells whether there is one among the
+// pending tokens from `first` on.
 bool number_run_ends(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first, bool mark) {
   bool any = false;
   for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && t != first; t = t->prev) {
     if (!is_space(t) || t->prev == nullptr || !whole_digits(t->prev)) continue;
-    const sx_text_token_t* second = t->next;
-    if (second == nullptr || !whole_digits(second)) continue;
-    const sx_text_token_t* third = second->next;
-    while (third != nullptr && is_break(third)) third = third->next;
-    if (third == nullptr || !whole_digits(third)) continue;
+    const sx_text_token_t* next = after_spaces(t->prev);
+    if (next == nullptr || next->next == nullptr || !is_break(next->next)) continue;
+    if (digits_in_marks(next->text) ? inside_open_number_run(t) : number_before(t->prev) == nullptr) continue;
     any = true;
     if (mark) t->phrase_end = 1;
   }

@@ -67,9 +67,10 @@ const Row kRows[] = {
     {"en", "He |said |‘really?’", {1, 2, 6, 6}},
     // A telephone number written whole ends at the space after it.
     {"en", "Call |555-123-4567 |today |please.", {1, 1, 14, 14, 16}},
-    // A run of numbers goes on two numbers behind where its numbers read
-    // alike apart; where the run reads as one number, it waits for its end.
-    {"en", "Zimmer |101 |102 |103 |104 |105 |106 |107 |und |so.", {1, 1, 1, 4, 7, 10, 13, 16, 16, 16, 25}},
+    // A run of numbers goes on once its first three numbers are in view,
+    // then a number behind; where the run reads as one number, it waits for
+    // its end.
+    {"en", "Zimmer |101 |102 |103 |104 |105 |106 |107 |und |so.", {1, 1, 1, 4, 10, 13, 16, 19, 23, 23, 25}},
     {"de", "Zimmer |101 |102 |103 |104 |und |so.", {}},
     {"it", "Zimmer |101 |102 |103 |104 |und |so.", {}},
     // A scale after an amount reads with the currency after it, before a
@@ -85,6 +86,57 @@ const Row kRows[] = {
     {"ja", "営業時間:\n1. 9:00〜18:00\n2. 10:00〜17:00です。", {}},
     // A range cut right after its dash keeps its range word.
     {"en", "Ok € 88 –| € 828: ok", {}},
+    // In the languages that join thousands parted by spaces, a run of
+    // numbers is a row once its first three step evenly, whatever follows
+    // (101 102 103 104 106): each number goes on with the one after it (the
+    // second with the fourth: a phrase is read without what follows it).
+    {"de", "Zimmer |101 |102 |103 |104 |105 |106 |107 |und |so.", {1, 1, 1, 2, 4, 5, 6, 7, 9, 9, 11}},
+    {"it", "Zimmer |101 |102 |103 |104 |105 |106 |107 |und |so.", {1, 1, 1, 2, 4, 5, 6, 7, 9, 9, 11}},
+    {"fr", "Zimmer |101 |102 |103 |104 |105 |106 |107 |und |so.", {1, 1, 1, 3, 7, 9, 11, 13, 16, 16, 18}},
+    {"es", "Zimmer |101 |102 |103 |104 |105 |106 |107 |und |so.", {1, 1, 1, 3, 7, 9, 11, 13, 16, 16, 18}},
+    {"pt", "Zimmer |101 |102 |103 |104 |105 |106 |107 |und |so.", {1, 1, 1, 4, 10, 13, 16, 19, 23, 23, 25}},
+    {"de", "Zimmer |101 |102 |103 |104 |106 |und |so.", {1, 1, 1, 2, 4, 5, 7, 7, 9}},
+    {"fr", "Zimmer |101 |102 |103 |104 |106 |und |so.", {1, 1, 1, 3, 7, 9, 12, 12, 14}},
+    {"it", "Zimmer |101 |102 |104 |und |so.", {1, 1, 1, 1, 5, 5, 7}},
+    {"es", "Salas |101 |102 |103\nLuego |bien.", {1, 1, 1, 9, 9, 11}},
+    {"en", "Rooms |101 |102 |103\nThen |more.", {1, 1, 1, 12, 12, 14}},
+    // Its neighbours: thousands, telephone numbers, years.
+    {"de", "Wir |zahlen |10 |000 |Euro |heute.", {1, 2, 2, 2, 4, 4, 6}},
+    {"pt", "São |1 |234 |567 |pessoas.", {}},
+    {"fr", "Il |y |a |1 |234 |567 |personnes.", {}},
+    {"de", "Ruf |an: |030 |1234567 |heute.", {}},
+    {"it", "Chiama |il |333 |123 |4567 |oggi.", {}},
+    {"es", "Llama |al |612 |345 |678 |hoy.", {1, 2, 2, 2, 4, 4, 14}},
+    {"pt", "Ligue |para |912 |345 |678 |hoje.", {1, 2, 2, 2, 5, 5, 17}},
+    {"fr", "Appelez |le |06 |12 |34 |56 |78 |demain.", {}},
+    {"de", "Die |Jahre |1998 |1999 |2000 |und |so.", {}},
+    // A telephone number in groups goes on with the word after it, in
+    // brackets too, and reads as one-shot in every cut inside it.
+    {"en", "Call |555 |123 |4567 |today |please.", {1, 1, 1, 1, 12, 12, 14}},
+    {"en", "Call |(555 |123 |4567) |today |please.", {1, 1, 1, 1, 14, 14, 16}},
+    {"en", "Call (555 123 4567) today.", {}},
+    // A run of short groups may become a telephone number with a group of
+    // four digits three groups after a cut: it waits until that cannot be.
+    {"en", "Call |01 |23 |45 |67 |8901 |today |ok.", {1, 1, 1, 1, 1, 3, 14, 14, 16}},
+    {"de", "Ruf |030 |12 |34 |5678 |an |ok.", {}},
+    // The same runs after opening marks and at list and line starts.
+    {"de", "Zimmer |(101 |102 |103 |104 |106) |und |so.", {}},
+    {"fr", "«101 |102 |103 |104» |et |puis.", {}},
+    {"de", "Liste:\n- |101 |102 |103 |104 |und |so.", {}},
+    {"de", "1. |101 |102 |103 |104 |und |so.", {}},
+    {"en", "“Call |555 |123 |4567” |today |ok.", {}},
+    {"en", "(Call |01 |23 |45 |67 |8901) |today |ok.", {}},
+    // A word written after a straight quote, or glued after an opening
+    // mark, is read as the rules read it with what follows: a currency
+    // code, a word asking for a time, a code before a small count.
+    {"en", "Happy |'CHF |20 |today.", {1, 1, 1, 1, 7}},
+    {"en", "Happy |“CHF |20 |today.", {}},
+    {"de", "Wir |treffen |uns |'um |12.58' |heute.", {1, 2, 3, 3, 3, 3, 10}},
+    {"pt", "Depois |\"ILS |5 |era |choveu.", {}},
+    {"pt", "Nós\n|«ILS |5 |livro |- |ok.", {}},
+    {"de", "‘Mai |1994 |war |gut.", {0, 2, 4, 4, 6}},
+    {"de", "‚z. |B. |das |hier.", {}},
+    {"en", "We |paid |(“$ |5”) |for |tea. |Then |we |walked…", {1, 2, 2, 4, 9, 11, 12, 13, 15, 15}},
 };
 
 class SettledPhrases : public ::testing::Test {

@@ -458,11 +458,10 @@ bool stepped_groups(const sx_text_token_t* first, const sx_text_token_t* last) {
   if (first == last || first->next == NULL || first->next->next == last || strlen(first->text) != 3) {
     return false;
   }
-  const int64_t step = small_value(first->next->next->text) - small_value(first->text);
-  for (const sx_text_token_t* group = first; group != last; group = group->next->next) {
-    if (step == 0 || small_value(group->next->next->text) - small_value(group->text) != step) return false;
-  }
-  return true;
+  const sx_text_token_t* second = first->next->next;
+  const sx_text_token_t* third = second->next->next;
+  const int64_t step = small_value(second->text) - small_value(first->text);
+  return step != 0 && small_value(third->text) - small_value(second->text) == step;
 }
 
 bool spaced_mobile_number(const sx_norm_language_t* settings, const sx_text_token_t* last, const char* leading) {

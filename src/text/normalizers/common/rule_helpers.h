@@ -277,8 +277,11 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
 bool after_telephone_word(const sx_norm_language_t* settings, const sx_text_token_t* first);
 
 /* Whether the groups first .. last, one token apart, are three or more of
- * three digits that step by the same amount: numbers side by side (rooms
- * 101 102 103, 100 200 300 pieces), no thousands. */
+ * three digits whose first three step by the same amount: numbers side by
+ * side (rooms 101 102 103, 100 200 300 pieces), no thousands. The numbers
+ * after them belong to the row whatever they are (101 102 103 105 is five
+ * rooms): the first three settle it, and a number of the row reads the
+ * same whatever comes after it. */
 bool stepped_groups(const sx_text_token_t* first, const sx_text_token_t* last);
 
 /* Whether `last` ends a mobile telephone number of three groups of three
