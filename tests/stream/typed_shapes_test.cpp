@@ -3,8 +3,11 @@
 // spaced and dotted thousands, dates, month short forms, times, telephone
 // numbers, custom pronunciations) after opening quotes and brackets, after
 // "word、" or "word, ", after list marks and at line starts
-// (sx_plain::shape_replies), and plain replies too, fed a character a call,
-// word by word and as a language model sends them:
+// (sx_plain::shape_replies), replies that hold amounts with scale words,
+// currency codes and runs of numbers, at line ends too
+// (sx_plain::amount_replies), and plain replies, fed a character a call,
+// word by word, as a language model sends them and in network chunks that
+// end inside the next word:
 // - the stream hands on one-shot synthesis's words, pauses and ids, and no
 //   call fails;
 // - a call that brings the end of a phrase after a plain word ("word,",
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stream/plain_replies.h"
@@ -121,7 +125,8 @@ class TypedShapes : public ::testing::TestWithParam<const char*> {
         ends.push_back({end, before.words.size()});
     }
     sx_test::take_error_messages();
-    for (const sx_plain::Cut cut : {sx_plain::Cut::kCharacters, sx_plain::Cut::kWords, sx_plain::Cut::kModel}) {
+    for (const sx_plain::Cut cut : {sx_plain::Cut::kCharacters, sx_plain::Cut::kWords, sx_plain::Cut::kModel,
+                                    sx_plain::Cut::kChunks}) {
       const std::vector<std::string> pieces = sx_plain::pieces(reply, cut, spaced);
       ++tally->cuts;
       int failed = 0;
@@ -181,21 +186,26 @@ size_t replies_per_kind(size_t usual) {
 
 TEST_P(TypedShapes, StreamReadsAsOneShotAndHandsOnEachPhraseAsItEnds) {
   const char* language = GetParam();
-  Tally typed, plain;
+  Tally typed, amounts, plain;
   // Every sixth reply runs past the character limit.
   for (const sx_plain::Reply& reply : sx_plain::shape_replies(language, replies_per_kind(12), 6, limit_ + 100)) {
     check(reply, &typed);
   }
+  for (const sx_plain::Reply& reply : sx_plain::amount_replies(language, replies_per_kind(12))) {
+    check(reply, &amounts);
+  }
   for (const sx_plain::Reply& reply : sx_plain::replies(language, replies_per_kind(4))) {
     check(reply, &plain);
   }
-  printf("%s: typed %zu cuts, %zu differ, %zu late, %zu failed, %zu replies refused one-shot; plain %zu cuts, "
-         "%zu differ, %zu late, %zu failed\n",
-         language, typed.cuts, typed.differ, typed.late, typed.failed, typed.refused, plain.cuts, plain.differ,
-         plain.late, plain.failed);
-  EXPECT_EQ(typed.differ + typed.late + typed.failed + typed.refused + plain.differ + plain.late + plain.failed +
-                plain.refused,
-            0u);
+  size_t faults = 0;
+  const std::pair<const char*, const Tally*> kinds[] = {{"typed", &typed}, {"amounts", &amounts}, {"plain", &plain}};
+  for (const auto& kind : kinds) {
+    const Tally& t = *kind.second;
+    printf("%s %s: %zu cuts, %zu differ, %zu late, %zu failed, %zu replies refused one-shot\n", language,
+           kind.first, t.cuts, t.differ, t.late, t.failed, t.refused);
+    faults += t.differ + t.late + t.failed + t.refused;
+  }
+  EXPECT_EQ(faults, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TypedShapes, ::testing::Values("en", "de", "fr", "es", "it", "pt", "ko", "ja"),
