@@ -3,6 +3,7 @@
 // languages (the pending tokens) and for Japanese (the held written text).
 #include "engine/stream_cut.h"
 
+#include <ctype.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -420,9 +421,18 @@ sx_status_t reads_on_both(const sx_vesk_text_chunker_t* chunker, const sx_text_l
 // others: wrong where a rule made the pieces other than the run's text
 // ("\"1 677" read as "\"" and one number "1677"), and where a word no rule
 // typed follows, which the phonemiser reads by the run it is written in
-// ("\"CHF" is no word in capitals it spells, "CHF" is). Between the pieces
-// of a run cut as written before marks or numbers ("libro." + "\n" + "2)")
-// a cut keeps the reading.
+// ("\"CHF" is no word in capitals it spells, "CHF" is), typed or not
+// ("¡CAD" + " 3", where the rules read a code before its amount). Between
+// the pieces of a run cut as written before marks or numbers ("libro." +
+// "\n" + "2)") a cut keeps the reading.
+// Whether `text` holds a Latin letter: a word whose capitals the
+// phonemiser may spell.
+bool has_letter(const char* text) {
+  for (const char* c = text; *c != '\0'; ++c)
+    if ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z')) return true;
+  return false;
+}
+
 bool cut_splits_run(const sx_text_token_t* end) {
   if (end->next == nullptr || !sx_text_token_continues_run(end->next)) return false;
   const sx_text_token_t* start = end;
@@ -433,7 +443,7 @@ bool cut_splits_run(const sx_text_token_t* end) {
   for (const sx_text_token_t* t = start; t == start || (t != nullptr && sx_text_token_continues_run(t)); t = t->next) {
     const size_t n = strlen(t->text);
     if (strncmp(source + at, t->text, n) != 0) return true;
-    if (after && t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_WORD) return true;
+    if (after && t->kind == SX_TEXT_TOKEN_KIND_WORD && has_letter(t->text)) return true;
     after = after || t == end;
     at += n;
   }
@@ -824,6 +834,14 @@ bool marks_only(const char* text) {
   return true;
 }
 
+// Whether `text` is ASCII letters and digits only.
+bool alnum_only(const char* text) {
+  if (*text == '\0') return false;
+  for (const char* c = text; *c != '\0'; ++c)
+    if (!isalnum(static_cast<unsigned char>(*c))) return false;
+  return true;
+}
+
 // Whether `text` is only spaces and line feeds (an ideographic space
 // included).
 bool blank(const std::string& text) {
@@ -908,12 +926,24 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
     const size_t close = held.find('}', open);
     if (close == std::string::npos || close >= at) return kOk;
   }
+  // A mark that closes a word the analyser read stands whatever came after
+  // it in the same piece ("会う、" + "水"): the rest is analysed after it.
+  if (closes_read_word(end)) {
+    *cut = at;
+    return kOk;
+  }
   int words_after = 0;
   for (const sx_text_token_t* t = end->next; t != nullptr; t = t->next)
     if (!is_space(t)) ++words_after;
-  if (words_after == 0 && closes_read_word(end)) {
-    *cut = at;
-    return kOk;
+  // Latin letters or digits that the held text ends in are one word the
+  // next piece may go on with, however the analyser parts them ("10 US" +
+  // "D", where the code is read with the number before it).
+  if (!held.empty() && isalnum(static_cast<unsigned char>(held.back()))) {
+    int open_tokens = 0;
+    for (const sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && t != end && alnum_only(t->text);
+         t = t->prev)
+      ++open_tokens;
+    if (open_tokens > 1) words_after -= open_tokens - 1;
   }
   // Where kana or an ideograph follows the cut, a mark the analysis leaves
   // out between ("・", a dash standing alone) after kana, an ideograph or

@@ -85,6 +85,19 @@ const Row kRows[] = {
     {"ja", "営業時間:\n1. 9:00〜18:00\n2. 10:00〜17:00です。", {}},
     // A range cut right after its dash keeps its range word.
     {"en", "Ok € 88 –| € 828: ok", {}},
+    // A code glued to an opening mark is read with that mark: no cut
+    // between them ("¡CAD" + " 3").
+    {"es", "Esta |¡CAD |3! |cosas", {1, 1, 1, 1, 6}},
+    // A comma after a word the analyser read goes on at once, whatever
+    // letters of the next word come with it.
+    {"ja", "私は会う、水|後でます。", {5, 8, 8}},
+    // A code before a line feed is read as before a space: spelled, whether
+    // the stream hands its line on alone or not.
+    {"en", "Slowly:\n1. CHF\n2. evening", {}},
+    {"en", "Pay NASA\n|now.", {}},
+    // A code that the held text ends in may still grow ("US" + "D") and be
+    // read with the number before it.
+    {"ja", "実は『10 US|D』\n東京は大切です。", {}},
 };
 
 class SettledPhrases : public ::testing::Test {
