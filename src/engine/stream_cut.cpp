@@ -740,7 +740,7 @@ namespace {
 //   over the cut; a mark the analysis leaves out ("・") counts as a word;
 // - it does not fall inside a run of kana or ideographs of one script that
 //   the held text ends in, which the analyser may still cut otherwise;
-// except that "、", "。", "!" or "?" right after a word the analyser read
+// except that "、", "。", "!" or "?" right after a word of the analyser's
 // stands at once: the next piece cannot change how the words before the
 // mark read, and what follows the mark is analysed after it. A sentence mark
 // followed by nothing but closing brackets, quotes and line feeds
@@ -770,13 +770,15 @@ sx_status_t read_written(sx_vesk_text_chunker_t* scratch, const std::string& con
   return status;
 }
 
-// A sentence or phrase mark right after a word the analyser read.
+// A sentence or phrase mark right after a word of the analyser's, read
+// from its dictionary or not ("朝。" where the dictionary lacks 朝): the
+// mark ends the word, whatever follows.
 bool closes_read_word(const sx_text_token_t* end) {
   static const char* const kMarks[] = {"、", "。", "!", "?"};
   const sx_text_token_t* mark = word_at_or_before(end);
   if (mark == nullptr) return false;
   const sx_text_token_t* word = word_at_or_before(mark->prev);
-  if (word == nullptr || word->type != SX_TEXT_TOKEN_TYPE_WORD || word->reading == nullptr) return false;
+  if (word == nullptr || word->kind != SX_TEXT_TOKEN_KIND_WORD || word->type != SX_TEXT_TOKEN_TYPE_WORD) return false;
   for (const char* m : kMarks)
     if (strcmp(mark->text, m) == 0) return true;
   return false;
@@ -926,7 +928,7 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
     const size_t close = held.find('}', open);
     if (close == std::string::npos || close >= at) return kOk;
   }
-  // A mark that closes a word the analyser read stands whatever came after
+  // A mark that closes a word of the analyser's stands whatever came after
   // it in the same piece ("会う、" + "水"): the rest is analysed after it.
   if (closes_read_word(end)) {
     *cut = at;

@@ -91,6 +91,8 @@ const Row kRows[] = {
     // A comma after a word the analyser read goes on at once, whatever
     // letters of the next word come with it.
     {"ja", "私は会う、水|後でます。", {5, 8, 8}},
+    // So does a mark after a word the dictionary lacks.
+    {"ja", "東京は|確認、|夜。|大丈夫です。", {0, 4, 6, 10, 10}},
     // A code before a line feed is read as before a space: spelled, whether
     // the stream hands its line on alone or not.
     {"en", "Slowly:\n1. CHF\n2. evening", {}},

@@ -12,7 +12,8 @@
 //   call fails;
 // - a call that brings the end of a phrase after a plain word ("word,",
 //   "word.", "word。" and what settles it: the next space or line feed in
-//   the languages written with spaces, the mark itself in Japanese) has
+//   the languages written with spaces, the mark itself in Japanese, or the
+//   end of a typed token glued to it) has
 //   handed on every word and pause up to that mark: in Japanese whatever
 //   the phrase holds, with spaces where the phrase is plain words;
 // - replies past the character limit are fed without a call failing, and
@@ -76,7 +77,15 @@ std::vector<PhraseEnd> phrase_ends(const sx_plain::Reply& reply, bool spaced) {
     size_t after = m + 1;
     while (after < units.size() && is_closer(units[after].text)) ++after;
     if (spaced && after >= units.size()) continue;  // settled by the flush alone
-    out.push_back({offset[m + 1], spaced ? offset[after] + 1 : offset[m + 1]});
+    size_t settled = spaced ? offset[after] + 1 : offset[m + 1];
+    // A Japanese mark glued to the digits or letters of a typed token
+    // ("、2024", "、¥1") is in one run with them, which stands once the
+    // token has ended.
+    if (!spaced && after < units.size() && units[after].word && !units[after].plain) {
+      if (after + 1 >= units.size()) continue;
+      settled = offset[after + 1] + 1;
+    }
+    out.push_back({offset[m + 1], settled});
   }
   return out;
 }
