@@ -415,16 +415,6 @@ sx_status_t reads_on_both(const sx_vesk_text_chunker_t* chunker, const sx_text_l
   return kOk;
 }
 
-// Whether a cut after `end` falls among the pieces of a written run where
-// the pieces after it would read otherwise on their own. The phrase is
-// written again from the pieces before the cut, and the next one from the
-// others: wrong where a rule made the pieces other than the run's text
-// ("\"1 677" read as "\"" and one number "1677"), and where a word no rule
-// typed follows, which the phonemiser reads by the run it is written in
-// ("\"CHF" is no word in capitals it spells, "CHF" is), typed or not
-// ("¡CAD" + " 3", where the rules read a code before its amount). Between
-// the pieces of a run cut as written before marks or numbers ("libro." +
-// "\n" + "2)") a cut keeps the reading.
 // Whether `text` holds a Latin letter: a word whose capitals the
 // phonemiser may spell.
 bool has_letter(const char* text) {
@@ -433,6 +423,16 @@ bool has_letter(const char* text) {
   return false;
 }
 
+// Whether a cut after `end` falls among the pieces of a written run where
+// the pieces after it would read otherwise on their own. The phrase is
+// written again from the pieces before the cut, and the next one from the
+// others: wrong where a rule made the pieces other than the run's text
+// ("\"1 677" read as "\"" and one number "1677"), and where a word of
+// Latin letters follows, typed or not, which the phonemiser reads by the
+// run it is written in ("\"CHF" is no word in capitals it spells, "CHF"
+// is; "¡CAD" + " 3", where the rules read the code before its amount).
+// Between the pieces of a run cut as written before marks or numbers
+// ("libro." + "\n" + "2)") a cut keeps the reading.
 bool cut_splits_run(const sx_text_token_t* end) {
   if (end->next == nullptr || !sx_text_token_continues_run(end->next)) return false;
   const sx_text_token_t* start = end;

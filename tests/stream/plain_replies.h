@@ -562,15 +562,21 @@ class ReplyWriter {
   bool line_ends_ = false;
 };
 
+// A seed for the replies of one kind in the language: `salt` tells the
+// kinds apart.
+inline uint32_t language_seed(const std::string& language, uint32_t salt) {
+  uint32_t seed = 2166136261u ^ salt;
+  for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  return seed;
+}
+
 // `count` replies in the language (none for a language it has no words
 // for), the same ones on every run.
 inline std::vector<Reply> replies(const std::string& language, size_t count) {
   std::vector<Reply> out;
   const Writing* w = writing(language);
   if (w == nullptr) return out;
-  uint32_t seed = 2166136261u;
-  for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
-  ReplyWriter writer(*w, seed);
+  ReplyWriter writer(*w, language_seed(language, 0));
   for (size_t i = 0; i < count; ++i) out.push_back(writer.reply());
   return out;
 }
@@ -589,8 +595,7 @@ inline std::vector<Reply> number_replies(const std::string& language, size_t cou
   const Writing* w = writing(language);
   if (w == nullptr) return out;
   // A seed of their own, so that they are not the plain replies with digits.
-  uint32_t seed = 2166136261u ^ 0x9e3779b9u;
-  for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  const uint32_t seed = language_seed(language, 0x9e3779b9u);
   ReplyWriter writer(*w, seed, true);
   for (size_t i = 0; i < count; ++i) out.push_back(writer.reply());
   return out;
@@ -606,8 +611,7 @@ inline std::vector<Reply> shape_replies(const std::string& language, size_t coun
   std::vector<Reply> out;
   const Writing* w = writing(language);
   if (w == nullptr) return out;
-  uint32_t seed = 2166136261u ^ 0x85ebca6bu;
-  for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  const uint32_t seed = language_seed(language, 0x85ebca6bu);
   ReplyWriter writer(*w, seed, true, typed_shapes(language));
   for (size_t i = 0; i < count; ++i) {
     Reply reply = writer.reply();
@@ -631,8 +635,7 @@ inline std::vector<Reply> amount_replies(const std::string& language, size_t cou
   std::vector<Reply> out;
   const Writing* w = writing(language);
   if (w == nullptr) return out;
-  uint32_t seed = 2166136261u ^ 0xc2b2ae35u;
-  for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  const uint32_t seed = language_seed(language, 0xc2b2ae35u);
   ReplyWriter writer(*w, seed, true, amount_shapes(language), true);
   for (size_t i = 0; i < count; ++i) out.push_back(writer.reply());
   return out;

@@ -79,11 +79,14 @@ std::vector<PhraseEnd> phrase_ends(const sx_plain::Reply& reply, bool spaced) {
     if (spaced && after >= units.size()) continue;  // settled by the flush alone
     size_t settled = spaced ? offset[after] + 1 : offset[m + 1];
     // A Japanese mark glued to the digits or letters of a typed token
-    // ("、2024", "、¥1") is in one run with them, which stands once the
-    // token has ended.
+    // ("、2024", "、¥1", "、USD 10.50") is in one run with them, which
+    // stands once the whole token has ended.
     if (!spaced && after < units.size() && units[after].word && !units[after].plain) {
-      if (after + 1 >= units.size()) continue;
-      settled = offset[after + 1] + 1;
+      size_t rest = after + 1;
+      while (rest + 1 < units.size() && units[rest].text == " " && units[rest + 1].word && !units[rest + 1].plain)
+        rest += 2;
+      if (rest >= units.size()) continue;
+      settled = offset[rest] + 1;
     }
     out.push_back({offset[m + 1], settled});
   }
