@@ -3,6 +3,7 @@
 // languages (the pending tokens) and for Japanese (the held written text).
 #include "engine/stream_cut.h"
 
+#include <ctype.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -444,8 +445,10 @@ bool holds_letter(const char* text) {
 // ("\"1 677" read as "\"" and one number "1677"), and where a word no rule
 // typed follows, which the phonemiser reads by the run it is written in
 // ("\"CHF" is no word in capitals it spells, "CHF" is): any word of letters
-// after the cut, whatever it is typed as yet, since the pieces after it may still
-// make it one no rule types ("\"ILS" alone is a currency, "\"ILS 5" a word).
+// after the cut, whatever it is typed as yet, since the pieces after it may
+// still make it one no rule types or read it otherwise ("\"ILS" alone is a
+// currency, "\"ILS 5" a word; "¡CAD" + " 3" reads the code before its
+// amount).
 // Between the pieces of a run cut as written before marks or numbers
 // ("libro." + "\n" + "2)") a cut keeps the reading.
 bool cut_splits_run(const sx_text_token_t* end) {
@@ -831,7 +834,7 @@ namespace {
 //   over the cut; a mark the analysis leaves out ("・") counts as a word;
 // - it does not fall inside a run of kana or ideographs of one script that
 //   the held text ends in, which the analyser may still cut otherwise;
-// except that "、", "。", "!" or "?" right after a word the analyser read
+// except that "、", "。", "!" or "?" right after a word of the analyser's
 // stands at once: the next piece cannot change how the words before the
 // mark read, and what follows the mark is analysed after it. A sentence mark
 // followed by nothing but closing brackets, quotes and line feeds
@@ -861,13 +864,15 @@ sx_status_t read_written(sx_vesk_text_chunker_t* scratch, const std::string& con
   return status;
 }
 
-// A sentence or phrase mark right after a word the analyser read.
+// A sentence or phrase mark right after a word of the analyser's, read
+// from its dictionary or not ("朝。" where the dictionary lacks 朝): the
+// mark ends the word, whatever follows.
 bool closes_read_word(const sx_text_token_t* end) {
   static const char* const kMarks[] = {"、", "。", "!", "?"};
   const sx_text_token_t* mark = word_at_or_before(end);
   if (mark == nullptr) return false;
   const sx_text_token_t* word = word_at_or_before(mark->prev);
-  if (word == nullptr || word->type != SX_TEXT_TOKEN_TYPE_WORD || word->reading == nullptr) return false;
+  if (word == nullptr || word->kind != SX_TEXT_TOKEN_KIND_WORD || word->type != SX_TEXT_TOKEN_TYPE_WORD) return false;
   for (const char* m : kMarks)
     if (strcmp(mark->text, m) == 0) return true;
   return false;
@@ -922,6 +927,14 @@ bool marks_only(const char* text) {
     if (script_of(p) != 0 || (n > 1 && ascii == 0 && c < 0x2000)) return false;
     p += n;
   }
+  return true;
+}
+
+// Whether `text` is ASCII letters and digits only.
+bool alnum_only(const char* text) {
+  if (*text == '\0') return false;
+  for (const char* c = text; *c != '\0'; ++c)
+    if (!isalnum(static_cast<unsigned char>(*c))) return false;
   return true;
 }
 
@@ -1009,12 +1022,24 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
     const size_t close = held.find('}', open);
     if (close == std::string::npos || close >= at) return kOk;
   }
+  // A mark that closes a word of the analyser's stands whatever came after
+  // it in the same piece ("会う、" + "水"): the rest is analysed after it.
+  if (closes_read_word(end)) {
+    *cut = at;
+    return kOk;
+  }
   int words_after = 0;
   for (const sx_text_token_t* t = end->next; t != nullptr; t = t->next)
     if (!is_space(t)) ++words_after;
-  if (words_after == 0 && closes_read_word(end)) {
-    *cut = at;
-    return kOk;
+  // Latin letters or digits that the held text ends in are one word the
+  // next piece may go on with, however the analyser parts them ("10 US" +
+  // "D", where the code is read with the number before it).
+  if (!held.empty() && isalnum(static_cast<unsigned char>(held.back()))) {
+    int open_tokens = 0;
+    for (const sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && t != end && alnum_only(t->text);
+         t = t->prev)
+      ++open_tokens;
+    if (open_tokens > 1) words_after -= open_tokens - 1;
   }
   // Where kana or an ideograph follows the cut, a mark the analysis leaves
   // out between ("・", a dash standing alone) after kana, an ideograph or

@@ -216,7 +216,10 @@ sx_status_t is_acronym(const sx_phonemizer_t* ph, const sx_text_token_t* token, 
   }
   if (ph->letter_count == 0) return SX_STATUS_SUCCESS;  // the language spells nothing
   const char* source = token->source_text;
-  const size_t length = strlen(source);
+  // A line feed ends a run as a space does, though the run keeps it as its
+  // last mark: "NASA\n" is spelled as "NASA " is.
+  size_t length = strlen(source);
+  while (length > 0 && source[length - 1] == '\n') --length;
   int32_t characters = 0;
   bool letters = true;
   for (size_t at = 0; at < length;) {
@@ -243,7 +246,7 @@ sx_status_t is_acronym(const sx_phonemizer_t* ph, const sx_text_token_t* token, 
     at += static_cast<size_t>(n);
   }
   if (characters < 2 || !letters) return SX_STATUS_SUCCESS;
-  char* upper = static_cast<char*>(sx_vesk_calloc(length + 1, 1));
+  char* upper = static_cast<char*>(sx_vesk_calloc(strlen(source) + 1, 1));
   if (upper == nullptr) return out_of_memory();
   const sx_status_t status = sx_text_upper_copy(source, upper);
   if (status != SX_STATUS_SUCCESS) {

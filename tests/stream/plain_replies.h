@@ -44,7 +44,9 @@ struct Reply {
   }
 };
 
-enum class Cut { kWords, kWordsAndLines, kCharacters, kModel };
+// kChunks is not among kCuts: the counts recorded from the earlier tree
+// cover those four cuts only.
+enum class Cut { kWords, kWordsAndLines, kCharacters, kModel, kChunks };
 constexpr Cut kCuts[] = {Cut::kWords, Cut::kWordsAndLines, Cut::kCharacters, Cut::kModel};
 
 inline const char* cut_name(Cut cut) {
@@ -53,6 +55,7 @@ inline const char* cut_name(Cut cut) {
     case Cut::kWordsAndLines: return "words-lines";
     case Cut::kCharacters: return "characters";
     case Cut::kModel: return "model";
+    case Cut::kChunks: return "chunks";
   }
   return "";
 }
@@ -232,15 +235,47 @@ inline const std::vector<std::string>* typed_shapes(const std::string& language)
   return of_language(language, {&en, &de, &fr, &es, &it, &pt, &ko, &ja});
 }
 
+// Amounts with scale words (5 Mio, $1.2 million, ¥2万), currency codes
+// before and after a number, and runs of space-separated numbers (room
+// numbers, scores, years) in the languages written with spaces: the
+// tokens whose reading waits on the word after them.
+inline const std::vector<std::string>* amount_shapes(const std::string& language) {
+  static const std::vector<std::string> en = {
+      "5 million", "$1.2 million", "USD 1.2 million", "€3.8 thousand", "5.4 bn USD", "$2 billion", "USD 10",
+      "10 USD", "CHF", "EUR 5", "101 102 103 104", "Room 12 13 14", "1990 1995 2000", "6 4 7 5", "21 19"};
+  static const std::vector<std::string> de = {
+      "5 Mio", "5 Mio €", "1,2 Millionen", "2 Mrd. Euro", "3 Mio. Euro", "USD 10", "10 USD", "CHF 20", "EUR",
+      "101 102 103 104", "Zimmer 12 13 14", "1990 1995 2000", "6 4 7 5", "21 19"};
+  static const std::vector<std::string> fr = {
+      "5 millions", "1,2 milliard", "3 M€", "USD 10", "10 USD", "12 €", "CHF", "101 102 103 104",
+      "chambre 12 13 14", "1990 1995 2000", "6 4 7 5", "21 19"};
+  static const std::vector<std::string> es = {
+      "5 millones", "1,2 millones de euros", "3 mil €", "USD 10", "10 USD", "EUR", "101 102 103 104",
+      "habitación 12 13 14", "1990 1995 2000", "6 4 7 5", "21 19"};
+  static const std::vector<std::string> it = {
+      "5 milioni", "2,5 mln €", "1,2 miliardi", "3 mila euro", "USD 10", "10 USD", "EUR", "101 102 103 104",
+      "camera 12 13 14", "1990 1995 2000", "6 4 7 5", "21 19"};
+  static const std::vector<std::string> pt = {
+      "5 milhões", "R$ 1,2 milhão", "mil R$ 10", "2 bi", "USD 10", "10 USD", "EUR", "101 102 103 104",
+      "quarto 12 13 14", "1990 1995 2000", "6 4 7 5", "21 19"};
+  static const std::vector<std::string> ko = {
+      "5만 원", "1.2억", "₩3만", "USD 10", "10 USD", "EUR", "101 102 103", "2020 2021 2022", "6 4 7 5"};
+  static const std::vector<std::string> ja = {"¥2万", "¥1億", "3万円", "1.2億円", "¥3万〜¥5万", "USD 10", "10 USD",
+                                              "EUR", "¥12,000"};
+  return of_language(language, {&en, &de, &fr, &es, &it, &pt, &ko, &ja});
+}
+
 class ReplyWriter {
  public:
   // With `numbers`, the replies hold numbers too (number_replies); with
   // `shapes` as well, those numbers are the language's typed tokens
   // (typed_shapes), written after opening marks, after "word、" or "word,",
   // after list marks and at line starts too.
+  // With `line_ends` as well, a token ends its line or list item now and
+  // then, the next line opening with a list number or a word.
   ReplyWriter(const Writing& w, uint32_t seed, bool numbers = false,
-              const std::vector<std::string>* shapes = nullptr)
-      : w_(w), r_{seed}, numbers_(numbers || shapes != nullptr), shapes_(shapes) {}
+              const std::vector<std::string>* shapes = nullptr, bool line_ends = false)
+      : w_(w), r_{seed}, numbers_(numbers || shapes != nullptr), shapes_(shapes), line_ends_(line_ends) {}
 
   Reply reply() {
     out_ = {};
@@ -450,7 +485,17 @@ class ReplyWriter {
       space();
       number();
     }
-    space();
+    if (line_ends_ && r_.chance(40)) {
+      line_feeds(1);
+      if (r_.chance(60)) {
+        unit(std::to_string(2 + r_.below(2)), true);
+        unit(r_.chance(50) ? "." : ")");
+        unit(" ");
+      }
+      unit(r_.pick(w_.starters), true, true);
+    } else {
+      space();
+    }
     words(1 + r_.below(2));
   }
   // A typed token, its words units of their own.
@@ -501,6 +546,7 @@ class ReplyWriter {
       unit(w_.spaced && mark_after == "、 " ? ". " : mark_after);
       if (r_.chance(70)) {
         number();
+        if (line_ends_ && r_.chance(40)) continue;
         if (w_.spaced) space();
       }
       words(1 + r_.below(2));
@@ -513,7 +559,16 @@ class ReplyWriter {
   Reply out_;
   bool numbers_;
   const std::vector<std::string>* shapes_;
+  bool line_ends_ = false;
 };
+
+// A seed for the replies of one kind in the language: `salt` tells the
+// kinds apart.
+inline uint32_t language_seed(const std::string& language, uint32_t salt) {
+  uint32_t seed = 2166136261u ^ salt;
+  for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  return seed;
+}
 
 // `count` replies in the language (none for a language it has no words
 // for), the same ones on every run.
@@ -521,9 +576,7 @@ inline std::vector<Reply> replies(const std::string& language, size_t count) {
   std::vector<Reply> out;
   const Writing* w = writing(language);
   if (w == nullptr) return out;
-  uint32_t seed = 2166136261u;
-  for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
-  ReplyWriter writer(*w, seed);
+  ReplyWriter writer(*w, language_seed(language, 0));
   for (size_t i = 0; i < count; ++i) out.push_back(writer.reply());
   return out;
 }
@@ -542,8 +595,7 @@ inline std::vector<Reply> number_replies(const std::string& language, size_t cou
   const Writing* w = writing(language);
   if (w == nullptr) return out;
   // A seed of their own, so that they are not the plain replies with digits.
-  uint32_t seed = 2166136261u ^ 0x9e3779b9u;
-  for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  const uint32_t seed = language_seed(language, 0x9e3779b9u);
   ReplyWriter writer(*w, seed, true);
   for (size_t i = 0; i < count; ++i) out.push_back(writer.reply());
   return out;
@@ -559,8 +611,7 @@ inline std::vector<Reply> shape_replies(const std::string& language, size_t coun
   std::vector<Reply> out;
   const Writing* w = writing(language);
   if (w == nullptr) return out;
-  uint32_t seed = 2166136261u ^ 0x85ebca6bu;
-  for (const char c : language) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  const uint32_t seed = language_seed(language, 0x85ebca6bu);
   ReplyWriter writer(*w, seed, true, typed_shapes(language));
   for (size_t i = 0; i < count; ++i) {
     Reply reply = writer.reply();
@@ -573,6 +624,20 @@ inline std::vector<Reply> shape_replies(const std::string& language, size_t coun
     }
     out.push_back(reply);
   }
+  return out;
+}
+
+// `count` replies in the language that hold its amounts with scale words,
+// currency codes and runs of numbers (amount_shapes) where shape_replies
+// put typed tokens, now and then at the end of a line or list item with a
+// list number opening the next line; the same ones on every run.
+inline std::vector<Reply> amount_replies(const std::string& language, size_t count) {
+  std::vector<Reply> out;
+  const Writing* w = writing(language);
+  if (w == nullptr) return out;
+  const uint32_t seed = language_seed(language, 0xc2b2ae35u);
+  ReplyWriter writer(*w, seed, true, amount_shapes(language), true);
+  for (size_t i = 0; i < count; ++i) out.push_back(writer.reply());
   return out;
 }
 
@@ -650,6 +715,34 @@ inline std::vector<std::string> pieces(const Reply& reply, Cut cut, bool spaced)
           continue;
         }
         piece += u;
+      }
+      close();
+      break;
+    }
+    case Cut::kChunks: {
+      // As network chunks come: a few units at a time, a chunk ending
+      // after the first letters of a word as often as not, so that the end
+      // of an amount, a code, a list number or a line feed comes with the
+      // start of the next word ("million\nE", "USD 10 to", "\n2. Ne").
+      uint32_t seed = 2166136261u ^ 0x27d4eb2fu;
+      for (const Unit& u : units)
+        for (const char c : u.text) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+      Random r{seed};
+      for (const Unit& unit : units) {
+        const std::string& u = unit.text;
+        const size_t first = character_length(u, 0);
+        if (!piece.empty() && u.size() > first && u != " " && r.chance(50)) {
+          size_t cut_at = first;
+          for (uint32_t k = r.below(3); k > 0 && cut_at < u.size(); --k) cut_at += character_length(u, cut_at);
+          if (cut_at < u.size()) {
+            piece += u.substr(0, cut_at);
+            close();
+            piece = u.substr(cut_at);
+            continue;
+          }
+        }
+        piece += u;
+        if (r.chance(30)) close();
       }
       close();
       break;

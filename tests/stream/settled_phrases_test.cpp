@@ -137,6 +137,21 @@ const Row kRows[] = {
     {"de", "‘Mai |1994 |war |gut.", {0, 2, 4, 4, 6}},
     {"de", "‚z. |B. |das |hier.", {}},
     {"en", "We |paid |(“$ |5”) |for |tea. |Then |we |walked…", {1, 2, 2, 4, 9, 11, 12, 13, 15, 15}},
+    // A code glued to an opening mark is read with that mark: no cut
+    // between them ("¡CAD" + " 3").
+    {"es", "Esta |¡CAD |3! |cosas", {1, 1, 1, 1, 6}},
+    // A comma after a word the analyser read goes on at once, whatever
+    // letters of the next word come with it.
+    {"ja", "私は会う、水|後でます。", {5, 8, 8}},
+    // So does a mark after a word the dictionary lacks.
+    {"ja", "東京は|確認、|夜。|大丈夫です。", {0, 4, 6, 10, 10}},
+    // A code before a line feed is read as before a space: spelled, whether
+    // the stream hands its line on alone or not.
+    {"en", "Slowly:\n1. CHF\n2. evening", {}},
+    {"en", "Pay NASA\n|now.", {}},
+    // A code that the held text ends in may still grow ("US" + "D") and be
+    // read with the number before it.
+    {"ja", "実は『10 US|D』\n東京は大切です。", {}},
 };
 
 class SettledPhrases : public ::testing::Test {

@@ -3,13 +3,17 @@
 // spaced and dotted thousands, dates, month short forms, times, telephone
 // numbers, custom pronunciations) after opening quotes and brackets, after
 // "word、" or "word, ", after list marks and at line starts
-// (sx_plain::shape_replies), and plain replies too, fed a character a call,
-// word by word and as a language model sends them:
+// (sx_plain::shape_replies), replies that hold amounts with scale words,
+// currency codes and runs of numbers, at line ends too
+// (sx_plain::amount_replies), and plain replies, fed a character a call,
+// word by word, as a language model sends them and in network chunks that
+// end inside the next word:
 // - the stream hands on one-shot synthesis's words, pauses and ids, and no
 //   call fails;
 // - a call that brings the end of a phrase after a plain word ("word,",
 //   "word.", "word。" and what settles it: the next space or line feed in
-//   the languages written with spaces, the mark itself in Japanese) has
+//   the languages written with spaces, the mark itself in Japanese, or the
+//   end of a typed token glued to it) has
 //   handed on every word and pause up to that mark: in Japanese whatever
 //   the phrase holds, with spaces where the phrase is plain words;
 // - replies past the character limit are fed without a call failing, and
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stream/plain_replies.h"
@@ -72,7 +77,18 @@ std::vector<PhraseEnd> phrase_ends(const sx_plain::Reply& reply, bool spaced) {
     size_t after = m + 1;
     while (after < units.size() && is_closer(units[after].text)) ++after;
     if (spaced && after >= units.size()) continue;  // settled by the flush alone
-    out.push_back({offset[m + 1], spaced ? offset[after] + 1 : offset[m + 1]});
+    size_t settled = spaced ? offset[after] + 1 : offset[m + 1];
+    // A Japanese mark glued to the digits or letters of a typed token
+    // ("、2024", "、¥1", "、USD 10.50") is in one run with them, which
+    // stands once the whole token has ended.
+    if (!spaced && after < units.size() && units[after].word && !units[after].plain) {
+      size_t rest = after + 1;
+      while (rest + 1 < units.size() && units[rest].text == " " && units[rest + 1].word && !units[rest + 1].plain)
+        rest += 2;
+      if (rest >= units.size()) continue;
+      settled = offset[rest] + 1;
+    }
+    out.push_back({offset[m + 1], settled});
   }
   return out;
 }
@@ -121,7 +137,8 @@ class TypedShapes : public ::testing::TestWithParam<const char*> {
         ends.push_back({end, before.words.size()});
     }
     sx_test::take_error_messages();
-    for (const sx_plain::Cut cut : {sx_plain::Cut::kCharacters, sx_plain::Cut::kWords, sx_plain::Cut::kModel}) {
+    for (const sx_plain::Cut cut : {sx_plain::Cut::kCharacters, sx_plain::Cut::kWords, sx_plain::Cut::kModel,
+                                    sx_plain::Cut::kChunks}) {
       const std::vector<std::string> pieces = sx_plain::pieces(reply, cut, spaced);
       ++tally->cuts;
       int failed = 0;
@@ -181,21 +198,26 @@ size_t replies_per_kind(size_t usual) {
 
 TEST_P(TypedShapes, StreamReadsAsOneShotAndHandsOnEachPhraseAsItEnds) {
   const char* language = GetParam();
-  Tally typed, plain;
+  Tally typed, amounts, plain;
   // Every sixth reply runs past the character limit.
   for (const sx_plain::Reply& reply : sx_plain::shape_replies(language, replies_per_kind(12), 6, limit_ + 100)) {
     check(reply, &typed);
   }
+  for (const sx_plain::Reply& reply : sx_plain::amount_replies(language, replies_per_kind(12))) {
+    check(reply, &amounts);
+  }
   for (const sx_plain::Reply& reply : sx_plain::replies(language, replies_per_kind(4))) {
     check(reply, &plain);
   }
-  printf("%s: typed %zu cuts, %zu differ, %zu late, %zu failed, %zu replies refused one-shot; plain %zu cuts, "
-         "%zu differ, %zu late, %zu failed\n",
-         language, typed.cuts, typed.differ, typed.late, typed.failed, typed.refused, plain.cuts, plain.differ,
-         plain.late, plain.failed);
-  EXPECT_EQ(typed.differ + typed.late + typed.failed + typed.refused + plain.differ + plain.late + plain.failed +
-                plain.refused,
-            0u);
+  size_t faults = 0;
+  const std::pair<const char*, const Tally*> kinds[] = {{"typed", &typed}, {"amounts", &amounts}, {"plain", &plain}};
+  for (const auto& kind : kinds) {
+    const Tally& t = *kind.second;
+    printf("%s %s: %zu cuts, %zu differ, %zu late, %zu failed, %zu replies refused one-shot\n", language,
+           kind.first, t.cuts, t.differ, t.late, t.failed, t.refused);
+    faults += t.differ + t.late + t.failed + t.refused;
+  }
+  EXPECT_EQ(faults, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TypedShapes, ::testing::Values("en", "de", "fr", "es", "it", "pt", "ko", "ja"),
