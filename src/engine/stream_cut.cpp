@@ -563,11 +563,13 @@ bool may_become_telephone(const sx_text_token_t* first, size_t digits) {
 // a number or whatever ends the run). The numbers after the cut may still
 // make one shape with the number before it (555 123 4567, 10 000, 101 102
 // 103), which a piece to come may change ("555 123" + " 4567"). Once three
-// numbers of three digits or more stand before the cut, the run's shape is
-// settled (a row of numbers, or one number that no cut inside keeps; too
-// many digits for a telephone number to come) and one whole number after
-// the cut is enough. While the run has not ended, groups to come may still
-// make it a telephone number (may_become_telephone).
+// numbers of three digits or more are in view, the last of them after the
+// cut, or three stand before it, the run's shape is settled (a row of
+// numbers, or one number that no cut inside keeps; too many digits for a
+// telephone number to come) and one whole number after the cut is enough;
+// so is a number of four digits or more after the cut. While the run has
+// not ended, groups to come may still make it a telephone number
+// (may_become_telephone).
 bool inside_open_number_run(const sx_text_token_t* end) {
   const sx_text_token_t* last = word_at_or_before(end);
   if (last == nullptr || !digits_in_marks(last->text)) return false;
@@ -596,7 +598,8 @@ bool inside_open_number_run(const sx_text_token_t* end) {
   // telephone number, which the cut's reading shows, or one that groups to
   // come may make (may_become_telephone).
   const bool apart = whole == 1 && digits_in_marks(next->text) >= 4;
-  const bool settled = whole >= 2 || apart || (whole == 1 && before >= 3 && long_before >= 3);
+  const bool settled = whole >= 2 || apart || (whole == 1 && before >= 3 && long_before >= 3) ||
+                       (whole == 1 && before >= 2 && long_before >= 2 && digits_in_marks(next->text) >= 3);
   return !settled || may_become_telephone(first, digits);
 }
 

@@ -70,7 +70,7 @@ const Row kRows[] = {
     // A run of numbers goes on once its first three numbers are in view,
     // then a number behind; where the run reads as one number, it waits for
     // its end.
-    {"en", "Zimmer |101 |102 |103 |104 |105 |106 |107 |und |so.", {1, 1, 1, 4, 10, 13, 16, 19, 23, 23, 25}},
+    {"en", "Zimmer |101 |102 |103 |104 |105 |106 |107 |und |so.", {1, 1, 1, 7, 10, 13, 16, 19, 23, 23, 25}},
     {"de", "Zimmer |101 |102 |103 |104 |und |so.", {}},
     {"it", "Zimmer |101 |102 |103 |104 |und |so.", {}},
     // A scale after an amount reads with the currency after it, before a
@@ -106,8 +106,8 @@ const Row kRows[] = {
     {"fr", "Il |y |a |1 |234 |567 |personnes.", {}},
     {"de", "Ruf |an: |030 |1234567 |heute.", {}},
     {"it", "Chiama |il |333 |123 |4567 |oggi.", {}},
-    {"es", "Llama |al |612 |345 |678 |hoy.", {1, 2, 2, 2, 4, 4, 14}},
-    {"pt", "Ligue |para |912 |345 |678 |hoje.", {1, 2, 2, 2, 5, 5, 17}},
+    {"es", "Llama |al |612 |345 |678 |hoy.", {1, 2, 2, 2, 8, 8, 14}},
+    {"pt", "Ligue |para |912 |345 |678 |hoje.", {1, 2, 2, 2, 10, 10, 17}},
     {"fr", "Appelez |le |06 |12 |34 |56 |78 |demain.", {}},
     {"de", "Die |Jahre |1998 |1999 |2000 |und |so.", {}},
     // A telephone number in groups goes on with the word after it, in
