@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "text/frontend.h"
 #include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/normalizers/common/rule_helpers.h"
@@ -395,24 +396,24 @@ size_t opening_marks_before_word(const char* text) {
   return at > 0 && text[at] != '\0' && opening_marks_before_word(text + at) == 0 ? at : 0;
 }
 
-// Whether the language reads the pending token `last` on into the words
-// after it, and `after` (after the cut) too, judged on the words as the
-// rules see them: without the opening quotes and brackets the pending
-// tokens keep glued before a word until the text is normalised ("(Dez",
-// "“Mar" + "e").
-sx_status_t reads_on_both(const sx_vesk_text_chunker_t* chunker, const sx_text_language_profile_t* profile,
-                          const sx_text_token_t* last, const sx_text_token_t* after, bool* both) {
-  *both = false;
+// The length of the marks a pending token keeps glued before its word, as
+// the rules do not see them: opening quotes and brackets
+// (opening_marks_before_word), or a straight single quote the apostrophe
+// join took with the word ("'z" of "‚z. B.").
+size_t glued_marks(const sx_text_token_t* t) {
+  const size_t marks = opening_marks_before_word(t->text);
+  return marks > 0 || !joined_after_quote(t) ? marks : 1;
+}
+
+// A copy of the pending tokens with the marks glued before their words
+// left out (glued_marks): the words as the rules see them once the text is
+// normalised. Token for token, in order.
+sx_status_t copy_without_glued_marks(const sx_vesk_text_chunker_t* chunker, sx_text_token_list_t** out_copy) {
   sx_text_token_list_t* copy = nullptr;
   sx_status_t status = sx_text_token_list_copy_range(chunker->pending_tokens->head, nullptr, &copy);
   if (status != kOk) return status;
-  const sx_text_token_t* copied_last = nullptr;
-  const sx_text_token_t* copied_after = nullptr;
-  const sx_text_token_t* t = chunker->pending_tokens->head;
-  for (sx_text_token_t* c = copy->head; c != nullptr && t != nullptr; c = c->next, t = t->next) {
-    if (t == last) copied_last = c;
-    if (t == after) copied_after = c;
-    const size_t marks = opening_marks_before_word(c->text);
+  for (sx_text_token_t* c = copy->head; c != nullptr; c = c->next) {
+    const size_t marks = glued_marks(c);
     if (marks == 0) continue;
     char* word = sx_text_strdup(c->text + marks);
     if (word == nullptr) {
@@ -422,8 +423,61 @@ sx_status_t reads_on_both(const sx_vesk_text_chunker_t* chunker, const sx_text_l
     free(c->text);
     c->text = word;
   }
+  *out_copy = copy;
+  return kOk;
+}
+
+// Whether the language reads the pending token `last` on into the words
+// after it, and `after` (after the cut) too, judged on the words as the
+// rules see them (copy_without_glued_marks: "(Dez", "“Mar" + "e").
+sx_status_t reads_on_both(const sx_vesk_text_chunker_t* chunker, const sx_text_language_profile_t* profile,
+                          const sx_text_token_t* last, const sx_text_token_t* after, bool* both) {
+  *both = false;
+  sx_text_token_list_t* copy = nullptr;
+  sx_status_t status = copy_without_glued_marks(chunker, &copy);
+  if (status != kOk) return status;
+  const sx_text_token_t* copied_last = nullptr;
+  const sx_text_token_t* copied_after = nullptr;
+  const sx_text_token_t* t = chunker->pending_tokens->head;
+  for (sx_text_token_t* c = copy->head; c != nullptr && t != nullptr; c = c->next, t = t->next) {
+    if (t == last) copied_last = c;
+    if (t == after) copied_after = c;
+  }
   *both = copied_last != nullptr && copied_after != nullptr && profile->reads_on(copied_last) &&
           profile->reads_on(copied_after);
+  sx_text_token_list_free(copy);
+  return kOk;
+}
+
+// Marks the phrase ends that the language's search finds among the pending
+// tokens from `first` on once the marks glued before their words are left
+// out: the pending tokens were typed with them on ("(z", "'z"), so no rule
+// joined the words after them ("z. B." is one abbreviation, after which a
+// phrase may end). The copy is typed again without the marks, and its ends
+// are put on the pending tokens counted from the end, up to the first
+// token a rule joined or wrote otherwise. Each end stands only where its
+// cut keeps the reading, as any other.
+sx_status_t mark_ends_without_glued_marks(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first) {
+  bool glued = false;
+  for (const sx_text_token_t* t = first; t != nullptr && !glued; t = t->next)
+    glued = t->kind == SX_TEXT_TOKEN_KIND_WORD && glued_marks(t) > 0;
+  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
+  if (!glued || profile == nullptr || profile->phrase_end == nullptr) return kOk;
+  sx_text_token_list_t* copy = nullptr;
+  sx_status_t status = copy_without_glued_marks(chunker, &copy);
+  if (status != kOk) return status;
+  status = sx_text_classifier_classify(chunker->frontend->classifier, copy, 0, 0);
+  if (status != kOk) {
+    sx_text_token_list_free(copy);
+    return status;
+  }
+  const sx_norm_rule_set_t rules{chunker->rule_order, chunker->rule_order != nullptr ? chunker->rule_count : 0};
+  sx_text_token_t* t = chunker->pending_tokens->tail;
+  for (const sx_text_token_t* c = copy->tail; c != nullptr && t != nullptr && t != first->prev;
+       c = c->prev, t = t->prev) {
+    if (strcmp(c->text, t->text + glued_marks(t)) != 0) break;
+    if (profile->phrase_end(c, &rules)) t->phrase_end = 1;
+  }
   sx_text_token_list_free(copy);
   return kOk;
 }
@@ -512,11 +566,13 @@ bool may_become_telephone(const sx_text_token_t* first, size_t digits) {
 // a number or whatever ends the run). The numbers after the cut may still
 // make one shape with the number before it (555 123 4567, 10 000, 101 102
 // 103), which a piece to come may change ("555 123" + " 4567"). Once three
-// numbers of three digits or more stand before the cut, the run's shape is
-// settled (a row of numbers, or one number that no cut inside keeps; too
-// many digits for a telephone number to come) and one whole number after
-// the cut is enough. While the run has not ended, groups to come may still
-// make it a telephone number (may_become_telephone).
+// numbers of three digits or more are in view, the last of them after the
+// cut, or three stand before it, the run's shape is settled (a row of
+// numbers, or one number that no cut inside keeps; too many digits for a
+// telephone number to come) and one whole number after the cut is enough;
+// so is a number of four digits or more after the cut. While the run has
+// not ended, groups to come may still make it a telephone number
+// (may_become_telephone).
 bool inside_open_number_run(const sx_text_token_t* end) {
   const sx_text_token_t* last = word_at_or_before(end);
   if (last == nullptr || !digits_in_marks(last->text)) return false;
@@ -540,7 +596,13 @@ bool inside_open_number_run(const sx_text_token_t* end) {
   }
   if (t != nullptr && whole > 0 && (strcmp(t->text, "\n") == 0 || (t->next != nullptr && is_break(t->next))))
     return false;
-  const bool settled = whole >= 2 || (whole == 1 && before >= 3 && long_before >= 3);
+  // A number of four digits or more is no group of thousands: after the
+  // cut it joins the numbers before it as nothing but the last group of a
+  // telephone number, which the cut's reading shows, or one that groups to
+  // come may make (may_become_telephone).
+  const bool apart = whole == 1 && digits_in_marks(next->text) >= 4;
+  const bool settled = whole >= 2 || apart || (whole == 1 && before >= 3 && long_before >= 3) ||
+                       (whole == 1 && before >= 2 && long_before >= 2 && digits_in_marks(next->text) >= 3);
   return !settled || may_become_telephone(first, digits);
 }
 
@@ -778,7 +840,11 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
   // So may a list item or a heading whose plain text a space or a line
   // feed ends, where the search waits for more words after a number.
   if (end != nullptr && sx_vesk_stream_tail_may_end(chunker, first)) end->phrase_end = 1;
-  if (first != nullptr) number_run_ends(chunker, first, true);
+  if (first != nullptr) {
+    number_run_ends(chunker, first, true);
+    const sx_status_t status = mark_ends_without_glued_marks(chunker, first);
+    if (status != kOk) return status;
+  }
   for (; end != nullptr && end != first->prev; end = end->prev) {
     if (!end->phrase_end) continue;
     bool keeps = false;

@@ -70,7 +70,7 @@ const Row kRows[] = {
     // A run of numbers goes on once its first three numbers are in view,
     // then a number behind; where the run reads as one number, it waits for
     // its end.
-    {"en", "Zimmer |101 |102 |103 |104 |105 |106 |107 |und |so.", {1, 1, 1, 4, 10, 13, 16, 19, 23, 23, 25}},
+    {"en", "Zimmer |101 |102 |103 |104 |105 |106 |107 |und |so.", {1, 1, 1, 7, 10, 13, 16, 19, 23, 23, 25}},
     {"de", "Zimmer |101 |102 |103 |104 |und |so.", {}},
     {"it", "Zimmer |101 |102 |103 |104 |und |so.", {}},
     // A scale after an amount reads with the currency after it, before a
@@ -106,8 +106,8 @@ const Row kRows[] = {
     {"fr", "Il |y |a |1 |234 |567 |personnes.", {}},
     {"de", "Ruf |an: |030 |1234567 |heute.", {}},
     {"it", "Chiama |il |333 |123 |4567 |oggi.", {}},
-    {"es", "Llama |al |612 |345 |678 |hoy.", {1, 2, 2, 2, 4, 4, 14}},
-    {"pt", "Ligue |para |912 |345 |678 |hoje.", {1, 2, 2, 2, 5, 5, 17}},
+    {"es", "Llama |al |612 |345 |678 |hoy.", {1, 2, 2, 2, 8, 8, 14}},
+    {"pt", "Ligue |para |912 |345 |678 |hoje.", {1, 2, 2, 2, 10, 10, 17}},
     {"fr", "Appelez |le |06 |12 |34 |56 |78 |demain.", {}},
     {"de", "Die |Jahre |1998 |1999 |2000 |und |so.", {}},
     // A telephone number in groups goes on with the word after it, in
@@ -152,6 +152,31 @@ const Row kRows[] = {
     // A code that the held text ends in may still grow ("US" + "D") and be
     // read with the number before it.
     {"ja", "実は『10 US|D』\n東京は大切です。", {}},
+    // An abbreviation written with a space after an opening quote or
+    // bracket goes on with the word after it, as it does bare, at list and
+    // line starts too.
+    {"de", "‚z. |B. |das |hier |ist |gut.", {0, 0, 4, 5, 6, 6, 8}},
+    {"de", "(z. |B. |das |hier) |ist |gut.", {0, 0, 4, 6, 7, 7, 9}},
+    {"de", "“z. |B. |das |hier” |ist |gut.", {0, 0, 4, 6, 7, 7, 9}},
+    {"de", "'z. |B. |das |hier' |ist |gut.", {0, 0, 4, 5, 6, 6, 8}},
+    {"de", "Gut.\n|‘z. |B. |das |hier’ |ist |gut.", {3, 3, 3, 7, 9, 10, 10, 12}},
+    {"de", "- |(z. |B. |das |hier) |ist |gut.", {0, 0, 0, 4, 6, 7, 7, 9}},
+    {"de", "1. |‚z. |B. |das |hier |ist |gut.", {0, 0, 0, 6, 7, 8, 8, 10}},
+    {"en", "- |(e.g. |this |one) |is |fine.", {0, 0, 4, 6, 7, 7, 9}},
+    {"fr", "Voir |(p. |ex. |ceci |ici) |et |bien.", {1, 1, 1, 5, 7, 8, 8, 10}},
+    // Numbers of four digits in a row never join as groups of thousands:
+    // each goes on once the next one is whole (German reads a year alone
+    // otherwise than in a row, so its first two go together).
+    {"de", "Die |Jahre |1998 |1999 |2000 |und |2001 |waren |gut.", {1, 2, 2, 2, 4, 6, 6, 8, 8, 10}},
+    {"en", "The |years |1998 |1999 |2000 |and |so.", {1, 2, 2, 8, 14, 17, 17, 19}},
+    {"fr", "Les |années |1998 |1999 |2000 |puis |bien.", {1, 2, 2, 7, 12, 15, 15, 17}},
+    {"es", "Los |años |1998 |1999 |2000 |y |así.", {1, 2, 2, 7, 12, 15, 15, 17}},
+    {"it", "Gli |anni |1998 |1999 |2000 |e |così.", {1, 2, 2, 3, 4, 6, 6, 8}},
+    {"pt", "Os |anos |1998 |1999 |2000 |e |assim.", {1, 2, 2, 8, 14, 17, 17, 19}},
+    {"de", "Zimmer |1001 |1002 |1003 |1004 |und |so.", {1, 1, 2, 3, 4, 6, 6, 8}},
+    {"de", "(1998 |1999 |2000) |und |so.", {0, 2, 3, 6, 6, 8}},
+    {"de", "Jahre:\n- |1998 |1999 |2000 |und |so.", {3, 3, 4, 5, 7, 7, 9}},
+    {"en", "Call |555 |1234 |5678 |today.", {1, 1, 1, 1, 1, 14}},
 };
 
 class SettledPhrases : public ::testing::Test {
