@@ -131,6 +131,7 @@ struct Run {
   int16_t* output;
   int32_t frames;
   int32_t tasks;
+  bool synthesizing;  // the second run: every task's filter input is in
 };
 
 // Step 1 for every band, frame after frame, for the filter input of frames
@@ -223,14 +224,16 @@ void synthesize(const Run* run, int64_t begin, int64_t end) {
 // Share i of n items: [i n / tasks, (i + 1) n / tasks).
 int64_t share(size_t i, int32_t tasks, int64_t n) { return static_cast<int64_t>(i) * n / tasks; }
 
-void inverse_stft_task(void* record, size_t i) {
+// Both runs of a call are of this one task, so that the device's pool
+// weighs them as one kind, the kind the call asked it about, and times
+// them where it runs them on the calling thread alone.
+void istft_task(void* record, size_t i) {
   const auto* run = static_cast<const Run*>(record);
-  inverse_stft(run, i, static_cast<int32_t>(share(i, run->tasks, run->frames)),
-               static_cast<int32_t>(share(i + 1, run->tasks, run->frames)));
-}
-
-void synthesize_task(void* record, size_t i) {
-  const auto* run = static_cast<const Run*>(record);
+  if (!run->synthesizing) {
+    inverse_stft(run, i, static_cast<int32_t>(share(i, run->tasks, run->frames)),
+                 static_cast<int32_t>(share(i + 1, run->tasks, run->frames)));
+    return;
+  }
   const int64_t band_length = static_cast<int64_t>(kHop) * run->frames;
   synthesize(run, share(i, run->tasks, band_length), share(i + 1, run->tasks, band_length));
 }
@@ -283,10 +286,10 @@ sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* s, int32_t frames
                                       int16_t* output, sx_dru_context_t* context) {
   if (frames <= 0) return SX_STATUS_SUCCESS;
   const int64_t band_length = static_cast<int64_t>(kHop) * frames;  // samples per band
-  // Both runs share one split; the first one's kind decides it.
+  // Both runs share one split.
   const int64_t work = band_length * kBands;
   const int32_t threads =
-      context != nullptr ? sx_dru_host_threads(context->kind, context->device, inverse_stft_task, work) : 1;
+      context != nullptr ? sx_dru_host_threads(context->kind, context->device, istft_task, work) : 1;
   const int32_t tasks = std::max(1, std::min(threads, frames / kFramesPerTask));
   if (band_length > INT32_MAX / kBands || !work_buffer_grow(s->overlap_sum, kBands * tasks) ||
       !work_buffer_grow(s->frame, tasks) || !work_buffer_grow(s->window_sum, tasks) ||
@@ -304,13 +307,15 @@ sx_status_t sx_vesk_vocoder_istft_run(sx_vesk_vocoder_istft_t* s, int32_t frames
     }
     s->filter_rows = static_cast<int32_t>(band_length);
   }
-  Run run = {.s = s, .input = input, .output = output, .frames = frames, .tasks = tasks};
-  if (tasks == 1) {
-    inverse_stft_task(&run, 0);
-    synthesize_task(&run, 0);
+  Run run = {.s = s, .input = input, .output = output, .frames = frames, .tasks = tasks, .synthesizing = false};
+  if (context == nullptr) {
+    istft_task(&run, 0);
+    run.synthesizing = true;
+    istft_task(&run, 0);
   } else {
-    sx_dru_host_run(context->kind, context->device, (size_t)tasks, inverse_stft_task, &run, work);
-    sx_dru_host_run(context->kind, context->device, (size_t)tasks, synthesize_task, &run, work);
+    sx_dru_host_run(context->kind, context->device, (size_t)tasks, istft_task, &run, work);
+    run.synthesizing = true;
+    sx_dru_host_run(context->kind, context->device, (size_t)tasks, istft_task, &run, work);
   }
   if (static_cast<int64_t>(s->filter_rows) * kBands * static_cast<int64_t>(sizeof(int32_t)) >
       SX_VESK_VOCODER_FILTER_KEEP_BYTES) {
