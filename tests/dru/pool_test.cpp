@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dru/cpu/cpu_device.h"
@@ -287,9 +289,9 @@ class VirtualPool {
   // makes it: split over the threads in `shape` where the pool says so,
   // else on the calling thread alone, where it takes `alone`. True when
   // split.
-  bool call(Shape shape, int64_t alone, int64_t work = kCountWork) {
-    if (sx_dru_cpu_pool_shares(pool, timed_task, work)) {
-      run(shape, work);
+  bool call(Shape shape, int64_t alone, int64_t work = kCountWork, sx_dru_cpu_task_fn task_fn = timed_task) {
+    if (sx_dru_cpu_pool_shares(pool, task_fn, work)) {
+      run(shape, work, task_fn);
       return true;
     }
     clock_.start.store(clock_.start.load() + 1000 * kMs);
@@ -297,7 +299,7 @@ class VirtualPool {
     record.clock = &clock_;
     record.shape = {alone, 0, 0};
     record.tasks = 1;
-    sx_dru_cpu_pool_run_alone(pool, timed_task, &record, 1, work);
+    sx_dru_cpu_pool_run_alone(pool, task_fn, &record, 1, work);
     return false;
   }
   // How many operator calls in a row for runs of `task_fn` over `work`
@@ -421,8 +423,8 @@ TEST(Pool, SharedRunsAreWeighedAgainstTheCallsAlone) {
 }
 
 // Runs that end later than they would have alone, each by less than a
-// clear loss.
-constexpr Shape kSmallLoss = {10 * kUs, 10 * kUs, 15 * kUs};
+// clear loss and by a small part of their time.
+constexpr Shape kSmallLoss = {1 * kMs, 1 * kMs, 1 * kMs + 5 * kUs};
 // Runs that end sooner.
 constexpr Shape kGain = {5 * kMs, 5 * kMs, 50 * kUs};
 
@@ -469,6 +471,82 @@ TEST(Pool, AClearLossStartsAStretchAtOnce) {
 }
 
 void other_task(void* record, size_t task) { timed_task(record, task); }
+
+// A kind seen for the first time starts where the nearest kind of the same
+// task with more work stands when that one runs alone: in a stretch as long
+// as its last. A kind with more work, or of another task, learns for
+// itself, and so does one below a kind that shares.
+TEST(Pool, ANewKindStartsAloneWhereMoreWorkOfItsTaskDoesNotPay) {
+  VirtualPool virtual_pool(2);
+  ASSERT_NE(virtual_pool.pool, nullptr);
+  sx_dru_cpu_pool_t* pool = virtual_pool.pool;
+  constexpr int64_t kLarger = 8 * kCountWork;
+  std::vector<int> stretches;
+  for (int run = 0; run < 100 && stretches.size() < 3; ++run) {
+    virtual_pool.run(kSmallLoss, kLarger);
+    if (const int alone = virtual_pool.stretch_alone(kLarger); alone > 0) stretches.push_back(alone);
+  }
+  ASSERT_EQ(stretches, (std::vector<int>{1, 4, 16}));
+  EXPECT_EQ(virtual_pool.stretch_alone(kCountWork), 16);
+  EXPECT_TRUE(sx_dru_cpu_pool_shares(pool, timed_task, 64 * kLarger));
+  EXPECT_TRUE(sx_dru_cpu_pool_shares(pool, other_task, kCountWork));
+
+  // Where the kind with more work shares, one with less learns for itself.
+  for (int run = 0; run < 8; ++run) virtual_pool.run(kGain, 64 * kLarger);
+  EXPECT_TRUE(sx_dru_cpu_pool_shares(pool, timed_task, 16 * kLarger));
+}
+
+// Tasks of kinds of their own, alike but for their address.
+volatile int task_of_kind_seen = 0;
+template <int Kind>
+void task_of_kind(void* record, size_t task) {
+  task_of_kind_seen = Kind;
+  timed_task(record, task);
+}
+template <int... Kinds>
+constexpr std::array<sx_dru_cpu_task_fn, sizeof...(Kinds)> tasks_of_kinds(std::integer_sequence<int, Kinds...>) {
+  return {task_of_kind<Kinds>...};
+}
+
+// Calls of kinds whose shared runs wait milliseconds for a worker (a
+// processor held by a busy program), where the calling thread alone takes
+// 20 to 100 us: every look at sharing loses milliseconds. The looks of one
+// kind, and of many kinds together, cost at most about a sixteenth of what
+// the calls take alone (and at most 20 ms more, the credit the pool starts
+// with, and one look beyond it). Stretches that grow from one call spent
+// twice the calls' time on looks.
+TEST(Pool, LooksAtSharingThatLoseCostASixteenthOfTheCallsAlone) {
+  constexpr auto kTasks = tasks_of_kinds(std::make_integer_sequence<int, 16>());
+  const struct {
+    const char* name;
+    int32_t threads;
+    size_t kinds;
+    int64_t alone;
+    Shape shape;
+    int calls;  // of each kind
+  } cases[] = {
+      {"one kind, a wait of 5 ms", 2, 1, 20 * kUs, {10 * kUs, 10 * kUs, 5 * kMs}, 40000},
+      {"sixteen kinds, a wait of 5 ms", 2, 16, 20 * kUs, {10 * kUs, 10 * kUs, 5 * kMs}, 3000},
+      {"sixteen kinds, eight threads, a wait of 2 ms", 8, 16, 100 * kUs, {15 * kUs, 15 * kUs, 2 * kMs}, 2000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualPool virtual_pool(c.threads);
+    ASSERT_NE(virtual_pool.pool, nullptr);
+    double took = 0;
+    int64_t most_look = 0;
+    for (int call = 0; call < c.calls; ++call) {
+      for (size_t kind = 0; kind < c.kinds; ++kind) {
+        const int64_t shared = std::max(c.shape.caller, c.shape.late + c.shape.worker);
+        most_look = std::max(most_look, 2 * shared);
+        took += static_cast<double>(virtual_pool.call(c.shape, c.alone, kCountWork, kTasks[kind]) ? shared : c.alone);
+      }
+    }
+    const double alone = static_cast<double>(c.alone) * c.calls * static_cast<double>(c.kinds);
+    EXPECT_LE(took, alone * (1 + 1.0 / 16) + static_cast<double>(20 * kMs + most_look));
+    EXPECT_GE(took, alone);
+  }
+}
 
 // The runs of one task with work in one power of two are a kind, judged
 // apart: while runs that do not pay put theirs in stretches alone, other

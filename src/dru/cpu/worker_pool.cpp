@@ -86,6 +86,22 @@
 // groups before were weighed against the pace of the run's own threads
 // only. Splitting or not, the operators compute the same values.
 //
+// A look at sharing (a kind's first group of runs, or the waking run and
+// the group after a stretch) costs what it loses, and beside programs that
+// keep every processor busy that is milliseconds (a woken worker waits for
+// a processor) where the kind's calls alone take microseconds: a fresh
+// process whose stretches grew from one call spent most of its first short
+// texts looking. So the looks are paid from the pool's credit, which earns
+// kLookShare of what the calls take alone (at most kLookCreditMost held)
+// and pays what the runs of looks lose as they end; a stretch or a new kind
+// that is to look while the credit is spent goes on alone until it is not.
+// After kLostLooks looks of a kind in a row that lost, its stretch is at
+// least long enough for the look to cost kLookShare of the time the
+// stretch's calls take alone, by the pace of the runs weighed. And a kind
+// seen for the first time starts where the nearest kind of the same task
+// with more work stands, when that one does not share: less work gains
+// less from the same wake.
+//
 // Workers are POSIX threads (the pthreads library on Windows) so that a
 // thread that cannot be started is an error code, not an exception.
 #include "dru/cpu/worker_pool.h"
@@ -97,6 +113,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -167,6 +184,24 @@ constexpr double kClearLoss = 100;
 // apart, 1.09 with the balance; once in 400, sharing still paid (0.82 of
 // alone, 0.80 before).
 constexpr double kKeep = 0.9;
+// How much of the time the calls take alone looks at sharing that lose may
+// cost. Simulated on the pool's own clock with sixteen kinds whose calls
+// alone take 20 us and whose shared runs wait 5 ms for a worker, the calls
+// took 2.08 times as long as alone with stretches that grew from one call,
+// 1.09 with the credit.
+constexpr double kLookShare = 1.0 / 16;
+// How many looks of a kind in a row must lose before its stretch is set by
+// what they cost: one or two may have met waits that are rare. Simulated
+// with a wait of 3 ms in 400 runs that otherwise pay, two of them close
+// together, the calls took 0.87 of their time alone where two looks that
+// lost set the stretch, 0.82 where three must.
+constexpr uint32_t kLostLooks = 3;
+// The most the pool keeps in hand for looks, in nanoseconds: what it may
+// spend at once where it has not looked for a while, and at its start.
+constexpr int64_t kLookCreditMost = 20 * 1000 * 1000;
+// How many powers of two of larger work a new kind looks through for the
+// nearest kind of its task that has had a verdict.
+constexpr int kLargerReach = 16;
 // After how many groups that paid a kind's next call runs alone, to time
 // its pace alone afresh; the runs alone weigh a quarter in that pace.
 constexpr uint32_t kPaidBetweenTimings = 4;
@@ -208,12 +243,19 @@ struct sx_dru_cpu_pool_kind_t {
   uint32_t weighed = 0;  // how many shared runs have been weighed so far
   uint32_t stretch = 0;  // length of the last stretch alone, halved by each judgement that shares
   bool waking = false;   // the next shared run follows a stretch alone: it is not weighed
+  bool judged = false;   // whether the kind has had a verdict (or been given one at its first call)
+  bool looking = true;   // the runs weighed so far look at sharing again: after a stretch, or the first
+  uint32_t lost_looks = 0;  // looks in a row that lost
+  uint32_t last_alone = 0;  // how many calls the last stretch was
+  double waking_gain = 0;  // the gain of the run that woke the workers after the last stretch, in us
+  double group_alone = 0;  // what the runs weighed so far would have taken alone, in us
   // What the kind's runs alone on the calling thread have lately taken per
   // step of work, in nanoseconds (0: none timed yet), and how many groups
   // have paid since the last call alone.
   double alone_pace = 0;
   uint32_t paid = 0;
   std::atomic<uint32_t> alone{0};  // operator calls still to run on the calling thread alone
+  std::atomic<bool> look_due{false};  // the stretch is to end with a look at sharing
   std::atomic<uint64_t> until{0};  // the pool's count of calls at which the stretch ends anyway
 };
 
@@ -235,6 +277,10 @@ struct sx_dru_cpu_pool_t {
   // of any kind have asked (sx_dru_cpu_pool_shares).
   sx_dru_cpu_pool_kind_t kinds[kKinds];
   std::atomic<uint64_t> calls{0};
+  // What the pool may still spend on looks at sharing that lose, in
+  // nanoseconds: kLookShare of what its calls would take alone, less what
+  // the looks lost. Written under run_lock.
+  std::atomic<int64_t> look_credit{kLookCreditMost};
   // The key of the kind whose last operator call was told to run alone: its
   // next run on the calling thread is timed (sx_dru_cpu_pool_run_alone).
   std::atomic<uint64_t> timing{0};
@@ -338,22 +384,37 @@ sx_dru_cpu_pool_kind_t* kind_of(sx_dru_cpu_pool_t* pool, uint64_t key, bool clai
   return &pool->kinds[first];
 }
 
+// Adds `amount` nanoseconds to the pool's credit for looks at sharing, up
+// to kLookCreditMost: kLookShare of the time calls took or would have taken
+// alone, less what the runs of looks lost, as they end.
+void add_look_credit(sx_dru_cpu_pool_t* pool, int64_t amount) {
+  const int64_t credit = pool->look_credit.load(std::memory_order_relaxed);
+  pool->look_credit.store(std::min(kLookCreditMost, credit + amount), std::memory_order_relaxed);
+}
+
 // Adds a shared run's gain to those of its kind weighed with it and judges
 // the group after kWeighed runs, or at once on a clear loss: a stretch
 // alone starts when the group's gain is not above zero; the next one is
 // shortened when it is. `alone`: what the run would have taken on the
 // calling thread alone; `took`: the run's own time; in nanoseconds.
 void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t alone, int64_t took) {
+  add_look_credit(pool, static_cast<int64_t>(kLookShare * (double)std::max<int64_t>(alone, 0)));
+  if (kind->looking) add_look_credit(pool, alone - took);
   if (kind->waking) {
     kind->waking = false;
+    kind->waking_gain = 1e-3 * (double)(alone - took);
     return;
   }
   kind->gain += 1e-3 * (double)(alone - took);
+  kind->group_alone += 1e-3 * (double)alone;
   kind->weighed += 1;
   if (kind->weighed < kWeighed && kind->gain >= -kClearLoss) return;
   const uint64_t until = pool->calls.load(std::memory_order_relaxed) + kMostAlone;
   kind->balance = kKeep * kind->balance + kind->gain;
+  kind->judged = true;
   if (kind->balance > 0) {
+    kind->looking = false;
+    kind->lost_looks = 0;
     kind->stretch /= 2;
     // One call alone now and then keeps the pace alone that the runs are
     // weighed against that of the moment.
@@ -368,12 +429,28 @@ void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t al
     } else {
       kind->stretch = std::max(1u, kind->stretch);
     }
+    // After kLostLooks looks in a row at sharing that lost, this stretch
+    // (not the length the next grows from) is at least long enough for the
+    // look to cost no more than kLookShare of the time its calls take alone.
+    // Fewer may have met waits that are rare.
+    uint32_t alone_for = kind->stretch;
+    const double cost = -(kind->gain + std::min(0.0, kind->waking_gain));
+    if (kind->looking) kind->lost_looks = cost > 0 ? kind->lost_looks + 1 : 0;
+    if (kind->looking && kind->lost_looks >= kLostLooks && kind->group_alone > 0) {
+      const double cover = std::ceil(cost / (kLookShare * kind->group_alone / kind->weighed));
+      alone_for = std::max(alone_for, (uint32_t)std::min<double>(kMostAlone, cover));
+    }
+    kind->looking = true;
+    kind->last_alone = alone_for;
     kind->until.store(until, std::memory_order_relaxed);
-    kind->alone.store(kind->stretch, std::memory_order_relaxed);
+    kind->alone.store(alone_for, std::memory_order_relaxed);
+    kind->look_due.store(true, std::memory_order_relaxed);
     kind->waking = true;
     kind->paid = 0;
   }
   kind->gain = 0;
+  kind->group_alone = 0;
+  kind->waking_gain = 0;
   kind->weighed = 0;
 }
 
@@ -408,6 +485,38 @@ void stop_and_free(sx_dru_cpu_pool_t* pool) {
   free(pool->handles);
   pool->~sx_dru_cpu_pool_t();
   free(pool);
+}
+
+// The first operator call of a kind of run that no run has been weighed
+// for: where runs of the same task with more work have had a verdict and
+// sharing does not pay for the nearest of them, it does not pay for less
+// work either (a wake and workers that come late cost as much, and less
+// time is split). The new kind then starts in a stretch alone as long as
+// that one's last, and is returned. Else null: it shares until its own runs
+// are judged.
+sx_dru_cpu_pool_kind_t* first_of_kind(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work,
+                                      uint64_t call) {
+  const int size = work > 1 ? 64 - __builtin_clzll((unsigned long long)work) : 0;
+  const std::lock_guard<std::mutex> turn(pool->run_lock);
+  const sx_dru_cpu_pool_kind_t* larger = nullptr;
+  for (int more = std::max(2, size + 1); more < std::min(64, size + kLargerReach + 1) && larger == nullptr; ++more) {
+    const uint64_t key = kind_key(task, (int64_t)1 << (more - 1));
+    const sx_dru_cpu_pool_kind_t* kind = kind_of(pool, key, false);
+    if (kind != nullptr && kind->key.load(std::memory_order_acquire) == key && kind->judged) larger = kind;
+  }
+  if (larger == nullptr || larger->balance > 0) return nullptr;
+  const uint64_t key = kind_key(task, work);
+  sx_dru_cpu_pool_kind_t* kind = kind_of(pool, key, true);
+  if (kind->key.load(std::memory_order_relaxed) != key || kind->judged) return kind;
+  kind->judged = true;
+  kind->waking = true;
+  kind->stretch = std::max(1u, larger->stretch);
+  kind->lost_looks = larger->lost_looks;
+  kind->last_alone = std::max(kind->stretch, larger->last_alone);
+  kind->until.store(call + kMostAlone, std::memory_order_relaxed);
+  kind->alone.store(kind->last_alone, std::memory_order_relaxed);
+  kind->look_due.store(true, std::memory_order_relaxed);
+  return kind;
 }
 
 }  // namespace
@@ -487,7 +596,9 @@ void sx_dru_cpu_pool_run_alone(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task,
   const std::lock_guard<std::mutex> turn(pool->run_lock);
   const int64_t start = now_ns(pool);
   for (size_t i = 0; i < tasks; ++i) task(task_record, i);
-  const double pace = (double)(now_ns(pool) - start) / (double)std::max<int64_t>(work, 1);
+  const int64_t took = now_ns(pool) - start;
+  add_look_credit(pool, static_cast<int64_t>(kLookShare * (double)took));
+  const double pace = (double)took / (double)std::max<int64_t>(work, 1);
   sx_dru_cpu_pool_kind_t* kind = kind_of(pool, timing, false);
   if (kind == nullptr || kind->key.load(std::memory_order_relaxed) != timing) return;
   if (kind->alone_pace == 0) kind->balance = 0;
@@ -497,17 +608,32 @@ void sx_dru_cpu_pool_run_alone(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task,
 bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work) {
   const uint64_t call = pool->calls.load(std::memory_order_relaxed);
   pool->calls.store(call + 1, std::memory_order_relaxed);
-  sx_dru_cpu_pool_kind_t* kind = kind_of(pool, kind_key(task, work), false);
-  if (kind == nullptr) return true;
-  const uint32_t alone = kind->alone.load(std::memory_order_relaxed);
-  if (alone == 0) return true;
-  if (call >= kind->until.load(std::memory_order_relaxed)) {
-    kind->alone.store(0, std::memory_order_relaxed);
-    return true;
+  const uint64_t key = kind_key(task, work);
+  sx_dru_cpu_pool_kind_t* kind = kind_of(pool, key, false);
+  if (kind == nullptr && (kind = first_of_kind(pool, task, work, call)) == nullptr) {
+    // No run of the kind has been weighed: its first runs look at sharing,
+    // once the pool can afford a look.
+    if (pool->look_credit.load(std::memory_order_relaxed) > 0) return true;
+    pool->timing.store(key, std::memory_order_relaxed);
+    return false;
   }
-  kind->alone.store(alone - 1, std::memory_order_relaxed);
-  pool->timing.store(kind->key.load(std::memory_order_relaxed), std::memory_order_relaxed);
-  return false;
+  const uint32_t alone = kind->alone.load(std::memory_order_relaxed);
+  if (alone > 0 && call < kind->until.load(std::memory_order_relaxed)) {
+    kind->alone.store(alone - 1, std::memory_order_relaxed);
+    pool->timing.store(kind->key.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    return false;
+  }
+  // The stretch is over. Where it ends with a look at sharing, the kind
+  // goes on alone until the pool can afford one.
+  if (kind->look_due.load(std::memory_order_relaxed)) {
+    if (pool->look_credit.load(std::memory_order_relaxed) <= 0) {
+      pool->timing.store(kind->key.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      return false;
+    }
+    kind->look_due.store(false, std::memory_order_relaxed);
+  }
+  if (alone > 0) kind->alone.store(0, std::memory_order_relaxed);
+  return true;
 }
 
 void sx_dru_cpu_pool_destroy(sx_dru_cpu_pool_t* pool) {
