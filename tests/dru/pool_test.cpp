@@ -511,11 +511,11 @@ constexpr std::array<sx_dru_cpu_task_fn, sizeof...(Kinds)> tasks_of_kinds(std::i
 // Calls of kinds whose shared runs wait milliseconds for a worker (a
 // processor held by a busy program), where the calling thread alone takes
 // 20 to 100 us: every look at sharing loses milliseconds. The looks of one
-// kind, and of many kinds together, cost at most about a sixteenth of what
-// the calls take alone (and at most 20 ms more, the credit the pool starts
-// with, and one look beyond it). Stretches that grow from one call spent
-// twice the calls' time on looks.
-TEST(Pool, LooksAtSharingThatLoseCostASixteenthOfTheCallsAlone) {
+// kind, and of many kinds together, cost at most about a sixty-fourth of
+// what the calls take alone, and at most 40 ms more: the 20 ms of credit
+// the pool starts with, and as much in looks under way when it ran out.
+// Stretches that grow from one call spent twice the calls' time on looks.
+TEST(Pool, LooksAtSharingThatLoseCostASixtyFourthOfTheCallsAlone) {
   constexpr auto kTasks = tasks_of_kinds(std::make_integer_sequence<int, 16>());
   const struct {
     const char* name;
@@ -534,16 +534,14 @@ TEST(Pool, LooksAtSharingThatLoseCostASixteenthOfTheCallsAlone) {
     VirtualPool virtual_pool(c.threads);
     ASSERT_NE(virtual_pool.pool, nullptr);
     double took = 0;
-    int64_t most_look = 0;
+    const int64_t shared = std::max(c.shape.caller, c.shape.late + c.shape.worker);
     for (int call = 0; call < c.calls; ++call) {
       for (size_t kind = 0; kind < c.kinds; ++kind) {
-        const int64_t shared = std::max(c.shape.caller, c.shape.late + c.shape.worker);
-        most_look = std::max(most_look, 2 * shared);
         took += static_cast<double>(virtual_pool.call(c.shape, c.alone, kCountWork, kTasks[kind]) ? shared : c.alone);
       }
     }
     const double alone = static_cast<double>(c.alone) * c.calls * static_cast<double>(c.kinds);
-    EXPECT_LE(took, alone * (1 + 1.0 / 16) + static_cast<double>(20 * kMs + most_look));
+    EXPECT_LE(took, alone * (1 + 1.0 / 64) + static_cast<double>(40 * kMs));
     EXPECT_GE(took, alone);
   }
 }

@@ -188,8 +188,13 @@ constexpr double kKeep = 0.9;
 // cost. Simulated on the pool's own clock with sixteen kinds whose calls
 // alone take 20 us and whose shared runs wait 5 ms for a worker, the calls
 // took 2.08 times as long as alone with stretches that grew from one call,
-// 1.09 with the credit.
-constexpr double kLookShare = 1.0 / 16;
+// 1.09 with a credit of a sixteenth and 1.04 with a sixty-fourth. Beside a
+// loop on every processor and waking neighbours, the looks of a fresh
+// process's short texts still spent the credit of a sixteenth (about 3 ms
+// a text), and the calling thread waited for its processor in more of
+// them. A look that pays adds what it gained, so where processors come
+// free the looks pay for the next at once.
+constexpr double kLookShare = 1.0 / 64;
 // How many looks of a kind in a row must lose before its stretch is set by
 // what they cost: one or two may have met waits that are rare. Simulated
 // with a wait of 3 ms in 400 runs that otherwise pay, two of them close

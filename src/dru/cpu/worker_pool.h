@@ -65,7 +65,7 @@ void sx_dru_cpu_pool_run_alone(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task,
  * false answer counts one call of the kind's stretch, and every call one of
  * the pool's, which end every stretch within 65536 of its start; a stretch
  * that ends with a look at sharing goes on while the pool has spent what
- * it may on looks that lose (a sixteenth of what its calls take alone),
+ * it may on looks that lose (a sixty-fourth of what its calls take alone),
  * and so do the first calls of a kind. Splitting or not, an operator
  * computes the same values. */
 bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work);
