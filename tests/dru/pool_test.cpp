@@ -546,6 +546,21 @@ TEST(Pool, LooksAtSharingThatLoseCostASixtyFourthOfTheCallsAlone) {
   }
 }
 
+// A look that lost an hour (the machine slept while a worker held its
+// task) leaves the pool in debt for looks by no more than it may hold: the
+// first calls of another kind run alone until their time earns that back,
+// about 64000 calls of 20 us, and then look at sharing.
+TEST(Pool, ALookThatLostAnHourDoesNotStopTheLooksForGood) {
+  VirtualPool virtual_pool(2);
+  ASSERT_NE(virtual_pool.pool, nullptr);
+  constexpr int64_t kHour = 3600LL * 1000 * kMs;
+  virtual_pool.run({10 * kUs, 10 * kUs, kHour});
+  int alone = 0;
+  while (alone < 200000 && !virtual_pool.call(kGain, 20 * kUs, kCountWork, other_task)) alone += 1;
+  EXPECT_GT(alone, 50000);
+  EXPECT_LT(alone, 70000);
+}
+
 // The runs of one task with work in one power of two are a kind, judged
 // apart: while runs that do not pay put theirs in stretches alone, other
 // kinds still share. A stretch ends after 65536 operator calls of any kind,

@@ -360,16 +360,20 @@ void publish(sx_dru_cpu_pool_t* pool) {
   if (sleeping) pool->wake.notify_all();
 }
 
-// The key of the runs of `task` whose work lies in the power of two of
-// `work`: a hash, never 0.
-uint64_t kind_key(sx_dru_cpu_task_fn task, int64_t work) {
-  const uint64_t size = work > 1 ? 64 - (uint64_t)__builtin_clzll((unsigned long long)work) : 0;
-  uint64_t h = ((uint64_t)(uintptr_t)task ^ (size << 56)) * 0x9E3779B97F4A7C15ull;
+// The power of two that `work` lies in: its bit length, 0 for 1 or less.
+int work_size(int64_t work) { return work > 1 ? 64 - __builtin_clzll((unsigned long long)work) : 0; }
+
+// The key of the runs of `task` whose work lies in the power of two `size`:
+// a hash, never 0.
+uint64_t size_key(sx_dru_cpu_task_fn task, int size) {
+  uint64_t h = ((uint64_t)(uintptr_t)task ^ ((uint64_t)size << 56)) * 0x9E3779B97F4A7C15ull;
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 32;
   return h == 0 ? 1 : h;
 }
+
+uint64_t kind_key(sx_dru_cpu_task_fn task, int64_t work) { return size_key(task, work_size(work)); }
 
 // The slot of a kind: the one that holds its key, else the first of its
 // slots when none is free, else, where `claim`, a free one it then holds,
@@ -391,10 +395,13 @@ sx_dru_cpu_pool_kind_t* kind_of(sx_dru_cpu_pool_t* pool, uint64_t key, bool clai
 
 // Adds `amount` nanoseconds to the pool's credit for looks at sharing, up
 // to kLookCreditMost: kLookShare of the time calls took or would have taken
-// alone, less what the runs of looks lost, as they end.
+// alone, less what the runs of looks lost, as they end. The debt is held to
+// as much: a run during which the machine slept for an hour would
+// otherwise stop the looks for good.
 void add_look_credit(sx_dru_cpu_pool_t* pool, int64_t amount) {
   const int64_t credit = pool->look_credit.load(std::memory_order_relaxed);
-  pool->look_credit.store(std::min(kLookCreditMost, credit + amount), std::memory_order_relaxed);
+  const int64_t sum = amount < INT64_MIN / 2 ? -kLookCreditMost : credit + amount;
+  pool->look_credit.store(std::clamp(sum, -kLookCreditMost, kLookCreditMost), std::memory_order_relaxed);
 }
 
 // Adds a shared run's gain to those of its kind weighed with it and judges
@@ -501,11 +508,11 @@ void stop_and_free(sx_dru_cpu_pool_t* pool) {
 // are judged.
 sx_dru_cpu_pool_kind_t* first_of_kind(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work,
                                       uint64_t call) {
-  const int size = work > 1 ? 64 - __builtin_clzll((unsigned long long)work) : 0;
+  const int size = work_size(work);
   const std::lock_guard<std::mutex> turn(pool->run_lock);
   const sx_dru_cpu_pool_kind_t* larger = nullptr;
-  for (int more = std::max(2, size + 1); more < std::min(64, size + kLargerReach + 1) && larger == nullptr; ++more) {
-    const uint64_t key = kind_key(task, (int64_t)1 << (more - 1));
+  for (int more = size + 1; more < std::min(64, size + kLargerReach + 1) && larger == nullptr; ++more) {
+    const uint64_t key = size_key(task, more);
     const sx_dru_cpu_pool_kind_t* kind = kind_of(pool, key, false);
     if (kind != nullptr && kind->key.load(std::memory_order_acquire) == key && kind->judged) larger = kind;
   }
