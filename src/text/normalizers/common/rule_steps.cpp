@@ -437,6 +437,11 @@ bool sx_norm_closing_marks_follow(const sx_text_token_t* token) { return glued_m
 
 bool sx_norm_marks_end_word(const sx_text_token_t* token) { return glued_marks_after(token, false); }
 
+bool sx_norm_clause_or_end_mark(const sx_text_token_t* token) {
+  return text_is(token, ",") || text_is(token, ":") || text_is(token, ";") || text_is(token, "?") ||
+         text_is(token, "!");
+}
+
 bool sx_norm_web_mark_inside(const sx_text_token_t* token) {
   const sx_text_token_t* prev = token->prev;
   const sx_text_token_t* next = token->next;
@@ -444,7 +449,12 @@ bool sx_norm_web_mark_inside(const sx_text_token_t* token) {
       text_is(next, " ") || next->text[0] == '\n' || text_is(next, "\"") || token->space_follows) {
     return false;
   }
-  if (text_is(token, ".")) return !text_is(next, ".") && !text_is(next, "'") && !sx_norm_closing_marks_follow(token);
+  if (text_is(token, ".")) {
+    /* A full stop before a clause or end mark ends an abbreviation (etc.,
+     * Tue., Ref.: usw.!), as one before closing marks ends a sentence. */
+    return !text_is(next, ".") && !text_is(next, "'") && !sx_norm_clause_or_end_mark(next) &&
+           !sx_norm_closing_marks_follow(token);
+  }
   return text_is(token, ":");
 }
 

@@ -84,9 +84,13 @@ bool sx_norm_dialled_with_zero(const char* text);
  * sides (no space after the previous token or after this one), the previous
  * token neither " " nor ".", the next neither " " nor "\"" and not
  * beginning with a line feed (a tokeniser may keep "\n-" whole); a "." also
- * not followed by "." or "'", nor by closing marks alone
+ * not followed by ".", "'" or a clause or end mark
+ * (sx_norm_clause_or_end_mark), nor by closing marks alone
  * (sx_norm_closing_marks_follow). */
 bool sx_norm_web_mark_inside(const sx_text_token_t* token);
+
+/* Whether the token is a clause or end mark: ",", ":", ";", "?" or "!". */
+bool sx_norm_clause_or_end_mark(const sx_text_token_t* token);
 
 /* Whether the tokens glued after the token, up to a space, a line feed or
  * the end, are closing brackets and quotes (at least one), perhaps followed

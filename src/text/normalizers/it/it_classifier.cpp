@@ -504,8 +504,11 @@ sx_status_t sx_norm_it_classify_web(const sx_norm_classifier_t* classifier,
 sx_status_t sx_norm_it_classify_abbreviation(const sx_norm_classifier_t* classifier,
                                              sx_text_token_t* token,
                                              sx_text_token_list_t* list) {
+  /* An abbreviation ends before a space, the end, or a clause or end mark
+   * (ecc., e altro). */
+  const sx_text_token_t* next = token->next;
   if (!sx_norm_class_below(classifier, token, 5.0f) ||
-      !(token->next == NULL || text_is(token->next, " "))) {
+      !(next == NULL || text_is(next, " ") || sx_norm_clause_or_end_mark(next))) {
     return SX_STATUS_SUCCESS;
   }
   sx_text_token_t* start = token;
