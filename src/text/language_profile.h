@@ -105,9 +105,12 @@ typedef struct sx_text_language_profile_t {
    * part of the word it touches, never a quote mark of its own (the
    * Japanese analyser reads them itself); `apostrophe_after_vowel`, a "’"
    * after a vowel is the apostrophe of an elided word (Italian po’, di’),
-   * not a closing quote. */
+   * not a closing quote; `clipped_ending`, the lower-case letters before a
+   * "’" that ends a word clipped in speech (English goin’), which keeps the
+   * "’" unless a "‘" before it in the text is still open, or NULL. */
   bool single_quotes_join;
   bool apostrophe_after_vowel;
+  const char* clipped_ending;
 
   /* The normaliser: the settings record of the rule engine (NULL until the
    * language's rules are written) and the front end's entries. */

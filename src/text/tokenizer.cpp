@@ -1,5 +1,6 @@
 #include "text/tokenizer.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -32,16 +33,46 @@ bool ascii_letter_or_digit(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+/* Whether the letters right before `p`, after the start of the word at
+ * `word`, are `ending` (lower case) with a letter before them. */
+bool clipped_word(const char* ending, const char* word, const char* p) {
+  if (ending == NULL) return false;
+  const ptrdiff_t n = (ptrdiff_t)strlen(ending);
+  if (p - word <= n || !ascii_letter_or_digit(p[-n - 1])) return false;
+  for (ptrdiff_t i = 0; i < n; ++i) {
+    char c = p[i - n];
+    if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    if (c != ending[i]) return false;
+  }
+  return true;
+}
+
+/* Whether text[..p) holds an opening "‘" that no "’" after it closes: the
+ * last curly single quote that is no apostrophe inside a word (don’t,
+ * rock‘n‘roll) is a "‘". */
+bool open_quote_before(const char* text, const char* p) {
+  static const char kOpen[] = "\xE2\x80\x98", kClose[] = "\xE2\x80\x99";
+  for (const char* q = p - 3; q >= text; --q) {
+    const bool close = memcmp(q, kClose, 3) == 0;
+    if (!close && memcmp(q, kOpen, 3) != 0) continue;
+    const bool inside = q > text && ascii_letter_or_digit(q[-1]) && ascii_letter_or_digit(q[3]);
+    if (!inside) return !close;
+  }
+  return false;
+}
+
 /* Whether the single curly quote of `n` bytes at `p`, in the word that
  * begins at `word` and ends by `end` (exclusive), quotes rather than joins
  * (a pause, not a part of the word). "‘" quotes unless it stands between
  * two letters or digits (rock‘n‘roll). "’" quotes where it ends a word
  * (only closing and clause marks after it) after a letter or digit, save
  * where it is the apostrophe that word ends keep: after the "s" of a word
- * (the students’ books; not the 1990s’), a word it also begins (’n’), and
- * after a vowel where the language elides so (Italian po’, di’). */
-bool single_quote_mark(sx_text_language_t language, const char* word, const char* p, int32_t n,
-                       const char* end) {
+ * (the students’ books; not the 1990s’), a word it also begins (’n’),
+ * after a vowel where the language elides so (Italian po’, di’), and after
+ * the ending of a word clipped in speech (goin’) unless it closes a "‘"
+ * still open in the text, which begins at `text`. */
+bool single_quote_mark(sx_text_language_t language, const char* text, const char* word, const char* p,
+                       int32_t n, const char* end) {
   static const char kOpen[] = "\xE2\x80\x98", kClose[] = "\xE2\x80\x99";
   const sx_text_language_profile_t* profile = sx_text_language_profile(language);
   if (n != 3 || (profile != NULL && profile->single_quotes_join)) return false;
@@ -66,13 +97,14 @@ bool single_quote_mark(sx_text_language_t language, const char* word, const char
     if (m == 0) return false;
     after += m;
   }
-  return true;
+  return !(profile != NULL && clipped_word(profile->clipped_ending, word, p) && !open_quote_before(text, p));
 }
 
 /* Classifies the character of `n` bytes at `p`; a split-off symbol must end
  * by `limit` (exclusive) to count. Failures push their tag. */
-sx_status_t classify(const sx_text_basic_tokenizer_t* context, const char* word, const char* p, int32_t n,
-                     const char* limit, bool split_symbols, bool quotes, CharClass* out) {
+sx_status_t classify(const sx_text_basic_tokenizer_t* context, const char* text, const char* word,
+                     const char* p, int32_t n, const char* limit, bool split_symbols, bool quotes,
+                     CharClass* out) {
   out->length = n;
   out->punctuation = false;
   out->special = false;
@@ -103,7 +135,7 @@ sx_status_t classify(const sx_text_basic_tokenizer_t* context, const char* word,
     SX_PUSH_TAG("3cc8da0");
     return status;
   }
-  out->punctuation = punctuation != 0 || (quote && single_quote_mark(context->language, word, p, n, limit));
+  out->punctuation = punctuation != 0 || (quote && single_quote_mark(context->language, text, word, p, n, limit));
   out->special = out->punctuation || symbol || quote;
   return SX_STATUS_SUCCESS;
 }
@@ -157,7 +189,7 @@ sx_status_t split_run(const sx_text_basic_tokenizer_t* context, const char* text
       break;
     }
     CharClass cls;
-    status = classify(context, text + first, text + q, n, text + last + 1, split_symbols, quotes, &cls);
+    status = classify(context, text, text + first, text + q, n, text + last + 1, split_symbols, quotes, &cls);
     if (status != SX_STATUS_SUCCESS) break;
     if (!cls.special) {
       q += n;
@@ -321,7 +353,7 @@ class BasicTokenizer {
       CharClass cls = {n, false, false};
       if (!end) {
         sx_status_t status =
-            classify(context_, text_ + r, text_ + p, n, text_ + length_, split_symbols_, quotes_, &cls);
+            classify(context_, text_, text_ + r, text_ + p, n, text_ + length_, split_symbols_, quotes_, &cls);
         if (status != SX_STATUS_SUCCESS) return status;
         n = cls.length;
       }

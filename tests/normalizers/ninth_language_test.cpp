@@ -164,6 +164,7 @@ const sx_text_language_profile_t kProfile = {
     .fullwidth_forms = false,
     .single_quotes_join = false,
     .apostrophe_after_vowel = false,
+    .clipped_ending = nullptr,
     .settings = &kSettings,
     .normalizer =
         {

@@ -109,6 +109,7 @@ const sx_text_language_profile_t sx_text_de_profile = {
     .fullwidth_forms = false,
     .single_quotes_join = false,
     .apostrophe_after_vowel = false,
+    .clipped_ending = nullptr,
     .settings = &sx_norm_de_settings,
     .normalizer =
         {

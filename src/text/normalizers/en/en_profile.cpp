@@ -101,6 +101,7 @@ const sx_text_language_profile_t sx_text_en_profile = {
     .fullwidth_forms = false,
     .single_quotes_join = false,
     .apostrophe_after_vowel = false,
+    .clipped_ending = "in",
     .settings = &sx_norm_en_settings,
     .normalizer =
         {

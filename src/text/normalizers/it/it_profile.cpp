@@ -118,6 +118,7 @@ const sx_text_language_profile_t sx_text_it_profile = {
     .fullwidth_forms = false,
     .single_quotes_join = false,
     .apostrophe_after_vowel = true,
+    .clipped_ending = nullptr,
     .settings = &sx_norm_it_settings,
     .normalizer =
         {

@@ -102,6 +102,7 @@ const sx_text_language_profile_t sx_text_ja_profile = {
     .fullwidth_forms = true,
     .single_quotes_join = true,
     .apostrophe_after_vowel = false,
+    .clipped_ending = nullptr,
     .settings = &sx_norm_ja_settings,
     .normalizer =
         {

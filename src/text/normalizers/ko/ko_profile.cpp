@@ -97,6 +97,7 @@ const sx_text_language_profile_t sx_text_ko_profile = {
     .fullwidth_forms = false,
     .single_quotes_join = false,
     .apostrophe_after_vowel = false,
+    .clipped_ending = nullptr,
     .settings = &sx_norm_ko_settings,
     .normalizer =
         {
