@@ -213,6 +213,19 @@ bool is_spoken_mark(const sx_text_token_t* t) {
   return t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_NONE && t->normalized_text != nullptr;
 }
 
+// A comparison sign, as written or as the pause it reads where no term
+// follows it, with nothing but spaces and line feeds after it yet: the
+// term that follows decides whether it reads as a comparison.
+bool comparison_awaits_term(const sx_text_token_t* t) {
+  static const std::initializer_list<const char*> kSigns = {">", "<", ">=", "<=", "≥", "≤"};
+  const bool whole = t->pieces_before == 0 && t->pieces_after == 0;
+  if (!text_in(t->text, kSigns) && !(whole && t->source_text != nullptr && text_in(t->source_text, kSigns)))
+    return false;
+  const sx_text_token_t* next = t->next;
+  while (next != nullptr && is_break(next)) next = next->next;
+  return next == nullptr;
+}
+
 // A mark that plain text may hold, which no rule reads with the words
 // around it once they are plain: punctuation; quotes, brackets, dashes and
 // ellipses standing alone; a "." that the address rule took for part of an
@@ -222,6 +235,7 @@ bool is_spoken_mark(const sx_text_token_t* t) {
 // change that).
 bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* profile, bool closed = false) {
   if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return false;
+  if (comparison_awaits_term(t)) return false;
   if (t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return true;
   if (text_in(t->text, {"(", ")", "[", "]", "\"", "“", "”", "„", "‘", "’", "'", "«", "»", "‹", "›", "¿", "¡", "—",
                         "–", "―", "-", "…", ";", ":"}) ||

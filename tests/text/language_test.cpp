@@ -56,14 +56,14 @@ TEST_F(Language, TableSpotChecks) {
     int32_t rules;
     uint32_t unit_rule;
   } cases[] = {
-      {SX_TEXT_LANGUAGE_EN, 118, "§", 86, "$", 98, "NM", 51, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_DE, 125, "§", 64, "ß", 92, "EL", 50, "@", 19, 9},
-      {SX_TEXT_LANGUAGE_FR, 157, "§", 95, "Œ", 102, "RAD", 56, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_ES, 149, "ª", 117, "ð", 93, "RAD", 54, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_IT, 140, "§", 115, "ʒ", 92, "RAD", 52, "°C", 20, 10},
-      {SX_TEXT_LANGUAGE_PT, 147, "§", 60, "z", 92, "mAh", 55, "@", 20, 9},
-      {SX_TEXT_LANGUAGE_KO, 176, "§", 22, "-", 92, "RAD", 55, "@", 17, 8},
-      {SX_TEXT_LANGUAGE_JA, 210, "×", 166, "’", 99, "CC", 83, "'", 18, 8},
+      {SX_TEXT_LANGUAGE_EN, 121, "§", 86, "$", 98, "NM", 57, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_DE, 128, "§", 64, "ß", 92, "EL", 56, "@", 19, 9},
+      {SX_TEXT_LANGUAGE_FR, 160, "§", 95, "Œ", 102, "RAD", 62, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_ES, 152, "ª", 117, "ð", 93, "RAD", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_IT, 143, "§", 115, "ʒ", 92, "RAD", 58, "°C", 20, 10},
+      {SX_TEXT_LANGUAGE_PT, 150, "§", 60, "z", 92, "mAh", 61, "@", 20, 9},
+      {SX_TEXT_LANGUAGE_KO, 179, "§", 22, "-", 92, "RAD", 61, "@", 17, 8},
+      {SX_TEXT_LANGUAGE_JA, 213, "×", 166, "’", 99, "CC", 89, "'", 18, 8},
   };
   for (const auto& c : cases) {
     const sx_text_language_tables_t* t = sx_text_language_tables(c.language);
@@ -93,8 +93,8 @@ TEST_F(Language, TableSpotChecks) {
   EXPECT_STREQ(sx_norm_es_unit_abbreviations[54], "DL");
   EXPECT_STREQ(sx_norm_pt_unit_abbreviations[55], "SEG");
   EXPECT_STREQ(sx_norm_en_unit_abbreviations[92], "MPH");
-  EXPECT_STREQ(sx_norm_ko_symbols[50], "ㆍ");
-  EXPECT_STREQ(sx_norm_ja_symbols[51], "°C");
+  EXPECT_STREQ(sx_norm_ko_symbols[56], "ㆍ");
+  EXPECT_STREQ(sx_norm_ja_symbols[57], "°C");
   // The composition table is sorted, as its binary search needs.
   for (int i = 1; i < SX_TEXT_MARK_COMPOSITION_COUNT; ++i) {
     EXPECT_LT(sx_text_mark_compositions[i - 1].key, sx_text_mark_compositions[i].key);

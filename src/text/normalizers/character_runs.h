@@ -22,9 +22,9 @@
 #define SX_RUN_CURRENCY "$", "€", "¥", "₪", "£", "₩", "₺", "₱", "₽", "฿", "₴", "₹", "¢"
 /* 11 dashes, curly quotes, the fraction slash and the ellipsis. */
 #define SX_RUN_DASHES "−", "–", "‒", "—", "―", "’", "‘", "”", "“", "⁄", "…"
-/* Arrows (">" for "->" and "=>"), the multiplication sign and the section
- * sign. */
-#define SX_RUN_ARROWS_SIGNS "→", "⇒", ">", "×", "§"
+/* Arrows (">" also for "->" and "=>"), the comparison signs, the
+ * multiplication sign and the section sign. */
+#define SX_RUN_ARROWS_SIGNS "→", "⇒", ">", "<", "≥", "≤", "×", "§"
 
 /* ---- Unit abbreviations: the 92-row base list in chunks ---- */
 #define SX_UNITS_DEGREES "°", "º", "°C", "ºC", "°F", "ºF"
@@ -49,9 +49,13 @@
   "M²", "M³", "CM²", "CM³", "MM²", "MM³", "KM²", "KM³", "DM²", "DM³", "FT²", "FT³", "YD²", "YD³", \
       "MI²", "MI³"
 #define SX_SYMBOLS_RATES "KBPS", "MBPS", "MHZ", "GHZ", "RPM", "KCAL"
-/* The arrows come first so that "=>" is matched before "=", and "§§"
- * before "§". */
-#define SX_SYMBOLS_OPERATORS "→", "⇒", "->", "=>", "×", "§§", "§", "+", "=", "/"
+/* The arrows come first so that "=>" is matched before "=" and ">", ">="
+ * before ">" and "=", and "§§" before "§". */
+#define SX_SYMBOLS_OPERATORS \
+  "→", "⇒", "->", "=>", SX_SYMBOLS_COMPARISONS, "×", "§§", "§", "+", "=", "/"
+/* The comparison signs, each two-character sign before its first
+ * character: at least, at most (each in two spellings), greater, less. */
+#define SX_SYMBOLS_COMPARISONS ">=", "<=", "≥", "≤", ">", "<"
 #define SX_SYMBOLS_QUOTES "…", "”", "“"
 
 /* ---- Punctuation ---- */

@@ -256,18 +256,83 @@ sx_status_t prepare_pieces(const sx_norm_language_t* settings, const sx_text_tok
   return SX_STATUS_SUCCESS;
 }
 
-/* Whether the token is digits and then one "x" or "X", the last piece of
- * its written word (a space, a mark or the end after it), with no word
- * character right before it (x10, 개1x are no multipliers). */
-bool multiplier_shape(const sx_norm_language_t* settings, const sx_text_token_t* token) {
-  const char* text = token->text;
-  size_t n = strlen(text);
+bool is_separator(const sx_text_token_t* token) {
+  return token->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || strcmp(token->text, " ") == 0;
+}
+
+/* The nearest token before (after) the token that is not a separator. */
+const sx_text_token_t* word_before(const sx_text_token_t* token) {
+  const sx_text_token_t* t = token->prev;
+  while (t != NULL && is_separator(t)) t = t->prev;
+  return t;
+}
+
+const sx_text_token_t* word_after(const sx_text_token_t* token) {
+  const sx_text_token_t* t = token->next;
+  while (t != NULL && is_separator(t)) t = t->next;
+  return t;
+}
+
+bool text_in(const char* text, const char* const* list, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (strcmp(text, list[i]) == 0) return true;
+  }
+  return false;
+}
+
+/* The signs of a comparison: at least, at most (each in two spellings),
+ * greater, less. */
+const char* const kComparisons[] = {">=", "<=", "≥", "≤", ">", "<"};
+
+bool is_comparison(const sx_text_token_t* token) {
+  return text_in(token->text, kComparisons, sizeof(kComparisons) / sizeof(kComparisons[0]));
+}
+
+/* The signs that join the terms of a formula: the comparisons, "=", "+",
+ * "*", "/", "×", "^" and the minus sign; a hyphen only where it stands
+ * apart, since one glued between two multipliers is a range (10x-20x). */
+bool formula_sign(const sx_text_token_t* token) {
+  static const char* const kSigns[] = {"=", "+", "*", "/", "×", "^", "−"};
+  if (is_comparison(token) || text_in(token->text, kSigns, sizeof(kSigns) / sizeof(kSigns[0]))) {
+    return true;
+  }
+  if (strcmp(token->text, "-") != 0) return false;
+  const sx_text_token_t* prev = token->prev;
+  return token->space_follows && prev != NULL && (prev->space_follows || is_separator(prev));
+}
+
+/* Whether a minus set apart by spaces stands between the two tokens (the
+ * tokeniser keeps it as the dash after a space token): 4x - 2x. */
+bool spaced_dash(const sx_text_token_t* first, const sx_text_token_t* last) {
+  if (first == NULL || last == NULL) return false;
+  for (const sx_text_token_t* t = first->next; t != NULL && t != last; t = t->next) {
+    if (is_separator(t) && t->dash_follows) return true;
+  }
+  return false;
+}
+
+bool multiplier_text(const char* text) {
+  const size_t n = strlen(text);
   if (n < 2 || (text[n - 1] != 'x' && text[n - 1] != 'X')) return false;
   for (size_t i = 0; i + 1 < n; ++i) {
     if (text[i] < '0' || text[i] > '9') return false;
   }
+  return true;
+}
+
+/* Whether the token is digits and then one "x" or "X", the last piece of
+ * its written word (a space, a mark or the end after it), with no word
+ * character right before it (x10, 개1x are no multipliers), and no sign of
+ * a formula on either side: there the "x" is the unknown (2x + 3 = 7,
+ * y = 2x). */
+bool multiplier_shape(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  if (!multiplier_text(token->text)) return false;
   const sx_text_token_t* next = token->next;
   if (!(next == NULL || token->space_follows || next->kind == SX_TEXT_TOKEN_KIND_SYMBOL)) return false;
+  const sx_text_token_t* before = word_before(token);
+  const sx_text_token_t* after = word_after(token);
+  if ((before != NULL && formula_sign(before)) || (after != NULL && formula_sign(after))) return false;
+  if (spaced_dash(before, token) || spaced_dash(token, after)) return false;
   const sx_text_token_t* prev = token->prev;
   if (prev == NULL || (prev->space_follows && token->pieces_before == 0) || prev->text[0] == '\0') return true;
   size_t last = strlen(prev->text) - 1;
@@ -279,6 +344,118 @@ bool multiplier_shape(const sx_norm_language_t* settings, const sx_text_token_t*
   int word = 0;
   if (sx_text_is_word_character(settings->language, character, &word) != SX_STATUS_SUCCESS) return false;
   return word == 0;
+}
+
+bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+/* The start of the last character of text[0..n), n > 0. */
+size_t last_character(const char* text, size_t n) {
+  size_t i = n - 1;
+  while (i > 0 && ((unsigned char)text[i] & 0xC0) == 0x80) --i;
+  return i;
+}
+
+/* Whether the character at text[at] (before text[n]) is a word character
+ * of the language, or a Latin letter, which names the terms of a formula
+ * in every language (x > 0 in a Korean sentence); `*length` its bytes. */
+sx_status_t word_character(const sx_norm_language_t* settings, const char* text, size_t at, size_t n,
+                           bool* word, size_t* length) {
+  *word = false;
+  *length = (size_t)sx_text_utf8_char_length_in(text + at, text + n);
+  char character[8] = {0};
+  if (*length == 0 || *length >= sizeof(character)) return SX_STATUS_SUCCESS;
+  memcpy(character, text + at, *length);
+  const char c = character[0];
+  if (*length == 1 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
+    *word = true;
+    return SX_STATUS_SUCCESS;
+  }
+  int found = 0;
+  sx_status_t status = sx_text_is_word_character(settings->language, character, &found);
+  *word = found != 0;
+  return status;
+}
+
+/* What stands on one side of a comparison sign: nothing a comparison
+ * reads with, a word, one letter (a variable), a number or amount, or a
+ * bracket that closes (before the sign) or opens (after it) a term. */
+enum class Operand { kNone, kWord, kLetter, kNumber, kBracket };
+
+sx_status_t operand(const sx_norm_language_t* settings, const sx_text_token_t* token, bool before,
+                    Operand* out) {
+  *out = Operand::kNone;
+  if (token == NULL || token->text[0] == '\0' || token->text[0] == '\n') return SX_STATUS_SUCCESS;
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  if (before ? text[n - 1] == ')' : text[0] == '(') {
+    *out = Operand::kBracket;
+    return SX_STATUS_SUCCESS;
+  }
+  if (before ? (ascii_digit(text[n - 1]) || strcmp(text, "%") == 0) : ascii_digit(text[0])) {
+    *out = Operand::kNumber;
+    return SX_STATUS_SUCCESS;
+  }
+  if (!before) {
+    /* An amount (a currency sign, whatever stands after it: $5, € 5), or a
+     * sign glued to the digits (-5, +5). */
+    static const char* const kCurrencies[] = {"$", "€", "¥", "₪", "£", "₩", "₺", "₱", "₽", "฿", "₴", "₹", "¢"};
+    for (const char* sign : kCurrencies) {
+      if (strncmp(text, sign, strlen(sign)) == 0) {
+        *out = Operand::kNumber;
+        return SX_STATUS_SUCCESS;
+      }
+    }
+    static const char* const kSigns[] = {"-", "−", "+"};
+    for (const char* sign : kSigns) {
+      const size_t m = strlen(sign);
+      if (strncmp(text, sign, m) != 0) continue;
+      const char* rest = text[m] != '\0' ? text + m : NULL;
+      if (rest == NULL && token->next != NULL && !token->space_follows) rest = token->next->text;
+      if (rest != NULL && ascii_digit(rest[0])) {
+        *out = Operand::kNumber;
+        return SX_STATUS_SUCCESS;
+      }
+    }
+  }
+  /* The character next to the sign decides whether a word stands there,
+   * and the one beside that whether the word is one letter ("a" of "“a"). */
+  const size_t at = before ? last_character(text, n) : 0;
+  size_t length = 0;
+  bool word = false;
+  sx_status_t status = word_character(settings, text, at, n, &word, &length);
+  if (status != SX_STATUS_SUCCESS || !word) return status;
+  bool longer = false;
+  size_t other_length = 0;
+  if (before && at > 0) {
+    status = word_character(settings, text, last_character(text, at), at, &longer, &other_length);
+  } else if (!before && length < n) {
+    status = word_character(settings, text, length, n, &longer, &other_length);
+  }
+  if (status != SX_STATUS_SUCCESS) return status;
+  *out = longer ? Operand::kWord : Operand::kLetter;
+  return SX_STATUS_SUCCESS;
+}
+
+/* A comparison sign reads as its words between two terms: a number on
+ * either side (x > 0, values > 100), or letters or bracketed terms on both
+ * (a < b, (a+b) > c). Anywhere else (a quoted line's "> ", a menu path,
+ * Settings > Privacy) it is a pause: the token becomes a comma. */
+sx_status_t read_comparison(const sx_norm_language_t* settings, sx_text_token_t* token) {
+  if (token->type != SX_TEXT_TOKEN_TYPE_NONE || !is_comparison(token)) return SX_STATUS_SUCCESS;
+  Operand left = Operand::kNone, right = Operand::kNone;
+  sx_status_t status = operand(settings, word_before(token), true, &left);
+  if (status == SX_STATUS_SUCCESS) status = operand(settings, word_after(token), false, &right);
+  if (status != SX_STATUS_SUCCESS) return status;
+  const bool terms = left != Operand::kNone && right != Operand::kNone;
+  const bool number = left == Operand::kNumber || right == Operand::kNumber;
+  const bool short_terms = left != Operand::kWord && right != Operand::kWord;
+  if (terms && (number || short_terms)) return SX_STATUS_SUCCESS;
+  char* comma = sx_text_strdup(",");
+  if (comma == NULL) return sx_text_report_out_of_memory();
+  free(token->text);
+  token->text = comma;
+  token->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+  return SX_STATUS_SUCCESS;
 }
 
 /* The "x" of a multiplier (10x, 2,5x) is cut off before any rule reads the
@@ -301,10 +478,17 @@ sx_status_t read_multiplier(const sx_norm_classifier_t* classifier, sx_text_toke
   return SX_STATUS_SUCCESS;
 }
 
-/* read_multiplier on `count` tokens from `first` on. */
-sx_status_t read_multipliers(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
-                             sx_text_token_t* first, int32_t count) {
+/* read_multiplier and read_comparison on `count` tokens from `first` on.
+ * The signs are all read before any multiplier is cut off, which would
+ * change the words beside them. */
+sx_status_t read_signs(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
+                       sx_text_token_t* first, int32_t count) {
   sx_text_token_t* token = first;
+  for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
+    sx_status_t status = read_comparison(classifier->settings, token);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  token = first;
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
     sx_status_t status = read_multiplier(classifier, list, &token);
     if (status != SX_STATUS_SUCCESS) return status;
@@ -354,8 +538,8 @@ sx_status_t split_token(const sx_norm_classifier_t* classifier, sx_text_token_li
   const int32_t count = pieces->count;
   if (status == SX_STATUS_SUCCESS) status = sx_text_token_list_replace(list, token, pieces);
   sx_text_token_list_free(pieces);
-  /* The pieces may hold a multiplier ("(10x"). */
-  if (status == SX_STATUS_SUCCESS) status = read_multipliers(classifier, list, *token, count);
+  /* The pieces may hold a multiplier ("(10x") or a comparison sign ("x>0"). */
+  if (status == SX_STATUS_SUCCESS) status = read_signs(classifier, list, *token, count);
   if (status != SX_STATUS_SUCCESS) return status;
   *replaced = true;
   return SX_STATUS_SUCCESS;
@@ -551,7 +735,7 @@ sx_status_t sx_norm_classify(const sx_norm_language_t* settings,
   const sx_norm_entry_tags_t* tags = &settings->tags;
   sx_text_token_t* from = list->head;
   for (int32_t i = 0; from != NULL && i < start; ++i) from = from->next;
-  sx_status_t cut = read_multipliers(&classifier, list, from, list->count);
+  sx_status_t cut = read_signs(&classifier, list, from, list->count);
   if (cut != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("b6de893");
     SX_PUSH_TAG(tags->passes);

@@ -30,9 +30,9 @@ static const char* const es_punctuation[] = {SX_PUNCTUATION_BASE, "¿", "¡"};
 static const uint32_t es_rule_order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                          11, 10, 12, 13, 14, 15, 16, 17, 18, 19};
 
-static_assert(sizeof(sx_text_es_valid_characters) / sizeof(char*) == 149, "es valid characters");
+static_assert(sizeof(sx_text_es_valid_characters) / sizeof(char*) == 152, "es valid characters");
 static_assert(sizeof(sx_norm_es_unit_abbreviations) / sizeof(char*) == 93, "es units");
-static_assert(sizeof(sx_norm_es_symbols) / sizeof(char*) == 54, "es symbols");
+static_assert(sizeof(sx_norm_es_symbols) / sizeof(char*) == 60, "es symbols");
 static_assert(sizeof(es_letters) / sizeof(char*) == 66, "es letters");
 static_assert(sizeof(sx_norm_es_letters) / sizeof(char*) == 67, "es word characters");
 static_assert(sizeof(es_rule_order) / sizeof(uint32_t) == 20, "es rule order");

@@ -122,11 +122,13 @@ const char* const sx_norm_es_symbol_words[] = {
     "YARDAS CUADRADAS", "YARDAS CÚBICAS", "MILLAS CUADRADAS", "MILLAS CÚBICAS",
     "KILOBIT POR SEGUNDO", "MEGABIT POR SEGUNDO", "MEGAHERCIOS", "GIGAHERCIOS",
     "REVOLUCIONES POR MINUTO", "KILOCALORÍAS",
-    ",", ",", ",", ",", "POR", "PÁRRAFOS", "PÁRRAFO",
+    ",", ",", ",", ",",
+    "AL MENOS", "COMO MÁXIMO", "AL MENOS", "COMO MÁXIMO", "MAYOR QUE", "MENOR QUE",
+    "POR", "PÁRRAFOS", "PÁRRAFO",
     "MÁS", "ES IGUAL A", "DIAGONAL",
     "NUMERAL", ",", ",", ",", ",", ",",
     ".", "\"", "\""};
-static_assert(COUNT(sx_norm_es_symbol_words) == 54, "es symbol words");
+static_assert(COUNT(sx_norm_es_symbol_words) == 60, "es symbol words");
 
 const bool sx_norm_es_symbol_punctuation[] = {
     false, false, false, true,  false, true,  true,                 /* marks */
@@ -134,11 +136,13 @@ const bool sx_norm_es_symbol_punctuation[] = {
     false, false, false, false, false, false, false, false,         /* areas */
     false, false, false, false, false, false, false, false,
     false, false, false, false, false, false,                       /* rates */
-    true,  true,  true,  true,  false, false, false,                /* arrows, × § */
+    true,  true,  true,  true,                                      /* arrows */
+    false, false, false, false, false, false,                       /* comparisons */
+    false, false, false,                                            /* × § */
     false, false, false,                                            /* operators */
     false, true,  true,  true,  true,  true,                        /* # [ ] — ; ― */
     true,  true,  true};                                            /* quotes */
-static_assert(COUNT(sx_norm_es_symbol_punctuation) == 54, "es symbol flags");
+static_assert(COUNT(sx_norm_es_symbol_punctuation) == 60, "es symbol flags");
 
 /* Lengths: the plain unit, squared twice ("2", "²"), cubed twice. */
 #define ES_LENGTH(w, square, cube) w, w " " square, w " " square, w " " cube, w " " cube

@@ -29,9 +29,9 @@ static const char* const fr_punctuation[] = {SX_PUNCTUATION_BASE};
 static const uint32_t fr_rule_order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                          11, 10, 12, 13, 14, 15, 16, 17, 18, 19};
 
-static_assert(sizeof(sx_text_fr_valid_characters) / sizeof(char*) == 157, "fr valid characters");
+static_assert(sizeof(sx_text_fr_valid_characters) / sizeof(char*) == 160, "fr valid characters");
 static_assert(sizeof(sx_norm_fr_unit_abbreviations) / sizeof(char*) == 102, "fr units");
-static_assert(sizeof(sx_norm_fr_symbols) / sizeof(char*) == 56, "fr symbols");
+static_assert(sizeof(sx_norm_fr_symbols) / sizeof(char*) == 62, "fr symbols");
 static_assert(sizeof(fr_letters) / sizeof(char*) == 86, "fr letters");
 static_assert(sizeof(fr_word_characters) / sizeof(char*) == 88, "fr word characters");
 static_assert(sizeof(fr_rule_order) / sizeof(uint32_t) == 20, "fr rule order");

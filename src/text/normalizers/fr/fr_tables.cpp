@@ -98,19 +98,22 @@ const char* const sx_norm_fr_symbol_words[] = {
     "MILLIMÈTRE CARRÉ", "MILLIMÈTRE CUBE", "KILOMÈTRE CARRÉ", "KILOMÈTRE CUBE",
     "DÉCIMÈTRE CARRÉ", "DÉCIMÈTRE CUBE", "PIED CARRÉ", "PIED CUBE", "YARD CARRÉ", "YARD CUBE",
     "MILLE CARRÉ", "MILLE CUBE", "KILOBITS PAR SECONDE", "MÉGABITS PAR SECONDE", "MÉGAHERTZ",
-    "GIGAHERTZ", "TOURS PAR MINUTE", "KILOCALORIE", ",", ",", ",", ",", "PAR",
+    "GIGAHERTZ", "TOURS PAR MINUTE", "KILOCALORIE", ",", ",", ",", ",", "AU MOINS",
+    "AU PLUS", "AU MOINS", "AU PLUS", "SUPÉRIEUR À", "INFÉRIEUR À", "PAR",
     "PARAGRAPHES", "PARAGRAPHE", "PLUS", "ÉGAL", "BARRE OBLIQUE", "DIÈSE",
     "CROCHET OUVRANT", "CROCHET FERMANT", ",", ",", ",", ".", "\"", "\""};
-static_assert(COUNT(sx_norm_fr_symbol_words) == 56, "fr symbol words");
+static_assert(COUNT(sx_norm_fr_symbol_words) == 62, "fr symbol words");
 
 const bool sx_norm_fr_symbol_punctuation[] = {
     false, false, false, true,  false, true,  true,  true,  true,  false, false, false, false,
     false, false, false, false, false, false, false, false, false, false, false, false, false,
     false, false, false, false, false, false, false, false, false, false, false,
-    true,  true,  true,  true,  false, false, false, /* arrows, × § */
+    true,  true,  true,  true,                       /* arrows */
+    false, false, false, false, false, false,        /* comparisons */
+    false, false, false,                             /* × § */
     false, false,
     false, false, false, false, true,  true,  true,  true,  true,  true};
-static_assert(COUNT(sx_norm_fr_symbol_punctuation) == 56, "fr symbol flags");
+static_assert(COUNT(sx_norm_fr_symbol_punctuation) == 62, "fr symbol flags");
 
 /* The eight lengths in five rows each: W, W2, W², W3, W³. */
 #define FR_LENGTHS(S, C2, C3)                                                                    \

@@ -67,6 +67,9 @@ const char* const sx_norm_ja_symbol_words[] = {
     "アンダーバー",                             /* _ */
     "アット",                                   /* @ */
     "、", "、", "、", "、",                     /* → ⇒ -> => */
+    "ダイナリイコール", "ショウナリイコール",   /* >= <= */
+    "ダイナリイコール", "ショウナリイコール",   /* ≥ ≤ */
+    "ダイナリ", "ショウナリ",                   /* > < */
     "カケル",                                   /* × */
     "プラス",                                   /* + */
     "イコール",                                 /* = */
@@ -104,7 +107,9 @@ const bool sx_norm_ja_symbol_punctuation[] = {
     true,  true,  true,  true,  true,  true,  true,  true,  true,         /* ( to ［ */
     true,  true,  true,  true,  true,  true,  true,  true,  true,         /* ］ to 』 */
     false, false, false, false,                                           /* 〒 to @ */
-    true,  true,  true,  true,  false,                                    /* → ⇒ -> => × */
+    true,  true,  true,  true,                                            /* → ⇒ -> => */
+    false, false, false, false, false, false,                             /* >= <= ≥ ≤ > < */
+    false,                                                                /* × */
     false, false, false, false,                                           /* + to 〃 */
     false, false, false, false, false,                                    /* 〄 to " */
     true,  true,  true,  true,  true,  true,  true,  true,  true,  true,  /* 〔 to 〞 */

@@ -56,9 +56,9 @@ const sx_text_mark_composition_t sx_text_mark_compositions[] = {
     {0x790308u, "ÿ"},
 };
 
-static_assert(sizeof(sx_text_ko_valid_characters) / sizeof(char*) == 176, "ko valid characters");
+static_assert(sizeof(sx_text_ko_valid_characters) / sizeof(char*) == 179, "ko valid characters");
 static_assert(sizeof(sx_norm_ko_unit_abbreviations) / sizeof(char*) == 92, "ko units");
-static_assert(sizeof(sx_norm_ko_symbols) / sizeof(char*) == 55, "ko symbols");
+static_assert(sizeof(sx_norm_ko_symbols) / sizeof(char*) == 61, "ko symbols");
 static_assert(sizeof(ko_rule_order) / sizeof(uint32_t) == 17, "ko rule order");
 static_assert(sizeof(sx_text_hangul_initials) / sizeof(char*) == 19, "initial jamo");
 static_assert(sizeof(sx_text_hangul_medials) / sizeof(char*) == 21, "medial jamo");

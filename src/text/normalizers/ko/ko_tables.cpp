@@ -111,6 +111,7 @@ const char* const sx_norm_ko_symbol_words[] = {
     "메가헤르츠", "기가헤르츠",                   /* MHZ GHZ */
     "분당 회전수", "킬로칼로리",                  /* RPM KCAL */
     ",", ",", ",", ",",                           /* → ⇒ -> => */
+    "이상", "이하", "이상", "이하", "초과", "미만", /* >= <= ≥ ≤ > < */
     "곱하기",                                     /* × */
     "조", "조",                                   /* §§ § */
     "더하기",                                     /* + */
@@ -128,7 +129,9 @@ const bool sx_norm_ko_symbol_punctuation[] = {
     false, false, false, false, false, false, false, false,              /* M² to KM³ */
     false, false, false, false, false, false, false, false,              /* DM² to MI³ */
     false, false, false, false, false, false,                            /* KBPS to KCAL */
-    true,  true,  true,  true,  false, false, false,                     /* → ⇒ -> => × §§ § */
+    true,  true,  true,  true,                                           /* → ⇒ -> => */
+    false, false, false, false, false, false,                            /* >= <= ≥ ≤ > < */
+    false, false, false,                                                 /* × §§ § */
     false, false, false, false,                                          /* + = / # */
     true,  true,  true,  true,  true,  true,  true,  true,  true,        /* [ ] — ; ㆍ ― … ” “ */
 };
