@@ -376,6 +376,22 @@ sx_status_t word_character(const sx_norm_language_t* settings, const char* text,
   return status;
 }
 
+/* Whether the token is a percent or degree sign or ends in one, after a
+ * number (50% > 30%, 50 % > 30 %, 25° > 20°). */
+bool after_number(const sx_text_token_t* token) {
+  static const char* const kSigns[] = {"%", "°", "º"};
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  for (const char* sign : kSigns) {
+    const size_t m = strlen(sign);
+    if (n < m || strcmp(text + n - m, sign) != 0) continue;
+    if (n > m) return ascii_digit(text[n - m - 1]);
+    const sx_text_token_t* number = word_before(token);
+    return number != NULL && number->text[0] != '\0' && ascii_digit(number->text[strlen(number->text) - 1]);
+  }
+  return false;
+}
+
 /* What stands on one side of a comparison sign: nothing a comparison
  * reads with, a word, one letter (a variable), a number or amount, or a
  * bracket that closes (before the sign) or opens (after it) a term. */
@@ -391,7 +407,7 @@ sx_status_t operand(const sx_norm_language_t* settings, const sx_text_token_t* t
     *out = Operand::kBracket;
     return SX_STATUS_SUCCESS;
   }
-  if (before ? (ascii_digit(text[n - 1]) || strcmp(text, "%") == 0) : ascii_digit(text[0])) {
+  if (before ? (ascii_digit(text[n - 1]) || after_number(token)) : ascii_digit(text[0])) {
     *out = Operand::kNumber;
     return SX_STATUS_SUCCESS;
   }
