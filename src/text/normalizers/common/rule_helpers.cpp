@@ -781,12 +781,17 @@ roman_place_t roman_place(const sx_norm_language_t* settings, const sx_text_toke
   }
   if (suffix > 0) return ROMAN_CENTURY;
   const sx_text_token_t* p = before(settings, token);
-  if (in_words(words->counted, p)) return ROMAN_COUNTED;
+  if (in_words(words->counted, p)) {
+    *feminine = in_words(words->feminine_counted, p);
+    return ROMAN_COUNTED;
+  }
   if (in_words(words->century_before, p)) return ROMAN_CENTURY;
   const sx_text_token_t* next = after(settings, token);
   if (text_is(next, ".") && !next->space_follows) next = NULL;
   if (text_is(next, ".")) next = after(settings, next);
-  if (in_words(words->century_after, next)) return ROMAN_CENTURY;
+  if (in_words(words->century_after, next)) {
+    return *value == 1 && in_words(words->plural_after, next) ? ROMAN_NONE : ROMAN_CENTURY;
+  }
   if (p == NULL || (p->next != NULL && !is_separator(settings, p->next))) return ROMAN_NONE;
   *feminine = in_words(words->feminine_names, p);
   if (!*feminine && !in_words(words->names, p)) return ROMAN_NONE;

@@ -143,10 +143,13 @@ enum roman_place_t {
 };
 
 /* The words that name a Roman numeral, upper-cased: `counted` stand
- * before it (CHAPTER), `century_before` / `century_after` on either side
+ * before it (CHAPTER), `feminine_counted` those of them that are feminine
+ * nouns (PARTE, FASE), `century_before` / `century_after` on either side
  * of it (SIGLO XXI, XXI SECOLO), `names` the rulers' names before it and
  * `feminine_names` those of queens. `lone_i_pronoun`: a lone I after a
- * name is the pronoun (English), not the first. */
+ * name is the pronoun (English), not the first. `plural_after`: the
+ * plural words of `century_after`, before which a lone I is an article
+ * (I secoli), never one century. */
 struct roman_words_t {
   sx_text_string_table_t counted;
   sx_text_string_table_t century_before;
@@ -154,11 +157,14 @@ struct roman_words_t {
   sx_text_string_table_t names;
   sx_text_string_table_t feminine_names;
   bool lone_i_pronoun;
+  sx_text_string_table_t feminine_counted;
+  sx_text_string_table_t plural_after;
 };
 
 /* Where the Roman numeral `token` (value in *value, suffix length in
- * *suffix) stands, with *feminine set after a queen's name. A numeral
- * with a suffix stands as an ordinal wherever it is (ROMAN_CENTURY). */
+ * *suffix) stands, with *feminine set after a queen's name or a feminine
+ * counted noun. A numeral with a suffix stands as an ordinal wherever it
+ * is (ROMAN_CENTURY). */
 roman_place_t roman_place(const sx_norm_language_t* settings, const sx_text_token_t* token,
                           const roman_words_t* words, const sx_text_string_table_t* suffixes, int32_t* value,
                           bool* feminine);
