@@ -200,6 +200,31 @@ struct roman_reading_t {
 sx_status_t read_roman(const sx_norm_language_t* settings, sx_text_token_t* token,
                        const roman_reading_t* reading);
 
+/* ---- Ordinals written with their sign after the digits ---- */
+
+/* Nouns that an ordinal written with "°" often stands before (LUGAR,
+ * VEZ), upper-cased, by gender. */
+struct ordinal_nouns_t {
+  sx_text_string_table_t masculine;
+  sx_text_string_table_t feminine;
+};
+
+/* The gender of the noun `noun` by `nouns` or the model's noun lists (0
+ * feminine, 1 masculine), or SX_TEXT_GENDER_NONE for no such noun. */
+int32_t ordinal_noun_gender(const sx_norm_classifier_t* classifier, const ordinal_nouns_t* nouns,
+                            const sx_text_token_t* noun);
+
+/* An ordinal written with its sign apart from the digits, ending at
+ * `token`: "º" or "ª" after a glued "." after glued digits (5.º, 1.ª: the
+ * sign's gender), or digits and "°" as one word before a noun of `nouns`
+ * or of the model's noun lists (1° lugar: the noun's gender; after a
+ * measure, 20° hoy, it stays a degree). The sign ends its word. Then the
+ * run becomes `token` alone, the digits and "º" or "ª" by the gender,
+ * with the gender set, and *joined is true; the caller types it. Failure:
+ * the join's or the text copy's. */
+sx_status_t join_ordinal_sign(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                              sx_text_token_list_t* list, const ordinal_nouns_t* nouns, bool* joined);
+
 /* The word `token` upper-cased into `upper` (room for `size` bytes and the
  * terminator); false when it is longer or not well formed. */
 bool upper_word(const sx_text_token_t* token, char* upper, size_t size);
