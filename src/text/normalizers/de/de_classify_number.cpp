@@ -157,8 +157,8 @@ static bool neuter_by_ending(const char* upper) {
 
 /* The gender column of an ordinal before a capitalised noun that no word
  * list holds (im 19. Jahrhundert, nach dem 2. Weltkrieg), from the word
- * before the number: masculine after DEN, EINEN and the other words whose
- * row ends only that column in N; after EIN or a possessive without an
+ * before the number: masculine after DEN, EINEN and the other words in
+ * -EN whose row ends only that column in N; after EIN or a possessive without an
  * ending, which no feminine noun follows, neuter for a noun of a neuter
  * ending and else masculine (ein 2. Versuch ZWEITER, ihr 1. Album
  * ERSTES); else feminine, whose ending is E alone (der 2. Weltkrieg) and N
@@ -194,7 +194,11 @@ static int32_t unlisted_noun_gender(const sx_text_token_t* noun, const sx_text_t
   const int32_t bare = sx_norm_table_find(kBareOpeners, (int32_t)(sizeof(kBareOpeners) / sizeof(kBareOpeners[0])),
                                           upper);
   if (article < 0 && bare < 0) return -1;
-  if (article >= 0 && sx_norm_de_article_rows[article] == SX_NORM_DE_ENDINGS_ACCUSATIVE) return 1;
+  const size_t n = strlen(upper);
+  if (article >= 0 && sx_norm_de_article_rows[article] == SX_NORM_DE_ENDINGS_ACCUSATIVE &&
+      strcmp(upper + n - 2, "EN") == 0) {
+    return 1;
+  }
   if (bare >= 0 && strcmp(upper, "ALS") != 0) return neuter ? 2 : 1;
   return 0;
 }
