@@ -627,6 +627,7 @@ int32_t ordinal_noun_gender(const sx_norm_classifier_t* classifier, const ordina
                             const sx_text_token_t* noun) {
   char word[24];
   if (!upper_word(noun, word, sizeof(word) - 1)) return SX_TEXT_GENDER_NONE;
+  word[strlen(word) - trailing_marks(word)] = '\0';
   if (sx_norm_table_find(nouns->masculine.entries, nouns->masculine.count, word) >= 0) {
     return SX_TEXT_GENDER_MASCULINE;
   }

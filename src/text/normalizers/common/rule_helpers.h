@@ -200,6 +200,10 @@ struct roman_reading_t {
 sx_status_t read_roman(const sx_norm_language_t* settings, sx_text_token_t* token,
                        const roman_reading_t* reading);
 
+/* Bytes of the closing brackets, quotes and clause marks glued at the end
+ * of a word ("billion)", "Million,"), leaving at least one byte. */
+size_t trailing_marks(const char* text);
+
 /* ---- Ordinals written with their sign after the digits ---- */
 
 /* Nouns that an ordinal written with "°" often stands before (LUGAR,
@@ -210,7 +214,8 @@ struct ordinal_nouns_t {
 };
 
 /* The gender of the noun `noun` by `nouns` or the model's noun lists (0
- * feminine, 1 masculine), or SX_TEXT_GENDER_NONE for no such noun. */
+ * feminine, 1 masculine), or SX_TEXT_GENDER_NONE for no such noun;
+ * closing marks glued after it aside (lugar)). */
 int32_t ordinal_noun_gender(const sx_norm_classifier_t* classifier, const ordinal_nouns_t* nouns,
                             const sx_text_token_t* noun);
 
