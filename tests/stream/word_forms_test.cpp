@@ -15,6 +15,9 @@
 namespace {
 
 const sx_test::LanguageReadings kReadings[] = {
+    // the numeral I beside the pronoun, whose reading the numeral words'
+    // tables must leave alone
+    {"en", {{"World War I ended, and I left.", "WORLD WAR ONE ENDED , AND I LEFT ."}}},
     {"de",
      {{"Er braucht einen 2. Versuch.", "ER BRAUCHT EINEN ZWEITEN VERSUCH ."},
       {"Das ist ein 2. Versuch.", "DAS IST EIN ZWEITER VERSUCH ."},
