@@ -819,13 +819,15 @@ sx_status_t may_be_year(const sx_norm_classifier_t* classifier, const year_words
 }
 
 /* An event noun among the two words after the number (the 1969 moon
- * landing, the 1918 flu pandemic). */
+ * landing, the 1918 flu pandemic, the 1969 election was ...); the first
+ * word is no event where a counted noun follows it (the 1500 election
+ * workers). */
 bool event_follows(const sx_norm_language_t* settings, const year_words_t* words, const sx_text_token_t* token) {
   const sx_text_token_t* word = after(settings, token);
   if (word == NULL || !letter_first(word->text)) return false;
-  if (in_words(words->events, word)) return true;
-  word = after(settings, word);
-  return word != NULL && in_words(words->events, word);
+  const sx_text_token_t* second = after(settings, word);
+  if (second != NULL && in_words(words->events, second)) return true;
+  return in_words(words->events, word) && year_may_end(settings, word, words, false);
 }
 
 }  // namespace
@@ -888,7 +890,10 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   bool named = false;
   bool found = period;
   if (word != NULL) {
-    named = in_table(words->always, upper) || in_table(words->events, upper);
+    /* An event named right before the year is a name, written with a
+     * capital where nouns are not (World Cup 2018, Spiele 1972). */
+    named = in_table(words->always, upper) ||
+            (in_table(words->events, upper) && (words->nouns_capitalised || capital_first(word->text)));
     if (!named && in_table(words->event_links, upper)) named = in_words(words->events, before(settings, word));
     if (!named && in_table(words->determiners, upper)) named = event_follows(settings, words, token);
     found = found || in_table(words->before, upper) || in_table(words->verbs_before, upper) ||
@@ -900,7 +905,7 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
     /* Opening a sentence before a verb of happening (1914 begann), or
      * before a comma (1998, the year ...). */
     if (phrase_at(settings, words->verbs_after, q)) {
-      found = true;
+      named = true;
     } else {
       const sx_text_token_t* next = token->next;
       *year = next != NULL && text_is(next, ",") && (next->space_follows || next->next == NULL);
@@ -910,6 +915,30 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   if (!named && !found) return SX_STATUS_SUCCESS;
   *year = year_may_end(settings, token, words, named);
   return SX_STATUS_SUCCESS;
+}
+
+bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                      const year_words_t* words) {
+  /* Any type: the stream's tokens keep the marks glued to them ("(1776"). */
+  if (!year_shape(settings, token)) return false;
+  const sx_text_token_t* p = before(settings, token);
+  const sx_text_token_t* q = after(settings, token);
+  if (digit_first(p) || digit_first(q)) return false; /* a run of numbers */
+  if (p != NULL && (is_dash(p) || in_words(words->spans, p) || in_words(words->pair_joins, p)) &&
+      digit_first(before(settings, p))) {
+    return false; /* the second end of a range: the first decides */
+  }
+  if (is_dash(q) || in_words(words->spans, q) || in_words(words->pair_joins, q)) return true;
+  if (p == NULL || opens_sentence(settings, token) || opens_aside(p)) return true;
+  char upper[26] = {0};
+  if (word_before(settings, token, upper, sizeof(upper) - 2) == NULL) return false;
+  const sx_text_string_table_t* const tables[] = {
+      &words->before, &words->always,       &words->loose,       &words->events,       &words->event_links,
+      &words->pairs,  &words->determiners, &words->verbs_before, &words->participles, &words->auxiliaries};
+  for (const sx_text_string_table_t* table : tables) {
+    if (in_table(*table, upper)) return true;
+  }
+  return false;
 }
 
 sx_status_t read_romance_decade(const sx_norm_language_t* settings, sx_text_token_t* token,

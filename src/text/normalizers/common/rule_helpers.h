@@ -156,6 +156,15 @@ struct year_words_t {
 sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                           const year_words_t* words, bool* year);
 
+/* Whether words further than the one after `token` may still decide
+ * whether year_in_prose reads it as a year: a number of its shape with no
+ * number beside it, after words that leave it open (a year word, a
+ * preposition of amounts, an article, an auxiliary), opening a sentence or
+ * an aside, or before a range's dash or joining word. The stream waits for
+ * those words before it hands the number on. */
+bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                      const year_words_t* words);
+
 /* A decade after the Romance word for years (années 1990, años 1990,
  * anni '90, anos 90): the number keeps its tens alone, so that it reads
  * QUATRE-VINGT-DIX, NOVENTA, NOVANTA; an apostrophe glued before two

@@ -67,6 +67,10 @@ static const sx_norm::year_words_t kYearWords = {
     .counted_after = SX_TEXT_TABLE(kYearCountedAfter),
     .nouns_capitalised = true};
 
+bool sx_norm_de_year_reads_on(const sx_text_token_t* token) {
+  return sx_norm::year_reads_ahead(&sx_norm_de_settings, token, &kYearWords);
+}
+
 /* The words that name a Roman numeral (Kapitel III, XIX. Jahrhundert,
  * Heinrich VIII.). */
 static const char* const kRomanCounted[] = {"KAPITEL", "TEIL",    "BAND",  "AKT",   "PHASE",

@@ -80,6 +80,10 @@ static const sx_norm::year_words_t kYearWords = {
     .counted_after = SX_TEXT_TABLE(kYearCountedAfter),
     .nouns_capitalised = false};
 
+bool sx_norm_en_year_reads_on(const sx_text_token_t* token) {
+  return sx_norm::year_reads_ahead(&sx_norm_en_settings, token, &kYearWords);
+}
+
 /* The words that name a Roman numeral (chapter III, World War II, the
  * XXI century, Henry VIII). */
 static const char* const kRomanCounted[] = {"CHAPTER", "PART",    "VOLUME", "BOOK",  "ACT",  "WAR",
