@@ -712,22 +712,12 @@ bool phrase_at(const sx_norm_language_t* settings, const sx_text_string_table_t&
   return false;
 }
 
-/* A word of `words` among the four words before `word` in its clause. */
-bool word_within_before(const sx_norm_language_t* settings, const sx_text_string_table_t& words,
-                        const sx_text_token_t* word) {
+/* A word of `words` among the four words before `word` (`forward`: after
+ * it) in its clause. */
+bool word_within(const sx_norm_language_t* settings, const sx_text_string_table_t& words,
+                 const sx_text_token_t* word, bool forward) {
   for (int32_t i = 0; i < 4; ++i) {
-    word = before(settings, word);
-    if (word == NULL || ends_clause(word)) return false;
-    if (in_words(words, word)) return true;
-  }
-  return false;
-}
-
-/* A word of `words` among the four words after `word` in its clause. */
-bool word_within_after(const sx_norm_language_t* settings, const sx_text_string_table_t& words,
-                       const sx_text_token_t* word) {
-  for (int32_t i = 0; i < 4; ++i) {
-    word = after(settings, word);
+    word = forward ? after(settings, word) : before(settings, word);
     if (word == NULL || ends_clause(word)) return false;
     if (in_words(words, word)) return true;
   }
@@ -862,7 +852,7 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   char upper[26] = {0};
   const sx_text_token_t* word = word_before(settings, token, upper, sizeof(upper) - 2);
   const bool loose = word != NULL && in_table(words->loose, upper) &&
-                     word_within_before(settings, words->amounts, word);
+                     word_within(settings, words->amounts, word, false);
   /* The first end of a range: both ends must be years. */
   const sx_text_token_t* q = after(settings, token);
   bool pair = word != NULL && in_table(words->pairs, upper) && in_words(words->pair_joins, q);
@@ -877,12 +867,12 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
     /* Two years a dash joins, the later one second, name a period
      * (1809-1865) where no word of amount stands before them. */
     period = is_dash(q) && small_value(other->text) > small_value(token->text) &&
-             !word_within_before(settings, words->amounts, token);
+             !word_within(settings, words->amounts, token, false);
   } else {
     pair = false;
   }
   if (pair) {
-    *year = !word_within_before(settings, words->amounts, word);
+    *year = !word_within(settings, words->amounts, word, false);
     return SX_STATUS_SUCCESS;
   }
   if (loose) return SX_STATUS_SUCCESS; /* grew by 1234, stieg von 1234 */
@@ -898,7 +888,7 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
     if (!named && in_table(words->determiners, upper)) named = event_follows(settings, words, token);
     found = found || in_table(words->before, upper) || in_table(words->verbs_before, upper) ||
             in_table(words->participles, upper) ||
-            (in_table(words->auxiliaries, upper) && word_within_after(settings, words->participles, token));
+            (in_table(words->auxiliaries, upper) && word_within(settings, words->participles, token, true));
   }
   if (!named && !found && p != NULL && opens_aside(p)) found = in_words(words->before, before(settings, p));
   if (!named && !found && opens_sentence(settings, token)) {
@@ -915,6 +905,11 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   if (!named && !found) return SX_STATUS_SUCCESS;
   *year = year_may_end(settings, token, words, named);
   return SX_STATUS_SUCCESS;
+}
+
+sx_status_t year_counted_after(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                               const year_words_t* words, bool* counted) {
+  return counted_after(classifier, words, token, counted);
 }
 
 bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t* token,

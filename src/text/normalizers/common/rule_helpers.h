@@ -156,6 +156,12 @@ struct year_words_t {
 sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                           const year_words_t* words, bool* year);
 
+/* Whether what follows `token` makes it a count whatever stands before
+ * it: a unit, a currency sign or code, or a phrase of `counted_after` (Mai
+ * 1500 km). Failures of the unit lookup pass their status up. */
+sx_status_t year_counted_after(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                               const year_words_t* words, bool* counted);
+
 /* Whether words further than the one after `token` may still decide
  * whether year_in_prose reads it as a year: a number of its shape with no
  * number beside it, after words that leave it open (a year word, a

@@ -221,7 +221,11 @@ static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text
       token->type = SX_NORM_EN_DATE_YEAR;
       return SX_STATUS_SUCCESS;
     }
-    if (is_four_digit_year(text)) {
+    /* A unit, a sign or a rate after it makes it a count (May 1500 km). */
+    bool counted = false;
+    if (is_four_digit_year(text)) status = sx_norm::year_counted_after(classifier, token, &kYearWords, &counted);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (is_four_digit_year(text) && !counted) {
       sx_text_token_t* pp = p != NULL ? before(p) : NULL;
       const sx_text_token_t* third = token->prev != NULL && token->prev->prev != NULL
                                          ? token->prev->prev->prev
