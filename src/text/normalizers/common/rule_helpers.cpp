@@ -772,7 +772,8 @@ sx_status_t counted_after(const sx_norm_classifier_t* classifier, const year_wor
   const sx_text_token_t* word = after(settings, token);
   if (word == NULL) return SX_STATUS_SUCCESS;
   if (sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, word->text) >= 0) {
-    *counted = true;
+    /* A sign or code before a number is that number's (2020 PHP 8). */
+    *counted = !digit_first(after(settings, word));
     return SX_STATUS_SUCCESS;
   }
   char upper[26];
