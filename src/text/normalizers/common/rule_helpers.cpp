@@ -610,6 +610,18 @@ int64_t positive_value(const sx_text_token_t* token) {
 
 bool is_four_digit_year(const char* text) { return strlen(text) == 4 && digits(text); }
 
+bool day_before(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const sx_text_token_t* p = before(settings, token);
+  const sx_text_token_t* pp = p != NULL ? before(settings, p) : NULL;
+  const sx_text_token_t* const nearest[] = {p, pp};
+  for (const sx_text_token_t* t : nearest) {
+    if (t != NULL && (t->type == settings->types.date_day || (positive_value(t) > 0 && positive_value(t) <= 31))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool is_date_separator(const sx_text_token_t* token) {
   return text_is(token, "-") || text_is(token, "/") || text_is(token, ".");
 }

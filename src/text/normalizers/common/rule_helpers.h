@@ -84,6 +84,10 @@ sx_status_t cut_at_separators(const sx_norm_classifier_t* classifier, sx_text_to
 int64_t positive_value(const sx_text_token_t* token);
 /* Four digits. */
 bool is_four_digit_year(const char* text);
+/* One of the two nearest tokens before `token` that are no separators is
+ * a day: of the settings' day type, or a number from 1 to 31 (5 May, the
+ * ordinal of 3. Mai). */
+bool day_before(const sx_norm_language_t* settings, const sx_text_token_t* token);
 /* A token "-", "/" or ".". */
 bool is_date_separator(const sx_text_token_t* token);
 /* The numeric date that ends at `token`, five tokens A s B s Y with equal

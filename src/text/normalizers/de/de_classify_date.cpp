@@ -138,16 +138,17 @@ static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text
   /* Five tokens ending here: A s B s Y (day first), or Y s M s D. */
   if (classify_numeric_date(classifier->settings, token, true)) return SX_STATUS_SUCCESS;
   if (!is_four_digit_year(text)) return SX_STATUS_SUCCESS;
-  /* A unit, a sign or a rate after it makes it a count (Mai 1500 km). */
-  bool counted = false;
-  sx_status_t status = year_counted_after(classifier, token, &kYearWords, &counted);
-  if (status != SX_STATUS_SUCCESS || counted) return status;
   if (p != NULL && p->type == SX_NORM_DE_DATE_MONTH) {
-    token->type = SX_NORM_DE_DATE_YEAR;
-    return SX_STATUS_SUCCESS;
+    /* After a month alone, a unit, a sign or a rate makes it a count (Mai
+     * 1500 km); after a day and a month it ends a date (3. Mai 2024). */
+    bool counted = false;
+    sx_status_t status = SX_STATUS_SUCCESS;
+    if (!day_before(classifier->settings, p)) status = year_counted_after(classifier, token, &kYearWords, &counted);
+    if (status == SX_STATUS_SUCCESS && !counted) token->type = SX_NORM_DE_DATE_YEAR;
+    return status;
   }
   bool year = false;
-  status = year_in_prose(classifier, token, &kYearWords, &year);
+  sx_status_t status = year_in_prose(classifier, token, &kYearWords, &year);
   if (status == SX_STATUS_SUCCESS && year) token->type = SX_NORM_DE_DATE_YEAR;
   return status;
 }

@@ -221,11 +221,7 @@ static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text
       token->type = SX_NORM_EN_DATE_YEAR;
       return SX_STATUS_SUCCESS;
     }
-    /* A unit, a sign or a rate after it makes it a count (May 1500 km). */
-    bool counted = false;
-    if (is_four_digit_year(text)) status = sx_norm::year_counted_after(classifier, token, &kYearWords, &counted);
-    if (status != SX_STATUS_SUCCESS) return status;
-    if (is_four_digit_year(text) && !counted) {
+    if (is_four_digit_year(text)) {
       sx_text_token_t* pp = p != NULL ? before(p) : NULL;
       const sx_text_token_t* third = token->prev != NULL && token->prev->prev != NULL
                                          ? token->prev->prev->prev
@@ -236,11 +232,23 @@ static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text
         token->type = SX_NORM_EN_DATE_YEAR;
         return SX_STATUS_SUCCESS;
       }
-      if (text[0] != '0' && p != NULL &&
-          (p->type == SX_NORM_EN_DATE_MONTH ||
-           (text_is(p, ",") && pp != NULL && pp->type == SX_NORM_EN_DATE_DAY))) {
+      if (text[0] != '0' && p != NULL && text_is(p, ",") && pp != NULL && pp->type == SX_NORM_EN_DATE_DAY) {
         token->type = SX_NORM_EN_DATE_YEAR;
         return SX_STATUS_SUCCESS;
+      }
+      if (text[0] != '0' && p != NULL && p->type == SX_NORM_EN_DATE_MONTH) {
+        /* After a month alone, a unit, a sign or a rate makes it a count
+         * (May 1500 km); after a day and a month it ends a date (5 May
+         * 2024). */
+        bool counted = false;
+        if (!sx_norm::day_before(classifier->settings, p)) {
+          status = sx_norm::year_counted_after(classifier, token, &kYearWords, &counted);
+          if (status != SX_STATUS_SUCCESS) return status;
+        }
+        if (!counted) {
+          token->type = SX_NORM_EN_DATE_YEAR;
+          return SX_STATUS_SUCCESS;
+        }
       }
     }
   }
