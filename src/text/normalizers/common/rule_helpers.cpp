@@ -790,7 +790,8 @@ sx_status_t counted_after(const sx_norm_classifier_t* classifier, const year_wor
   }
   char upper[26];
   if (!upper_word(word, upper, sizeof(upper) - 3)) return SX_STATUS_SUCCESS;
-  if (phrase_at(settings, words->counted_after, word)) {
+  if (phrase_at(settings, words->counted_after, word) ||
+      (in_table(words->scores, upper) && digit_first(after(settings, word)))) {
     *counted = true;
     return SX_STATUS_SUCCESS;
   }

@@ -146,6 +146,9 @@ struct year_words_t {
   /* Phrases right after the number that make it a count (PER, A MONTH,
    * OUT OF; PRO, IM MONAT). */
   sx_text_string_table_t counted_after;
+  /* Words between the two numbers of a score (ZU): the first is a count
+   * (endete 1100 zu 1999). */
+  sx_text_string_table_t scores;
   /* A counted noun is written with a capital (German), else in lower case. */
   bool nouns_capitalised;
 };

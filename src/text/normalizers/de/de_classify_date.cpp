@@ -48,6 +48,7 @@ static const char* const kYearParticiples[] = {
     "EINGEWEIHT", "GEKRÖNT",   "HERAUSGEGEBEN", "VERHEIRATET", "GETAUFT"};
 static const char* const kYearAuxiliaries[] = {"WURDE", "IST", "WAR", "HAT", "HATTE"};
 static const char* const kYearCountedAfter[] = {"PRO", "JE", "IM MONAT", "IM JAHR", "AM TAG", "IN DER WOCHE"};
+static const char* const kYearScores[] = {"ZU"};
 static const sx_norm::year_words_t kYearWords = {
     .before = SX_TEXT_TABLE(kYearBefore),
     .always = SX_TEXT_TABLE(kYearAlways),
@@ -65,6 +66,7 @@ static const sx_norm::year_words_t kYearWords = {
     .participles = SX_TEXT_TABLE(kYearParticiples),
     .auxiliaries = SX_TEXT_TABLE(kYearAuxiliaries),
     .counted_after = SX_TEXT_TABLE(kYearCountedAfter),
+    .scores = SX_TEXT_TABLE(kYearScores),
     .nouns_capitalised = true};
 
 bool sx_norm_de_year_reads_on(const sx_text_token_t* token) {

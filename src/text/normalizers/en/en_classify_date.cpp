@@ -78,6 +78,7 @@ static const sx_norm::year_words_t kYearWords = {
     .participles = SX_TEXT_NO_TABLE,
     .auxiliaries = SX_TEXT_NO_TABLE,
     .counted_after = SX_TEXT_TABLE(kYearCountedAfter),
+    .scores = SX_TEXT_NO_TABLE,
     .nouns_capitalised = false};
 
 bool sx_norm_en_year_reads_on(const sx_text_token_t* token) {
