@@ -734,9 +734,13 @@ sx_status_t stream_step(sx_vesk_stream_t* stream, const char* text, int32_t* num
     const sx_string_list_t* symbols = engine->langinf->symbols;
     sx_vesk_pending_text_t next = {};
     char* now = nullptr;
+    int forget = 0;
     status = sx_vesk_stream_scan_text(&chunker->pending_text, chunker->language,
                                       symbols != nullptr ? symbols->strings : nullptr,
-                                      symbols != nullptr ? symbols->count : 0, text, &next, &now);
+                                      symbols != nullptr ? symbols->count : 0, text, &next, &now, &forget);
+    // What the refused piece shows can never be read goes with it (the
+    // undo keeps the pending text as it is), so the calls after it go on.
+    sx_vesk_pending_text_forget(&chunker->pending_text, forget);
     if (status != kOk) return status;
     undo.set_next_pending_text(next);
     *reading = true;
