@@ -978,12 +978,14 @@ constexpr size_t kNoOffset = std::string::npos;
 
 // Reads `text` after `context` (the text before it, not spoken) as the next
 // phrase of `scratch`, whose left context grows by it, and adds its words to
-// `words`.
+// `words`. A text that ends in a line feed is read as followed by `after`
+// (the rest of the held text), as the stream hands it on.
 sx_status_t read_written(sx_vesk_text_chunker_t* scratch, const std::string& context, const std::string& text,
-                         Spoken* words) {
+                         Spoken* words, const std::string& after = std::string()) {
   sx_text_token_list_t* tokens = nullptr;
-  sx_status_t status =
-      sx_vesk_stream_analyze_japanese(scratch->tokenizer.tokenizer, context.c_str(), text.c_str(), &tokens);
+  const bool line_end = !text.empty() && text.back() == '\n' && !after.empty();
+  sx_status_t status = sx_vesk_stream_analyze_japanese(scratch->tokenizer.tokenizer, context.c_str(), text.c_str(),
+                                                       line_end ? after.c_str() : nullptr, &tokens);
   if (status != kOk || tokens == nullptr) return status;
   sx_text_token_list_t* normalized = nullptr;
   status = sx_vesk_stream_normalize_fresh(scratch, tokens, &normalized, nullptr);
@@ -1200,7 +1202,7 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
   Spoken cut_words;
   sx_vesk_text_chunker_t apart = {}, together = {};
   status = scratch_chunker(chunker, &apart);
-  if (status == kOk) status = read_written(&apart, context, phrase, &cut_words);
+  if (status == kOk) status = read_written(&apart, context, phrase, &cut_words, rest);
   if (status == kOk) status = read_written(&apart, phrase, rest, &cut_words);
   if (status == kOk && !*whole_read) {
     status = scratch_chunker(chunker, &together);

@@ -6,8 +6,8 @@
 // words and marks as the stream of 5d0d24d had (tests/stream/late_words/,
 // written by this program's recorder, built in a checkout of that tree:
 // SX_LATE_WORDS_RECORD=<folder> test_stream --gtest_filter='LateWords.*'),
-// but for the replies still_behind names, and the stream says one-shot
-// synthesis's words and marks.
+// and the stream says one-shot synthesis's words and marks, the pause at a
+// number's line end included.
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -121,17 +121,6 @@ std::vector<size_t> counts_per_call(sx_vesk_t* engine, const sx_vesk_synthesize_
   return counts;
 }
 
-// Replies of a kind still behind the earlier tree, per cut (characters,
-// two characters). Later is right for them:
-// - ja-lines: a number or an amount ending a line is read with a pause only
-//   when text follows its line feed, and a phrase is read without what
-//   follows it, so the line goes on with the next line's text where that
-//   tree handed it on at once (without the pause one-shot gives it today).
-int still_behind(const std::string& kind, size_t cut) {
-  if (kind == "ja-lines") return cut == 0 ? 39 : 29;
-  return 0;
-}
-
 class LateWords : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -202,7 +191,7 @@ TEST_F(LateWords, NoCallHandsOnLessThanTheEarlierTree) {
     if (record == nullptr) {
       printf("late words %s: behind the earlier tree %d and %d of %zu replies\n", kind.name, behind[0], behind[1],
              texts.size());
-      for (size_t cut = 0; cut < 2; ++cut) EXPECT_LE(behind[cut], still_behind(kind.name, cut)) << examples;
+      for (size_t cut = 0; cut < 2; ++cut) EXPECT_EQ(behind[cut], 0) << examples;
     }
     sx_vesk_delete(engine);
   }

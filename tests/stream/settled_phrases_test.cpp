@@ -189,6 +189,8 @@ const Row kRows[] = {
     {"ko", "- 가격: 12,000원|\n|- 호|텔|\n|- 식|당|\n|감사합니다.", {1, 1, 1, 1, 6, 6, 6, 8, 8, 10}},
     {"ko", "- 서류: 010-8771-3458|\n|- 비밀번호|.|\n|(010-|1234-5678)", {1, 1, 1, 1, 18, 18, 18, 33}},
     {"en", "Cost: |10 €\n|- |20 € |more.", {}},
+    {"ja", "お問い合わせください。|(03)1739-7026|\n|- |次|は|大切です。", {6, 6, 6, 6, 6, 13, 18, 18}},
+    {"ja", "料金：¥12,000|\n|- |ホ|テル|です。", {}},
     // A scale with a number after the cut holds nothing before the number.
     {"ko", "항목 5\n가격은 좋아요.\n호텔은 좋아요 20 k m", {9, 12}},
     // A Roman numeral goes on with the token after it, which may name it
