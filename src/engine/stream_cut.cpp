@@ -237,6 +237,8 @@ bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* p
   return is_break(next) || is_closing(next) || ends_and_closes(next->text) || is_spoken_mark(next);
 }
 
+size_t opening_marks_before_word(const char* text);
+
 // Whether `t` is one of the language's money scales written apart after a
 // number ("5 Mio") that a sign or code may still follow: the classifier may
 // have written the pending token out already, so its written text decides.
@@ -252,8 +254,11 @@ bool scale_after_number(const sx_text_language_profile_t* profile, const sx_text
   const bool word = scale->one == nullptr && scale->many == nullptr && !scale->dotted;
   if (after != nullptr && (text_in(after->text, {",", "\n"}) || (word && strcmp(after->text, ".") == 0)))
     return false;
+  // The number may keep opening marks glued before it ("(5 Mio").
   const sx_text_token_t* before = word_at_or_before(t->prev);
-  return before != nullptr && before->text[0] >= '0' && before->text[0] <= '9';
+  if (before == nullptr) return false;
+  const char* digit = before->text + opening_marks_before_word(before->text);
+  return digit[0] >= '0' && digit[0] <= '9';
 }
 
 // Whether the tokens from `first` through `last` are plain text: plain

@@ -215,6 +215,14 @@ const Row kRows[] = {
     {"en", "PHP 8 |b|rings types.", {0, 0, 1, 5}},
     {"en", "PHP 8 |b|n now.", {0, 0, 0, 6}},
     {"en", "We use TRY 3 |b|locks.", {2, 2, 2, 6}},
+    // A scale abbreviation with its sign before a closing mark reads as
+    // bare, in every cut.
+    {"de", "Es kostet (5 Mio €) heute.", {}},
+    {"de", "Es kostet „5 Mio €“ heute.", {}},
+    {"de", "Es |kostet |(5 |Mio |€) |heute.", {1, 2, 2, 2, 4, 4, 9}},
+    {"en", "It costs (5 bn USD) now.", {}},
+    {"es", "Cuesta (5 M €) hoy.", {}},
+    {"fr", "Il coûte « 18 Md € » ici.", {}},
 };
 
 class SettledPhrases : public ::testing::Test {
