@@ -548,11 +548,13 @@ bool cut_splits_run(const sx_text_token_t* end) {
 
 // The number of digits of `text` when it is a number written in digits
 // alone, with the opening quotes and brackets a piece keeps glued before it
-// and the closing ones after it ("(555", "4567)"); else 0.
+// and the closing ones after it ("(555", "4567)", a single quote the
+// apostrophe join took: "'283", "6565'"); else 0.
 size_t digits_in_marks(const char* text) {
   text += opening_marks_before_word(text);
+  if (text[0] == '\'') ++text;
   const size_t n = strspn(text, "0123456789");
-  return n > 0 && (text[n] == '\0' || made_of(text + n, {")", "]", "\"", "”", "’", "»"})) ? n : 0;
+  return n > 0 && (text[n] == '\0' || made_of(text + n, {")", "]", "\"", "”", "’", "'", "»"})) ? n : 0;
 }
 
 // The first token after `t` that is no space.
@@ -577,6 +579,7 @@ const sx_text_token_t* number_before(const sx_text_token_t* t) {
 // "0", up to 11 otherwise).
 bool may_become_telephone(const sx_text_token_t* first, size_t digits) {
   const char* text = first->text + opening_marks_before_word(first->text);
+  if (text[0] == '\'') ++text;
   const size_t length = digits_in_marks(first->text);
   const bool zero = text[0] == '0';
   return length >= 2 && length <= (zero ? 5u : 4u) && digits + 4 <= (zero ? 13u : 11u);

@@ -215,6 +215,11 @@ const Row kRows[] = {
     {"en", "PHP 8 |b|rings types.", {0, 0, 1, 5}},
     {"en", "PHP 8 |b|n now.", {0, 0, 0, 6}},
     {"en", "We use TRY 3 |b|locks.", {2, 2, 2, 6}},
+    // A number after a straight or curly single quote is a number of its
+    // run, as after any opening mark: a telephone number reads its digits.
+    {"en", "Call |‘283 |262 |6565’ |now.", {1, 1, 1, 1, 1, 15}},
+    {"en", "Call |'01 |23 |45 |67 |8901' |today |ok.", {1, 1, 1, 1, 1, 4, 16, 16, 18}},
+    {"en", "Rooms |'101 |102 |103' |then.", {}},
     // A scale abbreviation with its sign before a closing mark reads as
     // bare, in every cut.
     {"de", "Es kostet (5 Mio €) heute.", {}},
