@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "text/char_trie.h"
+#include "text/lexicon.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/tables.h"
 #include "text/strings.h"
@@ -622,6 +623,80 @@ bool upper_word(const sx_text_token_t* token, char* upper, size_t size) {
   return sx_text_upper_copy(token->text, upper) == SX_STATUS_SUCCESS;
 }
 
+int32_t ordinal_noun_gender(const sx_norm_classifier_t* classifier, const ordinal_nouns_t* nouns,
+                            const sx_text_token_t* noun) {
+  char word[24];
+  if (!upper_word(noun, word, sizeof(word) - 1)) return SX_TEXT_GENDER_NONE;
+  word[strlen(word) - trailing_marks(word)] = '\0';
+  if (sx_norm_table_find(nouns->masculine.entries, nouns->masculine.count, word) >= 0) {
+    return SX_TEXT_GENDER_MASCULINE;
+  }
+  if (sx_norm_table_find(nouns->feminine.entries, nouns->feminine.count, word) >= 0) {
+    return SX_TEXT_GENDER_FEMININE;
+  }
+  const int32_t list = sx_text_word_lists_find(classifier->context->word_lists, word);
+  if (list == 0) return SX_TEXT_GENDER_FEMININE;
+  if (list == 1) return SX_TEXT_GENDER_MASCULINE;
+  return SX_TEXT_GENDER_NONE;
+}
+
+/* The length of the digits that `text` starts with. */
+static size_t leading_digits(const char* text) {
+  size_t n = 0;
+  while (text[n] >= '0' && text[n] <= '9') ++n;
+  return n;
+}
+
+sx_status_t join_ordinal_sign(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                              sx_text_token_list_t* list, const ordinal_nouns_t* nouns, bool* joined) {
+  *joined = false;
+  const sx_norm_language_t* settings = classifier->settings;
+  const sx_text_token_t* next = token->next;
+  if (!token->space_follows && next != NULL && next->type != SX_TEXT_TOKEN_TYPE_PUNCTUATION &&
+      !is_separator(settings, next)) {
+    return SX_STATUS_SUCCESS;
+  }
+  static const char kDegree[] = "°";
+  const size_t n = strlen(token->text);
+  const size_t digits = leading_digits(token->text);
+  sx_text_token_t* first = token;
+  int32_t gender = SX_TEXT_GENDER_NONE;
+  if (digits > 0 && digits + strlen(kDegree) == n && strcmp(token->text + digits, kDegree) == 0) {
+    gender = ordinal_noun_gender(classifier, nouns, after(settings, token));
+    if (gender == SX_TEXT_GENDER_NONE) return SX_STATUS_SUCCESS;
+  } else if (text_is(token, "º") || text_is(token, "ª")) {
+    const sx_text_token_t* dot = token->prev;
+    if (!text_is(dot, ".") || dot->space_follows || dot->prev == NULL || dot->prev->space_follows) {
+      return SX_STATUS_SUCCESS;
+    }
+    first = dot->prev;
+    if (first->text[0] == '\0' || leading_digits(first->text) != strlen(first->text)) return SX_STATUS_SUCCESS;
+    gender = text_is(token, "ª") ? SX_TEXT_GENDER_FEMININE : SX_TEXT_GENDER_MASCULINE;
+  } else {
+    return SX_STATUS_SUCCESS;
+  }
+  /* Digits glued to a word before them are a code (A5.º). */
+  if (first->prev != NULL && !is_separator(settings, first->prev) && !opens_aside(first->prev)) {
+    return SX_STATUS_SUCCESS;
+  }
+  char text[40];
+  const size_t count = leading_digits(first->text);
+  if (count + 3 > sizeof(text)) return SX_STATUS_SUCCESS;
+  memcpy(text, first->text, count);
+  strcpy(text + count, gender == SX_TEXT_GENDER_FEMININE ? "ª" : "º");
+  sx_status_t status = SX_STATUS_SUCCESS;
+  if (first == token) {
+    status = set_text(token, text, strlen(text));
+  } else {
+    sx_text_token_t* merged = NULL;
+    status = sx_text_token_list_join(list, text, first, token, &merged);
+  }
+  if (status != SX_STATUS_SUCCESS) return status;
+  token->gender = gender;
+  *joined = true;
+  return SX_STATUS_SUCCESS;
+}
+
 namespace {
 
 bool in_words(const sx_text_string_table_t& words, const sx_text_token_t* token) {
@@ -781,12 +856,17 @@ roman_place_t roman_place(const sx_norm_language_t* settings, const sx_text_toke
   }
   if (suffix > 0) return ROMAN_CENTURY;
   const sx_text_token_t* p = before(settings, token);
-  if (in_words(words->counted, p)) return ROMAN_COUNTED;
+  if (in_words(words->counted, p)) {
+    *feminine = in_words(words->feminine_counted, p);
+    return ROMAN_COUNTED;
+  }
   if (in_words(words->century_before, p)) return ROMAN_CENTURY;
   const sx_text_token_t* next = after(settings, token);
   if (text_is(next, ".") && !next->space_follows) next = NULL;
   if (text_is(next, ".")) next = after(settings, next);
-  if (in_words(words->century_after, next)) return ROMAN_CENTURY;
+  if (in_words(words->century_after, next)) {
+    return *value == 1 && in_words(words->plural_after, next) ? ROMAN_NONE : ROMAN_CENTURY;
+  }
   if (p == NULL || (p->next != NULL && !is_separator(settings, p->next))) return ROMAN_NONE;
   *feminine = in_words(words->feminine_names, p);
   if (!*feminine && !in_words(words->names, p)) return ROMAN_NONE;

@@ -143,10 +143,13 @@ enum roman_place_t {
 };
 
 /* The words that name a Roman numeral, upper-cased: `counted` stand
- * before it (CHAPTER), `century_before` / `century_after` on either side
+ * before it (CHAPTER), `feminine_counted` those of them that are feminine
+ * nouns (PARTE, FASE), `century_before` / `century_after` on either side
  * of it (SIGLO XXI, XXI SECOLO), `names` the rulers' names before it and
  * `feminine_names` those of queens. `lone_i_pronoun`: a lone I after a
- * name is the pronoun (English), not the first. */
+ * name is the pronoun (English), not the first. `plural_after`: the
+ * plural words of `century_after`, before which a lone I is an article
+ * (I secoli), never one century. */
 struct roman_words_t {
   sx_text_string_table_t counted;
   sx_text_string_table_t century_before;
@@ -154,11 +157,14 @@ struct roman_words_t {
   sx_text_string_table_t names;
   sx_text_string_table_t feminine_names;
   bool lone_i_pronoun;
+  sx_text_string_table_t feminine_counted;
+  sx_text_string_table_t plural_after;
 };
 
 /* Where the Roman numeral `token` (value in *value, suffix length in
- * *suffix) stands, with *feminine set after a queen's name. A numeral
- * with a suffix stands as an ordinal wherever it is (ROMAN_CENTURY). */
+ * *suffix) stands, with *feminine set after a queen's name or a feminine
+ * counted noun. A numeral with a suffix stands as an ordinal wherever it
+ * is (ROMAN_CENTURY). */
 roman_place_t roman_place(const sx_norm_language_t* settings, const sx_text_token_t* token,
                           const roman_words_t* words, const sx_text_string_table_t* suffixes, int32_t* value,
                           bool* feminine);
@@ -193,6 +199,36 @@ struct roman_reading_t {
  * ending in "re" (Ire, Ière) is feminine. Failure: the text copy's. */
 sx_status_t read_roman(const sx_norm_language_t* settings, sx_text_token_t* token,
                        const roman_reading_t* reading);
+
+/* Bytes of the closing brackets, quotes and clause marks glued at the end
+ * of a word ("billion)", "Million,"), leaving at least one byte. */
+size_t trailing_marks(const char* text);
+
+/* ---- Ordinals written with their sign after the digits ---- */
+
+/* Nouns that an ordinal written with "°" often stands before (LUGAR,
+ * VEZ), upper-cased, by gender. */
+struct ordinal_nouns_t {
+  sx_text_string_table_t masculine;
+  sx_text_string_table_t feminine;
+};
+
+/* The gender of the noun `noun` by `nouns` or the model's noun lists (0
+ * feminine, 1 masculine), or SX_TEXT_GENDER_NONE for no such noun;
+ * closing marks glued after it aside (lugar)). */
+int32_t ordinal_noun_gender(const sx_norm_classifier_t* classifier, const ordinal_nouns_t* nouns,
+                            const sx_text_token_t* noun);
+
+/* An ordinal written with its sign apart from the digits, ending at
+ * `token`: "º" or "ª" after a glued "." after glued digits (5.º, 1.ª: the
+ * sign's gender), or digits and "°" as one word before a noun of `nouns`
+ * or of the model's noun lists (1° lugar: the noun's gender; after a
+ * measure, 20° hoy, it stays a degree). The sign ends its word. Then the
+ * run becomes `token` alone, the digits and "º" or "ª" by the gender,
+ * with the gender set, and *joined is true; the caller types it. Failure:
+ * the join's or the text copy's. */
+sx_status_t join_ordinal_sign(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                              sx_text_token_list_t* list, const ordinal_nouns_t* nouns, bool* joined);
 
 /* The word `token` upper-cased into `upper` (room for `size` bytes and the
  * terminator); false when it is longer or not well formed. */

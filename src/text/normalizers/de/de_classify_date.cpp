@@ -37,12 +37,15 @@ static const char* const kRulers[] = {
     "RICHARD",  "JAKOB",    "PETER",    "KATHARINA", "ALEXANDER", "NIKOLAUS", "FRANZISKUS", "NAPOLEON",
     "LOTHAR",   "SIGISMUND", "MARIA",   "ANNA",      "VIKTORIA",  "CLEMENS", "INNOZENZ",   "URBAN"};
 static const sx_norm::roman_words_t kRomanWords = {
-    SX_TEXT_TABLE(kRomanCounted),
-    SX_TEXT_NO_TABLE,
-    SX_TEXT_TABLE(kRomanCentury),
-    SX_TEXT_TABLE(kRulers),
-    SX_TEXT_NO_TABLE,
-    false};
+    .counted = SX_TEXT_TABLE(kRomanCounted),
+    .century_before = SX_TEXT_NO_TABLE,
+    .century_after = SX_TEXT_TABLE(kRomanCentury),
+    .names = SX_TEXT_TABLE(kRulers),
+    .feminine_names = SX_TEXT_NO_TABLE,
+    .lone_i_pronoun = false,
+    .feminine_counted = SX_TEXT_NO_TABLE,
+    .plural_after = SX_TEXT_NO_TABLE,
+};
 
 /* A number after a chapter word; before the century word the number that
  * the ordinal rule reads with its "." and noun; after a ruler's name DER

@@ -46,12 +46,15 @@ static const char* const kRulers[] = {
     "PHILIP", "FREDERICK", "PETER", "CATHERINE", "ALEXANDER", "NICHOLAS", "FRANCIS",  "CLEMENT",
     "INNOCENT", "URBAN", "BONIFACE", "ANNE",     "VICTORIA",  "RAMESES",  "RAMSES",   "NAPOLEON"};
 static const sx_norm::roman_words_t kRomanWords = {
-    SX_TEXT_TABLE(kRomanCounted),
-    SX_TEXT_NO_TABLE,
-    SX_TEXT_TABLE(kRomanCentury),
-    SX_TEXT_TABLE(kRulers),
-    SX_TEXT_NO_TABLE,
-    true};
+    .counted = SX_TEXT_TABLE(kRomanCounted),
+    .century_before = SX_TEXT_NO_TABLE,
+    .century_after = SX_TEXT_TABLE(kRomanCentury),
+    .names = SX_TEXT_TABLE(kRulers),
+    .feminine_names = SX_TEXT_NO_TABLE,
+    .lone_i_pronoun = true,
+    .feminine_counted = SX_TEXT_NO_TABLE,
+    .plural_after = SX_TEXT_NO_TABLE,
+};
 
 /* A number after a chapter or war word, an ordinal before the century
  * word, THE and an ordinal after a ruler's name. */
