@@ -254,10 +254,12 @@ bool scale_after_number(const sx_text_language_profile_t* profile, const sx_text
   const bool word = scale->one == nullptr && scale->many == nullptr && !scale->dotted;
   if (after != nullptr && (text_in(after->text, {",", "\n"}) || (word && strcmp(after->text, ".") == 0)))
     return false;
-  // The number may keep opening marks glued before it ("(5 Mio").
+  // The number may keep opening marks glued before it ("(5 Mio"), a
+  // single quote too ("'57 bn").
   const sx_text_token_t* before = word_at_or_before(t->prev);
   if (before == nullptr) return false;
   const char* digit = before->text + opening_marks_before_word(before->text);
+  if (digit[0] == '\'') ++digit;
   return digit[0] >= '0' && digit[0] <= '9';
 }
 

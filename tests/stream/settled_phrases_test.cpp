@@ -228,6 +228,9 @@ const Row kRows[] = {
     {"en", "It costs (5 bn USD) now.", {}},
     {"es", "Cuesta (5 M €) hoy.", {}},
     {"fr", "Il coûte « 18 Md € » ici.", {}},
+    {"en", "A ‘57 bn EUR’ b.", {}},
+    {"fr", "‘6 Md €?", {}},
+    {"it", "'43 mld €'", {}},
 };
 
 class SettledPhrases : public ::testing::Test {
