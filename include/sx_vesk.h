@@ -331,7 +331,11 @@ SX_API sx_status_t sx_vesk_stream_open(sx_vesk_t* engine, const sx_vesk_synthesi
  * open); OUT_OF_MEMORY; or a device's status. A call that fails changes
  * nothing: the stream holds the same text as before it, so the call may be
  * tried again (and then gives what it would have given the first time),
- * or other text may follow. */
+ * or other text may follow. Only what the refused text shows can never be
+ * read, whatever follows, goes with it: the first bytes of a character
+ * that the last piece ended in and this one does not complete, and a
+ * custom pronunciation opened by an earlier piece that this one makes
+ * invalid. The text before them is spoken, and the calls after it go on. */
 SX_API sx_status_t sx_vesk_stream_synthesize(sx_vesk_stream_t* stream, const char* text, int32_t* num_samples,
                                              int16_t** pcm);
 
@@ -341,7 +345,7 @@ SX_API sx_status_t sx_vesk_stream_synthesize(sx_vesk_stream_t* stream, const cha
  *   pcm:         [out] as for sx_vesk_stream_synthesize.
  * Returns the statuses of sx_vesk_stream_synthesize; INVALID_ARGUMENT also
  * when the last piece ended inside a character (its bytes stay, and a piece
- * with the rest may follow). A flush that fails changes nothing, like a
+ * with the rest may follow; a piece without it is refused and drops them). A flush that fails changes nothing, like a
  * failed sx_vesk_stream_synthesize: the pending text stays and the flush
  * may be tried again. */
 SX_API sx_status_t sx_vesk_stream_flush(sx_vesk_stream_t* stream, int32_t* num_samples, int16_t** pcm);

@@ -419,9 +419,13 @@ sx_status_t hand_on_japanese(sx_vesk_text_chunker_t* chunker, size_t bytes, sx_t
   sx_text_token_list_t* tokens = nullptr;
   sx_status_t status = kOk;
   try {
-    const std::string phrase(held, std::min(bytes, strlen(held)));
+    const size_t length = std::min(bytes, strlen(held));
+    const std::string phrase(held, length);
+    // A phrase that ends in a line feed is read as followed by the rest of
+    // the held text, as the cut was checked (sx_vesk_stream_settle_japanese_phrase_end).
+    const bool line_end = length > 0 && held[length - 1] == '\n' && held[length] != '\0';
     status = sx_vesk_stream_analyze_japanese(chunker->tokenizer.tokenizer, chunker->tokenizer.held_context,
-                                             phrase.c_str(), &tokens);
+                                             phrase.c_str(), line_end ? held + length : nullptr, &tokens);
   } catch (const std::bad_alloc&) {
     status = out_of_memory();
   }
@@ -734,9 +738,13 @@ sx_status_t stream_step(sx_vesk_stream_t* stream, const char* text, int32_t* num
     const sx_string_list_t* symbols = engine->langinf->symbols;
     sx_vesk_pending_text_t next = {};
     char* now = nullptr;
+    int forget = 0;
     status = sx_vesk_stream_scan_text(&chunker->pending_text, chunker->language,
                                       symbols != nullptr ? symbols->strings : nullptr,
-                                      symbols != nullptr ? symbols->count : 0, text, &next, &now);
+                                      symbols != nullptr ? symbols->count : 0, text, &next, &now, &forget);
+    // What the refused piece shows can never be read goes with it (the
+    // undo keeps the pending text as it is), so the calls after it go on.
+    sx_vesk_pending_text_forget(&chunker->pending_text, forget);
     if (status != kOk) return status;
     undo.set_next_pending_text(next);
     *reading = true;

@@ -68,10 +68,14 @@ sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const ch
  * context are left out (the " " between the context's last unit and the
  * text's first stays, as the word before the text is followed by one in
  * the whole text); where the analysis joins the end of the context with
- * the text, the text is analysed alone. *out_list is NULL when nothing
+ * the text, the text is analysed alone. With text `after` it (may be
+ * NULL), that is analysed after the text and its tokens are left out too:
+ * the end of the text reads as followed by it (a line feed ending a number
+ * keeps its pause when words follow); where the analysis joins the text
+ * with it, the text is analysed without it. *out_list is NULL when nothing
  * is left. Failures are the tokeniser's. */
 sx_status_t sx_vesk_stream_analyze_japanese(const sx_text_tokenizer_t* tokenizer, const char* context,
-                                            const char* text, sx_text_token_list_t** out_list);
+                                            const char* text, const char* after, sx_text_token_list_t** out_list);
 
 /* Where the token `end` of an analysis of `written` ends in it, in bytes
  * after its first `context` (the tokens from `first` on lie after the

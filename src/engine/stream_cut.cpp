@@ -251,16 +251,30 @@ bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* p
   return is_break(next) || is_closing(next) || ends_and_closes(next->text) || is_spoken_mark(next);
 }
 
+size_t opening_marks_before_word(const char* text);
+
 // Whether `t` is one of the language's money scales written apart after a
-// number ("5 Mio"): the classifier may have written the pending token out
-// already, so its written text decides.
+// number ("5 Mio") that a sign or code may still follow: the classifier may
+// have written the pending token out already, so its written text decides.
+// A comma or a line feed right after the scale, or a full stop after one
+// written as a word ("5 Millionen."), parts it from anything that follows.
 bool scale_after_number(const sx_text_language_profile_t* profile, const sx_text_token_t* t) {
   if (profile == nullptr || profile->settings == nullptr) return false;
   const char* written = t->source_text != nullptr && t->pieces_before == 0 && t->pieces_after == 0 ? t->source_text
                                                                                                    : t->text;
-  if (sx_norm::money_scale(&profile->settings->money, written) == nullptr) return false;
+  const sx_norm_money_scale_t* scale = sx_norm::money_scale(&profile->settings->money, written);
+  if (scale == nullptr) return false;
+  const sx_text_token_t* after = t->next;
+  const bool word = scale->one == nullptr && scale->many == nullptr && !scale->dotted;
+  if (after != nullptr && (text_in(after->text, {",", "\n"}) || (word && strcmp(after->text, ".") == 0)))
+    return false;
+  // The number may keep opening marks glued before it ("(5 Mio"), a
+  // single quote too ("'57 bn").
   const sx_text_token_t* before = word_at_or_before(t->prev);
-  return before != nullptr && before->text[0] >= '0' && before->text[0] <= '9';
+  if (before == nullptr) return false;
+  const char* digit = before->text + opening_marks_before_word(before->text);
+  if (digit[0] == '\'') ++digit;
+  return digit[0] >= '0' && digit[0] <= '9';
 }
 
 // Whether the tokens from `first` through `last` are plain text: plain
@@ -441,9 +455,14 @@ sx_status_t copy_without_glued_marks(const sx_vesk_text_chunker_t* chunker, sx_t
   return kOk;
 }
 
+size_t digits_in_marks(const char* text);
+
 // Whether the language reads the pending token `last` on into the words
-// after it, and `after` (after the cut) too, judged on the words as the
-// rules see them (copy_without_glued_marks: "(Dez", "“Mar" + "e").
+// after it, and `after` (the last whole token after the cut) may still be
+// read with it and what follows: it reads on too (Dez de ...), or it is a
+// number, which a scale still to come may make an amount with the code
+// before it ("PHP 8" + " bn"). Judged on the words as the rules see them
+// (copy_without_glued_marks: "(Dez", "“Mar" + "e").
 sx_status_t reads_on_both(const sx_vesk_text_chunker_t* chunker, const sx_text_language_profile_t* profile,
                           const sx_text_token_t* last, const sx_text_token_t* after, bool* both) {
   *both = false;
@@ -457,8 +476,13 @@ sx_status_t reads_on_both(const sx_vesk_text_chunker_t* chunker, const sx_text_l
     if (t == last) copied_last = c;
     if (t == after) copied_after = c;
   }
+  // A number that closing marks end ("5”)") takes no scale after it.
+  const auto open_number = [](const char* text) {
+    const size_t n = strlen(text);
+    return digits_in_marks(text) > 0 && n > 0 && text[n - 1] >= '0' && text[n - 1] <= '9';
+  };
   *both = copied_last != nullptr && copied_after != nullptr && profile->reads_on(copied_last) &&
-          profile->reads_on(copied_after);
+          (profile->reads_on(copied_after) || open_number(copied_after->text));
   sx_text_token_list_free(copy);
   return kOk;
 }
@@ -540,11 +564,13 @@ bool cut_splits_run(const sx_text_token_t* end) {
 
 // The number of digits of `text` when it is a number written in digits
 // alone, with the opening quotes and brackets a piece keeps glued before it
-// and the closing ones after it ("(555", "4567)"); else 0.
+// and the closing ones after it ("(555", "4567)", a single quote the
+// apostrophe join took: "'283", "6565'"); else 0.
 size_t digits_in_marks(const char* text) {
   text += opening_marks_before_word(text);
+  if (text[0] == '\'') ++text;
   const size_t n = strspn(text, "0123456789");
-  return n > 0 && (text[n] == '\0' || made_of(text + n, {")", "]", "\"", "”", "’", "»"})) ? n : 0;
+  return n > 0 && (text[n] == '\0' || made_of(text + n, {")", "]", "\"", "”", "’", "'", "»"})) ? n : 0;
 }
 
 // The first token after `t` that is no space.
@@ -569,6 +595,7 @@ const sx_text_token_t* number_before(const sx_text_token_t* t) {
 // "0", up to 11 otherwise).
 bool may_become_telephone(const sx_text_token_t* first, size_t digits) {
   const char* text = first->text + opening_marks_before_word(first->text);
+  if (text[0] == '\'') ++text;
   const size_t length = digits_in_marks(first->text);
   const bool zero = text[0] == '0';
   return length >= 2 && length <= (zero ? 5u : 4u) && digits + 4 <= (zero ? 13u : 11u);
@@ -660,13 +687,16 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   if (cut_splits_run(end) || inside_open_number_run(end)) return kOk;
   // A dash standing alone after an amount may open a range ("€ 88 –" +
   // " € 828", "10 €" + " – 20 €"), which is read whole: no cut falls right
-  // before or after it.
+  // before or after it. A dash opening a line marks a list item, never a
+  // range ("12,000원\n- 호텔").
   const sx_text_token_t* dash = word_at_or_before(end);
   if (dash == nullptr || !sx_text_token_is_dash(dash)) {
     dash = end->next;
     while (dash != nullptr && is_space(dash)) dash = dash->next;
   }
-  if (dash != nullptr && sx_text_token_is_dash(dash)) {
+  const sx_text_token_t* before_dash = dash != nullptr ? word_at_or_before(dash->prev) : nullptr;
+  if (dash != nullptr && sx_text_token_is_dash(dash) &&
+      (before_dash == nullptr || strcmp(before_dash->text, "\n") != 0)) {
     const sx_text_token_t* word = word_at_or_before(dash->prev);
     for (int k = 0; k < 2 && word != nullptr; ++k, word = word_at_or_before(word->prev))
       if (strpbrk(word->text, "0123456789") != nullptr) return kOk;
@@ -745,11 +775,17 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   }
   // A scale word after a number ("5 Mio", "2,5 mln", "5.4 bn") is read
   // with the currency that may follow it, and so is the number: a cut
-  // before it waits for the token after it.
-  if (last_after != nullptr && scale_after_number(profile, last_after)) return kOk;
+  // between them waits for the token after the scale. A cut before the
+  // number leaves nothing the currency can change ("좋아요" + " 20 k m").
+  if (last_after != nullptr && scale_after_number(profile, last_after)) {
+    const sx_text_token_t* number = word_at_or_before(last_after->prev);
+    const sx_text_token_t* t = end->next;
+    while (t != nullptr && t != number && t != last_after) t = t->next;
+    if (t != number) return kOk;
+  }
   // A word before the cut that reads on, followed by words that read on
-  // too (Dez de ...), may still be read with what comes after them: that
-  // must show first.
+  // too (Dez de ...) or by a number (PHP 8), may still be read with what
+  // comes after them: that must show first.
   if (last != nullptr && last_after != nullptr && profile != nullptr && profile->reads_on != nullptr) {
     bool both = false;
     const sx_status_t status = reads_on_both(chunker, profile, last, last_after, &both);
@@ -840,6 +876,40 @@ bool number_run_ends(const sx_vesk_text_chunker_t* chunker, const sx_text_token_
   return any;
 }
 
+// Whether `t` was written as a Roman numeral (but the word I), with or
+// without a full stop after it ("XIV."): the rules wrote it as a number.
+bool written_roman(const sx_text_token_t* t) {
+  if (t == nullptr || t->pieces_before != 0) return false;
+  const char* written = t->source_text != nullptr ? t->source_text : t->text;
+  char numeral[16] = {0};
+  size_t n = strlen(written);
+  if (n > 0 && written[n - 1] == '.') --n;
+  if (n == 0 || n >= sizeof(numeral) || (n == 1 && written[0] == 'I')) return false;
+  memcpy(numeral, written, n);
+  size_t suffix = 0;
+  return sx_norm::roman_value(numeral, nullptr, &suffix) > 0;
+}
+
+// The spaces right after a Roman numeral ("World War II ended"), which the
+// language's search leaves open as after any number (a unit may follow
+// one), once a whole token follows: the century word or name that may read
+// with the numeral is in view, and the cut there stands where the numeral
+// reads alike apart. Marks them as proposed ends when `mark`; tells whether
+// there is one among the pending tokens from `first` on.
+bool roman_numeral_ends(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first, bool mark) {
+  bool any = false;
+  for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && t != first; t = t->prev) {
+    if (!is_space(t) || t->prev == nullptr) continue;
+    const sx_text_token_t* numeral = strcmp(t->prev->text, ".") == 0 ? t->prev->prev : t->prev;
+    if (!written_roman(numeral)) continue;
+    const sx_text_token_t* next = after_spaces(t);
+    if (next == nullptr || next->next == nullptr || !is_break(next->next)) continue;
+    any = true;
+    if (mark) t->phrase_end = 1;
+  }
+  return any;
+}
+
 }  // namespace
 
 bool sx_vesk_stream_ends_in_closing_mark(const sx_text_token_t* tail) {
@@ -868,7 +938,8 @@ bool sx_vesk_stream_tail_may_end(const sx_vesk_text_chunker_t* chunker, const sx
   const sx_text_token_t* tail = chunker->pending_tokens->tail;
   if (tail == nullptr) return false;
   if (sx_vesk_stream_ends_in_closing_mark(tail)) return true;
-  if (first != nullptr && number_run_ends(chunker, first, false)) return true;
+  if (first != nullptr && (number_run_ends(chunker, first, false) || roman_numeral_ends(chunker, first, false)))
+    return true;
   return first != nullptr && is_break(tail) && plain_after_line_opener(chunker->language, first, tail) != nullptr;
 }
 
@@ -888,6 +959,7 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
   if (end != nullptr && sx_vesk_stream_tail_may_end(chunker, first)) end->phrase_end = 1;
   if (first != nullptr) {
     number_run_ends(chunker, first, true);
+    roman_numeral_ends(chunker, first, true);
     const sx_status_t status = mark_ends_without_glued_marks(chunker, first);
     if (status != kOk) return status;
   }
@@ -962,12 +1034,14 @@ constexpr size_t kNoOffset = std::string::npos;
 
 // Reads `text` after `context` (the text before it, not spoken) as the next
 // phrase of `scratch`, whose left context grows by it, and adds its words to
-// `words`.
+// `words`. A text that ends in a line feed is read as followed by `after`
+// (the rest of the held text), as the stream hands it on.
 sx_status_t read_written(sx_vesk_text_chunker_t* scratch, const std::string& context, const std::string& text,
-                         Spoken* words) {
+                         Spoken* words, const std::string& after = std::string()) {
   sx_text_token_list_t* tokens = nullptr;
-  sx_status_t status =
-      sx_vesk_stream_analyze_japanese(scratch->tokenizer.tokenizer, context.c_str(), text.c_str(), &tokens);
+  const bool line_end = !text.empty() && text.back() == '\n' && !after.empty();
+  sx_status_t status = sx_vesk_stream_analyze_japanese(scratch->tokenizer.tokenizer, context.c_str(), text.c_str(),
+                                                       line_end ? after.c_str() : nullptr, &tokens);
   if (status != kOk || tokens == nullptr) return status;
   sx_text_token_list_t* normalized = nullptr;
   status = sx_vesk_stream_normalize_fresh(scratch, tokens, &normalized, nullptr);
@@ -1165,7 +1239,16 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
   if (word_next && next > at && (marks || (at >= 3 && script_of(held.c_str() + at - 3) != 0)) &&
       !blank(held.substr(at, next - at)))
     ++words_after;
-  const bool parted = word_next && marks && (next > at || held[at - 1] == '\n');
+  // Latin letters that the held text ends in, after kana or an ideograph
+  // at the cut and nothing but marks, spaces or line feeds between, are a
+  // word of their own however the next piece goes on with them ("会議は" +
+  // "LI" + "NE", "配送\n- " + "Goo" + "gle"): the analyser joins no letter
+  // to the word before the cut.
+  size_t letters = held.size();
+  while (letters > at && isalpha(static_cast<unsigned char>(held[letters - 1]))) --letters;
+  const bool letters_after = letters < held.size() && at >= 3 && script_of(held.c_str() + at - 3) != 0 &&
+                             marks_only(held.substr(at, letters - at).c_str());
+  const bool parted = (word_next && marks && (next > at || held[at - 1] == '\n')) || letters_after;
   const bool closed = end == last && (colon_ending_line(end) || only_closers_after(end));
   if ((words_after < (parted ? 1 : 2) && !closed) || inside_open_run(held, at)) return kOk;
   ++*tried;
@@ -1175,7 +1258,7 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
   Spoken cut_words;
   sx_vesk_text_chunker_t apart = {}, together = {};
   status = scratch_chunker(chunker, &apart);
-  if (status == kOk) status = read_written(&apart, context, phrase, &cut_words);
+  if (status == kOk) status = read_written(&apart, context, phrase, &cut_words, rest);
   if (status == kOk) status = read_written(&apart, phrase, rest, &cut_words);
   if (status == kOk && !*whole_read) {
     status = scratch_chunker(chunker, &together);

@@ -33,7 +33,7 @@ bool sx_vesk_stream_ends_in_closing_mark(const sx_text_token_t* tail);
  * (sx_vesk_stream_ends_in_closing_mark), or it is a list item or a heading
  * ("1. ", "2) ", "## " opening a line) whose plain text a space or a line
  * feed ends, or it holds a run of numbers written in digits that may be
- * cut between two of them. `first` is the first pending token no phrase
+ * cut between two of them, or a Roman numeral with a whole token after it. `first` is the first pending token no phrase
  * has taken. */
 bool sx_vesk_stream_tail_may_end(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first);
 

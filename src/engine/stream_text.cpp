@@ -37,6 +37,7 @@ struct Scan {
   size_t group_start = 0;   // position of the open group's "{"
   size_t phoneme_start = 0; // first byte of the phoneme being read
   size_t end = 0;           // end of the whole characters; a cut one follows
+  size_t at = 0;            // the character being read: where a failure lies
   uint8_t after_cr = 0;     // the last character read was a carriage return
 };
 
@@ -112,7 +113,8 @@ sx_status_t scan(Scan& s, size_t from, sx_text_language_t language, const char* 
                  int32_t symbol_count) {
   const char* base = s.text.c_str();
   const char* end = base + s.text.size();
-  size_t pos = from;
+  size_t& pos = s.at;
+  pos = from;
   while (pos < s.text.size()) {
     int incomplete = 0;
     const int32_t n = sx_text_utf8_checked_length(base + pos, end, &incomplete);
@@ -180,11 +182,19 @@ void sx_vesk_pending_text_clear(sx_vesk_pending_text_t* pending) {
   *pending = {};
 }
 
+void sx_vesk_pending_text_forget(sx_vesk_pending_text_t* pending, int forget) {
+  // The held bytes follow the fragment, inside the group, and a group
+  // leaves no carriage return before it open.
+  if ((forget & SX_VESK_STREAM_FORGET_GROUP) != 0) sx_vesk_pending_text_clear(pending);
+  if ((forget & SX_VESK_STREAM_FORGET_PARTIAL) != 0) pending->partial[0] = '\0';
+}
+
 sx_status_t sx_vesk_stream_scan_text(const sx_vesk_pending_text_t* pending, sx_text_language_t language,
                                      const char* const* symbols, int32_t symbol_count, const char* text,
-                                     sx_vesk_pending_text_t* out_next, char** out_text) {
+                                     sx_vesk_pending_text_t* out_next, char** out_text, int* out_forget) {
   *out_next = {};
   *out_text = nullptr;
+  *out_forget = 0;
   Scan s;
   size_t from = 0;
   try {
@@ -214,7 +224,22 @@ sx_status_t sx_vesk_stream_scan_text(const sx_vesk_pending_text_t* pending, sx_t
     SX_PUSH(SX_ERR_NO_MEMORY);
     status = SX_STATUS_OUT_OF_MEMORY;
   }
-  if (status != SX_STATUS_SUCCESS) return scan_failed(status);
+  if (status != SX_STATUS_SUCCESS) {
+    // A text refused for what it brings leaves the next call free to bring
+    // something else, but not where it shows that what the record carried
+    // can never be read: a custom pronunciation carried from an earlier
+    // call that the text makes invalid, or held bytes that it does not
+    // complete. Keeping those would refuse every later call.
+    if (status == SX_STATUS_INVALID_ARGUMENT) {
+      const bool carried = pending->in_braces && pending->fragment != nullptr;
+      if (carried && s.in_braces && s.group_start == 0) {
+        *out_forget = SX_VESK_STREAM_FORGET_GROUP;
+      } else if (pending->partial[0] != '\0' && s.at == from) {
+        *out_forget = SX_VESK_STREAM_FORGET_PARTIAL;
+      }
+    }
+    return scan_failed(status);
+  }
 
   char* out = static_cast<char*>(sx_vesk_malloc(s.out.size() + 1));
   char* fragment = nullptr;

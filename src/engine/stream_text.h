@@ -37,6 +37,17 @@ typedef struct sx_vesk_pending_text_t {
 /* Frees the fragment and clears the record. */
 void sx_vesk_pending_text_clear(sx_vesk_pending_text_t* pending);
 
+/* What a refused text shows can never be read, whatever follows it: the
+ * held bytes of a character that it does not complete, and a custom
+ * pronunciation carried from an earlier call that it makes invalid (with
+ * every byte held inside it). */
+#define SX_VESK_STREAM_FORGET_PARTIAL 1
+#define SX_VESK_STREAM_FORGET_GROUP 2
+
+/* Drops from the record what `forget` (a set of SX_VESK_STREAM_FORGET_*)
+ * names, so that the calls after a refused text are not refused for it. */
+void sx_vesk_pending_text_forget(sx_vesk_pending_text_t* pending, int forget);
+
 /* Scans one call's text for custom pronunciations, continuing what an
  * earlier call left open, and builds the text to tokenise now: every
  * character outside braces in its plain form (text/plain_text.h; a line
@@ -53,6 +64,9 @@ void sx_vesk_pending_text_clear(sx_vesk_pending_text_t* pending);
  *   out_next: [out] the record after this text (its fragment owned; clear
  *             it with sx_vesk_pending_text_clear); cleared on failure.
  *   out_text: [out] a new string (free()), possibly empty.
+ *   out_forget: [out] 0 on success; on failure, what the record carried
+ *             that the text shows can never be read (a set of
+ *             SX_VESK_STREAM_FORGET_*, for sx_vesk_pending_text_forget).
  * Failures, status 3: bytes that are no well-formed UTF-8 character and not
  * the start of one at the text's end (a stray byte, a sequence cut short
  * before more text, an overlong form, a surrogate, a code point above
@@ -65,7 +79,7 @@ void sx_vesk_pending_text_clear(sx_vesk_pending_text_t* pending);
  * Every failure then pushes 310 "044cdc3", "2f4ea2d", "ee872fc". */
 sx_status_t sx_vesk_stream_scan_text(const sx_vesk_pending_text_t* pending, sx_text_language_t language,
                                      const char* const* symbols, int32_t symbol_count, const char* text,
-                                     sx_vesk_pending_text_t* out_next, char** out_text);
+                                     sx_vesk_pending_text_t* out_next, char** out_text, int* out_forget);
 
 #ifdef __cplusplus
 }

@@ -277,25 +277,79 @@ bool drop_context(const std::string& written, size_t context, sx_text_token_list
   return true;
 }
 
+// Drops the tokens of an analysis of `written` that lie from byte `text_end`
+// on, and the spaces before the first of them (the analysis puts a " "
+// between units, none after the last). `*joins` tells that a token reaches
+// across `text_end`; false when a token cannot be found.
+bool drop_after(const std::string& written, size_t text_end, sx_text_token_list_t* list, bool* joins) {
+  *joins = false;
+  WrittenPlacer placer(written, 0);
+  for (sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
+    if (strcmp(t->text, " ") == 0) continue;
+    size_t start = 0, end = 0;
+    bool exact = false;
+    if (!placer.place(t, &start, &end, &exact)) return false;
+    if (start < text_end && end <= text_end) continue;
+    if (start < text_end) {
+      *joins = true;
+      return true;
+    }
+    while (t->prev != nullptr && strcmp(t->prev->text, " ") == 0) t = t->prev;
+    while (list->tail != t) {
+      sx_text_token_t* last = list->tail;
+      sx_text_token_list_unlink(list, last);
+      sx_text_token_free(last);
+    }
+    sx_text_token_list_unlink(list, t);
+    sx_text_token_free(t);
+    return true;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
 
 sx_status_t sx_vesk_stream_analyze_japanese(const sx_text_tokenizer_t* tokenizer, const char* context,
-                                            const char* text, sx_text_token_list_t** out_list) {
+                                            const char* text, const char* after, sx_text_token_list_t** out_list) {
   *out_list = nullptr;
   const size_t context_bytes = context != nullptr ? strlen(context) : 0;
+  const size_t after_bytes = after != nullptr ? strlen(after) : 0;
   std::string joined;
   try {
-    joined.reserve(context_bytes + strlen(text));
+    joined.reserve(context_bytes + strlen(text) + after_bytes);
     if (context != nullptr) joined += context;
     joined += text;
+    if (after != nullptr) joined += after;
   } catch (const std::bad_alloc&) {
     SX_PUSH(SX_ERR_NO_MEMORY);
     return SX_STATUS_OUT_OF_MEMORY;
   }
   sx_text_token_list_t* list = nullptr;
   sx_status_t status = analyze(tokenizer, joined.c_str(), &list);
+  if (status == kOk && list != nullptr && after_bytes > 0) {
+    // The text after is read only as what follows: its tokens go, and
+    // should the analysis join it with the text, the text is analysed
+    // without it.
+    bool joins = false;
+    bool placed = false;
+    try {
+      placed = drop_after(joined, joined.size() - after_bytes, list, &joins);
+    } catch (const std::bad_alloc&) {
+      sx_text_token_list_free(list);
+      SX_PUSH(SX_ERR_NO_MEMORY);
+      return SX_STATUS_OUT_OF_MEMORY;
+    }
+    if (!placed || joins) {
+      sx_text_token_list_free(list);
+      return sx_vesk_stream_analyze_japanese(tokenizer, context, text, nullptr, out_list);
+    }
+    if (list->count == 0) {
+      sx_text_token_list_free(list);
+      return kOk;
+    }
+  }
   if (status != kOk || list == nullptr || context_bytes == 0) {
     *out_list = list;
     return status;
@@ -352,7 +406,8 @@ sx_status_t sx_vesk_stream_tokenize(sx_text_stream_tokenizer_t* holder, const ch
   const size_t held_before = holder->held_written != nullptr ? strlen(holder->held_written) : 0;
   sx_status_t status = hold_text(holder, text);
   if (status == kOk) {
-    status = sx_vesk_stream_analyze_japanese(holder->tokenizer, holder->held_context, holder->held_written, out_list);
+    status = sx_vesk_stream_analyze_japanese(holder->tokenizer, holder->held_context, holder->held_written, nullptr,
+                                             out_list);
     if (status != kOk) {
       holder->held_written[held_before] = '\0';
       SX_PUSH_TAG("e7dfb25");

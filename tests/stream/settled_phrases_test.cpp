@@ -177,6 +177,60 @@ const Row kRows[] = {
     {"de", "(1998 |1999 |2000) |und |so.", {0, 2, 3, 6, 6, 8}},
     {"de", "Jahre:\n- |1998 |1999 |2000 |und |so.", {3, 3, 4, 5, 7, 7, 9}},
     {"en", "Call |555 |1234 |5678 |today.", {1, 1, 1, 1, 1, 14}},
+    // Latin letters arriving in pieces after kana or an ideograph are one
+    // word the analyser joins to nothing before them: the word before them
+    // goes on at once.
+    {"ja", "会議は|L|I|N|E|です。次は大切です。", {0, 2, 2, 2, 2, 13, 13}},
+    {"ja", "手続き：配送\n|- |Goo|gle|：設定", {2, 2, 4, 4, 4, 12}},
+    {"ja", "はい、|詳しくは|s|u|p|p|o|r|t|@example.com|へ。", {3, 3, 5, 6, 6, 6, 6, 6, 6, 6, 25, 25}},
+    // An amount or a telephone number at a line end goes on once the next
+    // line's first word is in view: a dash opening a line is a list mark,
+    // no range.
+    {"ko", "- 가격: 12,000원|\n|- 호|텔|\n|- 식|당|\n|감사합니다.", {1, 1, 1, 1, 6, 6, 6, 8, 8, 10}},
+    {"ko", "- 서류: 010-8771-3458|\n|- 비밀번호|.|\n|(010-|1234-5678)", {1, 1, 1, 1, 18, 18, 18, 33}},
+    {"en", "Cost: |10 €\n|- |20 € |more.", {}},
+    {"ja", "お問い合わせください。|(03)1739-7026|\n|- |次|は|大切です。", {6, 6, 6, 6, 6, 13, 18, 18}},
+    {"ja", "料金：¥12,000|\n|- |ホ|テル|です。", {}},
+    // A scale with a number after the cut holds nothing before the number.
+    {"ko", "항목 5\n가격은 좋아요.\n호텔은 좋아요 20 k m", {9, 12}},
+    // A Roman numeral goes on with the token after it, which may name it
+    // (the century word); a full stop after it reads as a pause or not by
+    // what follows, so German waits for one word more.
+    {"en", "World |War |II |ended |in |1945.", {1, 2, 2, 4, 5, 5, 9}},
+    {"es", "Felipe |II |reinó |mucho |tiempo.", {1, 1, 3, 4, 4, 6}},
+    {"fr", "Louis |XIV |a |régné |longtemps.", {1, 1, 3, 4, 4, 6}},
+    {"pt", "No |século |XIX |tudo |mudou.", {1, 2, 2, 4, 4, 6}},
+    {"it", "Nel |secolo |XIX |tutto |cambiò.", {1, 2, 2, 4, 4, 6}},
+    {"de", "Ludwig |XIV. |war |König |dort.", {1, 1, 1, 5, 5, 7}},
+    // A scale that a comma, a line feed or (written as a word) a full stop
+    // ends takes no sign after it: the amount goes on at once. A dotted
+    // abbreviation still waits for the sign.
+    {"de", "Es |sind |5 |Millionen, |dann |mehr.", {1, 2, 2, 5, 6, 6, 8}},
+    {"de", "Es |sind |5 |Millionen.| Dann |mehr.", {1, 2, 2, 2, 6, 6, 8}},
+    {"de", "Es |sind |5 |Mio\n|Dann |mehr.", {1, 2, 2, 5, 6, 6, 8}},
+    {"de", "Es |sind |5 |Mio. |€ |heute.", {1, 2, 2, 3, 4, 4, 7}},
+    // A code that is also a word waits before a number for the token after
+    // the number, which may be a scale ("PHP 8 bn" is money): it is handed
+    // on once, whatever one-letter piece comes next.
+    {"en", "PHP 8 |b|rings types.", {0, 0, 1, 5}},
+    {"en", "PHP 8 |b|n now.", {0, 0, 0, 6}},
+    {"en", "We use TRY 3 |b|locks.", {2, 2, 2, 6}},
+    // A number after a straight or curly single quote is a number of its
+    // run, as after any opening mark: a telephone number reads its digits.
+    {"en", "Call |‘283 |262 |6565’ |now.", {1, 1, 1, 1, 1, 15}},
+    {"en", "Call |'01 |23 |45 |67 |8901' |today |ok.", {1, 1, 1, 1, 1, 4, 16, 16, 18}},
+    {"en", "Rooms |'101 |102 |103' |then.", {}},
+    // A scale abbreviation with its sign before a closing mark reads as
+    // bare, in every cut.
+    {"de", "Es kostet (5 Mio €) heute.", {}},
+    {"de", "Es kostet „5 Mio €“ heute.", {}},
+    {"de", "Es |kostet |(5 |Mio |€) |heute.", {1, 2, 2, 2, 4, 4, 9}},
+    {"en", "It costs (5 bn USD) now.", {}},
+    {"es", "Cuesta (5 M €) hoy.", {}},
+    {"fr", "Il coûte « 18 Md € » ici.", {}},
+    {"en", "A ‘57 bn EUR’ b.", {}},
+    {"fr", "‘6 Md €?", {}},
+    {"it", "'43 mld €'", {}},
 };
 
 class SettledPhrases : public ::testing::Test {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modelwriter/model.h"
@@ -192,7 +193,6 @@ TEST_F(StreamPieces, MalformedUtf8InsideAPieceIsRefused) {
       {"lead byte of no character", "Grüß ", "a\xf8\x88\x80\x80\x80 ", "dich. "},
       {"truncated sequence before ASCII", "Grüß ", "\xe3\x81" "A ", "dich. "},
       {"surrogate begun at the end", "Grüß ", "a\xed\xa0", "dich. "},
-      {"held bytes completed wrongly", "Gr\xc3", "X", "\xbc\xc3\x9f dich. "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,6 +226,44 @@ TEST_F(StreamPieces, MalformedUtf8InsideAPieceIsRefused) {
     one_shot(std::string(c.before) + c.bad + c.after, &ok);
     EXPECT_FALSE(ok) << "one-shot synthesis accepts the text";
     take_error_messages();
+  }
+}
+
+// A refused piece takes with it what it shows can never be read, whatever
+// follows: the bytes of a character held from the last piece that it does
+// not complete, and a custom pronunciation opened by an earlier piece that
+// it makes invalid. The text accepted before is spoken, the calls after it
+// and the flush succeed, and the reply reads as one-shot synthesis reads
+// the text that was taken.
+TEST_F(StreamPieces, ARefusedPieceDropsWhatItShowsCanNeverBeRead) {
+  const struct {
+    const char* language;
+    std::vector<std::string> pieces;  // the third is refused
+    int refused;                      // calls refused in all
+    const char* taken;                // the text taken from all the pieces
+    const char* taken_first;          // ... from the first three
+  } cases[] = {
+      {"ja", {"はい、", "{東京|t o o", " zz qq}", "詳しくはこちらです。"}, 1, "はい、詳しくはこちらです。", "はい、"},
+      {"ja", {"はい、", "{東京|t o o", "{", "詳しくはこちらです。"}, 1, "はい、詳しくはこちらです。", "はい、"},
+      {"en", {"We say ", "{tom|", "\xff", " hello there."}, 1, "We say  hello there.", "We say "},
+      {"en", {"It is late. ", "ab\xCD", "We go home now. ", "See you."}, 1, "It is late. abSee you.", "It is late. ab"},
+      // The last piece brings the continuation bytes of the character
+      // dropped: it is refused as well.
+      {"de", {"Viel ", "Gr\xc3", "X", "\xbc\xc3\x9f dich. "}, 2, "Viel Gr", "Viel Gr"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pieces[1]);
+    open_engine(c.language);
+    const std::vector<std::string> first(c.pieces.begin(), c.pieces.begin() + 3);
+    for (const auto& run : {std::make_pair(c.pieces, c.taken), std::make_pair(first, c.taken_first)}) {
+      sx_test::Reading expected;
+      ASSERT_TRUE(sx_test::one_shot_reading(engine_, params_, run.second, &expected)) << run.second;
+      int failed = 0;
+      const sx_test::Reading heard = sx_test::streamed_reading(engine_, params_, run.first, &failed);
+      take_error_messages();
+      EXPECT_EQ(failed, run.first.size() == 3 ? 1 : c.refused) << run.second;
+      EXPECT_EQ(heard.words, expected.words) << run.second << ": " << sx_test::joined(heard.words, " ");
+    }
   }
 }
 

@@ -25,8 +25,10 @@ std::vector<std::string> feed(sx_vesk_pending_text_t* pending, const std::vector
     sx_error_stack_begin_call();
     char* out = nullptr;
     sx_vesk_pending_text_t next = {};
-    const sx_status_t status =
-        sx_vesk_stream_scan_text(pending, SX_TEXT_LANGUAGE_EN, kSymbols, kSymbolCount, piece.c_str(), &next, &out);
+    int forget = 0;
+    const sx_status_t status = sx_vesk_stream_scan_text(pending, SX_TEXT_LANGUAGE_EN, kSymbols, kSymbolCount,
+                                                        piece.c_str(), &next, &out, &forget);
+    sx_vesk_pending_text_forget(pending, forget);
     if (status != SX_STATUS_SUCCESS) {
       EXPECT_EQ(out, nullptr);
       EXPECT_EQ(next.fragment, nullptr);
@@ -73,8 +75,14 @@ TEST(StreamText, CustomPronunciationsAcrossCalls) {
       // The fragment carried over may hold 256 bytes, "{" included.
       {{open_group, "|T}"}, {"", open_group + "|T}"}},
       {{open_group, "a"}, {"", error(544, "Custom pronunciation formatting is invalid.")}},
-      // A failure leaves the open group as it was.
-      {{"{to", "}", "m|T}"}, {"", error(544, "Custom pronunciation formatting is invalid."), "{tom|T}"}},
+      // A failure that the open group has no part in leaves it as it was;
+      // one that makes the group invalid drops it, and the text after it is
+      // read as plain text.
+      {{"{to", "m|T} }", "m|T}"}, {"", error(544, "Custom pronunciation formatting is invalid."), "{tom|T}"}},
+      {{"{to", "}", " then"}, {"", error(544, "Custom pronunciation formatting is invalid."), " then"}},
+      {{"{tom|T A", "X}", "M} ok"}, {"", error(543, "Phoneme `AX` in custom pronunciation is invalid."),
+                                     error(544, "Custom pronunciation formatting is invalid.")}},
+      {{"{tom|T A", "A \xc3", "X", "ok"}, {"", "", error(101, "Argument `text` is invalid."), "ok"}},
       // A character cut short is held for the next call, in or out of braces;
       // a byte that cannot begin one is refused.
       {{"gr\xc3", "\xbc\xc3\x9f \xe3\x81", "\x82"}, {"gr", "üß ", "\xe3\x81\x82"}},
@@ -82,6 +90,10 @@ TEST(StreamText, CustomPronunciationsAcrossCalls) {
       {{"{tom|T", "}\xe2", "\x82\xac"}, {"", "{tom|T}", "\xe2\x82\xac"}},
       {{"\xf0", "\x9f", "\x98", "\x80!"}, {"", "", "", "\xf0\x9f\x98\x80!"}},
       {{"ok \x9f"}, {error(101, "Argument `text` is invalid.")}},
+      // Held bytes that the next piece does not complete go with its
+      // failure; a failure after them keeps them for a retry.
+      {{"gr\xc3", "X", "a"}, {"gr", error(101, "Argument `text` is invalid."), "a"}},
+      {{"gr\xc3", "\xbc }", "\xbc!"}, {"gr", error(544, "Custom pronunciation formatting is invalid."), "\xc3\xbc!"}},
   };
   for (const auto& c : cases) {
     sx_vesk_pending_text_t pending = {};

@@ -64,7 +64,7 @@ bool whole_sign(const sx_text_token_t* token, const char* const* signs, int32_t 
 
 size_t trailing_marks(const char* text) {
   static const char* const kMarks[] = {")", "]", "\"", ".", ",", ";", ":", "!", "?",
-                                       "\xE2\x80\x9D", "\xC2\xBB"};
+                                       "\xE2\x80\x9D", "\xE2\x80\x9C", "\xC2\xBB"};
   size_t end = strlen(text);
   for (bool found = true; found;) {
     found = false;
@@ -675,10 +675,14 @@ sx_status_t read_scale_after_number(const sx_norm_classifier_t* classifier, sx_t
      * sign is the scale (12,3 M $). */
     return SX_STATUS_SUCCESS;
   } else {
-    /* Only before a sign or code: without one, 25 mi may be miles; a
-     * scale that says its currency takes no other (2万円\nUSD 10). */
+    /* Only before a sign or code, closing marks glued after it or not
+     * ("(5 Mio €)"): without one, 25 mi may be miles; a scale that says
+     * its currency takes no other (2万円\nUSD 10). */
     const sx_text_token_t* sign = after(settings, token);
-    if (sign == NULL || sign == token->next || sx_norm_table_find(signs, count, sign->text) < 0 ||
+    char bare[16] = {0};
+    const size_t n = sign != NULL ? strlen(sign->text) - trailing_marks(sign->text) : 0;
+    if (n > 0 && n < sizeof bare) memcpy(bare, sign->text, n);
+    if (sign == NULL || sign == token->next || sx_norm_table_find(signs, count, bare) < 0 ||
         says_own_currency(&settings->money, scale)) {
       return SX_STATUS_SUCCESS;
     }
