@@ -320,6 +320,23 @@ bool multiplier_text(const char* text) {
   return true;
 }
 
+/* Whether two multipliers parted by a dash set apart by spaces are a range
+ * (10x – 20x faster): a word follows the second, where a difference of
+ * terms (4x - 2x.) ends. The first may already read as the multiplier's
+ * word. */
+bool multiplier_range(const sx_norm_language_t* settings, const sx_text_token_t* first,
+                      const sx_text_token_t* second) {
+  if (first == NULL || second == NULL || !multiplier_text(second->text)) return false;
+  if (!multiplier_text(first->text) &&
+      !(settings->multiplier_word != NULL && strcmp(first->text, settings->multiplier_word) == 0)) {
+    return false;
+  }
+  const sx_text_token_t* tail = word_after(second);
+  if (tail == NULL) return false;
+  const unsigned char c = (unsigned char)tail->text[0];
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
+
 /* Whether the token is digits and then one "x" or "X", the last piece of
  * its written word (a space, a mark or the end after it), with no word
  * character right before it (x10, 개1x are no multipliers), and no sign of
@@ -332,7 +349,8 @@ bool multiplier_shape(const sx_norm_language_t* settings, const sx_text_token_t*
   const sx_text_token_t* before = word_before(token);
   const sx_text_token_t* after = word_after(token);
   if ((before != NULL && formula_sign(before)) || (after != NULL && formula_sign(after))) return false;
-  if (spaced_dash(before, token) || spaced_dash(token, after)) return false;
+  if (spaced_dash(before, token) && !multiplier_range(settings, before, token)) return false;
+  if (spaced_dash(token, after) && !multiplier_range(settings, token, after)) return false;
   const sx_text_token_t* prev = token->prev;
   if (prev == NULL || (prev->space_follows && token->pieces_before == 0) || prev->text[0] == '\0') return true;
   size_t last = strlen(prev->text) - 1;
