@@ -606,6 +606,37 @@ bool inside_open_number_run(const sx_text_token_t* end) {
   return !settled || may_become_telephone(first, digits);
 }
 
+// Whether a cut after `end` comes before the words after a number of the
+// phrase that the language reads it with have all come: a number that may
+// be a year (the profile's reads_on, asked about its digits without the
+// marks glued to them), up to four whole tokens after it, fewer where a
+// mark ends its clause. Until then the phrase read apart and with the
+// words in view may agree and still differ from the text to come ("wurde
+// 1749 in" + " Frankfurt geboren", "Von 1250 bis" + " 1500 Euro").
+bool year_words_pending(const sx_text_language_profile_t* profile, const sx_text_token_t* first,
+                        const sx_text_token_t* end, const sx_text_token_t* whole_end) {
+  if (profile == nullptr || profile->reads_on == nullptr) return false;
+  for (const sx_text_token_t* t = first; t != nullptr && t != end->next; t = t->next) {
+    const size_t lead = opening_marks_before_word(t->text);
+    if (digits_in_marks(t->text) != 4 || t->text[lead + 4] != '\0') continue;
+    sx_text_token_t digits = *t;
+    char text[5];
+    memcpy(text, t->text + lead, 5);
+    digits.text = text;
+    if (!profile->reads_on(&digits)) continue;
+    int words = 0;
+    const sx_text_token_t* w = t->next;
+    for (; w != whole_end && w != nullptr && words < 4; w = w->next) {
+      if (is_space(w)) continue;
+      ++words;
+      const size_t n = strlen(w->text);
+      if (strchr(w->text, '\n') != nullptr || (n > 0 && strchr(",.;:!?)]", w->text[n - 1]) != nullptr)) break;
+    }
+    if (words < 4 && (w == whole_end || w == nullptr)) return true;
+  }
+  return false;
+}
+
 // Whether the text may be cut after `end` (the phrase runs from `first`).
 // `before`, when given, is the first token of a phrase that stands before
 // `first` and is read as its left context.
@@ -660,6 +691,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     whole_end = space->next;
     for (const sx_text_token_t* t = whole_end; t != nullptr; t = t->next)
       if (t == end) return kOk;
+    if (year_words_pending(profile, first, end, whole_end)) return kOk;
   }
   if (last == nullptr) {
     *keeps = true;

@@ -195,7 +195,7 @@ TEST(SpanishNormalizer, FailedAllocationsAreReported) {
   SpanishHarness harness;
   sx_test_norm::expect_failed_allocations_reported(
       harness, {"21 casas", "12 Enero 2020", "1 H", "12,50€", "-5,01€", "1.234.567", "Pérez et al.",
-                "14:30", "12/05/2020", "21RA", "1/21", "5 pm", "T.S"});
+                "14:30", "12/05/2020", "21RA", "1/21", "5 pm", "T.S", "el 5.º piso, 1° lugar"});
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ TEST(KoreanNormalizer, FailedAllocationsAreReported) {
   KoreanHarness harness;
   sx_test_norm::expect_failed_allocations_reported(
       harness, {"3개 1,234,567", "10:30a.m. 7pm", "$12.50 -$5.05 5 ₩", "5km/h 25°C 3000RPM", "3/4 1/2.5",
-                "abc.com www", "010-1234-5678 (031)", "2024. 01. 05", "-12 3~5 3.14 %"});
+                "abc.com www", "010-1234-5678 (031)", "2024. 01. 05", "-12 3~5 3.14 %", "2-0으로 84m²입니다"});
 }
 
 }  // namespace

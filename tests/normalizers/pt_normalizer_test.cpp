@@ -344,7 +344,7 @@ TEST(PortugueseNormalizer, FailedAllocationsAreReported) {
   PortugueseHarness harness;
   sx_test_norm::expect_failed_allocations_reported(
       harness, {"2 casas", "1.000.000", "10h30", "1,05€", "$1,50", "Sr. Silva", "1.o", "3/4", "10km",
-                "12-maio-2020", "021.555.1234", "www.exemplo.com", "10:00 horas"});
+                "12-maio-2020", "021.555.1234", "www.exemplo.com", "10:00 horas", "no 5.º andar, 1° lugar"});
 }
 
 }  // namespace

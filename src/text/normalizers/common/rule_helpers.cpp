@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "text/char_trie.h"
+#include "text/lexicon.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/tables.h"
 #include "text/strings.h"
@@ -610,6 +611,18 @@ int64_t positive_value(const sx_text_token_t* token) {
 
 bool is_four_digit_year(const char* text) { return strlen(text) == 4 && digits(text); }
 
+bool day_before(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const sx_text_token_t* p = before(settings, token);
+  const sx_text_token_t* pp = p != NULL ? before(settings, p) : NULL;
+  const sx_text_token_t* const nearest[] = {p, pp};
+  for (const sx_text_token_t* t : nearest) {
+    if (t != NULL && (t->type == settings->types.date_day || (positive_value(t) > 0 && positive_value(t) <= 31))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool is_date_separator(const sx_text_token_t* token) {
   return text_is(token, "-") || text_is(token, "/") || text_is(token, ".");
 }
@@ -620,6 +633,80 @@ bool upper_word(const sx_text_token_t* token, char* upper, size_t size) {
   if (n == 0 || n > size) return false;
   memset(upper, 0, size + 1);
   return sx_text_upper_copy(token->text, upper) == SX_STATUS_SUCCESS;
+}
+
+int32_t ordinal_noun_gender(const sx_norm_classifier_t* classifier, const ordinal_nouns_t* nouns,
+                            const sx_text_token_t* noun) {
+  char word[24];
+  if (!upper_word(noun, word, sizeof(word) - 1)) return SX_TEXT_GENDER_NONE;
+  word[strlen(word) - trailing_marks(word)] = '\0';
+  if (sx_norm_table_find(nouns->masculine.entries, nouns->masculine.count, word) >= 0) {
+    return SX_TEXT_GENDER_MASCULINE;
+  }
+  if (sx_norm_table_find(nouns->feminine.entries, nouns->feminine.count, word) >= 0) {
+    return SX_TEXT_GENDER_FEMININE;
+  }
+  const int32_t list = sx_text_word_lists_find(classifier->context->word_lists, word);
+  if (list == 0) return SX_TEXT_GENDER_FEMININE;
+  if (list == 1) return SX_TEXT_GENDER_MASCULINE;
+  return SX_TEXT_GENDER_NONE;
+}
+
+/* The length of the digits that `text` starts with. */
+static size_t leading_digits(const char* text) {
+  size_t n = 0;
+  while (text[n] >= '0' && text[n] <= '9') ++n;
+  return n;
+}
+
+sx_status_t join_ordinal_sign(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                              sx_text_token_list_t* list, const ordinal_nouns_t* nouns, bool* joined) {
+  *joined = false;
+  const sx_norm_language_t* settings = classifier->settings;
+  const sx_text_token_t* next = token->next;
+  if (!token->space_follows && next != NULL && next->type != SX_TEXT_TOKEN_TYPE_PUNCTUATION &&
+      !is_separator(settings, next)) {
+    return SX_STATUS_SUCCESS;
+  }
+  static const char kDegree[] = "°";
+  const size_t n = strlen(token->text);
+  const size_t digits = leading_digits(token->text);
+  sx_text_token_t* first = token;
+  int32_t gender = SX_TEXT_GENDER_NONE;
+  if (digits > 0 && digits + strlen(kDegree) == n && strcmp(token->text + digits, kDegree) == 0) {
+    gender = ordinal_noun_gender(classifier, nouns, after(settings, token));
+    if (gender == SX_TEXT_GENDER_NONE) return SX_STATUS_SUCCESS;
+  } else if (text_is(token, "º") || text_is(token, "ª")) {
+    const sx_text_token_t* dot = token->prev;
+    if (!text_is(dot, ".") || dot->space_follows || dot->prev == NULL || dot->prev->space_follows) {
+      return SX_STATUS_SUCCESS;
+    }
+    first = dot->prev;
+    if (first->text[0] == '\0' || leading_digits(first->text) != strlen(first->text)) return SX_STATUS_SUCCESS;
+    gender = text_is(token, "ª") ? SX_TEXT_GENDER_FEMININE : SX_TEXT_GENDER_MASCULINE;
+  } else {
+    return SX_STATUS_SUCCESS;
+  }
+  /* Digits glued to a word before them are a code (A5.º). */
+  if (first->prev != NULL && !is_separator(settings, first->prev) && !opens_aside(first->prev)) {
+    return SX_STATUS_SUCCESS;
+  }
+  char text[40];
+  const size_t count = leading_digits(first->text);
+  if (count + 3 > sizeof(text)) return SX_STATUS_SUCCESS;
+  memcpy(text, first->text, count);
+  strcpy(text + count, gender == SX_TEXT_GENDER_FEMININE ? "ª" : "º");
+  sx_status_t status = SX_STATUS_SUCCESS;
+  if (first == token) {
+    status = set_text(token, text, strlen(text));
+  } else {
+    sx_text_token_t* merged = NULL;
+    status = sx_text_token_list_join(list, text, first, token, &merged);
+  }
+  if (status != SX_STATUS_SUCCESS) return status;
+  token->gender = gender;
+  *joined = true;
+  return SX_STATUS_SUCCESS;
 }
 
 namespace {
@@ -643,6 +730,11 @@ bool letter_first(const char* text) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC3;
 }
 
+/* A range's dash: a hyphen or an en dash. */
+bool is_dash(const sx_text_token_t* token) {
+  return text_is(token, "-") || text_is(token, "\xE2\x80\x93");
+}
+
 /* The number opens its sentence: nothing before it but opening marks and
  * spaces back to the text's start, a line end or a sentence's end mark. */
 bool opens_sentence(const sx_norm_language_t* settings, const sx_text_token_t* token) {
@@ -655,9 +747,10 @@ bool opens_sentence(const sx_norm_language_t* settings, const sx_text_token_t* t
 }
 
 /* What follows the number lets it be a year: the text's end, a mark, a dash
- * before another number, or a word that is no counted noun. */
+ * before another number, or a word that is no counted noun (any word when
+ * the words before the number name a year). */
 bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* token,
-                  const year_words_t* words, bool always) {
+                  const year_words_t* words, bool named) {
   const sx_text_token_t* next = token->next;
   if (next == NULL) return true;
   const char* text = next->text;
@@ -665,7 +758,7 @@ bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* tok
     /* Glued: a mark that no digits follow (1998, 1998.), or a range's dash. */
     const sx_text_token_t* then = next->next;
     bool digits_follow = !next->space_follows && then != NULL && then->text[0] >= '0' && then->text[0] <= '9';
-    if (text_is(next, "-")) return true;
+    if (is_dash(next)) return true;
     if (strchr(",.;:!?)]\"'", text[0]) != NULL && text[1] == '\0') return !digits_follow;
     return strcmp(text, "\xE2\x80\x9D") == 0 || strcmp(text, "\xC2\xBB") == 0;
   }
@@ -674,41 +767,262 @@ bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* tok
   if (word == NULL) return true;
   text = word->text;
   if (!letter_first(text)) return strchr("-(\"", text[0]) != NULL || opens_aside(word);
-  if (always || in_words(words->follows, word)) return true;
+  if (named || in_words(words->follows, word)) return true;
   return capital_first(text) != words->nouns_capitalised;
 }
 
-}  // namespace
-
-bool year_in_prose(const sx_norm_language_t* settings, const sx_text_token_t* token,
-                   const year_words_t* words) {
+/* A mark that ends a clause: a line end, a sentence or clause mark, a
+ * bracket or an opening quote. */
+bool ends_clause(const sx_text_token_t* token) {
   const char* text = token->text;
-  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !is_four_digit_year(text)) return false;
+  if (strchr(text, '\n') != NULL || opens_aside(token)) return true;
+  return text[0] != '\0' && text[1] == '\0' && strchr(",.;:!?()[]", text[0]) != NULL;
+}
+
+/* Whether the words from `word` on (separators passed over; at most three,
+ * none past a mark) begin with a row of `phrases`. */
+bool phrase_at(const sx_norm_language_t* settings, const sx_text_string_table_t& phrases,
+               const sx_text_token_t* word) {
+  if (phrases.entries == NULL) return false;
+  char joined[80];
+  size_t at = 0;
+  for (int32_t i = 0; i < 3 && word != NULL && letter_first(word->text); ++i) {
+    char upper[24];
+    if (!upper_word(word, upper, sizeof(upper) - 1)) return false;
+    const size_t n = strlen(upper);
+    if (i > 0) joined[at++] = ' ';
+    memcpy(joined + at, upper, n + 1);
+    at += n;
+    if (sx_norm_table_find(phrases.entries, phrases.count, joined) >= 0) return true;
+    word = after(settings, word);
+  }
+  return false;
+}
+
+/* A word of `words` among the four words before `word` (`forward`: after
+ * it) in its clause. */
+bool word_within(const sx_norm_language_t* settings, const sx_text_string_table_t& words,
+                 const sx_text_token_t* word, bool forward) {
+  for (int32_t i = 0; i < 4; ++i) {
+    word = forward ? after(settings, word) : before(settings, word);
+    if (word == NULL || ends_clause(word)) return false;
+    if (in_words(words, word)) return true;
+  }
+  return false;
+}
+
+/* The word before the number, upper-cased into `upper` (with a full stop
+ * glued after it: "C."), and the token it starts at; NULL when the token
+ * before is no word. */
+const sx_text_token_t* word_before(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                                   char* upper, size_t size) {
+  const sx_text_token_t* p = before(settings, token);
+  if (p == NULL) return NULL;
+  if (text_is(p, ".") && p->prev != NULL && !is_separator(settings, p->prev) && !p->prev->space_follows &&
+      letter_first(p->prev->text)) {
+    if (!upper_word(p->prev, upper, size - 1)) return NULL;
+    const size_t n = strlen(upper);
+    upper[n] = '.';
+    upper[n + 1] = '\0';
+    return p->prev;
+  }
+  if (!letter_first(p->text) || !upper_word(p, upper, size)) return NULL;
+  return p;
+}
+
+bool in_table(const sx_text_string_table_t& words, const char* upper) {
+  return words.entries != NULL && sx_norm_table_find(words.entries, words.count, upper) >= 0;
+}
+
+/* Four digits from 1100 to 2099 written without group marks, with nothing
+ * glued before them but an opening mark or a range's dash. */
+bool year_shape(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const char* text = token->text;
+  if (!is_four_digit_year(text)) return false;
   const int64_t value = small_value(text);
   if (value < 1100 || value > 2099) return false;
   /* Merged from groups (1.200, 1,500): a quantity. */
   if (token->source_text != NULL && strstr(token->source_text, text) == NULL) return false;
   /* Glued to what is before it: no year (a code, $1998, a grouped number). */
-  if (token->prev != NULL && !is_separator(settings, token->prev) && !opens_aside(token->prev)) {
-    if (!text_is(token->prev, "-")) return false;
+  const sx_text_token_t* prev = token->prev;
+  return prev == NULL || is_separator(settings, prev) || opens_aside(prev) || is_dash(prev);
+}
+
+/* What follows the number makes it a count: a unit, a currency sign or
+ * code, or a phrase of `counted_after` (a month, per ...). A word that a
+ * year takes after it with its full stop (v. Chr.) is no unit. */
+sx_status_t counted_after(const sx_norm_classifier_t* classifier, const year_words_t* words,
+                          const sx_text_token_t* token, bool* counted) {
+  const sx_norm_language_t* settings = classifier->settings;
+  *counted = false;
+  if (token->next == NULL || !is_separator(settings, token->next)) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* word = after(settings, token);
+  if (word == NULL) return SX_STATUS_SUCCESS;
+  if (sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, word->text) >= 0) {
+    /* A sign or code before a number is that number's (2020 PHP 8). */
+    *counted = !digit_first(after(settings, word));
+    return SX_STATUS_SUCCESS;
   }
+  char upper[26];
+  if (!upper_word(word, upper, sizeof(upper) - 3)) return SX_STATUS_SUCCESS;
+  if (phrase_at(settings, words->counted_after, word) ||
+      (in_table(words->scores, upper) && digit_first(after(settings, word)))) {
+    *counted = true;
+    return SX_STATUS_SUCCESS;
+  }
+  int32_t row = -1;
+  sx_status_t status = unit_row(classifier, upper, &row);
+  if (status != SX_STATUS_SUCCESS || row < 0) return status;
+  if (text_is(word->next, ".")) {
+    const size_t n = strlen(upper);
+    upper[n] = '.';
+    upper[n + 1] = '\0';
+    if (in_table(words->follows, upper)) return SX_STATUS_SUCCESS;
+  }
+  *counted = true;
+  return SX_STATUS_SUCCESS;
+}
+
+/* The number may be a year by its shape and what follows it. */
+sx_status_t may_be_year(const sx_norm_classifier_t* classifier, const year_words_t* words,
+                        const sx_text_token_t* token, bool* year) {
+  *year = false;
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL && token->type != SX_TEXT_TOKEN_TYPE_NONE) {
+    return SX_STATUS_SUCCESS;
+  }
+  if (!year_shape(classifier->settings, token)) return SX_STATUS_SUCCESS;
+  bool counted = false;
+  sx_status_t status = counted_after(classifier, words, token, &counted);
+  if (status == SX_STATUS_SUCCESS) *year = !counted && year_may_end(classifier->settings, token, words, false);
+  return status;
+}
+
+/* An event noun among the two words after the number (the 1969 moon
+ * landing, the 1918 flu pandemic, the 1969 election was ...); the first
+ * word is no event where a counted noun follows it (the 1500 election
+ * workers). */
+bool event_follows(const sx_norm_language_t* settings, const year_words_t* words, const sx_text_token_t* token) {
+  const sx_text_token_t* word = after(settings, token);
+  if (word == NULL || !letter_first(word->text)) return false;
+  const sx_text_token_t* second = after(settings, word);
+  if (second != NULL && in_words(words->events, second)) return true;
+  return in_words(words->events, word) && year_may_end(settings, word, words, false);
+}
+
+}  // namespace
+
+sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                          const year_words_t* words, bool* year) {
+  const sx_norm_language_t* settings = classifier->settings;
+  *year = false;
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !year_shape(settings, token)) return SX_STATUS_SUCCESS;
+  bool counted = false;
+  sx_status_t status = counted_after(classifier, words, token, &counted);
+  if (status != SX_STATUS_SUCCESS || counted) return status;
+
   const sx_text_token_t* p = before(settings, token);
-  bool always = in_words(words->always, p);
-  bool year = always || in_words(words->before, p);
-  if (!year && p != NULL && (text_is(p, "-") || text_is(p, "\xE2\x80\x93") ||
-                             in_words(words->follows, p))) {
-    /* The second year of a span: 1990-1995, from 1990 to 1995. */
-    const sx_text_token_t* first = before(settings, p);
-    year = first != NULL && first->type == settings->types.date_year;
+  /* The second end of a range reads as the first: 1990-1995, from 1990 to
+   * 1995, zwischen 1950 und 1960; after another year, TO, AND and the like
+   * (1990 and 2010). */
+  const sx_text_token_t* first = p != NULL ? before(settings, p) : NULL;
+  if (digit_first(first)) {
+    const bool first_year = first->type == settings->types.date_year;
+    if (is_dash(p) || in_words(words->spans, p) ||
+        (in_words(words->pair_joins, p) && in_words(words->pairs, before(settings, first)))) {
+      *year = first_year && year_may_end(settings, token, words, false);
+      return SX_STATUS_SUCCESS;
+    }
+    if (first_year && in_words(words->follows, p)) {
+      *year = year_may_end(settings, token, words, false);
+      return SX_STATUS_SUCCESS;
+    }
   }
-  if (!year && p != NULL && opens_aside(p)) year = in_words(words->before, before(settings, p));
-  if (!year) {
-    /* Opening a sentence before a comma: 1998, the year ... */
-    const sx_text_token_t* next = token->next;
-    return next != NULL && text_is(next, ",") && opens_sentence(settings, token) &&
-           (next->space_follows || next->next == NULL);
+
+  char upper[26] = {0};
+  const sx_text_token_t* word = word_before(settings, token, upper, sizeof(upper) - 2);
+  const bool loose = word != NULL && in_table(words->loose, upper) &&
+                     word_within(settings, words->amounts, word, false);
+  /* The first end of a range: both ends must be years. */
+  const sx_text_token_t* q = after(settings, token);
+  bool pair = word != NULL && in_table(words->pairs, upper) && in_words(words->pair_joins, q);
+  bool period = false;
+  const sx_text_token_t* other = q != NULL ? after(settings, q) : NULL;
+  /* A season's short second end (1998-99) leaves the first to the words. */
+  const bool short_end = is_dash(q) && other != NULL && digits(other->text) && strlen(other->text) == 2;
+  if (digit_first(other) && !short_end && (is_dash(q) || in_words(words->spans, q) || pair)) {
+    bool other_year = false;
+    status = may_be_year(classifier, words, other, &other_year);
+    if (status != SX_STATUS_SUCCESS || !other_year) return status;
+    /* Two years a dash joins, the later one second, name a period
+     * (1809-1865) where no word of amount stands before them. */
+    period = is_dash(q) && small_value(other->text) > small_value(token->text) &&
+             !word_within(settings, words->amounts, token, false);
+  } else {
+    pair = false;
   }
-  return year_may_end(settings, token, words, always);
+  if (pair) {
+    *year = !word_within(settings, words->amounts, word, false);
+    return SX_STATUS_SUCCESS;
+  }
+  if (loose) return SX_STATUS_SUCCESS; /* grew by 1234, stieg von 1234 */
+
+  bool named = false;
+  bool found = period;
+  if (word != NULL) {
+    /* An event named right before the year is a name, written with a
+     * capital where nouns are not (World Cup 2018, Spiele 1972). */
+    named = in_table(words->always, upper) ||
+            (in_table(words->events, upper) && (words->nouns_capitalised || capital_first(word->text)));
+    if (!named && in_table(words->event_links, upper)) named = in_words(words->events, before(settings, word));
+    if (!named && in_table(words->determiners, upper)) named = event_follows(settings, words, token);
+    found = found || in_table(words->before, upper) || in_table(words->verbs_before, upper) ||
+            in_table(words->participles, upper) ||
+            (in_table(words->auxiliaries, upper) && word_within(settings, words->participles, token, true));
+  }
+  if (!named && !found && p != NULL && opens_aside(p)) found = in_words(words->before, before(settings, p));
+  if (!named && !found && opens_sentence(settings, token)) {
+    /* Opening a sentence before a verb of happening (1914 begann), or
+     * before a comma (1998, the year ...). */
+    if (phrase_at(settings, words->verbs_after, q)) {
+      named = true;
+    } else {
+      const sx_text_token_t* next = token->next;
+      *year = next != NULL && text_is(next, ",") && (next->space_follows || next->next == NULL);
+      return SX_STATUS_SUCCESS;
+    }
+  }
+  if (!named && !found) return SX_STATUS_SUCCESS;
+  *year = year_may_end(settings, token, words, named);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t year_counted_after(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                               const year_words_t* words, bool* counted) {
+  return counted_after(classifier, words, token, counted);
+}
+
+bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                      const year_words_t* words) {
+  /* Any type: the stream's tokens keep the marks glued to them ("(1776"). */
+  if (!year_shape(settings, token)) return false;
+  const sx_text_token_t* p = before(settings, token);
+  const sx_text_token_t* q = after(settings, token);
+  if (digit_first(p) || digit_first(q)) return false; /* a run of numbers */
+  if (p != NULL && (is_dash(p) || in_words(words->spans, p) || in_words(words->pair_joins, p)) &&
+      digit_first(before(settings, p))) {
+    return false; /* the second end of a range: the first decides */
+  }
+  if (is_dash(q) || in_words(words->spans, q) || in_words(words->pair_joins, q)) return true;
+  if (p == NULL || opens_sentence(settings, token) || opens_aside(p)) return true;
+  char upper[26] = {0};
+  if (word_before(settings, token, upper, sizeof(upper) - 2) == NULL) return false;
+  const sx_text_string_table_t* const tables[] = {
+      &words->before, &words->always,       &words->loose,       &words->events,       &words->event_links,
+      &words->pairs,  &words->determiners, &words->verbs_before, &words->participles, &words->auxiliaries};
+  for (const sx_text_string_table_t* table : tables) {
+    if (in_table(*table, upper)) return true;
+  }
+  return false;
 }
 
 sx_status_t read_romance_decade(const sx_norm_language_t* settings, sx_text_token_t* token,
@@ -781,12 +1095,17 @@ roman_place_t roman_place(const sx_norm_language_t* settings, const sx_text_toke
   }
   if (suffix > 0) return ROMAN_CENTURY;
   const sx_text_token_t* p = before(settings, token);
-  if (in_words(words->counted, p)) return ROMAN_COUNTED;
+  if (in_words(words->counted, p)) {
+    *feminine = in_words(words->feminine_counted, p);
+    return ROMAN_COUNTED;
+  }
   if (in_words(words->century_before, p)) return ROMAN_CENTURY;
   const sx_text_token_t* next = after(settings, token);
   if (text_is(next, ".") && !next->space_follows) next = NULL;
   if (text_is(next, ".")) next = after(settings, next);
-  if (in_words(words->century_after, next)) return ROMAN_CENTURY;
+  if (in_words(words->century_after, next)) {
+    return *value == 1 && in_words(words->plural_after, next) ? ROMAN_NONE : ROMAN_CENTURY;
+  }
   if (p == NULL || (p->next != NULL && !is_separator(settings, p->next))) return ROMAN_NONE;
   *feminine = in_words(words->feminine_names, p);
   if (!*feminine && !in_words(words->names, p)) return ROMAN_NONE;

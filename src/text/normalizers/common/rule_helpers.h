@@ -84,6 +84,10 @@ sx_status_t cut_at_separators(const sx_norm_classifier_t* classifier, sx_text_to
 int64_t positive_value(const sx_text_token_t* token);
 /* Four digits. */
 bool is_four_digit_year(const char* text);
+/* One of the two nearest tokens before `token` that are no separators is
+ * a day: of the settings' day type, or a number from 1 to 31 (5 May, the
+ * ordinal of 3. Mai). */
+bool day_before(const sx_norm_language_t* settings, const sx_text_token_t* token);
 /* A token "-", "/" or ".". */
 bool is_date_separator(const sx_text_token_t* token);
 /* The numeric date that ends at `token`, five tokens A s B s Y with equal
@@ -98,26 +102,81 @@ bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* 
 
 /* ---- Years in prose ---- */
 
-/* The words around a four-digit number that make it a year (in 1998,
- * seit 1985), all upper-cased. `before`: words a year follows; `always`:
- * of those, the ones after which it is a year whatever follows (YEAR,
- * JAHR); `follows`: words that may come right after a year where a counted
- * noun would otherwise keep it a quantity. `nouns_capitalised`: a counted
- * noun is written with a capital (German), else in lower case. */
+/* The words around a four-digit number that decide whether it is a year
+ * (in 1998, seit 1985, the war of 1812) or a count (grew by 1234, a budget
+ * of 1999), all upper-cased. A row of a table marked "phrases" may hold up
+ * to three words parted by single spaces (IS WHEN, A MONTH). */
 struct year_words_t {
+  /* Words a year follows (IN, SINCE, SEIT). */
   sx_text_string_table_t before;
+  /* Words after which it is a year whatever word follows (YEAR, JAHR,
+   * JAHRGANG, the seasons). */
   sx_text_string_table_t always;
+  /* Words that may come right after a year where a counted noun would
+   * otherwise keep it a count. */
   sx_text_string_table_t follows;
+  /* Of `before`, the ones that also lead to amounts (BY, FROM, VON, UM):
+   * after them the number is a count where a word of `amounts` stands
+   * shortly before them in the clause (grew by 1234, stieg von 1234). */
+  sx_text_string_table_t loose;
+  /* Words of change or measure (GREW, BUDGET, LENGTH; STIEG, KOSTET, PREIS). */
+  sx_text_string_table_t amounts;
+  /* Words between the two ends of a range (TO; BIS); a dash is one too. */
+  sx_text_string_table_t spans;
+  /* Words before the first of two numbers joined by AND / UND, which are
+   * both years or both counts (BETWEEN; ZWISCHEN); the joining words. */
+  sx_text_string_table_t pairs;
+  sx_text_string_table_t pair_joins;
+  /* Nouns of an event, a document or a season: right before the year
+   * (die Olympischen Spiele 1972), before `event_links` and the year (the
+   * war of 1812), or, after one of `determiners`, one of the two words
+   * after the year (the 1969 moon landing). */
+  sx_text_string_table_t events;
+  sx_text_string_table_t event_links;
+  sx_text_string_table_t determiners;
+  /* Verbs of happening: right before the year (fiel 1989); phrases right
+   * after a year that opens its sentence (1914 begann, 1776 IS WHEN). */
+  sx_text_string_table_t verbs_before;
+  sx_text_string_table_t verbs_after;
+  /* Participles of happening, right before the year (gegründet 1998) or
+   * shortly after it in the clause when one of `auxiliaries` stands right
+   * before it (wurde 1749 in Frankfurt geboren). */
+  sx_text_string_table_t participles;
+  sx_text_string_table_t auxiliaries;
+  /* Phrases right after the number that make it a count (PER, A MONTH,
+   * OUT OF; PRO, IM MONAT). */
+  sx_text_string_table_t counted_after;
+  /* Words between the two numbers of a score (ZU): the first is a count
+   * (endete 1100 zu 1999). */
+  sx_text_string_table_t scores;
+  /* A counted noun is written with a capital (German), else in lower case. */
   bool nouns_capitalised;
 };
 
 /* Whether `token`, four digits from 1100 to 2099 written without group
- * marks, reads as a year: after one of the words, or after another year
- * and a dash, TO or AND between them (the words' table), or opening a
- * sentence before a comma; not when a counted noun, a unit or a sign
- * follows (1500 units stays a quantity). */
-bool year_in_prose(const sx_norm_language_t* settings, const sx_text_token_t* token,
-                   const year_words_t* words);
+ * marks, reads as a year (*year): where the words around it name one (the
+ * tables above; a lifespan or period written with a dash, 1809-1865;
+ * another year and a dash or TO before it; opening a sentence before a
+ * comma), and never before a unit, a currency sign or code, a counted
+ * noun or a rate; else it stays a count. The two ends of a range read
+ * alike. Failures of the unit lookup pass their status up. */
+sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                          const year_words_t* words, bool* year);
+
+/* Whether what follows `token` makes it a count whatever stands before
+ * it: a unit, a currency sign or code, or a phrase of `counted_after` (Mai
+ * 1500 km). Failures of the unit lookup pass their status up. */
+sx_status_t year_counted_after(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                               const year_words_t* words, bool* counted);
+
+/* Whether words further than the one after `token` may still decide
+ * whether year_in_prose reads it as a year: a number of its shape with no
+ * number beside it, after words that leave it open (a year word, a
+ * preposition of amounts, an article, an auxiliary), opening a sentence or
+ * an aside, or before a range's dash or joining word. The stream waits for
+ * those words before it hands the number on. */
+bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                      const year_words_t* words);
 
 /* A decade after the Romance word for years (années 1990, años 1990,
  * anni '90, anos 90): the number keeps its tens alone, so that it reads
@@ -143,10 +202,13 @@ enum roman_place_t {
 };
 
 /* The words that name a Roman numeral, upper-cased: `counted` stand
- * before it (CHAPTER), `century_before` / `century_after` on either side
+ * before it (CHAPTER), `feminine_counted` those of them that are feminine
+ * nouns (PARTE, FASE), `century_before` / `century_after` on either side
  * of it (SIGLO XXI, XXI SECOLO), `names` the rulers' names before it and
  * `feminine_names` those of queens. `lone_i_pronoun`: a lone I after a
- * name is the pronoun (English), not the first. */
+ * name is the pronoun (English), not the first. `plural_after`: the
+ * plural words of `century_after`, before which a lone I is an article
+ * (I secoli), never one century. */
 struct roman_words_t {
   sx_text_string_table_t counted;
   sx_text_string_table_t century_before;
@@ -154,11 +216,14 @@ struct roman_words_t {
   sx_text_string_table_t names;
   sx_text_string_table_t feminine_names;
   bool lone_i_pronoun;
+  sx_text_string_table_t feminine_counted;
+  sx_text_string_table_t plural_after;
 };
 
 /* Where the Roman numeral `token` (value in *value, suffix length in
- * *suffix) stands, with *feminine set after a queen's name. A numeral
- * with a suffix stands as an ordinal wherever it is (ROMAN_CENTURY). */
+ * *suffix) stands, with *feminine set after a queen's name or a feminine
+ * counted noun. A numeral with a suffix stands as an ordinal wherever it
+ * is (ROMAN_CENTURY). */
 roman_place_t roman_place(const sx_norm_language_t* settings, const sx_text_token_t* token,
                           const roman_words_t* words, const sx_text_string_table_t* suffixes, int32_t* value,
                           bool* feminine);
@@ -193,6 +258,36 @@ struct roman_reading_t {
  * ending in "re" (Ire, Ière) is feminine. Failure: the text copy's. */
 sx_status_t read_roman(const sx_norm_language_t* settings, sx_text_token_t* token,
                        const roman_reading_t* reading);
+
+/* Bytes of the closing brackets, quotes and clause marks glued at the end
+ * of a word ("billion)", "Million,"), leaving at least one byte. */
+size_t trailing_marks(const char* text);
+
+/* ---- Ordinals written with their sign after the digits ---- */
+
+/* Nouns that an ordinal written with "°" often stands before (LUGAR,
+ * VEZ), upper-cased, by gender. */
+struct ordinal_nouns_t {
+  sx_text_string_table_t masculine;
+  sx_text_string_table_t feminine;
+};
+
+/* The gender of the noun `noun` by `nouns` or the model's noun lists (0
+ * feminine, 1 masculine), or SX_TEXT_GENDER_NONE for no such noun;
+ * closing marks glued after it aside (lugar)). */
+int32_t ordinal_noun_gender(const sx_norm_classifier_t* classifier, const ordinal_nouns_t* nouns,
+                            const sx_text_token_t* noun);
+
+/* An ordinal written with its sign apart from the digits, ending at
+ * `token`: "º" or "ª" after a glued "." after glued digits (5.º, 1.ª: the
+ * sign's gender), or digits and "°" as one word before a noun of `nouns`
+ * or of the model's noun lists (1° lugar: the noun's gender; after a
+ * measure, 20° hoy, it stays a degree). The sign ends its word. Then the
+ * run becomes `token` alone, the digits and "º" or "ª" by the gender,
+ * with the gender set, and *joined is true; the caller types it. Failure:
+ * the join's or the text copy's. */
+sx_status_t join_ordinal_sign(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                              sx_text_token_list_t* list, const ordinal_nouns_t* nouns, bool* joined);
 
 /* The word `token` upper-cased into `upper` (room for `size` bytes and the
  * terminator); false when it is longer or not well formed. */

@@ -62,6 +62,24 @@ bool whole_sign(const sx_text_token_t* token, const char* const* signs, int32_t 
 
 }  // namespace
 
+size_t trailing_marks(const char* text) {
+  static const char* const kMarks[] = {")", "]", "\"", ".", ",", ";", ":", "!", "?",
+                                       "\xE2\x80\x9D", "\xC2\xBB"};
+  size_t end = strlen(text);
+  for (bool found = true; found;) {
+    found = false;
+    for (const char* mark : kMarks) {
+      const size_t m = strlen(mark);
+      if (m < end && strncmp(text + end - m, mark, m) == 0) {
+        end -= m;
+        found = true;
+        break;
+      }
+    }
+  }
+  return strlen(text) - end;
+}
+
 namespace {
 
 /* The codes that are also common acronyms or words, with the most digits
@@ -134,26 +152,6 @@ bool version_number(const sx_text_token_t* token, size_t most) {
   const char* tenths = mark->next->text;
   return !(tenths[0] >= '0' && tenths[0] <= '9') ||
          (text_is(mark, ".") && strlen(tenths) == 1 && digits(tenths));
-}
-
-/* Bytes of the closing brackets, quotes and clause marks glued at the end
- * of a word ("billion)", "Million,"), leaving at least one byte. */
-size_t trailing_marks(const char* text) {
-  static const char* const kMarks[] = {")", "]", "\"", ".", ",", ";", ":", "!", "?",
-                                       "\xE2\x80\x9D", "\xC2\xBB"};
-  size_t end = strlen(text);
-  for (bool found = true; found;) {
-    found = false;
-    for (const char* mark : kMarks) {
-      const size_t m = strlen(mark);
-      if (m < end && strncmp(text + end - m, mark, m) == 0) {
-        end -= m;
-        found = true;
-        break;
-      }
-    }
-  }
-  return strlen(text) - end;
 }
 
 /* Digits with no cents or groups after them (8, not 3.50, 1,000 or

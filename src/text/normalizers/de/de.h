@@ -40,6 +40,10 @@ sx_status_t sx_norm_de_verbalize(const sx_text_verbalizer_context_t* context,
 /* Writes the money reading of a type-28 token; other types are left alone. */
 sx_status_t sx_norm_de_money(sx_text_token_t* token);
 
+/* Whether the words after a four-digit number, beyond the next one, may
+ * still make it a year or a count (the stream's reads_on). */
+bool sx_norm_de_year_reads_on(const sx_text_token_t* token);
+
 /* Numeric-date context in the German numbering. before: the four tokens
  * before are, nearest first, types 35, 37, 35, 38. after: the four tokens
  * after are 35, 36 or 37, 35, 36 or 37. A missing token: false. */

@@ -10,20 +10,68 @@
 
 using namespace sx_norm;
 
-/* The words that make a four-digit number in a sentence a year. */
-static const char* const kYearBefore[] = {"SEIT", "BIS",    "VON",  "AB",     "VOR",    "NACH",
-                                          "ANFANG", "ENDE", "MITTE", "UM",    "JAHR",   "JAHRE",
-                                          "JAHRES"};
-static const char* const kYearAlways[] = {"JAHR", "JAHRE", "JAHRES", "FRÜHJAHR", "SOMMER", "HERBST", "WINTER"};
+/* The words that decide whether a four-digit number in a sentence is a
+ * year or a count. */
+static const char* const kYearBefore[] = {"SEIT", "BIS",  "VON",   "AB",   "VOR",  "NACH", "ANFANG",
+                                          "ENDE", "MITTE", "UM",   "JAHR", "JAHRE", "JAHRES"};
+static const char* const kYearAlways[] = {"JAHR",   "JAHRE",  "JAHRES",   "FRÜHJAHR", "SOMMER",
+                                          "HERBST", "WINTER", "JAHRGANG", "BAUJAHR",  "MODELLJAHR"};
 static const char* const kYearFollows[] = {
     "DER", "DIE", "DAS", "DEN",  "DEM", "DES", "EIN", "EINE", "EINEN", "EINEM", "EINER", "ICH",
     "DU",  "ER",  "SIE", "ES",   "WIR", "IHR", "MAN", "UND",  "ODER",  "ABER",  "BIS",   "N.",
     "V.",  "CHR.", "HAT", "WAR", "IST", "WURDE", "GAB", "KAM"};
+static const char* const kYearLoose[] = {"VON", "AB", "UM", "BIS"};
+static const char* const kYearAmounts[] = {
+    "STIEG",   "STIEGEN", "STEIGT",    "GESTIEGEN", "SANK",    "SINKT",     "GESUNKEN", "FIEL",
+    "FÄLLT",   "GEFALLEN", "WUCHS",    "WÄCHST",    "ERHÖHT",  "ERHÖHTE",   "GESENKT",  "SENKTE",
+    "KOSTET",  "KOSTETE", "KOSTEN",    "PREIS",     "PREISE",  "VERDIENT",  "VERDIENE", "GEHALT",
+    "BUDGET",  "LÄNGE",   "GRÖSSE",    "AUFLÖSUNG", "SUMME",   "GESAMT",    "INSGESAMT", "BETRAG",
+    "UMSATZ",  "GEWICHT", "HÖHE",      "BREITE",    "TIEFE",   "GRENZE",    "LIMIT",    "SEITEN",
+    "ZEILEN"};
+static const char* const kYearSpans[] = {"BIS"};
+static const char* const kYearPairs[] = {"ZWISCHEN"};
+static const char* const kYearPairJoins[] = {"UND"};
+static const char* const kYearEvents[] = {
+    "SPIELE",    "OLYMPIA",   "WM",       "EM",        "WELTMEISTERSCHAFT", "EUROPAMEISTERSCHAFT",
+    "WAHL",      "WAHLEN",    "BUNDESTAGSWAHL", "REVOLUTION", "KRIEG", "KRISE", "SAISON", "FRIEDEN",
+    "VERTRAG",   "EXPO",      "WELTAUSSTELLUNG"};
+static const char* const kYearEventLinks[] = {"VON"};
+static const char* const kYearVerbsBefore[] = {"FIEL",     "ENDETE",   "BEGANN",   "STARB",  "ENTSTAND",
+                                               "ERSCHIEN", "KAM",      "HEIRATETE", "ZOG",   "GRÜNDETE"};
+static const char* const kYearVerbsAfter[] = {"BEGANN", "ENDETE",   "FIEL", "STARB", "ENTSTAND", "ERSCHIEN",
+                                              "KAM",    "BRACH",    "GAB",  "WURDE", "ZOG",      "GRÜNDETE",
+                                              "HEIRATETE", "ÄNDERTE"};
+static const char* const kYearParticiples[] = {
+    "GEBOREN",   "GESTORBEN",  "GEGRÜNDET",  "GEBAUT",      "ERBAUT",       "ERRICHTET",
+    "ERÖFFNET",  "ERFUNDEN",   "ENTDECKT",   "VERÖFFENTLICHT", "UNTERZEICHNET", "GEWÄHLT",
+    "ZERSTÖRT",  "EINGEFÜHRT", "ABGESCHAFFT", "BEENDET",    "ERSCHIENEN",   "ENTSTANDEN",
+    "EINGEWEIHT", "GEKRÖNT",   "HERAUSGEGEBEN", "VERHEIRATET", "GETAUFT"};
+static const char* const kYearAuxiliaries[] = {"WURDE", "IST", "WAR", "HAT", "HATTE"};
+static const char* const kYearCountedAfter[] = {"PRO", "JE", "IM MONAT", "IM JAHR", "AM TAG", "IN DER WOCHE"};
+static const char* const kYearScores[] = {"ZU"};
 static const sx_norm::year_words_t kYearWords = {
-    SX_TEXT_TABLE(kYearBefore),
-    SX_TEXT_TABLE(kYearAlways),
-    SX_TEXT_TABLE(kYearFollows),
-    true};
+    .before = SX_TEXT_TABLE(kYearBefore),
+    .always = SX_TEXT_TABLE(kYearAlways),
+    .follows = SX_TEXT_TABLE(kYearFollows),
+    .loose = SX_TEXT_TABLE(kYearLoose),
+    .amounts = SX_TEXT_TABLE(kYearAmounts),
+    .spans = SX_TEXT_TABLE(kYearSpans),
+    .pairs = SX_TEXT_TABLE(kYearPairs),
+    .pair_joins = SX_TEXT_TABLE(kYearPairJoins),
+    .events = SX_TEXT_TABLE(kYearEvents),
+    .event_links = SX_TEXT_TABLE(kYearEventLinks),
+    .determiners = SX_TEXT_NO_TABLE,
+    .verbs_before = SX_TEXT_TABLE(kYearVerbsBefore),
+    .verbs_after = SX_TEXT_TABLE(kYearVerbsAfter),
+    .participles = SX_TEXT_TABLE(kYearParticiples),
+    .auxiliaries = SX_TEXT_TABLE(kYearAuxiliaries),
+    .counted_after = SX_TEXT_TABLE(kYearCountedAfter),
+    .scores = SX_TEXT_TABLE(kYearScores),
+    .nouns_capitalised = true};
+
+bool sx_norm_de_year_reads_on(const sx_text_token_t* token) {
+  return sx_norm::year_reads_ahead(&sx_norm_de_settings, token, &kYearWords);
+}
 
 /* The words that name a Roman numeral (Kapitel III, XIX. Jahrhundert,
  * Heinrich VIII.). */
@@ -37,12 +85,15 @@ static const char* const kRulers[] = {
     "RICHARD",  "JAKOB",    "PETER",    "KATHARINA", "ALEXANDER", "NIKOLAUS", "FRANZISKUS", "NAPOLEON",
     "LOTHAR",   "SIGISMUND", "MARIA",   "ANNA",      "VIKTORIA",  "CLEMENS", "INNOZENZ",   "URBAN"};
 static const sx_norm::roman_words_t kRomanWords = {
-    SX_TEXT_TABLE(kRomanCounted),
-    SX_TEXT_NO_TABLE,
-    SX_TEXT_TABLE(kRomanCentury),
-    SX_TEXT_TABLE(kRulers),
-    SX_TEXT_NO_TABLE,
-    false};
+    .counted = SX_TEXT_TABLE(kRomanCounted),
+    .century_before = SX_TEXT_NO_TABLE,
+    .century_after = SX_TEXT_TABLE(kRomanCentury),
+    .names = SX_TEXT_TABLE(kRulers),
+    .feminine_names = SX_TEXT_NO_TABLE,
+    .lone_i_pronoun = false,
+    .feminine_counted = SX_TEXT_NO_TABLE,
+    .plural_after = SX_TEXT_NO_TABLE,
+};
 
 /* A number after a chapter word; before the century word the number that
  * the ordinal rule reads with its "." and noun; after a ruler's name DER
@@ -91,12 +142,20 @@ static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text
 
   /* Five tokens ending here: A s B s Y (day first), or Y s M s D. */
   if (classify_numeric_date(classifier->settings, token, true)) return SX_STATUS_SUCCESS;
-  if (is_four_digit_year(text) && p != NULL && p->type == SX_NORM_DE_DATE_MONTH) {
-    token->type = SX_NORM_DE_DATE_YEAR;
-  } else if (year_in_prose(classifier->settings, token, &kYearWords)) {
-    token->type = SX_NORM_DE_DATE_YEAR;
+  if (!is_four_digit_year(text)) return SX_STATUS_SUCCESS;
+  if (p != NULL && p->type == SX_NORM_DE_DATE_MONTH) {
+    /* After a month alone, a unit, a sign or a rate makes it a count (Mai
+     * 1500 km); after a day and a month it ends a date (3. Mai 2024). */
+    bool counted = false;
+    sx_status_t status = SX_STATUS_SUCCESS;
+    if (!day_before(classifier->settings, p)) status = year_counted_after(classifier, token, &kYearWords, &counted);
+    if (status == SX_STATUS_SUCCESS && !counted) token->type = SX_NORM_DE_DATE_YEAR;
+    return status;
   }
-  return SX_STATUS_SUCCESS;
+  bool year = false;
+  sx_status_t status = year_in_prose(classifier, token, &kYearWords, &year);
+  if (status == SX_STATUS_SUCCESS && year) token->type = SX_NORM_DE_DATE_YEAR;
+  return status;
 }
 
 /* Rule 17: dates. */

@@ -129,21 +129,41 @@ static const char* const kSentenceOpeners[] = {
     "DEIN",   "DEINE",  "HALLO",   "GUT",   "OK",     "OKAY",    "ALSO",   "INSGESAMT", "ZUERST",
     "ZUM",    "ZUR",    "BEIM",    "VOM",   "AB",     "UM",      "ÜBER",   "UNTER",  "VOR"};
 
-/* The words an ordinal before a noun follows: articles, the prepositions
- * joined with one, possessives and ALS (als 3. Sieger). */
-static const char* const kOrdinalOpeners[] = {
-    "DER",   "DIE",    "DAS",    "DEN",    "DEM",    "DES",    "IM",     "AM",     "ZUM",
-    "ZUR",   "BEIM",   "VOM",    "UM",     "EIN",    "EINE",   "EINEN",  "EINEM",  "EINER",
-    "EINES", "SEIN",   "SEINE",  "SEINEM", "SEINEN", "SEINER", "IHR",    "IHRE",   "IHREM",
-    "IHREN", "IHRER",  "MEIN",   "MEINE",  "MEINEM", "MEINEN", "UNSER",  "UNSERE", "UNSEREM",
-    "UNSEREN", "JEDE", "JEDEN",  "JEDER",  "JEDES",  "JEDEM",  "DIESE",  "DIESER", "DIESEM",
-    "DIESEN", "DIESES", "ALS",   "INS",    "ANS"};
+/* The possessives and EIN without an ending, and ALS (als 3. Sieger): with
+ * the article table's words, the words an ordinal before a noun follows. */
+static const char* const kBareOpeners[] = {
+    "EIN", "MEIN", "DEIN", "SEIN", "IHR", "UNSER", "EUER", "KEIN", "ALS",
+};
+
+/* Endings of nouns that are neuter (Album, Mädchen, Dokument), and nouns
+ * that are neuter and end compounds (Schuljahr, Kinderbuch): a noun no
+ * word list holds after EIN or a possessive without an ending is taken
+ * for masculine unless it ends in one of these. */
+static const char* const kNeuterEndings[] = {
+    "UM", "CHEN", "LEIN", "MENT", "MA", "BUCH", "SPIEL", "KIND", "HAUS", "JAHR", "PROJEKT",
+    "KAPITEL", "SEMESTER", "LEVEL", "RENNEN", "QUARTAL", "LIED", "KONZERT", "TREFFEN", "LAND",
+    "ZIMMER", "STOCKWERK", "GESCHOSS", "TEAM", "ERGEBNIS", "ZEUGNIS", "VIDEO", "AUTO", "KINO",
+    "BÜRO", "KONTO", "MODELL", "PROGRAMM", "TURNIER", "INTERVIEW",
+};
+
+static bool neuter_by_ending(const char* upper) {
+  const size_t n = strlen(upper);
+  for (const char* ending : kNeuterEndings) {
+    const size_t k = strlen(ending);
+    if (n >= k && strcmp(upper + n - k, ending) == 0) return true;
+  }
+  return false;
+}
 
 /* The gender column of an ordinal before a capitalised noun that no word
- * list holds (im 19. Jahrhundert, nach dem 2. Weltkrieg): masculine after
- * DEN, where only that column ends in N; else feminine, whose ending is E
- * alone (der 2. Weltkrieg) and N after the dative articles. -1: no such
- * noun, or the number opens a list item at a line start (1. Punkt). */
+ * list holds (im 19. Jahrhundert, nach dem 2. Weltkrieg), from the word
+ * before the number: masculine after DEN, EINEN and the other words in
+ * -EN whose row ends only that column in N; after EIN or a possessive without an
+ * ending, which no feminine noun follows, neuter for a noun of a neuter
+ * ending and else masculine (ein 2. Versuch ZWEITER, ihr 1. Album
+ * ERSTES); else feminine, whose ending is E alone (der 2. Weltkrieg) and N
+ * after the dative words. -1: no such noun, or the number opens a list
+ * item at a line start (1. Punkt). */
 static int32_t unlisted_noun_gender(const sx_text_token_t* noun, const sx_text_token_t* number) {
   const unsigned char c = (unsigned char)noun->text[0];
   const unsigned char d = (unsigned char)noun->text[1];
@@ -158,6 +178,7 @@ static int32_t unlisted_noun_gender(const sx_text_token_t* noun, const sx_text_t
                          upper) >= 0) {
     return -1;
   }
+  const bool neuter = neuter_by_ending(upper);
   const sx_text_token_t* p = number->prev;
   while (p != NULL && !sx_norm_de_is_separator(p) && p->kind == SX_TEXT_TOKEN_KIND_SYMBOL &&
          strchr(p->text, '\n') == NULL) {
@@ -168,12 +189,18 @@ static int32_t unlisted_noun_gender(const sx_text_token_t* noun, const sx_text_t
    * (the 3. Zimmer of "Nummer 3. Zimmer frei" ends a sentence). */
   if (!sx_norm_de_is_separator(number->prev)) return -1;
   const sx_text_token_t* word = sx_norm_de_before(number);
-  if (word == NULL || !upper_word(word, upper, sizeof(upper) - 1) ||
-      sx_norm_table_find(kOrdinalOpeners, (int32_t)(sizeof(kOrdinalOpeners) / sizeof(kOrdinalOpeners[0])),
-                         upper) < 0) {
-    return -1;
+  if (word == NULL || !upper_word(word, upper, sizeof(upper) - 1)) return -1;
+  const int32_t article = sx_norm_table_find(sx_norm_de_article_words, SX_NORM_DE_ARTICLE_COUNT, upper);
+  const int32_t bare = sx_norm_table_find(kBareOpeners, (int32_t)(sizeof(kBareOpeners) / sizeof(kBareOpeners[0])),
+                                          upper);
+  if (article < 0 && bare < 0) return -1;
+  const size_t n = strlen(upper);
+  if (article >= 0 && sx_norm_de_article_rows[article] == SX_NORM_DE_ENDINGS_ACCUSATIVE &&
+      strcmp(upper + n - 2, "EN") == 0) {
+    return 1;
   }
-  return strcmp(upper, "DEN") == 0 ? 1 : 0;
+  if (bare >= 0 && strcmp(upper, "ALS") != 0) return neuter ? 2 : 1;
+  return 0;
 }
 
 /* Whether the digit groups of a number written with dots, ending at `number`,

@@ -229,26 +229,41 @@ void sx_norm_de_money_words(sx_norm_buffer_t* out, const char* text, int32_t row
   if (known) sx_norm_buffer_word(out, sx_norm_de_minor_currency_words[row]);
 }
 
-sx_status_t sx_norm_de_ending_row(const sx_text_token_t* number, int32_t* row) {
-  *row = SX_NORM_DE_ENDINGS_NONE;
-  const sx_text_token_t* word = number->prev;
-  if (word != NULL && (word->type == SX_NORM_DE_SEPARATOR ||
-                       word->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)) {
+/* Prepositions that make the DER after them dative (or genitive): in der
+ * 2. Runde, nach der 3. Klasse, während der 1. Woche. */
+static const char* const kDativePrepositions[] = {
+    "IN",    "AN",     "AUF",     "AUS",    "BEI",     "MIT",      "NACH",   "VON",
+    "ZU",    "SEIT",   "VOR",     "HINTER", "NEBEN",   "ÜBER",     "UNTER",  "ZWISCHEN",
+    "AB",    "BIS",    "WÄHREND", "WEGEN",  "TROTZ",   "INNERHALB", "AUSSERHALB", "AUSSER",
+    "LAUT",  "DANK",   "GEGENÜBER", "STATT", "ANSTATT", "SAMT",    "NEBST",  "GEMÄSS",
+};
+
+/* The token before `token`, one separator skipped. */
+static const sx_text_token_t* word_before(const sx_text_token_t* token) {
+  const sx_text_token_t* word = token->prev;
+  if (word != NULL && (word->type == SX_NORM_DE_SEPARATOR || word->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)) {
     word = word->prev;
   }
-  if (word == NULL) return SX_STATUS_SUCCESS;
-  /* No article word is longer than four letters. */
-  size_t n = strlen(word->text);
-  if (n == 0 || n > 4) return SX_STATUS_SUCCESS;
-  char upper[5] = {0, 0, 0, 0, 0};
-  memcpy(upper, word->text, n);
-  sx_status_t status = sx_text_upper_inplace(upper);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("25590ac");
-    return status;
-  }
+  return word;
+}
+
+sx_status_t sx_norm_de_ending_row(const sx_text_token_t* number, int32_t* row) {
+  *row = SX_NORM_DE_ENDINGS_NONE;
+  const sx_text_token_t* word = word_before(number);
+  /* No article word is longer than seven letters (UNSEREM). */
+  char upper[24];
+  if (!sx_norm::upper_word(word, upper, 7)) return SX_STATUS_SUCCESS;
   int32_t found = sx_norm_table_find(sx_norm_de_article_words, SX_NORM_DE_ARTICLE_COUNT, upper);
-  if (found >= 0) *row = sx_norm_de_article_rows[found];
+  if (found < 0) return SX_STATUS_SUCCESS;
+  *row = sx_norm_de_article_rows[found];
+  const size_t n = strlen(upper);
+  if (*row != SX_NORM_DE_ENDINGS_DEFINITE || n < 2 || strcmp(upper + n - 2, "ER") != 0) return SX_STATUS_SUCCESS;
+  /* DER, DIESER, JEDER after a preposition: the feminine dative. */
+  const int32_t count = (int32_t)(sizeof(kDativePrepositions) / sizeof(kDativePrepositions[0]));
+  if (sx_norm::upper_word(word_before(word), upper, sizeof(upper) - 1) &&
+      sx_norm_table_find(kDativePrepositions, count, upper) >= 0) {
+    *row = SX_NORM_DE_ENDINGS_DATIVE;
+  }
   return SX_STATUS_SUCCESS;
 }
 

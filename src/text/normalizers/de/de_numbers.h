@@ -52,8 +52,9 @@ void sx_norm_de_year_words(sx_norm_buffer_t* out, const char* text);
 void sx_norm_de_money_words(sx_norm_buffer_t* out, const char* text, int32_t row, bool negative);
 
 /* Ending row chosen by the word before `number` (one separator skipped),
- * upper-cased: the article table's row, else SX_NORM_DE_ENDINGS_NONE. An
- * upper-casing failure pushes its error. */
+ * upper-cased: the article table's row, else SX_NORM_DE_ENDINGS_NONE; DER,
+ * DIESER or JEDER after a preposition takes the dative row (in der 2.
+ * Runde). Always succeeds. */
 sx_status_t sx_norm_de_ending_row(const sx_text_token_t* number, int32_t* row);
 
 /* Two-pass cardinal: measure adds the needed bytes to *length; write

@@ -87,10 +87,12 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
 }
 
 /* The first word of an abbreviation written with a space (Z. B.); a Roman
- * numeral, read with the century word after its "." (XIX. Jahrhundert). */
+ * numeral, read with the century word after its "." (XIX. Jahrhundert); a
+ * number that may be a year, read with the words that make it one or a
+ * count (wurde 1749 in Frankfurt geboren, von 1250 bis 1500 Euro). */
 bool reads_on(const token_t* t) {
   return starts_spaced_abbreviation(sx_norm_de_abbreviations, SX_NORM_DE_ABBREVIATION_COUNT, t) ||
-         roman_numeral(t, true);
+         roman_numeral(t, true) || sx_norm_de_year_reads_on(t);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ enum {
   SX_NORM_DE_ABBREVIATION_COUNT = 75,
   SX_NORM_DE_SYMBOL_WORD_COUNT = 50,
   SX_NORM_DE_UNIT_WORD_COUNT = 92,
-  SX_NORM_DE_ARTICLE_COUNT = 13
+  SX_NORM_DE_ARTICLE_COUNT = 65
 };
 
 /* Gender columns of the ordinal endings. */

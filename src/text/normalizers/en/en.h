@@ -39,6 +39,10 @@ sx_status_t sx_norm_en_verbalize(const sx_text_verbalizer_context_t* context,
 /* Writes the money reading of a type-24 token; other types are left alone. */
 sx_status_t sx_norm_en_money(sx_text_token_t* token);
 
+/* Whether the words after a four-digit number, beyond the next one, may
+ * still make it a year or a count (the stream's reads_on). */
+bool sx_norm_en_year_reads_on(const sx_text_token_t* token);
+
 /* The tables other languages read are declared in ../tables.h; the rule
  * steps other languages share are in ../common/rule_steps.h. */
 

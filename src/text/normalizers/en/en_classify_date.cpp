@@ -15,10 +15,11 @@ using sx_norm::is_date_separator;
 using sx_norm::is_four_digit_year;
 using sx_norm::positive_value;
 
-/* The words that make a four-digit number in a sentence a year. */
+/* The words that decide whether a four-digit number in a sentence is a
+ * year or a count. */
 static const char* const kYearBefore[] = {
-    "IN",     "SINCE", "BY",    "FROM",  "UNTIL", "TILL", "OF",  "BEFORE",
-    "AFTER",  "DURING", "CIRCA", "EARLY", "LATE",  "MID",  "YEAR"};
+    "IN",     "SINCE",  "BY",    "FROM", "UNTIL", "TILL", "BEFORE", "AFTER", "DURING",
+    "CIRCA",  "C.",     "CA.",   "AROUND", "EARLY", "LATE", "MID",  "YEAR"};
 static const char* const kYearAlways[] = {"YEAR", "SPRING", "SUMMER", "AUTUMN", "WINTER"};
 static const char* const kYearFollows[] = {
     "THE",   "A",      "AN",    "AND",   "OR",     "TO",      "BUT",     "WHEN",   "AS",
@@ -29,11 +30,60 @@ static const char* const kYearFollows[] = {
     "TILL",  "THROUGH", "ONWARD", "ONWARDS", "ALONE", "ONLY", "ALREADY", "SO",     "THEN",
     "WHILE", "WHERE",  "WHICH", "WHO",   "AFTER",  "BEFORE",  "SINCE",   "DURING", "BECAUSE",
     "IF",    "ALSO",   "AGAIN", "NOW",   "AD",     "BC",      "CE",      "BCE"};
+static const char* const kYearLoose[] = {"BY", "FROM", "AROUND", "CIRCA", "C.", "CA."};
+static const char* const kYearAmounts[] = {
+    "GREW",     "GROW",      "GROWS",     "ROSE",     "RISE",      "RISES",    "FELL",      "FALL",
+    "FALLS",    "DROPPED",   "DROP",      "DROPS",    "INCREASED", "INCREASE", "INCREASES", "DECREASED",
+    "DECREASE", "DECREASES", "REDUCED",   "REDUCE",   "RAISED",    "RAISE",    "CUT",       "JUMPED",
+    "CLIMBED",  "SHRANK",    "GAINED",    "UP",       "DOWN",      "EARN",     "EARNS",     "EARNED",
+    "BUDGET",   "SALARY",    "INCOME",    "LENGTH",   "SIZE",      "RESOLUTION", "TOTAL",   "PRICE",
+    "PRICES",   "COST",      "COSTS",     "MULTIPLY", "MULTIPLIED", "DIVIDE",  "DIVIDED",   "SCALED",
+    "WIDTH",    "HEIGHT",    "DEPTH",     "WEIGHT",   "LIMIT",     "COUNT",    "SCORE",     "AVERAGE",
+    "PAGES",    "LINES",     "ROWS"};
+static const char* const kYearSpans[] = {"TO", "THROUGH"};
+static const char* const kYearPairs[] = {"BETWEEN"};
+static const char* const kYearPairJoins[] = {"AND"};
+static const char* const kYearEvents[] = {
+    "WAR",       "WARS",       "TREATY",    "CLASS",      "SUMMER",     "WINTER",      "SPRING",
+    "AUTUMN",    "FALL",       "BATTLE",    "REVOLUTION", "CRISIS",     "CRASH",       "PANIC",
+    "ELECTION",  "ELECTIONS",  "CENSUS",    "OLYMPICS",   "GAMES",      "CUP",         "EXPO",
+    "EXHIBITION", "EXPOSITION", "FAIR",     "CONSTITUTION", "DECLARATION", "CHARTER",  "ACT",
+    "ACCORD",    "ACCORDS",    "AGREEMENT", "CONVENTION", "CONGRESS",   "COUNCIL",     "EDICT",
+    "PEACE",     "ARMISTICE",  "UPRISING",  "REBELLION",  "RIOTS",      "MASSACRE",    "SIEGE",
+    "EARTHQUAKE", "FLOOD",     "FIRE",      "STORM",      "HURRICANE",  "PANDEMIC",    "EPIDEMIC",
+    "PLAGUE",    "FAMINE",     "LANDING",   "COUP",       "INVASION",   "EVENTS",      "RECESSION",
+    "DEPRESSION", "EDITION",   "SEASON",    "VINTAGE",    "CAMPAIGN",   "STRIKE",      "REFERENDUM",
+    "SUMMIT",    "WORLD"};
+static const char* const kYearEventLinks[] = {"OF"};
+static const char* const kYearDeterminers[] = {"THE", "A", "AN", "THIS", "THAT", "ITS", "HIS", "HER", "THEIR", "OUR"};
+static const char* const kYearVerbsAfter[] = {"IS WHEN",      "WAS WHEN", "IS THE YEAR", "WAS THE YEAR",
+                                              "SAW",          "MARKED",   "BROUGHT",     "WITNESSED",
+                                              "BEGAN",        "ENDED"};
+static const char* const kYearCountedAfter[] = {"PER",    "A MONTH", "A YEAR", "A WEEK", "A DAY", "AN HOUR",
+                                                "OUT OF", "OF"};
 static const sx_norm::year_words_t kYearWords = {
-    SX_TEXT_TABLE(kYearBefore),
-    SX_TEXT_TABLE(kYearAlways),
-    SX_TEXT_TABLE(kYearFollows),
-    false};
+    .before = SX_TEXT_TABLE(kYearBefore),
+    .always = SX_TEXT_TABLE(kYearAlways),
+    .follows = SX_TEXT_TABLE(kYearFollows),
+    .loose = SX_TEXT_TABLE(kYearLoose),
+    .amounts = SX_TEXT_TABLE(kYearAmounts),
+    .spans = SX_TEXT_TABLE(kYearSpans),
+    .pairs = SX_TEXT_TABLE(kYearPairs),
+    .pair_joins = SX_TEXT_TABLE(kYearPairJoins),
+    .events = SX_TEXT_TABLE(kYearEvents),
+    .event_links = SX_TEXT_TABLE(kYearEventLinks),
+    .determiners = SX_TEXT_TABLE(kYearDeterminers),
+    .verbs_before = SX_TEXT_NO_TABLE,
+    .verbs_after = SX_TEXT_TABLE(kYearVerbsAfter),
+    .participles = SX_TEXT_NO_TABLE,
+    .auxiliaries = SX_TEXT_NO_TABLE,
+    .counted_after = SX_TEXT_TABLE(kYearCountedAfter),
+    .scores = SX_TEXT_NO_TABLE,
+    .nouns_capitalised = false};
+
+bool sx_norm_en_year_reads_on(const sx_text_token_t* token) {
+  return sx_norm::year_reads_ahead(&sx_norm_en_settings, token, &kYearWords);
+}
 
 /* The words that name a Roman numeral (chapter III, World War II, the
  * XXI century, Henry VIII). */
@@ -46,12 +96,15 @@ static const char* const kRulers[] = {
     "PHILIP", "FREDERICK", "PETER", "CATHERINE", "ALEXANDER", "NICHOLAS", "FRANCIS",  "CLEMENT",
     "INNOCENT", "URBAN", "BONIFACE", "ANNE",     "VICTORIA",  "RAMESES",  "RAMSES",   "NAPOLEON"};
 static const sx_norm::roman_words_t kRomanWords = {
-    SX_TEXT_TABLE(kRomanCounted),
-    SX_TEXT_NO_TABLE,
-    SX_TEXT_TABLE(kRomanCentury),
-    SX_TEXT_TABLE(kRulers),
-    SX_TEXT_NO_TABLE,
-    true};
+    .counted = SX_TEXT_TABLE(kRomanCounted),
+    .century_before = SX_TEXT_NO_TABLE,
+    .century_after = SX_TEXT_TABLE(kRomanCentury),
+    .names = SX_TEXT_TABLE(kRulers),
+    .feminine_names = SX_TEXT_NO_TABLE,
+    .lone_i_pronoun = true,
+    .feminine_counted = SX_TEXT_NO_TABLE,
+    .plural_after = SX_TEXT_NO_TABLE,
+};
 
 /* A number after a chapter or war word, an ordinal before the century
  * word, THE and an ordinal after a ruler's name. */
@@ -165,7 +218,10 @@ static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text
       token->type = SX_NORM_EN_DATE_DAY;
       return SX_STATUS_SUCCESS;
     }
-    if (sx_norm::year_in_prose(classifier->settings, token, &kYearWords)) {
+    bool year = false;
+    sx_status_t status = sx_norm::year_in_prose(classifier, token, &kYearWords, &year);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (year) {
       token->type = SX_NORM_EN_DATE_YEAR;
       return SX_STATUS_SUCCESS;
     }
@@ -180,11 +236,23 @@ static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text
         token->type = SX_NORM_EN_DATE_YEAR;
         return SX_STATUS_SUCCESS;
       }
-      if (text[0] != '0' && p != NULL &&
-          (p->type == SX_NORM_EN_DATE_MONTH ||
-           (text_is(p, ",") && pp != NULL && pp->type == SX_NORM_EN_DATE_DAY))) {
+      if (text[0] != '0' && p != NULL && text_is(p, ",") && pp != NULL && pp->type == SX_NORM_EN_DATE_DAY) {
         token->type = SX_NORM_EN_DATE_YEAR;
         return SX_STATUS_SUCCESS;
+      }
+      if (text[0] != '0' && p != NULL && p->type == SX_NORM_EN_DATE_MONTH) {
+        /* After a month alone, a unit, a sign or a rate makes it a count
+         * (May 1500 km); after a day and a month it ends a date (5 May
+         * 2024). */
+        bool counted = false;
+        if (!sx_norm::day_before(classifier->settings, p)) {
+          status = sx_norm::year_counted_after(classifier, token, &kYearWords, &counted);
+          if (status != SX_STATUS_SUCCESS) return status;
+        }
+        if (!counted) {
+          token->type = SX_NORM_EN_DATE_YEAR;
+          return SX_STATUS_SUCCESS;
+        }
       }
     }
   }

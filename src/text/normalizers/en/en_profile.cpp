@@ -79,10 +79,11 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
 
 /* A currency code written as a word (USD) is read with the amount after it
  * (USD 10.50), a Roman numeral but the pronoun I with the century word
- * (the XXI century). */
+ * (the XXI century), a number that may be a year with the words that make
+ * it one or a count (the 1969 moon landing, from 1999 to 2499 dollars). */
 bool reads_on(const token_t* t) {
   return sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, t->text) >= 0 ||
-         roman_numeral(t, false);
+         roman_numeral(t, false) || sx_norm_en_year_reads_on(t);
 }
 
 }  // namespace

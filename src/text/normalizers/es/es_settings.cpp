@@ -146,6 +146,49 @@ const sx_norm_romance_t sx_norm_es_romance = {
     .day_period = sx_norm_es_day_period,
 };
 
+/* Nouns an ordinal written with "°" stands before (1° lugar PRIMER LUGAR,
+ * la 3° edición TERCERA); their gender also gives PRIMER and TERCER
+ * before a masculine one. */
+static const char* const kOrdinalNounsMasculine[] = {
+    "LUGAR", "PUESTO", "PISO", "DÍA", "AÑO", "ANIVERSARIO", "CAPÍTULO", "PREMIO", "CURSO",
+    "SEMESTRE", "TRIMESTRE", "NIVEL", "CONGRESO", "CENTENARIO", "MES", "TIEMPO", "PASO",
+};
+static const char* const kOrdinalNounsFeminine[] = {
+    "VEZ", "EDICIÓN", "PLANTA", "POSICIÓN", "FILA", "PARTE", "TEMPORADA", "SEMANA", "CLASE",
+    "ETAPA", "JORNADA", "VUELTA", "RONDA", "GUERRA", "DIVISIÓN", "GENERACIÓN", "CATEGORÍA",
+};
+static const sx_norm::ordinal_nouns_t kOrdinalNouns = {
+    .masculine = SX_TEXT_TABLE(kOrdinalNounsMasculine),
+    .feminine = SX_TEXT_TABLE(kOrdinalNounsFeminine),
+};
+
+/* Rule 6: the French ordinal rule with the Spanish suffixes, and an
+ * ordinal written with its sign apart from the digits (5.º, 1.ª, 1°
+ * lugar), joined into one ordinal. A masculine noun after an ordinal asks
+ * for the short form (PRIMER LUGAR). */
+static sx_status_t es_rule_ordinal(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                   sx_text_token_list_t* list) {
+  sx_status_t status = sx_norm_fr_rule_ordinal(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (token->type != SX_NORM_FR_ORDINAL) {
+    if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
+    bool joined = false;
+    status = sx_norm::join_ordinal_sign(classifier, token, list, &kOrdinalNouns, &joined);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("0d066c1");
+      return status;
+    }
+    if (!joined) return SX_STATUS_SUCCESS;
+    token->type = SX_NORM_FR_ORDINAL;
+  }
+  if (token->gender != SX_TEXT_GENDER_FEMININE &&
+      sx_norm::ordinal_noun_gender(classifier, &kOrdinalNouns, sx_norm::after(classifier->settings, token)) ==
+          SX_TEXT_GENDER_MASCULINE) {
+    token->short_form = 1;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
 /* Classifier rules by number: the French rules, read with the Spanish
  * descriptor. */
 static const sx_norm_classify_rule_t kClassifyRules[] = {
@@ -155,7 +198,7 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_es_classify_number,       /* 3 */
     sx_norm_rule_negative,            /* 4 */
     sx_norm_rule_range,               /* 5 */
-    sx_norm_fr_rule_ordinal,          /* 6 */
+    es_rule_ordinal,                  /* 6 */
     sx_norm_fr_rule_negative_ordinal, /* 7 */
     sx_norm_fr_rule_symbol,           /* 8 */
     sx_norm_fr_rule_decimal,          /* 9 */
@@ -339,12 +382,15 @@ static const char* const kQueens[] = {
     "ISABEL", "JUANA", "CATALINA", "MARÍA", "URRACA",
 };
 static const sx_norm::roman_words_t kRomanWords = {
-    SX_TEXT_TABLE(kRomanCounted),
-    SX_TEXT_TABLE(kRomanCenturyBefore),
-    SX_TEXT_NO_TABLE,
-    SX_TEXT_TABLE(kRulers),
-    SX_TEXT_TABLE(kQueens),
-    false};
+    .counted = SX_TEXT_TABLE(kRomanCounted),
+    .century_before = SX_TEXT_TABLE(kRomanCenturyBefore),
+    .century_after = SX_TEXT_NO_TABLE,
+    .names = SX_TEXT_TABLE(kRulers),
+    .feminine_names = SX_TEXT_TABLE(kQueens),
+    .lone_i_pronoun = false,
+    .feminine_counted = SX_TEXT_NO_TABLE,
+    .plural_after = SX_TEXT_NO_TABLE,
+};
 static const sx_norm::roman_reading_t kRomanReading = {
     &kRomanWords,
     SX_TEXT_NO_TABLE,

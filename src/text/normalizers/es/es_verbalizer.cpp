@@ -51,8 +51,15 @@ bool is_one(const sx_text_token_t* token) { return text_is(token, "1"); }
 
 }  // namespace
 
-/* Rules 6 and 7: ordinals; a negative one followed by NEGATIVO or
- * NEGATIVA. */
+/* Whether the words end in `word` (a whole word). */
+static bool ends_in_word(const sx_norm_buffer_t* words, const char* word) {
+  const size_t n = strlen(word);
+  return words->data != NULL && words->length >= n && strcmp(words->data + words->length - n, word) == 0 &&
+         (words->length == n || words->data[words->length - n - 1] == ' ');
+}
+
+/* Rules 6 and 7: ordinals, PRIMER and TERCER before a masculine noun
+ * (short form); a negative one followed by NEGATIVO or NEGATIVA. */
 static sx_status_t speak_ordinal(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                                  sx_text_token_list_t* list) {
   bool negative = token->type == SX_NORM_FR_NEGATIVE_ORDINAL;
@@ -60,6 +67,10 @@ static sx_status_t speak_ordinal(const sx_norm_verbalizer_t* verbalizer, sx_text
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
   ordinal(&words, token->text + (negative ? 1 : 0), token->gender);
+  if (token->short_form != 0 && !negative && !words.failed &&
+      (ends_in_word(&words, "PRIMERO") || ends_in_word(&words, "TERCERO"))) {
+    words.data[--words.length] = '\0';
+  }
   if (negative) {
     sx_norm_buffer_word(&words, token->gender == SX_TEXT_GENDER_FEMININE ? "NEGATIVA" : "NEGATIVO");
   }

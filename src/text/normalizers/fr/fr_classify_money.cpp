@@ -183,12 +183,15 @@ static const char* const kRomanSuffixes[] = {
     "e", "ème", "eme", "er", "re", "ère",
 };
 static const sx_norm::roman_words_t kRomanWords = {
-    SX_TEXT_TABLE(kRomanCounted),
-    SX_TEXT_NO_TABLE,
-    SX_TEXT_TABLE(kRomanCenturyAfter),
-    SX_TEXT_TABLE(kRulers),
-    SX_TEXT_TABLE(kQueens),
-    false};
+    .counted = SX_TEXT_TABLE(kRomanCounted),
+    .century_before = SX_TEXT_NO_TABLE,
+    .century_after = SX_TEXT_TABLE(kRomanCenturyAfter),
+    .names = SX_TEXT_TABLE(kRulers),
+    .feminine_names = SX_TEXT_TABLE(kQueens),
+    .lone_i_pronoun = false,
+    .feminine_counted = SX_TEXT_NO_TABLE,
+    .plural_after = SX_TEXT_NO_TABLE,
+};
 static const sx_norm::roman_reading_t kRomanReading = {
     &kRomanWords,
     SX_TEXT_TABLE(kRomanSuffixes),

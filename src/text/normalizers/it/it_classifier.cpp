@@ -573,11 +573,19 @@ int sx_norm_it_month_index(const char* text) {
   return sx_norm_table_find(sx_norm_it_month_words, SX_NORM_IT_MONTH_COUNT, upper);
 }
 
-/* Roman numerals read as ordinals after a chapter word, next to SECOLO
- * and after a king's or pope's name (Luigi XIV QUATTORDICESIMO). */
+/* Roman numerals read as ordinals after a chapter word (agreeing with a
+ * feminine one: Parte II SECONDA), next to SECOLO and after a king's or
+ * pope's name (Luigi XIV QUATTORDICESIMO); a lone I before SECOLI is the
+ * article (I secoli bui). */
 static const char* const kRomanCounted[] = {
     "CAPITOLO", "TOMO", "PARTE", "ATTO", "SCENA", "ARTICOLO", "TITOLO", "VOLUME",
     "LIBRO", "FASE",
+};
+static const char* const kRomanFeminineCounted[] = {
+    "PARTE", "SCENA", "FASE",
+};
+static const char* const kRomanPluralAfter[] = {
+    "SECOLI",
 };
 static const char* const kRomanCenturyBefore[] = {
     "SECOLO", "SECOLI",
@@ -595,12 +603,15 @@ static const char* const kQueens[] = {
     "ELISABETTA", "CATERINA", "MARIA", "GIOVANNA", "ISABELLA",
 };
 static const sx_norm::roman_words_t kRomanWords = {
-    SX_TEXT_TABLE(kRomanCounted),
-    SX_TEXT_TABLE(kRomanCenturyBefore),
-    SX_TEXT_TABLE(kRomanCenturyAfter),
-    SX_TEXT_TABLE(kRulers),
-    SX_TEXT_TABLE(kQueens),
-    false};
+    .counted = SX_TEXT_TABLE(kRomanCounted),
+    .century_before = SX_TEXT_TABLE(kRomanCenturyBefore),
+    .century_after = SX_TEXT_TABLE(kRomanCenturyAfter),
+    .names = SX_TEXT_TABLE(kRulers),
+    .feminine_names = SX_TEXT_TABLE(kQueens),
+    .lone_i_pronoun = false,
+    .feminine_counted = SX_TEXT_TABLE(kRomanFeminineCounted),
+    .plural_after = SX_TEXT_TABLE(kRomanPluralAfter),
+};
 static const sx_norm::roman_reading_t kRomanReading = {
     &kRomanWords,
     SX_TEXT_NO_TABLE,

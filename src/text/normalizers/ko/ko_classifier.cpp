@@ -277,10 +277,19 @@ sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_tex
   /* 1588-1234 is a telephone number (rule 14), no range */
   if (sx_norm_ko_service_number(token->text)) return SX_STATUS_SUCCESS;
   sx_status_t status = sx_norm_rule_range(classifier, token, list);
-  if (status != SX_STATUS_SUCCESS || !text_is(token, "~") || token->pieces_before == 0 ||
-      !sx_norm_class_below(classifier, token, 1.0f)) {
+  if (status != SX_STATUS_SUCCESS || token->pieces_before == 0 || !sx_norm_class_below(classifier, token, 1.0f)) {
     return status;
   }
+  /* The "-" the split kept between the two numbers of a score. */
+  if (text_is(token, "-")) {
+    if (token->prev != NULL && token->prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL && token->next != NULL &&
+        is_digit(token->next->text[0])) {
+      token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+      token->word_index = SX_NORM_KO_SCORE_MARK;
+    }
+    return SX_STATUS_SUCCESS;
+  }
+  if (!text_is(token, "~")) return SX_STATUS_SUCCESS;
   /* The mark the split kept between two amounts: the one before it is
    * read by now, the one after it starts with its digits or its sign. */
   const sx_text_token_t* prev = token->prev;

@@ -93,8 +93,13 @@ bool sx_norm_ko_service_number(const char* text);
 sx_status_t sx_norm_ko_rule_telephone(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                       sx_text_token_list_t* list);
 
-/* Rule 5: a range written as one token (10~20), and the range mark that
- * the split cut from between two amounts (₩10,000~₩20,000, 1만~2만 원). */
+/* The word index of a range dash that parts the two numbers of a score
+ * (2-0으로): read 대, not the range word. */
+enum { SX_NORM_KO_SCORE_MARK = 1 };
+
+/* Rule 5: a range written as one token (10~20), the range mark that the
+ * split cut from between two amounts (₩10,000~₩20,000, 1만~2만 원), and
+ * the "-" it kept between the numbers of a score (2-0으로). */
 sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list);
 

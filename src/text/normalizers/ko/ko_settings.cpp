@@ -171,15 +171,47 @@ static bool counted_range(const char* left, const char* right) {
   return ends[1][0] != '\0';
 }
 
+/* A score: two numbers of one to three digits joined by "-", the second
+ * glued to a particle or ending and no counter (2-0으로, 3-1로); the "-"
+ * then stays a word of its own, which the range rule reads as a score
+ * mark. A range before a counter or unit (2-3일, 5-6kg) is no score. */
+static sx_status_t cut_score(const char* text, char** cut) {
+  *cut = NULL;
+  size_t left = 0;
+  while (text[left] >= '0' && text[left] <= '9') ++left;
+  if (left == 0 || left > 3 || text[left] != '-') return SX_STATUS_SUCCESS;
+  size_t right = left + 1;
+  while (text[right] >= '0' && text[right] <= '9') ++right;
+  if (right == left + 1 || right - left - 1 > 3 || text[right] == '\0' ||
+      !sx_norm_ko_amount_ending(text + right)) {
+    return SX_STATUS_SUCCESS;
+  }
+  const size_t length = strlen(text);
+  char* out = (char*)sx_vesk_malloc(length + 3);
+  if (out == NULL) return sx_text_report_out_of_memory();
+  memcpy(out, text, left);
+  memcpy(out + left, " - ", 3);
+  memcpy(out + left + 3, text + left + 1, length - left);
+  *cut = out;
+  return SX_STATUS_SUCCESS;
+}
+
 /* Where the Hangul begins after an ASCII head that reads whole: digits and
- * a unit (60kg입니다, 5km를), or after a "/" an English word a price is
- * given per ($5/month입니다), when a particle or ending follows; else 0. */
+ * a unit, squared or cubed too (60kg입니다, 5km를, 84m²입니다), or after a
+ * "/" an English word a price is given per ($5/month입니다), when a
+ * particle or ending follows; else 0. */
 static sx_status_t whole_head_before_hangul(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                                             size_t* boundary) {
   *boundary = 0;
   const char* text = token->text;
   size_t head = 0;
   while (text[head] != '\0' && (unsigned char)text[head] < 0x80) ++head;
+  /* A power sign ends a unit's head: ² and ³ are the two bytes C2 B2 and
+   * C2 B3. */
+  if (head > 0 && (unsigned char)text[head] == 0xC2 &&
+      ((unsigned char)text[head + 1] == 0xB2 || (unsigned char)text[head + 1] == 0xB3)) {
+    head += 2;
+  }
   if (head == 0 || text[head] == '\0' || !sx_norm_ko_amount_ending(text + head)) return SX_STATUS_SUCCESS;
   size_t digits = 0;
   while (text[digits] >= '0' && text[digits] <= '9') ++digits;
@@ -205,6 +237,7 @@ static sx_status_t ko_split_choice(const sx_norm_classifier_t* classifier, const
                                    char* separator, int* split_symbols, char** text_to_cut) {
   /* A range of amounts keeps its mark, as a word of its own. */
   sx_status_t status = sx_norm::cut_amount_range(token->text, amount_range, text_to_cut);
+  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) status = cut_score(token->text, text_to_cut);
   size_t boundary = 0;
   if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) status = dashed_number_before_hangul(token->text, &boundary);
   if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL && boundary == 0) {

@@ -220,12 +220,42 @@ static void count_unit(sx_text_token_t* number, const sx_text_token_t* unit) {
   }
 }
 
+/* Nouns an ordinal written with "°" stands before (1° lugar PRIMEIRO
+ * LUGAR, a 3° edição TERCEIRA). */
+static const char* const kOrdinalNounsMasculine[] = {
+    "LUGAR", "ANDAR", "PISO", "DIA", "ANO", "ANIVERSÁRIO", "CAPÍTULO", "PRÊMIO", "PRÉMIO",
+    "SEMESTRE", "TRIMESTRE", "NÍVEL", "CONGRESSO", "CENTENÁRIO", "MÊS", "TEMPO", "PASSO",
+    "COLOCADO", "GRAU",
+};
+static const char* const kOrdinalNounsFeminine[] = {
+    "VEZ", "EDIÇÃO", "POSIÇÃO", "FILA", "PARTE", "TEMPORADA", "SEMANA", "CLASSE", "ETAPA",
+    "RODADA", "VOLTA", "GUERRA", "DIVISÃO", "GERAÇÃO", "CATEGORIA", "SÉRIE", "COLOCADA",
+};
+static const sx_norm::ordinal_nouns_t kOrdinalNouns = {
+    .masculine = SX_TEXT_TABLE(kOrdinalNounsMasculine),
+    .feminine = SX_TEXT_TABLE(kOrdinalNounsFeminine),
+};
+
+/* An ordinal written with its sign apart from the digits (5.º, 1.ª, 1°
+ * lugar) becomes one ordinal token. */
+static sx_status_t join_sign_ordinal(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                     sx_text_token_list_t* list, bool* joined) {
+  sx_status_t status = join_ordinal_sign(classifier, token, list, &kOrdinalNouns, joined);
+  if (status == SX_STATUS_SUCCESS && *joined) token->type = SX_NORM_PT_TYPE_ORDINAL;
+  return status;
+}
+
 /* A unit abbreviation with no number before it stays a word: a lone M or S is a letter far more often. */
 sx_status_t sx_norm_pt_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list) {
   const int32_t type = token->type;
   const sx_text_token_t* next = token->next;
-  sx_status_t status = sx_norm_rule_units(classifier, token, list);
+  /* 1° lugar: an ordinal, no degree. */
+  bool joined = false;
+  sx_status_t status = SX_STATUS_SUCCESS;
+  if (sx_norm_class_below(classifier, token, 1.0f)) status = join_sign_ordinal(classifier, token, list, &joined);
+  if (status != SX_STATUS_SUCCESS || joined) return status;
+  status = sx_norm_rule_units(classifier, token, list);
   if (status != SX_STATUS_SUCCESS) return status;
   const sx_norm_language_t* settings = settings_of(classifier);
   if (token->type == SX_NORM_PT_TYPE_UNIT && type != SX_NORM_PT_TYPE_UNIT) {
@@ -495,6 +525,10 @@ static bool ends_word(const sx_text_token_t* token) {
 static sx_status_t classify_ordinal(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                     sx_text_token_list_t* list) {
   int32_t gender = SX_TEXT_GENDER_NONE;
+  /* 5.º, 1.ª, 1° lugar: the sign apart from the digits. */
+  bool joined = false;
+  sx_status_t status = join_sign_ordinal(classifier, token, list, &joined);
+  if (status != SX_STATUS_SUCCESS || joined) return status;
   if (sx_norm_class_below(classifier, token, 1.0f)) {
     if (!ordinal_shape(token->text, 0, &gender)) return SX_STATUS_SUCCESS;
     token->type = SX_NORM_PT_TYPE_ORDINAL;
@@ -509,7 +543,7 @@ static sx_status_t classify_ordinal(const sx_norm_classifier_t* classifier, sx_t
   sx_text_token_t* number = dot != NULL ? dot->prev : NULL;
   if (!text_is(dot, ".") || number == NULL || !is_number(number->type)) return SX_STATUS_SUCCESS;
   if (number->type == SX_TEXT_TOKEN_TYPE_CARDINAL && strlen(number->text) == 3) {
-    sx_status_t status = sx_norm_pt_merge_digit_groups(number, list);
+    status = sx_norm_pt_merge_digit_groups(number, list);
     if (status != SX_STATUS_SUCCESS) return status;
   }
   const char* digits_text = number->text[0] == '-' ? number->text + 1 : number->text;
@@ -519,7 +553,7 @@ static sx_status_t classify_ordinal(const sx_norm_classifier_t* classifier, sx_t
   }
   const int32_t type = number->type == SX_TEXT_TOKEN_TYPE_CARDINAL ? SX_NORM_PT_TYPE_ORDINAL
                                                                   : SX_NORM_PT_TYPE_NEGATIVE_ORDINAL;
-  sx_status_t status = sx_norm_pt_merge_around(list, number, ".", token);
+  status = sx_norm_pt_merge_around(list, number, ".", token);
   if (status != SX_STATUS_SUCCESS) return status;
   token->type = type;
   token->gender = masculine ? SX_TEXT_GENDER_MASCULINE : SX_TEXT_GENDER_FEMININE;

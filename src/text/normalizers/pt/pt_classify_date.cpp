@@ -218,12 +218,15 @@ static const char* const kQueens[] = {
     "MARIA", "ISABEL", "ELIZABETH", "ELISABETE", "CATARINA", "LEOPOLDINA",
 };
 static const sx_norm::roman_words_t kRomanWords = {
-    SX_TEXT_TABLE(kRomanCounted),
-    SX_TEXT_TABLE(kRomanCenturyBefore),
-    SX_TEXT_NO_TABLE,
-    SX_TEXT_TABLE(kRulers),
-    SX_TEXT_TABLE(kQueens),
-    false};
+    .counted = SX_TEXT_TABLE(kRomanCounted),
+    .century_before = SX_TEXT_TABLE(kRomanCenturyBefore),
+    .century_after = SX_TEXT_NO_TABLE,
+    .names = SX_TEXT_TABLE(kRulers),
+    .feminine_names = SX_TEXT_TABLE(kQueens),
+    .lone_i_pronoun = false,
+    .feminine_counted = SX_TEXT_NO_TABLE,
+    .plural_after = SX_TEXT_NO_TABLE,
+};
 static const sx_norm::roman_reading_t kRomanReading = {
     &kRomanWords,
     SX_TEXT_NO_TABLE,
