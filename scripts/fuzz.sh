@@ -22,8 +22,14 @@ shift || true
 jobs=${SX_FUZZ_JOBS:-2}
 build_jobs=${SX_FUZZ_BUILD_JOBS:-$(nproc)}
 
+# The targets run on the CPU device alone: the build leaves the CUDA device
+# out even where nvcc is installed (the test build builds and tests it).
+# Line tables are all the debug information a report needs.
 cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSX_FUZZ=ON -DSX_WERROR=ON -DSX_BUILD_TESTS=OFF -DSX_BUILD_BENCH=OFF >/dev/null
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+  -DSX_FUZZ=ON -DSX_WERROR=ON -DSX_BUILD_TESTS=OFF -DSX_BUILD_BENCH=OFF \
+  -DSX_REQUIRE_CUDA=OFF -DCMAKE_CUDA_COMPILER= >/dev/null
 cmake --build build/fuzz -j "$build_jobs" --target sx_fuzz_all
 out=build/fuzz/fuzz
 # targets.txt: one line per target, its name and then its input folders.

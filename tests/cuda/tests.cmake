@@ -23,15 +23,14 @@ target_compile_definitions(sx_vesk_cuda_standin PRIVATE SX_VESK_BUILDING=1 SX_DR
 target_link_libraries(sx_vesk_cuda_standin PUBLIC Threads::Threads ${SX_MATH_LIBRARY})
 
 file(GLOB sx_cuda_tests CONFIGURE_DEPENDS ${sx_cuda_test_dir}/*_test.cpp)
-set(sx_cuda_helpers ${CMAKE_CURRENT_SOURCE_DIR}/support/error_stack.cpp)
-# The whole-network test writes its model with the model writer, compiled
-# here against the stand-in build's engine objects.
-add_executable(test_cuda ${sx_cuda_tests} ${sx_cuda_helpers} ${CMAKE_CURRENT_SOURCE_DIR}/support/files.cpp
-  ${SX_MODELWRITER_SOURCES})
+# The whole-network test writes its model with the model writer: its
+# objects, without the archive, which would bring the production engine
+# objects along.
+add_executable(test_cuda ${sx_cuda_tests} $<TARGET_OBJECTS:sx_vesk_modelwriter_objects>)
 sx_target_defaults(test_cuda)
 target_include_directories(test_cuda PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tools)
 target_compile_definitions(test_cuda PRIVATE SX_VESK_BUILDING=1 SX_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-target_link_libraries(test_cuda PRIVATE sx_vesk_cuda_standin GTest::gtest GTest::gtest_main)
+target_link_libraries(test_cuda PRIVATE sx_test_support sx_vesk_cuda_standin GTest::gtest GTest::gtest_main)
 # The stand-in's host-allocation failures (fail_host_allocation).
 target_link_options(test_cuda PRIVATE -Wl,--wrap=malloc -Wl,--wrap=calloc)
 gtest_discover_tests(test_cuda DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
@@ -40,10 +39,10 @@ gtest_discover_tests(test_cuda DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
 # build: on a machine without a GPU driver "gpu" fails with 820 and the
 # listing shows the CPU only. Without a toolkit its tests are skipped.
 file(GLOB sx_cuda_runtime_tests CONFIGURE_DEPENDS ${sx_cuda_test_dir}/runtime/*_test.cpp)
-add_executable(test_cuda_runtime ${sx_cuda_runtime_tests} ${sx_cuda_helpers})
+add_executable(test_cuda_runtime ${sx_cuda_runtime_tests})
 sx_target_defaults(test_cuda_runtime)
 target_include_directories(test_cuda_runtime PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(test_cuda_runtime PRIVATE sx_vesk_internal GTest::gtest GTest::gtest_main)
+target_link_libraries(test_cuda_runtime PRIVATE sx_test_support sx_vesk_internal GTest::gtest GTest::gtest_main)
 target_compile_definitions(test_cuda_runtime PRIVATE
   SX_TEST_WITH_CUDA=$<BOOL:${SX_WITH_CUDA}> SX_TEST_LIBRARY="$<TARGET_FILE:sx_vesk>")
 # The PTX of the device-code modules, ':'-separated, for the PTX check.

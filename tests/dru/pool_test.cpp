@@ -496,11 +496,13 @@ TEST(Pool, ANewKindStartsAloneWhereMoreWorkOfItsTaskDoesNotPay) {
   EXPECT_TRUE(sx_dru_cpu_pool_shares(pool, timed_task, 16 * kLarger));
 }
 
-// Tasks of kinds of their own, alike but for their address.
-volatile int task_of_kind_seen = 0;
+// Tasks of kinds of their own, alike but for their address: each stores
+// its own number, so that the linker cannot fold them into one function.
+// The calling thread and a worker run them at once, hence the atomic.
+std::atomic<int> task_of_kind_seen{0};
 template <int Kind>
 void task_of_kind(void* record, size_t task) {
-  task_of_kind_seen = Kind;
+  task_of_kind_seen.store(Kind, std::memory_order_relaxed);
   timed_task(record, task);
 }
 template <int... Kinds>

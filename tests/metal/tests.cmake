@@ -45,16 +45,14 @@ target_compile_options(sx_vesk_metal_registry PRIVATE -USX_DRU_WITH_CUDA)
 
 set(sx_metal_replaced "/src/dru/(devices|ops|context)[.]cpp[.]o$")
 file(GLOB sx_metal_tests CONFIGURE_DEPENDS ${sx_metal_test_dir}/*_test.cpp)
-file(GLOB sx_metal_helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
-list(FILTER sx_metal_helpers EXCLUDE REGEX "/operator_new[.]cpp$")  # fails no allocation
-add_executable(test_metal ${sx_metal_tests} ${sx_metal_helpers} ${sx_metal_kernel_sources}
+add_executable(test_metal ${sx_metal_tests} ${sx_metal_kernel_sources}
   $<FILTER:$<TARGET_OBJECTS:sx_vesk_objects>,EXCLUDE,${sx_metal_replaced}>
   $<TARGET_OBJECTS:sx_vesk_metal_registry>)
 sx_target_defaults(test_metal)
 target_include_directories(test_metal PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 # The engine objects above define every engine symbol, so nothing is taken
 # from the internal archive that the model writer brings along.
-target_link_libraries(test_metal PRIVATE sx_metal_standin sx_vesk_modelwriter GTest::gtest GTest::gtest_main)
+target_link_libraries(test_metal PRIVATE sx_test_support sx_metal_standin sx_vesk_modelwriter GTest::gtest GTest::gtest_main)
 target_compile_definitions(test_metal PRIVATE
   SX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
   SX_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
