@@ -455,9 +455,9 @@ TEST(Pool, RunsAloneWhileSharingDoesNotPay) {
   EXPECT_EQ(virtual_pool.stretch_alone(), 0);
 }
 
-// A run that ends 100 us or more later than it would have alone, the
-// calling thread waiting as long for a worker's task, is a clear loss: it
-// is judged at once, without the 7 runs that would make up its group.
+// A run that ends 100 us or more later than it would have alone is a clear
+// loss: it is judged at once, without the 7 runs that would make up its
+// group.
 TEST(Pool, AClearLossStartsAStretchAtOnce) {
   VirtualPool virtual_pool(2);
   ASSERT_NE(virtual_pool.pool, nullptr);
@@ -657,31 +657,4 @@ TEST(Pool, RareLongWaitsForAWorkerAreWeighedWithTheGains) {
     }
     EXPECT_LE(took, c.most * kCalls * static_cast<double>(c.alone));
   }
-}
-
-// Beside programs that never sleep, the calling thread runs at full pace
-// for a while and then waits milliseconds for its processor, alone or not,
-// while a worker woken onto the other processor runs at full pace. Here
-// one call in four waits 3 ms, whether it runs alone (1 ms) or split (the
-// caller's half waits, and the run ends with it): on average the split
-// calls take 0.76 of their time alone, however much longer the calls that
-// waited are than those that did not. Weighed against the quickest of the
-// calls alone or of the run's own threads, each split call that waited lost
-// milliseconds and the kind stayed alone.
-TEST(Pool, SharesBesideALoopThatNeverSleepsWhereSplitCallsEndSoonerOnAverage) {
-  constexpr int kCalls = 4000;
-  constexpr int64_t kAlone = 1 * kMs;
-  constexpr int64_t kWait = 3 * kMs;
-  VirtualPool virtual_pool(2);
-  ASSERT_NE(virtual_pool.pool, nullptr);
-  double took = 0, alone = 0;
-  for (uint32_t call = 1; call <= kCalls; ++call) {
-    const int64_t wait = (call * 2654435761u >> 8) % 4 == 0 ? kWait : 0;
-    const Shape shape = {kAlone / 2 + wait, kAlone / 2, 100 * kUs};
-    took += static_cast<double>(virtual_pool.call(shape, kAlone + wait)
-                                    ? std::max(shape.caller, shape.late + shape.worker)
-                                    : kAlone + wait);
-    alone += static_cast<double>(kAlone + wait);
-  }
-  EXPECT_LE(took, 0.80 * alone);
 }

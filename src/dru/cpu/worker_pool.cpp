@@ -48,36 +48,23 @@
 // processors each held by a program that never sleeps, where a thread
 // alone runs at half pace too and sharing halves the time.
 //
-// The pace alone is the calls' time over their work, both summed with the
-// older calls fading (kAloneWeight), and each shared run is weighed against
-// it whatever the run's own threads took. Beside programs that never sleep
-// the calling thread runs at full pace for a while and then waits
-// milliseconds for its processor, alone or sharing: most calls take their
-// work's time and a few take milliseconds more. What sharing gains is the
-// mean of those, and a run weighed against less than the calls' mean (the
-// pace of its own threads where they ran at full pace, one call's time)
-// loses each wait of the caller that the calls alone have as well.
-//
-// Until a call of the kind has been timed alone, a run is weighed against
-// the pace of its own threads: its tasks at the calling thread's pace (its
-// tasks' wall time, from each claim to its end, per task, times the run's
-// tasks: a run's tasks are alike in size), and at most the wall time the
-// tasks took on their threads, summed, which is the estimate on its own
-// where the workers took every task. A worker paused in its task while the
-// calling thread runs at full pace thus counts against sharing, and a
-// caller held up in its own task counts the hold-up once on both sides, so
-// the run pays only as far as the workers shortened it, not once for each
-// of its tasks. Workers that come late, and a caller that the system lets
-// run late once it has slept for its workers' tasks, make the run longer
-// and not its tasks. The tests give the pool a clock of their own
-// (sx_dru_cpu_pool_create_clocked), and so the times their runs take.
+// It is capped by the pace of the run's own threads: its tasks at the
+// calling thread's pace (its tasks' wall time, from each claim to its end,
+// per task, times the run's tasks: a run's tasks are alike in size), and
+// at most the wall time the tasks took on their threads, summed, which is
+// the estimate on its own where the workers took every task. A worker
+// paused in its task while the calling thread runs at full pace thus
+// counts against sharing, and a caller held up in its own task counts the
+// hold-up once on both sides, so the run pays only as far as the workers
+// shortened it, not once for each of its tasks. Workers that come late,
+// and a caller that the system lets run late once it has slept for its
+// workers' tasks, make the run longer and not its tasks. The tests give
+// the pool a clock of their own (sx_dru_cpu_pool_create_clocked), and so
+// the times their runs take.
 //
 // The runs of a kind are judged in groups: after kWeighed runs, or at once
-// when their gain falls below -kClearLoss and the calling thread waited as
-// long for the workers' tasks after its own (workers that came long after
-// the run began, or were paused in their tasks). A caller held up in its
-// own task would have been held up alone as well: that run is weighed with
-// its group. Each group's gain is added to the kind's balance, in
+// when their gain falls below -kClearLoss (workers that came long after
+// the run began). Each group's gain is added to the kind's balance, in
 // which the groups before weigh kKeep times less at each judgement: a run
 // that waited milliseconds for a worker the system paused in its task
 // weighs as much as the small gains of the many groups around it, which
@@ -95,11 +82,9 @@
 // through a stretch is often let run at once for a while, so a group that
 // pays right after one says little about the rest. The first shared run
 // after a stretch is not weighed: it pays for waking that worker. The
-// balance is dropped at each of the kind's first kYoungTimings calls alone
-// that are timed: the groups before were weighed against the pace of the
-// run's own threads, or against that of too few calls alone to hold the
-// waits that some of them meet. Splitting or not, the operators compute
-// the same values.
+// balance is dropped when the kind's calls alone are first timed: the
+// groups before were weighed against the pace of the run's own threads
+// only. Splitting or not, the operators compute the same values.
 //
 // A look at sharing (a kind's first group of runs, or the waking run and
 // the group after a stretch) costs what it loses, and beside programs that
@@ -223,22 +208,9 @@ constexpr int64_t kLookCreditMost = 20 * 1000 * 1000;
 // nearest kind of its task that has had a verdict.
 constexpr int kLargerReach = 16;
 // After how many groups that paid a kind's next call runs alone, to time
-// its pace alone afresh, and how much the older calls alone fade at each
-// one timed: beside programs that never sleep one call in a few waits
-// milliseconds for the calling thread's processor, and a pace over the
-// last few calls alone swings with each wait. In the simulation below the
-// calls took 0.778 of their time alone where each call timed weighed a
-// quarter, 0.770 an eighth and 0.767 a thirty-second.
+// its pace alone afresh; the runs alone weigh a quarter in that pace.
 constexpr uint32_t kPaidBetweenTimings = 4;
-constexpr double kAloneWeight = 1.0 / 32;
-// How many calls alone of a kind must be timed before the groups weighed
-// against their pace are kept in its balance. Simulated on the pool's own
-// clock with calls of 1 ms of which one in four waits 3 ms, alone or
-// shared: where only the first call timed dropped the balance, the pace
-// of that one call (1 ms) made the groups after it lose, and the calls
-// took 0.97 of their time alone over the first 1000 calls and 0.83 over
-// 4000; dropping it until eight were timed, 0.77 over 1000.
-constexpr uint32_t kYoungTimings = 8;
+constexpr double kAloneWeight = 0.25;
 // How many kinds of run the pool keeps apart, and how many slots a kind
 // may look through for its own.
 constexpr size_t kKinds = 512;
@@ -282,13 +254,10 @@ struct sx_dru_cpu_pool_kind_t {
   uint32_t last_alone = 0;  // how many calls the last stretch was
   double waking_gain = 0;  // the gain of the run that woke the workers after the last stretch, in us
   double group_alone = 0;  // what the runs weighed so far would have taken alone, in us
-  // What the kind's runs alone on the calling thread have lately taken, in
-  // nanoseconds, and their work, both fading by kAloneWeight at each run
-  // timed (0: none timed yet), and how many groups have paid since the last
-  // call alone.
-  double alone_took = 0;
-  double alone_work = 0;
-  uint32_t timings = 0;  // calls alone timed, up to kYoungTimings
+  // What the kind's runs alone on the calling thread have lately taken per
+  // step of work, in nanoseconds (0: none timed yet), and how many groups
+  // have paid since the last call alone.
+  double alone_pace = 0;
   uint32_t paid = 0;
   std::atomic<uint32_t> alone{0};  // operator calls still to run on the calling thread alone
   std::atomic<bool> look_due{false};  // the stretch is to end with a look at sharing
@@ -436,13 +405,11 @@ void add_look_credit(sx_dru_cpu_pool_t* pool, int64_t amount) {
 }
 
 // Adds a shared run's gain to those of its kind weighed with it and judges
-// the group after kWeighed runs, or at once on a clear loss that came from
-// waiting for the workers: a stretch alone starts when the group's gain is
-// not above zero; the next one is shortened when it is. `alone`: what the run would have taken on the
-// calling thread alone; `took`: the run's own time; `waited`: how long the
-// calling thread waited for the workers' tasks after its own; in
-// nanoseconds.
-void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t alone, int64_t took, int64_t waited) {
+// the group after kWeighed runs, or at once on a clear loss: a stretch
+// alone starts when the group's gain is not above zero; the next one is
+// shortened when it is. `alone`: what the run would have taken on the
+// calling thread alone; `took`: the run's own time; in nanoseconds.
+void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t alone, int64_t took) {
   add_look_credit(pool, static_cast<int64_t>(kLookShare * (double)std::max<int64_t>(alone, 0)));
   if (kind->looking) add_look_credit(pool, alone - took);
   if (kind->waking) {
@@ -453,7 +420,7 @@ void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t al
   kind->gain += 1e-3 * (double)(alone - took);
   kind->group_alone += 1e-3 * (double)alone;
   kind->weighed += 1;
-  if (kind->weighed < kWeighed && (kind->gain >= -kClearLoss || 1e-3 * (double)waited <= kClearLoss)) return;
+  if (kind->weighed < kWeighed && kind->gain >= -kClearLoss) return;
   const uint64_t until = pool->calls.load(std::memory_order_relaxed) + kMostAlone;
   kind->balance = kKeep * kind->balance + kind->gain;
   kind->judged = true;
@@ -611,7 +578,6 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
   publish(pool);
   OwnTasks own;
   take_tasks(pool, false, &own);
-  const int64_t own_done = now_ns(pool);
   const auto all_done = [&] { return pool->finished.load(std::memory_order_acquire) == tasks; };
   if (!spin_until(kCallerSpin, all_done)) {
     std::unique_lock<std::mutex> hold(pool->lock);
@@ -621,15 +587,14 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
   // clock for every thread, no earlier than it ended.
   const int64_t end = std::max(now_ns(pool), pool->last_end.load(std::memory_order_relaxed));
   // Alone, the calling thread would have run the run's work at the pace
-  // its runs alone of the kind have lately had, waits for its processor
-  // included. Until one is timed, at its own pace in this run: the tasks'
-  // time on their threads, or its own per task times the tasks where that
-  // is less.
-  sx_dru_cpu_pool_kind_t* kind = kind_of(pool, kind_key(task, work), true);
+  // its runs alone of the kind have lately had, and at most at its own pace
+  // in this run: the tasks' time on their threads, or its own per task
+  // times the tasks where that is less.
   int64_t alone = pool->spent.load(std::memory_order_relaxed);
   if (own.tasks > 0) alone = std::min(alone, own.spent * static_cast<int64_t>(tasks) / own.tasks);
-  if (kind->alone_work > 0) alone = (int64_t)(kind->alone_took / kind->alone_work * (double)std::max<int64_t>(work, 1));
-  weigh_run(pool, kind, alone, end - start, end - own_done);
+  sx_dru_cpu_pool_kind_t* kind = kind_of(pool, kind_key(task, work), true);
+  if (kind->alone_pace > 0) alone = std::min(alone, (int64_t)(kind->alone_pace * (double)std::max<int64_t>(work, 1)));
+  weigh_run(pool, kind, alone, end - start);
 }
 
 void sx_dru_cpu_pool_run_alone(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void* task_record, size_t tasks,
@@ -645,14 +610,11 @@ void sx_dru_cpu_pool_run_alone(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task,
   for (size_t i = 0; i < tasks; ++i) task(task_record, i);
   const int64_t took = now_ns(pool) - start;
   add_look_credit(pool, static_cast<int64_t>(kLookShare * (double)took));
+  const double pace = (double)took / (double)std::max<int64_t>(work, 1);
   sx_dru_cpu_pool_kind_t* kind = kind_of(pool, timing, false);
   if (kind == nullptr || kind->key.load(std::memory_order_relaxed) != timing) return;
-  if (kind->timings < kYoungTimings) {
-    kind->balance = 0;
-    kind->timings += 1;
-  }
-  kind->alone_took = (1 - kAloneWeight) * kind->alone_took + (double)took;
-  kind->alone_work = (1 - kAloneWeight) * kind->alone_work + (double)std::max<int64_t>(work, 1);
+  if (kind->alone_pace == 0) kind->balance = 0;
+  kind->alone_pace = kind->alone_pace == 0 ? pace : kind->alone_pace + kAloneWeight * (pace - kind->alone_pace);
 }
 
 bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work) {
