@@ -211,13 +211,15 @@ TEST(Pool, RunsDoNotWaitForAWorkerThatTakesNoTask) {
 // taken. A thread whose time is behind the start of the run (the calling
 // thread) or behind the time at which the workers are to come (every other
 // thread) reads that time instead, so that each run's times are those the
-// test gives, whatever the machine's own timing.
+// test gives, whatever the machine's own timing. Each thread's processor
+// time moves on only in its tasks, by as much as the test gives them.
 struct VirtualClock {
   long caller = syscall(SYS_gettid);
   std::atomic<int64_t> start{0};
   std::atomic<int64_t> workers_come{0};
 };
 thread_local int64_t virtual_now = 0;
+thread_local int64_t virtual_cpu = 0;
 
 int64_t read_virtual(void* context) {
   auto* clock = static_cast<VirtualClock*>(context);
@@ -225,6 +227,8 @@ int64_t read_virtual(void* context) {
   virtual_now = std::max(virtual_now, caller ? clock->start.load() : clock->workers_come.load());
   return virtual_now;
 }
+
+int64_t read_virtual_cpu(void*) { return virtual_cpu; }
 
 constexpr int64_t kUs = 1000;  // nanoseconds
 constexpr int64_t kMs = 1000 * kUs;
@@ -241,6 +245,7 @@ struct Shape {
 struct Timed {
   VirtualClock* clock;
   Shape shape;
+  int64_t caller_cpu;  // the processor time of the caller's task
   size_t tasks;
   std::atomic<size_t> started{0};
   std::atomic<bool> all_started{true};
@@ -259,15 +264,19 @@ void timed_task(void* record, size_t) {
     }
     std::this_thread::yield();
   }
-  virtual_now += syscall(SYS_gettid) == r->clock->caller ? r->shape.caller : r->shape.worker;
+  const bool caller = syscall(SYS_gettid) == r->clock->caller;
+  virtual_now += caller ? r->shape.caller : r->shape.worker;
+  virtual_cpu += caller ? r->caller_cpu : r->shape.worker;
 }
 
 // A pool of `threads` whose runs take the times the tests give.
 class VirtualPool {
  public:
   explicit VirtualPool(int32_t threads)
-      : threads_(static_cast<size_t>(threads)), pool(sx_dru_cpu_pool_create_clocked(threads, read_virtual, &clock_)) {
+      : threads_(static_cast<size_t>(threads)),
+        pool(sx_dru_cpu_pool_create_clocked(threads, read_virtual, read_virtual_cpu, &clock_)) {
     virtual_now = 0;  // the calling thread's, left by an earlier pool
+    virtual_cpu = 0;
   }
   ~VirtualPool() { sx_dru_cpu_pool_destroy(pool); }
   VirtualPool(const VirtualPool&) = delete;
@@ -281,15 +290,17 @@ class VirtualPool {
     Timed record;
     record.clock = &clock_;
     record.shape = shape;
+    record.caller_cpu = shape.caller;
     record.tasks = threads_;
     sx_dru_cpu_pool_run(pool, task_fn, &record, threads_, work);
     EXPECT_TRUE(record.all_started.load()) << "a worker did not come within 20 s";
   }
   // One operator call of runs of `timed_task` over `work`, as an operator
   // makes it: split over the threads in `shape` where the pool says so,
-  // else on the calling thread alone, where it takes `alone`. True when
-  // split.
-  bool call(Shape shape, int64_t alone, int64_t work = kCountWork, sx_dru_cpu_task_fn task_fn = timed_task) {
+  // else on the calling thread alone, where it takes `alone`, `alone_cpu`
+  // of it on its processor (all of it where negative). True when split.
+  bool call(Shape shape, int64_t alone, int64_t work = kCountWork, sx_dru_cpu_task_fn task_fn = timed_task,
+            int64_t alone_cpu = -1) {
     if (sx_dru_cpu_pool_shares(pool, task_fn, work)) {
       run(shape, work, task_fn);
       return true;
@@ -298,6 +309,7 @@ class VirtualPool {
     Timed record;
     record.clock = &clock_;
     record.shape = {alone, 0, 0};
+    record.caller_cpu = alone_cpu < 0 ? alone : alone_cpu;
     record.tasks = 1;
     sx_dru_cpu_pool_run_alone(pool, task_fn, &record, 1, work);
     return false;
@@ -656,5 +668,49 @@ TEST(Pool, RareLongWaitsForAWorkerAreWeighedWithTheGains) {
                                       : c.alone);
     }
     EXPECT_LE(took, c.most * kCalls * static_cast<double>(c.alone));
+  }
+}
+
+// Beside programs that never sleep, the calling thread runs at full pace
+// for a while and then waits milliseconds for its processor, alone or not,
+// while a worker woken onto the other processor runs at full pace: its
+// calls alone run on the processor for a steady part of their time. Here
+// one call in four waits 3 ms, whether it runs alone (1 ms on the
+// processor) or split (the caller's half waits, and the run ends with it):
+// on average the split calls take 0.76 of their time alone, however much
+// longer the calls that waited are than those that did not. Weighed
+// against the quickest of the calls alone or of the run's own threads,
+// each split call that waited lost milliseconds and the kind stayed alone.
+//
+// Beside programs that sleep and wake, the calling thread alone runs at
+// nearly full pace, held up 300 us by a neighbour in one call in four, and
+// split, both threads are paused by them to half pace and the caller is
+// held up as often: the split calls end no sooner, and the kind runs alone.
+TEST(Pool, SharesBesideLoopsThatNeverSleepAndNotBesideNeighboursThatWake) {
+  constexpr int kCalls = 4000;
+  const struct {
+    const char* name;
+    int64_t alone;  // a call alone's processor time, and its time where it does not wait
+    int64_t wait;   // how long one call in four waits, alone or in the caller's task
+    Shape split;    // a split call's run where it does not wait
+    double most;    // the most the calls may take, against all of them alone
+  } cases[] = {
+      {"beside loops that never sleep", 1 * kMs, 3 * kMs, {kMs / 2, kMs / 2, 100 * kUs}, 0.80},
+      {"beside neighbours that sleep and wake", 2 * kMs, 300 * kUs, {2 * kMs, 2 * kMs, 50 * kUs}, 1.02},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualPool virtual_pool(2);
+    ASSERT_NE(virtual_pool.pool, nullptr);
+    double took = 0, alone = 0;
+    for (uint32_t call = 1; call <= kCalls; ++call) {
+      // The waits fall on calls spread by a hash, the same on every run.
+      const int64_t wait = (call * 2654435761u >> 8) % 4 == 0 ? c.wait : 0;
+      const Shape shape = {c.split.caller + wait, c.split.worker, c.split.late};
+      const bool split = virtual_pool.call(shape, c.alone + wait, kCountWork, timed_task, c.alone);
+      took += static_cast<double>(split ? std::max(shape.caller, shape.late + shape.worker) : c.alone + wait);
+      alone += static_cast<double>(c.alone + wait);
+    }
+    EXPECT_LE(took, c.most * alone);
   }
 }

@@ -46,7 +46,22 @@
 // run at nearly full pace while the other programs took the other
 // processor. Nothing inside a shared run tells the two apart from
 // processors each held by a program that never sleeps, where a thread
-// alone runs at half pace too and sharing halves the time.
+// alone runs at half pace too and sharing halves the time; the calls alone
+// do: their processor time against their wall time (kHeldBack).
+//
+// Where programs that never sleep hold the calling thread back in its
+// calls alone, it runs at full pace for a while and then waits
+// milliseconds for its processor, alone or sharing: most calls take their
+// work's time and a few take milliseconds more. What sharing gains is then
+// the mean of those, and a run is weighed against the mean pace of the
+// kind's calls alone, waits included, whatever its own threads took: one
+// weighed against less (the pace of its own threads where they ran at full
+// pace, one call's time) loses each wait of the caller that the calls
+// alone have as well. A caller held up in its own task would have been
+// held up alone too: that run is weighed with its group, not judged at
+// once, and the balance is dropped at each of the kind's first
+// kYoungTimings calls alone, too few to hold the waits that some of them
+// meet. Elsewhere what follows holds.
 //
 // It is capped by the pace of the run's own threads: its tasks at the
 // calling thread's pace (its tasks' wall time, from each claim to its end,
@@ -64,11 +79,12 @@
 //
 // The runs of a kind are judged in groups: after kWeighed runs, or at once
 // when their gain falls below -kClearLoss (workers that came long after
-// the run began). Each group's gain is added to the kind's balance, in
-// which the groups before weigh kKeep times less at each judgement: a run
-// that waited milliseconds for a worker the system paused in its task
-// weighs as much as the small gains of the many groups around it, which
-// alone would each have been judged to pay. Where the balance is not above
+// the run began; where the thread is held back, only where the caller
+// waited as long for them after its own task). Each group's gain is added
+// to the kind's balance, in which the groups before weigh kKeep times less
+// at each judgement: a run that waited milliseconds for a worker the
+// system paused in its task weighs as much as the small gains of the many
+// groups around it, which alone would each have been judged to pay. Where the balance is not above
 // zero, sharing does not pay: that kind's operator calls that follow split
 // their work for one thread (sx_dru_cpu_pool_shares), for a stretch
 // kGrowth times as long as the last where the group itself lost (1 call
@@ -211,6 +227,37 @@ constexpr int kLargerReach = 16;
 // its pace alone afresh; the runs alone weigh a quarter in that pace.
 constexpr uint32_t kPaidBetweenTimings = 4;
 constexpr double kAloneWeight = 0.25;
+// Whether other programs hold the calling thread off its processor for a
+// steady part of its time: its processor time over the wall time of its
+// calls alone that took kHeldFrom or more, both summed with the older calls
+// fading by kHeldWeight at each, below kHeldBack. Calls shorter than a
+// slice of the system's scheduler mostly run through at full pace whatever
+// the neighbours, and their processor time costs a system call: they are
+// left out. Measured on two processors: beside two loops that never sleep
+// and a neighbour that spins 150 us and sleeps 150 us, calls alone of 3 ms
+// and more ran 0.51 to 0.57 of their time, of 1 to 3 ms 1.00; beside two
+// such neighbours, 0.93 to 0.98 and 0.85 to 0.93.
+constexpr double kHeldBack = 0.75;
+constexpr int64_t kHeldFrom = 2 * 1000 * 1000;
+constexpr double kHeldWeight = 1.0 / 16;
+// How many such calls must have been timed before the thread is taken to
+// be held back: one that a neighbour's wake held up says little.
+constexpr uint32_t kHeldCalls = 4;
+// Where the calling thread is held back, what a kind's calls alone take,
+// waits for the processor included: their time over their work, both
+// summed with the older calls fading by kMeanWeight at each one timed, as
+// one call in a few waits milliseconds, and a pace over the last few calls
+// swings with each wait. Simulated on the pool's own clock with calls of 1
+// ms of which one in four waits 3 ms, alone or shared, the calls took
+// 0.778 of their time alone where each call timed weighed a quarter, 0.770
+// an eighth and 0.767 a thirty-second. And how many of those calls must be
+// timed before the groups weighed against them are kept in the kind's
+// balance: where only the first dropped it, the pace of that one call (1
+// ms) made the groups after it lose, and the calls took 0.97 of their time
+// alone over the first 1000 calls and 0.83 over 4000; dropping it until
+// eight were timed, 0.77 over 1000.
+constexpr double kMeanWeight = 1.0 / 32;
+constexpr uint32_t kYoungTimings = 8;
 // How many kinds of run the pool keeps apart, and how many slots a kind
 // may look through for its own.
 constexpr size_t kKinds = 512;
@@ -259,6 +306,12 @@ struct sx_dru_cpu_pool_kind_t {
   // have paid since the last call alone.
   double alone_pace = 0;
   uint32_t paid = 0;
+  // The time and work of the kind's calls alone, the older fading by
+  // kMeanWeight (0: none timed yet), and how many have been timed, up to
+  // kYoungTimings.
+  double mean_took = 0;
+  double mean_work = 0;
+  uint32_t timings = 0;
   std::atomic<uint32_t> alone{0};  // operator calls still to run on the calling thread alone
   std::atomic<bool> look_due{false};  // the stretch is to end with a look at sharing
   std::atomic<uint64_t> until{0};  // the pool's count of calls at which the stretch ends anyway
@@ -289,8 +342,16 @@ struct sx_dru_cpu_pool_t {
   // The key of the kind whose last operator call was told to run alone: its
   // next run on the calling thread is timed (sx_dru_cpu_pool_run_alone).
   std::atomic<uint64_t> timing{0};
-  // The clock runs are weighed by.
+  // The processor time and wall time of the calls alone that took kHeldFrom
+  // or more, the older fading by kHeldWeight, in nanoseconds. Written and
+  // read under run_lock.
+  double held_cpu = 0;
+  double held_wall = 0;
+  uint32_t held_calls = 0;  // how many, up to kHeldCalls
+  // The clock runs are weighed by, and that of the calling thread's
+  // processor time (null: the thread is taken to run throughout).
   sx_dru_cpu_pool_clock_fn clock = nullptr;
+  sx_dru_cpu_pool_clock_fn thread_clock = nullptr;
   void* clock_context = nullptr;
   alignas(64) std::atomic<uint32_t> generation{0};
   alignas(64) std::atomic<int64_t> unclaimed{0};
@@ -312,6 +373,19 @@ int64_t steady_ns(void*) {
 }
 
 int64_t now_ns(const sx_dru_cpu_pool_t* pool) { return pool->clock(pool->clock_context); }
+
+// The calling thread's processor time, in nanoseconds.
+int64_t thread_cpu_ns(void*) {
+  struct timespec now = {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return (int64_t)now.tv_sec * 1000000000 + (int64_t)now.tv_nsec;
+}
+
+// Whether other programs hold the calling thread off its processor for a
+// steady part of its calls alone (kHeldBack). Under run_lock.
+bool held_back(const sx_dru_cpu_pool_t* pool) {
+  return pool->held_calls >= kHeldCalls && pool->held_cpu < kHeldBack * pool->held_wall;
+}
 
 // Claims and runs tasks of the run in progress until none is left
 // unclaimed, and counts the time they took in the run's `spent` and
@@ -405,11 +479,14 @@ void add_look_credit(sx_dru_cpu_pool_t* pool, int64_t amount) {
 }
 
 // Adds a shared run's gain to those of its kind weighed with it and judges
-// the group after kWeighed runs, or at once on a clear loss: a stretch
-// alone starts when the group's gain is not above zero; the next one is
+// the group after kWeighed runs, or at once on a clear loss that the
+// calling thread waited as long for after its own tasks: a stretch alone
+// starts when the group's gain is not above zero; the next one is
 // shortened when it is. `alone`: what the run would have taken on the
-// calling thread alone; `took`: the run's own time; in nanoseconds.
-void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t alone, int64_t took) {
+// calling thread alone; `took`: the run's own time; `waited`: how long of
+// it counts as waiting for the workers; in nanoseconds.
+void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t alone, int64_t took,
+               int64_t waited) {
   add_look_credit(pool, static_cast<int64_t>(kLookShare * (double)std::max<int64_t>(alone, 0)));
   if (kind->looking) add_look_credit(pool, alone - took);
   if (kind->waking) {
@@ -420,7 +497,7 @@ void weigh_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_pool_kind_t* kind, int64_t al
   kind->gain += 1e-3 * (double)(alone - took);
   kind->group_alone += 1e-3 * (double)alone;
   kind->weighed += 1;
-  if (kind->weighed < kWeighed && kind->gain >= -kClearLoss) return;
+  if (kind->weighed < kWeighed && (kind->gain >= -kClearLoss || 1e-3 * (double)waited <= kClearLoss)) return;
   const uint64_t until = pool->calls.load(std::memory_order_relaxed) + kMostAlone;
   kind->balance = kKeep * kind->balance + kind->gain;
   kind->judged = true;
@@ -534,17 +611,18 @@ sx_dru_cpu_pool_kind_t* first_of_kind(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_f
 }  // namespace
 
 sx_dru_cpu_pool_t* sx_dru_cpu_pool_create(int32_t threads) {
-  return sx_dru_cpu_pool_create_clocked(threads, nullptr, nullptr);
+  return sx_dru_cpu_pool_create_clocked(threads, nullptr, nullptr, nullptr);
 }
 
 sx_dru_cpu_pool_t* sx_dru_cpu_pool_create_clocked(int32_t threads, sx_dru_cpu_pool_clock_fn clock,
-                                                  void* clock_context) {
+                                                  sx_dru_cpu_pool_clock_fn thread_clock, void* clock_context) {
   if (threads < 2) return nullptr;
   constexpr size_t kBytes = (sizeof(sx_dru_cpu_pool_t) + 63) / 64 * 64;
   void* memory = aligned_alloc(64, kBytes);
   if (memory == nullptr) return nullptr;
   auto* pool = new (memory) sx_dru_cpu_pool_t();
   pool->clock = clock != nullptr ? clock : steady_ns;
+  pool->thread_clock = clock != nullptr ? thread_clock : thread_cpu_ns;
   pool->clock_context = clock_context;
   pool->handles = static_cast<pthread_t*>(calloc((size_t)(threads - 1), sizeof(pthread_t)));
   if (pool->handles == nullptr) {
@@ -578,6 +656,7 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
   publish(pool);
   OwnTasks own;
   take_tasks(pool, false, &own);
+  const int64_t own_done = now_ns(pool);
   const auto all_done = [&] { return pool->finished.load(std::memory_order_acquire) == tasks; };
   if (!spin_until(kCallerSpin, all_done)) {
     std::unique_lock<std::mutex> hold(pool->lock);
@@ -589,12 +668,22 @@ void sx_dru_cpu_pool_run(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void*
   // Alone, the calling thread would have run the run's work at the pace
   // its runs alone of the kind have lately had, and at most at its own pace
   // in this run: the tasks' time on their threads, or its own per task
-  // times the tasks where that is less.
-  int64_t alone = pool->spent.load(std::memory_order_relaxed);
-  if (own.tasks > 0) alone = std::min(alone, own.spent * static_cast<int64_t>(tasks) / own.tasks);
+  // times the tasks where that is less. Where other programs hold it back
+  // in its calls alone, at their mean pace, waits included, whatever the
+  // run's own threads took, and a hold-up in its own task is weighed with
+  // the run's group: it would have been held up alone as well.
   sx_dru_cpu_pool_kind_t* kind = kind_of(pool, kind_key(task, work), true);
-  if (kind->alone_pace > 0) alone = std::min(alone, (int64_t)(kind->alone_pace * (double)std::max<int64_t>(work, 1)));
-  weigh_run(pool, kind, alone, end - start);
+  const int64_t steps = std::max<int64_t>(work, 1);
+  int64_t alone = pool->spent.load(std::memory_order_relaxed);
+  int64_t waited = end - start;
+  if (held_back(pool) && kind->mean_work > 0) {
+    alone = (int64_t)(kind->mean_took / kind->mean_work * (double)steps);
+    waited = end - own_done;
+  } else {
+    if (own.tasks > 0) alone = std::min(alone, own.spent * static_cast<int64_t>(tasks) / own.tasks);
+    if (kind->alone_pace > 0) alone = std::min(alone, (int64_t)(kind->alone_pace * (double)steps));
+  }
+  weigh_run(pool, kind, alone, end - start, waited);
 }
 
 void sx_dru_cpu_pool_run_alone(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, void* task_record, size_t tasks,
@@ -606,15 +695,36 @@ void sx_dru_cpu_pool_run_alone(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task,
   }
   pool->timing.store(0, std::memory_order_relaxed);
   const std::lock_guard<std::mutex> turn(pool->run_lock);
+  sx_dru_cpu_pool_kind_t* kind = kind_of(pool, timing, false);
+  if (kind != nullptr && kind->key.load(std::memory_order_relaxed) != timing) kind = nullptr;
+  const double steps = (double)std::max<int64_t>(work, 1);
+  // The thread's processor time is read (a system call, about a
+  // microsecond) only where the kind's call may take kHeldFrom by its pace,
+  // or has no pace yet: a kind that has not shared yet makes many calls
+  // that take microseconds.
+  const bool held_timed = pool->thread_clock != nullptr && kind != nullptr &&
+                          (kind->alone_pace == 0 || kind->alone_pace * steps * 2 >= (double)kHeldFrom);
+  const int64_t cpu_start = held_timed ? pool->thread_clock(pool->clock_context) : 0;
   const int64_t start = now_ns(pool);
   for (size_t i = 0; i < tasks; ++i) task(task_record, i);
   const int64_t took = now_ns(pool) - start;
+  if (took >= kHeldFrom && (held_timed || pool->thread_clock == nullptr)) {
+    const int64_t cpu = held_timed ? pool->thread_clock(pool->clock_context) - cpu_start : took;
+    pool->held_cpu = (1 - kHeldWeight) * pool->held_cpu + (double)cpu;
+    pool->held_wall = (1 - kHeldWeight) * pool->held_wall + (double)took;
+    pool->held_calls = std::min(kHeldCalls, pool->held_calls + 1);
+  }
   add_look_credit(pool, static_cast<int64_t>(kLookShare * (double)took));
-  const double pace = (double)took / (double)std::max<int64_t>(work, 1);
-  sx_dru_cpu_pool_kind_t* kind = kind_of(pool, timing, false);
-  if (kind == nullptr || kind->key.load(std::memory_order_relaxed) != timing) return;
-  if (kind->alone_pace == 0) kind->balance = 0;
+  if (kind == nullptr) return;
+  const double pace = (double)took / steps;
+  // The groups weighed before were weighed against the pace of the run's
+  // own threads, or, where the thread is held back, against too few calls
+  // alone to hold the waits that some of them meet.
+  if (kind->timings == 0 || (kind->timings < kYoungTimings && held_back(pool))) kind->balance = 0;
+  kind->timings = std::min(kYoungTimings, kind->timings + 1);
   kind->alone_pace = kind->alone_pace == 0 ? pace : kind->alone_pace + kAloneWeight * (pace - kind->alone_pace);
+  kind->mean_took = (1 - kMeanWeight) * kind->mean_took + (double)took;
+  kind->mean_work = (1 - kMeanWeight) * kind->mean_work + steps;
 }
 
 bool sx_dru_cpu_pool_shares(sx_dru_cpu_pool_t* pool, sx_dru_cpu_task_fn task, int64_t work) {

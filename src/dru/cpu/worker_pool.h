@@ -36,9 +36,12 @@ typedef int64_t (*sx_dru_cpu_pool_clock_fn)(void* clock_context);
  * left running or allocated. Records no message. */
 sx_dru_cpu_pool_t* sx_dru_cpu_pool_create(int32_t threads);
 /* The same, weighing its runs by `clock` (the system's steady clock where
- * NULL): a test gives the times its tasks are to have taken. */
+ * NULL) and the calling thread's processor time by `thread_clock` (the
+ * system's clock of the thread's processor time where both are NULL; where
+ * only `clock` is given, a thread is taken to run throughout): a test gives
+ * the times its tasks are to have taken. Both read `clock_context`. */
 sx_dru_cpu_pool_t* sx_dru_cpu_pool_create_clocked(int32_t threads, sx_dru_cpu_pool_clock_fn clock,
-                                                  void* clock_context);
+                                                  sx_dru_cpu_pool_clock_fn thread_clock, void* clock_context);
 /* Runs tasks 0 to tasks-1, each once, spread over the calling thread and
  * the workers that are free to help, and returns when all are done; what
  * the tasks wrote is then visible to the caller. `work`: the operator's
