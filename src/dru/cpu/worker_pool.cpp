@@ -236,13 +236,17 @@ constexpr double kAloneWeight = 0.25;
 // left out. Measured on two processors: beside two loops that never sleep
 // and a neighbour that spins 150 us and sleeps 150 us, calls alone of 3 ms
 // and more ran 0.51 to 0.57 of their time, of 1 to 3 ms 1.00; beside two
-// such neighbours, 0.93 to 0.98 and 0.85 to 0.93.
+// such neighbours, 0.93 to 0.98 and 0.85 to 0.93 on a calm machine, and
+// 0.56 to 0.78 over the calls of 2 ms and more where other programs kept
+// the machine's load at 10 or more.
 constexpr double kHeldBack = 0.75;
 constexpr int64_t kHeldFrom = 2 * 1000 * 1000;
 constexpr double kHeldWeight = 1.0 / 16;
 // How many such calls must have been timed before the thread is taken to
-// be held back: one that a neighbour's wake held up says little.
-constexpr uint32_t kHeldCalls = 4;
+// be held back: a few that a neighbour's wake held up say little. Beside
+// two waking neighbours, where 4 were enough, 3 of 7 processes took their
+// calls for held back in 15 to 62% of their shared runs.
+constexpr uint32_t kHeldCalls = 16;
 // Where the calling thread is held back, what a kind's calls alone take,
 // waits for the processor included: their time over their work, both
 // summed with the older calls fading by kMeanWeight at each one timed, as
