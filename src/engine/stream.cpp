@@ -532,6 +532,151 @@ sx_status_t chunker_create(const sx_vesk_t* engine, sx_vesk_text_chunker_t** out
   return kOk;
 }
 
+// Tokenises a phrase's written text as a stream reads it.
+sx_status_t tokenize_phrase(const sx_vesk_text_chunker_t* chunker, const std::string& text,
+                            sx_text_token_list_t** tokens) {
+  sx_status_t status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, text.c_str(), ' ', 1, 1, 0, 1, tokens);
+  if (status == kOk && *tokens != nullptr) sx_text_token_list_drop_hyphens(*tokens);
+  return status;
+}
+
+// The chunker's left context written again, then `text`, tokenised as
+// one-shot synthesis tokenises them together (*joint NULL when there is no
+// context, or when the tokens of the context alone do not begin the
+// joint tokens: a run that the cut parts). *context counts the context's
+// tokens.
+sx_status_t tokenize_with_context(const sx_vesk_text_chunker_t* chunker, const std::string& text,
+                                  sx_text_token_list_t** joint, int32_t* context) {
+  *joint = nullptr;
+  *context = 0;
+  const sx_text_token_list_t* left = chunker->normalized_tokens;
+  if (left->head == nullptr) return kOk;
+  std::string written;
+  sx_status_t status = rebuild_text(left, &written);
+  if (status != kOk) return status;
+  sx_text_token_list_t* alone = nullptr;
+  status = tokenize_phrase(chunker, written, &alone);
+  if (status != kOk || alone == nullptr) return status;
+  try {
+    written += text;
+  } catch (const std::bad_alloc&) {
+    sx_text_token_list_free(alone);
+    return out_of_memory();
+  }
+  sx_text_token_list_t* both = nullptr;
+  status = tokenize_phrase(chunker, written, &both);
+  if (status != kOk || both == nullptr) {
+    sx_text_token_list_free(alone);
+    return status;
+  }
+  const sx_text_token_t* a = alone->head;
+  const sx_text_token_t* b = both->head;
+  for (; a != nullptr && b != nullptr; a = a->next, b = b->next) {
+    if (strcmp(a->text, b->text) != 0 || a->pieces_after != b->pieces_after) break;
+  }
+  const bool begins = a == nullptr && b != nullptr;
+  *context = alone->count;
+  sx_text_token_list_free(alone);
+  if (!begins) {
+    sx_text_token_list_free(both);
+    return kOk;
+  }
+  *joint = both;
+  return kOk;
+}
+
+// Whether `token`, read, still begins where `first`, tokenised alone,
+// began: its written run is `first`'s or one that a rule joined to words
+// after it ("COP" + " 99"), never to words before it.
+bool begins_at(const sx_text_token_t* token, const sx_text_token_t* first) {
+  const char* run = token->source_text != nullptr ? token->source_text : token->text;
+  const char* alone = first->source_text != nullptr ? first->source_text : first->text;
+  return token->pieces_before == first->pieces_before && strncmp(run, alone, strlen(alone)) == 0;
+}
+
+// Takes the phrase that the chunker's normalised tokens end in (the tokens
+// after the last one marked as context) and cuts it into the words to
+// phonemise; the marks are cleared and the context trimmed.
+sx_status_t take_phrase(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t** out_list,
+                        sx_text_token_list_t** out_phrase) {
+  sx_text_token_list_t* normalized = chunker->normalized_tokens;
+  const sx_text_token_t* first = normalized->head;
+  for (int32_t i = context_count(normalized); i > 0; --i) first = first->next;
+  for (sx_text_token_t* t = normalized->head; t != nullptr; t = t->next) t->phrase_end = 0;
+
+  sx_text_token_list_t* phrase = nullptr;
+  if (first != nullptr) {
+    sx_status_t status = sx_text_token_list_copy_range(first, nullptr, &phrase);
+    if (status == kOk && out_phrase != nullptr) status = sx_text_token_list_copy_range(first, nullptr, out_phrase);
+    if (status != kOk) {
+      sx_text_token_list_free(phrase);
+      return failed(status, {"3cb09f8"});
+    }
+  }
+  forget_before(normalized, normalized->tail, SX_VESK_STREAM_CONTEXT_TOKENS);
+  if (phrase == nullptr) return kOk;
+
+  for (sx_text_token_t* t = phrase->head; t != nullptr;) {
+    sx_text_token_t* next = t->next;
+    if (is_silent(t)) remove_token(phrase, t);
+    t = next;
+  }
+  sx_text_token_list_t* words = nullptr;
+  sx_status_t status = sx_text_tokenizer_retokenize(chunker->frontend->tokenizer, phrase, &words);
+  sx_text_token_list_free(phrase);
+  if (status != kOk) return failed(status, {"2af00e8"});
+  for (sx_text_token_t* t = words->head; t != nullptr;) {
+    sx_text_token_t* next = t->next;
+    if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR && t->prev != nullptr && t->prev->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)
+      remove_token(words, t);
+    t = next;
+  }
+  if (words->count == 0) {
+    sx_text_token_list_free(words);
+    return kOk;
+  }
+  *out_list = words;
+  return kOk;
+}
+
+// Reads `joint`, the left context's `context` tokens and then the phrase's
+// (tokenised together by tokenize_with_context), as one-shot synthesis
+// reads them, and hands on the phrase's part. A rule that joins a word of
+// the context with one of the phrase, or re-cuts the phrase's first word,
+// would say again or lose what was handed on: then nothing is kept
+// (*kept false, `joint` freed) and the phrase is read after the context as
+// it stands. `phrase` is the phrase's first token tokenised alone.
+sx_status_t normalize_in_context(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t* joint, int32_t context,
+                                 const sx_text_token_t* phrase, sx_text_token_list_t** out_list,
+                                 sx_text_token_list_t** out_phrase, bool* kept) {
+  *kept = false;
+  const sx_text_frontend_t* frontend = chunker->frontend;
+  sx_text_token_list_strip_braces(joint->head);
+  int32_t i = 0;
+  for (sx_text_token_t* t = joint->head; t != nullptr; t = t->next) t->phrase_end = i++ < context ? 1 : 0;
+  const char* tag = "c9482e9";
+  sx_status_t status = sx_text_classifier_classify(frontend->classifier, joint, 0, 1);
+  if (status == kOk) {
+    tag = "88be026";
+    status = sx_text_verbalizer_verbalize(frontend->verbalizer, joint, 0);
+  }
+  if (status != kOk) {
+    sx_text_token_list_free(joint);
+    return failed(status, {tag});
+  }
+  const sx_text_token_t* first = joint->head;
+  for (int32_t n = context_count(joint); n > 0 && first != nullptr; --n) first = first->next;
+  if (first == nullptr || !begins_at(first, phrase)) {
+    sx_text_token_list_free(joint);
+    return kOk;
+  }
+  empty_list(chunker->normalized_tokens);
+  sx_text_token_list_move_all(chunker->normalized_tokens, joint);
+  sx_text_token_list_free(joint);
+  *kept = true;
+  return take_phrase(chunker, out_list, out_phrase);
+}
+
 }  // namespace
 
 extern "C" {
@@ -567,15 +712,34 @@ sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, con
     // (hand_on_japanese); tokens given here are normalised as a copy.
     status = sx_text_token_list_copy_range(list->head, nullptr, &tokens);
     if (status != kOk) return failed(status, {"cd65f82", "5fb0798"});
-  } else {
-    std::string text;
-    status = rebuild_text(list, &text);
-    if (status != kOk) return failed(status, {"0a3e783", "e6fd2d2", "5fb0798"});
-    status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, text.c_str(), ' ', 1, 1, 0, 1, &tokens);
-    if (status != kOk) return failed(status, {"e6fd2d2", "5fb0798"});
+    return sx_vesk_stream_normalize_fresh(chunker, tokens, out_list, out_phrase);
   }
+  std::string text;
+  status = rebuild_text(list, &text);
+  if (status != kOk) return failed(status, {"0a3e783", "e6fd2d2", "5fb0798"});
+  status = tokenize_phrase(chunker, text, &tokens);
+  if (status != kOk) return failed(status, {"e6fd2d2", "5fb0798"});
   if (tokens == nullptr) return kOk;
-  sx_text_token_list_drop_hyphens(tokens);
+  // The phrase is read after its left context tokenised again with it from
+  // the text as written, as one-shot synthesis tokenises and types the two
+  // together: a quote or bracket glued to the context's last word is then
+  // cut off it as in the whole text ("'zum" + "13. Mal'"), and every rule
+  // sees the words it would see there.
+  sx_text_token_list_t* joint = nullptr;
+  int32_t context = 0;
+  status = tokenize_with_context(chunker, text, &joint, &context);
+  if (status != kOk) {
+    sx_text_token_list_free(tokens);
+    return failed(status, {"e6fd2d2", "5fb0798"});
+  }
+  if (joint != nullptr) {
+    bool kept = false;
+    status = normalize_in_context(chunker, joint, context, tokens->head, out_list, out_phrase, &kept);
+    if (status != kOk || kept) {
+      sx_text_token_list_free(tokens);
+      return status;
+    }
+  }
   return sx_vesk_stream_normalize_fresh(chunker, tokens, out_list, out_phrase);
 }
 
@@ -614,44 +778,11 @@ sx_status_t sx_vesk_stream_normalize_fresh(sx_vesk_text_chunker_t* chunker, sx_t
     tag = "88be026";
     status = sx_text_verbalizer_verbalize(frontend->verbalizer, normalized, context_count(normalized));
   }
-  const sx_text_token_t* first = normalized->head;
-  for (int32_t i = context_count(normalized); i > 0; --i) first = first->next;
-  for (sx_text_token_t* t = normalized->head; t != nullptr; t = t->next) t->phrase_end = 0;
-  if (status != kOk) return failed(status, {tag});
-
-  sx_text_token_list_t* phrase = nullptr;
-  if (first != nullptr) {
-    status = sx_text_token_list_copy_range(first, nullptr, &phrase);
-    if (status == kOk && out_phrase != nullptr) status = sx_text_token_list_copy_range(first, nullptr, out_phrase);
-    if (status != kOk) {
-      sx_text_token_list_free(phrase);
-      return failed(status, {"3cb09f8"});
-    }
+  if (status != kOk) {
+    for (sx_text_token_t* t = normalized->head; t != nullptr; t = t->next) t->phrase_end = 0;
+    return failed(status, {tag});
   }
-  forget_before(normalized, normalized->tail, SX_VESK_STREAM_CONTEXT_TOKENS);
-  if (phrase == nullptr) return kOk;
-
-  for (sx_text_token_t* t = phrase->head; t != nullptr;) {
-    sx_text_token_t* next = t->next;
-    if (is_silent(t)) remove_token(phrase, t);
-    t = next;
-  }
-  sx_text_token_list_t* words = nullptr;
-  status = sx_text_tokenizer_retokenize(frontend->tokenizer, phrase, &words);
-  sx_text_token_list_free(phrase);
-  if (status != kOk) return failed(status, {"2af00e8"});
-  for (sx_text_token_t* t = words->head; t != nullptr;) {
-    sx_text_token_t* next = t->next;
-    if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR && t->prev != nullptr && t->prev->kind == SX_TEXT_TOKEN_KIND_SEPARATOR)
-      remove_token(words, t);
-    t = next;
-  }
-  if (words->count == 0) {
-    sx_text_token_list_free(words);
-    return kOk;
-  }
-  *out_list = words;
-  return kOk;
+  return take_phrase(chunker, out_list, out_phrase);
 }
 
 // ---------------------------------------------------------------------------

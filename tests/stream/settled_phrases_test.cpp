@@ -131,7 +131,7 @@ const Row kRows[] = {
     // code, a word asking for a time, a code before a small count.
     {"en", "Happy |'CHF |20 |today.", {1, 1, 1, 1, 7}},
     {"en", "Happy |“CHF |20 |today.", {}},
-    {"de", "Wir |treffen |uns |'um |12.58' |heute.", {1, 2, 3, 3, 3, 3, 10}},
+    {"de", "Wir |treffen |uns |'um |12.58' |heute.", {1, 2, 3, 3, 4, 4, 10}},
     {"pt", "Depois |\"ILS |5 |era |choveu.", {}},
     {"pt", "Nós\n|«ILS |5 |livro |- |ok.", {}},
     {"de", "‘Mai |1994 |war |gut.", {0, 2, 4, 4, 6}},
@@ -231,6 +231,29 @@ const Row kRows[] = {
     {"en", "A ‘57 bn EUR’ b.", {}},
     {"fr", "‘6 Md €?", {}},
     {"it", "'43 mld €'", {}},
+    // A word with a quote glued before it that went on before the cut is
+    // the next phrase's left context as one-shot synthesis sees it: the
+    // quote is cut off the word, which then asks for an ordinal or names a
+    // price ('zum 13. Mal', 'costs COP 99), at a line start, with the
+    // quote never closed, or closed calls later.
+    {"de", "Es war 'zum |13. |Mal' schön.", {2, 3, 3, 7}},
+    {"de", "Es |war |'zum |13. |Mal' |schön.", {1, 2, 2, 3, 3, 3, 7}},
+    {"de", "Er wohnt 'im |XXI. |Jahrhundert' dort.", {2, 3, 3, 7}},
+    {"de", "Er |wohnt |‘im |XXI. |Jahrhundert’ |dort.", {1, 2, 4, 4, 4, 4, 9}},
+    {"en", "'costs |COP |99", {0, 1, 1, 5}},
+    {"en", "‘costs |COP |99’ |now.", {2, 2, 2, 2, 9}},
+    {"de", "Gut.\n|'zum |13. |Mal' |schön.", {3, 3, 4, 4, 4, 8}},
+    {"de", "'zum |13. |Mal |schön.", {0, 1, 1, 1, 5}},
+    {"de", "Es |war |'schön |am |13. |Mai' |dort.", {1, 2, 2, 4, 4, 4, 4, 9}},
+    {"de", "Er |kam |'als |3. |Sieger' |an.", {1, 2, 2, 3, 3, 3, 7}},
+    {"es", "Dijo |'Felipe |II' |hoy.", {1, 1, 2, 2, 6}},
+    {"pt", "No |'século |XIX' |tudo.", {1, 1, 2, 2, 6}},
+    // Its neighbours: an apostrophe inside or ending a word.
+    {"en", "I |don't |pay |COP |99 |now.", {1, 2, 3, 3, 3, 3, 9}},
+    {"en", "We |play |rock |'n' |roll |in |1998 |3 |times.", {1, 2, 3, 3, 5, 6, 6, 6, 6, 15}},
+    {"en", "The |students' |books |cost |COP |99.", {1, 2, 3, 4, 4, 4, 9}},
+    {"en", "We |are |goin' |home |in |1998.", {1, 2, 3, 4, 5, 5, 9}},
+    {"fr", "C'est |l'homme |du |'XIXe |siècle' |ici.", {1, 2, 3, 3, 5, 5, 7}},
 };
 
 class SettledPhrases : public ::testing::Test {

@@ -246,6 +246,8 @@ sx_status_t prepare_pieces(const sx_norm_language_t* settings, const sx_text_tok
     piece->word_index = -1;
     piece->pieces_before = i;
     piece->pieces_after = count - 1 - i;
+    /* A stream's mark of text already handed on stays with every piece. */
+    piece->phrase_end = replaced->phrase_end;
     if (!settings->pieces_take_dash_follows) piece->dash_follows = 0;
     if (piece->next == NULL) {
       piece->space_follows = replaced->space_follows;
