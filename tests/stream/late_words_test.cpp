@@ -179,11 +179,14 @@ TEST_F(LateWords, NoCallHandsOnLessThanTheEarlierTree) {
         const size_t extra = before.back() > one_shot.size() ? before.back() - one_shot.size() : 0;
         for (size_t call = 0; call < counts.size(); ++call) {
           if (counts[call] + extra >= before[call]) continue;
-          if (++behind[cut] <= 2)
-            examples += "\n" + std::string(kind.name) + " reply " + std::to_string(r) + " cut " +
-                        std::to_string(cut + 1) + " call " + std::to_string(call) + ": " +
-                        std::to_string(counts[call]) + " handed on, the earlier tree " + std::to_string(before[call]) +
-                        "\n" + texts[r];
+          if (++behind[cut] <= 2) {
+            // Written through a stream: GCC 12 at -O2 and above warns
+            // (-Wrestrict) on a literal added before a temporary string.
+            std::ostringstream line;
+            line << '\n' << kind.name << " reply " << r << " cut " << cut + 1 << " call " << call << ": "
+                 << counts[call] << " handed on, the earlier tree " << before[call] << '\n' << texts[r];
+            examples += line.str();
+          }
           break;
         }
       }
