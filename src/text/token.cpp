@@ -596,6 +596,11 @@ void drop_dash_tokens(sx_text_token_list_t* list, bool keep_range_dash) {
   while (t != NULL) {
     sx_text_token_t* next = t->next;
     if (sx_text_token_is_dash(t) && !(keep_range_dash && t->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH)) {
+      /* The space after a dash glued to the token before it ("네!- 12")
+       * now follows that token, as if the dash had not been written. */
+      if (t->space_follows && t->prev != NULL && t->prev->kind != SX_TEXT_TOKEN_KIND_SEPARATOR) {
+        t->prev->space_follows = 1;
+      }
       sx_text_token_list_unlink(list, t);
       sx_text_token_free(t);
     }

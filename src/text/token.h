@@ -195,7 +195,8 @@ sx_status_t sx_text_token_normalize_upper(sx_text_token_t* token);
 bool sx_text_token_is_dash(const sx_text_token_t* token);
 
 /* Removes and frees every token whose text is one or more "-" only; a custom
- * pronunciation stays. */
+ * pronunciation stays. A space after a removed dash passes to the token
+ * before it. */
 void sx_text_token_list_drop_dashes(sx_text_token_list_t* list);
 
 /* The same, except that tokens of type SX_TEXT_TOKEN_TYPE_RANGE_DASH stay. */

@@ -347,4 +347,25 @@ TEST_F(Tokens, CopyRangeNextStartsWithUpperAndDashes) {
   EXPECT_EQ(dump(), (Strings{"-a:0/0", "\xC3\xA9t\xC3\xA9:0/0"}));
 }
 
+// A dash glued to the token before it and followed by a space ("네!- 12")
+// leaves that space to the token before it; a dash glued to both sides or
+// set apart on both keeps the flags of its neighbours as they are.
+TEST_F(Tokens, DroppedDashLeavesItsSpace) {
+  sx_text_token_t* mark = add("!");
+  add("-")->space_follows = 1;
+  sx_text_token_t* glued = add("a");
+  add("-");
+  add("b");
+  sx_text_token_t* apart = add("c");
+  apart->space_follows = 1;
+  add("-")->space_follows = 1;
+  sx_text_token_t* last = add("d");
+  sx_text_token_list_drop_dashes(list_);
+  EXPECT_EQ(dump(), (Strings{"!:0/0", "a:0/0", "b:0/0", "c:0/0", "d:0/0"}));
+  EXPECT_EQ(mark->space_follows, 1);
+  EXPECT_EQ(glued->space_follows, 0);
+  EXPECT_EQ(apart->space_follows, 1);
+  EXPECT_EQ(last->space_follows, 0);
+}
+
 }  // namespace
