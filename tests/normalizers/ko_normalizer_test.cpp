@@ -205,7 +205,7 @@ TEST(KoreanNumbers, CardinalWords) {
       {"1", false, true, "한"},
       {"5", false, true, "다섯"},
       {"10", false, true, "열"},
-      {"20", false, true, "스물"},
+      {"20", false, true, "스무"},
       {"21", false, true, "스물한"},
       {"99", false, true, "아흔아홉"},
       {"100", false, true, "백"},
@@ -264,7 +264,7 @@ TEST(KoreanNumbers, GroupsBeforeASentenceMark) {
 TEST(KoreanNumbers, Hours) {
   const char* const hours[] = {"영시", "한시", "두시", "세시", "네시", "다섯시", "여섯시", "일곱시", "여덟시",
                                "아홉시", "열시", "열한시", "열두시", "십삼시", "십사시", "십오시", "십육시",
-                               "십칠시", "십팔시", "십구시", "스물시", "스물한시", "스물두시", "스물세시",
+                               "십칠시", "십팔시", "십구시", "스무시", "스물한시", "스물두시", "스물세시",
                                "스물네시"};
   KoreanHarness harness;
   for (int h = 0; h <= 24; ++h) {

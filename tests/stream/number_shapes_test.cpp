@@ -4,9 +4,13 @@
 // German and Italian clock times written with a dot, alone and in ranges,
 // stepped runs of three-digit numbers and telephone groups that are no
 // thousands; and their counterparts keep their readings (M. before a name,
-// a dotted number that is no time).
+// a dotted number that is no time); Korean decimals read digit by digit,
+// ordinals with 번째, ranges and scores before 로/으로 (a score's reading
+// waits for the word after its particle) and an amount after an end mark
+// and a dash, in Japanese too.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "stream/cut_readings.h"
@@ -47,12 +51,43 @@ const sx_test::LanguageReadings kReadings[] = {
     {"pt",
      {{"Ligue para 210 123 456.",
        "LIGUE PARA DUZENTOS E DEZ CENTO E VINTE E TRÊS QUATROCENTOS E CINQUENTA E SEIS ."}}},
+    {"ko",
+     {{"원주율은 3.14입니다.", "원주율은 삼 점 일사 입니다 ."},
+      {"(금리는 3.25%입니다.)", ", 금리는 삼 점 이오 퍼센트 입니다 . ,"},
+      {"메모:\n- 0.75% 올랐다", "메모 . 영 점 칠오 퍼센트 올랐다"},
+      {"“2번째 방법”은 1번째보다 쉽습니다.", "두 번째 방법 은 첫 번째보다 쉽습니다 ."},
+      {"(20번째 줄) 3번 출구", ", 스무 번째 줄 , 삼 번 출구"},
+      {"온도를 20-25로 유지하세요.", "온도를 이십 에서 이십오 로 유지하세요 ."},
+      {"“0-100으로” 매깁니다.", "영 에서 백 으로 매깁니다 ."},
+      {"한국이 2-1로 이겼다.", "한국이 이 대 일 로 이겼다 ."},
+      {"(경기는 3-1로 끝났다.)", ", 경기는 삼 대 일 로 끝났다 . ,"},
+      {"네!- 12,000원입니다.", "네 ! 만이천 원입니다 ."},
+      {"좋아요!?- ₩39,233/월", "좋아요 ! ? 월당 삼만구천이백삼십삼 원"}}},
+    {"ja",
+     {{"はい!- 12,000円です。", "は い ！ イチマンニセン 円 です 。"},
+      {"「いいね!?- ¥39,233/月」", "、 いいね ！ ？ サンマンキューセンニヒャクサンジューサンエン スラッシュ 月 、"}}},
 };
 
 class NumberShapes : public sx_test::CutReadings {};
 
 TEST_P(NumberShapes, ReadOneShotAndInEveryCut) {
   for (const ExpectedReading& r : GetParam().readings) sx_test::expect_read_in_every_cut(engine_, params_, r);
+}
+
+// The Korean case file's rows of these shapes and their neighbours.
+TEST(KoreanNumberShapes, CaseFileRowsReadStreamedAsInOneCall) {
+  const std::vector<std::string> texts = sx_test::case_file_section(
+      "ko", "# ---- decimals digit by digit, ordinals with 번째, ranges and scores before 로/으로");
+  ASSERT_GE(texts.size(), 30u);
+  sx_vesk_t* engine = sx_test::generated_engine("ko");
+  ASSERT_NE(engine, nullptr);
+  sx_vesk_synthesize_params_t* params = nullptr;
+  ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+  for (const std::string& text : texts) {
+    sx_test::expect_read_in_every_cut(engine, params, ExpectedReading{text.c_str(), nullptr});
+  }
+  sx_vesk_synthesize_params_delete(params);
+  sx_vesk_delete(engine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, NumberShapes, ::testing::ValuesIn(kReadings),

@@ -12,6 +12,7 @@
 #include "text/normalizers/ko/ko.h"
 #include "text/normalizers/ko/ko_hangul.h"
 #include "text/normalizers/ko/ko_rules.h"
+#include "text/normalizers/ko/ko_tables.h"
 #include "text/normalizers/tables.h"
 #include "text/strings.h"
 #include "text/utf8.h"
@@ -160,6 +161,58 @@ sx_status_t classify_web(const sx_norm_classifier_t* classifier, sx_text_token_t
   return SX_STATUS_SUCCESS;
 }
 
+/* ---- rule 5 ---- */
+
+/* Whether a word speaks of a game or its result. */
+bool game_word(const sx_text_token_t* token) {
+  if (token == NULL || token->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) return false;
+  const char* text = token->text;
+  for (const char* stem : sx_norm_ko_game_stems) {
+    if (strncmp(text, stem, strlen(stem)) == 0) return true;
+  }
+  for (const char* word : sx_norm_ko_game_words) {
+    const size_t n = strlen(word);
+    if (strncmp(text, word, n) == 0 && sx_norm_ko_amount_ending(text + n)) return true;
+  }
+  return false;
+}
+
+bool ends_sentence(const sx_text_token_t* token) {
+  return is_sentence_mark(token) || strchr(token->text, '\n') != NULL;
+}
+
+/* The words before the first number looked at for a game (a stream keeps
+ * as many before the phrase it reads). */
+const int kScoreWordsBefore = 6;
+
+/* Whether two numbers joined by "-" before 로/으로 are a score: a word of a
+ * game or its result in the sentence before them (up to kScoreWordsBefore
+ * tokens back) or right after their particle (2-1로 이겼다), or in the
+ * sentence before that when the first number is not smaller than the
+ * second (경기가 끝났다. 3-1로 ...). */
+bool score_between(const sx_text_token_t* first, const sx_text_token_t* second) {
+  /* The particle may still be glued to the second number (25로). */
+  const sx_text_token_t* particle = second;
+  if (digits(second->text) && !second->space_follows && second->next != NULL &&
+      second->next->kind != SX_TEXT_TOKEN_KIND_SEPARATOR) {
+    particle = second->next;
+  }
+  const sx_text_token_t* word = particle->next;
+  while (word != NULL && (word->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || text_is(word, " "))) word = word->next;
+  if (game_word(word)) return true;
+  /* Both numbers have one to three digits (the split's score shape). */
+  const bool not_smaller = atoi(first->text) >= atoi(second->text);
+  int sentences = 0;
+  int seen = 0;
+  for (const sx_text_token_t* t = first->prev; t != NULL && seen < kScoreWordsBefore; t = t->prev) {
+    if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || text_is(t, " ")) continue;
+    ++seen;
+    if (ends_sentence(t) && ++sentences > 1) break;
+    if (game_word(t) && (sentences == 0 || not_smaller)) return true;
+  }
+  return false;
+}
+
 /* ---- rule 15 ---- */
 
 /* A one-token date: two equal separators ("-", "." or "/") with 4 digits
@@ -280,12 +333,13 @@ sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_tex
   if (status != SX_STATUS_SUCCESS || token->pieces_before == 0 || !sx_norm_class_below(classifier, token, 1.0f)) {
     return status;
   }
-  /* The "-" the split kept between the two numbers of a score. */
+  /* The "-" the split kept between two numbers before 로/으로: a score
+   * where a game is spoken of, else a range (20-25로 유지하세요). */
   if (text_is(token, "-")) {
     if (token->prev != NULL && token->prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL && token->next != NULL &&
         is_digit(token->next->text[0])) {
       token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
-      token->word_index = SX_NORM_KO_SCORE_MARK;
+      if (score_between(token->prev, token->next)) token->word_index = SX_NORM_KO_SCORE_MARK;
     }
     return SX_STATUS_SUCCESS;
   }

@@ -72,12 +72,24 @@ void sx_norm_ko_write_cardinal(sx_norm_buffer_t* out, const char* digits, size_t
   }
   int64_t v = 0;
   for (size_t i = 0; i < n; ++i) v = v * 10 + (digits[i] - '0');
+  if (native && v == 20) {
+    sx_norm_buffer_append(out, sx_norm_ko_native_twenty_before_noun);
+    return;
+  }
   if (native && v <= 99) {
     sx_norm_buffer_append(out, sx_norm_ko_native_tens[v / 10]);
     sx_norm_buffer_append(out, sx_norm_ko_native_units[v % 10]);
     return;
   }
   write_sino(out, v);
+}
+
+void sx_norm_ko_write_fraction_digits(sx_norm_buffer_t* out, const char* digits, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (!is_digit(digits[i])) continue;
+    const int d = digits[i] - '0';
+    sx_norm_buffer_append(out, d == 0 ? "영" : sx_norm_ko_sino_units[d]);
+  }
 }
 
 sx_status_t sx_norm_ko_cardinal(const char* text, int32_t* length, bool digit_mode,

@@ -19,10 +19,16 @@ extern "C" {
  * byte says nothing). Digit by digit ("영 영 칠", one space between digits)
  * when `digit_mode` is set, the text begins with "0" or it is longer than
  * eighteen digits; otherwise native words when `native` is set and the
- * value is at most 99 (스물한), else the Sino-Korean number (만이천삼백사십오;
+ * value is at most 99 (스물한; 20 is 스무, the form before the noun a
+ * native number always counts), else the Sino-Korean number (만이천삼백사십오;
  * 일 is said only before 억, 조 and 경). No digits: nothing. */
 void sx_norm_ko_write_cardinal(sx_norm_buffer_t* out, const char* digits, size_t n,
                                bool digit_mode, bool native);
+
+/* Appends the digits after a decimal point, each on its own as its
+ * Sino-Korean digit word and written together (14 일사, 05 영오); bytes
+ * that are no ASCII digits say nothing. */
+void sx_norm_ko_write_fraction_digits(sx_norm_buffer_t* out, const char* digits, size_t n);
 
 /* The two-pass number writer over sx_norm_ko_write_cardinal. `measure` set:
  * adds the byte length of the words to *length and hands out nothing.

@@ -8,6 +8,9 @@ const char* const sx_norm_ko_native_units[] = {"",     "한",   "두",   "세", 
                                                "다섯", "여섯", "일곱", "여덟", "아홉"};
 const char* const sx_norm_ko_native_tens[] = {"",   "열",   "스물", "서른", "마흔",
                                               "쉰", "예순", "일흔", "여든", "아흔"};
+const char* const sx_norm_ko_native_twenty_before_noun = "스무";
+const char* const sx_norm_ko_ordinal_first = "첫";
+const char* const sx_norm_ko_ordinal_word = "번째";
 
 const char* const sx_norm_ko_scale_words[] = {"경", "조", "억", "만", "천", "백", "십"};
 const int64_t sx_norm_ko_scale_divisors[] = {10000000000000000LL, 1000000000000LL, 100000000LL,
@@ -15,6 +18,12 @@ const int64_t sx_norm_ko_scale_divisors[] = {10000000000000000LL, 1000000000000L
 
 const char* const sx_norm_ko_counters[] = {"명", "마리", "개", "권", "병",   "장",
                                            "켤레", "벌", "채", "살", "가지", "시"};
+
+const char* const sx_norm_ko_game_stems[] = {
+    "이겼", "이기고", "이기며", "이긴", "이길", "이깁", "이기는", "이기다",
+    "졌",   "비겼",   "비기고", "비긴", "승리", "패배", "패했", "패하",
+    "무승부", "스코어", "득점", "역전승"};
+const char* const sx_norm_ko_game_words[] = {"경기", "승", "패", "골", "결승"};
 
 const char* const sx_norm_ko_letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
                                           "J", "K", "L", "M", "N", "O", "P", "Q", "R",
@@ -264,6 +273,8 @@ static_assert(SX_COUNT(sx_norm_ko_native_tens) == SX_NORM_KO_DIGIT_WORD_COUNT, "
 static_assert(SX_COUNT(sx_norm_ko_scale_words) == SX_NORM_KO_SCALE_COUNT, "scale words");
 static_assert(SX_COUNT(sx_norm_ko_scale_divisors) == SX_NORM_KO_SCALE_COUNT, "scale divisors");
 static_assert(SX_COUNT(sx_norm_ko_counters) == SX_NORM_KO_COUNTER_COUNT, "counters");
+static_assert(SX_COUNT(sx_norm_ko_game_stems) == SX_NORM_KO_GAME_STEM_COUNT, "game stems");
+static_assert(SX_COUNT(sx_norm_ko_game_words) == SX_NORM_KO_GAME_WORD_COUNT, "game words");
 static_assert(SX_COUNT(sx_norm_ko_letters) == SX_NORM_KO_LETTER_COUNT, "letters");
 static_assert(SX_COUNT(sx_norm_ko_letter_names) == SX_NORM_KO_LETTER_COUNT, "letter names");
 static_assert(SX_COUNT(sx_norm_ko_month_words) == SX_NORM_KO_MONTH_COUNT, "months");

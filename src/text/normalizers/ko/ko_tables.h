@@ -18,7 +18,9 @@ enum {
   SX_NORM_KO_SCALE_COUNT = 7,
   SX_NORM_KO_COUNTER_COUNT = 12,
   SX_NORM_KO_LETTER_COUNT = 26,
-  SX_NORM_KO_MONTH_COUNT = 12
+  SX_NORM_KO_MONTH_COUNT = 12,
+  SX_NORM_KO_GAME_STEM_COUNT = 20,
+  SX_NORM_KO_GAME_WORD_COUNT = 5
 };
 
 /* Number words by digit: Sino-Korean (일, 이, ...), native units (한, 두,
@@ -27,6 +29,15 @@ extern const char* const sx_norm_ko_sino_units[SX_NORM_KO_DIGIT_WORD_COUNT];
 extern const char* const sx_norm_ko_native_units[SX_NORM_KO_DIGIT_WORD_COUNT];
 extern const char* const sx_norm_ko_native_tens[SX_NORM_KO_DIGIT_WORD_COUNT];
 
+/* The native forms that differ before a noun: 스무 for twenty (스무 명,
+ * 스무 번째) and 첫 for the first of an ordinal (첫 번째). */
+extern const char* const sx_norm_ko_native_twenty_before_noun;
+extern const char* const sx_norm_ko_ordinal_first;
+
+/* The word after a number that makes it an ordinal (두 번째); a bare 번
+ * keeps the Sino-Korean number (삼 번 출구). */
+extern const char* const sx_norm_ko_ordinal_word;
+
 /* Scale words with their divisors, largest first (경 10^16 to 십 10). */
 extern const char* const sx_norm_ko_scale_words[SX_NORM_KO_SCALE_COUNT];
 extern const int64_t sx_norm_ko_scale_divisors[SX_NORM_KO_SCALE_COUNT];
@@ -34,6 +45,14 @@ extern const int64_t sx_norm_ko_scale_divisors[SX_NORM_KO_SCALE_COUNT];
 /* Counter words that take native numbers, compared as byte prefixes of the
  * following word in this order; a word beginning with 개월 never counts. */
 extern const char* const sx_norm_ko_counters[SX_NORM_KO_COUNTER_COUNT];
+
+/* The words of a game or its result, which make two numbers joined by
+ * "-" a score (2-1로 이겼다) rather than a range (20-25로 유지): stems
+ * that begin a word whatever follows them (이겼다, 무승부로, 스코어는), and
+ * words that are one only alone or with a particle or ending (경기가, 골을,
+ * 3승; not 경기도, 골목, 승객, 패턴). */
+extern const char* const sx_norm_ko_game_stems[SX_NORM_KO_GAME_STEM_COUNT];
+extern const char* const sx_norm_ko_game_words[SX_NORM_KO_GAME_WORD_COUNT];
 
 /* "A" to "Z" and their spoken names. */
 extern const char* const sx_norm_ko_letters[SX_NORM_KO_LETTER_COUNT];

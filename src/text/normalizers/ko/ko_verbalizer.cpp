@@ -1,5 +1,5 @@
 /* Korean verbaliser rules 3 to 16: numbers (Sino-Korean, native before
- * counters and for hours), decimals, units, spelled letters, times,
+ * counters and for hours, ordinals with 번째), decimals, units, spelled letters, times,
  * fractions, web addresses, money, telephone numbers and dates. */
 #include <stdlib.h>
 #include <string.h>
@@ -36,25 +36,35 @@ void write_number(sx_norm_buffer_t* out, const char* digits, bool native) {
 /* The text without one leading "0". */
 const char* drop_one_zero(const char* text) { return text[0] == '0' && text[1] != '\0' ? text + 1 : text; }
 
-/* Whether a number before the token's next word takes native words: the
- * first token after it that is no separator is a word beginning with a
- * counter (개월 never counts). */
-bool counter_follows(const sx_text_token_t* token) {
+/* The word that a number counts: the first token after it that is no
+ * separator, when that is a word (NULL otherwise). 2~3개: the number that
+ * begins a range counts what the one that ends it counts. */
+const sx_text_token_t* counted_word(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   while (next != NULL && next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) next = next->next;
-  /* 2~3개: the number that begins a range counts as the one that ends it */
   if (next != NULL && next->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     const sx_text_token_t* other = next->next;
     while (other != NULL && other->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) other = other->next;
-    return other != NULL && other->type == SX_TEXT_TOKEN_TYPE_CARDINAL && counter_follows(other);
+    return other != NULL && other->type == SX_TEXT_TOKEN_TYPE_CARDINAL ? counted_word(other) : NULL;
   }
-  if (next == NULL || next->type != SX_TEXT_TOKEN_TYPE_WORD || begins_with(next->text, "개월")) {
-    return false;
-  }
+  return next != NULL && next->type == SX_TEXT_TOKEN_TYPE_WORD ? next : NULL;
+}
+
+/* Whether a number before the token's next word takes native words: that
+ * word begins with a counter (개월 never counts). */
+bool counter_follows(const sx_text_token_t* token) {
+  const sx_text_token_t* next = counted_word(token);
+  if (next == NULL || begins_with(next->text, "개월")) return false;
   for (int32_t i = 0; i < SX_NORM_KO_COUNTER_COUNT; ++i) {
     if (begins_with(next->text, sx_norm_ko_counters[i])) return true;
   }
   return false;
+}
+
+/* Whether the number is an ordinal: the word it counts begins with 번째. */
+bool ordinal_follows(const sx_text_token_t* token) {
+  const sx_text_token_t* next = counted_word(token);
+  return next != NULL && begins_with(next->text, sx_norm_ko_ordinal_word);
 }
 
 /* The unit word of a unit token, or "" for a row outside the table. */
@@ -251,7 +261,16 @@ sx_status_t sx_norm_ko_speak_cardinal(const sx_norm_verbalizer_t* verbalizer,
   }
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  write_number(&words, token->text, counter_follows(token));
+  if (ordinal_follows(token)) {
+    /* 첫 번째, 두 번째, 스무 번째, 백 번째 */
+    if (strcmp(token->text, "1") == 0) {
+      sx_norm_buffer_append(&words, sx_norm_ko_ordinal_first);
+    } else {
+      write_number(&words, token->text, true);
+    }
+  } else {
+    write_number(&words, token->text, counter_follows(token));
+  }
   return speak(token, &words, "6f9396a");
 }
 
@@ -288,9 +307,10 @@ sx_status_t sx_norm_ko_speak_decimal(const sx_norm_verbalizer_t* verbalizer,
                                      sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type == SX_NORM_KO_TYPE_DECIMAL_POINT) return speak_copy(token, "점", "3fa8bdc");
   if (token->type != SX_NORM_KO_TYPE_DECIMAL_DIGITS) return SX_STATUS_SUCCESS;
+  /* Each digit after the point on its own: 삼 점 일사, 영 점 칠오. */
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  write_number(&words, token->text, false);
+  sx_norm_ko_write_fraction_digits(&words, token->text, strlen(token->text));
   return speak(token, &words, "3fa8bdc");
 }
 
