@@ -302,6 +302,9 @@ Words verbalizer_words(const std::string& code) {
     words.add(sx_norm_ko_sino_units);
     words.add(sx_norm_ko_native_units);
     words.add(sx_norm_ko_native_tens);
+    words.add(sx_norm_ko_native_twenty_before_noun);
+    words.add(sx_norm_ko_ordinal_first);
+    words.add(sx_norm_ko_ordinal_word);
     words.add(sx_norm_ko_scale_words);
     words.add(sx_norm_ko_letter_names);
     words.add(sx_norm_ko_month_words);

@@ -295,10 +295,15 @@ TEST(KoreanTables, WordsUseKoreanCharacters) {
       {"domain words", sx_norm_ko_domain_words, SX_NORM_DOMAIN_SEARCH_COUNT},
       {"currency words", sx_norm_ko_currency_words, SX_NORM_CURRENCY_COUNT},
       {"minor currency words", sx_norm_ko_minor_currency_words, SX_NORM_CURRENCY_COUNT},
+      {"game stems", sx_norm_ko_game_stems, SX_NORM_KO_GAME_STEM_COUNT},
+      {"game words", sx_norm_ko_game_words, SX_NORM_KO_GAME_WORD_COUNT},
   };
   for (const Table& table : tables) {
     sx_test_norm::expect_valid_words(profile, table.name, table.words, table.count);
   }
+  const char* const native_forms[] = {sx_norm_ko_native_twenty_before_noun, sx_norm_ko_ordinal_first,
+                                      sx_norm_ko_ordinal_word};
+  sx_test_norm::expect_valid_words(profile, "native forms", native_forms, 3);
 }
 
 // The composer's gaps: a fraction whose decimal numerator lacks its whole

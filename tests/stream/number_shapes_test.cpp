@@ -7,7 +7,7 @@
 // a dotted number that is no time); Korean decimals read digit by digit,
 // ordinals with 번째, ranges and scores before 로/으로 (a score's reading
 // waits for the word after its particle) and an amount after an end mark
-// and a dash, in Japanese too.
+// and a dash, in Japanese and the Latin languages too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +20,7 @@ namespace {
 using sx_test::ExpectedReading;
 
 const sx_test::LanguageReadings kReadings[] = {
+    {"en", {{"Yes!- 12,000 dollars.", "YES ! TWELVE THOUSAND DOLLARS ."}, {"(Sure!?- $1,500)", ", SURE ! ? ONE THOUSAND FIVE HUNDRED DOLLARS ,"}}},
     {"fr",
      {{"1 000 personnes", "MILLE PERSONNES"},
       {"Il a 2 500 euros.", "IL A DEUX MILLE CINQ CENTS EUROS ."},
@@ -31,14 +32,16 @@ const sx_test::LanguageReadings kReadings[] = {
       {"Il y a 3 000 000 000 d'habitants.", "IL Y A TROIS MILLIARDS D'HABITANTS ."},
       {"J'ai couru 5 m.", "J'AI COURU CINQ MÈTRES ."},
       {"J'ai couru 5 km.", "J'AI COURU CINQ KILOMÈTRES ."},
-      {"M. Dupont est là.", "MONSIEUR DUPONT EST LÀ ."}}},
+      {"M. Dupont est là.", "MONSIEUR DUPONT EST LÀ ."},
+      {"Oui!- 12 000 euros.", "OUI ! DOUZE MILLE EUROS ."}}},
     {"de",
      {{"Um 14.30 Uhr.", "UM VIERZEHN UHR DREISSIG ."},
       {"Um 9.05 Uhr", "UM NEUN UHR FÜNF"},
       {"Es kostet 14.30 Euro.", "ES KOSTET VIERZEHN PUNKT DREISSIG EURO ."},
       {"Öffnungszeiten: 9.00–18.00 Uhr.", "ÖFFNUNGSZEITEN : NEUN UHR BIS ACHTZEHN UHR ."},
       {"Die Zimmer 101 102 103 sind frei.", "DIE ZIMMER EINHUNDERTEINS EINHUNDERTZWEI EINHUNDERTDREI SIND FREI ."},
-      {"Es kostet 250 000 000 Euro.", "ES KOSTET ZWEIHUNDERTFÜNFZIG MILLIONEN EURO ."}}},
+      {"Es kostet 250 000 000 Euro.", "ES KOSTET ZWEIHUNDERTFÜNFZIG MILLIONEN EURO ."},
+      {"Ja!- 12.000 Euro.", "JA ! ZWÖLFTAUSEND EURO ."}}},
     {"it",
      {{"Alle 14.30 arriva.", "ALLE QUATTORDICI E TRENTA ARRIVA ."},
       {"Alle ore 14.30 arriva.", "ALLE ORE QUATTORDICI E TRENTA ARRIVA ."},
