@@ -301,9 +301,9 @@ TEST(KoreanTables, WordsUseKoreanCharacters) {
   for (const Table& table : tables) {
     sx_test_norm::expect_valid_words(profile, table.name, table.words, table.count);
   }
-  const char* const native_forms[] = {sx_norm_ko_native_twenty_before_noun, sx_norm_ko_ordinal_first,
-                                      sx_norm_ko_ordinal_word};
-  sx_test_norm::expect_valid_words(profile, "native forms", native_forms, 3);
+  const char* const words[] = {sx_norm_ko_native_twenty_before_noun, sx_norm_ko_ordinal_first,
+                               sx_norm_ko_ordinal_word, sx_norm_ko_version_word};
+  sx_test_norm::expect_valid_words(profile, "native forms and number words", words, 4);
 }
 
 // The composer's gaps: a fraction whose decimal numerator lacks its whole

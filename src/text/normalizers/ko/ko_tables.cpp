@@ -11,6 +11,7 @@ const char* const sx_norm_ko_native_tens[] = {"",   "열",   "스물", "서른",
 const char* const sx_norm_ko_native_twenty_before_noun = "스무";
 const char* const sx_norm_ko_ordinal_first = "첫";
 const char* const sx_norm_ko_ordinal_word = "번째";
+const char* const sx_norm_ko_version_word = "버전";
 
 const char* const sx_norm_ko_scale_words[] = {"경", "조", "억", "만", "천", "백", "십"};
 const int64_t sx_norm_ko_scale_divisors[] = {10000000000000000LL, 1000000000000LL, 100000000LL,

@@ -34,6 +34,10 @@ extern const char* const sx_norm_ko_native_tens[SX_NORM_KO_DIGIT_WORD_COUNT];
 extern const char* const sx_norm_ko_native_twenty_before_noun;
 extern const char* const sx_norm_ko_ordinal_first;
 
+/* The word before a version number, whose parts after the point read as
+ * numbers (버전 2.10 이 점 십), not digit by digit as a decimal's. */
+extern const char* const sx_norm_ko_version_word;
+
 /* The word after a number that makes it an ordinal (두 번째); a bare 번
  * keeps the Sino-Korean number (삼 번 출구). */
 extern const char* const sx_norm_ko_ordinal_word;
@@ -50,7 +54,7 @@ extern const char* const sx_norm_ko_counters[SX_NORM_KO_COUNTER_COUNT];
  * "-" a score (2-1로 이겼다) rather than a range (20-25로 유지): stems
  * that begin a word whatever follows them (이겼다, 무승부로, 스코어는), and
  * words that are one only alone or with a particle or ending (경기가, 골을,
- * 3승; not 경기도, 골목, 승객, 패턴). */
+ * 3승; not 골목, 승객, 패턴). */
 extern const char* const sx_norm_ko_game_stems[SX_NORM_KO_GAME_STEM_COUNT];
 extern const char* const sx_norm_ko_game_words[SX_NORM_KO_GAME_WORD_COUNT];
 

@@ -105,6 +105,17 @@ sx_status_t join_unit(sx_text_token_list_t* list, sx_text_token_t* first, sx_tex
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether the digits after a decimal point end a version number: the
+ * word before the whole part is 버전, with a particle or not. */
+bool version_number(const sx_text_token_t* digits_token) {
+  const sx_text_token_t* point = before(kKorean, digits_token);
+  const sx_text_token_t* whole = point != NULL ? before(kKorean, point) : NULL;
+  const sx_text_token_t* word = whole != NULL ? before(kKorean, whole) : NULL;
+  if (word == NULL || whole->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return false;
+  const char* version = sx_norm_ko_version_word;
+  return begins_with(word->text, version) && sx_norm_ko_amount_ending(word->text + strlen(version));
+}
+
 /* Unit per unit: the token after a unit slash, after its first unit N. */
 sx_status_t speak_unit_per_unit(sx_text_token_list_t* list, sx_text_token_t* token,
                                 sx_text_token_t* slash) {
@@ -307,10 +318,15 @@ sx_status_t sx_norm_ko_speak_decimal(const sx_norm_verbalizer_t* verbalizer,
                                      sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type == SX_NORM_KO_TYPE_DECIMAL_POINT) return speak_copy(token, "점", "3fa8bdc");
   if (token->type != SX_NORM_KO_TYPE_DECIMAL_DIGITS) return SX_STATUS_SUCCESS;
-  /* Each digit after the point on its own: 삼 점 일사, 영 점 칠오. */
+  /* Each digit after the point on its own (삼 점 일사, 영 점 칠오), but
+   * the parts of a version number read as numbers (버전 2.10, 이 점 십). */
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  sx_norm_ko_write_fraction_digits(&words, token->text, strlen(token->text));
+  if (version_number(token)) {
+    write_number(&words, token->text, false);
+  } else {
+    sx_norm_ko_write_fraction_digits(&words, token->text, strlen(token->text));
+  }
   return speak(token, &words, "3fa8bdc");
 }
 
