@@ -501,12 +501,21 @@ bool percentage(const sx_text_token_t* number) {
   return after != NULL && after->text[0] == '%';
 }
 
+/* Whether the token is a ">" of a quoted line that read_comparison made a
+ * pause already (the first of "> > 5" or ">> 5"). */
+bool quote_pause(const sx_text_token_t* token) {
+  return token->kind == SX_TEXT_TOKEN_KIND_SYMBOL && strcmp(token->text, ",") == 0 &&
+         token->source_text != NULL && token->source_text[0] == '>';
+}
+
 /* Whether the sign is the ">" of a quoted line: at the start of the text
- * or of a line, with a space after it ("> 5 items shipped" quotes a
- * line; ">5 items" opens a phrase with a comparison). */
+ * or of a line, after the ">" of the quotes it is nested in or not, with a
+ * space after it ("> 5 items shipped" and ">> 5 items" quote a line; ">5
+ * items" opens a phrase with a comparison). */
 bool quoted_line_mark(const sx_text_token_t* sign) {
   if (strcmp(sign->text, ">") != 0) return false;
   const sx_text_token_t* before = word_before(sign);
+  while (before != NULL && quote_pause(before)) before = word_before(before);
   if (before != NULL && before->text[0] != '\n') return false;
   /* A piece cut from its word stands glued to the next piece, whatever
    * flag the language gives pieces. */
