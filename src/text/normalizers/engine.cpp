@@ -427,7 +427,8 @@ bool opening_single_quote(const sx_text_token_t* token) {
     if (length == 0) return false;
     text += length;
   }
-  const bool glued = token->pieces_after > 0 || (!token->space_follows && token->next != NULL && !is_separator(token->next));
+  const bool glued =
+      token->pieces_after > 0 || (!token->space_follows && token->next != NULL && !is_separator(token->next));
   return text != token->text && glued && token->pieces_before == 0;
 }
 

@@ -435,7 +435,8 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
   const sx_text_token_t* lead = first->prev;
   if (one_space_between(settings, lead) ? digit_first(lead->prev)
                                         : lead != NULL && !lead->space_follows && !opens_aside(lead) &&
-                                              !comparison_sign(lead) && lead->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
+                                              !comparison_sign(lead) &&
+                                              lead->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }
   return merge_group_run(groups, is_space_mark, first, first, token, list);
