@@ -213,13 +213,27 @@ bool is_spoken_mark(const sx_text_token_t* t) {
   return t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_NONE && t->normalized_text != nullptr;
 }
 
+// Whether `text` ends in a comparison sign ("(>=", "“<").
+bool ends_in_comparison(const char* text) {
+  const size_t n = strlen(text);
+  for (const char* sign : {">", "<", ">=", "<=", "≥", "≤"}) {
+    const size_t m = strlen(sign);
+    if (n >= m && strcmp(text + n - m, sign) == 0) return true;
+  }
+  return false;
+}
+
 // A comparison sign, as written or as the pause it reads where no term
-// follows it, with nothing but spaces and line feeds after it yet: the
-// term that follows decides whether it reads as a comparison.
+// follows it, alone or the last piece of a word that opening quotes and
+// brackets begin ("(>=", "“<"), with nothing but spaces and line feeds
+// after it yet: the term that follows decides whether it reads as a
+// comparison.
 bool comparison_awaits_term(const sx_text_token_t* t) {
   static const std::initializer_list<const char*> kSigns = {">", "<", ">=", "<=", "≥", "≤"};
-  const bool whole = t->pieces_before == 0 && t->pieces_after == 0;
-  if (!text_in(t->text, kSigns) && !(whole && t->source_text != nullptr && text_in(t->source_text, kSigns)))
+  const bool whole = t->pieces_before == 0 && t->pieces_after == 0 && t->source_text != nullptr;
+  const bool last_piece = t->pieces_after == 0 && t->source_text != nullptr;
+  if (!text_in(t->text, kSigns) && !(whole && text_in(t->source_text, kSigns)) &&
+      !(last_piece && strcmp(t->text, ",") == 0 && ends_in_comparison(t->source_text)))
     return false;
   const sx_text_token_t* next = t->next;
   while (next != nullptr && is_break(next)) next = next->next;

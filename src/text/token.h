@@ -54,7 +54,8 @@ typedef struct sx_text_token_t {
   int32_t kind;          /* sx_text_token_kind_t */
   int32_t pieces_after;  /* following tokens cut from the same source run */
   int32_t pieces_before; /* preceding tokens cut from the same source run */
-  int32_t word_index;    /* row of a word table chosen by a rule; -1 when none */
+  int32_t word_index;    /* row of a word table chosen by a rule; -1 when none (a
+                          * normaliser's own marks below -1: normalizers/engine.h) */
   char* custom_phonemes; /* space-separated phoneme names, or NULL */
   uint8_t phrase_end;    /* the stream ended a phrase at this token */
   uint8_t space_follows; /* a space followed the token in the input */

@@ -61,7 +61,7 @@ TEST(GermanNormalizer, FailedAllocationsAreReported) {
   GermanHarness harness;
   sx_test_norm::expect_failed_allocations_reported(
       harness, {"am 3. Tag", "die 3. Woche", "5,50€", "1.234.567", "z. B.", "Pkw", "12.12.2020",
-                "10:30 Uhr", "1 SEK"});
+                "10:30 Uhr", "1 SEK", ">90% der Fälle", "- <1.000 Nutzer"});
 }
 
 }  // namespace

@@ -283,7 +283,8 @@ TEST(ItalianNormalizer, FailedAllocationsAreReported) {
   ItalianHarness harness;
   sx_test_norm::expect_failed_allocations_reported(
       harness, {"1 ora", "1 casa", "1,50€", "1.000.000", "Dott. Rossi", "10:30", "12/03/2020", "23°",
-                "3/4", "5 km/h", "(055) 123-4567", "www.sito.it", "È1"});
+                "3/4", "5 km/h", "(055) 123-4567", "www.sito.it", "È1",
+                ">90% dei casi"});
 }
 
 }  // namespace

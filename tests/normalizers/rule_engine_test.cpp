@@ -106,6 +106,13 @@ const sx_norm_language_t kLanguage = {
     .money = {},
     .multiplier_word = nullptr,
     .round_the_clock_word = nullptr,
+    .opening_comparison =
+        {
+            .more = nullptr,
+            .less = nullptr,
+            .more_percent = nullptr,
+            .less_percent = nullptr,
+        },
 };
 
 class RuleEngine : public ::testing::Test {

@@ -412,6 +412,26 @@ bool after_number(const sx_text_token_t* token) {
   return false;
 }
 
+/* Whether the token is single quotes that begin a written word and are
+ * glued to what follows them (‘>= 5’, ‚<3‘): an opening quote, which some
+ * languages count among their word characters as an apostrophe, and no
+ * term. A quote that ends a word ('x'>5) is no opening one. */
+bool opening_single_quote(const sx_text_token_t* token) {
+  static const char* const kQuotes[] = {"'", "‘", "‚", "‛"};
+  const char* text = token->text;
+  while (*text != '\0') {
+    size_t length = 0;
+    for (const char* quote : kQuotes) {
+      if (strncmp(text, quote, strlen(quote)) == 0) length = strlen(quote);
+    }
+    if (length == 0) return false;
+    text += length;
+  }
+  const bool glued =
+      token->pieces_after > 0 || (!token->space_follows && token->next != NULL && !is_separator(token->next));
+  return text != token->text && glued && token->pieces_before == 0;
+}
+
 /* What stands on one side of a comparison sign: nothing a comparison
  * reads with, a word, one letter (a variable), a number or amount, or a
  * bracket that closes (before the sign) or opens (after it) a term. */
@@ -423,6 +443,7 @@ sx_status_t operand(const sx_norm_language_t* settings, const sx_text_token_t* t
   if (token == NULL || token->text[0] == '\0' || token->text[0] == '\n') return SX_STATUS_SUCCESS;
   const char* text = token->text;
   const size_t n = strlen(text);
+  if (before && opening_single_quote(token)) return SX_STATUS_SUCCESS;
   if (before ? text[n - 1] == ')' : text[0] == '(') {
     *out = Operand::kBracket;
     return SX_STATUS_SUCCESS;
@@ -472,10 +493,44 @@ sx_status_t operand(const sx_norm_language_t* settings, const sx_text_token_t* t
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether the number (the operand after a comparison sign) is a
+ * percentage: 90%, 90 %. */
+bool percentage(const sx_text_token_t* number) {
+  const size_t n = strlen(number->text);
+  if (n > 0 && number->text[n - 1] == '%') return true;
+  const sx_text_token_t* after = word_after(number);
+  return after != NULL && after->text[0] == '%';
+}
+
+/* Whether the token is a ">" of a quoted line that read_comparison made a
+ * pause already (the first of "> > 5" or ">> 5"). */
+bool quote_pause(const sx_text_token_t* token) {
+  return token->kind == SX_TEXT_TOKEN_KIND_SYMBOL && strcmp(token->text, ",") == 0 &&
+         token->source_text != NULL && token->source_text[0] == '>';
+}
+
+/* Whether the sign is the ">" of a quoted line: at the start of the text
+ * or of a line, after the ">" of the quotes it is nested in or not, with a
+ * space after it ("> 5 items shipped" and ">> 5 items" quote a line; ">5
+ * items" opens a phrase with a comparison). */
+bool quoted_line_mark(const sx_text_token_t* sign) {
+  if (strcmp(sign->text, ">") != 0) return false;
+  const sx_text_token_t* before = word_before(sign);
+  while (before != NULL && quote_pause(before)) before = word_before(before);
+  if (before != NULL && before->text[0] != '\n') return false;
+  /* A piece cut from its word stands glued to the next piece, whatever
+   * flag the language gives pieces. */
+  return (sign->pieces_after == 0 && sign->space_follows) || (sign->next != NULL && is_separator(sign->next));
+}
+
 /* A comparison sign reads as its words between two terms: a number on
  * either side (x > 0, values > 100), or letters or bracketed terms on both
- * (a < b, (a+b) > c). Anywhere else (a quoted line's "> ", a menu path,
- * Settings > Privacy) it is a pause: the token becomes a comma. */
+ * (a < b, (a+b) > c). A sign that opens a phrase before a number (at the
+ * start of the text or a line, after an opening bracket or quote, a colon
+ * or a list mark: >90% of the cases, - <5 ms, (>= 18)) reads as its words
+ * too, the language's words for an opening sign (MORE THAN). Anywhere
+ * else (a quoted line's "> ", a menu path, Settings > Privacy) it is a
+ * pause: the token becomes a comma. */
 sx_status_t read_comparison(const sx_norm_language_t* settings, sx_text_token_t* token) {
   if (token->type != SX_TEXT_TOKEN_TYPE_NONE || !is_comparison(token)) return SX_STATUS_SUCCESS;
   Operand left = Operand::kNone, right = Operand::kNone;
@@ -486,6 +541,11 @@ sx_status_t read_comparison(const sx_norm_language_t* settings, sx_text_token_t*
   const bool number = left == Operand::kNumber || right == Operand::kNumber;
   const bool short_terms = left != Operand::kWord && right != Operand::kWord;
   if (terms && (number || short_terms)) return SX_STATUS_SUCCESS;
+  if (left == Operand::kNone && right == Operand::kNumber && !quoted_line_mark(token)) {
+    token->word_index =
+        percentage(word_after(token)) ? SX_NORM_OPENING_COMPARISON_PERCENT : SX_NORM_OPENING_COMPARISON;
+    return SX_STATUS_SUCCESS;
+  }
   char* comma = sx_text_strdup(",");
   if (comma == NULL) return sx_text_report_out_of_memory();
   free(token->text);
@@ -823,6 +883,39 @@ sx_status_t sx_norm_classify(const sx_norm_language_t* settings,
   return SX_STATUS_SUCCESS;
 }
 
+namespace {
+
+/* A comparison sign that opens a phrase before a number, read by the
+ * symbol rule with the words it reads between two terms, takes the
+ * language's words for an opening sign where it has them. */
+sx_status_t speak_opening_comparison(const sx_norm_language_t* settings, sx_text_token_t* token) {
+  if ((token->word_index != SX_NORM_OPENING_COMPARISON &&
+       token->word_index != SX_NORM_OPENING_COMPARISON_PERCENT) ||
+      token->normalized_text == NULL) {
+    return SX_STATUS_SUCCESS;
+  }
+  const sx_norm_opening_comparison_t* words = &settings->opening_comparison;
+  const bool percent = token->word_index == SX_NORM_OPENING_COMPARISON_PERCENT;
+  const char* word = NULL;
+  if (strcmp(token->text, ">") == 0) {
+    word = percent && words->more_percent != NULL ? words->more_percent : words->more;
+  } else if (strcmp(token->text, "<") == 0) {
+    word = percent && words->less_percent != NULL ? words->less_percent : words->less;
+  }
+  if (word == NULL) return SX_STATUS_SUCCESS;
+  char* copy = sx_text_strdup(word);
+  if (copy == NULL) {
+    sx_status_t status = sx_text_report_out_of_memory();
+    SX_PUSH_TAG("8286169");
+    return status;
+  }
+  free(token->normalized_text);
+  token->normalized_text = copy;
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
 sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
                               const sx_text_verbalizer_context_t* context,
                               sx_text_token_list_t* list, int32_t start) {
@@ -836,6 +929,8 @@ sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
       sx_status_t status = settings->verbalize_rules[rule](&verbalizer, token, list);
       if (status != SX_STATUS_SUCCESS) return status;
     }
+    sx_status_t status = speak_opening_comparison(settings, token);
+    if (status != SX_STATUS_SUCCESS) return status;
   }
   set_kinds(settings, settings->verbalizer_spells_nothing ? -1 : settings->kind_spelling_type,
             list->head);

@@ -186,6 +186,25 @@ typedef struct sx_norm_money_t {
   int32_t one;
 } sx_norm_money_t;
 
+/* The words of a comparison sign that opens a phrase before a number
+ * (>90% of the cases, - <5 ms, Node (>= 18)) where the language says them
+ * otherwise than between two terms: MORE THAN, not GREATER THAN. A NULL
+ * word keeps the sign's own words (AT LEAST, 초과). */
+typedef struct sx_norm_opening_comparison_t {
+  const char* more;         /* ">" */
+  const char* less;         /* "<" */
+  const char* more_percent; /* ">" before a percentage (PIÙ DEL), or NULL: `more` */
+  const char* less_percent; /* "<" before a percentage, or NULL: `less` */
+} sx_norm_opening_comparison_t;
+
+/* The word_index the engine gives a comparison sign that opens a phrase
+ * before a number, and before a percentage: the verbaliser entry reads it
+ * with the words of `opening_comparison`. */
+enum {
+  SX_NORM_OPENING_COMPARISON = -2,
+  SX_NORM_OPENING_COMPARISON_PERCENT = -3
+};
+
 struct sx_norm_language_t {
   sx_text_language_t language;
 
@@ -260,6 +279,8 @@ struct sx_norm_language_t {
   const char* multiplier_word;
   /* The word between the numbers of "24/7" (SUR), or NULL for none. */
   const char* round_the_clock_word;
+  /* The words of a comparison sign that opens a phrase before a number. */
+  sx_norm_opening_comparison_t opening_comparison;
 };
 
 /* Class of a token's current type; types outside the table count as

@@ -343,12 +343,18 @@ bool opens_aside(const sx_text_token_t* token) {
          text_is(token, "“") || text_is(token, "„") || text_is(token, "¿") || text_is(token, "¡");
 }
 
+bool comparison_sign(const sx_text_token_t* token) {
+  return text_is(token, ">") || text_is(token, "<") || text_is(token, ">=") || text_is(token, "<=") ||
+         text_is(token, "≥") || text_is(token, "≤");
+}
+
 /* Whether a number may start after `prev`: nothing, or a token that ends
  * a word, a line ("\n", "\n" with the list dash the line opens with,
- * dropped) or is "-", "~", "/", "'" or an opening mark. */
+ * dropped) or is "-", "~", "/", "'", a comparison sign or an opening
+ * mark. */
 static bool starts_number_after(const sx_text_token_t* prev) {
   return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "~") ||
-         text_is(prev, "/") || opens_aside(prev) || text_is(prev, "'") ||
+         text_is(prev, "/") || opens_aside(prev) || text_is(prev, "'") || comparison_sign(prev) ||
          (prev->text[0] != '\0' && prev->text[strlen(prev->text) - 1] == '\n');
 }
 
@@ -429,6 +435,7 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
   const sx_text_token_t* lead = first->prev;
   if (one_space_between(settings, lead) ? digit_first(lead->prev)
                                         : lead != NULL && !lead->space_follows && !opens_aside(lead) &&
+                                              !comparison_sign(lead) &&
                                               lead->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }

@@ -52,6 +52,9 @@ sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t 
  * "«", a double quote, "¿", "¡"): what is glued after it starts a word as
  * after a space. */
 bool opens_aside(const sx_text_token_t* token);
+/* A comparison sign (> < >= <= ≥ ≤), which a number may follow glued
+ * (>1,000, <1 000). */
+bool comparison_sign(const sx_text_token_t* token);
 
 /* Cuts the last `marks` bytes of the token's text off as marks glued after
  * it: one symbol token per character ("”)" are two pauses), linked after
@@ -360,8 +363,8 @@ sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_g
  * as merge_group_run does. Nothing when other digits follow one space after
  * `token` or stand one space before the first group (a telephone number's
  * groups, numbers side by side), or when the first group is glued to what
- * precedes it other than a mark that opens a quote or an aside or a range
- * dash (1 000-2 000). Failures:
+ * precedes it other than a mark that opens a quote or an aside, a range
+ * dash (1 000-2 000) or a comparison sign (>1 000). Failures:
  * those of merge_group_run. */
 sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const digit_groups_t* groups,
                                    sx_text_token_t* token, sx_text_token_list_t* list);

@@ -301,6 +301,13 @@ const sx_norm_language_t sx_norm_en_settings = {
         },
     .multiplier_word = "TIMES",
     .round_the_clock_word = NULL,
+    .opening_comparison =
+        {
+            .more = "MORE THAN",
+            .less = "LESS THAN",
+            .more_percent = NULL,
+            .less_percent = NULL,
+        },
 };
 
 sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,

@@ -308,6 +308,13 @@ const sx_norm_language_t sx_norm_es_settings = {
         },
     .multiplier_word = "VECES",
     .round_the_clock_word = NULL,
+    .opening_comparison =
+        {
+            .more = "MÁS DE",
+            .less = "MENOS DE",
+            .more_percent = NULL,
+            .less_percent = NULL,
+        },
 };
 
 /* ---- Entries ---- */

@@ -226,6 +226,13 @@ const sx_norm_language_t sx_norm_fr_settings = {
         },
     .multiplier_word = "FOIS",
     .round_the_clock_word = "SUR",
+    .opening_comparison =
+        {
+            .more = "PLUS DE",
+            .less = "MOINS DE",
+            .more_percent = NULL,
+            .less_percent = NULL,
+        },
 };
 
 sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,

@@ -229,6 +229,13 @@ const sx_norm_language_t sx_norm_it_settings = {
         },
     .multiplier_word = "VOLTE",
     .round_the_clock_word = "SU",
+    .opening_comparison =
+        {
+            .more = "PIÙ DI",
+            .less = "MENO DI",
+            .more_percent = "PIÙ DEL",
+            .less_percent = "MENO DEL",
+        },
 };
 
 sx_status_t sx_norm_it_classify(const sx_text_classifier_context_t* context,

@@ -246,6 +246,14 @@ const sx_norm_language_t sx_norm_ja_settings = {
         },
     .multiplier_word = "バイ",
     .round_the_clock_word = NULL,
+    /* An opening sign reads its own words (ダイナリ). */
+    .opening_comparison =
+        {
+            .more = NULL,
+            .less = NULL,
+            .more_percent = NULL,
+            .less_percent = NULL,
+        },
 };
 
 sx_status_t sx_norm_ja_classify(const sx_text_classifier_context_t* context,

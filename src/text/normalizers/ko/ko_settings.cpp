@@ -455,6 +455,14 @@ const sx_norm_language_t sx_norm_ko_settings = {
         },
     .multiplier_word = "배",
     .round_the_clock_word = NULL,
+    /* An opening sign reads its own words (초과 구십 퍼센트). */
+    .opening_comparison =
+        {
+            .more = NULL,
+            .less = NULL,
+            .more_percent = NULL,
+            .less_percent = NULL,
+        },
 };
 
 sx_status_t sx_norm_ko_classify(const sx_text_classifier_context_t* context,
