@@ -132,6 +132,7 @@ const sx_norm_language_t kSettings = {
     .money = {},
     .multiplier_word = nullptr,
     .round_the_clock_word = nullptr,
+    .minus_word = nullptr,
 };
 
 sx_status_t classify(const sx_text_classifier_context_t* context, sx_text_token_list_t* list, int32_t start,

@@ -106,6 +106,7 @@ const sx_norm_language_t kLanguage = {
     .money = {},
     .multiplier_word = nullptr,
     .round_the_clock_word = nullptr,
+    .minus_word = nullptr,
 };
 
 class RuleEngine : public ::testing::Test {

@@ -260,6 +260,9 @@ struct sx_norm_language_t {
   const char* multiplier_word;
   /* The word between the numbers of "24/7" (SUR), or NULL for none. */
   const char* round_the_clock_word;
+  /* The word of a dash set apart by spaces that is the minus of a formula
+   * (3x - 5 = 10: MINUS, MOINS), or NULL: such a dash stays silent. */
+  const char* minus_word;
 };
 
 /* Class of a token's current type; types outside the table count as

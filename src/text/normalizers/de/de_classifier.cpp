@@ -294,6 +294,7 @@ const sx_norm_language_t sx_norm_de_settings = {
         },
     .multiplier_word = "MAL",
     .round_the_clock_word = NULL,
+    .minus_word = "MINUS",
 };
 
 sx_status_t sx_norm_de_classify(const sx_text_classifier_context_t* context,

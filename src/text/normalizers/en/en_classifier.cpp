@@ -301,6 +301,7 @@ const sx_norm_language_t sx_norm_en_settings = {
         },
     .multiplier_word = "TIMES",
     .round_the_clock_word = NULL,
+    .minus_word = "MINUS",
 };
 
 sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,

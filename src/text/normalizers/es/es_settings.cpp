@@ -308,6 +308,7 @@ const sx_norm_language_t sx_norm_es_settings = {
         },
     .multiplier_word = "VECES",
     .round_the_clock_word = NULL,
+    .minus_word = "MENOS",
 };
 
 /* ---- Entries ---- */

@@ -226,6 +226,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
         },
     .multiplier_word = "FOIS",
     .round_the_clock_word = "SUR",
+    .minus_word = "MOINS",
 };
 
 sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,

@@ -229,6 +229,7 @@ const sx_norm_language_t sx_norm_it_settings = {
         },
     .multiplier_word = "VOLTE",
     .round_the_clock_word = "SU",
+    .minus_word = "MENO",
 };
 
 sx_status_t sx_norm_it_classify(const sx_text_classifier_context_t* context,

@@ -246,6 +246,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
         },
     .multiplier_word = "バイ",
     .round_the_clock_word = NULL,
+    .minus_word = "マイナス",
 };
 
 sx_status_t sx_norm_ja_classify(const sx_text_classifier_context_t* context,

@@ -455,6 +455,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
         },
     .multiplier_word = "배",
     .round_the_clock_word = NULL,
+    .minus_word = "빼기",
 };
 
 sx_status_t sx_norm_ko_classify(const sx_text_classifier_context_t* context,

@@ -215,6 +215,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
         },
     .multiplier_word = "VEZES",
     .round_the_clock_word = NULL,
+    .minus_word = "MENOS",
 };
 
 sx_status_t sx_norm_pt_classify(const sx_text_classifier_context_t* context,
