@@ -692,6 +692,70 @@ bool year_words_pending(const sx_text_language_profile_t* profile, const sx_text
   return false;
 }
 
+// Whether the word `text` may be a term of a formula on the side of a dash
+// set apart by spaces, the marks glued around it aside: a number, one
+// letter, a number glued to one letter (3x), or a bracket that closes
+// before the dash or opens after it.
+bool formula_term(const char* text, bool before) {
+  const size_t n = strlen(text);
+  if (n == 0) return false;
+  if (before ? text[n - 1] == ')' : text[0] == '(') return true;
+  size_t from = 0, to = n;
+  while (from < n && !isalnum(static_cast<unsigned char>(text[from]))) ++from;
+  while (to > from && !isalnum(static_cast<unsigned char>(text[to - 1]))) --to;
+  if (from == to) return false;
+  size_t digits = from;
+  while (digits < to && isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+  if (digits > from && (!before || digits == to)) return true;
+  return to - digits == 1 && isalpha(static_cast<unsigned char>(text[digits])) != 0;
+}
+
+// Whether `t` is a dash set apart by spaces (as written: it may already
+// read as the minus word) after a term of a formula (formula_term, "x - ",
+// "4 - ", "(a+b) - "). `*left` is that term.
+bool dash_after_term(const sx_text_token_t* t, const sx_text_token_t** left) {
+  const char* written =
+      t->pieces_before == 0 && t->pieces_after == 0 && t->source_text != nullptr ? t->source_text : t->text;
+  if (!made_of(written, {"-", "–", "−"}) || t->prev == nullptr || !is_space(t->prev)) return false;
+  *left = word_at_or_before(t->prev);
+  return *left != nullptr && formula_term((*left)->text, true);
+}
+
+// Whether a cut after `end` comes before the words that tell whether a dash
+// set apart by spaces between two terms is a minus: the dash and the term
+// after it, and an "=" or a comparison sign that makes its clause a
+// formula, which may stand up to six words from that term ("4 - 2" + " =
+// 2", "x - 5" + " > 0"), unless a mark ends the clause first. No cut falls
+// between the term before the dash and the dash ("x" + " - 5 > 0").
+bool formula_words_pending(const sx_text_token_t* first, const sx_text_token_t* end,
+                           const sx_text_token_t* whole_end) {
+  constexpr int kReach = 6;
+  const sx_text_token_t* left = nullptr;
+  const sx_text_token_t* next = after_spaces(end);
+  if (next != nullptr && dash_after_term(next, &left) && left == word_at_or_before(end)) return true;
+  for (const sx_text_token_t* t = first; t != nullptr && t != end->next; t = t->next) {
+    if (!dash_after_term(t, &left)) continue;
+    const sx_text_token_t* right = after_spaces(t);
+    if (right == whole_end || right == nullptr) return true;
+    if (right == t->next || !formula_term(right->text, false)) continue;
+    int words = 0;
+    const sx_text_token_t* w = right;
+    for (; w != whole_end && w != nullptr && words < kReach; w = w->next) {
+      if (is_space(w)) continue;
+      ++words;
+      // A comparison sign that reads as a pause until its term comes ends
+      // no clause.
+      const char* written = w->pieces_before == 0 && w->pieces_after == 0 && w->source_text != nullptr
+                                ? w->source_text
+                                : w->text;
+      const size_t n = strlen(written);
+      if (strchr(written, '\n') != nullptr || (n > 0 && strchr(",.;:!?", written[n - 1]) != nullptr)) break;
+    }
+    if (words < kReach && (w == whole_end || w == nullptr)) return true;
+  }
+  return false;
+}
+
 // Whether the text may be cut after `end` (the phrase runs from `first`).
 // `before`, when given, is the first token of a phrase that stands before
 // `first` and is read as its left context.
@@ -750,6 +814,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     for (const sx_text_token_t* t = whole_end; t != nullptr; t = t->next)
       if (t == end) return kOk;
     if (year_words_pending(profile, first, end, whole_end)) return kOk;
+    if (formula_words_pending(first, end, whole_end)) return kOk;
   }
   if (last == nullptr) {
     *keeps = true;

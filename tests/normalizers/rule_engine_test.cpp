@@ -113,6 +113,7 @@ const sx_norm_language_t kLanguage = {
             .more_percent = nullptr,
             .less_percent = nullptr,
         },
+    .minus_word = nullptr,
 };
 
 class RuleEngine : public ::testing::Test {

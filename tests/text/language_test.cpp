@@ -56,14 +56,14 @@ TEST_F(Language, TableSpotChecks) {
     int32_t rules;
     uint32_t unit_rule;
   } cases[] = {
-      {SX_TEXT_LANGUAGE_EN, 121, "§", 86, "$", 98, "NM", 57, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_DE, 128, "§", 64, "ß", 92, "EL", 56, "@", 19, 9},
+      {SX_TEXT_LANGUAGE_EN, 122, ";", 86, "$", 98, "NM", 58, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_DE, 129, ";", 64, "ß", 92, "EL", 57, "@", 19, 9},
       {SX_TEXT_LANGUAGE_FR, 160, "§", 95, "Œ", 102, "RAD", 62, "@", 20, 10},
       {SX_TEXT_LANGUAGE_ES, 152, "ª", 117, "ð", 93, "RAD", 60, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_IT, 143, "§", 115, "ʒ", 92, "RAD", 58, "°C", 20, 10},
-      {SX_TEXT_LANGUAGE_PT, 150, "§", 60, "z", 92, "mAh", 61, "@", 20, 9},
+      {SX_TEXT_LANGUAGE_IT, 144, ";", 115, "ʒ", 92, "RAD", 59, "°C", 20, 10},
+      {SX_TEXT_LANGUAGE_PT, 151, ";", 60, "z", 92, "mAh", 62, "@", 20, 9},
       {SX_TEXT_LANGUAGE_KO, 179, "§", 22, "-", 92, "RAD", 61, "@", 17, 8},
-      {SX_TEXT_LANGUAGE_JA, 213, "×", 166, "’", 99, "CC", 89, "'", 18, 8},
+      {SX_TEXT_LANGUAGE_JA, 215, "；", 166, "’", 99, "CC", 90, "'", 18, 8},
   };
   for (const auto& c : cases) {
     const sx_text_language_tables_t* t = sx_text_language_tables(c.language);
@@ -94,7 +94,7 @@ TEST_F(Language, TableSpotChecks) {
   EXPECT_STREQ(sx_norm_pt_unit_abbreviations[55], "SEG");
   EXPECT_STREQ(sx_norm_en_unit_abbreviations[92], "MPH");
   EXPECT_STREQ(sx_norm_ko_symbols[56], "ㆍ");
-  EXPECT_STREQ(sx_norm_ja_symbols[57], "°C");
+  EXPECT_STREQ(sx_norm_ja_symbols[58], "°C");
   // The composition table is sorted, as its binary search needs.
   for (int i = 1; i < SX_TEXT_MARK_COMPOSITION_COUNT; ++i) {
     EXPECT_LT(sx_text_mark_compositions[i - 1].key, sx_text_mark_compositions[i].key);
@@ -119,6 +119,19 @@ TEST_F(Language, CharacterClasses) {
     int got = -1;
     ASSERT_EQ(sx_text_is_valid_character(c.language, c.character, &got), SX_STATUS_SUCCESS);
     EXPECT_EQ(got, c.valid) << c.language << " " << c.character;
+  }
+  // A semicolon is ordinary punctuation in every language: accepted and cut
+  // off as a symbol of its own (Japanese also in its full-width form).
+  for (int32_t language = 0; language < SX_TEXT_LANGUAGE_COUNT; ++language) {
+    for (const char* semicolon : {";", "\xEF\xBC\x9B"}) {
+      if (semicolon[0] != ';' && language != SX_TEXT_LANGUAGE_JA) continue;
+      int got = -1, found = 0;
+      int32_t length = 0;
+      ASSERT_EQ(sx_text_is_valid_character(language, semicolon, &got), SX_STATUS_SUCCESS);
+      EXPECT_EQ(got, 1) << language << " " << semicolon;
+      ASSERT_EQ(sx_text_match_symbol(language, semicolon, &found, &length), SX_STATUS_SUCCESS);
+      EXPECT_EQ(found, 1) << language << " " << semicolon;
+    }
   }
 
   int found = 0;

@@ -291,27 +291,32 @@ bool is_comparison(const sx_text_token_t* token) {
 }
 
 /* The signs that join the terms of a formula: the comparisons, "=", "+",
- * "*", "/", "×", "^" and the minus sign; a hyphen only where it stands
- * apart, since one glued between two multipliers is a range (10x-20x). */
-bool formula_sign(const sx_text_token_t* token) {
+ * "*", "/", "×", "^", the minus sign and the language's minus word that a
+ * dash set apart by spaces became; a hyphen only where it stands apart,
+ * since one glued between two multipliers is a range (10x-20x). */
+bool formula_sign(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   static const char* const kSigns[] = {"=", "+", "*", "/", "×", "^", "−"};
   if (is_comparison(token) || text_in(token->text, kSigns, sizeof(kSigns) / sizeof(kSigns[0]))) {
     return true;
   }
+  if (settings->minus_word != NULL && strcmp(token->text, settings->minus_word) == 0) return true;
   if (strcmp(token->text, "-") != 0) return false;
   const sx_text_token_t* prev = token->prev;
   return token->space_follows && prev != NULL && (prev->space_follows || is_separator(prev));
 }
 
-/* Whether a minus set apart by spaces stands between the two tokens (the
- * tokeniser keeps it as the dash after a space token): 4x - 2x. */
-bool spaced_dash(const sx_text_token_t* first, const sx_text_token_t* last) {
-  if (first == NULL || last == NULL) return false;
+/* The space token before a dash set apart by spaces between the two
+ * tokens (the tokeniser keeps such a dash as the flag of the space before
+ * it), or NULL. */
+const sx_text_token_t* spaced_dash(const sx_text_token_t* first, const sx_text_token_t* last) {
+  if (first == NULL || last == NULL) return NULL;
   for (const sx_text_token_t* t = first->next; t != NULL && t != last; t = t->next) {
-    if (is_separator(t) && t->dash_follows) return true;
+    if (is_separator(t) && t->dash_follows) return t;
   }
-  return false;
+  return NULL;
 }
+
+bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* space);
 
 bool multiplier_text(const char* text) {
   const size_t n = strlen(text);
@@ -350,9 +355,15 @@ bool multiplier_shape(const sx_norm_language_t* settings, const sx_text_token_t*
   if (!(next == NULL || token->space_follows || next->kind == SX_TEXT_TOKEN_KIND_SYMBOL)) return false;
   const sx_text_token_t* before = word_before(token);
   const sx_text_token_t* after = word_after(token);
-  if ((before != NULL && formula_sign(before)) || (after != NULL && formula_sign(after))) return false;
-  if (spaced_dash(before, token) && !multiplier_range(settings, before, token)) return false;
-  if (spaced_dash(token, after) && !multiplier_range(settings, token, after)) return false;
+  if ((before != NULL && formula_sign(settings, before)) || (after != NULL && formula_sign(settings, after))) {
+    return false;
+  }
+  const sx_text_token_t* dash_before = spaced_dash(before, token);
+  const sx_text_token_t* dash_after = spaced_dash(token, after);
+  if ((dash_before != NULL && formula_minus(settings, dash_before)) ||
+      (dash_after != NULL && formula_minus(settings, dash_after))) {
+    return false;
+  }
   const sx_text_token_t* prev = token->prev;
   if (prev == NULL || (prev->space_follows && token->pieces_before == 0) || prev->text[0] == '\0') return true;
   size_t last = strlen(prev->text) - 1;
@@ -523,6 +534,137 @@ bool quoted_line_mark(const sx_text_token_t* sign) {
   return (sign->pieces_after == 0 && sign->space_follows) || (sign->next != NULL && is_separator(sign->next));
 }
 
+/* Whether the token ends a clause: it is or ends in a clause or sentence
+ * mark, or holds a line end. */
+bool ends_clause(const sx_text_token_t* token) {
+  static const char* const kMarks[] = {",", ";", ":", ".", "!", "?", "…", "。", "、", "，", "；", "：", "！", "？"};
+  const char* text = token->text;
+  if (strchr(text, '\n') != NULL) return true;
+  const size_t n = strlen(text);
+  for (const char* mark : kMarks) {
+    const size_t m = strlen(mark);
+    if (n >= m && strcmp(text + n - m, mark) == 0) return true;
+  }
+  return false;
+}
+
+/* Whether the token makes its clause a formula: an "=" (not of an arrow,
+ * =>), or a comparison sign, standing alone or glued (y=2x, x≥5). */
+bool formula_cue(const sx_text_token_t* token) {
+  const char* text = token->text;
+  if (is_comparison(token) || strstr(text, "≥") != NULL || strstr(text, "≤") != NULL) return true;
+  return strchr(text, '=') != NULL && strstr(text, "=>") == NULL;
+}
+
+bool ascii_letter_or_digit(char c) { return ascii_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+/* Whether the token is a number glued to its unknown, opening and closing
+ * marks aside: 3x, (2y, “4z”. A multiplier with a word after it (10x
+ * faster) is none. */
+bool unknown_term(const sx_text_token_t* token) {
+  const char* text = token->text;
+  while (*text != '\0' && !ascii_letter_or_digit(*text)) ++text;
+  const char* p = text;
+  while (ascii_digit(*p)) ++p;
+  if (p == text || (*p != 'x' && *p != 'y' && *p != 'z')) return false;
+  for (const char* q = p + 1; *q != '\0'; ++q) {
+    if (ascii_letter_or_digit(*q)) return false;
+  }
+  if (!multiplier_text(token->text)) return true;
+  const sx_text_token_t* tail = word_after(token);
+  if (tail == NULL) return true;
+  const unsigned char c = (unsigned char)tail->text[0];
+  return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80);
+}
+
+/* How many words from the term after a dash set apart by spaces on the
+ * clause's "=" or comparison sign may stand to make the dash a minus (4 -
+ * 2 = 2, a - b + c = d); a stream waits for as many. */
+const int32_t kFormulaReach = 6;
+
+/* Whether the dash set apart by spaces after the space token `space` is the
+ * minus of a formula. It needs a term on both sides (a number, one letter
+ * or a bracket that closes before it and opens after it), which a word
+ * never is (속도 - 10x, a dash), and a clause that is a formula: an "=" or a
+ * comparison sign in it before the dash or within kFormulaReach words from
+ * the term after it (4 - 2 = 2), or a number glued to its unknown
+ * beside the dash (3x - 5, 4x - 2x). Elsewhere a dash between numbers stays
+ * what it was (a range, 10 - 20 minutes; a score, 3 - 2), and two
+ * multipliers with a word after them are a range (10x – 20x faster). */
+bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* space) {
+  const sx_text_token_t* left = space->prev;
+  /* The dash itself may still stand as a token of its own (a stream's
+   * phrase keeps it until it is read). */
+  const sx_text_token_t* right = word_after(space);
+  while (right != NULL && sx_text_token_is_dash(right)) right = word_after(right);
+  if (left == NULL || right == NULL || is_separator(left)) return false;
+  Operand before = Operand::kNone, after = Operand::kNone;
+  if (operand(settings, left, true, &before) != SX_STATUS_SUCCESS ||
+      operand(settings, right, false, &after) != SX_STATUS_SUCCESS) {
+    return false;
+  }
+  if (before == Operand::kNone || before == Operand::kWord || after == Operand::kNone || after == Operand::kWord) {
+    return false;
+  }
+  if (multiplier_range(settings, left, right)) return false;
+  if (unknown_term(left) || unknown_term(right)) return true;
+  for (const sx_text_token_t* t = left; t != NULL; t = t->prev) {
+    if (is_separator(t)) continue;
+    if (t != left && ends_clause(t)) break;
+    if (formula_cue(t)) return true;
+  }
+  int32_t words = 0;
+  for (const sx_text_token_t* t = right; t != NULL && words < kFormulaReach; t = t->next) {
+    if (is_separator(t)) continue;
+    ++words;
+    if (formula_cue(t)) return true;
+    if (ends_clause(t)) break;
+  }
+  return false;
+}
+
+/* A dash set apart by spaces that is the minus of a formula reads as the
+ * language's minus word: the dash's own token where it still stands (a
+ * stream's pending text keeps it, and writes the phrase again from what
+ * was written), else a token written as the dash put after the space that
+ * follows the dash, with a space of its own after it; the space before the
+ * dash may end the text a stream's phrase is read after ("x " + "- 5 >
+ * 0"), and the phrase still begins with the space after the dash.
+ * `*added` counts the tokens put in. */
+sx_status_t read_minus(const sx_norm_language_t* settings, sx_text_token_list_t* list, sx_text_token_t* token,
+                       int32_t* added) {
+  *added = 0;
+  if (settings->minus_word == NULL || !is_separator(token) || !token->dash_follows) return SX_STATUS_SUCCESS;
+  if (!formula_minus(settings, token)) return SX_STATUS_SUCCESS;
+  char* word = sx_text_strdup(settings->minus_word);
+  if (word == NULL) return sx_text_report_out_of_memory();
+  sx_text_token_t* dash = token->next;
+  if (dash != NULL && sx_text_token_is_dash(dash)) {
+    free(dash->text);
+    dash->text = word;
+    token->dash_follows = 0;
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* after = dash != NULL && is_separator(dash) ? dash : token;
+  sx_text_token_t* minus = NULL;
+  sx_text_token_t* space = NULL;
+  sx_status_t status = sx_text_token_create(0, 0, "-", 0, 0, 1, &minus);
+  if (status == SX_STATUS_SUCCESS) status = sx_text_token_copy(after, &space);
+  if (status != SX_STATUS_SUCCESS) {
+    free(word);
+    sx_text_token_free(minus);
+    return status;
+  }
+  free(minus->text);
+  minus->text = word;
+  space->phrase_end = 0;
+  sx_text_token_list_insert_after(list, after, minus);
+  sx_text_token_list_insert_after(list, minus, space);
+  token->dash_follows = 0;
+  *added = 2;
+  return SX_STATUS_SUCCESS;
+}
+
 /* A comparison sign reads as its words between two terms: a number on
  * either side (x > 0, values > 100), or letters or bracketed terms on both
  * (a < b, (a+b) > c). A sign that opens a phrase before a number (at the
@@ -574,15 +716,30 @@ sx_status_t read_multiplier(const sx_norm_classifier_t* classifier, sx_text_toke
   return SX_STATUS_SUCCESS;
 }
 
-/* read_multiplier and read_comparison on `count` tokens from `first` on.
- * The signs are all read before any multiplier is cut off, which would
- * change the words beside them. */
+/* read_comparison, read_minus and read_multiplier on `count` tokens from
+ * `first` on. The signs are all read before any multiplier is cut off,
+ * which would change the words beside them, and the comparisons before the
+ * minus, whose formula they may make. */
 sx_status_t read_signs(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
                        sx_text_token_t* first, int32_t count) {
   sx_text_token_t* token = first;
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
     sx_status_t status = read_comparison(classifier->settings, token);
     if (status != SX_STATUS_SUCCESS) return status;
+  }
+  /* The space before a dash may end the text before `first` (a stream's
+   * left context, "4 " before "- 2 = 2"): the dash is read with `first`. */
+  for (token = first != NULL ? first->prev : NULL; token != NULL && is_separator(token); token = token->prev) {
+    int32_t added = 0;
+    sx_status_t status = read_minus(classifier->settings, list, token, &added);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  token = first;
+  for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
+    int32_t added = 0;
+    sx_status_t status = read_minus(classifier->settings, list, token, &added);
+    if (status != SX_STATUS_SUCCESS) return status;
+    count += added;
   }
   token = first;
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {

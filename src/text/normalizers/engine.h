@@ -281,6 +281,9 @@ struct sx_norm_language_t {
   const char* round_the_clock_word;
   /* The words of a comparison sign that opens a phrase before a number. */
   sx_norm_opening_comparison_t opening_comparison;
+  /* The word of a dash set apart by spaces that is the minus of a formula
+   * (3x - 5 = 10: MINUS, MOINS), or NULL: such a dash stays silent. */
+  const char* minus_word;
 };
 
 /* Class of a token's current type; types outside the table count as

@@ -672,7 +672,7 @@ sx_status_t join_ordinal_sign(const sx_norm_classifier_t* classifier, sx_text_to
   const sx_norm_language_t* settings = classifier->settings;
   const sx_text_token_t* next = token->next;
   if (!token->space_follows && next != NULL && next->type != SX_TEXT_TOKEN_TYPE_PUNCTUATION &&
-      !is_separator(settings, next)) {
+      !is_separator(settings, next) && !sx_norm_marks_end_word(token)) {
     return SX_STATUS_SUCCESS;
   }
   static const char kDegree[] = "°";

@@ -285,7 +285,8 @@ int32_t ordinal_noun_gender(const sx_norm_classifier_t* classifier, const ordina
  * `token`: "º" or "ª" after a glued "." after glued digits (5.º, 1.ª: the
  * sign's gender), or digits and "°" as one word before a noun of `nouns`
  * or of the model's noun lists (1° lugar: the noun's gender; after a
- * measure, 20° hoy, it stays a degree). The sign ends its word. Then the
+ * measure, 20° hoy, it stays a degree). The sign ends its word (a space,
+ * the end or marks alone after it: 5.º., 1.º, (2.º)). Then the
  * run becomes `token` alone, the digits and "º" or "ª" by the gender,
  * with the gender set, and *joined is true; the caller types it. Failure:
  * the join's or the text copy's. */

@@ -301,6 +301,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .more_percent = NULL,
             .less_percent = NULL,
         },
+    .minus_word = "MINUS",
 };
 
 sx_status_t sx_norm_de_classify(const sx_text_classifier_context_t* context,

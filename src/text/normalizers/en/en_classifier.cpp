@@ -308,6 +308,7 @@ const sx_norm_language_t sx_norm_en_settings = {
             .more_percent = NULL,
             .less_percent = NULL,
         },
+    .minus_word = "MINUS",
 };
 
 sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,

@@ -315,6 +315,7 @@ const sx_norm_language_t sx_norm_es_settings = {
             .more_percent = NULL,
             .less_percent = NULL,
         },
+    .minus_word = "MENOS",
 };
 
 /* ---- Entries ---- */

@@ -233,6 +233,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .more_percent = NULL,
             .less_percent = NULL,
         },
+    .minus_word = "MOINS",
 };
 
 sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,

@@ -236,6 +236,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .more_percent = "PIÙ DEL",
             .less_percent = "MENO DEL",
         },
+    .minus_word = "MENO",
 };
 
 sx_status_t sx_norm_it_classify(const sx_text_classifier_context_t* context,

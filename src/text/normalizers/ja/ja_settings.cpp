@@ -254,6 +254,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .more_percent = NULL,
             .less_percent = NULL,
         },
+    .minus_word = "マイナス",
 };
 
 sx_status_t sx_norm_ja_classify(const sx_text_classifier_context_t* context,

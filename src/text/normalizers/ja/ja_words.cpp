@@ -67,6 +67,7 @@ const char* const sx_norm_ja_symbol_words[] = {
     "アンダーバー",                             /* _ */
     "アット",                                   /* @ */
     "、", "、", "、", "、",                     /* → ⇒ -> => */
+    "、",                                       /* ; */
     "ダイナリイコール", "ショウナリイコール",   /* >= <= */
     "ダイナリイコール", "ショウナリイコール",   /* ≥ ≤ */
     "ダイナリ", "ショウナリ",                   /* > < */
@@ -108,6 +109,7 @@ const bool sx_norm_ja_symbol_punctuation[] = {
     true,  true,  true,  true,  true,  true,  true,  true,  true,         /* ］ to 』 */
     false, false, false, false,                                           /* 〒 to @ */
     true,  true,  true,  true,                                            /* → ⇒ -> => */
+    true,                                                                 /* ; */
     false, false, false, false, false, false,                             /* >= <= ≥ ≤ > < */
     false,                                                                /* × */
     false, false, false, false,                                           /* + to 〃 */

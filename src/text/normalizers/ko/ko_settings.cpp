@@ -463,6 +463,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .more_percent = NULL,
             .less_percent = NULL,
         },
+    .minus_word = "빼기",
 };
 
 sx_status_t sx_norm_ko_classify(const sx_text_classifier_context_t* context,

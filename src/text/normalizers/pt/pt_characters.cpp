@@ -11,7 +11,7 @@
 const char* const sx_text_pt_valid_characters[] = {
     SX_RUN_SENTENCE_MARKS, "(", ")", "\n", PT_LETTERS, "'", "-", "{", "}", "|", " ", "/",
     SX_RUN_DIGITS, "@", "%", "&", "_", SX_RUN_DEGREES_POWERS, SX_RUN_CURRENCY, "+", "=", "ª",
-    "#", "[", "]", SX_RUN_DASHES, SX_RUN_ARROWS_SIGNS};
+    "#", "[", "]", SX_RUN_DASHES, SX_RUN_ARROWS_SIGNS, ";"};
 
 const char* const sx_norm_pt_unit_abbreviations[] = {
     "°", "°C", "°F", SX_UNITS_LENGTHS, SX_UNITS_MASSES, SX_UNITS_VOLUMES, "SEG",
@@ -20,7 +20,7 @@ const char* const sx_norm_pt_unit_abbreviations[] = {
 
 const char* const sx_norm_pt_symbols[] = {
     SX_SYMBOLS_MARKS, "°C", "°F", "°", SX_SYMBOLS_AREAS, SX_SYMBOLS_RATES, "²", "³",
-    SX_SYMBOLS_OPERATORS, "º", "ª", "nº", "#", "[", "]", "—", "―", SX_SYMBOLS_QUOTES};
+    SX_SYMBOLS_OPERATORS, "º", "ª", "nº", "#", "[", "]", "—", ";", "―", SX_SYMBOLS_QUOTES};
 
 static const char* const pt_letters[] = {PT_LETTERS};
 static const char* const pt_word_characters[] = {PT_LETTERS, "'"};
@@ -28,9 +28,9 @@ static const char* const pt_punctuation[] = {SX_PUNCTUATION_BASE};
 static const uint32_t pt_rule_order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                          10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
-static_assert(sizeof(sx_text_pt_valid_characters) / sizeof(char*) == 150, "pt valid characters");
+static_assert(sizeof(sx_text_pt_valid_characters) / sizeof(char*) == 151, "pt valid characters");
 static_assert(sizeof(sx_norm_pt_unit_abbreviations) / sizeof(char*) == 92, "pt units");
-static_assert(sizeof(sx_norm_pt_symbols) / sizeof(char*) == 61, "pt symbols");
+static_assert(sizeof(sx_norm_pt_symbols) / sizeof(char*) == 62, "pt symbols");
 static_assert(sizeof(pt_letters) / sizeof(char*) == 78, "pt letters");
 static_assert(sizeof(pt_word_characters) / sizeof(char*) == 79, "pt word characters");
 static_assert(sizeof(pt_rule_order) / sizeof(uint32_t) == 20, "pt rule order");

@@ -245,6 +245,31 @@ static sx_status_t join_sign_ordinal(const sx_norm_classifier_t* classifier, sx_
   return status;
 }
 
+/* "n.º", "N.º" or "Nº" glued together before a number: the number sign,
+ * read as "nº" is (NÚMERO). An "n" at the end of a longer word is none. */
+static sx_status_t join_number_sign(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                    sx_text_token_list_t* list, bool* joined) {
+  *joined = false;
+  if (!text_is(token, "º") || token->prev == NULL) return SX_STATUS_SUCCESS;
+  sx_text_token_t* first = token->prev;
+  if (text_is(first, ".") && !first->space_follows) first = first->prev;
+  if (first == NULL || first->space_follows || !(text_is(first, "n") || text_is(first, "N"))) return SX_STATUS_SUCCESS;
+  const sx_norm_language_t* settings = settings_of(classifier);
+  if (first->prev != NULL && !is_separator(settings, first->prev) && !opens_aside(first->prev)) {
+    return SX_STATUS_SUCCESS;
+  }
+  const sx_text_token_t* number = after(settings, token);
+  if (!token->space_follows || number == NULL || number->text[0] < '0' || number->text[0] > '9') {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* merged = NULL;
+  sx_status_t status = sx_text_token_list_join(list, "nº", first, token, &merged);
+  if (status != SX_STATUS_SUCCESS) return status;
+  merged->type = SX_NORM_PT_TYPE_SYMBOL;
+  *joined = true;
+  return SX_STATUS_SUCCESS;
+}
+
 /* A unit abbreviation with no number before it stays a word: a lone M or S is a letter far more often. */
 sx_status_t sx_norm_pt_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list) {
@@ -253,7 +278,10 @@ sx_status_t sx_norm_pt_rule_units(const sx_norm_classifier_t* classifier, sx_tex
   /* 1° lugar: an ordinal, no degree. */
   bool joined = false;
   sx_status_t status = SX_STATUS_SUCCESS;
-  if (sx_norm_class_below(classifier, token, 1.0f)) status = join_sign_ordinal(classifier, token, list, &joined);
+  if (sx_norm_class_below(classifier, token, 1.0f)) status = join_number_sign(classifier, token, list, &joined);
+  if (status == SX_STATUS_SUCCESS && !joined && sx_norm_class_below(classifier, token, 1.0f)) {
+    status = join_sign_ordinal(classifier, token, list, &joined);
+  }
   if (status != SX_STATUS_SUCCESS || joined) return status;
   status = sx_norm_rule_units(classifier, token, list);
   if (status != SX_STATUS_SUCCESS) return status;

@@ -222,6 +222,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .more_percent = NULL,
             .less_percent = NULL,
         },
+    .minus_word = "MENOS",
 };
 
 sx_status_t sx_norm_pt_classify(const sx_text_classifier_context_t* context,

@@ -213,11 +213,11 @@ const char* const sx_norm_pt_symbol_words[] = {
     "KILOBITS POR SEGUNDO", "MEGABITS POR SEGUNDO", "MEGAHERTZ", "GIGAHERTZ",
     "REVOLUÇÕES POR MINUTO", "KILO CALORIAS", "SOBRESCRITO DOIS", "SOBRESCRITO TRÊS", ",", ",", ",",
     ",", "PELO MENOS", "NO MÁXIMO", "PELO MENOS", "NO MÁXIMO", "MAIOR QUE", "MENOR QUE", "POR", "PARÁGRAFOS", "PARÁGRAFO", "MAIS",
-    "IGUAL", "BARRA", "Ó", "Á", "NÚMERO", "NÚMERO", ",", ",", ",", ",", ".", "\"", "\""};
+    "IGUAL", "BARRA", "Ó", "Á", "NÚMERO", "NÚMERO", ",", ",", ",", ",", ",", ".", "\"", "\""};
 const uint8_t sx_norm_pt_symbol_punctuation[] = {
     0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1,
     1};
 static_assert(SX_ROWS(sx_norm_pt_symbol_words) == SX_NORM_PT_SYMBOL_COUNT, "pt symbol words");
 static_assert(SX_ROWS(sx_norm_pt_symbol_punctuation) == SX_NORM_PT_SYMBOL_COUNT, "pt symbol flags");
