@@ -649,31 +649,58 @@ bool inside_open_number_run(const sx_text_token_t* end) {
 
 // Whether a cut after `end` comes before the words after a number of the
 // phrase that the language reads it with have all come: a number that may
-// be a year (the profile's reads_on, asked about its digits without the
-// marks glued to them), up to four whole tokens after it, fewer where a
-// mark ends its clause. Until then the phrase read apart and with the
-// words in view may agree and still differ from the text to come ("wurde
-// 1749 in" + " Frankfurt geboren", "Von 1250 bis" + " 1500 Euro").
+// be a year, asked of the profile's reads_on with its digits alone, the
+// opening marks glued to them before it and the whole tokens after it in
+// view (a piece may still continue the tokens from `whole_end` on). The
+// rule reads only as far as the words before the number leave it open
+// ("Since 2019 I" goes on after "I"; "wurde 1749 in" waits for "Frankfurt
+// geboren"). Until then the phrase read apart and with the words in view
+// may agree and still differ from the text to come.
 bool year_words_pending(const sx_text_language_profile_t* profile, const sx_text_token_t* first,
                         const sx_text_token_t* end, const sx_text_token_t* whole_end) {
   if (profile == nullptr || profile->reads_on == nullptr) return false;
   for (const sx_text_token_t* t = first; t != nullptr && t != end->next; t = t->next) {
     const size_t lead = opening_marks_before_word(t->text);
     if (digits_in_marks(t->text) != 4 || t->text[lead + 4] != '\0') continue;
+    // The opening marks as tokens of their own, one character each.
+    constexpr size_t kMostMarks = 4;
+    sx_text_token_t marks[kMostMarks];
+    char mark_text[kMostMarks][5] = {};
+    const sx_text_token_t* prev = t->prev;
+    size_t count = 0;
+    for (size_t at = 0; at < lead && count < kMostMarks; ++count) {
+      const unsigned char c = static_cast<unsigned char>(t->text[at]);
+      const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      marks[count] = *t;
+      memcpy(mark_text[count], t->text + at, n);
+      marks[count].text = mark_text[count];
+      marks[count].kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+      marks[count].space_follows = false;
+      marks[count].prev = const_cast<sx_text_token_t*>(prev);
+      prev = &marks[count];
+      at += n;
+    }
     sx_text_token_t digits = *t;
     char text[5];
     memcpy(text, t->text + lead, 5);
     digits.text = text;
-    if (!profile->reads_on(&digits)) continue;
-    int words = 0;
-    const sx_text_token_t* w = t->next;
-    for (; w != whole_end && w != nullptr && words < 4; w = w->next) {
-      if (is_space(w)) continue;
-      ++words;
-      const size_t n = strlen(w->text);
-      if (strchr(w->text, '\n') != nullptr || (n > 0 && strchr(",.;:!?)]", w->text[n - 1]) != nullptr)) break;
+    digits.prev = const_cast<sx_text_token_t*>(prev);
+    for (size_t i = 0; i + 1 < count; ++i) marks[i].next = &marks[i + 1];
+    if (count > 0) marks[count - 1].next = &digits;
+    // The whole tokens after it, the last one ending the view.
+    constexpr size_t kMostAfter = 16;
+    sx_text_token_t after[kMostAfter];
+    size_t shown = 0;
+    sx_text_token_t* last = &digits;
+    last->next = nullptr;
+    for (const sx_text_token_t* w = t->next; w != whole_end && w != nullptr && shown < kMostAfter; w = w->next) {
+      after[shown] = *w;
+      after[shown].prev = last;
+      after[shown].next = nullptr;
+      last->next = &after[shown];
+      last = &after[shown++];
     }
-    if (words < 4 && (w == whole_end || w == nullptr)) return true;
+    if (profile->reads_on(&digits)) return true;
   }
   return false;
 }
