@@ -705,6 +705,61 @@ bool year_words_pending(const sx_text_language_profile_t* profile, const sx_text
   return false;
 }
 
+bool written_roman(const sx_text_token_t* t);
+
+// Whether `end` is the space right after a Roman numeral ("World War II ")
+// and the pending text ends in the token after it with a mark that ends a
+// sentence or closes ("ended.", "régna!", "century)"): that token is whole
+// as far as the numeral reads with it, though a piece may still add marks
+// to it, so the numeral waits for nothing more.
+bool roman_before_last_word(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* end) {
+  if (end == nullptr || !is_space(end) || end->prev == nullptr) return false;
+  const sx_text_token_t* numeral = strcmp(end->prev->text, ".") == 0 ? end->prev->prev : end->prev;
+  const sx_text_token_t* tail = chunker->pending_tokens->tail;
+  const sx_text_token_t* word = after_spaces(end);
+  if (!written_roman(numeral) || tail == nullptr || word == nullptr || word == end) return false;
+  // The marks after the word are tokens of their own or glued to it.
+  for (const sx_text_token_t* t = word; t != tail; t = t->next)
+    if (t == nullptr || is_break(t->next)) return false;
+  if (word != tail && sx_vesk_stream_ends_in_closing_mark(tail)) return true;
+  const char* text = tail->text;
+  const size_t n = strlen(text);
+  for (const char* mark : {".", "!", "?", "\xE2\x80\xA6"}) {
+    const size_t m = strlen(mark);
+    if (n < m || strcmp(text + n - m, mark) != 0) continue;
+    if (n > m && strchr(".!?", text[n - m - 1]) == nullptr) return true;
+    if (n == m && word != tail) return true;
+  }
+  return word == tail && sx_vesk_stream_ends_in_closing_mark(tail);
+}
+
+// Whether the pending text ends at `end` in a Roman numeral's last token:
+// the word after the numeral with its end or closing mark
+// (roman_before_last_word), or the numeral itself with a closing mark glued
+// to it ("(World War II)"). Nothing after it can change how the phrase
+// reads.
+bool roman_ends_text(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* end) {
+  if (end == nullptr || end != chunker->pending_tokens->tail) return false;
+  const sx_text_token_t* t = end;
+  while (t->prev != nullptr && !is_break(t->prev)) t = t->prev;
+  if (t->prev != nullptr && roman_before_last_word(chunker, t->prev)) return true;
+  if (!sx_vesk_stream_ends_in_closing_mark(end)) return false;
+  size_t n = 0;
+  while (t->text[n] >= 'A' && t->text[n] <= 'Z') ++n;
+  char numeral[16] = {0};
+  if (n == 0 || n >= sizeof(numeral)) return false;
+  for (const sx_text_token_t* u = t;; u = u->next) {
+    for (const char* c = u == t ? t->text + n : u->text; *c != '\0'; ++c)
+      if (static_cast<unsigned char>(*c) < 0x80 && strchr(")]\"'!?", *c) == nullptr) return false;
+    if (u == end) break;
+  }
+  memcpy(numeral, t->text, n);
+  sx_text_token_t copy = *t;
+  copy.text = numeral;
+  copy.source_text = nullptr;
+  return written_roman(&copy);
+}
+
 // Whether the text may be cut after `end` (the phrase runs from `first`).
 // `before`, when given, is the first token of a phrase that stands before
 // `first` and is read as its left context.
@@ -737,6 +792,10 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     *keeps = true;
     return kOk;
   }
+  if (roman_ends_text(chunker, end)) {
+    *keeps = !year_words_pending(sx_text_language_profile(chunker->language), first, end, nullptr);
+    return kOk;
+  }
   // Text that ends in a closing mark after its last word ("(met)", "hi\"",
   // "met…"): the phrase read alone tells whether it is plain text.
   if (!analysed && end == chunker->pending_tokens->tail && sx_vesk_stream_ends_in_closing_mark(end)) {
@@ -762,6 +821,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     whole_end = space->next;
     for (const sx_text_token_t* t = whole_end; t != nullptr; t = t->next)
       if (t == end) return kOk;
+    if (roman_before_last_word(chunker, end)) whole_end = nullptr;
     if (year_words_pending(profile, first, end, whole_end)) return kOk;
   }
   if (last == nullptr) {
@@ -919,9 +979,10 @@ bool written_roman(const sx_text_token_t* t) {
 
 // The spaces right after a Roman numeral ("World War II ended"), which the
 // language's search leaves open as after any number (a unit may follow
-// one), once a whole token follows: the century word or name that may read
-// with the numeral is in view, and the cut there stands where the numeral
-// reads alike apart. Marks them as proposed ends when `mark`; tells whether
+// one), once a whole token follows, or the token that ends the pending text
+// with an end or closing mark (roman_before_last_word): the century word or
+// name that may read with the numeral is in view, and the cut there stands
+// where the numeral reads alike apart. Marks them as proposed ends when `mark`; tells whether
 // there is one among the pending tokens from `first` on.
 bool roman_numeral_ends(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first, bool mark) {
   bool any = false;
@@ -930,7 +991,8 @@ bool roman_numeral_ends(const sx_vesk_text_chunker_t* chunker, const sx_text_tok
     const sx_text_token_t* numeral = strcmp(t->prev->text, ".") == 0 ? t->prev->prev : t->prev;
     if (!written_roman(numeral)) continue;
     const sx_text_token_t* next = after_spaces(t);
-    if (next == nullptr || next->next == nullptr || !is_break(next->next)) continue;
+    if (next == nullptr) continue;
+    if ((next->next == nullptr || !is_break(next->next)) && !roman_before_last_word(chunker, t)) continue;
     any = true;
     if (mark) t->phrase_end = 1;
   }
@@ -965,7 +1027,8 @@ bool sx_vesk_stream_tail_may_end(const sx_vesk_text_chunker_t* chunker, const sx
   const sx_text_token_t* tail = chunker->pending_tokens->tail;
   if (tail == nullptr) return false;
   if (sx_vesk_stream_ends_in_closing_mark(tail)) return true;
-  if (first != nullptr && (number_run_ends(chunker, first, false) || roman_numeral_ends(chunker, first, false)))
+  if (first != nullptr && (number_run_ends(chunker, first, false) || roman_numeral_ends(chunker, first, false) ||
+                           roman_ends_text(chunker, tail)))
     return true;
   return first != nullptr && is_break(tail) && plain_after_line_opener(chunker->language, first, tail) != nullptr;
 }

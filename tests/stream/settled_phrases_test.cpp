@@ -8,6 +8,8 @@
 // have handed on after each call.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -222,6 +224,18 @@ const Row kRows[] = {
     {"pt", "No |século |XIX |tudo |mudou.", {1, 2, 2, 4, 4, 6}},
     {"it", "Nel |secolo |XIX |tutto |cambiò.", {1, 2, 2, 4, 4, 6}},
     {"de", "Ludwig |XIV. |war |König |dort.", {1, 1, 1, 5, 5, 7}},
+    // The token after it that ends the text with an end or closing mark,
+    // or a closing mark glued to it, lets it go on in the call that brings
+    // them; a word that a piece may still continue does not.
+    {"en", "World |War |II |ended.", {1, 2, 2, 5, 5}},
+    {"en", "World |War |II |ended!", {1, 2, 2, 5, 5}},
+    {"en", "World |War |II |ended", {1, 2, 2, 2, 4}},
+    {"en", "World |War |II\n", {1, 2, 2, 4}},
+    {"en", "In |the |XXI |century.", {1, 2, 2, 6, 6}},
+    {"en", "(World |War |II)", {2, 3, 5, 5}},
+    {"es", "Felipe |II |reinó.", {1, 1, 4, 4}},
+    {"de", "Ludwig |XIV. |regierte.", {1, 1, 5, 5}},
+    {"fr", "Louis |XIV |régna.", {1, 1, 4, 4}},
     // A scale that a comma, a line feed or (written as a word) a full stop
     // ends takes no sign after it: the amount goes on at once. A dotted
     // abbreviation still waits for the sign.
@@ -322,6 +336,48 @@ TEST_F(SettledPhrases, HandedOnInTimeAndReadAsInOneCall) {
     }
     EXPECT_EQ(failed, 0) << row.language << " " << text;
     EXPECT_EQ(counts, row.handed_on) << row.language << " \"" << sx_test::joined(pieces, "\" + \"") << "\"";
+  }
+}
+
+// A year goes on a character a call and in a model's pieces as word by
+// word: once the text up to `prefix` has come (in the model's pieces, the
+// piece that ends past it too), at least `words` words and pauses are
+// handed on.
+struct Latency {
+  const char* language;
+  const char* text;
+  const char* prefix;
+  size_t words;
+};
+
+const Latency kLatencies[] = {
+    {"en", "Since 2019 I have worked here every day.", "Since 2019 I have ", 5},
+    {"en", "The treaty of 1648 ended the war in Europe.", "The treaty of 1648 ended the ", 8},
+    {"en", "He was born in 1809 and lived long.", "He was born in 1809 and lived ", 9},
+    {"en", "We sold 1865 copies of it today.", "We sold 1865 copies of it ", 11},
+    {"en", "World War II ended.", "World War II ended.", 5},
+    {"de", "Die Mauer fiel 1989 und die Menschen feierten.", "Die Mauer fiel 1989 und die ", 6},
+    {"de", "Im Jahr 2020 blieben viele Menschen zu Hause.", "Im Jahr 2020 blieben viele ", 5},
+    {"de", "Goethe wurde 1749 in Frankfurt geboren und lebte.", "Goethe wurde 1749 in Frankfurt geboren und ", 7},
+};
+
+TEST_F(SettledPhrases, YearsGoOnAsSoonInEveryCut) {
+  for (const Latency& row : kLatencies) {
+    sx_vesk_t* e = engine(row.language);
+    ASSERT_NE(e, nullptr) << row.language;
+    const std::string text = row.text;
+    const size_t prefix = strlen(row.prefix);
+    for (const std::vector<std::string>& pieces : {sx_test::character_pieces(text), sx_test::model_pieces(text)}) {
+      int failed = 0;
+      const std::vector<Words> calls = sx_test::streamed_words_per_call(e, params_, pieces, &failed);
+      EXPECT_EQ(failed, 0) << row.text;
+      size_t length = 0, count = 0;
+      for (size_t i = 0; i < pieces.size() && length < prefix; ++i) {
+        length += pieces[i].size();
+        count += calls[i].size();
+      }
+      EXPECT_GE(count, row.words) << row.language << " \"" << sx_test::joined(pieces, "\" + \"") << "\"";
+    }
   }
 }
 
