@@ -724,9 +724,12 @@ bool roman_before_last_word(const sx_vesk_text_chunker_t* chunker, const sx_text
   if (word != tail && sx_vesk_stream_ends_in_closing_mark(tail)) return true;
   const char* text = tail->text;
   const size_t n = strlen(text);
+  // A full stop after a word of one or two letters may end an abbreviation
+  // that reads with what follows (p. 5).
+  const bool short_word = strlen(word->text) < (word == tail ? 4u : 3u);
   for (const char* mark : {".", "!", "?", "\xE2\x80\xA6"}) {
     const size_t m = strlen(mark);
-    if (n < m || strcmp(text + n - m, mark) != 0) continue;
+    if (n < m || strcmp(text + n - m, mark) != 0 || (short_word && strcmp(mark, ".") == 0)) continue;
     if (n > m && strchr(".!?", text[n - m - 1]) == nullptr) return true;
     if (n == m && word != tail) return true;
   }

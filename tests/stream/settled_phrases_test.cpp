@@ -236,6 +236,8 @@ const Row kRows[] = {
     {"es", "Felipe |II |reinó.", {1, 1, 4, 4}},
     {"de", "Ludwig |XIV. |regierte.", {1, 1, 5, 5}},
     {"fr", "Louis |XIV |régna.", {1, 1, 4, 4}},
+    {"en", "See |Chapter |II |p. |5 |now.", {}},
+    {"en", "He |said |“World |War |II” |ok.", {}},
     // A scale that a comma, a line feed or (written as a word) a full stop
     // ends takes no sign after it: the amount goes on at once. A dotted
     // abbreviation still waits for the sign.

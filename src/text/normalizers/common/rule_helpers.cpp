@@ -746,9 +746,13 @@ bool opens_sentence(const sx_norm_language_t* settings, const sx_text_token_t* t
   return true;
 }
 
+bool phrase_at(const sx_norm_language_t* settings, const sx_text_string_table_t& phrases,
+               const sx_text_token_t* word);
+
 /* What follows the number lets it be a year: the text's end, a mark, a dash
- * before another number, or a word that is no counted noun (any word when
- * the words before the number name a year). */
+ * before another number, or a word that is no counted noun: a word of
+ * `follows`, a verb of happening (the turn of 1900 brought ...), any word
+ * when the words before the number name a year. */
 bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* token,
                   const year_words_t* words, bool named) {
   const sx_text_token_t* next = token->next;
@@ -767,7 +771,7 @@ bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* tok
   if (word == NULL) return true;
   text = word->text;
   if (!letter_first(text)) return strchr("-(\"", text[0]) != NULL || opens_aside(word);
-  if (named || in_words(words->follows, word)) return true;
+  if (named || in_words(words->follows, word) || phrase_at(settings, words->verbs_after, word)) return true;
   return capital_first(text) != words->nouns_capitalised;
 }
 
@@ -1019,13 +1023,14 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
     status = may_be_year(classifier, words, other, named, &other_year);
     if (status != SX_STATUS_SUCCESS || !other_year) return status;
     /* Two years a dash joins, the later one second, name a period where
-     * they stand in brackets (a lifespan: Lincoln (1809-1865)) or after an
-     * event noun in their clause (the war lasted 1914-1918), and no word
-     * of amount stands before them; bare, they stay counts (Rooms
-     * 1101-1120). */
+     * they stand in brackets (a lifespan: Lincoln (1809-1865)), open a
+     * sentence or a line (1939-1945: the war years) or follow an event noun
+     * in their clause (the war lasted 1914-1918), and no word of amount
+     * stands before them; elsewhere they stay counts (Rooms 1101-1120). */
     period = is_dash(q) && small_value(other->text) > small_value(token->text) &&
              !word_within(settings, words->amounts, token, false) &&
-             ((p != NULL && opens_aside(p)) || word_within(settings, words->events, token, false));
+             ((p != NULL && opens_aside(p)) || opens_sentence(settings, token) ||
+              word_within(settings, words->events, token, false));
   } else {
     pair = false;
   }

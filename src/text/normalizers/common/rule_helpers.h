@@ -164,8 +164,9 @@ struct year_words_t {
 
 /* Whether `token`, four digits from 1100 to 2099 written without group
  * marks, reads as a year (*year): where the words around it name one (the
- * tables above; a lifespan or period written with a dash in brackets or
- * after an event noun, Lincoln (1809-1865), the war lasted 1914-1918;
+ * tables above; a lifespan or period written with a dash in brackets,
+ * opening a sentence or after an event noun, Lincoln (1809-1865),
+ * 1939-1945: the war years, the war lasted 1914-1918;
  * another year and a dash or TO before it; opening a sentence before a
  * comma), and never before a unit, a currency sign or code, a counted
  * noun or a rate; else it stays a count. The two ends of a range read
