@@ -795,7 +795,9 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     *keeps = true;
     return kOk;
   }
-  if (roman_ends_text(chunker, end)) {
+  // A Roman numeral's last token ends the text: nothing after it changes
+  // how the phrase reads, but for a year in it that still waits.
+  if (!analysed && roman_ends_text(chunker, end)) {
     *keeps = !year_words_pending(sx_text_language_profile(chunker->language), first, end, nullptr);
     return kOk;
   }

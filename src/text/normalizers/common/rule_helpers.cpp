@@ -1091,7 +1091,8 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
     if (reads == 0 && in_table(words->determiners, upper)) reads = 2;
     if (reads == 0 && in_table(words->pairs, upper)) reads = 3;
     if (reads == 0 && in_table(words->auxiliaries, upper)) reads = 4;
-  } else if (p != NULL && !opens_aside(p) && strpbrk(p->text, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\xC3") != NULL) {
+  } else if (p != NULL && !opens_aside(p) &&
+             strpbrk(p->text, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\xC3") != NULL) {
     /* A word with marks glued before it, as a stream keeps it ("(Von"):
      * read on as at a sentence's start. */
     opening = true;
