@@ -663,31 +663,58 @@ bool inside_open_number_run(const sx_text_token_t* end) {
 
 // Whether a cut after `end` comes before the words after a number of the
 // phrase that the language reads it with have all come: a number that may
-// be a year (the profile's reads_on, asked about its digits without the
-// marks glued to them), up to four whole tokens after it, fewer where a
-// mark ends its clause. Until then the phrase read apart and with the
-// words in view may agree and still differ from the text to come ("wurde
-// 1749 in" + " Frankfurt geboren", "Von 1250 bis" + " 1500 Euro").
+// be a year, asked of the profile's reads_on with its digits alone, the
+// opening marks glued to them before it and the whole tokens after it in
+// view (a piece may still continue the tokens from `whole_end` on). The
+// rule reads only as far as the words before the number leave it open
+// ("Since 2019 I" goes on after "I"; "wurde 1749 in" waits for "Frankfurt
+// geboren"). Until then the phrase read apart and with the words in view
+// may agree and still differ from the text to come.
 bool year_words_pending(const sx_text_language_profile_t* profile, const sx_text_token_t* first,
                         const sx_text_token_t* end, const sx_text_token_t* whole_end) {
   if (profile == nullptr || profile->reads_on == nullptr) return false;
   for (const sx_text_token_t* t = first; t != nullptr && t != end->next; t = t->next) {
     const size_t lead = opening_marks_before_word(t->text);
     if (digits_in_marks(t->text) != 4 || t->text[lead + 4] != '\0') continue;
+    // The opening marks as tokens of their own, one character each.
+    constexpr size_t kMostMarks = 4;
+    sx_text_token_t marks[kMostMarks];
+    char mark_text[kMostMarks][5] = {};
+    const sx_text_token_t* prev = t->prev;
+    size_t count = 0;
+    for (size_t at = 0; at < lead && count < kMostMarks; ++count) {
+      const unsigned char c = static_cast<unsigned char>(t->text[at]);
+      const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      marks[count] = *t;
+      memcpy(mark_text[count], t->text + at, n);
+      marks[count].text = mark_text[count];
+      marks[count].kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+      marks[count].space_follows = false;
+      marks[count].prev = const_cast<sx_text_token_t*>(prev);
+      prev = &marks[count];
+      at += n;
+    }
     sx_text_token_t digits = *t;
     char text[5];
     memcpy(text, t->text + lead, 5);
     digits.text = text;
-    if (!profile->reads_on(&digits)) continue;
-    int words = 0;
-    const sx_text_token_t* w = t->next;
-    for (; w != whole_end && w != nullptr && words < 4; w = w->next) {
-      if (is_space(w)) continue;
-      ++words;
-      const size_t n = strlen(w->text);
-      if (strchr(w->text, '\n') != nullptr || (n > 0 && strchr(",.;:!?)]", w->text[n - 1]) != nullptr)) break;
+    digits.prev = const_cast<sx_text_token_t*>(prev);
+    for (size_t i = 0; i + 1 < count; ++i) marks[i].next = &marks[i + 1];
+    if (count > 0) marks[count - 1].next = &digits;
+    // The whole tokens after it, the last one ending the view.
+    constexpr size_t kMostAfter = 16;
+    sx_text_token_t after[kMostAfter];
+    size_t shown = 0;
+    sx_text_token_t* last = &digits;
+    last->next = nullptr;
+    for (const sx_text_token_t* w = t->next; w != whole_end && w != nullptr && shown < kMostAfter; w = w->next) {
+      after[shown] = *w;
+      after[shown].prev = last;
+      after[shown].next = nullptr;
+      last->next = &after[shown];
+      last = &after[shown++];
     }
-    if (words < 4 && (w == whole_end || w == nullptr)) return true;
+    if (profile->reads_on(&digits)) return true;
   }
   return false;
 }
@@ -756,6 +783,64 @@ bool formula_words_pending(const sx_text_token_t* first, const sx_text_token_t* 
   return false;
 }
 
+bool written_roman(const sx_text_token_t* t);
+
+// Whether `end` is the space right after a Roman numeral ("World War II ")
+// and the pending text ends in the token after it with a mark that ends a
+// sentence or closes ("ended.", "régna!", "century)"): that token is whole
+// as far as the numeral reads with it, though a piece may still add marks
+// to it, so the numeral waits for nothing more.
+bool roman_before_last_word(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* end) {
+  if (end == nullptr || !is_space(end) || end->prev == nullptr) return false;
+  const sx_text_token_t* numeral = strcmp(end->prev->text, ".") == 0 ? end->prev->prev : end->prev;
+  const sx_text_token_t* tail = chunker->pending_tokens->tail;
+  const sx_text_token_t* word = after_spaces(end);
+  if (!written_roman(numeral) || tail == nullptr || word == nullptr || word == end) return false;
+  // The marks after the word are tokens of their own or glued to it.
+  for (const sx_text_token_t* t = word; t != tail; t = t->next)
+    if (t == nullptr || is_break(t->next)) return false;
+  if (word != tail && sx_vesk_stream_ends_in_closing_mark(tail)) return true;
+  const char* text = tail->text;
+  const size_t n = strlen(text);
+  // A full stop after a word of one or two letters may end an abbreviation
+  // that reads with what follows (p. 5).
+  const bool short_word = strlen(word->text) < (word == tail ? 4u : 3u);
+  for (const char* mark : {".", "!", "?", "\xE2\x80\xA6"}) {
+    const size_t m = strlen(mark);
+    if (n < m || strcmp(text + n - m, mark) != 0 || (short_word && strcmp(mark, ".") == 0)) continue;
+    if (n > m && strchr(".!?", text[n - m - 1]) == nullptr) return true;
+    if (n == m && word != tail) return true;
+  }
+  return word == tail && sx_vesk_stream_ends_in_closing_mark(tail);
+}
+
+// Whether the pending text ends at `end` in a Roman numeral's last token:
+// the word after the numeral with its end or closing mark
+// (roman_before_last_word), or the numeral itself with a closing mark glued
+// to it ("(World War II)"). Nothing after it can change how the phrase
+// reads.
+bool roman_ends_text(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* end) {
+  if (end == nullptr || end != chunker->pending_tokens->tail) return false;
+  const sx_text_token_t* t = end;
+  while (t->prev != nullptr && !is_break(t->prev)) t = t->prev;
+  if (t->prev != nullptr && roman_before_last_word(chunker, t->prev)) return true;
+  if (!sx_vesk_stream_ends_in_closing_mark(end)) return false;
+  size_t n = 0;
+  while (t->text[n] >= 'A' && t->text[n] <= 'Z') ++n;
+  char numeral[16] = {0};
+  if (n == 0 || n >= sizeof(numeral)) return false;
+  for (const sx_text_token_t* u = t;; u = u->next) {
+    for (const char* c = u == t ? t->text + n : u->text; *c != '\0'; ++c)
+      if (static_cast<unsigned char>(*c) < 0x80 && strchr(")]\"'!?", *c) == nullptr) return false;
+    if (u == end) break;
+  }
+  memcpy(numeral, t->text, n);
+  sx_text_token_t copy = *t;
+  copy.text = numeral;
+  copy.source_text = nullptr;
+  return written_roman(&copy);
+}
+
 // Whether the text may be cut after `end` (the phrase runs from `first`).
 // `before`, when given, is the first token of a phrase that stands before
 // `first` and is read as its left context.
@@ -788,6 +873,12 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     *keeps = true;
     return kOk;
   }
+  // A Roman numeral's last token ends the text: nothing after it changes
+  // how the phrase reads, but for a year in it that still waits.
+  if (!analysed && roman_ends_text(chunker, end)) {
+    *keeps = !year_words_pending(sx_text_language_profile(chunker->language), first, end, nullptr);
+    return kOk;
+  }
   // Text that ends in a closing mark after its last word ("(met)", "hi\"",
   // "met…"): the phrase read alone tells whether it is plain text.
   if (!analysed && end == chunker->pending_tokens->tail && sx_vesk_stream_ends_in_closing_mark(end)) {
@@ -813,6 +904,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     whole_end = space->next;
     for (const sx_text_token_t* t = whole_end; t != nullptr; t = t->next)
       if (t == end) return kOk;
+    if (roman_before_last_word(chunker, end)) whole_end = nullptr;
     if (year_words_pending(profile, first, end, whole_end)) return kOk;
     if (formula_words_pending(first, end, whole_end)) return kOk;
   }
@@ -971,9 +1063,10 @@ bool written_roman(const sx_text_token_t* t) {
 
 // The spaces right after a Roman numeral ("World War II ended"), which the
 // language's search leaves open as after any number (a unit may follow
-// one), once a whole token follows: the century word or name that may read
-// with the numeral is in view, and the cut there stands where the numeral
-// reads alike apart. Marks them as proposed ends when `mark`; tells whether
+// one), once a whole token follows, or the token that ends the pending text
+// with an end or closing mark (roman_before_last_word): the century word or
+// name that may read with the numeral is in view, and the cut there stands
+// where the numeral reads alike apart. Marks them as proposed ends when `mark`; tells whether
 // there is one among the pending tokens from `first` on.
 bool roman_numeral_ends(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first, bool mark) {
   bool any = false;
@@ -982,7 +1075,8 @@ bool roman_numeral_ends(const sx_vesk_text_chunker_t* chunker, const sx_text_tok
     const sx_text_token_t* numeral = strcmp(t->prev->text, ".") == 0 ? t->prev->prev : t->prev;
     if (!written_roman(numeral)) continue;
     const sx_text_token_t* next = after_spaces(t);
-    if (next == nullptr || next->next == nullptr || !is_break(next->next)) continue;
+    if (next == nullptr) continue;
+    if ((next->next == nullptr || !is_break(next->next)) && !roman_before_last_word(chunker, t)) continue;
     any = true;
     if (mark) t->phrase_end = 1;
   }
@@ -1017,7 +1111,8 @@ bool sx_vesk_stream_tail_may_end(const sx_vesk_text_chunker_t* chunker, const sx
   const sx_text_token_t* tail = chunker->pending_tokens->tail;
   if (tail == nullptr) return false;
   if (sx_vesk_stream_ends_in_closing_mark(tail)) return true;
-  if (first != nullptr && (number_run_ends(chunker, first, false) || roman_numeral_ends(chunker, first, false)))
+  if (first != nullptr && (number_run_ends(chunker, first, false) || roman_numeral_ends(chunker, first, false) ||
+                           roman_ends_text(chunker, tail)))
     return true;
   return first != nullptr && is_break(tail) && plain_after_line_opener(chunker->language, first, tail) != nullptr;
 }

@@ -8,6 +8,8 @@
 // have handed on after each call.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -165,10 +167,11 @@ const Row kRows[] = {
     {"en", "- |(e.g. |this |one) |is |fine.", {0, 0, 4, 6, 7, 7, 9}},
     {"fr", "Voir |(p. |ex. |ceci |ici) |et |bien.", {1, 1, 1, 5, 7, 8, 8, 10}},
     // Numbers of four digits in a row never join as groups of thousands:
-    // each goes on once the next one is whole (German reads a year alone
-    // otherwise than in a row, so its first two go together).
+    // each goes on once the next one is whole (after a year word German and
+    // English read a year alone otherwise than in a row, so the first two
+    // go together).
     {"de", "Die |Jahre |1998 |1999 |2000 |und |2001 |waren |gut.", {1, 2, 2, 2, 4, 6, 6, 8, 8, 10}},
-    {"en", "The |years |1998 |1999 |2000 |and |so.", {1, 2, 2, 8, 14, 17, 17, 19}},
+    {"en", "The |years |1998 |1999 |2000 |and |so.", {1, 2, 2, 2, 14, 17, 17, 19}},
     {"fr", "Les |années |1998 |1999 |2000 |puis |bien.", {1, 2, 2, 7, 12, 15, 15, 17}},
     {"es", "Los |años |1998 |1999 |2000 |y |así.", {1, 2, 2, 7, 12, 15, 15, 17}},
     {"it", "Gli |anni |1998 |1999 |2000 |e |così.", {1, 2, 2, 3, 4, 6, 6, 8}},
@@ -193,6 +196,25 @@ const Row kRows[] = {
     {"ja", "料金：¥12,000|\n|- |ホ|テル|です。", {}},
     // A scale with a number after the cut holds nothing before the number.
     {"ko", "항목 5\n가격은 좋아요.\n호텔은 좋아요 20 k m", {9, 12}},
+    // A number that the words before it make a year goes on with the token
+    // after it, which may still make it a count; where they leave it open
+    // it waits only for the words that may decide (an event noun after an
+    // article, a participle after an auxiliary, a range's second end).
+    {"en", "Since |2019 |I |have |worked |here |every |day.", {1, 1, 4, 5, 6, 7, 8, 8, 10}},
+    {"en", "The |1969 |moon |landing |was |watched |by |millions.", {1, 1, 1, 1, 7, 8, 9, 9, 11}},
+    {"en", "The |treaty |of |1648 |ended |the |war |in |Europe.", {1, 2, 3, 3, 7, 8, 9, 10, 10, 12}},
+    {"en", "By |the |end |of |1999 |it |was |done |at |last.", {1, 2, 3, 4, 4, 8, 9, 10, 11, 11, 13}},
+    {"en", "He |was |born |in |1809 |and |lived |long.", {1, 2, 3, 4, 4, 8, 9, 9, 11}},
+    {"en", "We |sold |1865 |copies |of |it |today.", {1, 2, 2, 2, 10, 11, 11, 13}},
+    {"en", "It |grew |by |1234 |in |a |year |or |so.", {1, 2, 3, 3, 3, 11, 12, 13, 13, 15}},
+    {"en", "From |1914 |to |1918 |the |war |raged |on.", {1, 1, 1, 1, 7, 8, 9, 9, 11}},
+    {"de", "Seit |2019 |arbeite |ich |hier |sehr |gern.", {1, 1, 3, 4, 5, 6, 6, 8}},
+    {"de", "Die |Mauer |fiel |1989 |und |die |Menschen |feierten.", {1, 2, 3, 3, 5, 6, 7, 7, 9}},
+    {"de", "Im |Jahr |2020 |blieben |viele |Menschen |zu |Hause.", {1, 2, 2, 4, 5, 6, 7, 7, 9}},
+    {"de", "Goethe |wurde |1749 |in |Frankfurt |geboren |und |lebte.", {1, 2, 2, 2, 2, 2, 7, 7, 9}},
+    {"de", "Der |Verein |gründete |sich |1962 |in |Berlin |neu.", {1, 2, 3, 4, 4, 4, 7, 7, 9}},
+    {"de", "Es |stieg |von |1234 |auf |1500 |im |Jahr.", {1, 2, 3, 3, 5, 5, 7, 7, 9}},
+    {"de", "In |den |Jahren |1914 |bis |1918 |herrschte |Krieg.", {1, 2, 3, 3, 3, 3, 7, 7, 9}},
     // A Roman numeral goes on with the token after it, which may name it
     // (the century word); a full stop after it reads as a pause or not by
     // what follows, so German waits for one word more.
@@ -202,6 +224,20 @@ const Row kRows[] = {
     {"pt", "No |século |XIX |tudo |mudou.", {1, 2, 2, 4, 4, 6}},
     {"it", "Nel |secolo |XIX |tutto |cambiò.", {1, 2, 2, 4, 4, 6}},
     {"de", "Ludwig |XIV. |war |König |dort.", {1, 1, 1, 5, 5, 7}},
+    // The token after it that ends the text with an end or closing mark,
+    // or a closing mark glued to it, lets it go on in the call that brings
+    // them; a word that a piece may still continue does not.
+    {"en", "World |War |II |ended.", {1, 2, 2, 5, 5}},
+    {"en", "World |War |II |ended!", {1, 2, 2, 5, 5}},
+    {"en", "World |War |II |ended", {1, 2, 2, 2, 4}},
+    {"en", "World |War |II\n", {1, 2, 2, 4}},
+    {"en", "In |the |XXI |century.", {1, 2, 2, 6, 6}},
+    {"en", "(World |War |II)", {2, 3, 5, 5}},
+    {"es", "Felipe |II |reinó.", {1, 1, 4, 4}},
+    {"de", "Ludwig |XIV. |regierte.", {1, 1, 5, 5}},
+    {"fr", "Louis |XIV |régna.", {1, 1, 4, 4}},
+    {"en", "See |Chapter |II |p. |5 |now.", {}},
+    {"en", "He |said |“World |War |II” |ok.", {}},
     // A scale that a comma, a line feed or (written as a word) a full stop
     // ends takes no sign after it: the amount goes on at once. A dotted
     // abbreviation still waits for the sign.
@@ -302,6 +338,48 @@ TEST_F(SettledPhrases, HandedOnInTimeAndReadAsInOneCall) {
     }
     EXPECT_EQ(failed, 0) << row.language << " " << text;
     EXPECT_EQ(counts, row.handed_on) << row.language << " \"" << sx_test::joined(pieces, "\" + \"") << "\"";
+  }
+}
+
+// A year goes on a character a call and in a model's pieces as word by
+// word: once the text up to `prefix` has come (in the model's pieces, the
+// piece that ends past it too), at least `words` words and pauses are
+// handed on.
+struct Latency {
+  const char* language;
+  const char* text;
+  const char* prefix;
+  size_t words;
+};
+
+const Latency kLatencies[] = {
+    {"en", "Since 2019 I have worked here every day.", "Since 2019 I have ", 5},
+    {"en", "The treaty of 1648 ended the war in Europe.", "The treaty of 1648 ended the ", 8},
+    {"en", "He was born in 1809 and lived long.", "He was born in 1809 and lived ", 9},
+    {"en", "We sold 1865 copies of it today.", "We sold 1865 copies of it ", 11},
+    {"en", "World War II ended.", "World War II ended.", 5},
+    {"de", "Die Mauer fiel 1989 und die Menschen feierten.", "Die Mauer fiel 1989 und die ", 6},
+    {"de", "Im Jahr 2020 blieben viele Menschen zu Hause.", "Im Jahr 2020 blieben viele ", 5},
+    {"de", "Goethe wurde 1749 in Frankfurt geboren und lebte.", "Goethe wurde 1749 in Frankfurt geboren und ", 7},
+};
+
+TEST_F(SettledPhrases, YearsGoOnAsSoonInEveryCut) {
+  for (const Latency& row : kLatencies) {
+    sx_vesk_t* e = engine(row.language);
+    ASSERT_NE(e, nullptr) << row.language;
+    const std::string text = row.text;
+    const size_t prefix = strlen(row.prefix);
+    for (const std::vector<std::string>& pieces : {sx_test::character_pieces(text), sx_test::model_pieces(text)}) {
+      int failed = 0;
+      const std::vector<Words> calls = sx_test::streamed_words_per_call(e, params_, pieces, &failed);
+      EXPECT_EQ(failed, 0) << row.text;
+      size_t length = 0, count = 0;
+      for (size_t i = 0; i < pieces.size() && length < prefix; ++i) {
+        length += pieces[i].size();
+        count += calls[i].size();
+      }
+      EXPECT_GE(count, row.words) << row.language << " \"" << sx_test::joined(pieces, "\" + \"") << "\"";
+    }
   }
 }
 

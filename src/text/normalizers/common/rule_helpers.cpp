@@ -753,9 +753,13 @@ bool opens_sentence(const sx_norm_language_t* settings, const sx_text_token_t* t
   return true;
 }
 
+bool phrase_at(const sx_norm_language_t* settings, const sx_text_string_table_t& phrases,
+               const sx_text_token_t* word);
+
 /* What follows the number lets it be a year: the text's end, a mark, a dash
- * before another number, or a word that is no counted noun (any word when
- * the words before the number name a year). */
+ * before another number, or a word that is no counted noun: a word of
+ * `follows`, a verb of happening (the turn of 1900 brought ...), any word
+ * when the words before the number name a year. */
 bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* token,
                   const year_words_t* words, bool named) {
   const sx_text_token_t* next = token->next;
@@ -774,7 +778,7 @@ bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* tok
   if (word == NULL) return true;
   text = word->text;
   if (!letter_first(text)) return strchr("-(\"", text[0]) != NULL || opens_aside(word);
-  if (named || in_words(words->follows, word)) return true;
+  if (named || in_words(words->follows, word) || phrase_at(settings, words->verbs_after, word)) return true;
   return capital_first(text) != words->nouns_capitalised;
 }
 
@@ -890,9 +894,10 @@ sx_status_t counted_after(const sx_norm_classifier_t* classifier, const year_wor
   return SX_STATUS_SUCCESS;
 }
 
-/* The number may be a year by its shape and what follows it. */
+/* The number may be a year by its shape and what follows it (any word
+ * after it where the words before it name a year). */
 sx_status_t may_be_year(const sx_norm_classifier_t* classifier, const year_words_t* words,
-                        const sx_text_token_t* token, bool* year) {
+                        const sx_text_token_t* token, bool named, bool* year) {
   *year = false;
   if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL && token->type != SX_TEXT_TOKEN_TYPE_NONE) {
     return SX_STATUS_SUCCESS;
@@ -900,7 +905,7 @@ sx_status_t may_be_year(const sx_norm_classifier_t* classifier, const year_words
   if (!year_shape(classifier->settings, token)) return SX_STATUS_SUCCESS;
   bool counted = false;
   sx_status_t status = counted_after(classifier, words, token, &counted);
-  if (status == SX_STATUS_SUCCESS) *year = !counted && year_may_end(classifier->settings, token, words, false);
+  if (status == SX_STATUS_SUCCESS) *year = !counted && year_may_end(classifier->settings, token, words, named);
   return status;
 }
 
@@ -916,6 +921,61 @@ bool event_follows(const sx_norm_language_t* settings, const year_words_t* words
   return in_words(words->events, word) && year_may_end(settings, word, words, false);
 }
 
+/* What the word right before the number (`word`, upper-cased in `upper`)
+ * says of it without the words after it: *named, a year whatever word
+ * follows (a year word, an event named right before it or before a link
+ * word); *found, a year unless what follows makes it a count (a time
+ * preposition, a point of time before a link word, a verb or participle of
+ * happening, a reflexive pronoun after such a verb). */
+void year_named_before(const sx_norm_language_t* settings, const year_words_t* words, const sx_text_token_t* word,
+                       const char* upper, bool* named, bool* found) {
+  /* An event named right before the year is a name, written with a
+   * capital where nouns are not (World Cup 2018, Spiele 1972). */
+  *named = in_table(words->always, upper) ||
+           (in_table(words->events, upper) && (words->nouns_capitalised || capital_first(word->text)));
+  *found = in_table(words->before, upper) || in_table(words->verbs_before, upper) ||
+           in_table(words->participles, upper);
+  if (!*named && in_table(words->event_links, upper)) {
+    const sx_text_token_t* noun = before(settings, word);
+    *named = in_words(words->events, noun);
+    const int32_t month = settings->types.date_month;
+    *found = *found || in_words(words->points, noun) ||
+             (noun != NULL && month > SX_TEXT_TOKEN_TYPE_CARDINAL && noun->type == month);
+  }
+  if (!*found && in_table(words->reflexives, upper)) *found = in_words(words->verbs_before, before(settings, word));
+}
+
+/* A token that ends the clause after the number: a line end or a mark, alone
+ * or glued to the end of a word ("Frankfurt," as a stream keeps it). */
+bool clause_mark_after(const sx_text_token_t* token) {
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  return strchr(text, '\n') != NULL || (n > 0 && strchr(",.;:!?)]", text[n - 1]) != NULL);
+}
+
+/* Whether the words from `word` through `last` (separators passed over)
+ * begin a row of `phrases` of more words than they are. */
+bool phrase_open(const sx_norm_language_t* settings, const sx_text_string_table_t& phrases,
+                 const sx_text_token_t* word, const sx_text_token_t* last) {
+  if (phrases.entries == NULL) return false;
+  char joined[80];
+  size_t at = 0;
+  for (;; word = after(settings, word)) {
+    char upper[24];
+    if (word == NULL || !letter_first(word->text) || !upper_word(word, upper, sizeof(upper) - 1)) return false;
+    const size_t n = strlen(upper);
+    if (at + n + 2 >= sizeof(joined)) return false;
+    memcpy(joined + at, upper, n);
+    at += n;
+    joined[at++] = ' ';
+    joined[at] = '\0';
+    if (word == last) break;
+  }
+  for (int32_t i = 0; i < phrases.count; ++i)
+    if (strncmp(phrases.entries[i], joined, at) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
@@ -928,15 +988,15 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   if (status != SX_STATUS_SUCCESS || counted) return status;
 
   const sx_text_token_t* p = before(settings, token);
-  /* The second end of a range reads as the first: 1990-1995, from 1990 to
-   * 1995, zwischen 1950 und 1960; after another year, TO, AND and the like
-   * (1990 and 2010). */
+  /* The second end of a range reads as the first, which was read with it
+   * and the words after it: 1990-1995, from 1990 to 1995, zwischen 1950
+   * und 1960. After another year, AND and the like (1990 and 2010). */
   const sx_text_token_t* first = p != NULL ? before(settings, p) : NULL;
   if (digit_first(first)) {
     const bool first_year = first->type == settings->types.date_year;
     if (is_dash(p) || in_words(words->spans, p) ||
         (in_words(words->pair_joins, p) && in_words(words->pairs, before(settings, first)))) {
-      *year = first_year && year_may_end(settings, token, words, false);
+      *year = first_year;
       return SX_STATUS_SUCCESS;
     }
     if (first_year && in_words(words->follows, p)) {
@@ -949,7 +1009,16 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   const sx_text_token_t* word = word_before(settings, token, upper, sizeof(upper) - 2);
   const bool loose = word != NULL && in_table(words->loose, upper) &&
                      word_within(settings, words->amounts, word, false);
-  /* The first end of a range: both ends must be years. */
+  bool named = false;
+  bool found = false;
+  if (word != NULL) {
+    year_named_before(settings, words, word, upper, &named, &found);
+    if (!named && in_table(words->determiners, upper)) named = event_follows(settings, words, token);
+    found = found || (in_table(words->auxiliaries, upper) && word_within(settings, words->participles, token, true));
+  }
+  if (!named && !found && p != NULL && opens_aside(p)) found = in_words(words->before, before(settings, p));
+  /* The first end of a range: both ends must be years, the second read
+   * with the words that name the first. */
   const sx_text_token_t* q = after(settings, token);
   bool pair = word != NULL && in_table(words->pairs, upper) && in_words(words->pair_joins, q);
   bool period = false;
@@ -958,12 +1027,17 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   const bool short_end = is_dash(q) && other != NULL && digits(other->text) && strlen(other->text) == 2;
   if (digit_first(other) && !short_end && (is_dash(q) || in_words(words->spans, q) || pair)) {
     bool other_year = false;
-    status = may_be_year(classifier, words, other, &other_year);
+    status = may_be_year(classifier, words, other, named, &other_year);
     if (status != SX_STATUS_SUCCESS || !other_year) return status;
-    /* Two years a dash joins, the later one second, name a period
-     * (1809-1865) where no word of amount stands before them. */
+    /* Two years a dash joins, the later one second, name a period where
+     * they stand in brackets (a lifespan: Lincoln (1809-1865)), open a
+     * sentence or a line (1939-1945: the war years) or follow an event noun
+     * in their clause (the war lasted 1914-1918), and no word of amount
+     * stands before them; elsewhere they stay counts (Rooms 1101-1120). */
     period = is_dash(q) && small_value(other->text) > small_value(token->text) &&
-             !word_within(settings, words->amounts, token, false);
+             !word_within(settings, words->amounts, token, false) &&
+             ((p != NULL && opens_aside(p)) || opens_sentence(settings, token) ||
+              word_within(settings, words->events, token, false));
   } else {
     pair = false;
   }
@@ -973,20 +1047,7 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   }
   if (loose) return SX_STATUS_SUCCESS; /* grew by 1234, stieg von 1234 */
 
-  bool named = false;
-  bool found = period;
-  if (word != NULL) {
-    /* An event named right before the year is a name, written with a
-     * capital where nouns are not (World Cup 2018, Spiele 1972). */
-    named = in_table(words->always, upper) ||
-            (in_table(words->events, upper) && (words->nouns_capitalised || capital_first(word->text)));
-    if (!named && in_table(words->event_links, upper)) named = in_words(words->events, before(settings, word));
-    if (!named && in_table(words->determiners, upper)) named = event_follows(settings, words, token);
-    found = found || in_table(words->before, upper) || in_table(words->verbs_before, upper) ||
-            in_table(words->participles, upper) ||
-            (in_table(words->auxiliaries, upper) && word_within(settings, words->participles, token, true));
-  }
-  if (!named && !found && p != NULL && opens_aside(p)) found = in_words(words->before, before(settings, p));
+  found = found || period;
   if (!named && !found && opens_sentence(settings, token)) {
     /* Opening a sentence before a verb of happening (1914 begann), or
      * before a comma (1998, the year ...). */
@@ -1010,7 +1071,7 @@ sx_status_t year_counted_after(const sx_norm_classifier_t* classifier, const sx_
 
 bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t* token,
                       const year_words_t* words) {
-  /* Any type: the stream's tokens keep the marks glued to them ("(1776"). */
+  /* Any type: the stream asks before the text is typed. */
   if (!year_shape(settings, token)) return false;
   const sx_text_token_t* p = before(settings, token);
   const sx_text_token_t* q = after(settings, token);
@@ -1019,17 +1080,66 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
       digit_first(before(settings, p))) {
     return false; /* the second end of a range: the first decides */
   }
-  if (is_dash(q) || in_words(words->spans, q) || in_words(words->pair_joins, q)) return true;
-  if (p == NULL || opens_sentence(settings, token) || opens_aside(p)) return true;
+  /* How many tokens after the number the words before it leave to read. */
+  int32_t reads = 0;
+  bool opening = false;
   char upper[26] = {0};
-  if (word_before(settings, token, upper, sizeof(upper) - 2) == NULL) return false;
-  const sx_text_string_table_t* const tables[] = {
-      &words->before, &words->always,       &words->loose,       &words->events,       &words->event_links,
-      &words->pairs,  &words->determiners, &words->verbs_before, &words->participles, &words->auxiliaries};
-  for (const sx_text_string_table_t* table : tables) {
-    if (in_table(*table, upper)) return true;
+  const sx_text_token_t* word = word_before(settings, token, upper, sizeof(upper) - 2);
+  /* AND joins the ends of a range only after BETWEEN. */
+  const bool pairs = word == NULL || in_table(words->pairs, upper);
+  if (word != NULL) {
+    if (in_table(words->loose, upper) && word_within(settings, words->amounts, word, false)) {
+      return false; /* a count whatever follows (grew by 1234) */
+    }
+    bool named = false;
+    bool found = false;
+    year_named_before(settings, words, word, upper, &named, &found);
+    if (named || found || in_table(words->event_links, upper)) reads = 1;
+    if (reads == 0 && in_table(words->determiners, upper)) reads = 2;
+    if (reads == 0 && in_table(words->pairs, upper)) reads = 3;
+    if (reads == 0 && in_table(words->auxiliaries, upper)) reads = 4;
+  } else if (p != NULL && !opens_aside(p) &&
+             strpbrk(p->text, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\xC3") != NULL) {
+    /* A word with marks glued before it, as a stream keeps it ("(Von"):
+     * read on as at a sentence's start. */
+    opening = true;
   }
-  return false;
+  if (reads == 0 && (opening || opens_sentence(settings, token))) {
+    reads = 1;
+    opening = true;
+  }
+  if (reads == 0 && p != NULL && opens_aside(p)) reads = 1;
+  /* A period after an event noun (the war lasted 1914 - 1918). */
+  if (reads == 0 && word_within(settings, words->events, token, false)) reads = 1;
+  if (reads == 0) return false;
+  int32_t seen = 0;
+  const sx_text_token_t* next = NULL;
+  bool range = false;
+  for (const sx_text_token_t* t = token->next; t != NULL; t = t->next) {
+    if (strchr(t->text, '\n') != NULL) return false;
+    if (is_separator(settings, t)) continue;
+    ++seen;
+    if (seen == 1) {
+      next = t;
+      range = is_dash(t) || in_words(words->spans, t) || (pairs && in_words(words->pair_joins, t)) ||
+              in_words(words->scores, t);
+    }
+    /* A mark that ends the clause settles it, glued to the word or not. */
+    if (clause_mark_after(t)) return false;
+    /* After an auxiliary, its participle settles it (wurde 1749 geboren). */
+    if (reads == 4 && in_words(words->participles, t)) return false;
+    bool open = seen < reads;
+    if (range) {
+      /* The second end and the token after it, which may make both ends
+       * counts (from 1999 to 2499 dollars); a score's second number. */
+      open = seen < 3 && (seen != 2 || digit_first(t));
+    } else if (phrase_open(settings, words->counted_after, next, t) ||
+               (opening && phrase_open(settings, words->verbs_after, next, t))) {
+      open = true;
+    }
+    if (!open) return false;
+  }
+  return true;
 }
 
 sx_status_t read_romance_decade(const sx_norm_language_t* settings, sx_text_token_t* token,

@@ -137,10 +137,19 @@ struct year_words_t {
   sx_text_string_table_t events;
   sx_text_string_table_t event_links;
   sx_text_string_table_t determiners;
+  /* Words before `event_links` that name a point or a part of a stretch of
+   * time, and AS (the end of 1999, the turn of 1900, as of 1990): after
+   * them the number is a year as after `before`, so that a counted noun
+   * after it still makes it a count (at the end of 1200 steps). A month
+   * before the link names one too (March of 1990). */
+  sx_text_string_table_t points;
   /* Verbs of happening: right before the year (fiel 1989); phrases right
    * after a year that opens its sentence (1914 begann, 1776 IS WHEN). */
   sx_text_string_table_t verbs_before;
   sx_text_string_table_t verbs_after;
+  /* Reflexive pronouns a verb of `verbs_before` may take before the year,
+   * which reads as after the plain verb (gründete sich 1962). */
+  sx_text_string_table_t reflexives;
   /* Participles of happening, right before the year (gegründet 1998) or
    * shortly after it in the clause when one of `auxiliaries` stands right
    * before it (wurde 1749 in Frankfurt geboren). */
@@ -158,11 +167,15 @@ struct year_words_t {
 
 /* Whether `token`, four digits from 1100 to 2099 written without group
  * marks, reads as a year (*year): where the words around it name one (the
- * tables above; a lifespan or period written with a dash, 1809-1865;
+ * tables above; a lifespan or period written with a dash in brackets,
+ * opening a sentence or after an event noun, Lincoln (1809-1865),
+ * 1939-1945: the war years, the war lasted 1914-1918;
  * another year and a dash or TO before it; opening a sentence before a
  * comma), and never before a unit, a currency sign or code, a counted
  * noun or a rate; else it stays a count. The two ends of a range read
- * alike. Failures of the unit lookup pass their status up. */
+ * alike, as the words around the first end and after the second decide
+ * (in the years 1914 to 1918; Rooms 1101-1120, 1100-1900 are counts,
+ * whatever their size). Failures of the unit lookup pass their status up. */
 sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                           const year_words_t* words, bool* year);
 
@@ -172,12 +185,20 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
 sx_status_t year_counted_after(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                                const year_words_t* words, bool* counted);
 
-/* Whether words further than the one after `token` may still decide
- * whether year_in_prose reads it as a year: a number of its shape with no
- * number beside it, after words that leave it open (a year word, a
- * preposition of amounts, an article, an auxiliary), opening a sentence or
- * an aside, or before a range's dash or joining word. The stream waits for
- * those words before it hands the number on. */
+/* Whether a token after the last one of `token`'s list may still change
+ * how year_in_prose reads it: the tokens after the number that the rule
+ * reads, as the words before it tell, are not all there yet. After words
+ * that make it a year (a time preposition with no word of amount before
+ * it, a year or event word, a verb of happening) only the token right
+ * after it, which may be a unit, a sign or a counted noun (or the words of
+ * a phrase of `counted_after` it begins); after an article the two words
+ * an event noun may take; after an auxiliary the clause up to four words,
+ * where a participle may end it (wurde 1749 in Frankfurt geboren); opening
+ * a sentence the phrase of `verbs_after` or the comma; before a range's
+ * dash or joining word its second end and the token after that. After
+ * words that leave it a count, none. A mark that ends the clause settles
+ * it. The stream asks it with the tokens in view before it hands the
+ * number on. */
 bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t* token,
                       const year_words_t* words);
 

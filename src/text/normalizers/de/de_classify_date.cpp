@@ -13,9 +13,9 @@ using namespace sx_norm;
 /* The words that decide whether a four-digit number in a sentence is a
  * year or a count. */
 static const char* const kYearBefore[] = {"SEIT", "BIS",  "VON",   "AB",   "VOR",  "NACH", "ANFANG",
-                                          "ENDE", "MITTE", "UM",   "JAHR", "JAHRE", "JAHRES"};
+                                          "ENDE", "MITTE", "UM",   "JAHR", "JAHRE", "JAHRES", "JAHREN"};
 static const char* const kYearAlways[] = {"JAHR",   "JAHRE",  "JAHRES",   "FRÜHJAHR", "SOMMER",
-                                          "HERBST", "WINTER", "JAHRGANG", "BAUJAHR",  "MODELLJAHR"};
+                                          "HERBST", "WINTER", "JAHRGANG", "BAUJAHR",  "MODELLJAHR", "JAHREN"};
 static const char* const kYearFollows[] = {
     "DER", "DIE", "DAS", "DEN",  "DEM", "DES", "EIN", "EINE", "EINEN", "EINEM", "EINER", "ICH",
     "DU",  "ER",  "SIE", "ES",   "WIR", "IHR", "MAN", "UND",  "ODER",  "ABER",  "BIS",   "N.",
@@ -37,10 +37,13 @@ static const char* const kYearEvents[] = {
     "VERTRAG",   "EXPO",      "WELTAUSSTELLUNG"};
 static const char* const kYearEventLinks[] = {"VON"};
 static const char* const kYearVerbsBefore[] = {"FIEL",     "ENDETE",   "BEGANN",   "STARB",  "ENTSTAND",
-                                               "ERSCHIEN", "KAM",      "HEIRATETE", "ZOG",   "GRÜNDETE"};
+                                               "ERSCHIEN", "KAM",      "HEIRATETE", "ZOG",   "GRÜNDETE",
+                                               "LÖSTE",    "EREIGNETE", "BILDETE",  "SPALTETE", "VEREINIGTE",
+                                               "FORMIERTE", "TRENNTE"};
 static const char* const kYearVerbsAfter[] = {"BEGANN", "ENDETE",   "FIEL", "STARB", "ENTSTAND", "ERSCHIEN",
                                               "KAM",    "BRACH",    "GAB",  "WURDE", "ZOG",      "GRÜNDETE",
-                                              "HEIRATETE", "ÄNDERTE"};
+                                              "HEIRATETE", "ÄNDERTE", "LÖSTE", "EREIGNETE", "VEREINIGTE"};
+static const char* const kYearReflexives[] = {"SICH"};
 static const char* const kYearParticiples[] = {
     "GEBOREN",   "GESTORBEN",  "GEGRÜNDET",  "GEBAUT",      "ERBAUT",       "ERRICHTET",
     "ERÖFFNET",  "ERFUNDEN",   "ENTDECKT",   "VERÖFFENTLICHT", "UNTERZEICHNET", "GEWÄHLT",
@@ -61,8 +64,10 @@ static const sx_norm::year_words_t kYearWords = {
     .events = SX_TEXT_TABLE(kYearEvents),
     .event_links = SX_TEXT_TABLE(kYearEventLinks),
     .determiners = SX_TEXT_NO_TABLE,
+    .points = SX_TEXT_NO_TABLE,
     .verbs_before = SX_TEXT_TABLE(kYearVerbsBefore),
     .verbs_after = SX_TEXT_TABLE(kYearVerbsAfter),
+    .reflexives = SX_TEXT_TABLE(kYearReflexives),
     .participles = SX_TEXT_TABLE(kYearParticiples),
     .auxiliaries = SX_TEXT_TABLE(kYearAuxiliaries),
     .counted_after = SX_TEXT_TABLE(kYearCountedAfter),

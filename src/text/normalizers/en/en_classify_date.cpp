@@ -19,7 +19,7 @@ using sx_norm::positive_value;
  * year or a count. */
 static const char* const kYearBefore[] = {
     "IN",     "SINCE",  "BY",    "FROM", "UNTIL", "TILL", "BEFORE", "AFTER", "DURING",
-    "CIRCA",  "C.",     "CA.",   "AROUND", "EARLY", "LATE", "MID",  "YEAR"};
+    "CIRCA",  "C.",     "CA.",   "AROUND", "EARLY", "LATE", "MID",  "YEAR", "YEARS"};
 static const char* const kYearAlways[] = {"YEAR", "SPRING", "SUMMER", "AUTUMN", "WINTER"};
 static const char* const kYearFollows[] = {
     "THE",   "A",      "AN",    "AND",   "OR",     "TO",      "BUT",     "WHEN",   "AS",
@@ -55,6 +55,7 @@ static const char* const kYearEvents[] = {
     "DEPRESSION", "EDITION",   "SEASON",    "VINTAGE",    "CAMPAIGN",   "STRIKE",      "REFERENDUM",
     "SUMMIT",    "WORLD"};
 static const char* const kYearEventLinks[] = {"OF"};
+static const char* const kYearPoints[] = {"END", "START", "BEGINNING", "MIDDLE", "TURN", "CLOSE", "EVE", "AS"};
 static const char* const kYearDeterminers[] = {"THE", "A", "AN", "THIS", "THAT", "ITS", "HIS", "HER", "THEIR", "OUR"};
 static const char* const kYearVerbsAfter[] = {"IS WHEN",      "WAS WHEN", "IS THE YEAR", "WAS THE YEAR",
                                               "SAW",          "MARKED",   "BROUGHT",     "WITNESSED",
@@ -73,8 +74,10 @@ static const sx_norm::year_words_t kYearWords = {
     .events = SX_TEXT_TABLE(kYearEvents),
     .event_links = SX_TEXT_TABLE(kYearEventLinks),
     .determiners = SX_TEXT_TABLE(kYearDeterminers),
+    .points = SX_TEXT_TABLE(kYearPoints),
     .verbs_before = SX_TEXT_NO_TABLE,
     .verbs_after = SX_TEXT_TABLE(kYearVerbsAfter),
+    .reflexives = SX_TEXT_NO_TABLE,
     .participles = SX_TEXT_NO_TABLE,
     .auxiliaries = SX_TEXT_NO_TABLE,
     .counted_after = SX_TEXT_TABLE(kYearCountedAfter),
