@@ -343,6 +343,19 @@ bool opens_aside(const sx_text_token_t* token) {
          text_is(token, "“") || text_is(token, "„") || text_is(token, "¿") || text_is(token, "¡");
 }
 
+bool quoted_digits(const sx_text_token_t* token) {
+  if (token == NULL) return false;
+  static const char* const kQuotes[] = {"'", "\xE2\x80\x98", "\xE2\x80\x9A"};
+  const char* text = token->text;
+  for (const char* quote : kQuotes) {
+    if (strncmp(text, quote, strlen(quote)) == 0) {
+      text += strlen(quote);
+      break;
+    }
+  }
+  return digits(text);
+}
+
 /* Whether a number may start after `prev`: nothing, or a token that ends
  * a word, a line ("\n", "\n" with the list dash the line opens with,
  * dropped) or is "-", "~", "/", "'" or an opening mark. */
@@ -427,7 +440,7 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
   if (!spaced_first_group(groups, first)) return SX_STATUS_SUCCESS;
   if (stepped_groups(first, token) || after_telephone_word(settings, first)) return SX_STATUS_SUCCESS;
   const sx_text_token_t* lead = first->prev;
-  if (one_space_between(settings, lead) ? digit_first(lead->prev)
+  if (one_space_between(settings, lead) ? digit_first(lead->prev) || quoted_digits(lead->prev)
                                         : lead != NULL && !lead->space_follows && !opens_aside(lead) &&
                                               lead->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
