@@ -20,6 +20,7 @@
 #include "engine/synthesize.h"
 #include "model/params.h"
 #include "text/check_input.h"
+#include "text/language.h"
 #include "text/language_profile.h"
 #include "text/language_tables.h"
 #include "text/tokenizer.h"
@@ -218,9 +219,9 @@ size_t pending_bytes(const sx_vesk_text_chunker_t* chunker) {
 // phrase is tokenised again from what was written, not from what the
 // classification of the pending tokens made of it. A run the phrase holds
 // only part of, and a custom pronunciation, are written from the tokens.
-sx_status_t rebuild_text(const sx_text_token_list_t* list, std::string* text) {
+sx_status_t rebuild_text_from(const sx_text_token_t* first, std::string* text) {
   try {
-    for (const sx_text_token_t* t = list->head; t != nullptr;) {
+    for (const sx_text_token_t* t = first; t != nullptr;) {
       if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM && t->custom_phonemes != nullptr) {
         *text += '{';
         *text += t->text;
@@ -247,6 +248,10 @@ sx_status_t rebuild_text(const sx_text_token_list_t* list, std::string* text) {
     return out_of_memory();
   }
   return kOk;
+}
+
+sx_status_t rebuild_text(const sx_text_token_list_t* list, std::string* text) {
+  return rebuild_text_from(list->head, text);
 }
 
 bool is_space(const sx_text_token_t* t) {
@@ -540,47 +545,216 @@ sx_status_t tokenize_phrase(const sx_vesk_text_chunker_t* chunker, const std::st
   return status;
 }
 
-// The chunker's left context written again, then `text`, tokenised as
-// one-shot synthesis tokenises them together (*joint NULL when there is no
-// context, or when the tokens of the context alone do not begin the
-// joint tokens: a run that the cut parts). *context counts the context's
-// tokens.
+// Whether the phrase tokeniser's hyphen drop removes `t`.
+bool dropped_hyphen(const sx_text_token_t* t) {
+  return sx_text_token_is_dash(t) && t->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+}
+
+// Whether the tokeniser cuts `run`, written text it read as one run, as
+// other runs where the text ends right after it: a mark that ends a text
+// (punctuation, a single quote, a line feed) is cut off the word before it
+// there, while text after the mark may keep the two one run ("Mr." + ", ",
+// "really?" + "’", "Liste:\n" + "- ").
+bool cut_at_text_end(sx_text_language_t language, const char* run) {
+  size_t at = strlen(run);
+  while (at > 0 && (static_cast<unsigned char>(run[at - 1]) & 0xC0) == 0x80) --at;
+  if (at <= 1) return false;
+  const char* mark = run + at - 1;
+  if (strcmp(mark, "\n") == 0 || strcmp(mark, "'") == 0 || strcmp(mark, "\xE2\x80\x98") == 0 ||
+      strcmp(mark, "\xE2\x80\x99") == 0)
+    return true;
+  int punctuation = 0;
+  return sx_text_is_punctuation(language, mark, &punctuation) != kOk || punctuation != 0;
+}
+
+// The words of the context that are tokenised again with each phrase: the
+// rules may read them otherwise with the phrase's text in view (a quote
+// glued to them that the phrase's closing quote cuts off: 'zum, 'schön am).
+constexpr int32_t kRereadWords = 2;
+
+// Where the context's last kRereadWords words begin: after a space, where
+// the tokeniser begins a run whatever stands before; the context's first
+// token when a curly opening quote stands before them, which decides how
+// the tokeniser cuts a curly closing quote after them.
+const sx_text_token_t* reread_from(const sx_text_token_list_t* left) {
+  int32_t words = 0;
+  const sx_text_token_t* from = left->head;
+  for (const sx_text_token_t* t = left->tail; t != nullptr; t = t->prev) {
+    if (strcmp(t->text, " ") != 0) {
+      if (t->prev == nullptr || strcmp(t->prev->text, " ") == 0) ++words;
+    } else if (words >= kRereadWords) {
+      from = t->next;
+      break;
+    }
+  }
+  for (const sx_text_token_t* t = left->head; t != from; t = t->next) {
+    const char* written = t->source_text != nullptr ? t->source_text : t->text;
+    if (strstr(written, "\xE2\x80\x98") != nullptr) return left->head;
+  }
+  return from;
+}
+
+// The last token of the run `t` begins or continues.
+const sx_text_token_t* run_end(const sx_text_token_t* t) {
+  while (t->next != nullptr && sx_text_token_continues_run(t->next)) t = t->next;
+  return t;
+}
+
+// How many of the tokens from `read` on (their rules' reading) stand for
+// the first `count` tokens of `joint` (the same text tokenised again),
+// taken from the start as far as they cut each piece of `joint` into one
+// or more tokens ("1)" into "1" and ")", a line feed off its run) and
+// never join two ("'" and "zum", which the phrase's closing quote keeps
+// apart), whole runs of `joint` at a time; *replaced gets the tokens of
+// `joint` they stand for.
+int32_t read_alike(const sx_text_token_t* read, const sx_text_token_t* joint, int32_t count, int32_t* replaced) {
+  int32_t kept = 0;
+  *replaced = 0;
+  const sx_text_token_t* r = read;
+  const sx_text_token_t* j = joint;
+  while (r != nullptr && j != nullptr) {
+    const sx_text_token_t* end = run_end(j)->next;
+    int32_t run_kept = 0, run_replaced = 0;
+    const sx_text_token_t* q = r;
+    for (const sx_text_token_t* piece = j; piece != end; piece = piece->next, ++run_replaced) {
+      const size_t length = strlen(piece->text);
+      size_t covered = 0;
+      while (q != nullptr && covered < length) {
+        const size_t m = strlen(q->text);
+        if (m == 0 || m > length - covered || strncmp(piece->text + covered, q->text, m) != 0) break;
+        if ((q->kind == SX_TEXT_TOKEN_KIND_CUSTOM) != (piece->kind == SX_TEXT_TOKEN_KIND_CUSTOM)) break;
+        if (q->kind == SX_TEXT_TOKEN_KIND_CUSTOM &&
+            (q->custom_phonemes == nullptr || piece->custom_phonemes == nullptr ||
+             strcmp(q->custom_phonemes, piece->custom_phonemes) != 0))
+          break;
+        covered += m;
+        ++run_kept;
+        q = q->next;
+      }
+      if (covered != length) return kept;
+    }
+    if (*replaced + run_replaced > count) return kept;
+    kept += run_kept;
+    *replaced += run_replaced;
+    r = q;
+    j = end;
+  }
+  return kept;
+}
+
+// The tokens `first` .. `stop` (not included) as the rules read them:
+// copies that keep what the rules wrote on them.
+sx_status_t copy_read(const sx_text_token_t* first, const sx_text_token_t* stop, sx_text_token_list_t** copies) {
+  *copies = nullptr;
+  sx_status_t status = sx_text_token_list_copy_range(first, stop, copies);
+  if (status != kOk) return status;
+  const sx_text_token_t* from = first;
+  for (sx_text_token_t* c = (*copies)->head; c != nullptr; c = c->next, from = from->next) {
+    c->noun_mark = from->noun_mark;
+    c->short_form = from->short_form;
+    c->gender = from->gender;
+    c->dash_follows = from->dash_follows;
+  }
+  return kOk;
+}
+
+// The chunker's left context, then the phrase's `text`, as one-shot
+// synthesis tokenises them together, for the rules to read the phrase
+// after the context (*joint NULL when there is no context, or when the cut
+// parts a run of the context and the phrase). The context stands as the
+// rules read it, but for its last words, which are written again and
+// tokenised with the phrase: a run's cut depends on the text before it
+// only through a curly opening quote (reread_from) and on the text after
+// it only where the text ends (cut_at_text_end), so the runs that cover
+// the context's text exactly, each whole, are its tokens as it would be
+// cut alone. Of those, the tokens that the rules' reading cuts alike stand
+// as read too. *context counts the context's tokens in *joint, and *start
+// the tokens before the first one to read again.
 sx_status_t tokenize_with_context(const sx_vesk_text_chunker_t* chunker, const std::string& text,
-                                  sx_text_token_list_t** joint, int32_t* context) {
+                                  sx_text_token_list_t** joint, int32_t* context, int32_t* start) {
   *joint = nullptr;
   *context = 0;
+  *start = 0;
   const sx_text_token_list_t* left = chunker->normalized_tokens;
   if (left->head == nullptr) return kOk;
+  const sx_text_token_t* from = reread_from(left);
   std::string written;
-  sx_status_t status = rebuild_text(left, &written);
+  sx_status_t status = rebuild_text_from(from, &written);
   if (status != kOk) return status;
-  sx_text_token_list_t* alone = nullptr;
-  status = tokenize_phrase(chunker, written, &alone);
-  if (status != kOk || alone == nullptr) return status;
+  const size_t context_bytes = written.size();
   try {
     written += text;
   } catch (const std::bad_alloc&) {
-    sx_text_token_list_free(alone);
     return out_of_memory();
   }
   sx_text_token_list_t* both = nullptr;
-  status = tokenize_phrase(chunker, written, &both);
-  if (status != kOk || both == nullptr) {
-    sx_text_token_list_free(alone);
-    return status;
+  status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, written.c_str(), ' ', 1, 1, 0, 1, &both);
+  if (status != kOk || both == nullptr) return status;
+  // The runs that make up the context's written text, each whole (a
+  // separator stands for its run of spaces, which the tokeniser's cleaning
+  // may shorten; a custom pronunciation for its group), then a token the
+  // hyphen drop keeps.
+  size_t covered = 0;
+  int32_t count = 0;
+  bool whole = true;
+  const sx_text_token_t* t = both->head;
+  try {
+    while (t != nullptr && covered < context_bytes) {
+      const sx_text_token_t* last = run_end(t);
+      if (t->source_text == nullptr || t->pieces_before != 0 || last->pieces_after != 0) break;
+      if (t == last && strcmp(t->text, " ") == 0 && written[covered] == ' ') {
+        while (covered < context_bytes && written[covered] == ' ') ++covered;
+      } else {
+        const std::string run = t == last && t->kind == SX_TEXT_TOKEN_KIND_CUSTOM && t->custom_phonemes != nullptr
+                                    ? std::string("{") + t->text + "|" + t->custom_phonemes + "}"
+                                    : std::string(t->source_text);
+        if (run.size() > context_bytes - covered || written.compare(covered, run.size(), run) != 0) break;
+        covered += run.size();
+        if (covered == context_bytes && t->kind != SX_TEXT_TOKEN_KIND_CUSTOM)
+          whole = !cut_at_text_end(chunker->language, run.c_str());
+      }
+      for (const sx_text_token_t* piece = t; piece != last->next; piece = piece->next)
+        if (!dropped_hyphen(piece)) ++count;
+      t = last->next;
+    }
+  } catch (const std::bad_alloc&) {
+    sx_text_token_list_free(both);
+    return out_of_memory();
   }
-  const sx_text_token_t* a = alone->head;
-  const sx_text_token_t* b = both->head;
-  for (; a != nullptr && b != nullptr; a = a->next, b = b->next) {
-    if (strcmp(a->text, b->text) != 0 || a->pieces_after != b->pieces_after) break;
-  }
-  const bool begins = a == nullptr && b != nullptr;
-  *context = alone->count;
-  sx_text_token_list_free(alone);
+  while (t != nullptr && dropped_hyphen(t)) t = t->next;
+  const bool begins = whole && covered == context_bytes && t != nullptr;
+  sx_text_token_list_drop_hyphens(both);
   if (!begins) {
     sx_text_token_list_free(both);
     return kOk;
   }
+  sx_text_token_list_strip_braces(both->head);
+  // The context as read: the tokens before its last words, and those of
+  // its last words that the reading cut alike.
+  int32_t replaced = 0;
+  const int32_t alike = read_alike(from, both->head, count, &replaced);
+  const sx_text_token_t* stop = from;
+  for (int32_t n = 0; n < alike; ++n) stop = stop->next;
+  sx_text_token_list_t* read = nullptr;
+  if (left->head != stop) {
+    status = copy_read(left->head, stop, &read);
+    if (status != kOk) {
+      sx_text_token_list_free(both);
+      return status;
+    }
+    if (replaced > 0) {
+      sx_text_token_t* raw = both->head;
+      for (int32_t n = 1; n < replaced; ++n) raw = raw->next;
+      read->tail->space_follows = raw->space_follows;
+      read->tail->dash_follows = raw->dash_follows;
+    }
+    for (int32_t n = 0; n < replaced; ++n) remove_token(both, both->head);
+    *start = read->count;
+    sx_text_token_list_move_all(read, both);
+    sx_text_token_list_move_all(both, read);
+    sx_text_token_list_free(read);
+  }
+  *context = *start + count - replaced;
   *joint = both;
   return kOk;
 }
@@ -645,28 +819,45 @@ sx_status_t take_phrase(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t** 
 // the context with one of the phrase, or re-cuts the phrase's first word,
 // would say again or lose what was handed on: then nothing is kept
 // (*kept false, `joint` freed) and the phrase is read after the context as
-// it stands. `phrase` is the phrase's first token tokenised alone.
+// it stands. The rules read again from the `start`th token on.
 sx_status_t normalize_in_context(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t* joint, int32_t context,
-                                 const sx_text_token_t* phrase, sx_text_token_list_t** out_list,
-                                 sx_text_token_list_t** out_phrase, bool* kept) {
+                                 int32_t start, sx_text_token_list_t** out_list, sx_text_token_list_t** out_phrase,
+                                 bool* kept) {
   *kept = false;
   const sx_text_frontend_t* frontend = chunker->frontend;
-  sx_text_token_list_strip_braces(joint->head);
   int32_t i = 0;
-  for (sx_text_token_t* t = joint->head; t != nullptr; t = t->next) t->phrase_end = i++ < context ? 1 : 0;
+  sx_text_token_t* first_cut = nullptr;
+  for (sx_text_token_t* t = joint->head; t != nullptr; t = t->next) {
+    if (i == context) first_cut = t;
+    t->phrase_end = i++ < context ? 1 : 0;
+  }
+  if (first_cut == nullptr) {
+    sx_text_token_list_free(joint);
+    return kOk;
+  }
+  // The phrase's first token as the tokeniser cut it, before any rule.
+  sx_text_token_t* phrase = nullptr;
+  sx_status_t status = sx_text_token_copy(first_cut, &phrase);
+  if (status != kOk) {
+    sx_text_token_list_free(joint);
+    return failed(status, {"873cfa4"});
+  }
   const char* tag = "c9482e9";
-  sx_status_t status = sx_text_classifier_classify(frontend->classifier, joint, 0, 1);
+  status = sx_text_classifier_classify(frontend->classifier, joint, start, 1);
   if (status == kOk) {
     tag = "88be026";
-    status = sx_text_verbalizer_verbalize(frontend->verbalizer, joint, 0);
+    status = sx_text_verbalizer_verbalize(frontend->verbalizer, joint, start);
   }
   if (status != kOk) {
+    sx_text_token_free(phrase);
     sx_text_token_list_free(joint);
     return failed(status, {tag});
   }
   const sx_text_token_t* first = joint->head;
   for (int32_t n = context_count(joint); n > 0 && first != nullptr; --n) first = first->next;
-  if (first == nullptr || !begins_at(first, phrase)) {
+  const bool begins = first != nullptr && begins_at(first, phrase);
+  sx_text_token_free(phrase);
+  if (!begins) {
     sx_text_token_list_free(joint);
     return kOk;
   }
@@ -717,29 +908,23 @@ sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, con
   std::string text;
   status = rebuild_text(list, &text);
   if (status != kOk) return failed(status, {"0a3e783", "e6fd2d2", "5fb0798"});
+  // The phrase is read after its left context, whose last words are
+  // tokenised again with it from the text as written, as one-shot synthesis
+  // tokenises and types the two together: a quote or bracket glued to the
+  // context's last word is then cut off it as in the whole text ("'zum" +
+  // "13. Mal'"), and the rules read those words again with the phrase.
+  sx_text_token_list_t* joint = nullptr;
+  int32_t context = 0, start = 0;
+  status = tokenize_with_context(chunker, text, &joint, &context, &start);
+  if (status != kOk) return failed(status, {"e6fd2d2", "5fb0798"});
+  if (joint != nullptr) {
+    bool kept = false;
+    status = normalize_in_context(chunker, joint, context, start, out_list, out_phrase, &kept);
+    if (status != kOk || kept) return status;
+  }
   status = tokenize_phrase(chunker, text, &tokens);
   if (status != kOk) return failed(status, {"e6fd2d2", "5fb0798"});
   if (tokens == nullptr) return kOk;
-  // The phrase is read after its left context tokenised again with it from
-  // the text as written, as one-shot synthesis tokenises and types the two
-  // together: a quote or bracket glued to the context's last word is then
-  // cut off it as in the whole text ("'zum" + "13. Mal'"), and every rule
-  // sees the words it would see there.
-  sx_text_token_list_t* joint = nullptr;
-  int32_t context = 0;
-  status = tokenize_with_context(chunker, text, &joint, &context);
-  if (status != kOk) {
-    sx_text_token_list_free(tokens);
-    return failed(status, {"e6fd2d2", "5fb0798"});
-  }
-  if (joint != nullptr) {
-    bool kept = false;
-    status = normalize_in_context(chunker, joint, context, tokens->head, out_list, out_phrase, &kept);
-    if (status != kOk || kept) {
-      sx_text_token_list_free(tokens);
-      return status;
-    }
-  }
   return sx_vesk_stream_normalize_fresh(chunker, tokens, out_list, out_phrase);
 }
 

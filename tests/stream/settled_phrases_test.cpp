@@ -383,6 +383,72 @@ TEST_F(SettledPhrases, YearsGoOnAsSoonInEveryCut) {
   }
 }
 
+// A run of numbers glued to an opening single quote is said once, as in one
+// call, whatever the cut, a cut right before the closing quote among them:
+// the number the quote opens is a number of the run there too, so the
+// numbers the stream handed on before the quote closes never join the
+// next one as a number's thousands. Beside them their neighbours: the run
+// bare and after a guillemet, and a number whose thousands a space parts,
+// in quotes, which still reads as one number. Each row gives the words and
+// pauses handed on after each call and after the flush, fed word by word,
+// as a language model sends it and a character a call.
+struct QuotedRun {
+  const char* language;
+  const char* pieces;  // word by word, parted by "|"
+  std::vector<size_t> words, model, characters;
+};
+
+const QuotedRun kQuotedRuns[] = {
+    {"es", "Mira |‘700 |701 |702 |703’ |ahora.", {1, 1, 1, 5, 7, 7, 12}, {0, 1, 1, 1, 5, 7, 7, 12},
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5, 5, 5, 5, 5, 7, 7, 7, 7, 7, 7, 7, 12}},
+    {"fr", "'700 |701 |702 |703' |maintenant.", {0, 0, 6, 9, 9, 15}, {0, 0, 0, 0, 6, 6, 9, 9, 15},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 6, 6, 6, 6, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 15}},
+    {"de", "Zimmer |'700 |701 |702 |703' |und |so.", {1, 1, 1, 4, 5, 8, 8, 10}, {0, 1, 1, 1, 1, 1, 4, 4, 5, 8, 8, 10},
+     {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4, 4, 4, 4, 5, 5, 5, 5, 8, 8, 8, 8, 10}},
+    {"it", "Stanze |‚700 |701 |702 |703‘ |e |così.", {1, 1, 1, 4, 5, 8, 8, 10}, {0, 1, 1, 1, 4, 5, 8, 8, 10},
+     {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4, 4, 4, 4, 5, 5, 8, 8, 8, 8, 8, 8, 10}},
+    {"pt", "Salas |'700 |701 |702 |703' |e |assim.", {1, 1, 1, 6, 9, 14, 14, 16}, {0, 1, 1, 1, 1, 1, 6, 6, 9, 14, 14, 16},
+     {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 6, 6, 6, 6, 6, 9, 9, 14, 14, 14, 14, 14, 14, 14, 16}},
+    // Neighbours.
+    {"es", "Mira |700 |701 |702 |703 |ahora.", {1, 1, 1, 2, 6, 6, 10}, {0, 1, 1, 1, 2, 6, 6, 10},
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 6, 6, 6, 6, 6, 6, 6, 10}},
+    {"fr", "700 |701 |702 |703 |maintenant.", {0, 0, 2, 8, 8, 13}, {0, 0, 0, 2, 8, 8, 13},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 13}},
+    {"es", "Mira |«700 |701 |702 |703» |ahora.", {1, 2, 2, 3, 3, 3, 12}, {0, 1, 1, 1, 1, 2, 3, 3, 3, 3, 12},
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 12}},
+    {"fr", "Il |y |a |'5 |000' |personnes.", {1, 2, 3, 3, 3, 3, 11}, {0, 1, 2, 3, 3, 3, 3, 3, 3, 3, 11},
+     {0, 0, 1, 1, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 11}},
+    {"es", "Son |‘12 |345’ |personas.", {1, 1, 1, 1, 10}, {0, 1, 1, 1, 1, 10},
+     {0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 10}},
+};
+
+TEST_F(SettledPhrases, QuotedRunOfNumbersSaidOnceInEveryCut) {
+  for (const QuotedRun& row : kQuotedRuns) {
+    sx_vesk_t* e = engine(row.language);
+    ASSERT_NE(e, nullptr) << row.language;
+    const std::vector<std::string> pieces = pieces_of(row.pieces);
+    const std::string text = sx_test::joined(pieces, "");
+    sx_test::Reading whole;
+    ASSERT_TRUE(sx_test::one_shot_reading(e, params_, text, &whole)) << row.language << " " << text;
+    const std::vector<sx_test::Difference> found = sx_test::differences(e, params_, whole, sx_test::usual_cuts(text));
+    for (size_t k = 0; k < found.size() && k < 3; ++k)
+      ADD_FAILURE() << sx_test::describe(row.language, found[k], whole);
+    const std::pair<std::vector<std::string>, const std::vector<size_t>*> cuts[] = {
+        {pieces, &row.words}, {sx_test::model_pieces(text), &row.model}, {sx_test::character_pieces(text), &row.characters}};
+    for (const auto& cut : cuts) {
+      int failed = 0;
+      std::vector<size_t> counts;
+      size_t count = 0;
+      for (const Words& call : sx_test::streamed_words_per_call(e, params_, cut.first, &failed)) {
+        count += call.size();
+        counts.push_back(count);
+      }
+      EXPECT_EQ(failed, 0) << row.language << " " << text;
+      EXPECT_EQ(counts, *cut.second) << row.language << " \"" << sx_test::joined(cut.first, "\" + \"") << "\"";
+    }
+  }
+}
+
 // A Japanese budget list past the character limit, a character a call: no
 // call fails, and every line is handed on before the next line ends.
 TEST_F(SettledPhrases, LongJapaneseListFedACharacterACallGoesOn) {

@@ -348,6 +348,19 @@ bool comparison_sign(const sx_text_token_t* token) {
          text_is(token, "≥") || text_is(token, "≤");
 }
 
+bool quoted_digits(const sx_text_token_t* token) {
+  if (token == NULL) return false;
+  static const char* const kQuotes[] = {"'", "\xE2\x80\x98", "\xE2\x80\x9A"};
+  const char* text = token->text;
+  for (const char* quote : kQuotes) {
+    if (strncmp(text, quote, strlen(quote)) == 0) {
+      text += strlen(quote);
+      break;
+    }
+  }
+  return digits(text);
+}
+
 /* Whether a number may start after `prev`: nothing, or a token that ends
  * a word, a line ("\n", "\n" with the list dash the line opens with,
  * dropped) or is "-", "~", "/", "'", a comparison sign or an opening
@@ -433,7 +446,7 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
   if (!spaced_first_group(groups, first)) return SX_STATUS_SUCCESS;
   if (stepped_groups(first, token) || after_telephone_word(settings, first)) return SX_STATUS_SUCCESS;
   const sx_text_token_t* lead = first->prev;
-  if (one_space_between(settings, lead) ? digit_first(lead->prev)
+  if (one_space_between(settings, lead) ? digit_first(lead->prev) || quoted_digits(lead->prev)
                                         : lead != NULL && !lead->space_follows && !opens_aside(lead) &&
                                               !comparison_sign(lead) &&
                                               lead->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {

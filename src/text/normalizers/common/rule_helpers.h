@@ -55,6 +55,11 @@ bool opens_aside(const sx_text_token_t* token);
 /* A comparison sign (> < >= <= ≥ ≤), which a number may follow glued
  * (>1,000, <1 000). */
 bool comparison_sign(const sx_text_token_t* token);
+/* Whether the token is a number of digits that may have a single quote
+ * glued before it ("'700", "‘700", "‚700"): a stream types the text no
+ * phrase has taken with its single quotes glued, where one-shot synthesis
+ * cuts them off, and a number of a run reads alike either way. */
+bool quoted_digits(const sx_text_token_t* token);
 
 /* Cuts the last `marks` bytes of the token's text off as marks glued after
  * it: one symbol token per character ("”)" are two pauses), linked after

@@ -349,7 +349,7 @@ static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_lis
     if (status != SX_STATUS_SUCCESS || !end) return status;
   }
   const sx_text_token_t* before_first = first->prev;
-  if (is_group_space(&kDigitGroups, before_first) ? before_first->prev != NULL && digits(before_first->prev->text)
+  if (is_group_space(&kDigitGroups, before_first) ? quoted_digits(before_first->prev)
                                                   : before_first != NULL && !before_first->space_follows &&
                                                         !opening_mark(before_first) &&
                                                         !comparison_sign(before_first) &&
