@@ -39,7 +39,8 @@ static const char* const kYearEventLinks[] = {"VON"};
 static const char* const kYearVerbsBefore[] = {"FIEL",     "ENDETE",   "BEGANN",   "STARB",  "ENTSTAND",
                                                "ERSCHIEN", "KAM",      "HEIRATETE", "ZOG",   "GRÜNDETE",
                                                "LÖSTE",    "EREIGNETE", "BILDETE",  "SPALTETE", "VEREINIGTE",
-                                               "FORMIERTE", "TRENNTE"};
+                                               "FORMIERTE", "TRENNTE",  "LEBTE",    "REGIERTE", "HERRSCHTE",
+                                               "WIRKTE"};
 static const char* const kYearVerbsAfter[] = {"BEGANN", "ENDETE",   "FIEL", "STARB", "ENTSTAND", "ERSCHIEN",
                                               "KAM",    "BRACH",    "GAB",  "WURDE", "ZOG",      "GRÜNDETE",
                                               "HEIRATETE", "ÄNDERTE", "LÖSTE", "EREIGNETE", "VEREINIGTE"};

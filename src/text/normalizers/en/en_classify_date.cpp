@@ -60,6 +60,9 @@ static const char* const kYearDeterminers[] = {"THE", "A", "AN", "THIS", "THAT",
 static const char* const kYearVerbsAfter[] = {"IS WHEN",      "WAS WHEN", "IS THE YEAR", "WAS THE YEAR",
                                               "SAW",          "MARKED",   "BROUGHT",     "WITNESSED",
                                               "BEGAN",        "ENDED"};
+/* Verbs of a life, a reign or a work, right before a year or a period
+ * (lived 1809-1865, reigned 1558-1603, was built 1890-1895). */
+static const char* const kYearVerbsBefore[] = {"LIVED", "REIGNED", "RULED", "SERVED", "BUILT", "FLOURISHED"};
 static const char* const kYearCountedAfter[] = {"PER",    "A MONTH", "A YEAR", "A WEEK", "A DAY", "AN HOUR",
                                                 "OUT OF", "OF"};
 static const sx_norm::year_words_t kYearWords = {
@@ -75,7 +78,7 @@ static const sx_norm::year_words_t kYearWords = {
     .event_links = SX_TEXT_TABLE(kYearEventLinks),
     .determiners = SX_TEXT_TABLE(kYearDeterminers),
     .points = SX_TEXT_TABLE(kYearPoints),
-    .verbs_before = SX_TEXT_NO_TABLE,
+    .verbs_before = SX_TEXT_TABLE(kYearVerbsBefore),
     .verbs_after = SX_TEXT_TABLE(kYearVerbsAfter),
     .reflexives = SX_TEXT_NO_TABLE,
     .participles = SX_TEXT_NO_TABLE,
