@@ -540,7 +540,10 @@ sx_status_t chunker_create(const sx_vesk_t* engine, sx_vesk_text_chunker_t** out
 // Tokenises a phrase's written text as a stream reads it.
 sx_status_t tokenize_phrase(const sx_vesk_text_chunker_t* chunker, const std::string& text,
                             sx_text_token_list_t** tokens) {
-  sx_status_t status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, text.c_str(), ' ', 1, 1, 0, 1, tokens);
+  // The text is rebuilt from tokens whose characters the stream's own
+  // tokenising let through: the check's character look-up is not repeated.
+  sx_status_t status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, text.c_str(), ' ', 1,
+                                                  SX_TEXT_TOKENIZE_CHECKED, 0, 1, tokens);
   if (status == kOk && *tokens != nullptr) sx_text_token_list_drop_hyphens(*tokens);
   return status;
 }
@@ -688,7 +691,8 @@ sx_status_t tokenize_with_context(const sx_vesk_text_chunker_t* chunker, const s
     return out_of_memory();
   }
   sx_text_token_list_t* both = nullptr;
-  status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, written.c_str(), ' ', 1, 1, 0, 1, &both);
+  status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, written.c_str(), ' ', 1, SX_TEXT_TOKENIZE_CHECKED,
+                                      0, 1, &both);
   if (status != kOk || both == nullptr) return status;
   // The runs that make up the context's written text, each whole (a
   // separator stands for its run of spaces, which the tokeniser's cleaning
