@@ -570,6 +570,23 @@ bool cut_at_text_end(sx_text_language_t language, const char* run) {
   return sx_text_is_punctuation(language, mark, &punctuation) != kOk || punctuation != 0;
 }
 
+// Whether the context's written text `context` ends in a line feed that
+// the tokeniser keeps, with the phrase's `text` after it, as the last mark
+// of a run begun before it ("day.\n" before "Next"): that run is cut
+// otherwise where the context ends (cut_at_text_end), so the context's
+// tokens cannot begin the joint ones, which need not be made. The line
+// feed ends its run at the phrase's first character, and the character
+// before it, neither a space nor a group's brace, stays in the run with it
+// (a mark does as no space follows it); no group is open in the context.
+bool ends_run_at_line_feed(const std::string& context, const std::string& text) {
+  const size_t n = context.size();
+  if (n < 2 || context[n - 1] != '\n') return false;
+  const char before = context[n - 2];
+  if (before == ' ' || before == '{' || before == '}') return false;
+  if (text.empty() || strchr(" {|}", text[0]) != nullptr) return false;
+  return context.find('{') == std::string::npos;
+}
+
 // The words of the context that are tokenised again with each phrase: the
 // rules may read them otherwise with the phrase's text in view (a quote
 // glued to them that the phrase's closing quote cuts off: 'zum, 'schön am).
@@ -685,6 +702,7 @@ sx_status_t tokenize_with_context(const sx_vesk_text_chunker_t* chunker, const s
   sx_status_t status = rebuild_text_from(from, &written);
   if (status != kOk) return status;
   const size_t context_bytes = written.size();
+  if (ends_run_at_line_feed(written, text)) return kOk;
   try {
     written += text;
   } catch (const std::bad_alloc&) {
