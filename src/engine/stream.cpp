@@ -540,7 +540,10 @@ sx_status_t chunker_create(const sx_vesk_t* engine, sx_vesk_text_chunker_t** out
 // Tokenises a phrase's written text as a stream reads it.
 sx_status_t tokenize_phrase(const sx_vesk_text_chunker_t* chunker, const std::string& text,
                             sx_text_token_list_t** tokens) {
-  sx_status_t status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, text.c_str(), ' ', 1, 1, 0, 1, tokens);
+  // The text is rebuilt from tokens whose characters the stream's own
+  // tokenising let through: the check's character look-up is not repeated.
+  sx_status_t status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, text.c_str(), ' ', 1,
+                                                  SX_TEXT_TOKENIZE_CHECKED, 0, 1, tokens);
   if (status == kOk && *tokens != nullptr) sx_text_token_list_drop_hyphens(*tokens);
   return status;
 }
@@ -565,6 +568,23 @@ bool cut_at_text_end(sx_text_language_t language, const char* run) {
     return true;
   int punctuation = 0;
   return sx_text_is_punctuation(language, mark, &punctuation) != kOk || punctuation != 0;
+}
+
+// Whether the context's written text `context` ends in a line feed that
+// the tokeniser keeps, with the phrase's `text` after it, as the last mark
+// of a run begun before it ("day.\n" before "Next"): that run is cut
+// otherwise where the context ends (cut_at_text_end), so the context's
+// tokens cannot begin the joint ones, which need not be made. The line
+// feed ends its run at the phrase's first character, and the character
+// before it, neither a space nor a group's brace, stays in the run with it
+// (a mark does as no space follows it); no group is open in the context.
+bool ends_run_at_line_feed(const std::string& context, const std::string& text) {
+  const size_t n = context.size();
+  if (n < 2 || context[n - 1] != '\n') return false;
+  const char before = context[n - 2];
+  if (before == ' ' || before == '{' || before == '}') return false;
+  if (text.empty() || strchr(" {|}", text[0]) != nullptr) return false;
+  return context.find('{') == std::string::npos;
 }
 
 // The words of the context that are tokenised again with each phrase: the
@@ -682,13 +702,15 @@ sx_status_t tokenize_with_context(const sx_vesk_text_chunker_t* chunker, const s
   sx_status_t status = rebuild_text_from(from, &written);
   if (status != kOk) return status;
   const size_t context_bytes = written.size();
+  if (ends_run_at_line_feed(written, text)) return kOk;
   try {
     written += text;
   } catch (const std::bad_alloc&) {
     return out_of_memory();
   }
   sx_text_token_list_t* both = nullptr;
-  status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, written.c_str(), ' ', 1, 1, 0, 1, &both);
+  status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, written.c_str(), ' ', 1, SX_TEXT_TOKENIZE_CHECKED,
+                                      0, 1, &both);
   if (status != kOk || both == nullptr) return status;
   // The runs that make up the context's written text, each whole (a
   // separator stands for its run of spaces, which the tokeniser's cleaning

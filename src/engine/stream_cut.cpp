@@ -426,6 +426,10 @@ size_t opening_marks_before_word(const char* text) {
   size_t at = 0;
   for (bool more = true; more;) {
     more = false;
+    // The first bytes the marks begin with: most words begin with none.
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead != '(' && lead != '[' && lead != '"' && lead != 0xC2 && lead != 0xE2 && lead != 0xE3 && lead != 0xEF)
+      break;
     for (const char* mark : {"(", "[", "\"", "“", "‘", "„", "«", "¿", "¡", "「", "『", "（"}) {
       const size_t n = strlen(mark);
       if (strncmp(text + at, mark, n) == 0) {

@@ -219,6 +219,13 @@ sx_status_t sx_text_check_input(sx_text_language_t language, const char* const* 
                out_cleaned);
 }
 
+sx_status_t sx_text_check_input_again(sx_text_language_t language, const char* const* symbols,
+                                      int32_t symbol_count, const char* text,
+                                      int keep_leading_space, int keep_marks, char** out_cleaned) {
+  return check(language, symbols, symbol_count, text, keep_leading_space, keep_marks, true,
+               out_cleaned);
+}
+
 sx_status_t sx_text_check_spoken_words(sx_text_language_t language, const char* const* symbols,
                                        int32_t symbol_count, const char* text) {
   return check(language, symbols, symbol_count, text, 1, 1, true, NULL);

@@ -46,6 +46,14 @@ sx_status_t sx_text_check_input(sx_text_language_t language, const char* const* 
 sx_status_t sx_text_check_spoken_words(sx_text_language_t language, const char* const* symbols,
                                        int32_t symbol_count, const char* text);
 
+/* sx_text_check_input with a cleaned copy (*out_cleaned) for text that was
+ * checked before, rebuilt from what an earlier check let through: the
+ * spaces, groups and phonemes are checked and cleaned the same way, but
+ * every well-formed character passes without a look-up. */
+sx_status_t sx_text_check_input_again(sx_text_language_t language, const char* const* symbols,
+                                      int32_t symbol_count, const char* text,
+                                      int keep_leading_space, int keep_marks, char** out_cleaned);
+
 /* Removes every "{", "|" and "}" byte in place from the text of each token
  * from `first` to the end of its list that is not a custom pronunciation. */
 void sx_text_token_list_strip_braces(sx_text_token_t* first);

@@ -538,6 +538,9 @@ sx_status_t tokenize_basic(const sx_text_basic_tokenizer_t* context, const char*
   char* cleaned = NULL;
   sx_status_t status =
       spoken ? sx_text_check_spoken_words(context->language, symbols, symbol_count, text)
+      : lenient == SX_TEXT_TOKENIZE_CHECKED
+          ? sx_text_check_input_again(context->language, symbols, symbol_count, text,
+                                      keep_separators, 1, &cleaned)
           : sx_text_check_input(context->language, symbols, symbol_count, text, keep_separators, 1,
                                 lenient ? &cleaned : NULL);
   if (status != SX_STATUS_SUCCESS) {

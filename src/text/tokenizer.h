@@ -42,6 +42,10 @@ typedef struct sx_text_tokenizer_t {
 
 /* The value of `lenient` that cleans the text but keeps groups strict. */
 #define SX_TEXT_TOKENIZE_CLEAN_ONLY 2
+/* The value of `lenient` for text rebuilt from what an earlier lenient
+ * call let through: read as lenient (1), with the input check's character
+ * look-up left out (sx_text_check_input_again). */
+#define SX_TEXT_TOKENIZE_CHECKED 3
 
 /* Options of one call:
  *   separator: ASCII byte that ends a word (' ', '-', '~'), or 0 for none.
@@ -52,6 +56,7 @@ typedef struct sx_text_tokenizer_t {
  *     SX_TEXT_TOKENIZE_CLEAN_ONLY (2): the input check cleans, but groups
  *     are held to the strict rules (a stream reads characters it cannot
  *     speak as a space and refuses a group as one-shot synthesis does).
+ *     SX_TEXT_TOKENIZE_CHECKED (3): as 1, for text checked before.
  *   split_symbols: the language's split-off symbols become tokens.
  *   quotes: "'", U+2018 and U+2019 become tokens.
  * A text without tokens (empty after cleaning, or only cut characters)
