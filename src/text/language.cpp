@@ -27,8 +27,9 @@ int32_t g_registered_count = 0;
 }  // namespace
 
 int sx_text_string_table_contains(const sx_text_string_table_t* table, const char* s) {
+  // The first bytes, compared here, part most entries without a call.
   for (int32_t i = 0; i < table->count; ++i) {
-    if (strcmp(table->entries[i], s) == 0) return 1;
+    if (table->entries[i][0] == s[0] && strcmp(table->entries[i], s) == 0) return 1;
   }
   return 0;
 }
@@ -168,6 +169,7 @@ sx_status_t match_symbol(sx_text_language_t language, const char* text, bool sou
   }
   for (int32_t i = 0; i < tables->symbols.count; ++i) {
     const char* symbol = tables->symbols.entries[i];
+    if (symbol[0] != '\0' && symbol[0] != subject[0]) continue;
     const size_t n = strlen(symbol);
     if (strncmp(symbol, subject, n) == 0) {
       *out_found = 1;

@@ -34,8 +34,9 @@ static_assert(sizeof(sx_norm_fraction_denominators) / sizeof(sx_norm_fraction_de
               "denominator rows");
 
 int32_t sx_norm_table_find(const char* const* table, int32_t count, const char* text) {
+  // The first bytes, compared here, part most rows without a call.
   for (int32_t i = 0; i < count; ++i) {
-    if (strcmp(table[i], text) == 0) return i;
+    if (table[i][0] == text[0] && strcmp(table[i], text) == 0) return i;
   }
   return -1;
 }
@@ -43,6 +44,7 @@ int32_t sx_norm_table_find(const char* const* table, int32_t count, const char* 
 int32_t sx_norm_table_prefix(const char* const* table, int32_t count, const char* text,
                              int32_t* length) {
   for (int32_t i = 0; i < count; ++i) {
+    if (table[i][0] != '\0' && table[i][0] != text[0]) continue;
     size_t n = strlen(table[i]);
     if (strncmp(text, table[i], n) == 0) {
       *length = (int32_t)n;
