@@ -286,9 +286,6 @@ bool text_in(const char* text, const char* const* list, size_t count) {
  * greater, less. */
 const char* const kComparisons[] = {">=", "<=", "≥", "≤", ">", "<"};
 
-bool is_comparison(const sx_text_token_t* token) {
-  return text_in(token->text, kComparisons, sizeof(kComparisons) / sizeof(kComparisons[0]));
-}
 
 /* The signs that join the terms of a formula: the comparisons, "=", "+",
  * "*", "/", "×", "^", the minus sign and the language's minus word that a
@@ -296,7 +293,7 @@ bool is_comparison(const sx_text_token_t* token) {
  * since one glued between two multipliers is a range (10x-20x). */
 bool formula_sign(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   static const char* const kSigns[] = {"=", "+", "*", "/", "×", "^", "−"};
-  if (is_comparison(token) || text_in(token->text, kSigns, sizeof(kSigns) / sizeof(kSigns[0]))) {
+  if (sx_norm_comparison_sign(token) || text_in(token->text, kSigns, sizeof(kSigns) / sizeof(kSigns[0]))) {
     return true;
   }
   if (settings->minus_word != NULL && strcmp(token->text, settings->minus_word) == 0) return true;
@@ -552,7 +549,7 @@ bool ends_clause(const sx_text_token_t* token) {
  * =>), or a comparison sign, standing alone or glued (y=2x, x≥5). */
 bool formula_cue(const sx_text_token_t* token) {
   const char* text = token->text;
-  if (is_comparison(token) || strstr(text, "≥") != NULL || strstr(text, "≤") != NULL) return true;
+  if (sx_norm_comparison_sign(token) || strstr(text, "≥") != NULL || strstr(text, "≤") != NULL) return true;
   return strchr(text, '=') != NULL && strstr(text, "=>") == NULL;
 }
 
@@ -674,7 +671,7 @@ sx_status_t read_minus(const sx_norm_language_t* settings, sx_text_token_list_t*
  * else (a quoted line's "> ", a menu path, Settings > Privacy) it is a
  * pause: the token becomes a comma. */
 sx_status_t read_comparison(const sx_norm_language_t* settings, sx_text_token_t* token) {
-  if (token->type != SX_TEXT_TOKEN_TYPE_NONE || !is_comparison(token)) return SX_STATUS_SUCCESS;
+  if (token->type != SX_TEXT_TOKEN_TYPE_NONE || !sx_norm_comparison_sign(token)) return SX_STATUS_SUCCESS;
   Operand left = Operand::kNone, right = Operand::kNone;
   sx_status_t status = operand(settings, word_before(token), true, &left);
   if (status == SX_STATUS_SUCCESS) status = operand(settings, word_after(token), false, &right);
@@ -1092,4 +1089,8 @@ sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
   set_kinds(settings, settings->verbalizer_spells_nothing ? -1 : settings->kind_spelling_type,
             list->head);
   return SX_STATUS_SUCCESS;
+}
+
+bool sx_norm_comparison_sign(const sx_text_token_t* token) {
+  return token != NULL && text_in(token->text, kComparisons, sizeof(kComparisons) / sizeof(kComparisons[0]));
 }

@@ -290,6 +290,10 @@ struct sx_norm_language_t {
  * settled (a class no rule threshold reaches). */
 float sx_norm_type_class(const sx_norm_language_t* settings, const sx_text_token_t* token);
 
+/* Whether the token is a comparison sign (> < >= <= ≥ ≤), which a number
+ * may follow glued (>1,000, <1 000); false for NULL. */
+bool sx_norm_comparison_sign(const sx_text_token_t* token);
+
 /* Whether the token is open to a rule with this threshold. */
 bool sx_norm_class_below(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                          float threshold);

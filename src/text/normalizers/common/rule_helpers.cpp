@@ -343,11 +343,6 @@ bool opens_aside(const sx_text_token_t* token) {
          text_is(token, "“") || text_is(token, "„") || text_is(token, "¿") || text_is(token, "¡");
 }
 
-bool comparison_sign(const sx_text_token_t* token) {
-  return text_is(token, ">") || text_is(token, "<") || text_is(token, ">=") || text_is(token, "<=") ||
-         text_is(token, "≥") || text_is(token, "≤");
-}
-
 bool quoted_digits(const sx_text_token_t* token) {
   if (token == NULL) return false;
   static const char* const kQuotes[] = {"'", "\xE2\x80\x98", "\xE2\x80\x9A"};
@@ -367,7 +362,7 @@ bool quoted_digits(const sx_text_token_t* token) {
  * mark. */
 static bool starts_number_after(const sx_text_token_t* prev) {
   return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "~") ||
-         text_is(prev, "/") || opens_aside(prev) || text_is(prev, "'") || comparison_sign(prev) ||
+         text_is(prev, "/") || opens_aside(prev) || text_is(prev, "'") || sx_norm_comparison_sign(prev) ||
          (prev->text[0] != '\0' && prev->text[strlen(prev->text) - 1] == '\n');
 }
 
@@ -448,7 +443,7 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
   const sx_text_token_t* lead = first->prev;
   if (one_space_between(settings, lead) ? digit_first(lead->prev) || quoted_digits(lead->prev)
                                         : lead != NULL && !lead->space_follows && !opens_aside(lead) &&
-                                              !comparison_sign(lead) &&
+                                              !sx_norm_comparison_sign(lead) &&
                                               lead->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }

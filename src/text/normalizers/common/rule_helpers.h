@@ -52,9 +52,6 @@ sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t 
  * "«", a double quote, "¿", "¡"): what is glued after it starts a word as
  * after a space. */
 bool opens_aside(const sx_text_token_t* token);
-/* A comparison sign (> < >= <= ≥ ≤), which a number may follow glued
- * (>1,000, <1 000). */
-bool comparison_sign(const sx_text_token_t* token);
 /* Whether the token is a number of digits that may have a single quote
  * glued before it ("'700", "‘700", "‚700"): a stream types the text no
  * phrase has taken with its single quotes glued, where one-shot synthesis

@@ -352,7 +352,7 @@ static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_lis
   if (is_group_space(&kDigitGroups, before_first) ? quoted_digits(before_first->prev)
                                                   : before_first != NULL && !before_first->space_follows &&
                                                         !opening_mark(before_first) &&
-                                                        !comparison_sign(before_first) &&
+                                                        !sx_norm_comparison_sign(before_first) &&
                                                         before_first->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }
