@@ -307,6 +307,9 @@ const sx_norm_language_t sx_norm_en_settings = {
             .less = "LESS THAN",
             .more_percent = NULL,
             .less_percent = NULL,
+            .elidable = NULL,
+            .elided = NULL,
+            .elides_before = NULL,
         },
     .minus_word = "MINUS",
 };
