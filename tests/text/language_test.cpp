@@ -56,12 +56,12 @@ TEST_F(Language, TableSpotChecks) {
     int32_t rules;
     uint32_t unit_rule;
   } cases[] = {
-      {SX_TEXT_LANGUAGE_EN, 124, ";", 88, "$", 98, "NM", 60, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_DE, 131, ";", 64, "ß", 92, "EL", 59, "@", 19, 9},
-      {SX_TEXT_LANGUAGE_FR, 160, "§", 95, "Œ", 102, "RAD", 62, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_ES, 152, "ª", 117, "ð", 93, "RAD", 60, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_IT, 146, ";", 117, "ʒ", 92, "RAD", 61, "°C", 20, 10},
-      {SX_TEXT_LANGUAGE_PT, 151, ";", 60, "z", 92, "mAh", 62, "@", 20, 9},
+      {SX_TEXT_LANGUAGE_EN, 124, ";", 88, "$", 99, "MS", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_DE, 131, ";", 64, "ß", 93, "MS", 59, "@", 19, 9},
+      {SX_TEXT_LANGUAGE_FR, 160, "§", 95, "Œ", 103, "MS", 62, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_ES, 152, "ª", 117, "ð", 94, "MS", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_IT, 146, ";", 117, "ʒ", 93, "MS", 61, "°C", 20, 10},
+      {SX_TEXT_LANGUAGE_PT, 151, ";", 60, "z", 93, "MS", 62, "@", 20, 9},
       {SX_TEXT_LANGUAGE_KO, 179, "§", 22, "-", 92, "RAD", 61, "@", 17, 8},
       {SX_TEXT_LANGUAGE_JA, 215, "；", 166, "’", 99, "CC", 90, "'", 18, 8},
   };
