@@ -137,7 +137,8 @@ TEST(FrenchNormalizer, FailedAllocationsAreReported) {
   FrenchHarness harness;
   sx_test_norm::expect_failed_allocations_reported(
       harness, {"21 maisons", "12 mars", "1 H", "12,50€", "1.234.567", "Mme Dupont", "14h30",
-                "12/05/2020", "21E", "3/4", "5 pm", "10 a.m.", "10:30p.m.", "3p.m."});
+                "12/05/2020", "21E", "3/4", "5 pm", "10 a.m.", "10:30p.m.", "3p.m.",
+                "- <1 h", "Ça prend 10 ms."});
 }
 
 }  // namespace

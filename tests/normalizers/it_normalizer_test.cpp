@@ -284,7 +284,7 @@ TEST(ItalianNormalizer, FailedAllocationsAreReported) {
   sx_test_norm::expect_failed_allocations_reported(
       harness, {"1 ora", "1 casa", "1,50€", "1.000.000", "Dott. Rossi", "10:30", "12/03/2020", "23°",
                 "3/4", "5 km/h", "(055) 123-4567", "www.sito.it", "È1",
-                ">90% dei casi"});
+                ">90% dei casi", ">1% dei casi", "<8% degli utenti"});
 }
 
 }  // namespace

@@ -138,6 +138,9 @@ const sx_norm_language_t kSettings = {
             .less = nullptr,
             .more_percent = nullptr,
             .less_percent = nullptr,
+            .elidable = nullptr,
+            .elided = nullptr,
+            .elides_before = nullptr,
         },
     .minus_word = nullptr,
 };

@@ -112,6 +112,9 @@ const sx_norm_language_t kLanguage = {
             .less = nullptr,
             .more_percent = nullptr,
             .less_percent = nullptr,
+            .elidable = nullptr,
+            .elided = nullptr,
+            .elides_before = nullptr,
         },
     .minus_word = nullptr,
 };

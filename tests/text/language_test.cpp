@@ -56,12 +56,12 @@ TEST_F(Language, TableSpotChecks) {
     int32_t rules;
     uint32_t unit_rule;
   } cases[] = {
-      {SX_TEXT_LANGUAGE_EN, 122, ";", 86, "$", 98, "NM", 58, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_DE, 129, ";", 64, "ß", 92, "EL", 57, "@", 19, 9},
-      {SX_TEXT_LANGUAGE_FR, 160, "§", 95, "Œ", 102, "RAD", 62, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_ES, 152, "ª", 117, "ð", 93, "RAD", 60, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_IT, 144, ";", 115, "ʒ", 92, "RAD", 59, "°C", 20, 10},
-      {SX_TEXT_LANGUAGE_PT, 151, ";", 60, "z", 92, "mAh", 62, "@", 20, 9},
+      {SX_TEXT_LANGUAGE_EN, 124, ";", 88, "$", 99, "MS", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_DE, 131, ";", 64, "ß", 93, "MS", 59, "@", 19, 9},
+      {SX_TEXT_LANGUAGE_FR, 160, "§", 95, "Œ", 103, "MS", 62, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_ES, 152, "ª", 117, "ð", 94, "MS", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_IT, 146, ";", 117, "ʒ", 93, "MS", 61, "°C", 20, 10},
+      {SX_TEXT_LANGUAGE_PT, 151, ";", 60, "z", 93, "MS", 62, "@", 20, 9},
       {SX_TEXT_LANGUAGE_KO, 179, "§", 22, "-", 92, "RAD", 61, "@", 17, 8},
       {SX_TEXT_LANGUAGE_JA, 215, "；", 166, "’", 99, "CC", 90, "'", 18, 8},
   };
@@ -120,17 +120,18 @@ TEST_F(Language, CharacterClasses) {
     ASSERT_EQ(sx_text_is_valid_character(c.language, c.character, &got), SX_STATUS_SUCCESS);
     EXPECT_EQ(got, c.valid) << c.language << " " << c.character;
   }
-  // A semicolon is ordinary punctuation in every language: accepted and cut
-  // off as a symbol of its own (Japanese also in its full-width form).
+  // A semicolon and square brackets are ordinary punctuation in every
+  // language: accepted and cut off as a symbol of its own (Japanese also
+  // takes the full-width semicolon).
   for (int32_t language = 0; language < SX_TEXT_LANGUAGE_COUNT; ++language) {
-    for (const char* semicolon : {";", "\xEF\xBC\x9B"}) {
-      if (semicolon[0] != ';' && language != SX_TEXT_LANGUAGE_JA) continue;
+    for (const char* mark : {";", "[", "]", "\xEF\xBC\x9B"}) {
+      if ((unsigned char)mark[0] >= 0x80 && language != SX_TEXT_LANGUAGE_JA) continue;
       int got = -1, found = 0;
       int32_t length = 0;
-      ASSERT_EQ(sx_text_is_valid_character(language, semicolon, &got), SX_STATUS_SUCCESS);
-      EXPECT_EQ(got, 1) << language << " " << semicolon;
-      ASSERT_EQ(sx_text_match_symbol(language, semicolon, &found, &length), SX_STATUS_SUCCESS);
-      EXPECT_EQ(found, 1) << language << " " << semicolon;
+      ASSERT_EQ(sx_text_is_valid_character(language, mark, &got), SX_STATUS_SUCCESS);
+      EXPECT_EQ(got, 1) << language << " " << mark;
+      ASSERT_EQ(sx_text_match_symbol(language, mark, &found, &length), SX_STATUS_SUCCESS);
+      EXPECT_EQ(found, 1) << language << " " << mark;
     }
   }
 

@@ -287,15 +287,21 @@ bool text_in(const char* text, const char* const* list, size_t count) {
 const char* const kComparisons[] = {">=", "<=", "≥", "≤", ">", "<"};
 
 
-/* The signs that join the terms of a formula: the comparisons, "=", "+",
+/* Whether read_comparison found the sign to open a phrase: it has no term
+ * before it (>2x faster). */
+bool opening_comparison(const sx_text_token_t* sign) {
+  return sign->word_index == SX_NORM_OPENING_COMPARISON || sign->word_index == SX_NORM_OPENING_COMPARISON_PERCENT;
+}
+
+/* The signs that join the terms of a formula: the comparisons (but one
+ * that opens a phrase), "=", "+",
  * "*", "/", "×", "^", the minus sign and the language's minus word that a
  * dash set apart by spaces became; a hyphen only where it stands apart,
  * since one glued between two multipliers is a range (10x-20x). */
 bool formula_sign(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   static const char* const kSigns[] = {"=", "+", "*", "/", "×", "^", "−"};
-  if (sx_norm_comparison_sign(token) || text_in(token->text, kSigns, sizeof(kSigns) / sizeof(kSigns[0]))) {
-    return true;
-  }
+  if (sx_norm_comparison_sign(token)) return !opening_comparison(token);
+  if (text_in(token->text, kSigns, sizeof(kSigns) / sizeof(kSigns[0]))) return true;
   if (settings->minus_word != NULL && strcmp(token->text, settings->minus_word) == 0) return true;
   if (strcmp(token->text, "-") != 0) return false;
   const sx_text_token_t* prev = token->prev;
@@ -456,7 +462,9 @@ sx_status_t operand(const sx_norm_language_t* settings, const sx_text_token_t* t
     *out = Operand::kBracket;
     return SX_STATUS_SUCCESS;
   }
-  if (before ? (ascii_digit(text[n - 1]) || after_number(token)) : ascii_digit(text[0])) {
+  /* A multiplier before the sign may read as its word already (2x >1x). */
+  const bool multiplier = before && settings->multiplier_word != NULL && strcmp(text, settings->multiplier_word) == 0;
+  if (multiplier || (before ? (ascii_digit(text[n - 1]) || after_number(token)) : ascii_digit(text[0]))) {
     *out = Operand::kNumber;
     return SX_STATUS_SUCCESS;
   }
@@ -662,20 +670,34 @@ sx_status_t read_minus(const sx_norm_language_t* settings, sx_text_token_list_t*
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether the sign stands apart from the word before it and glued to
+ * what follows it (have >1,000, not x > 0 or users>1000). */
+bool glued_after_space(const sx_text_token_t* sign) {
+  const sx_text_token_t* prev = sign->prev;
+  const sx_text_token_t* next = sign->next;
+  if (prev == NULL || next == NULL || is_separator(next)) return false;
+  const bool glued = sign->pieces_after > 0 || !sign->space_follows;
+  const bool apart = is_separator(prev) || (sign->pieces_before == 0 && prev->space_follows);
+  return glued && apart;
+}
+
 /* A comparison sign reads as its words between two terms: a number on
  * either side (x > 0, values > 100), or letters or bracketed terms on both
  * (a < b, (a+b) > c). A sign that opens a phrase before a number (at the
  * start of the text or a line, after an opening bracket or quote, a colon
  * or a list mark: >90% of the cases, - <5 ms, (>= 18)) reads as its words
- * too, the language's words for an opening sign (MORE THAN). Anywhere
- * else (a quoted line's "> ", a menu path, Settings > Privacy) it is a
- * pause: the token becomes a comma. */
+ * too, the language's words for an opening sign (MORE THAN); so does one
+ * glued to its number with a word set apart before it (We have >1,000
+ * users), which is no term of a formula. Anywhere else (a quoted line's
+ * "> ", a menu path, Settings > Privacy) it is a pause: the token becomes
+ * a comma. */
 sx_status_t read_comparison(const sx_norm_language_t* settings, sx_text_token_t* token) {
   if (token->type != SX_TEXT_TOKEN_TYPE_NONE || !sx_norm_comparison_sign(token)) return SX_STATUS_SUCCESS;
   Operand left = Operand::kNone, right = Operand::kNone;
   sx_status_t status = operand(settings, word_before(token), true, &left);
   if (status == SX_STATUS_SUCCESS) status = operand(settings, word_after(token), false, &right);
   if (status != SX_STATUS_SUCCESS) return status;
+  if (left == Operand::kWord && right == Operand::kNumber && glued_after_space(token)) left = Operand::kNone;
   const bool terms = left != Operand::kNone && right != Operand::kNone;
   const bool number = left == Operand::kNumber || right == Operand::kNumber;
   const bool short_terms = left != Operand::kWord && right != Operand::kWord;
@@ -1068,6 +1090,49 @@ sx_status_t speak_opening_comparison(const sx_norm_language_t* settings, sx_text
   return SX_STATUS_SUCCESS;
 }
 
+/* Where the words of a comparison sign that opens a phrase end in a word
+ * the language elides before the number's first word (PIÙ DELL'UNO PER
+ * CENTO, MOINS D'UNE HEURE), the sign keeps the words before it and the
+ * number's words begin with the elided form. The number is the next token
+ * that speaks; tokens before `start` were spoken already. */
+sx_status_t elide_opening_comparison(const sx_norm_language_t* settings, sx_text_token_t* sign) {
+  const sx_norm_opening_comparison_t* words = &settings->opening_comparison;
+  if (words->elidable == NULL || sign->normalized_text == NULL ||
+      (sign->word_index != SX_NORM_OPENING_COMPARISON && sign->word_index != SX_NORM_OPENING_COMPARISON_PERCENT)) {
+    return SX_STATUS_SUCCESS;
+  }
+  const char* text = sign->normalized_text;
+  const size_t n = strlen(text);
+  const size_t m = strlen(words->elidable);
+  if (n <= m || text[n - m - 1] != ' ' || strcmp(text + n - m, words->elidable) != 0) return SX_STATUS_SUCCESS;
+  sx_text_token_t* number = sign->next;
+  while (number != NULL && is_separator(number)) number = number->next;
+  if (number == NULL || number->normalized_text == NULL) return SX_STATUS_SUCCESS;
+  bool elides = false;
+  for (const char* const* w = words->elides_before; *w != NULL && !elides; ++w) {
+    elides = strncmp(number->normalized_text, *w, strlen(*w)) == 0;
+  }
+  if (!elides) return SX_STATUS_SUCCESS;
+  const size_t e = strlen(words->elided);
+  const size_t k = strlen(number->normalized_text);
+  char* joined = (char*)sx_text_calloc(e + k + 1, 1);
+  char* kept = joined != NULL ? sx_text_strdup(text) : NULL;
+  if (kept == NULL) {
+    free(joined);
+    sx_status_t status = sx_text_report_out_of_memory();
+    SX_PUSH_TAG("3b91e27");
+    return status;
+  }
+  memcpy(joined, words->elided, e);
+  memcpy(joined + e, number->normalized_text, k);
+  kept[n - m - 1] = '\0';
+  free(number->normalized_text);
+  number->normalized_text = joined;
+  free(sign->normalized_text);
+  sign->normalized_text = kept;
+  return SX_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
@@ -1086,8 +1151,22 @@ sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
     sx_status_t status = speak_opening_comparison(settings, token);
     if (status != SX_STATUS_SUCCESS) return status;
   }
+  /* The number after a sign is spoken only once the loop has passed it. */
+  sx_status_t status = sx_norm_elide_opening_comparisons(settings, list, start);
+  if (status != SX_STATUS_SUCCESS) return status;
   set_kinds(settings, settings->verbalizer_spells_nothing ? -1 : settings->kind_spelling_type,
             list->head);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_elide_opening_comparisons(const sx_norm_language_t* settings, sx_text_token_list_t* list,
+                                              int32_t start) {
+  int32_t position = 0;
+  for (sx_text_token_t* token = list->head; token != NULL; token = token->next, ++position) {
+    if (position < start) continue;
+    sx_status_t status = elide_opening_comparison(settings, token);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
   return SX_STATUS_SUCCESS;
 }
 

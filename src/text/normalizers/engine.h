@@ -195,6 +195,13 @@ typedef struct sx_norm_opening_comparison_t {
   const char* less;         /* "<" */
   const char* more_percent; /* ">" before a percentage (PIÙ DEL), or NULL: `more` */
   const char* less_percent; /* "<" before a percentage, or NULL: `less` */
+  /* The last word of those words that the language elides before the
+   * number (DEL, DE), or NULL; written `elided`, glued to the number's
+   * first word (DELL'UNO, D'UNE), where that word begins with one of the
+   * NULL-terminated `elides_before` (the vowels; UN, which UNE begins with). */
+  const char* elidable;
+  const char* elided;
+  const char* const* elides_before;
 } sx_norm_opening_comparison_t;
 
 /* The word_index the engine gives a comparison sign that opens a phrase
@@ -289,6 +296,13 @@ struct sx_norm_language_t {
 /* Class of a token's current type; types outside the table count as
  * settled (a class no rule threshold reaches). */
 float sx_norm_type_class(const sx_norm_language_t* settings, const sx_text_token_t* token);
+
+/* Elides the last of the opening words of each comparison sign that opens
+ * a phrase from token `start` on before its number's first word, as
+ * `opening_comparison` says (PIÙ DELL'UNO). sx_norm_verbalize runs it; a
+ * language that writes a number's words after that runs it again. */
+sx_status_t sx_norm_elide_opening_comparisons(const sx_norm_language_t* settings, sx_text_token_list_t* list,
+                                              int32_t start);
 
 /* Whether the token is a comparison sign (> < >= <= ≥ ≤), which a number
  * may follow glued (>1,000, <1 000); false for NULL. */

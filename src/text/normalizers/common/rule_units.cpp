@@ -98,6 +98,13 @@ sx_status_t sx_norm_unit_reads_as_word(const sx_norm_language_t* settings, const
 
 namespace {
 
+/* Whether the unit of `row` is one only right after a number and not
+ * written as a title: ms (10 ms, 10ms), where Ms is a title (Ms. Smith)
+ * and no unit pairs with the word or unit before it (Mi Ms, To Ms). */
+bool number_only_unit(const sx_norm_units_t* units, int32_t row) {
+  return row >= 0 && row < units->count && strcmp(units->abbreviations[row], "MS") == 0;
+}
+
 void set_unit(const sx_norm_language_t* settings, sx_text_token_t* token, int32_t row) {
   token->type = settings->types.unit;
   token->word_index = row;
@@ -150,6 +157,7 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
       (next->text[0] == '\'' || strncmp(next->text, "\xE2\x80\x99", 3) == 0)) {
     return SX_STATUS_SUCCESS;
   }
+  if (number_only_unit(&settings->units, row) && strcmp(text, "Ms") == 0) return SX_STATUS_SUCCESS;
   /* 1: a unit after a number, unless it is a word here. */
   if (p != NULL && is_number_type(settings, p->type) && row >= 0) {
     bool word = false;
@@ -158,6 +166,7 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
     if (!word) set_unit(settings, token, row);
     return SX_STATUS_SUCCESS;
   }
+  if (number_only_unit(&settings->units, row)) return SX_STATUS_SUCCESS;
   /* 2: two units in a row after a word (KM H), or around a web dot. */
   if (p != NULL && row >= 0) {
     sx_text_token_t* other = NULL;
@@ -173,7 +182,7 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
       int32_t other_row = -1;
       status = unit_row(classifier, other->text, &other_row);
       if (status != SX_STATUS_SUCCESS) return status;
-      if (other_row >= 0) {
+      if (other_row >= 0 && !number_only_unit(&settings->units, other_row)) {
         set_unit(settings, token, row);
         set_unit(settings, other, other_row);
         return SX_STATUS_SUCCESS;

@@ -300,6 +300,9 @@ const sx_norm_language_t sx_norm_de_settings = {
             .less = "WENIGER ALS",
             .more_percent = NULL,
             .less_percent = NULL,
+            .elidable = NULL,
+            .elided = NULL,
+            .elides_before = NULL,
         },
     .minus_word = "MINUS",
 };

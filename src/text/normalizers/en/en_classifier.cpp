@@ -92,6 +92,11 @@ sx_status_t sx_norm_en_rule_abbreviation(const sx_norm_classifier_t* classifier,
     first = first->next;
   }
   if (first == token) return SX_STATUS_SUCCESS; /* a lone "." is no abbreviation */
+  /* Milliseconds after a number (It takes 10 ms.) end their sentence there:
+   * the full stop is no title's (Ms. Smith). */
+  if (first->next == token && first->type == SX_NORM_EN_UNIT && strcmp(first->text, "ms") == 0) {
+    return SX_STATUS_SUCCESS;
+  }
   size_t total = 0;
   for (sx_text_token_t* t = first;; t = t->next) {
     total += strlen(t->text);
@@ -307,6 +312,9 @@ const sx_norm_language_t sx_norm_en_settings = {
             .less = "LESS THAN",
             .more_percent = NULL,
             .less_percent = NULL,
+            .elidable = NULL,
+            .elided = NULL,
+            .elides_before = NULL,
         },
     .minus_word = "MINUS",
 };

@@ -314,6 +314,9 @@ const sx_norm_language_t sx_norm_es_settings = {
             .less = "MENOS DE",
             .more_percent = NULL,
             .less_percent = NULL,
+            .elidable = NULL,
+            .elided = NULL,
+            .elides_before = NULL,
         },
     .minus_word = "MENOS",
 };

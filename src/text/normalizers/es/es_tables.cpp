@@ -173,8 +173,8 @@ const char* const sx_norm_es_unit_words[] = {
     ES_HERTZ(""),
     ES_WATTS(""), ES_WATTS(" HORA"), "PASCAL", "KILOPASCAL", "VOLTIO", "KILOVOLTIO",
     "REVOLUCIÓN POR MINUTO", "KILOCALORÍA", "DECIBELIO",
-    "RADIÁN"};
-static_assert(COUNT(sx_norm_es_unit_words) == 93, "es unit words");
+    "RADIÁN", "MILISEGUNDO"};
+static_assert(COUNT(sx_norm_es_unit_words) == 94, "es unit words");
 
 const char* const sx_norm_es_unit_words_plural[] = {
     "GRADOS", "GRADOS", "GRADOS CELSIUS", "GRADOS CELSIUS", "GRADOS FAHRENHEIT",
@@ -188,8 +188,8 @@ const char* const sx_norm_es_unit_words_plural[] = {
     ES_HERTZ("S"),
     ES_WATTS("S"), ES_WATTS("S HORA"), "PASCALES", "KILOPASCALES", "VOLTIOS", "KILOVOLTIOS",
     "REVOLUCIONES POR MINUTO", "KILOCALORÍAS", "DECIBELIOS",
-    "RADIANES"};
-static_assert(COUNT(sx_norm_es_unit_words_plural) == 93, "es unit words plural");
+    "RADIANES", "MILISEGUNDOS"};
+static_assert(COUNT(sx_norm_es_unit_words_plural) == 94, "es unit words plural");
 
 /* Rows of sx_norm_currency_signs: the signs $ to ¢, then the codes USD to
  * VES. */

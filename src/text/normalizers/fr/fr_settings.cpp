@@ -164,6 +164,10 @@ static const char* const kPriceWords[] = {
     "coûte", "coûtent", "coûtait", "prix", "payer", "payé", "paye", "paie", "frais", "tarif",
     "montant", "total", NULL};
 
+/* DE of PLUS DE elides before UN and UNE only: ONZE and HUIT keep it (plus
+ * de onze, plus de huit). */
+static const char* const kElidesBeforeOne[] = {"UN", NULL};
+
 const sx_norm_language_t sx_norm_fr_settings = {
     .language = SX_TEXT_LANGUAGE_FR,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -232,6 +236,9 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .less = "MOINS DE",
             .more_percent = NULL,
             .less_percent = NULL,
+            .elidable = "DE",
+            .elided = "D'",
+            .elides_before = kElidesBeforeOne,
         },
     .minus_word = "MOINS",
 };

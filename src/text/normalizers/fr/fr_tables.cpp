@@ -138,8 +138,8 @@ const char* const sx_norm_fr_unit_words[] = {
     FR_PREFIXED("-OCTET"), "KILOBIT PAR SECONDE", "MÉGABIT PAR SECONDE",
     "KILO-OCTET PAR SECONDE", "MÉGA-OCTET PAR SECONDE", "HERTZ", "MÉGAHERTZ", "GIGAHERTZ",
     "TÉRAHERTZ", FR_WATTS(""), FR_WATTS(" HEURE"), "PASCAL", "KILOPASCAL", "VOLT", "KILOVOLT",
-    "RÉVOLUTION PAR MINUTE", "KILOCALORIE", "DÉCIBEL", "RADIAN"};
-static_assert(COUNT(sx_norm_fr_unit_words) == 102, "fr unit words");
+    "RÉVOLUTION PAR MINUTE", "KILOCALORIE", "DÉCIBEL", "RADIAN", "MILLISECONDE"};
+static_assert(COUNT(sx_norm_fr_unit_words) == 103, "fr unit words");
 
 const char* const sx_norm_fr_unit_words_plural[] = {
     "DEGRÉS", "DEGRÉS", "DEGRÉS CELSIUS", "DEGRÉS CELSIUS", "DEGRÉS FAHRENHEIT",
@@ -149,8 +149,9 @@ const char* const sx_norm_fr_unit_words_plural[] = {
     FR_PREFIXED("BYTES"), FR_PREFIXED("-OCTETS"), "KILOBITS PAR SECONDE", "MÉGABITS PAR SECONDE",
     "KILO-OCTETS PAR SECONDE", "MÉGA-OCTETS PAR SECONDE", "HERTZ", "MÉGAHERTZ", "GIGAHERTZ",
     "TÉRAHERTZ", FR_WATTS("S"), FR_WATTS(" HEURES"), "PASCALS", "KILOPASCALS", "VOLTS",
-    "KILOVOLTS", "RÉVOLUTIONS PAR MINUTE", "KILOCALORIES", "DÉCIBELS", "RADIANS"};
-static_assert(COUNT(sx_norm_fr_unit_words_plural) == 102, "fr unit words plural");
+    "KILOVOLTS", "RÉVOLUTIONS PAR MINUTE", "KILOCALORIES", "DÉCIBELS", "RADIANS",
+    "MILLISECONDES"};
+static_assert(COUNT(sx_norm_fr_unit_words_plural) == 103, "fr unit words plural");
 
 const char* const sx_norm_fr_currency_words[] = {
     "DOLLAR", "EURO", "YUAN", "SHEKEL", "LIVRE", "WON", "LIVRE", "PESO", "ROUBLE", "BAHT",

@@ -149,6 +149,9 @@ static const char* const kPriceWords[] = {
     "costa", "costano", "costava", "prezzo", "prezzi", "pagare", "pagato", "paga", "tariffa",
     "quota", "importo", "totale", NULL};
 
+/* DEL of PIÙ DEL elides before a vowel (DELL'UNO, DELL'OTTO, DELL'UNDICI). */
+static const char* const kElidesBeforeVowel[] = {"A", "E", "I", "O", "U", NULL};
+
 const sx_norm_language_t sx_norm_it_settings = {
     .language = SX_TEXT_LANGUAGE_IT,
     .rule_count = SX_NORM_IT_RULE_COUNT,
@@ -235,6 +238,9 @@ const sx_norm_language_t sx_norm_it_settings = {
             .less = "MENO DI",
             .more_percent = "PIÙ DEL",
             .less_percent = "MENO DEL",
+            .elidable = "DEL",
+            .elided = "DELL'",
+            .elides_before = kElidesBeforeVowel,
         },
     .minus_word = "MENO",
 };
@@ -265,5 +271,6 @@ sx_status_t sx_norm_it_verbalize(const sx_text_verbalizer_context_t* context,
     status = sx_norm_it_resolve_waiting_one(&verbalizer, token, list);
     if (status != SX_STATUS_SUCCESS) return status;
   }
-  return SX_STATUS_SUCCESS;
+  /* PIÙ DELL'UNO PER CENTO: the one is written only now. */
+  return sx_norm_elide_opening_comparisons(&sx_norm_it_settings, list, start);
 }

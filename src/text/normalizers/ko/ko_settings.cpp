@@ -462,6 +462,9 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .less = NULL,
             .more_percent = NULL,
             .less_percent = NULL,
+            .elidable = NULL,
+            .elided = NULL,
+            .elides_before = NULL,
         },
     .minus_word = "빼기",
 };
