@@ -383,8 +383,9 @@ TEST_F(SettledPhrases, YearsGoOnAsSoonInEveryCut) {
   }
 }
 
-// A run of numbers glued to an opening single quote is said once, as in one
-// call, whatever the cut, a cut right before the closing quote among them:
+// A run of numbers glued to an opening single quote, bare or inside brackets
+// or other quotes, is said once, as in one call, whatever the cut, a cut
+// right before the closing quote among them:
 // the number the quote opens is a number of the run there too, so the
 // numbers the stream handed on before the quote closes never join the
 // next one as a number's thousands. Beside them their neighbours: the run
@@ -409,6 +410,22 @@ const QuotedRun kQuotedRuns[] = {
      {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4, 4, 4, 4, 5, 5, 8, 8, 8, 8, 8, 8, 10}},
     {"pt", "Salas |'700 |701 |702 |703' |e |assim.", {1, 1, 1, 6, 9, 14, 14, 16}, {0, 1, 1, 1, 1, 1, 6, 6, 9, 14, 14, 16},
      {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 6, 6, 6, 6, 6, 9, 9, 14, 14, 14, 14, 14, 14, 14, 16}},
+    // The single quotes inside brackets or other quotes, all glued to the
+    // run's first number.
+    {"es", "Mira |['682 |683 |684 |685'] |ya.", {1, 1, 1, 11, 15, 15, 23}, {0, 1, 1, 1, 1, 1, 1, 11, 11, 11, 15, 15, 23},
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 23}},
+    {"es", "Mira |(“'288 |289 |290 |291'”) |ya.", {1, 1, 1, 12, 14, 14, 23}, {0, 1, 1, 1, 1, 1, 1, 1, 12, 12, 12, 12, 14, 14, 23},
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 12, 12, 12, 12, 12, 12, 12, 14, 14, 14, 14, 23}},
+    {"fr", "Voir |(“'288 |289 |290 |291'”) |maintenant.", {1, 1, 1, 12, 15, 15, 23},
+     {0, 1, 1, 1, 1, 1, 1, 1, 12, 12, 12, 12, 15, 15, 23},
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 12, 12, 12, 12, 12, 12, 12, 15, 15, 15, 15, 15, 15, 15, 15, 15,
+      15, 15, 15, 23}},
+    {"de", "Siehe |(“'288 |289 |290 |291'”) |jetzt.", {1, 1, 1, 6, 7, 7, 13}, {0, 1, 1, 1, 1, 1, 1, 1, 6, 6, 6, 6, 7, 7, 13},
+     {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 13}},
+    {"it", "Vedi |('682 |683 |684 |685') |ora.", {1, 1, 1, 5, 6, 6, 11}, {0, 1, 1, 1, 1, 1, 1, 5, 5, 5, 6, 6, 11},
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 11}},
+    {"pt", "Veja |['682 |683 |684 |685'] |agora.", {1, 1, 1, 13, 18, 18, 27}, {0, 1, 1, 1, 1, 1, 1, 13, 13, 13, 18, 18, 27},
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 13, 13, 13, 13, 13, 13, 18, 18, 18, 18, 18, 18, 18, 27}},
     // Neighbours.
     {"es", "Mira |700 |701 |702 |703 |ahora.", {1, 1, 1, 2, 6, 6, 10}, {0, 1, 1, 1, 2, 6, 6, 10},
      {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 6, 6, 6, 6, 6, 6, 6, 10}},

@@ -53,9 +53,10 @@ sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t 
  * after a space. */
 bool opens_aside(const sx_text_token_t* token);
 /* Whether the token is a number of digits that may have a single quote
- * glued before it ("'700", "‘700", "‚700"): a stream types the text no
- * phrase has taken with its single quotes glued, where one-shot synthesis
- * cuts them off, and a number of a run reads alike either way. */
+ * glued before it ("'700", "‘700", "‚700"), after opening brackets and
+ * quotes too ("['682", "(“'288"): a stream types the text no phrase has
+ * taken with such marks glued, where one-shot synthesis cuts them off, and
+ * a number of a run reads alike either way. */
 bool quoted_digits(const sx_text_token_t* token);
 
 /* Cuts the last `marks` bytes of the token's text off as marks glued after
