@@ -284,6 +284,12 @@ const Row kRows[] = {
     {"de", "Er |kam |'als |3. |Sieger' |an.", {1, 2, 2, 3, 3, 3, 7}},
     {"es", "Dijo |'Felipe |II' |hoy.", {1, 1, 2, 2, 6}},
     {"pt", "No |'século |XIX' |tudo.", {1, 1, 2, 2, 6}},
+    // A Korean score whose first number is not smaller needs no word after
+    // it and goes on with its sentence; a rising one waits for the word
+    // after its particle, which may speak of a game (1-2로 졌다).
+    {"ko", "우리 |팀이 |2-1로 |이겼다. |다음입니다.", {1, 2, 2, 8, 8, 10}},
+    {"ko", "(우리 |팀이 |3-1로 |앞섰다.) |다음입니다.", {2, 3, 3, 10, 10, 12}},
+    {"ko", "우리 |팀이 |1-2로 |졌다. |다음입니다.", {1, 2, 2, 2, 2, 10}},
     // Its neighbours: an apostrophe inside or ending a word.
     {"en", "I |don't |pay |COP |99 |now.", {1, 2, 3, 3, 3, 3, 9}},
     {"en", "We |play |rock |'n' |roll |in |1998 |3 |times.", {1, 2, 3, 3, 5, 6, 6, 6, 6, 15}},
@@ -341,10 +347,10 @@ TEST_F(SettledPhrases, HandedOnInTimeAndReadAsInOneCall) {
   }
 }
 
-// A year goes on a character a call and in a model's pieces as word by
-// word: once the text up to `prefix` has come (in the model's pieces, the
-// piece that ends past it too), at least `words` words and pauses are
-// handed on.
+// A year, or a Korean score, goes on a character a call and in a model's
+// pieces as word by word: once the text up to `prefix` has come (in the
+// model's pieces, the piece that ends past it too), at least `words` words
+// and pauses are handed on.
 struct Latency {
   const char* language;
   const char* text;
@@ -361,9 +367,10 @@ const Latency kLatencies[] = {
     {"de", "Die Mauer fiel 1989 und die Menschen feierten.", "Die Mauer fiel 1989 und die ", 6},
     {"de", "Im Jahr 2020 blieben viele Menschen zu Hause.", "Im Jahr 2020 blieben viele ", 5},
     {"de", "Goethe wurde 1749 in Frankfurt geboren und lebte.", "Goethe wurde 1749 in Frankfurt geboren und ", 7},
+    {"ko", "우리 팀이 2-1로 이겼다. 다음입니다.", "우리 팀이 2-1로 이겼다. ", 8},
 };
 
-TEST_F(SettledPhrases, YearsGoOnAsSoonInEveryCut) {
+TEST_F(SettledPhrases, YearsAndScoresGoOnAsSoonInEveryCut) {
   for (const Latency& row : kLatencies) {
     sx_vesk_t* e = engine(row.language);
     ASSERT_NE(e, nullptr) << row.language;

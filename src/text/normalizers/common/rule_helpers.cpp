@@ -364,6 +364,15 @@ bool quoted_digits(const sx_text_token_t* token) {
   return digits(text);
 }
 
+bool score_pair(const char* first, const char* second) {
+  const size_t n = strlen(first), m = strlen(second);
+  if (n > 3 || m > 3 || !digits(first) || !digits(second) || (n > 1 && first[0] == '0') ||
+      (m > 1 && second[0] == '0')) {
+    return false;
+  }
+  return small_value(first) >= small_value(second);
+}
+
 /* Whether a number may start after `prev`: nothing, or a token that ends
  * a word, a line ("\n", "\n" with the list dash the line opens with,
  * dropped) or is "-", "~", "/", "'", a comparison sign or an opening
