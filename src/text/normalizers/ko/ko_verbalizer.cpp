@@ -21,6 +21,8 @@ namespace {
 
 const sx_norm_language_t* const kKorean = &sx_norm_ko_settings;
 
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 bool begins_with(const char* text, const char* prefix) {
   return strncmp(text, prefix, strlen(prefix)) == 0;
 }
@@ -105,15 +107,42 @@ sx_status_t join_unit(sx_text_token_list_t* list, sx_text_token_t* first, sx_tex
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether a spelled letter ends the name of a product or language written
+ * in Latin letters (Python, iOS, Node.js, Go), as written: small letters in
+ * it, a capital first where it has two. A name in capitals is mostly a
+ * measure's (GDP, BMI, ERA 2.45), and so is pH. */
+bool ends_latin_name(const sx_text_token_t* letter) {
+  if (letter->type != SX_NORM_KO_TYPE_SPELL || letter->pieces_after != 0) return false;
+  const char* written = letter->source_text != NULL ? letter->source_text : letter->text;
+  /* the opening quotes or brackets glued before it (“Go) */
+  while (*written != '\0' && !is_ascii_letter(*written) && !(*written >= '0' && *written <= '9')) ++written;
+  int letters = 0, small = 0;
+  for (const char* p = written; *p != '\0'; ++p) {
+    if (is_ascii_letter(*p)) {
+      ++letters;
+      if (*p >= 'a') ++small;
+    } else if (*p != '.' || p[1] == '\0') {
+      return false;
+    }
+  }
+  return small > 0 && (letters > 2 || (letters == 2 && written[0] >= 'A' && written[0] <= 'Z'));
+}
+
 /* Whether the digits after a decimal point end a version number: the
- * word before the whole part is 버전, with a particle or not. */
+ * word before the whole part is 버전, with a particle or not, or the name
+ * of a product or language written in Latin letters (Python 3.12, Node.js
+ * 20.11), where no unit or sign of a measure follows (CPU 2.45GHz, GDP
+ * 2.35%). */
 bool version_number(const sx_text_token_t* digits_token) {
   const sx_text_token_t* point = before(kKorean, digits_token);
   const sx_text_token_t* whole = point != NULL ? before(kKorean, point) : NULL;
   const sx_text_token_t* word = whole != NULL ? before(kKorean, whole) : NULL;
   if (word == NULL || whole->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return false;
   const char* version = sx_norm_ko_version_word;
-  return begins_with(word->text, version) && sx_norm_ko_amount_ending(word->text + strlen(version));
+  if (begins_with(word->text, version) && sx_norm_ko_amount_ending(word->text + strlen(version))) return true;
+  const sx_text_token_t* next = after(kKorean, digits_token);
+  const bool measure = next != NULL && (next->type == SX_NORM_KO_TYPE_UNIT || text_is(next, "%"));
+  return !measure && ends_latin_name(word);
 }
 
 /* Unit per unit: the token after a unit slash, after its first unit N. */
