@@ -314,9 +314,11 @@ Words verbalizer_words(const std::string& code) {
     words.add(sx_norm_ko_currency_words);
     words.add(sx_norm_ko_minor_currency_words);
     words.add_numbers([](sx_norm_buffer_t* out, const char* d, size_t n) {
-      sx_norm_ko_write_cardinal(out, d, n, false, false);
+      sx_norm_ko_write_cardinal(out, d, n, false, SX_NORM_KO_SINO);
       sx_norm_buffer_append(out, " ");
-      sx_norm_ko_write_cardinal(out, d, n, false, true);
+      sx_norm_ko_write_cardinal(out, d, n, false, SX_NORM_KO_NATIVE_BEFORE_NOUN);
+      sx_norm_buffer_append(out, " ");
+      sx_norm_ko_write_cardinal(out, d, n, false, SX_NORM_KO_NATIVE_APART);
     });
   } else {
     ADD_FAILURE() << "no verbaliser words listed for '" << code << "'";

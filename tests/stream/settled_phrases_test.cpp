@@ -284,6 +284,12 @@ const Row kRows[] = {
     {"de", "Er |kam |'als |3. |Sieger' |an.", {1, 2, 2, 3, 3, 3, 7}},
     {"es", "Dijo |'Felipe |II' |hoy.", {1, 1, 2, 2, 6}},
     {"pt", "No |'século |XIX' |tudo.", {1, 1, 2, 2, 6}},
+    // A Korean score whose first number is not smaller needs no word after
+    // it and goes on with its sentence; a rising one waits for the word
+    // after its particle, which may speak of a game (1-2로 졌다).
+    {"ko", "우리 |팀이 |2-1로 |이겼다. |다음입니다.", {1, 2, 2, 8, 8, 10}},
+    {"ko", "(우리 |팀이 |3-1로 |앞섰다.) |다음입니다.", {2, 3, 3, 10, 10, 12}},
+    {"ko", "우리 |팀이 |1-2로 |졌다. |다음입니다.", {1, 2, 2, 2, 2, 10}},
     // Its neighbours: an apostrophe inside or ending a word.
     {"en", "I |don't |pay |COP |99 |now.", {1, 2, 3, 3, 3, 3, 9}},
     {"en", "We |play |rock |'n' |roll |in |1998 |3 |times.", {1, 2, 3, 3, 5, 6, 6, 6, 6, 15}},
@@ -341,10 +347,10 @@ TEST_F(SettledPhrases, HandedOnInTimeAndReadAsInOneCall) {
   }
 }
 
-// A year goes on a character a call and in a model's pieces as word by
-// word: once the text up to `prefix` has come (in the model's pieces, the
-// piece that ends past it too), at least `words` words and pauses are
-// handed on.
+// A year, or a Korean score, goes on a character a call and in a model's
+// pieces as word by word: once the text up to `prefix` has come (in the
+// model's pieces, the piece that ends past it too), at least `words` words
+// and pauses are handed on.
 struct Latency {
   const char* language;
   const char* text;
@@ -361,9 +367,10 @@ const Latency kLatencies[] = {
     {"de", "Die Mauer fiel 1989 und die Menschen feierten.", "Die Mauer fiel 1989 und die ", 6},
     {"de", "Im Jahr 2020 blieben viele Menschen zu Hause.", "Im Jahr 2020 blieben viele ", 5},
     {"de", "Goethe wurde 1749 in Frankfurt geboren und lebte.", "Goethe wurde 1749 in Frankfurt geboren und ", 7},
+    {"ko", "우리 팀이 2-1로 이겼다. 다음입니다.", "우리 팀이 2-1로 이겼다. ", 8},
 };
 
-TEST_F(SettledPhrases, YearsGoOnAsSoonInEveryCut) {
+TEST_F(SettledPhrases, YearsAndScoresGoOnAsSoonInEveryCut) {
   for (const Latency& row : kLatencies) {
     sx_vesk_t* e = engine(row.language);
     ASSERT_NE(e, nullptr) << row.language;
@@ -383,8 +390,9 @@ TEST_F(SettledPhrases, YearsGoOnAsSoonInEveryCut) {
   }
 }
 
-// A run of numbers glued to an opening single quote is said once, as in one
-// call, whatever the cut, a cut right before the closing quote among them:
+// A run of numbers glued to an opening single quote, bare or inside brackets
+// or other quotes, is said once, as in one call, whatever the cut, a cut
+// right before the closing quote among them:
 // the number the quote opens is a number of the run there too, so the
 // numbers the stream handed on before the quote closes never join the
 // next one as a number's thousands. Beside them their neighbours: the run
@@ -409,6 +417,22 @@ const QuotedRun kQuotedRuns[] = {
      {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 4, 4, 4, 4, 4, 5, 5, 8, 8, 8, 8, 8, 8, 10}},
     {"pt", "Salas |'700 |701 |702 |703' |e |assim.", {1, 1, 1, 6, 9, 14, 14, 16}, {0, 1, 1, 1, 1, 1, 6, 6, 9, 14, 14, 16},
      {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 6, 6, 6, 6, 6, 9, 9, 14, 14, 14, 14, 14, 14, 14, 16}},
+    // The single quotes inside brackets or other quotes, all glued to the
+    // run's first number.
+    {"es", "Mira |['682 |683 |684 |685'] |ya.", {1, 1, 1, 11, 15, 15, 23}, {0, 1, 1, 1, 1, 1, 1, 11, 11, 11, 15, 15, 23},
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 23}},
+    {"es", "Mira |(“'288 |289 |290 |291'”) |ya.", {1, 1, 1, 12, 14, 14, 23}, {0, 1, 1, 1, 1, 1, 1, 1, 12, 12, 12, 12, 14, 14, 23},
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 12, 12, 12, 12, 12, 12, 12, 14, 14, 14, 14, 23}},
+    {"fr", "Voir |(“'288 |289 |290 |291'”) |maintenant.", {1, 1, 1, 12, 15, 15, 23},
+     {0, 1, 1, 1, 1, 1, 1, 1, 12, 12, 12, 12, 15, 15, 23},
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 12, 12, 12, 12, 12, 12, 12, 15, 15, 15, 15, 15, 15, 15, 15, 15,
+      15, 15, 15, 23}},
+    {"de", "Siehe |(“'288 |289 |290 |291'”) |jetzt.", {1, 1, 1, 6, 7, 7, 13}, {0, 1, 1, 1, 1, 1, 1, 1, 6, 6, 6, 6, 7, 7, 13},
+     {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 13}},
+    {"it", "Vedi |('682 |683 |684 |685') |ora.", {1, 1, 1, 5, 6, 6, 11}, {0, 1, 1, 1, 1, 1, 1, 5, 5, 5, 6, 6, 11},
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 11}},
+    {"pt", "Veja |['682 |683 |684 |685'] |agora.", {1, 1, 1, 13, 18, 18, 27}, {0, 1, 1, 1, 1, 1, 1, 13, 13, 13, 18, 18, 27},
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 13, 13, 13, 13, 13, 13, 18, 18, 18, 18, 18, 18, 18, 27}},
     // Neighbours.
     {"es", "Mira |700 |701 |702 |703 |ahora.", {1, 1, 1, 2, 6, 6, 10}, {0, 1, 1, 1, 2, 6, 6, 10},
      {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 6, 6, 6, 6, 6, 6, 6, 10}},

@@ -345,15 +345,32 @@ bool opens_aside(const sx_text_token_t* token) {
 
 bool quoted_digits(const sx_text_token_t* token) {
   if (token == NULL) return false;
-  static const char* const kQuotes[] = {"'", "\xE2\x80\x98", "\xE2\x80\x9A"};
+  /* Single quotes, and the brackets and quotes they may stand in ("['682",
+   * "(“'288"): a stream keeps them all glued before the single quote. */
+  static const char* const kMarks[] = {"'", "\xE2\x80\x98", "\xE2\x80\x9A", "(", "[", "\"", "\xE2\x80\x9C",
+                                       "\xE2\x80\x9E", "\xC2\xAB", "\xE2\x80\xB9"};
   const char* text = token->text;
-  for (const char* quote : kQuotes) {
-    if (strncmp(text, quote, strlen(quote)) == 0) {
-      text += strlen(quote);
-      break;
+  for (bool more = true; more;) {
+    more = false;
+    for (const char* mark : kMarks) {
+      const size_t n = strlen(mark);
+      if (strncmp(text, mark, n) == 0) {
+        text += n;
+        more = true;
+        break;
+      }
     }
   }
   return digits(text);
+}
+
+bool score_pair(const char* first, const char* second) {
+  const size_t n = strlen(first), m = strlen(second);
+  if (n > 3 || m > 3 || !digits(first) || !digits(second) || (n > 1 && first[0] == '0') ||
+      (m > 1 && second[0] == '0')) {
+    return false;
+  }
+  return small_value(first) >= small_value(second);
 }
 
 /* Whether a number may start after `prev`: nothing, or a token that ends

@@ -53,10 +53,17 @@ sx_status_t split_at(sx_text_token_t* token, sx_text_token_list_t* list, size_t 
  * after a space. */
 bool opens_aside(const sx_text_token_t* token);
 /* Whether the token is a number of digits that may have a single quote
- * glued before it ("'700", "‘700", "‚700"): a stream types the text no
- * phrase has taken with its single quotes glued, where one-shot synthesis
- * cuts them off, and a number of a run reads alike either way. */
+ * glued before it ("'700", "‘700", "‚700"), after opening brackets and
+ * quotes too ("['682", "(“'288"): a stream types the text no phrase has
+ * taken with such marks glued, where one-shot synthesis cuts them off, and
+ * a number of a run reads alike either way. */
 bool quoted_digits(const sx_text_token_t* token);
+/* Whether two numbers joined by a hyphen are written as a score or a
+ * ratio, which reports the larger side first or a draw (2-1, 1-1, 150-120):
+ * each one to three digits with no leading zero ("0" itself aside) and the
+ * first not smaller than the second. A range goes from low to high, and
+ * longer numbers are telephone numbers or years (2018-19). */
+bool score_pair(const char* first, const char* second);
 
 /* Cuts the last `marks` bytes of the token's text off as marks glued after
  * it: one symbol token per character ("”)" are two pauses), linked after

@@ -512,10 +512,38 @@ static bool postal_code(const sx_norm_classifier_t* classifier, const sx_text_to
          digits_n(text, 3) && text[3] == '-' && digits_n(text + 4, 4) && text[8] == '\0';
 }
 
+/* Whether the text starts with a hiragana character (U+3041 to U+309F):
+ * a particle or an ending (で, が, の, だ), not a counter (号, 人, 組). */
+static bool starts_with_hiragana(const char* text) {
+  const unsigned char* p = (const unsigned char*)text;
+  return p[0] == 0xE3 && ((p[1] == 0x81 && p[2] >= 0x81) || (p[1] == 0x82 && p[2] >= 0x80 && p[2] <= 0x9F));
+}
+
+/* Whether the range dash between two numbers parts a score or a ratio
+ * (2-1で勝った, 試合は5-3。): the first not smaller than the second and no
+ * counter after the second (3-1号室, 10-5人 keep the range word). */
+static bool score_dash(const sx_text_token_t* dash) {
+  const sx_text_token_t* first = dash->prev;
+  const sx_text_token_t* second = dash->next;
+  if (!text_is(dash, "-") || first == NULL || second == NULL || first->type != SX_TEXT_TOKEN_TYPE_CARDINAL ||
+      !score_pair(first->text, second->text)) {
+    return false;
+  }
+  const sx_text_token_t* after = second->next;
+  while (after != NULL && after->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) after = after->next;
+  static const char* const kClosing[] = {")", "）", "]", "」", "』", "\"", "”", "'", "’", "\n"};
+  return after == NULL || after->kind == SX_TEXT_TOKEN_KIND_SYMBOL ||
+         sx_norm_table_find(kClosing, (int32_t)(sizeof kClosing / sizeof kClosing[0]), after->text) >= 0 ||
+         starts_with_hiragana(after->text);
+}
+
 sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                       sx_text_token_list_t* list) {
   if (postal_code(classifier, token)) return SX_STATUS_SUCCESS;
   sx_status_t status = sx_norm_rule_range(classifier, token, list);
+  if (status == SX_STATUS_SUCCESS && token->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH && score_dash(token)) {
+    token->word_index = SX_NORM_JA_SCORE_MARK;
+  }
   if (status != SX_STATUS_SUCCESS || token->text[0] != '~' || !sx_norm_class_below(classifier, token, 1.0f)) {
     return status;
   }

@@ -79,7 +79,9 @@ sx_status_t sx_norm_ja_rule_abbreviation(const sx_norm_classifier_t*, sx_text_to
 /* Rule 5: the shared range rule; then a wave dash ("~" after conversion)
  * between two times, days or amounts, each a number or a number and its
  * counter (9時~17時, 1000円~2000円, 3月1日~5日), or between two days of
- * the week (月~金), is the range dash (6, カラ). */
+ * the week (月~金), is the range dash (6, カラ). A "-" between a number
+ * and one not larger, with no counter after it, parts a score
+ * (SX_NORM_JA_SCORE_MARK). */
 sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                       sx_text_token_list_t* list);
 

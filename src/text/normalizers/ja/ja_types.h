@@ -39,6 +39,10 @@ enum {
   SX_NORM_JA_TYPE_COUNT = 38
 };
 
+/* The word index of a range dash that parts the two numbers of a score or
+ * a ratio (2-1で勝った): read タイ, not the range word. */
+enum { SX_NORM_JA_SCORE_MARK = 1 };
+
 /* Classifier and verbaliser rule ids (rules 0 to 5 are the shared ones of
  * ../engine.h: word, custom, punctuation, number, negative, range). */
 enum {

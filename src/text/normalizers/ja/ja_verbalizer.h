@@ -16,7 +16,7 @@ extern "C" {
 
 /* Rule 3: a cardinal reads its number, unless it follows a fraction slash
  * that stays silent. Rule 4: マイナス and the number. Rule 5: the range dash
- * reads カラ. */
+ * reads カラ, タイ between the numbers of a score. */
 sx_status_t sx_norm_ja_speak_cardinal(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_ja_speak_negative(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_ja_speak_range(const sx_norm_verbalizer_t*, sx_text_token_t*, sx_text_token_list_t*);

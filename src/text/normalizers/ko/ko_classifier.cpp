@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <initializer_list>
+
 #include "base/error.h"
 #include "text/language_tables.h"
 #include "text/normalizer_helpers.h"
@@ -185,12 +187,11 @@ bool ends_sentence(const sx_text_token_t* token) {
  * as many before the phrase it reads). */
 const int kScoreWordsBefore = 6;
 
-/* Whether two numbers joined by "-" before 로/으로 are a score: a word of a
- * game or its result in the sentence before them (up to kScoreWordsBefore
- * tokens back) or right after their particle (2-1로 이겼다), or in the
- * sentence before that when the first number is not smaller than the
- * second (경기가 끝났다. 3-1로 ...). */
-bool score_between(const sx_text_token_t* first, const sx_text_token_t* second) {
+/* Whether two numbers joined by "-" before a particle, the first smaller
+ * than the second, are a score all the same: a word of a game or its result
+ * in their sentence before them (up to kScoreWordsBefore tokens back) or
+ * right after their particle (1-2로 졌다). */
+bool game_near(const sx_text_token_t* first, const sx_text_token_t* second) {
   /* The particle may still be glued to the second number (25로). */
   const sx_text_token_t* particle = second;
   if (digits(second->text) && !second->space_follows && second->next != NULL &&
@@ -200,17 +201,51 @@ bool score_between(const sx_text_token_t* first, const sx_text_token_t* second) 
   const sx_text_token_t* word = particle->next;
   while (word != NULL && (word->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || text_is(word, " "))) word = word->next;
   if (game_word(word)) return true;
-  /* Both numbers have one to three digits (the split's score shape). */
-  const bool not_smaller = atoi(first->text) >= atoi(second->text);
-  int sentences = 0;
   int seen = 0;
   for (const sx_text_token_t* t = first->prev; t != NULL && seen < kScoreWordsBefore; t = t->prev) {
     if (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || text_is(t, " ")) continue;
     ++seen;
-    if (ends_sentence(t) && ++sentences > 1) break;
-    if (game_word(t) && (sentences == 0 || not_smaller)) return true;
+    if (ends_sentence(t)) break;
+    if (game_word(t)) return true;
   }
   return false;
+}
+
+/* The word before `token`, past separators; NULL at the start. */
+const sx_text_token_t* word_before(const sx_text_token_t* token) {
+  const sx_text_token_t* t = token->prev;
+  while (t != NULL && (t->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || text_is(t, " "))) t = t->prev;
+  return t;
+}
+
+bool ends_with_any(const char* text, std::initializer_list<const char*> endings) {
+  const size_t n = strlen(text);
+  for (const char* ending : endings) {
+    const size_t m = strlen(ending);
+    if (n > m && strcmp(text + n - m, ending) == 0) return true;
+  }
+  return false;
+}
+
+/* Whether the number stands after the place names of an address, whose
+ * lot numbers a hyphen joins (강남구 역삼동 737-32): a quarter or village
+ * after a district or city. */
+bool after_address(const sx_text_token_t* number) {
+  const sx_text_token_t* place = word_before(number);
+  const sx_text_token_t* district = place != NULL ? word_before(place) : NULL;
+  return district != NULL && ends_with_any(place->text, {"동", "리", "가"}) &&
+         ends_with_any(district->text, {"구", "군", "시", "읍", "면"});
+}
+
+/* Whether the "-" between two numbers parts a score: the first not smaller
+ * than the second (2-1, 1-1; not the lot numbers of an address), or, where
+ * a particle follows the second, a game spoken of near them (1-2로 졌다). */
+bool score_between(const sx_text_token_t* first, const sx_text_token_t* second, bool particle) {
+  /* The particle may still be glued to the second number (1로). */
+  char number[5] = {0, 0, 0, 0, 0};
+  for (size_t i = 0; i + 1 < sizeof number && is_digit(second->text[i]); ++i) number[i] = second->text[i];
+  if (score_pair(first->text, number) && !after_address(first)) return true;
+  return particle && game_near(first, second);
 }
 
 /* ---- rule 15 ---- */
@@ -330,19 +365,20 @@ sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_tex
   /* 1588-1234 is a telephone number (rule 14), no range */
   if (sx_norm_ko_service_number(token->text)) return SX_STATUS_SUCCESS;
   sx_status_t status = sx_norm_rule_range(classifier, token, list);
-  if (status != SX_STATUS_SUCCESS || token->pieces_before == 0 || !sx_norm_class_below(classifier, token, 1.0f)) {
-    return status;
-  }
-  /* The "-" the split kept between two numbers before 로/으로: a score
-   * where a game is spoken of, else a range (20-25로 유지하세요). */
-  if (text_is(token, "-")) {
-    if (token->prev != NULL && token->prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL && token->next != NULL &&
-        is_digit(token->next->text[0])) {
-      token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
-      if (score_between(token->prev, token->next)) token->word_index = SX_NORM_KO_SCORE_MARK;
+  if (status != SX_STATUS_SUCCESS || token->pieces_before == 0) return status;
+  /* The "-" between two numbers: the one the range rule cut out of a word
+   * of its own (5-3), or the one the split kept before a particle (2-1로,
+   * 20-25로 유지하세요), read 대 where they are a score. */
+  if (text_is(token, "-") && token->prev != NULL && token->prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL &&
+      token->next != NULL && is_digit(token->next->text[0])) {
+    const bool kept = sx_norm_class_below(classifier, token, 1.0f);
+    if (kept) token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+    if (token->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH && score_between(token->prev, token->next, kept)) {
+      token->word_index = SX_NORM_KO_SCORE_MARK;
     }
     return SX_STATUS_SUCCESS;
   }
+  if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
   if (!text_is(token, "~")) return SX_STATUS_SUCCESS;
   /* The mark the split kept between two amounts: the one before it is
    * read by now, the one after it starts with its digits or its sign. */

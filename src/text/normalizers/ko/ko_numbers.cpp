@@ -63,7 +63,7 @@ void write_sino(sx_norm_buffer_t* out, int64_t v) {
 }  // namespace
 
 void sx_norm_ko_write_cardinal(sx_norm_buffer_t* out, const char* digits, size_t n,
-                               bool digit_mode, bool native) {
+                               bool digit_mode, sx_norm_ko_number_form_t form) {
   bool all_digits = n > 0;
   for (size_t i = 0; i < n && all_digits; ++i) all_digits = is_digit(digits[i]);
   if (digit_mode || !all_digits || digits[0] == '0' || n > kLongestNumber) {
@@ -72,11 +72,11 @@ void sx_norm_ko_write_cardinal(sx_norm_buffer_t* out, const char* digits, size_t
   }
   int64_t v = 0;
   for (size_t i = 0; i < n; ++i) v = v * 10 + (digits[i] - '0');
-  if (native && v == 20) {
+  if (form == SX_NORM_KO_NATIVE_BEFORE_NOUN && v == 20) {
     sx_norm_buffer_append(out, sx_norm_ko_native_twenty_before_noun);
     return;
   }
-  if (native && v <= 99) {
+  if (form != SX_NORM_KO_SINO && v <= 99) {
     sx_norm_buffer_append(out, sx_norm_ko_native_tens[v / 10]);
     sx_norm_buffer_append(out, sx_norm_ko_native_units[v % 10]);
     return;
@@ -97,7 +97,8 @@ sx_status_t sx_norm_ko_cardinal(const char* text, int32_t* length, bool digit_mo
   if (!measure) *out = NULL;
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  sx_norm_ko_write_cardinal(&words, text, strlen(text), digit_mode, native);
+  sx_norm_ko_write_cardinal(&words, text, strlen(text), digit_mode,
+                            native ? SX_NORM_KO_NATIVE_BEFORE_NOUN : SX_NORM_KO_SINO);
   sx_status_t status = sx_norm_buffer_status(&words);
   if (status != SX_STATUS_SUCCESS) return status;
   if (measure) {
@@ -125,7 +126,7 @@ sx_status_t sx_norm_ko_digits(const char* text, bool measure, int32_t* length, c
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
   for (const char* p = text; *p != '\0'; ++p) {
-    if (is_digit(*p)) sx_norm_ko_write_cardinal(&words, p, 1, false, false);
+    if (is_digit(*p)) sx_norm_ko_write_cardinal(&words, p, 1, false, SX_NORM_KO_SINO);
     if (p[1] != '\0') sx_norm_buffer_append(&words, " ");
   }
   sx_status_t status = sx_norm_buffer_into(&words, measure ? 1 : 0, length, buffer);

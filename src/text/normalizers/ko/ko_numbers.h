@@ -15,15 +15,24 @@
 extern "C" {
 #endif
 
+/* How a number is said: Sino-Korean, or native right before the noun it
+ * counts (20 스무 명) or apart from it (the first end of a range, 20~30명
+ * 스물 에서 서른 명). */
+typedef enum {
+  SX_NORM_KO_SINO = 0,
+  SX_NORM_KO_NATIVE_BEFORE_NOUN = 1,
+  SX_NORM_KO_NATIVE_APART = 2
+} sx_norm_ko_number_form_t;
+
 /* Appends the words of the n bytes at `digits` (ASCII digits; any other
  * byte says nothing). Digit by digit ("영 영 칠", one space between digits)
  * when `digit_mode` is set, the text begins with "0" or it is longer than
- * eighteen digits; otherwise native words when `native` is set and the
- * value is at most 99 (스물한; 20 is 스무, the form before the noun a
- * native number always counts), else the Sino-Korean number (만이천삼백사십오;
- * 일 is said only before 억, 조 and 경). No digits: nothing. */
+ * eighteen digits; otherwise native words in a native `form` when the
+ * value is at most 99 (스물한; 20 is 스무 right before its noun, 스물
+ * apart), else the Sino-Korean number (만이천삼백사십오; 일 is said only
+ * before 억, 조 and 경). No digits: nothing. */
 void sx_norm_ko_write_cardinal(sx_norm_buffer_t* out, const char* digits, size_t n,
-                               bool digit_mode, bool native);
+                               bool digit_mode, sx_norm_ko_number_form_t form);
 
 /* Appends the digits after a decimal point, each on its own as its
  * Sino-Korean digit word and written together (14 일사, 05 영오); bytes

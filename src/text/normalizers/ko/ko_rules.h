@@ -99,7 +99,9 @@ enum { SX_NORM_KO_SCORE_MARK = 1 };
 
 /* Rule 5: a range written as one token (10~20), the range mark that the
  * split cut from between two amounts (₩10,000~₩20,000, 1만~2만 원), and
- * the "-" it kept between the numbers of a score (2-0으로). */
+ * the "-" it kept between two numbers before a particle (2-0으로); a "-"
+ * between two numbers whose first is not smaller is a score's (5-3, 2-1로),
+ * and so is a rising pair's before a particle where a game is spoken of. */
 sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list);
 

@@ -171,10 +171,28 @@ static bool counted_range(const char* left, const char* right) {
   return ends[1][0] != '\0';
 }
 
-/* A score: two numbers of one to three digits joined by "-", the second
- * glued to a particle or ending and no counter (2-0으로, 3-1로); the "-"
- * then stays a word of its own, which the range rule reads as a score
- * mark. A range before a counter or unit (2-3일, 5-6kg) is no score. */
+/* Whether `rest`, Hangul glued after a number, is a particle or an ending
+ * (로, 입니다, 이었다, 라는), not a counter (번, 반, 호) or a word. */
+static bool particle_after_number(const char* rest) {
+  if (sx_norm_ko_amount_ending(rest)) return true;
+  static const char* const kExact[] = {"인", "에서", "보다", "처럼", "만큼"};
+  for (const char* ending : kExact) {
+    if (strcmp(rest, ending) == 0) return true;
+  }
+  /* the copula's forms: 이었다, 였습니다, 이라는, 라고, 인데, 이지만 */
+  static const char* const kStems[] = {"이었", "였", "이라", "라는", "라고", "인데", "이지만", "이네", "이죠"};
+  for (const char* stem : kStems) {
+    if (strncmp(rest, stem, strlen(stem)) == 0) return true;
+  }
+  return false;
+}
+
+/* A score or a range before a particle: two numbers of one to three digits
+ * joined by "-", the second glued to a particle or ending and no counter
+ * (2-0으로, 3-1로, 5-3이었다, 20-25로); the "-" then stays a word of its
+ * own, which the range rule reads as a score mark or the range word. A
+ * range before a counter or unit (2-3일, 5-6kg, 3-1번) is cut by
+ * counted_range. */
 static sx_status_t cut_score(const char* text, char** cut) {
   *cut = NULL;
   size_t left = 0;
@@ -182,8 +200,7 @@ static sx_status_t cut_score(const char* text, char** cut) {
   if (left == 0 || left > 3 || text[left] != '-') return SX_STATUS_SUCCESS;
   size_t right = left + 1;
   while (text[right] >= '0' && text[right] <= '9') ++right;
-  if (right == left + 1 || right - left - 1 > 3 || text[right] == '\0' ||
-      !sx_norm_ko_amount_ending(text + right)) {
+  if (right == left + 1 || right - left - 1 > 3 || text[right] == '\0' || !particle_after_number(text + right)) {
     return SX_STATUS_SUCCESS;
   }
   const size_t length = strlen(text);

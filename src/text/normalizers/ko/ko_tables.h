@@ -51,7 +51,8 @@ extern const int64_t sx_norm_ko_scale_divisors[SX_NORM_KO_SCALE_COUNT];
 extern const char* const sx_norm_ko_counters[SX_NORM_KO_COUNTER_COUNT];
 
 /* The words of a game or its result, which make two numbers joined by
- * "-" a score (2-1로 이겼다) rather than a range (20-25로 유지): stems
+ * "-", the first smaller, a score (1-2로 졌다) rather than a range (20-25로
+ * 유지): stems
  * that begin a word whatever follows them (이겼다, 무승부로, 스코어는), and
  * words that are one only alone or with a particle or ending (경기가, 골을,
  * 3승; not 골목, 승객, 패턴). */

@@ -21,6 +21,8 @@ namespace {
 
 const sx_norm_language_t* const kKorean = &sx_norm_ko_settings;
 
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 bool begins_with(const char* text, const char* prefix) {
   return strncmp(text, prefix, strlen(prefix)) == 0;
 }
@@ -29,8 +31,8 @@ const char* spoken_of(const sx_text_token_t* token) {
   return token != NULL && token->normalized_text != NULL ? token->normalized_text : "";
 }
 
-void write_number(sx_norm_buffer_t* out, const char* digits, bool native) {
-  sx_norm_ko_write_cardinal(out, digits, strlen(digits), false, native);
+void write_number(sx_norm_buffer_t* out, const char* digits, sx_norm_ko_number_form_t form) {
+  sx_norm_ko_write_cardinal(out, digits, strlen(digits), false, form);
 }
 
 /* The text without one leading "0". */
@@ -59,6 +61,15 @@ bool counter_follows(const sx_text_token_t* token) {
     if (begins_with(next->text, sx_norm_ko_counters[i])) return true;
   }
   return false;
+}
+
+/* How a native number is said: right before the word it counts, or as the
+ * first end of a range, apart from it (20~30명: 스물 에서 서른 명). */
+sx_norm_ko_number_form_t native_form(const sx_text_token_t* token) {
+  const sx_text_token_t* next = token->next;
+  while (next != NULL && next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) next = next->next;
+  return next != NULL && next->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH ? SX_NORM_KO_NATIVE_APART
+                                                                     : SX_NORM_KO_NATIVE_BEFORE_NOUN;
 }
 
 /* Whether the number is an ordinal: the word it counts begins with 번째. */
@@ -105,15 +116,42 @@ sx_status_t join_unit(sx_text_token_list_t* list, sx_text_token_t* first, sx_tex
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether a spelled letter ends the name of a product or language written
+ * in Latin letters (Python, iOS, Node.js, Go), as written: small letters in
+ * it, a capital first where it has two. A name in capitals is mostly a
+ * measure's (GDP, BMI, ERA 2.45), and so is pH. */
+bool ends_latin_name(const sx_text_token_t* letter) {
+  if (letter->type != SX_NORM_KO_TYPE_SPELL || letter->pieces_after != 0) return false;
+  const char* written = letter->source_text != NULL ? letter->source_text : letter->text;
+  /* the opening quotes or brackets glued before it (“Go) */
+  while (*written != '\0' && !is_ascii_letter(*written) && !(*written >= '0' && *written <= '9')) ++written;
+  int letters = 0, small = 0;
+  for (const char* p = written; *p != '\0'; ++p) {
+    if (is_ascii_letter(*p)) {
+      ++letters;
+      if (*p >= 'a') ++small;
+    } else if (*p != '.' || p[1] == '\0') {
+      return false;
+    }
+  }
+  return small > 0 && (letters > 2 || (letters == 2 && written[0] >= 'A' && written[0] <= 'Z'));
+}
+
 /* Whether the digits after a decimal point end a version number: the
- * word before the whole part is 버전, with a particle or not. */
+ * word before the whole part is 버전, with a particle or not, or the name
+ * of a product or language written in Latin letters (Python 3.12, Node.js
+ * 20.11), where no unit or sign of a measure follows (CPU 2.45GHz, GDP
+ * 2.35%). */
 bool version_number(const sx_text_token_t* digits_token) {
   const sx_text_token_t* point = before(kKorean, digits_token);
   const sx_text_token_t* whole = point != NULL ? before(kKorean, point) : NULL;
   const sx_text_token_t* word = whole != NULL ? before(kKorean, whole) : NULL;
   if (word == NULL || whole->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return false;
   const char* version = sx_norm_ko_version_word;
-  return begins_with(word->text, version) && sx_norm_ko_amount_ending(word->text + strlen(version));
+  if (begins_with(word->text, version) && sx_norm_ko_amount_ending(word->text + strlen(version))) return true;
+  const sx_text_token_t* next = after(kKorean, digits_token);
+  const bool measure = next != NULL && (next->type == SX_NORM_KO_TYPE_UNIT || text_is(next, "%"));
+  return !measure && ends_latin_name(word);
 }
 
 /* Unit per unit: the token after a unit slash, after its first unit N. */
@@ -243,13 +281,13 @@ sx_status_t speak_amount(sx_text_token_t* token, const char* text, bool negative
   /* Cents alone ($0.99) read as cents only. */
   const char* minor = sx_norm_ko_minor_currency_words[row];
   if (!with_cents || strspn(text, "0") < amount || minor[0] == '\0') {
-    sx_norm_ko_write_cardinal(&words, text, amount, false, false);
+    sx_norm_ko_write_cardinal(&words, text, amount, false, SX_NORM_KO_SINO);
     sx_norm_buffer_append(&words, " ");
     sx_norm_buffer_append(&words, sx_norm_ko_currency_words[row]);
     if (with_cents) sx_norm_buffer_append(&words, " ");
   }
   if (with_cents) {
-    sx_norm_ko_write_cardinal(&words, cents, n, false, false);
+    sx_norm_ko_write_cardinal(&words, cents, n, false, SX_NORM_KO_SINO);
     sx_norm_buffer_word(&words, minor);
   }
   return speak(token, &words, tag);
@@ -257,7 +295,7 @@ sx_status_t speak_amount(sx_text_token_t* token, const char* text, bool negative
 
 /* Digit by digit (telephone groups). */
 void write_digits(sx_norm_buffer_t* out, const char* text, size_t n) {
-  sx_norm_ko_write_cardinal(out, text, n, true, false);
+  sx_norm_ko_write_cardinal(out, text, n, true, SX_NORM_KO_SINO);
 }
 
 }  // namespace
@@ -277,10 +315,10 @@ sx_status_t sx_norm_ko_speak_cardinal(const sx_norm_verbalizer_t* verbalizer,
     if (strcmp(token->text, "1") == 0) {
       sx_norm_buffer_append(&words, sx_norm_ko_ordinal_first);
     } else {
-      write_number(&words, token->text, true);
+      write_number(&words, token->text, native_form(token));
     }
   } else {
-    write_number(&words, token->text, counter_follows(token));
+    write_number(&words, token->text, counter_follows(token) ? native_form(token) : SX_NORM_KO_SINO);
   }
   return speak(token, &words, "6f9396a");
 }
@@ -291,7 +329,7 @@ sx_status_t sx_norm_ko_speak_negative(const sx_norm_verbalizer_t* verbalizer,
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
   sx_norm_buffer_append(&words, "마이너스 ");
-  write_number(&words, token->text + 1, false);
+  write_number(&words, token->text + 1, SX_NORM_KO_SINO);
   return speak(token, &words, "a903f78");
 }
 
@@ -323,7 +361,7 @@ sx_status_t sx_norm_ko_speak_decimal(const sx_norm_verbalizer_t* verbalizer,
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
   if (version_number(token)) {
-    write_number(&words, token->text, false);
+    write_number(&words, token->text, SX_NORM_KO_SINO);
   } else {
     sx_norm_ko_write_fraction_digits(&words, token->text, strlen(token->text));
   }
@@ -399,7 +437,7 @@ sx_status_t sx_norm_ko_speak_time(const sx_norm_verbalizer_t* verbalizer, sx_tex
       return SX_STATUS_SUCCESS;
     case SX_NORM_KO_TYPE_TIME_MINUTES:
       if (begins_with(token->text, "00")) return SX_STATUS_SUCCESS;
-      write_number(&words, drop_one_zero(token->text), false);
+      write_number(&words, drop_one_zero(token->text), SX_NORM_KO_SINO);
       sx_norm_buffer_append(&words, "분");
       return speak(token, &words, "a2c203e");
     case SX_NORM_KO_TYPE_TIME_HOUR: {
@@ -407,7 +445,7 @@ sx_status_t sx_norm_ko_speak_time(const sx_norm_verbalizer_t* verbalizer, sx_tex
       const bool sino = hour[0] == '1' && hour[1] >= '3';
       const sx_text_token_t* marker = marker_of_hour(token);
       if (marker != NULL) sx_norm_buffer_append(&words, am_pm_word(marker, true));
-      write_number(&words, hour, !sino);
+      write_number(&words, hour, sino ? SX_NORM_KO_SINO : SX_NORM_KO_NATIVE_BEFORE_NOUN);
       sx_norm_buffer_append(&words, "시");
       return speak(token, &words, "a2c203e");
     }
@@ -548,7 +586,7 @@ sx_status_t sx_norm_ko_speak_date(const sx_norm_verbalizer_t* verbalizer, sx_tex
       silence(token);
       return SX_STATUS_SUCCESS;
     case SX_NORM_KO_TYPE_DATE_DAY:
-      write_number(&words, drop_one_zero(token->text), false);
+      write_number(&words, drop_one_zero(token->text), SX_NORM_KO_SINO);
       sx_norm_buffer_append(&words, "일");
       return speak(token, &words, "9b3d20e");
     case SX_NORM_KO_TYPE_DATE_MONTH: {
@@ -556,13 +594,13 @@ sx_status_t sx_norm_ko_speak_date(const sx_norm_verbalizer_t* verbalizer, sx_tex
       if (month >= 1 && month <= SX_NORM_KO_MONTH_COUNT) {
         sx_norm_buffer_append(&words, sx_norm_ko_month_words[month - 1]);
       } else {
-        write_number(&words, drop_one_zero(token->text), false);
+        write_number(&words, drop_one_zero(token->text), SX_NORM_KO_SINO);
         sx_norm_buffer_append(&words, "월");
       }
       return speak(token, &words, "9b3d20e");
     }
     case SX_NORM_KO_TYPE_DATE_YEAR:
-      write_number(&words, token->text, false);
+      write_number(&words, token->text, SX_NORM_KO_SINO);
       sx_norm_buffer_append(&words, "년");
       return speak(token, &words, "9b3d20e");
     default:
