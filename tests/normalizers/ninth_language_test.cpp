@@ -140,6 +140,16 @@ const sx_norm_language_t kSettings = {
             .less_percent = nullptr,
         },
     .minus_word = nullptr,
+    .score_word = nullptr,
+    .ratings =
+        {
+            .out_of = nullptr,
+            .total_first = false,
+            .words_before = nullptr,
+            .words_after = nullptr,
+            .any_over = 0,
+            .even_split = nullptr,
+        },
 };
 
 sx_status_t classify(const sx_text_classifier_context_t* context, sx_text_token_list_t* list, int32_t start,

@@ -114,6 +114,16 @@ const sx_norm_language_t kLanguage = {
             .less_percent = nullptr,
         },
     .minus_word = nullptr,
+    .score_word = nullptr,
+    .ratings =
+        {
+            .out_of = nullptr,
+            .total_first = false,
+            .words_before = nullptr,
+            .words_after = nullptr,
+            .any_over = 0,
+            .even_split = nullptr,
+        },
 };
 
 class RuleEngine : public ::testing::Test {

@@ -205,6 +205,25 @@ enum {
   SX_NORM_OPENING_COMPARISON_PERCENT = -3
 };
 
+/* The word_index of a word that parts two numbers, the score word or a
+ * rating's word (TO, OUT OF, A, SU): no number before it agrees with it as
+ * with a noun (Italian 1:1 UNO A UNO, not UN A). */
+enum { SX_NORM_NUMBER_LINK = -4 };
+
+/* Ratings written with a "/": a number with a decimal over 5, 10 or 100
+ * (4.5/5, 8.7/10), a whole number over 5 or 10 after one of `words_before`
+ * or before one of `words_after` (Rated 4/5, 4/5 stars), and any number up
+ * to `any_over` over it (15/20 in French); the "/" reads `out_of`. 50/50
+ * reads `even_split` between its numbers (nothing where NULL). */
+typedef struct sx_norm_ratings_t {
+  const char* out_of;                /* OUT OF, VON, SUR; NULL: no ratings */
+  bool total_first;                  /* the total is said first: 5 中 4.5 */
+  const char* const* words_before;   /* upper case, NULL-terminated, or NULL */
+  const char* const* words_after;    /* upper case, NULL-terminated, or NULL */
+  int32_t any_over;                  /* 0 for none */
+  const char* even_split;            /* said between the numbers of 50/50 */
+} sx_norm_ratings_t;
+
 struct sx_norm_language_t {
   sx_text_language_t language;
 
@@ -284,6 +303,12 @@ struct sx_norm_language_t {
   /* The word of a dash set apart by spaces that is the minus of a formula
    * (3x - 5 = 10: MINUS, MOINS), or NULL: such a dash stays silent. */
   const char* minus_word;
+  /* The word between the two numbers of a score or ratio (2:1 TO, ZU, À,
+   * 대, タイ), for any mark that parts them, or NULL: a ":" glued between
+   * two numbers that no clock reads stays the mark it is. */
+  const char* score_word;
+  /* How a rating reads ("4.5/5" FOUR POINT FIVE OUT OF FIVE). */
+  sx_norm_ratings_t ratings;
 };
 
 /* Class of a token's current type; types outside the table count as

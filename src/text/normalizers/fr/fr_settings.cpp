@@ -164,6 +164,11 @@ static const char* const kPriceWords[] = {
     "coûte", "coûtent", "coûtait", "prix", "payer", "payé", "paye", "paie", "frais", "tarif",
     "montant", "total", NULL};
 
+/* Words before a rating written with "/" (Rated 4/5), and after it (4/5
+ * stars). */
+static const char* const kRatingWordsBefore[] = {"NOTE", "NOTÉ", "NOTÉE", "NOTÉS", "NOTÉES", "ÉVALUATION", "SCORE", "VERDICT", "EU", NULL};
+static const char* const kRatingWordsAfter[] = {"ÉTOILES", "ÉTOILE", "POINTS", NULL};
+
 const sx_norm_language_t sx_norm_fr_settings = {
     .language = SX_TEXT_LANGUAGE_FR,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -234,6 +239,16 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .less_percent = NULL,
         },
     .minus_word = "MOINS",
+    .score_word = "À",
+    .ratings =
+        {
+            .out_of = "SUR",
+            .total_first = false,
+            .words_before = kRatingWordsBefore,
+            .words_after = kRatingWordsAfter,
+            .any_over = 20,
+            .even_split = NULL,
+        },
 };
 
 sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,
