@@ -758,10 +758,12 @@ bool chained_number(const sx_text_token_t* mark, bool before) {
  * 102:98), is the "to" of a score or ratio and reads as the language's
  * score word. Times and what reads as one (10:30, 3:10 pm, John 3:16),
  * minutes and seconds (90:00, 1:05), and numbers chained on by another
- * mark (1:23:45, 10.0.0.1:8080, 1:2.5) keep their reading. The number
+ * mark (1:23:45, 10.0.0.1:8080, 1:2.5) keep their reading, and so does a
+ * time glued to the number after it where the language writes no spaces
+ * (`time_glues_to_number`: 12:3010km). The number
  * after the ":" may carry letters glued after it (3:1입니다, 2:1-Sieg),
  * the one before it opening brackets and quotes ((2:1)). */
-bool score_colon(const sx_text_token_t* colon) {
+bool score_colon(const sx_norm_language_t* settings, const sx_text_token_t* colon) {
   if (colon->type != SX_TEXT_TOKEN_TYPE_NONE || strcmp(colon->text, ":") != 0 || colon->space_follows) return false;
   const sx_text_token_t* first = colon->prev;
   const sx_text_token_t* second = colon->next;
@@ -775,7 +777,7 @@ bool score_colon(const sx_text_token_t* colon) {
       second->text[b + 1] <= '9') {
     return false;
   }
-  if (b == 2 && atoi(before) <= 24) return false;
+  if ((b == 2 || (b > 2 && settings->time_glues_to_number)) && atoi(before) <= 24) return false;
   if (before == first->text && chained_number(first->prev, true)) return false;
   return after != '\0' || !chained_number(second->next, false);
 }
@@ -783,7 +785,7 @@ bool score_colon(const sx_text_token_t* colon) {
 /* A score's or ratio's ":" becomes the language's score word, a word no
  * rule reads further. */
 sx_status_t read_score(const sx_norm_language_t* settings, sx_text_token_t* token) {
-  if (settings->score_word == NULL || !score_colon(token)) return SX_STATUS_SUCCESS;
+  if (settings->score_word == NULL || !score_colon(settings, token)) return SX_STATUS_SUCCESS;
   char* word = sx_text_strdup(settings->score_word);
   if (word == NULL) return sx_text_report_out_of_memory();
   free(token->text);

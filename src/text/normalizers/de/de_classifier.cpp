@@ -308,6 +308,7 @@ const sx_norm_language_t sx_norm_de_settings = {
         },
     .minus_word = "MINUS",
     .score_word = "ZU",
+    .time_glues_to_number = false,
     .ratings =
         {
             .out_of = "VON",

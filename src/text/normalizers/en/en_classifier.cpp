@@ -315,6 +315,7 @@ const sx_norm_language_t sx_norm_en_settings = {
         },
     .minus_word = "MINUS",
     .score_word = "TO",
+    .time_glues_to_number = false,
     .ratings =
         {
             .out_of = "OUT OF",

@@ -240,6 +240,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
         },
     .minus_word = "MOINS",
     .score_word = "À",
+    .time_glues_to_number = false,
     .ratings =
         {
             .out_of = "SUR",

@@ -470,6 +470,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
         },
     .minus_word = "빼기",
     .score_word = "대",
+    .time_glues_to_number = false,
     .ratings =
         {
             .out_of = "점 만점에",

@@ -229,6 +229,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
         },
     .minus_word = "MENOS",
     .score_word = "A",
+    .time_glues_to_number = false,
     .ratings =
         {
             .out_of = "DE",
