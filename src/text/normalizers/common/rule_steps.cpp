@@ -69,6 +69,27 @@ sx_status_t read_slash_as(sx_text_token_list_t* list, sx_text_token_t* slash, co
   return SX_STATUS_SUCCESS;
 }
 
+/* What `from` holds (its text and reading, type and forms) moves back to
+ * `to`, a token before it, and what the tokens from `to` on held moves one
+ * token on. */
+void carry_back(sx_text_token_t* from, sx_text_token_t* to) {
+  const sx_text_token_t held = *from;
+  for (sx_text_token_t* t = from; t != to; t = t->prev) {
+    t->text = t->prev->text;
+    t->reading = t->prev->reading;
+    t->type = t->prev->type;
+    t->word_index = t->prev->word_index;
+    t->gender = t->prev->gender;
+    t->short_form = t->prev->short_form;
+  }
+  to->text = held.text;
+  to->reading = held.reading;
+  to->type = held.type;
+  to->word_index = held.word_index;
+  to->gender = held.gender;
+  to->short_form = held.short_form;
+}
+
 /* The whole part of a decimal number whose digits after the mark are
  * `digits` (the three glued: 4 . 5), or NULL. */
 sx_text_token_t* decimal_whole(const sx_text_token_t* digits_after) {
@@ -91,10 +112,20 @@ sx_status_t word_listed(const sx_text_token_t* word, const char* const* words, b
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether `word` is one character beyond ASCII, as a particle between a
+ * word and a number is (評価は4/5). */
+bool particle_like(const sx_text_token_t* word) {
+  if (word == NULL) return false;
+  const unsigned char lead = (unsigned char)word->text[0];
+  const size_t n = strlen(word->text);
+  return (lead >= 0xE0 && lead < 0xF0 && n == 3) || (lead >= 0xC0 && lead < 0xE0 && n == 2);
+}
+
 /* Whether a whole number over a whole number is a rating: at most the
  * language's grade total over it (15/20), or at most 5 or 10 over them
  * after a word of rating or score (Rated 4/5; past a label's colon,
- * Note: 8/10, Note : 8/10) or before stars or points (4/5 stars). */
+ * Note: 8/10, Note : 8/10, or a particle, 評価は4/5) or before stars or
+ * points (4/5 stars). */
 sx_status_t whole_rating(const sx_norm_language_t* settings, const sx_text_token_t* score,
                          const sx_text_token_t* total, bool* rated) {
   const sx_norm_ratings_t& ratings = settings->ratings;
@@ -111,6 +142,9 @@ sx_status_t whole_rating(const sx_norm_language_t* settings, const sx_text_token
   const sx_text_token_t* word = before(settings, score);
   if (word != NULL && text_is(word, ":")) word = before(settings, word);
   sx_status_t status = word_listed(word, ratings.words_before, rated);
+  if (status == SX_STATUS_SUCCESS && !*rated && particle_like(word)) {
+    status = word_listed(before(settings, word), ratings.words_before, rated);
+  }
   if (status == SX_STATUS_SUCCESS && !*rated) status = word_listed(after(settings, total), ratings.words_after, rated);
   return status;
 }
@@ -435,27 +469,9 @@ sx_status_t sx_norm_read_rating(const sx_norm_language_t* settings, sx_text_toke
   const sx_norm_ratings_t& ratings = settings->ratings;
   sx_status_t status = read_slash_as(NULL, slash, ratings.out_of);
   if (status != SX_STATUS_SUCCESS || !ratings.total_first) return status;
-  /* The total and the word are said first: the total moves to the score's
-   * first piece, then the word after it, what they pass each moving one
-   * token on. */
-  for (sx_text_token_t* first = score; first != total; first = first->next) {
-    sx_text_token_t held = *total;
-    for (sx_text_token_t* t = total; t != first; t = t->prev) {
-      t->text = t->prev->text;
-      t->reading = t->prev->reading;
-      t->type = t->prev->type;
-      t->word_index = t->prev->word_index;
-      t->gender = t->prev->gender;
-      t->short_form = t->prev->short_form;
-    }
-    first->text = held.text;
-    first->reading = held.reading;
-    first->type = held.type;
-    first->word_index = held.word_index;
-    first->gender = held.gender;
-    first->short_form = held.short_form;
-    if (first != score) break;
-  }
+  /* The total and the word are said first (5 中 4.5). */
+  carry_back(total, score);
+  carry_back(total, score->next);
   return SX_STATUS_SUCCESS;
 }
 
