@@ -786,14 +786,7 @@ bool score_colon(const sx_norm_language_t* settings, const sx_text_token_t* colo
  * rule reads further. */
 sx_status_t read_score(const sx_norm_language_t* settings, sx_text_token_t* token) {
   if (settings->score_word == NULL || !score_colon(settings, token)) return SX_STATUS_SUCCESS;
-  char* word = sx_text_strdup(settings->score_word);
-  if (word == NULL) return sx_text_report_out_of_memory();
-  free(token->text);
-  token->text = word;
-  token->type = SX_TEXT_TOKEN_TYPE_WORD;
-  token->kind = SX_TEXT_TOKEN_KIND_WORD;
-  token->word_index = SX_NORM_NUMBER_LINK;
-  return SX_STATUS_SUCCESS;
+  return sx_norm_number_link(token, settings->score_word);
 }
 
 /* read_comparison, read_score, read_minus and read_multiplier on `count` tokens from
@@ -1172,6 +1165,17 @@ sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
   }
   set_kinds(settings, settings->verbalizer_spells_nothing ? -1 : settings->kind_spelling_type,
             list->head);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_number_link(sx_text_token_t* token, const char* word) {
+  char* copy = sx_text_strdup(word);
+  if (copy == NULL) return sx_text_report_out_of_memory();
+  free(token->text);
+  token->text = copy;
+  token->type = SX_TEXT_TOKEN_TYPE_WORD;
+  token->kind = SX_TEXT_TOKEN_KIND_WORD;
+  token->word_index = SX_NORM_NUMBER_LINK;
   return SX_STATUS_SUCCESS;
 }
 

@@ -319,6 +319,11 @@ struct sx_norm_language_t {
  * settled (a class no rule threshold reaches). */
 float sx_norm_type_class(const sx_norm_language_t* settings, const sx_text_token_t* token);
 
+/* The token becomes `word`, a word that parts two numbers (the score word,
+ * a rating's word) with the word_index SX_NORM_NUMBER_LINK; out of memory:
+ * 200, status 1, the token unchanged. */
+sx_status_t sx_norm_number_link(sx_text_token_t* token, const char* word);
+
 /* Whether the token is a comparison sign (> < >= <= ≥ ≤), which a number
  * may follow glued (>1,000, <1 000); false for NULL. */
 bool sx_norm_comparison_sign(const sx_text_token_t* token);

@@ -60,13 +60,7 @@ sx_status_t read_slash_as(sx_text_token_list_t* list, sx_text_token_t* slash, co
     number->type = type;
     return SX_STATUS_SUCCESS;
   }
-  char* copy = sx_text_strdup(word);
-  if (copy == NULL) return sx_text_report_out_of_memory();
-  free(slash->text);
-  slash->text = copy;
-  slash->type = SX_TEXT_TOKEN_TYPE_WORD;
-  slash->word_index = SX_NORM_NUMBER_LINK;
-  return SX_STATUS_SUCCESS;
+  return sx_norm_number_link(slash, word);
 }
 
 /* What `from` holds (its text and reading, type and forms) moves back to
