@@ -742,7 +742,8 @@ const char* past_opening_marks(const char* text) {
 }
 
 /* Whether `mark` is one of the marks that chain numbers into another shape
- * (1:23:45, 10.0.0.1:80, 1:2.5) glued to the token on its side `before`. */
+ * (1:23:45, 10.0.0.1:80, v2.1:3, 1:2.5) glued to the token on its side
+ * `before`. */
 bool chained_number(const sx_text_token_t* mark, bool before) {
   if (mark == NULL) return false;
   if (before ? mark->space_follows : mark->prev == NULL || mark->prev->space_follows) return false;
@@ -750,7 +751,11 @@ bool chained_number(const sx_text_token_t* mark, bool before) {
   if (!text_in(mark->text, kChains, sizeof(kChains) / sizeof(kChains[0]))) return false;
   const sx_text_token_t* beyond = before ? mark->prev : mark->next;
   if (beyond == NULL || (before ? beyond->space_follows : mark->space_follows)) return false;
-  return beyond->text[0] >= '0' && beyond->text[0] <= '9';
+  /* The digit beside the mark: the last of the token before it (v2.1:3),
+   * the first of the one after it. */
+  const size_t n = strlen(beyond->text);
+  const char digit = before ? (n > 0 ? beyond->text[n - 1] : '\0') : beyond->text[0];
+  return digit >= '0' && digit <= '9';
 }
 
 /* A ":" glued between two numbers that no clock reads, the part after it
