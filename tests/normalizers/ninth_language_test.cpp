@@ -143,6 +143,17 @@ const sx_norm_language_t kSettings = {
             .elides_before = nullptr,
         },
     .minus_word = nullptr,
+    .score_word = nullptr,
+    .time_glues_to_number = false,
+    .ratings =
+        {
+            .out_of = nullptr,
+            .total_first = false,
+            .words_before = nullptr,
+            .words_after = nullptr,
+            .any_over = 0,
+            .even_split = nullptr,
+        },
 };
 
 sx_status_t classify(const sx_text_classifier_context_t* context, sx_text_token_list_t* list, int32_t start,

@@ -117,6 +117,17 @@ const sx_norm_language_t kLanguage = {
             .elides_before = nullptr,
         },
     .minus_word = nullptr,
+    .score_word = nullptr,
+    .time_glues_to_number = false,
+    .ratings =
+        {
+            .out_of = nullptr,
+            .total_first = false,
+            .words_before = nullptr,
+            .words_after = nullptr,
+            .any_over = 0,
+            .even_split = nullptr,
+        },
 };
 
 class RuleEngine : public ::testing::Test {

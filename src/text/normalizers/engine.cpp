@@ -735,7 +735,88 @@ sx_status_t read_multiplier(const sx_norm_classifier_t* classifier, sx_text_toke
   return SX_STATUS_SUCCESS;
 }
 
-/* read_comparison, read_minus and read_multiplier on `count` tokens from
+/* The count of digits a number of a score or ratio begins `text` with: up
+ * to `longest`, with no leading zero but in a lone 0; 0 for any other
+ * start. */
+size_t score_digits(const char* text, size_t longest) {
+  size_t n = 0;
+  while (text[n] >= '0' && text[n] <= '9') ++n;
+  if (n == 0 || n > longest || (n > 1 && text[0] == '0')) return 0;
+  return n;
+}
+
+/* `text` past the opening brackets and quotes glued before a word. */
+const char* past_opening_marks(const char* text) {
+  static const char* const kOpening[] = {"(", "[", "{", "\"", "'", "\xC2\xBF", "\xC2\xA1", "\xC2\xAB",
+                                         "\xE2\x80\x9C", "\xE2\x80\x9E", "\xE2\x80\x98", "\xE2\x80\x9A",
+                                         "\xE2\x80\xB9"};
+  for (bool found = true; found;) {
+    found = false;
+    for (const char* mark : kOpening) {
+      const size_t n = strlen(mark);
+      if (strncmp(text, mark, n) == 0) {
+        text += n;
+        found = true;
+      }
+    }
+  }
+  return text;
+}
+
+/* Whether `mark` is one of the marks that chain numbers into another shape
+ * (1:23:45, 10.0.0.1:80, v2.1:3, 1:2.5) glued to the token on its side
+ * `before`. */
+bool chained_number(const sx_text_token_t* mark, bool before) {
+  if (mark == NULL) return false;
+  if (before ? mark->space_follows : mark->prev == NULL || mark->prev->space_follows) return false;
+  static const char* const kChains[] = {":", ".", ",", "/"};
+  if (!text_in(mark->text, kChains, sizeof(kChains) / sizeof(kChains[0]))) return false;
+  const sx_text_token_t* beyond = before ? mark->prev : mark->next;
+  if (beyond == NULL || (before ? beyond->space_follows : mark->space_follows)) return false;
+  /* The digit beside the mark: the last of the token before it (v2.1:3),
+   * the first of the one after it. */
+  const size_t n = strlen(beyond->text);
+  const char digit = before ? (n > 0 ? beyond->text[n - 1] : '\0') : beyond->text[0];
+  return digit >= '0' && digit <= '9';
+}
+
+/* A ":" glued between two numbers that no clock reads, the part after it
+ * not two digits or the part before it above 24 (2:1, 16:9, 1:100,
+ * 102:98), is the "to" of a score or ratio and reads as the language's
+ * score word. Times and what reads as one (10:30, 3:10 pm, John 3:16),
+ * minutes and seconds (90:00, 1:05), and numbers chained on by another
+ * mark (1:23:45, 10.0.0.1:8080, 1:2.5) keep their reading, and so does a
+ * time glued to the number after it where the language writes no spaces
+ * (`time_glues_to_number`: 12:3010km). The number
+ * after the ":" may carry letters glued after it (3:1입니다, 2:1-Sieg),
+ * the one before it opening brackets and quotes ((2:1)). */
+bool score_colon(const sx_norm_language_t* settings, const sx_text_token_t* colon) {
+  if (colon->type != SX_TEXT_TOKEN_TYPE_NONE || strcmp(colon->text, ":") != 0 || colon->space_follows) return false;
+  const sx_text_token_t* first = colon->prev;
+  const sx_text_token_t* second = colon->next;
+  if (first == NULL || second == NULL || first->space_follows) return false;
+  const char* before = past_opening_marks(first->text);
+  const size_t a = score_digits(before, 3);
+  const size_t b = score_digits(second->text, 6);
+  if (a == 0 || before[a] != '\0' || b == 0) return false;
+  const char after = second->text[b];
+  if ((after == '.' || after == ',' || after == ':' || after == '/') && second->text[b + 1] >= '0' &&
+      second->text[b + 1] <= '9') {
+    return false;
+  }
+  if ((b == 2 || (b > 2 && settings->time_glues_to_number)) && atoi(before) <= 24) return false;
+  if (before == first->text && chained_number(first->prev, true)) return false;
+  return after != '\0' || !chained_number(second->next, false);
+}
+
+/* A score's or ratio's ":" becomes the language's score word, a word no
+ * rule reads further. */
+sx_status_t read_score(const sx_norm_language_t* settings, sx_text_token_t* token) {
+  if (settings->score_word == NULL || !score_colon(settings, token)) return SX_STATUS_SUCCESS;
+  return sx_norm_number_link(token, settings->score_word);
+}
+
+/* read_comparison, read_score, read_minus and read_multiplier on `count` tokens from
  * `first` on. The signs are all read before any multiplier is cut off,
  * which would change the words beside them, and the comparisons before the
  * minus, whose formula they may make. */
@@ -744,6 +825,7 @@ sx_status_t read_signs(const sx_norm_classifier_t* classifier, sx_text_token_lis
   sx_text_token_t* token = first;
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
     sx_status_t status = read_comparison(classifier->settings, token);
+    if (status == SX_STATUS_SUCCESS) status = read_score(classifier->settings, token);
     if (status != SX_STATUS_SUCCESS) return status;
   }
   /* The space before a dash may end the text before `first` (a stream's
@@ -1167,6 +1249,17 @@ sx_status_t sx_norm_elide_opening_comparisons(const sx_norm_language_t* settings
     sx_status_t status = elide_opening_comparison(settings, token);
     if (status != SX_STATUS_SUCCESS) return status;
   }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_number_link(sx_text_token_t* token, const char* word) {
+  char* copy = sx_text_strdup(word);
+  if (copy == NULL) return sx_text_report_out_of_memory();
+  free(token->text);
+  token->text = copy;
+  token->type = SX_TEXT_TOKEN_TYPE_WORD;
+  token->kind = SX_TEXT_TOKEN_KIND_WORD;
+  token->word_index = SX_NORM_NUMBER_LINK;
   return SX_STATUS_SUCCESS;
 }
 

@@ -212,6 +212,25 @@ enum {
   SX_NORM_OPENING_COMPARISON_PERCENT = -3
 };
 
+/* The word_index of a word that parts two numbers, the score word or a
+ * rating's word (TO, OUT OF, A, SU): no number before it agrees with it as
+ * with a noun (Italian 1:1 UNO A UNO, not UN A). */
+enum { SX_NORM_NUMBER_LINK = -4 };
+
+/* Ratings written with a "/": a number with a decimal over 5, 10 or 100
+ * (4.5/5, 8.7/10), a whole number over 5 or 10 after one of `words_before`
+ * or before one of `words_after` (Rated 4/5, 4/5 stars), and any number up
+ * to `any_over` over it (15/20 in French); the "/" reads `out_of`. 50/50
+ * reads `even_split` between its numbers (nothing where NULL). */
+typedef struct sx_norm_ratings_t {
+  const char* out_of;                /* OUT OF, VON, SUR; NULL: no ratings */
+  bool total_first;                  /* the total is said first: 5 中 4.5 */
+  const char* const* words_before;   /* upper case, NULL-terminated, or NULL */
+  const char* const* words_after;    /* upper case, NULL-terminated, or NULL */
+  int32_t any_over;                  /* 0 for none */
+  const char* even_split;            /* said between the numbers of 50/50 */
+} sx_norm_ratings_t;
+
 struct sx_norm_language_t {
   sx_text_language_t language;
 
@@ -291,6 +310,16 @@ struct sx_norm_language_t {
   /* The word of a dash set apart by spaces that is the minus of a formula
    * (3x - 5 = 10: MINUS, MOINS), or NULL: such a dash stays silent. */
   const char* minus_word;
+  /* The word between the two numbers of a score or ratio (2:1 TO, ZU, À,
+   * 대, タイ), for any mark that parts them, or NULL: a ":" glued between
+   * two numbers that no clock reads stays the mark it is. */
+  const char* score_word;
+  /* Text is written without spaces, so a clock time may be glued to the
+   * number after it (12:3010km): a ":" after a number up to 24 is no
+   * score's where three digits or more follow it. */
+  bool time_glues_to_number;
+  /* How a rating reads ("4.5/5" FOUR POINT FIVE OUT OF FIVE). */
+  sx_norm_ratings_t ratings;
 };
 
 /* Class of a token's current type; types outside the table count as
@@ -303,6 +332,11 @@ float sx_norm_type_class(const sx_norm_language_t* settings, const sx_text_token
  * language that writes a number's words after that runs it again. */
 sx_status_t sx_norm_elide_opening_comparisons(const sx_norm_language_t* settings, sx_text_token_list_t* list,
                                               int32_t start);
+
+/* The token becomes `word`, a word that parts two numbers (the score word,
+ * a rating's word) with the word_index SX_NORM_NUMBER_LINK; out of memory:
+ * 200, status 1, the token unchanged. */
+sx_status_t sx_norm_number_link(sx_text_token_t* token, const char* word);
 
 /* Whether the token is a comparison sign (> < >= <= ≥ ≤), which a number
  * may follow glued (>1,000, <1 000); false for NULL. */

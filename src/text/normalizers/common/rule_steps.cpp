@@ -44,6 +44,105 @@ bool is_fraction_text(const char* text, size_t* slash) {
   return true;
 }
 
+/* The "/" between two numbers read as `word` (a word no rule reads
+ * further) or, where `word` is NULL, joined into the number after it and
+ * silent with it (needs `list`). */
+sx_status_t read_slash_as(sx_text_token_list_t* list, sx_text_token_t* slash, const char* word) {
+  if (word == NULL) {
+    sx_text_token_t* number = slash->next;
+    const int32_t type = number->type;
+    char* text = sx_text_strdup(number->text);
+    if (text == NULL) return sx_text_report_out_of_memory();
+    sx_text_token_t* merged = NULL;
+    sx_status_t status = sx_text_token_list_join(list, text, slash, number, &merged);
+    free(text);
+    if (status != SX_STATUS_SUCCESS) return status;
+    number->type = type;
+    return SX_STATUS_SUCCESS;
+  }
+  return sx_norm_number_link(slash, word);
+}
+
+/* What `from` holds (its text and reading, type and forms) moves back to
+ * `to`, a token before it, and what the tokens from `to` on held moves one
+ * token on. */
+void carry_back(sx_text_token_t* from, sx_text_token_t* to) {
+  const sx_text_token_t held = *from;
+  for (sx_text_token_t* t = from; t != to; t = t->prev) {
+    t->text = t->prev->text;
+    t->reading = t->prev->reading;
+    t->type = t->prev->type;
+    t->word_index = t->prev->word_index;
+    t->gender = t->prev->gender;
+    t->short_form = t->prev->short_form;
+  }
+  to->text = held.text;
+  to->reading = held.reading;
+  to->type = held.type;
+  to->word_index = held.word_index;
+  to->gender = held.gender;
+  to->short_form = held.short_form;
+}
+
+/* The whole part of a decimal number whose digits after the mark are
+ * `digits` (the three glued: 4 . 5), or NULL. */
+sx_text_token_t* decimal_whole(const sx_text_token_t* digits_after) {
+  sx_text_token_t* mark = digits_after->prev;
+  if (mark == NULL || mark->space_follows || (!text_is(mark, ".") && !text_is(mark, ","))) return NULL;
+  sx_text_token_t* whole = mark->prev;
+  if (whole == NULL || whole->space_follows || !digits(whole->text)) return NULL;
+  return whole;
+}
+
+/* Whether `word` upper-cased is in the NULL-terminated `words`. */
+sx_status_t word_listed(const sx_text_token_t* word, const char* const* words, bool* found) {
+  *found = false;
+  if (word == NULL || words == NULL) return SX_STATUS_SUCCESS;
+  char* upper = NULL;
+  sx_status_t status = upper_copy(word->text, &upper);
+  if (status != SX_STATUS_SUCCESS) return status;
+  for (const char* const* w = words; *w != NULL && !*found; ++w) *found = strcmp(*w, upper) == 0;
+  free(upper);
+  return SX_STATUS_SUCCESS;
+}
+
+/* Whether `word` is one character beyond ASCII, as a particle between a
+ * word and a number is (評価は4/5). */
+bool particle_like(const sx_text_token_t* word) {
+  if (word == NULL) return false;
+  const unsigned char lead = (unsigned char)word->text[0];
+  const size_t n = strlen(word->text);
+  return (lead >= 0xE0 && lead < 0xF0 && n == 3) || (lead >= 0xC0 && lead < 0xE0 && n == 2);
+}
+
+/* Whether a whole number over a whole number is a rating: at most the
+ * language's grade total over it (15/20), or at most 5 or 10 over them
+ * after a word of rating or score (Rated 4/5; past a label's colon,
+ * Note: 8/10, Note : 8/10, or a particle, 評価は4/5) or before stars or
+ * points (4/5 stars). */
+sx_status_t whole_rating(const sx_norm_language_t* settings, const sx_text_token_t* score,
+                         const sx_text_token_t* total, bool* rated) {
+  const sx_norm_ratings_t& ratings = settings->ratings;
+  *rated = false;
+  if (ratings.out_of == NULL || !digits(score->text) || !digits(total->text) ||
+      total->type != SX_TEXT_TOKEN_TYPE_CARDINAL || small_value(score->text) > small_value(total->text)) {
+    return SX_STATUS_SUCCESS;
+  }
+  if (ratings.any_over > 0 && small_value(total->text) == ratings.any_over) {
+    *rated = true;
+    return SX_STATUS_SUCCESS;
+  }
+  if (!sx_norm_rating_total(total->text, false)) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* word = before(settings, score);
+  if (word != NULL && text_is(word, ":")) word = before(settings, word);
+  sx_status_t status = word_listed(word, ratings.words_before, rated);
+  if (status == SX_STATUS_SUCCESS && !*rated && particle_like(word)) {
+    status = word_listed(before(settings, word), ratings.words_before, rated);
+  }
+  if (status == SX_STATUS_SUCCESS && !*rated) status = word_listed(after(settings, total), ratings.words_after, rated);
+  return status;
+}
+
 /* A token that is one space between two groups of a telephone number. */
 bool one_space(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   return token != NULL && text_is(token, " ") && is_separator(settings, token);
@@ -331,32 +430,48 @@ sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_tex
   if (!is_number_type(settings, token->type) || !is_number_type(settings, rest->next->type)) {
     return SX_STATUS_SUCCESS;
   }
-  if (!text_is(token, "24") || !text_is(rest->next, "7")) {
-    rest->type = settings->types.fraction_slash;
-    return SX_STATUS_SUCCESS;
-  }
-  /* 24/7 is said as two numbers, with the language's word between them
-   * (SUR) or nothing. */
-  const char* between = settings->round_the_clock_word;
-  if (between == NULL) {
-    /* The "/" goes into the 7 after it. */
-    sx_text_token_t* seven = rest->next;
-    const int32_t type = seven->type;
-    sx_text_token_t* merged = NULL;
-    status = sx_text_token_list_join(list, "7", rest, seven, &merged);
-    if (status != SX_STATUS_SUCCESS) {
-      SX_PUSH_TAG("4e0315b");
-      return status;
+  /* 24/7 and 50/50 are said as two numbers, with the language's word
+   * between them (SUR) or nothing. */
+  if (text_is(token, "24") && text_is(rest->next, "7")) {
+    status = read_slash_as(list, rest, settings->round_the_clock_word);
+  } else if (text_is(token, "50") && text_is(rest->next, "50")) {
+    status = read_slash_as(list, rest, settings->ratings.even_split);
+  } else if (token->type == settings->types.decimal_digits) {
+    /* The digits after the decimal mark of a score: 4.5/5, 8,7/10. */
+    sx_text_token_t* whole = decimal_whole(token);
+    if (whole != NULL && settings->ratings.out_of != NULL && sx_norm_rating_total(rest->next->text, true) &&
+        small_value(whole->text) < small_value(rest->next->text)) {
+      status = sx_norm_read_rating(settings, whole, rest, rest->next);
+    } else {
+      rest->type = settings->types.fraction_slash;
     }
-    seven->type = type;
-    return SX_STATUS_SUCCESS;
+  } else {
+    bool rated = false;
+    status = whole_rating(settings, token, rest->next, &rated);
+    if (status == SX_STATUS_SUCCESS && rated) {
+      status = sx_norm_read_rating(settings, token, rest, rest->next);
+    } else if (status == SX_STATUS_SUCCESS) {
+      rest->type = settings->types.fraction_slash;
+    }
   }
-  char* word = sx_text_strdup(between);
-  if (word == NULL) return sx_text_report_out_of_memory();
-  free(rest->text);
-  rest->text = word;
-  rest->type = SX_TEXT_TOKEN_TYPE_WORD;
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("4e0315b");
+  return status;
+}
+
+sx_status_t sx_norm_read_rating(const sx_norm_language_t* settings, sx_text_token_t* score, sx_text_token_t* slash,
+                                sx_text_token_t* total) {
+  const sx_norm_ratings_t& ratings = settings->ratings;
+  sx_status_t status = read_slash_as(NULL, slash, ratings.out_of);
+  if (status != SX_STATUS_SUCCESS || !ratings.total_first) return status;
+  /* The total and the word are said first (5 中 4.5). */
+  carry_back(total, score);
+  carry_back(total, score->next);
   return SX_STATUS_SUCCESS;
+}
+
+bool sx_norm_rating_total(const char* text, bool decimal) {
+  if (decimal && strcmp(text, "100") == 0) return true;
+  return strcmp(text, "5") == 0 || strcmp(text, "10") == 0;
 }
 
 sx_status_t sx_norm_speak_initial(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,

@@ -55,7 +55,10 @@ sx_status_t sx_norm_letters_and_digits(sx_text_language_t language, const char* 
  * one "/", not a number dialled with a leading zero, are cut into three
  * tokens and both numbers go through the language's rules; when both come
  * out a number (types 4, 5 or types.decimal_digits) the "/" becomes
- * types.fraction_slash. Failures: the
+ * types.fraction_slash, unless the two are a rating (the settings'
+ * `ratings`: 4.5/5, Rated 4/5, 15/20 in French), read with the rating's
+ * word, or 24/7 or 50/50, said as two numbers with the language's word
+ * between them or none. Failures: the
  * cut "b6de893" then "4e0315b"; the rules the settings' rule-loop tag then
  * "4e0315b". */
 sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
@@ -73,6 +76,15 @@ sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_tex
  * Failures: the cut's entries, then "9b4af73" and "00f2533". */
 sx_status_t sx_norm_rule_telephone(const sx_norm_classifier_t* classifier,
                                    sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* A rating's "/" (settings' `ratings`) reads as the language's word between
+ * the score and the total, the total first where the language says it so. */
+sx_status_t sx_norm_read_rating(const sx_norm_language_t* settings, sx_text_token_t* score, sx_text_token_t* slash,
+                                sx_text_token_t* total);
+
+/* Whether a number is a total that a rating is given over: 5 or 10, and
+ * 100 after a score with a decimal (4.5/5, 87.5/100). */
+bool sx_norm_rating_total(const char* text, bool decimal);
 
 /* A number dialled with a leading zero and one "-" or "/" after its area
  * code (030-1234567, 030/1234567): two to five digits that begin with "0",

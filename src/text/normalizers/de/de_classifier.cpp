@@ -214,6 +214,11 @@ static const char* const kPriceWords[] = {
     "kostet", "kosten", "kostete", "preis", "preise", "zahlen", "zahlt", "bezahlt",
     "bezahlen", "gebühr", "gebühren", "gesamt", "insgesamt", "summe", "betrag", NULL};
 
+/* Words before a rating written with "/" (Rated 4/5), and after it (4/5
+ * stars). */
+static const char* const kRatingWordsBefore[] = {"BEWERTUNG", "BEWERTET", "BEWERTUNGEN", "WERTUNG", "NOTE", "GESAMTNOTE", "PUNKTZAHL", "SCORE", "RATING", "FAZIT", "ERGEBNIS", NULL};
+static const char* const kRatingWordsAfter[] = {"STERNE", "STERNEN", "STERN", "PUNKTE", "PUNKTEN", NULL};
+
 const sx_norm_language_t sx_norm_de_settings = {
     .language = SX_TEXT_LANGUAGE_DE,
     .rule_count = SX_NORM_DE_RULE_COUNT,
@@ -305,6 +310,17 @@ const sx_norm_language_t sx_norm_de_settings = {
             .elides_before = NULL,
         },
     .minus_word = "MINUS",
+    .score_word = "ZU",
+    .time_glues_to_number = false,
+    .ratings =
+        {
+            .out_of = "VON",
+            .total_first = false,
+            .words_before = kRatingWordsBefore,
+            .words_after = kRatingWordsAfter,
+            .any_over = 0,
+            .even_split = NULL,
+        },
 };
 
 sx_status_t sx_norm_de_classify(const sx_text_classifier_context_t* context,

@@ -226,6 +226,11 @@ static const char* const kPriceWords[] = {
     "cost", "costs", "costing", "price", "prices", "priced", "pay", "pays", "paid", "paying",
     "fee", "fees", "fare", "charge", "charges", "total", NULL};
 
+/* Words before a rating written with "/" (Rated 4/5), and after it (4/5
+ * stars). */
+static const char* const kRatingWordsBefore[] = {"RATED", "RATING", "RATINGS", "SCORE", "SCORED", "SCORES", "GRADE", "GRADED", "MARK", "MARKS", "GOT", "GET", "GAVE", "GIVE", "GIVES", "REVIEW", "VERDICT", NULL};
+static const char* const kRatingWordsAfter[] = {"STARS", "STAR", "POINTS", "PTS", NULL};
+
 const sx_norm_language_t sx_norm_en_settings = {
     .language = SX_TEXT_LANGUAGE_EN,
     .rule_count = SX_NORM_EN_RULE_COUNT,
@@ -317,6 +322,17 @@ const sx_norm_language_t sx_norm_en_settings = {
             .elides_before = NULL,
         },
     .minus_word = "MINUS",
+    .score_word = "TO",
+    .time_glues_to_number = false,
+    .ratings =
+        {
+            .out_of = "OUT OF",
+            .total_first = false,
+            .words_before = kRatingWordsBefore,
+            .words_after = kRatingWordsAfter,
+            .any_over = 0,
+            .even_split = NULL,
+        },
 };
 
 sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,

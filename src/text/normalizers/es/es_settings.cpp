@@ -246,6 +246,11 @@ static const char* const kPriceWords[] = {
     "cuesta", "cuestan", "costó", "precio", "precios", "pagar", "pagó", "pago", "tarifa",
     "cuota", "importe", "total", NULL};
 
+/* Words before a rating written with "/" (Rated 4/5), and after it (4/5
+ * stars). */
+static const char* const kRatingWordsBefore[] = {"VALORACIÓN", "VALORADO", "VALORADA", "NOTA", "PUNTUACIÓN", "CALIFICACIÓN", "SAQUÉ", "SACÓ", "VEREDICTO", NULL};
+static const char* const kRatingWordsAfter[] = {"ESTRELLAS", "ESTRELLA", "PUNTOS", NULL};
+
 const sx_norm_language_t sx_norm_es_settings = {
     .language = SX_TEXT_LANGUAGE_ES,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -319,6 +324,17 @@ const sx_norm_language_t sx_norm_es_settings = {
             .elides_before = NULL,
         },
     .minus_word = "MENOS",
+    .score_word = "A",
+    .time_glues_to_number = false,
+    .ratings =
+        {
+            .out_of = "DE",
+            .total_first = false,
+            .words_before = kRatingWordsBefore,
+            .words_after = kRatingWordsAfter,
+            .any_over = 0,
+            .even_split = NULL,
+        },
 };
 
 /* ---- Entries ---- */

@@ -168,6 +168,11 @@ static const char* const kPriceWords[] = {
  * de onze, plus de huit). */
 static const char* const kElidesBeforeOne[] = {"UN", NULL};
 
+/* Words before a rating written with "/" (Rated 4/5), and after it (4/5
+ * stars). */
+static const char* const kRatingWordsBefore[] = {"NOTE", "NOTÉ", "NOTÉE", "NOTÉS", "NOTÉES", "ÉVALUATION", "SCORE", "VERDICT", "EU", NULL};
+static const char* const kRatingWordsAfter[] = {"ÉTOILES", "ÉTOILE", "POINTS", NULL};
+
 const sx_norm_language_t sx_norm_fr_settings = {
     .language = SX_TEXT_LANGUAGE_FR,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -241,6 +246,17 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .elides_before = kElidesBeforeOne,
         },
     .minus_word = "MOINS",
+    .score_word = "À",
+    .time_glues_to_number = false,
+    .ratings =
+        {
+            .out_of = "SUR",
+            .total_first = false,
+            .words_before = kRatingWordsBefore,
+            .words_after = kRatingWordsAfter,
+            .any_over = 20,
+            .even_split = NULL,
+        },
 };
 
 sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,

@@ -152,6 +152,11 @@ static const char* const kPriceWords[] = {
 /* DEL of PIÙ DEL elides before a vowel (DELL'UNO, DELL'OTTO, DELL'UNDICI). */
 static const char* const kElidesBeforeVowel[] = {"A", "E", "I", "O", "U", NULL};
 
+/* Words before a rating written with "/" (Rated 4/5), and after it (4/5
+ * stars). */
+static const char* const kRatingWordsBefore[] = {"VOTO", "VALUTAZIONE", "VALUTATO", "VALUTATA", "PUNTEGGIO", "GIUDIZIO", "PRESO", NULL};
+static const char* const kRatingWordsAfter[] = {"STELLE", "STELLA", "PUNTI", NULL};
+
 const sx_norm_language_t sx_norm_it_settings = {
     .language = SX_TEXT_LANGUAGE_IT,
     .rule_count = SX_NORM_IT_RULE_COUNT,
@@ -243,6 +248,17 @@ const sx_norm_language_t sx_norm_it_settings = {
             .elides_before = kElidesBeforeVowel,
         },
     .minus_word = "MENO",
+    .score_word = "A",
+    .time_glues_to_number = false,
+    .ratings =
+        {
+            .out_of = "SU",
+            .total_first = false,
+            .words_before = kRatingWordsBefore,
+            .words_after = kRatingWordsAfter,
+            .any_over = 0,
+            .even_split = NULL,
+        },
 };
 
 sx_status_t sx_norm_it_classify(const sx_text_classifier_context_t* context,

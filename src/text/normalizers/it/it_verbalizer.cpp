@@ -66,11 +66,12 @@ sx_status_t agree_waiting_one(const sx_norm_verbalizer_t* verbalizer, sx_text_to
 }
 
 /* Whether `token` speaks the waiting one before it itself: it agreed with
- * it (a word, a unit, a currency sign), or it is a silent fraction slash
+ * it (a word but one that parts two numbers, a unit, a currency sign), or it is a silent fraction slash
  * whose denominator reads UN / MENO UN. */
 bool speaks_waiting_one(const sx_text_token_t* token) {
   switch (token->type) {
     case SX_TEXT_TOKEN_TYPE_WORD:
+      return token->word_index != SX_NORM_NUMBER_LINK;
     case SX_NORM_IT_TYPE_UNIT:
       return true;
     case SX_NORM_IT_TYPE_CURRENCY:
@@ -324,6 +325,7 @@ sx_status_t sx_norm_it_speak_word(const sx_norm_verbalizer_t* verbalizer, sx_tex
     SX_PUSH_TAG("3edb217");
     return status;
   }
+  if (token->word_index == SX_NORM_NUMBER_LINK) return SX_STATUS_SUCCESS;
   return agree_waiting_one(verbalizer, token, token->text, "3edb217");
 }
 

@@ -166,6 +166,11 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"TN", "イッチョー", "イッチョー", false, false},
 };
 
+/* Words before a rating written with "/" (Rated 4/5), and after it (4/5
+ * stars). */
+static const char* const kRatingWordsBefore[] = {"評価", "評価は", "点数", "点数は", "採点", "スコア", "スコアは", NULL};
+static const char* const kRatingWordsAfter[] = {"点", NULL};
+
 const sx_norm_language_t sx_norm_ja_settings = {
     .language = SX_TEXT_LANGUAGE_JA,
     .rule_count = SX_NORM_JA_RULE_COUNT,
@@ -258,6 +263,17 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .elides_before = NULL,
         },
     .minus_word = "マイナス",
+    .score_word = "タイ",
+    .time_glues_to_number = true,
+    .ratings =
+        {
+            .out_of = "チュウ",
+            .total_first = true,
+            .words_before = kRatingWordsBefore,
+            .words_after = kRatingWordsAfter,
+            .any_over = 0,
+            .even_split = "タイ",
+        },
 };
 
 sx_status_t sx_norm_ja_classify(const sx_text_classifier_context_t* context,

@@ -392,6 +392,11 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"BN", "십억", "십억", false, false},    {"TN", "조", "조", false, false},
 };
 
+/* Words before a rating written with "/" (Rated 4/5), and after it (4/5
+ * stars). */
+static const char* const kRatingWordsBefore[] = {"평점", "평점은", "별점", "별점은", "점수", "점수는", "평가", "평가는", NULL};
+static const char* const kRatingWordsAfter[] = {"점", NULL};
+
 const sx_norm_language_t sx_norm_ko_settings = {
     .language = SX_TEXT_LANGUAGE_KO,
     .rule_count = SX_NORM_KO_RULE_COUNT,
@@ -484,6 +489,17 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .elides_before = NULL,
         },
     .minus_word = "빼기",
+    .score_word = "대",
+    .time_glues_to_number = false,
+    .ratings =
+        {
+            .out_of = "점 만점에",
+            .total_first = true,
+            .words_before = kRatingWordsBefore,
+            .words_after = kRatingWordsAfter,
+            .any_over = 0,
+            .even_split = "대",
+        },
 };
 
 sx_status_t sx_norm_ko_classify(const sx_text_classifier_context_t* context,

@@ -135,6 +135,11 @@ static const char* const kPriceWords[] = {
     "custa", "custam", "custou", "preço", "preços", "pagar", "pagou", "pago", "taxa",
     "tarifa", "valor", "total", NULL};
 
+/* Words before a rating written with "/" (Rated 4/5), and after it (4/5
+ * stars). */
+static const char* const kRatingWordsBefore[] = {"NOTA", "AVALIAÇÃO", "AVALIADO", "AVALIADA", "PONTUAÇÃO", "TIREI", "TIROU", NULL};
+static const char* const kRatingWordsAfter[] = {"ESTRELAS", "ESTRELA", "PONTOS", NULL};
+
 const sx_norm_language_t sx_norm_pt_settings = {
     .language = SX_TEXT_LANGUAGE_PT,
     .rule_count = SX_NORM_PT_RULE_COUNT,
@@ -226,6 +231,17 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .elides_before = NULL,
         },
     .minus_word = "MENOS",
+    .score_word = "A",
+    .time_glues_to_number = false,
+    .ratings =
+        {
+            .out_of = "DE",
+            .total_first = false,
+            .words_before = kRatingWordsBefore,
+            .words_after = kRatingWordsAfter,
+            .any_over = 0,
+            .even_split = NULL,
+        },
 };
 
 sx_status_t sx_norm_pt_classify(const sx_text_classifier_context_t* context,
