@@ -804,6 +804,15 @@ bool formula_words_pending(const sx_text_token_t* first, const sx_text_token_t* 
       const sx_text_token_t* after = right->next;
       while (after != nullptr && is_space(after) && !after->dash_follows) after = after->next;
       if (after == whole_end || after == nullptr) return true;
+      // A sign there reads as a pause until its own term comes ("x - 3 >"
+      // + " 0"), and as a sign of the formula after that.
+      const char* written = after->pieces_before == 0 && after->pieces_after == 0 && after->source_text != nullptr
+                                ? after->source_text
+                                : after->text;
+      if (made_of(written, {"=", "<", ">", "≤", "≥", "+", "*", "×", "^", "−"})) {
+        const sx_text_token_t* term_after = after_spaces(after);
+        if (term_after == whole_end || term_after == nullptr) return true;
+      }
       if (!dash_after_term(after, &left)) break;
       dash = after;
     }
