@@ -740,12 +740,23 @@ bool range_right(const sx_text_token_t* token) {
   return false;
 }
 
+/* Whether a dash set apart by spaces stands right before (after) the token,
+ * as the flag of a space or as a token of its own. */
+bool spaced_dash_beside(const sx_text_token_t* token, bool before) {
+  for (const sx_text_token_t* t = before ? token->prev : token->next;
+       t != NULL && (is_separator(t) || sx_text_token_is_dash(t)); t = before ? t->prev : t->next) {
+    if (sx_text_token_is_dash(t) || t->dash_follows) return true;
+  }
+  return false;
+}
+
 /* A dash set apart by spaces between two numbers, times or amounts that is
  * no minus reads as the same text written without the spaces (10 - 20
  * minutes as 10-20 minutes, 9:00 - 18:00 as 9:00-18:00, 3 - 1 as a score
- * where the language reads 3-1 as one): the two ends and the dash become
- * one token, untyped, that the rules read as they read the text written
- * so. `*token` (the space before the dash) becomes that token. */
+ * where the language reads 3-1 as one; 2x - 3x as 2-3x), where no other
+ * such dash stands beside them: the two ends and the dash become one token,
+ * untyped, that the rules read as they read the text written so. `*token`
+ * (the space before the dash) becomes that token. */
 sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_list_t* list,
                               sx_text_token_t** token) {
   sx_text_token_t* space = *token;
@@ -756,6 +767,8 @@ sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_
   /* A range of multipliers (2x - 3x) reads as 2-3x: the first "x" goes. */
   const bool multipliers = multiplier_text(left->text) && multiplier_range(settings, left, right);
   if (!multipliers && (!range_left(left) || !range_right(right))) return SX_STATUS_SUCCESS;
+  /* Three numbers or more in a row so are no range (10 - 20 - 30). */
+  if (spaced_dash_beside(left, true) || spaced_dash_beside(right, false)) return SX_STATUS_SUCCESS;
   if (left->kind == SX_TEXT_TOKEN_KIND_CUSTOM || right->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return SX_STATUS_SUCCESS;
   const size_t n = strlen(left->text) - (multipliers ? 1 : 0), m = strlen(right->text);
   char* joined = (char*)malloc(n + m + 2);
