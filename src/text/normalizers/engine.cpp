@@ -702,7 +702,8 @@ bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* sp
   if (!term_operand(before) || !term_operand(after)) return false;
   /* The letters that name terms are those of alphabets; one syllable of
    * Korean or one ideograph is a word (앱 - x). */
-  if ((before == Operand::kLetter && (unsigned char)left->text[last_character(left->text, strlen(left->text))] >= 0xE0) ||
+  const unsigned char left_lead = (unsigned char)left->text[last_character(left->text, strlen(left->text))];
+  if ((before == Operand::kLetter && left_lead >= 0xE0) ||
       (after == Operand::kLetter && (unsigned char)right->text[0] >= 0xE0)) {
     return false;
   }
