@@ -731,9 +731,18 @@ bool formula_term(const char* text, bool before) {
   const size_t n = strlen(text);
   if (n == 0) return false;
   if (before ? text[n - 1] == ')' : text[0] == '(') return true;
+  // The letters and digits next to the dash, after the marks glued to them
+  // ("8%(x" before it, "7," after it).
   size_t from = 0, to = n;
-  while (from < n && !isalnum(static_cast<unsigned char>(text[from]))) ++from;
-  while (to > from && !isalnum(static_cast<unsigned char>(text[to - 1]))) --to;
+  if (before) {
+    while (to > 0 && !isalnum(static_cast<unsigned char>(text[to - 1]))) --to;
+    from = to;
+    while (from > 0 && isalnum(static_cast<unsigned char>(text[from - 1]))) --from;
+  } else {
+    while (from < n && !isalnum(static_cast<unsigned char>(text[from]))) ++from;
+    to = from;
+    while (to < n && isalnum(static_cast<unsigned char>(text[to]))) ++to;
+  }
   if (from == to) return false;
   size_t digits = from;
   while (digits < to && isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
@@ -741,48 +750,72 @@ bool formula_term(const char* text, bool before) {
   return to - digits == 1 && isalpha(static_cast<unsigned char>(text[digits])) != 0;
 }
 
-// Whether `t` is a dash set apart by spaces (as written: it may already
-// read as the minus word) after a term of a formula (formula_term, "x - ",
-// "4 - ", "(a+b) - "). `*left` is that term.
+// Whether `t` is a dash set apart by spaces after a term of a formula
+// (formula_term, "x - ", "4 - ", "(a+b) - "): a dash token as written (it may
+// already read as the minus word), or the space before a dash that the
+// tokeniser dropped and flagged on it. `*left` is that term.
 bool dash_after_term(const sx_text_token_t* t, const sx_text_token_t** left) {
-  const char* written =
-      t->pieces_before == 0 && t->pieces_after == 0 && t->source_text != nullptr ? t->source_text : t->text;
-  if (!made_of(written, {"-", "–", "−"}) || t->prev == nullptr || !is_space(t->prev)) return false;
-  *left = word_at_or_before(t->prev);
-  return *left != nullptr && formula_term((*left)->text, true);
+  if (is_space(t) && t->dash_follows) {
+    *left = t->prev;
+  } else {
+    const char* written =
+        t->pieces_before == 0 && t->pieces_after == 0 && t->source_text != nullptr ? t->source_text : t->text;
+    if (!made_of(written, {"-", "–", "−"}) || t->prev == nullptr || !is_space(t->prev)) return false;
+    *left = word_at_or_before(t->prev);
+  }
+  return *left != nullptr && !is_break(*left) && formula_term((*left)->text, true);
+}
+
+// The first token after the dash `t` that is neither a space nor a dash.
+const sx_text_token_t* after_dash(const sx_text_token_t* t) {
+  t = t->next;
+  while (t != nullptr && (is_space(t) || sx_text_token_is_dash(t))) t = t->next;
+  return t;
 }
 
 // Whether a cut after `end` comes before the words that tell whether a dash
-// set apart by spaces between two terms is a minus: the dash and the term
-// after it, and an "=" or a comparison sign that makes its clause a
-// formula, which may stand up to six words from that term ("4 - 2" + " =
-// 2", "x - 5" + " > 0"), unless a mark ends the clause first. No cut falls
-// between the term before the dash and the dash ("x" + " - 5 > 0").
+// set apart by spaces between two terms is a minus, a range or a pause: the
+// dash, the term after it and the token right after that term, which the
+// rules read it with ("4 - 2" + " = 2", "10 - 20" + " minutes", "5 - a" +
+// " safe"); where another such dash and term follow, the token after the
+// last term of the chain ("x - 5 - 3" + " = 0"). No cut falls between the
+// two terms ("x" + " - 5 > 0", "x - " + "5 > 0"). `whole_end` is the first
+// token a piece may still continue (NULL: every token is whole).
 bool formula_words_pending(const sx_text_token_t* first, const sx_text_token_t* end,
                            const sx_text_token_t* whole_end) {
-  constexpr int kReach = 6;
+  constexpr int kMostLinks = 5;
   const sx_text_token_t* left = nullptr;
-  const sx_text_token_t* next = after_spaces(end);
-  if (next != nullptr && dash_after_term(next, &left) && left == word_at_or_before(end)) return true;
+  const sx_text_token_t* term = word_at_or_before(end);
+  for (const sx_text_token_t* t = term != nullptr ? term->next : nullptr;
+       t != nullptr && (is_space(t) || sx_text_token_is_dash(t)); t = t->next) {
+    if (dash_after_term(t, &left) && left == term) return true;
+  }
   for (const sx_text_token_t* t = first; t != nullptr && t != end->next; t = t->next) {
     if (!dash_after_term(t, &left)) continue;
-    const sx_text_token_t* right = after_spaces(t);
-    if (right == whole_end || right == nullptr) return true;
-    if (right == t->next || !formula_term(right->text, false)) continue;
-    int words = 0;
-    const sx_text_token_t* w = right;
-    for (; w != whole_end && w != nullptr && words < kReach; w = w->next) {
-      if (is_space(w)) continue;
-      ++words;
-      // A comparison sign that reads as a pause until its term comes ends
-      // no clause.
-      const char* written = w->pieces_before == 0 && w->pieces_after == 0 && w->source_text != nullptr
-                                ? w->source_text
-                                : w->text;
-      const size_t n = strlen(written);
-      if (strchr(written, '\n') != nullptr || (n > 0 && strchr(",.;:!?", written[n - 1]) != nullptr)) break;
+    const sx_text_token_t* dash = t;
+    for (int links = 0; links < kMostLinks; ++links) {
+      const sx_text_token_t* right = after_dash(dash);
+      if (right == whole_end || right == nullptr) return true;
+      bool right_after_end = true;
+      for (const sx_text_token_t* u = dash; u != end->next; u = u->next)
+        if (u == right) right_after_end = false;
+      if (right_after_end) return true;
+      if (!formula_term(right->text, false)) break;
+      const sx_text_token_t* after = right->next;
+      while (after != nullptr && is_space(after) && !after->dash_follows) after = after->next;
+      if (after == whole_end || after == nullptr) return true;
+      // A sign there reads as a pause until its own term comes ("x - 3 >"
+      // + " 0"), and as a sign of the formula after that.
+      const char* written = after->pieces_before == 0 && after->pieces_after == 0 && after->source_text != nullptr
+                                ? after->source_text
+                                : after->text;
+      if (made_of(written, {"=", "<", ">", "≤", "≥", "+", "*", "×", "^", "−"})) {
+        const sx_text_token_t* term_after = after_spaces(after);
+        if (term_after == whole_end || term_after == nullptr) return true;
+      }
+      if (!dash_after_term(after, &left)) break;
+      dash = after;
     }
-    if (words < kReach && (w == whole_end || w == nullptr)) return true;
   }
   return false;
 }
@@ -1386,6 +1419,9 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
     const size_t close = held.find('}', open);
     if (close == std::string::npos || close >= at) return kOk;
   }
+  // Not before the words that tell what a dash set apart by spaces between
+  // two terms is ("x - 2" + " > 4").
+  if (formula_words_pending(first, end, nullptr)) return kOk;
   // A mark that closes a word of the analyser's stands whatever came after
   // it in the same piece ("会う、" + "水"): the rest is analysed after it.
   if (closes_read_word(end)) {

@@ -330,30 +330,47 @@ bool multiplier_text(const char* text) {
   return true;
 }
 
+/* A multiplier or a range of them written as one word: digits, or two runs
+ * of digits joined by a hyphen, then one "x" or "X" (10x, 2-3x). */
+bool multiplier_or_range_text(const char* text) {
+  const char* dash = strchr(text, '-');
+  if (dash == NULL) return multiplier_text(text);
+  if (dash == text || strchr(dash + 1, '-') != NULL) return false;
+  for (const char* p = text; p < dash; ++p) {
+    if (*p < '0' || *p > '9') return false;
+  }
+  return multiplier_text(dash + 1);
+}
+
 /* Whether two multipliers parted by a dash set apart by spaces are a range
- * (10x – 20x faster): a word follows the second, where a difference of
- * terms (4x - 2x.) ends. The first may already read as the multiplier's
- * word. */
+ * (2x - 3x, 10x – 20x faster): the second is the larger, or a word follows
+ * it; a falling pair before a mark is a difference of terms (4x - 2x.). The
+ * first may already read as the multiplier's word. */
 bool multiplier_range(const sx_norm_language_t* settings, const sx_text_token_t* first,
                       const sx_text_token_t* second) {
   if (first == NULL || second == NULL || !multiplier_text(second->text)) return false;
-  if (!multiplier_text(first->text) &&
-      !(settings->multiplier_word != NULL && strcmp(first->text, settings->multiplier_word) == 0)) {
-    return false;
+  const char* low = first->text;
+  if (!multiplier_text(first->text)) {
+    if (settings->multiplier_word == NULL || strcmp(first->text, settings->multiplier_word) != 0) return false;
+    const sx_text_token_t* number = first->prev;
+    if (number == NULL || number->text[0] < '0' || number->text[0] > '9') return false;
+    low = number->text;
   }
+  if (strtoul(low, NULL, 10) < strtoul(second->text, NULL, 10)) return true;
   const sx_text_token_t* tail = word_after(second);
   if (tail == NULL) return false;
   const unsigned char c = (unsigned char)tail->text[0];
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
 }
 
-/* Whether the token is digits and then one "x" or "X", the last piece of
- * its written word (a space, a mark or the end after it), with no word
- * character right before it (x10, 개1x are no multipliers), and no sign of
- * a formula on either side: there the "x" is the unknown (2x + 3 = 7,
+/* Whether the token is digits and then one "x" or "X", or a range of them
+ * (2-3x, whose "x" is cut off the range), the last piece of its written
+ * word (a space, a mark or the end after it), with no word character right
+ * before it (x10, 개1x are no multipliers), and no sign of a formula on
+ * either side: there the "x" is the unknown (2x + 3 = 7,
  * y = 2x). */
 bool multiplier_shape(const sx_norm_language_t* settings, const sx_text_token_t* token) {
-  if (!multiplier_text(token->text)) return false;
+  if (!multiplier_or_range_text(token->text)) return false;
   const sx_text_token_t* next = token->next;
   if (!(next == NULL || token->space_follows || next->kind == SX_TEXT_TOKEN_KIND_SYMBOL)) return false;
   const sx_text_token_t* before = word_before(token);
@@ -446,6 +463,9 @@ bool opening_single_quote(const sx_text_token_t* token) {
   return text != token->text && glued && token->pieces_before == 0;
 }
 
+/* The currency signs an amount may begin with ($5, € 5). */
+const char* const kCurrencies[] = {"$", "€", "¥", "₪", "£", "₩", "₺", "₱", "₽", "฿", "₴", "₹", "¢"};
+
 /* What stands on one side of a comparison sign: nothing a comparison
  * reads with, a word, one letter (a variable), a number or amount, or a
  * bracket that closes (before the sign) or opens (after it) a term. */
@@ -471,7 +491,6 @@ sx_status_t operand(const sx_norm_language_t* settings, const sx_text_token_t* t
   if (!before) {
     /* An amount (a currency sign, whatever stands after it: $5, € 5), or a
      * sign glued to the digits (-5, +5). */
-    static const char* const kCurrencies[] = {"$", "€", "¥", "₪", "£", "₩", "₺", "₱", "₽", "฿", "₴", "₹", "¢"};
     for (const char* sign : kCurrencies) {
       if (strncmp(text, sign, strlen(sign)) == 0) {
         *out = Operand::kNumber;
@@ -582,20 +601,100 @@ bool unknown_term(const sx_text_token_t* token) {
   return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80);
 }
 
-/* How many words from the term after a dash set apart by spaces on the
- * clause's "=" or comparison sign may stand to make the dash a minus (4 -
- * 2 = 2, a - b + c = d); a stream waits for as many. */
-const int32_t kFormulaReach = 6;
+/* Whether the operand is a term of a formula: a number, one letter or a
+ * bracket, never a word. */
+bool term_operand(Operand operand) { return operand != Operand::kNone && operand != Operand::kWord; }
+
+/* The term after the spaced dash that follows `space`, the dash's own token
+ * skipped where it still stands, or NULL when no term stands there. */
+const sx_text_token_t* term_after_dash(const sx_norm_language_t* settings, const sx_text_token_t* space) {
+  const sx_text_token_t* right = word_after(space);
+  while (right != NULL && sx_text_token_is_dash(right)) right = word_after(right);
+  Operand after = Operand::kNone;
+  if (right == NULL || operand(settings, right, false, &after) != SX_STATUS_SUCCESS || !term_operand(after)) {
+    return NULL;
+  }
+  return right;
+}
+
+/* The last term of the chain of terms joined by dashes set apart by spaces
+ * that begins with `term` (x - 5 - 3: the 3), at most a few links on. */
+const sx_text_token_t* chain_end(const sx_norm_language_t* settings, const sx_text_token_t* term) {
+  for (int links = 0; links < 4; ++links) {
+    const sx_text_token_t* space = term->next;
+    if (space == NULL || !is_separator(space) || !space->dash_follows) break;
+    const sx_text_token_t* next = term_after_dash(settings, space);
+    if (next == NULL) break;
+    term = next;
+  }
+  return term;
+}
+
+/* Whether the token is a comparison sign that opens a phrase (>2 cores),
+ * which joins no two terms. */
+bool opening_sign(const sx_text_token_t* token) {
+  return token->word_index == SX_NORM_OPENING_COMPARISON || token->word_index == SX_NORM_OPENING_COMPARISON_PERCENT;
+}
+
+/* Whether the token right after the term is a sign of a formula: "=", a
+ * comparison or an arithmetic sign (4 - 2 = 2, x - 5 > 0, x - 5 + 3), or
+ * the term itself has an "=" glued after it (4 - 2=2). */
+bool sign_after_term(const sx_norm_language_t* settings, const sx_text_token_t* term) {
+  static const char* const kArithmetic[] = {"+", "*", "×", "^", "−"};
+  if (formula_cue(term)) return true;
+  const sx_text_token_t* next = word_after(term);
+  if (next == NULL || opening_sign(next)) return false;
+  if (term->next != NULL && is_separator(term->next) && term->next->dash_follows) return false;
+  return formula_cue(next) || text_in(next->text, kArithmetic, sizeof(kArithmetic) / sizeof(kArithmetic[0])) ||
+         (settings->minus_word != NULL && strcmp(next->text, settings->minus_word) == 0);
+}
+
+/* Whether a sign of a formula joins two terms in the clause before the
+ * token `left` (x = 5 - 2, y = 2x - 1): "=", a comparison, an arithmetic
+ * sign or a minus already read, each with a term on both sides (Cost = 10 -
+ * 20 dollars holds none; >2 cores opens a phrase), or a token with an "="
+ * or a comparison glued inside it (y=2x). */
+sx_status_t sign_before(const sx_norm_language_t* settings, const sx_text_token_t* left, bool* found) {
+  static const char* const kSigns[] = {"=", "+", "*", "×", "^", "−"};
+  *found = false;
+  for (const sx_text_token_t* t = left; t != NULL; t = t->prev) {
+    if (is_separator(t)) continue;
+    if (t != left && ends_clause(t)) break;
+    const bool sign = sx_norm_comparison_sign(t) || text_in(t->text, kSigns, sizeof(kSigns) / sizeof(kSigns[0])) ||
+                      (settings->minus_word != NULL && strcmp(t->text, settings->minus_word) == 0);
+    if (!sign) {
+      if (formula_cue(t)) {
+        *found = true;
+        return SX_STATUS_SUCCESS;
+      }
+      continue;
+    }
+    if (opening_sign(t)) continue;
+    Operand before = Operand::kNone, after = Operand::kNone;
+    sx_status_t status = operand(settings, word_before(t), true, &before);
+    if (status == SX_STATUS_SUCCESS) status = operand(settings, word_after(t), false, &after);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (term_operand(before) && term_operand(after)) {
+      *found = true;
+      return SX_STATUS_SUCCESS;
+    }
+  }
+  return SX_STATUS_SUCCESS;
+}
 
 /* Whether the dash set apart by spaces after the space token `space` is the
  * minus of a formula. It needs a term on both sides (a number, one letter
  * or a bracket that closes before it and opens after it), which a word
- * never is (속도 - 10x, a dash), and a clause that is a formula: an "=" or a
- * comparison sign in it before the dash or within kFormulaReach words from
- * the term after it (4 - 2 = 2), or a number glued to its unknown
- * beside the dash (3x - 5, 4x - 2x). Elsewhere a dash between numbers stays
- * what it was (a range, 10 - 20 minutes; a score, 3 - 2), and two
- * multipliers with a word after them are a range (10x – 20x faster). */
+ * never is (속도 - 10x, a dash); one letter with a word after it is a word
+ * of its own (x = 5 - a safe default: the dash is a pause). The clause must
+ * show a formula by the token right after the term after the dash (after
+ * the last term where more terms follow with dashes, x - 5 - 3 = 0):
+ * a sign of a formula there, one between terms earlier in the clause, or a
+ * number glued to its unknown beside the dash (3x - 5, 4x - 2x). Nothing
+ * further away decides it. Elsewhere a dash between numbers is no minus (a
+ * range or a score, 10 - 20 minutes, 3 - 2), and two multipliers are a
+ * range where the second is the larger or a word follows it (2x - 3x, 10x –
+ * 20x faster). */
 bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* space) {
   const sx_text_token_t* left = space->prev;
   /* The dash itself may still stand as a token of its own (a stream's
@@ -608,24 +707,93 @@ bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* sp
       operand(settings, right, false, &after) != SX_STATUS_SUCCESS) {
     return false;
   }
-  if (before == Operand::kNone || before == Operand::kWord || after == Operand::kNone || after == Operand::kWord) {
+  if (!term_operand(before) || !term_operand(after)) return false;
+  /* The letters that name terms are those of alphabets; one syllable of
+   * Korean or one ideograph is a word (앱 - x). */
+  const unsigned char left_lead = (unsigned char)left->text[last_character(left->text, strlen(left->text))];
+  if ((before == Operand::kLetter && left_lead >= 0xE0) ||
+      (after == Operand::kLetter && (unsigned char)right->text[0] >= 0xE0)) {
     return false;
   }
-  if (multiplier_range(settings, left, right)) return false;
-  if (unknown_term(left) || unknown_term(right)) return true;
-  for (const sx_text_token_t* t = left; t != NULL; t = t->prev) {
-    if (is_separator(t)) continue;
-    if (t != left && ends_clause(t)) break;
-    if (formula_cue(t)) return true;
+  if (after == Operand::kLetter) {
+    Operand next = Operand::kNone;
+    if (operand(settings, word_after(right), false, &next) != SX_STATUS_SUCCESS || next == Operand::kWord) {
+      return false;
+    }
   }
-  int32_t words = 0;
-  for (const sx_text_token_t* t = right; t != NULL && words < kFormulaReach; t = t->next) {
-    if (is_separator(t)) continue;
-    ++words;
-    if (formula_cue(t)) return true;
-    if (ends_clause(t)) break;
+  bool cue = sign_after_term(settings, chain_end(settings, right));
+  if (!cue && sign_before(settings, left, &cue) != SX_STATUS_SUCCESS) return false;
+  if (cue) return true;
+  if (multiplier_range(settings, left, right)) return false;
+  return unknown_term(left) || unknown_term(right);
+}
+
+/* Whether the token may end a range of numbers, times or amounts on the
+ * left of a dash (10, 9:00, $10, 1,000): it ends in a digit. */
+bool range_left(const sx_text_token_t* token) {
+  const size_t n = strlen(token->text);
+  return n > 0 && ascii_digit(token->text[n - 1]);
+}
+
+/* Whether the token may begin such a range's other end (20, 18:00, $20,
+ * 20명): a digit, or a currency sign and a digit. A multiplier (10x) is
+ * read as one of a pair of multipliers. */
+bool range_right(const sx_text_token_t* token) {
+  const char* text = token->text;
+  if (multiplier_text(text)) return false;
+  if (ascii_digit(text[0])) return true;
+  for (const char* sign : kCurrencies) {
+    const size_t m = strlen(sign);
+    if (strncmp(text, sign, m) == 0) return ascii_digit(text[m]);
   }
   return false;
+}
+
+/* Whether a dash set apart by spaces stands right before (after) the token,
+ * as the flag of a space or as a token of its own. */
+bool spaced_dash_beside(const sx_text_token_t* token, bool before) {
+  for (const sx_text_token_t* t = before ? token->prev : token->next;
+       t != NULL && (is_separator(t) || sx_text_token_is_dash(t)); t = before ? t->prev : t->next) {
+    if (sx_text_token_is_dash(t) || t->dash_follows) return true;
+  }
+  return false;
+}
+
+/* A dash set apart by spaces between two numbers, times or amounts that is
+ * no minus reads as the same text written without the spaces (10 - 20
+ * minutes as 10-20 minutes, 9:00 - 18:00 as 9:00-18:00, 3 - 1 as a score
+ * where the language reads 3-1 as one; 2x - 3x as 2-3x), where no other
+ * such dash stands beside them: the two ends and the dash become one token,
+ * untyped, that the rules read as they read the text written so. `*token`
+ * (the space before the dash) becomes that token. */
+sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_list_t* list,
+                              sx_text_token_t** token) {
+  sx_text_token_t* space = *token;
+  sx_text_token_t* left = space->prev;
+  sx_text_token_t* right = (sx_text_token_t*)word_after(space);
+  while (right != NULL && sx_text_token_is_dash(right)) right = (sx_text_token_t*)word_after(right);
+  if (left == NULL || right == NULL || is_separator(left)) return SX_STATUS_SUCCESS;
+  /* A range of multipliers (2x - 3x) reads as 2-3x: the first "x" goes. */
+  const bool multipliers = multiplier_text(left->text) && multiplier_range(settings, left, right);
+  if (!multipliers && (!range_left(left) || !range_right(right))) return SX_STATUS_SUCCESS;
+  /* Three numbers or more in a row so are no range (10 - 20 - 30). */
+  if (spaced_dash_beside(left, true) || spaced_dash_beside(right, false)) return SX_STATUS_SUCCESS;
+  if (left->kind == SX_TEXT_TOKEN_KIND_CUSTOM || right->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return SX_STATUS_SUCCESS;
+  const size_t n = strlen(left->text) - (multipliers ? 1 : 0), m = strlen(right->text);
+  char* joined = (char*)malloc(n + m + 2);
+  if (joined == NULL) return sx_text_report_out_of_memory();
+  memcpy(joined, left->text, n);
+  joined[n] = '-';
+  memcpy(joined + n + 1, right->text, m + 1);
+  sx_text_token_t* merged = NULL;
+  sx_status_t status = sx_text_token_list_join(list, joined, left, right, &merged);
+  free(joined);
+  if (status != SX_STATUS_SUCCESS) return status;
+  merged->type = SX_TEXT_TOKEN_TYPE_NONE;
+  merged->kind = SX_TEXT_TOKEN_KIND_WORD;
+  merged->word_index = -1;
+  *token = merged;
+  return SX_STATUS_SUCCESS;
 }
 
 /* A dash set apart by spaces that is the minus of a formula reads as the
@@ -634,13 +802,22 @@ bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* sp
  * was written), else a token written as the dash put after the space that
  * follows the dash, with a space of its own after it; the space before the
  * dash may end the text a stream's phrase is read after ("x " + "- 5 >
- * 0"), and the phrase still begins with the space after the dash.
- * `*added` counts the tokens put in. */
-sx_status_t read_minus(const sx_norm_language_t* settings, sx_text_token_list_t* list, sx_text_token_t* token,
-                       int32_t* added) {
+ * 0"), and the phrase still begins with the space after the dash. Where it
+ * is no minus and `join` is set, it joins a range (join_spaced_range).
+ * `*added` counts the tokens put in (fewer than 0: taken out), and `*token`
+ * becomes the joined token. */
+sx_status_t read_minus(const sx_norm_language_t* settings, sx_text_token_list_t* list, sx_text_token_t** at,
+                       bool join, int32_t* added) {
   *added = 0;
+  sx_text_token_t* token = *at;
   if (settings->minus_word == NULL || !is_separator(token) || !token->dash_follows) return SX_STATUS_SUCCESS;
-  if (!formula_minus(settings, token)) return SX_STATUS_SUCCESS;
+  if (!formula_minus(settings, token)) {
+    if (!join) return SX_STATUS_SUCCESS;
+    const int32_t before = list->count;
+    sx_status_t status = join_spaced_range(settings, list, at);
+    *added = list->count - before;
+    return status;
+  }
   char* word = sx_text_strdup(settings->minus_word);
   if (word == NULL) return sx_text_report_out_of_memory();
   sx_text_token_t* dash = token->next;
@@ -819,9 +996,10 @@ sx_status_t read_score(const sx_norm_language_t* settings, sx_text_token_t* toke
 /* read_comparison, read_score, read_minus and read_multiplier on `count` tokens from
  * `first` on. The signs are all read before any multiplier is cut off,
  * which would change the words beside them, and the comparisons before the
- * minus, whose formula they may make. */
+ * minus, whose formula they may make. `join`: ranges set apart by spaces
+ * are joined (read_minus) where both ends stand from `first` on. */
 sx_status_t read_signs(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
-                       sx_text_token_t* first, int32_t count) {
+                       sx_text_token_t* first, int32_t count, bool join = false) {
   sx_text_token_t* token = first;
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
     sx_status_t status = read_comparison(classifier->settings, token);
@@ -830,19 +1008,23 @@ sx_status_t read_signs(const sx_norm_classifier_t* classifier, sx_text_token_lis
   }
   /* The space before a dash may end the text before `first` (a stream's
    * left context, "4 " before "- 2 = 2"): the dash is read with `first`. */
-  for (token = first != NULL ? first->prev : NULL; token != NULL && is_separator(token); token = token->prev) {
+  sx_text_token_t* before_first = first != NULL ? first->prev : NULL;
+  for (token = before_first; token != NULL && is_separator(token); token = token->prev) {
     int32_t added = 0;
-    sx_status_t status = read_minus(classifier->settings, list, token, &added);
+    sx_status_t status = read_minus(classifier->settings, list, &token, false, &added);
     if (status != SX_STATUS_SUCCESS) return status;
   }
   token = first;
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
     int32_t added = 0;
-    sx_status_t status = read_minus(classifier->settings, list, token, &added);
+    sx_status_t status = read_minus(classifier->settings, list, &token, join && i > 0, &added);
     if (status != SX_STATUS_SUCCESS) return status;
     count += added;
+    /* A join took the tokens from the term before the space on: the walk
+     * goes on after the joined token, which stands where that term stood. */
+    if (added < 0) --i;
   }
-  token = first;
+  token = before_first != NULL ? before_first->next : list->head;
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
     sx_status_t status = read_multiplier(classifier, list, &token);
     if (status != SX_STATUS_SUCCESS) return status;
@@ -1089,7 +1271,7 @@ sx_status_t sx_norm_classify(const sx_norm_language_t* settings,
   const sx_norm_entry_tags_t* tags = &settings->tags;
   sx_text_token_t* from = list->head;
   for (int32_t i = 0; from != NULL && i < start; ++i) from = from->next;
-  sx_status_t cut = read_signs(&classifier, list, from, list->count);
+  sx_status_t cut = read_signs(&classifier, list, from, list->count, split);
   if (cut != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("b6de893");
     SX_PUSH_TAG(tags->passes);
