@@ -764,6 +764,17 @@ bool opens_sentence(const sx_norm_language_t* settings, const sx_text_token_t* t
 bool phrase_at(const sx_norm_language_t* settings, const sx_text_string_table_t& phrases,
                const sx_text_token_t* word);
 
+/* A noun that ends (the marks glued after it cut off) in no letter of the
+ * language's `plural_endings`: no plural, so nothing a number counts. */
+bool no_plural(const year_words_t* words, const char* text) {
+  if (words->plural_endings == NULL) return false;
+  size_t n = strlen(text);
+  n -= trailing_marks(text);
+  if (n == 0) return false;
+  const char last = text[n - 1];
+  return !(last >= 'a' && last <= 'z' && strchr(words->plural_endings, last - 'a' + 'A') != NULL);
+}
+
 /* What follows the number lets it be a year: the text's end, a mark, a dash
  * before another number, or a word that is no counted noun: a word of
  * `follows`, a verb of happening (the turn of 1900 brought ...), any word
@@ -787,7 +798,8 @@ bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* tok
   text = word->text;
   if (!letter_first(text)) return strchr("-(\"", text[0]) != NULL || opens_aside(word);
   if (named || in_words(words->follows, word) || phrase_at(settings, words->verbs_after, word)) return true;
-  return capital_first(text) != words->nouns_capitalised;
+  if (capital_first(text) != words->nouns_capitalised) return true;
+  return no_plural(words, text);
 }
 
 /* A mark that ends a clause: a line end, a sentence or clause mark, a
@@ -853,12 +865,23 @@ bool in_table(const sx_text_string_table_t& words, const char* upper) {
   return words.entries != NULL && sx_norm_table_find(words.entries, words.count, upper) >= 0;
 }
 
-/* Four digits from 1100 to 2099 written without group marks, with nothing
- * glued before them but an opening mark or a range's dash. */
+/* The value of four digits that `token` holds, with the closing marks
+ * that a later rule cuts off still glued after them (the second end of
+ * (from 1842 to 1880) while the first is read); -1 for any other text. */
+int64_t four_digits_value(const sx_text_token_t* token) {
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  if (n < 4 || n - trailing_marks(text) != 4) return -1;
+  char number[5] = {text[0], text[1], text[2], text[3], '\0'};
+  return is_four_digit_year(number) ? small_value(number) : -1;
+}
+
+/* Four digits from 1100 to 2099 written without group marks (closing marks
+ * may still be glued after them), with nothing glued before them but an
+ * opening mark or a range's dash. */
 bool year_shape(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   const char* text = token->text;
-  if (!is_four_digit_year(text)) return false;
-  const int64_t value = small_value(text);
+  const int64_t value = four_digits_value(token);
   if (value < 1100 || value > 2099) return false;
   /* Merged from groups (1.200, 1,500): a quantity. */
   if (token->source_text != NULL && strstr(token->source_text, text) == NULL) return false;
@@ -929,6 +952,40 @@ bool event_follows(const sx_norm_language_t* settings, const year_words_t* words
   return in_words(words->events, word) && year_may_end(settings, word, words, false);
 }
 
+/* A token that ends the clause after the number: a line end or a mark, alone
+ * or glued to the end of a word ("Frankfurt," as a stream keeps it). */
+bool clause_mark_after(const sx_text_token_t* token) {
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  return strchr(text, '\n') != NULL || (n > 0 && strchr(",.;:!?)]", text[n - 1]) != NULL);
+}
+
+/* The word after the number (upper-cased, the marks a stream keeps glued
+ * to it cut off) is one of `words`. */
+bool in_words_bare(const sx_text_string_table_t& words, const sx_text_token_t* token) {
+  char upper[24];
+  if (words.entries == NULL || !upper_word(token, upper, sizeof(upper) - 1)) return false;
+  upper[strlen(upper) - trailing_marks(upper)] = '\0';
+  return sx_norm_table_find(words.entries, words.count, upper) >= 0;
+}
+
+/* The noun right after the number is the sentence's subject, not what the
+ * number counts: a word in lower case follows it that is none of
+ * `counted_links` (in 1969 astronauts landed, at the end of 1999 sales
+ * rose; by 1500 votes he won, 1500 meals and ... keep the count). */
+bool subject_follows(const sx_norm_language_t* settings, const year_words_t* words, const sx_text_token_t* token) {
+  if (words->counted_links.entries == NULL) return false;
+  const sx_text_token_t* noun = after(settings, token);
+  if (token->next == NULL || !is_separator(settings, token->next)) return false;
+  if (noun == NULL || !letter_first(noun->text) || clause_mark_after(noun)) return false;
+  if (noun->next == NULL || !is_separator(settings, noun->next) || strchr(noun->next->text, '\n') != NULL) {
+    return false;
+  }
+  const sx_text_token_t* verb = after(settings, noun);
+  return verb != NULL && letter_first(verb->text) && !capital_first(verb->text) &&
+         !in_words_bare(words->counted_links, verb);
+}
+
 /* What the word right before the number (`word`, upper-cased in `upper`)
  * says of it without the words after it: *named, a year whatever word
  * follows (a year word, an event named right before it or before a link
@@ -951,14 +1008,6 @@ void year_named_before(const sx_norm_language_t* settings, const year_words_t* w
              (noun != NULL && month > SX_TEXT_TOKEN_TYPE_CARDINAL && noun->type == month);
   }
   if (!*found && in_table(words->reflexives, upper)) *found = in_words(words->verbs_before, before(settings, word));
-}
-
-/* A token that ends the clause after the number: a line end or a mark, alone
- * or glued to the end of a word ("Frankfurt," as a stream keeps it). */
-bool clause_mark_after(const sx_text_token_t* token) {
-  const char* text = token->text;
-  const size_t n = strlen(text);
-  return strchr(text, '\n') != NULL || (n > 0 && strchr(",.;:!?)]", text[n - 1]) != NULL);
 }
 
 /* Whether the words from `word` through `last` (separators passed over)
@@ -1002,8 +1051,12 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   const sx_text_token_t* first = p != NULL ? before(settings, p) : NULL;
   if (digit_first(first)) {
     const bool first_year = first->type == settings->types.date_year;
-    if (is_dash(p) || in_words(words->spans, p) ||
-        (in_words(words->pair_joins, p) && in_words(words->pairs, before(settings, first)))) {
+    /* Two numbers AND joins read alike where the first has the shape of a
+     * year (the years 1989 and 1990, in 1990 and 1991, 1500 and 1600
+     * copies). */
+    if (is_dash(p) || in_words(words->spans, p) || in_words(words->scores, p) ||
+        (in_words(words->pair_joins, p) &&
+         (in_words(words->pairs, before(settings, first)) || year_shape(settings, first)))) {
       *year = first_year;
       return SX_STATUS_SUCCESS;
     }
@@ -1017,6 +1070,11 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   const sx_text_token_t* word = word_before(settings, token, upper, sizeof(upper) - 2);
   const bool loose = word != NULL && in_table(words->loose, upper) &&
                      word_within(settings, words->amounts, word, false);
+  /* From 1100 to 1999 a year where nothing makes it a count; a word of
+   * amount before it does, and so does a number next to it (a run of
+   * numbers: Call 555 1234). */
+  const bool leans = four_digits_value(token) <= 1999 && !word_within(settings, words->amounts, token, false) &&
+                     !digit_first(p) && !digit_first(after(settings, token));
   bool named = false;
   bool found = false;
   if (word != NULL) {
@@ -1029,22 +1087,27 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
    * with the words that name the first. */
   const sx_text_token_t* q = after(settings, token);
   bool pair = word != NULL && in_table(words->pairs, upper) && in_words(words->pair_joins, q);
+  /* Where nothing before it names a year, a number before AND reads with
+   * the one after it (1500 and 1600 copies). */
+  const bool joined = pair || (leans && !named && !found && in_words(words->pair_joins, q));
   bool period = false;
   const sx_text_token_t* other = q != NULL ? after(settings, q) : NULL;
   /* A season's short second end (1998-99) leaves the first to the words. */
   const bool short_end = is_dash(q) && other != NULL && digits(other->text) && strlen(other->text) == 2;
-  if (digit_first(other) && !short_end && (is_dash(q) || in_words(words->spans, q) || pair)) {
+  if (digit_first(other) && !short_end && (is_dash(q) || in_words(words->spans, q) || joined)) {
     bool other_year = false;
     status = may_be_year(classifier, words, other, named, &other_year);
     if (status != SX_STATUS_SUCCESS || !other_year) return status;
-    /* Two years a dash joins, the later one second, name a period where
-     * they stand in brackets (a lifespan: Lincoln (1809-1865)), open a
-     * sentence or a line (1939-1945: the war years) or follow an event noun
-     * in their clause (the war lasted 1914-1918), and no word of amount
-     * stands before them; elsewhere they stay counts (Rooms 1101-1120). */
-    period = is_dash(q) && small_value(other->text) > small_value(token->text) &&
+    /* Two years a dash joins, the later one second, with no word of amount
+     * before them, name a period: from 1100 to 1999 whatever word stands
+     * before (Lincoln was president 1861-1865, the data cover 1990-2020);
+     * from 2000 on where they stand in brackets (a lifespan), open a
+     * sentence or a line (2001-2005: the war years) or follow an event
+     * noun in their clause (the war lasted 2003-2011). Elsewhere they stay
+     * counts (Rooms 1101-1120). */
+    period = is_dash(q) && four_digits_value(other) > four_digits_value(token) &&
              !word_within(settings, words->amounts, token, false) &&
-             ((p != NULL && opens_aside(p)) || opens_sentence(settings, token) ||
+             (leans || (p != NULL && opens_aside(p)) || opens_sentence(settings, token) ||
               word_within(settings, words->events, token, false));
   } else {
     pair = false;
@@ -1067,8 +1130,18 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
       return SX_STATUS_SUCCESS;
     }
   }
-  if (!named && !found) return SX_STATUS_SUCCESS;
+  if (!named && !found) {
+    /* Nothing names a year: from 1100 to 1999 it is one unless a counted
+     * noun follows (They served 1500 meals). */
+    if (leans) *year = year_may_end(settings, token, words, false);
+    return SX_STATUS_SUCCESS;
+  }
   *year = year_may_end(settings, token, words, named);
+  /* A noun after a year that a time preposition, a point of time or a
+   * verb of happening names may be the sentence's subject (In 1969
+   * astronauts landed); not after a word of an approximate amount (around
+   * 1500 people came). */
+  if (!*year && found && !in_table(words->approximations, upper)) *year = subject_follows(settings, words, token);
   return SX_STATUS_SUCCESS;
 }
 
@@ -1093,8 +1166,12 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
   bool opening = false;
   char upper[26] = {0};
   const sx_text_token_t* word = word_before(settings, token, upper, sizeof(upper) - 2);
-  /* AND joins the ends of a range only after BETWEEN. */
-  const bool pairs = word == NULL || in_table(words->pairs, upper);
+  const bool leans = four_digits_value(token) <= 1999 && !word_within(settings, words->amounts, token, false);
+  /* AND joins the ends of a range after BETWEEN, and where nothing before
+   * the number names a year. */
+  bool pairs = word == NULL || in_table(words->pairs, upper);
+  /* The noun after a year may be the subject: the word after it decides. */
+  bool subject = false;
   if (word != NULL) {
     if (in_table(words->loose, upper) && word_within(settings, words->amounts, word, false)) {
       return false; /* a count whatever follows (grew by 1234) */
@@ -1103,6 +1180,8 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
     bool found = false;
     year_named_before(settings, words, word, upper, &named, &found);
     if (named || found || in_table(words->event_links, upper)) reads = 1;
+    subject = found && !named && words->counted_links.entries != NULL && !in_table(words->approximations, upper);
+    pairs = pairs || (leans && !named && !found);
     if (reads == 0 && in_table(words->determiners, upper)) reads = 2;
     if (reads == 0 && in_table(words->pairs, upper)) reads = 3;
     if (reads == 0 && in_table(words->auxiliaries, upper)) reads = 4;
@@ -1119,6 +1198,8 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
   if (reads == 0 && p != NULL && opens_aside(p)) reads = 1;
   /* A period after an event noun (the war lasted 1914 - 1918). */
   if (reads == 0 && word_within(settings, words->events, token, false)) reads = 1;
+  /* From 1100 to 1999 a year unless the token after it makes it a count. */
+  if (reads == 0 && leans) reads = 1;
   if (reads == 0) return false;
   int32_t seen = 0;
   const sx_text_token_t* next = NULL;
@@ -1137,6 +1218,9 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
     /* After an auxiliary, its participle settles it (wurde 1749 geboren). */
     if (reads == 4 && in_words(words->participles, t)) return false;
     bool open = seen < reads;
+    if (subject && seen == 1 && letter_first(t->text) && capital_first(t->text) == words->nouns_capitalised) {
+      open = true; /* a noun: the word after it tells a subject from a count */
+    }
     if (range) {
       /* The second end and the token after it, which may make both ends
        * counts (from 1999 to 2499 dollars); a score's second number. */

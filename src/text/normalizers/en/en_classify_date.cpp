@@ -39,7 +39,9 @@ static const char* const kYearAmounts[] = {
     "BUDGET",   "SALARY",    "INCOME",    "LENGTH",   "SIZE",      "RESOLUTION", "TOTAL",   "PRICE",
     "PRICES",   "COST",      "COSTS",     "MULTIPLY", "MULTIPLIED", "DIVIDE",  "DIVIDED",   "SCALED",
     "WIDTH",    "HEIGHT",    "DEPTH",     "WEIGHT",   "LIMIT",     "COUNT",    "SCORE",     "AVERAGE",
-    "PAGES",    "LINES",     "ROWS"};
+    "PAGES",    "LINES",     "ROWS",      "PAGE",     "LINE",      "ROW",      "ROOM",      "ROOMS",
+    "RANGE",    "NUMBER",    "NUMBERS",   "PORT",     "PIN",       "CODE",     "OUT",       "SUM",
+    "AMOUNT",   "CALL",      "DIAL",      "PHONE",    "TEL",       "FAX"};
 static const char* const kYearSpans[] = {"TO", "THROUGH"};
 static const char* const kYearPairs[] = {"BETWEEN"};
 static const char* const kYearPairJoins[] = {"AND"};
@@ -65,6 +67,12 @@ static const char* const kYearVerbsAfter[] = {"IS WHEN",      "WAS WHEN", "IS TH
 static const char* const kYearVerbsBefore[] = {"LIVED", "REIGNED", "RULED", "SERVED", "BUILT", "FLOURISHED"};
 static const char* const kYearCountedAfter[] = {"PER",    "A MONTH", "A YEAR", "A WEEK", "A DAY", "AN HOUR",
                                                 "OUT OF", "OF"};
+static const char* const kYearApproximations[] = {"AROUND", "CIRCA", "C.", "CA."};
+static const char* const kYearCountedLinks[] = {
+    "THE",  "A",    "AN",    "THIS", "THAT", "THESE", "THOSE", "HIS",  "HER",  "ITS",  "OUR",  "THEIR",
+    "MY",   "YOUR", "HE",    "SHE",  "IT",   "WE",    "THEY",  "I",    "YOU",  "THERE", "OF",  "AND",
+    "OR",   "BUT",  "TO",    "IN",   "ON",   "AT",    "FOR",   "WITH", "BY",   "FROM", "INTO", "EACH",
+    "AGO",  "LATER", "EARLIER", "PER", "LEFT", "MORE", "LESS"};
 static const sx_norm::year_words_t kYearWords = {
     .before = SX_TEXT_TABLE(kYearBefore),
     .always = SX_TEXT_TABLE(kYearAlways),
@@ -85,7 +93,10 @@ static const sx_norm::year_words_t kYearWords = {
     .auxiliaries = SX_TEXT_NO_TABLE,
     .counted_after = SX_TEXT_TABLE(kYearCountedAfter),
     .scores = SX_TEXT_NO_TABLE,
-    .nouns_capitalised = false};
+    .approximations = SX_TEXT_TABLE(kYearApproximations),
+    .counted_links = SX_TEXT_TABLE(kYearCountedLinks),
+    .nouns_capitalised = false,
+    .plural_endings = NULL};
 
 bool sx_norm_en_year_reads_on(const sx_text_token_t* token) {
   return sx_norm::year_reads_ahead(&sx_norm_en_settings, token, &kYearWords);
