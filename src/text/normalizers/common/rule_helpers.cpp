@@ -830,11 +830,11 @@ bool phrase_at(const sx_norm_language_t* settings, const sx_text_string_table_t&
   return false;
 }
 
-/* A word of `words` among the four words before `word` (`forward`: after
- * it) in its clause. */
+/* A word of `words` among the `reach` words before `word` (`forward`:
+ * after it) in its clause. */
 bool word_within(const sx_norm_language_t* settings, const sx_text_string_table_t& words,
-                 const sx_text_token_t* word, bool forward) {
-  for (int32_t i = 0; i < 4; ++i) {
+                 const sx_text_token_t* word, bool forward, int32_t reach = 4) {
+  for (int32_t i = 0; i < reach; ++i) {
     word = forward ? after(settings, word) : before(settings, word);
     if (word == NULL || ends_clause(word)) return false;
     if (in_words(words, word)) return true;
@@ -888,6 +888,29 @@ bool year_shape(const sx_norm_language_t* settings, const sx_text_token_t* token
   /* Glued to what is before it: no year (a code, $1998, a grouped number). */
   const sx_text_token_t* prev = token->prev;
   return prev == NULL || is_separator(settings, prev) || opens_aside(prev) || is_dash(prev);
+}
+
+/* An acronym: two letters or more, all capitals (ICE, DC). */
+bool is_acronym(const sx_text_token_t* token) {
+  const char* text = token->text;
+  size_t n = 0;
+  for (; text[n] != '\0'; ++n)
+    if (text[n] < 'A' || text[n] > 'Z') return false;
+  return n >= 2;
+}
+
+/* A number from 1100 to 1999 that nothing before it or next to it makes a
+ * count, so that it reads as a year unless what follows does: no word of
+ * amount among the four words before it (six after TO: up from 1200 in
+ * March to 1400), no acronym right before it (ICE 1234), no number next
+ * to it (a run: Call 555 1234). `word` is the word before it, or NULL. */
+bool leans_to_year(const sx_norm_language_t* settings, const year_words_t* words, const sx_text_token_t* token,
+                   const sx_text_token_t* word) {
+  const sx_text_token_t* p = before(settings, token);
+  if (four_digits_value(token) > 1999 || digit_first(p) || digit_first(after(settings, token))) return false;
+  if (word != NULL && word == p && is_acronym(word)) return false;
+  const int32_t reach = in_words(words->spans, p) ? 6 : 4;
+  return !word_within(settings, words->amounts, token, false, reach);
 }
 
 /* What follows the number makes it a count: a unit, a currency sign or
@@ -969,21 +992,40 @@ bool in_words_bare(const sx_text_string_table_t& words, const sx_text_token_t* t
   return sx_norm_table_find(words.entries, words.count, upper) >= 0;
 }
 
+/* A word of `table`, or one with the ending of a row that starts with "-"
+ * (the marks a stream keeps glued after it cut off). */
+bool in_words_or_endings(const sx_text_string_table_t& table, const sx_text_token_t* token) {
+  char upper[24];
+  if (table.entries == NULL || !upper_word(token, upper, sizeof(upper) - 1)) return false;
+  size_t n = strlen(upper) - trailing_marks(upper);
+  upper[n] = '\0';
+  for (int32_t i = 0; i < table.count; ++i) {
+    const char* row = table.entries[i];
+    if (row[0] != '-') {
+      if (strcmp(row, upper) == 0) return true;
+      continue;
+    }
+    const size_t m = strlen(row + 1);
+    if (n > m + 1 && strcmp(upper + n - m, row + 1) == 0) return true;
+  }
+  return false;
+}
+
 /* The noun right after the number is the sentence's subject, not what the
- * number counts: a word in lower case follows it that is none of
- * `counted_links` (in 1969 astronauts landed, at the end of 1999 sales
- * rose; by 1500 votes he won, 1500 meals and ... keep the count). */
+ * number counts: a verb or adverb of `subject_verbs` follows it (in 1969
+ * astronauts landed, at the end of 1999 sales rose; by 1500 votes he won,
+ * in 1500 different places keep the count). */
 bool subject_follows(const sx_norm_language_t* settings, const year_words_t* words, const sx_text_token_t* token) {
-  if (words->counted_links.entries == NULL) return false;
-  const sx_text_token_t* noun = after(settings, token);
+  if (words->subject_verbs.entries == NULL) return false;
   if (token->next == NULL || !is_separator(settings, token->next)) return false;
+  const sx_text_token_t* noun = after(settings, token);
   if (noun == NULL || !letter_first(noun->text) || clause_mark_after(noun)) return false;
   if (noun->next == NULL || !is_separator(settings, noun->next) || strchr(noun->next->text, '\n') != NULL) {
     return false;
   }
   const sx_text_token_t* verb = after(settings, noun);
   return verb != NULL && letter_first(verb->text) && !capital_first(verb->text) &&
-         !in_words_bare(words->counted_links, verb);
+         in_words_or_endings(words->subject_verbs, verb);
 }
 
 /* What the word right before the number (`word`, upper-cased in `upper`)
@@ -1070,26 +1112,28 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   const sx_text_token_t* word = word_before(settings, token, upper, sizeof(upper) - 2);
   const bool loose = word != NULL && in_table(words->loose, upper) &&
                      word_within(settings, words->amounts, word, false);
-  /* From 1100 to 1999 a year where nothing makes it a count; a word of
-   * amount before it does, and so does a number next to it (a run of
-   * numbers: Call 555 1234). */
-  const bool leans = four_digits_value(token) <= 1999 && !word_within(settings, words->amounts, token, false) &&
-                     !digit_first(p) && !digit_first(after(settings, token));
+  bool leans = leans_to_year(settings, words, token, word);
   bool named = false;
   bool found = false;
   if (word != NULL) {
     year_named_before(settings, words, word, upper, &named, &found);
     if (!named && in_table(words->determiners, upper)) named = event_follows(settings, words, token);
     found = found || (in_table(words->auxiliaries, upper) && word_within(settings, words->participles, token, true));
+    /* A link word that no point of time or event noun precedes: a part
+     * of an amount (a sample of 1200, a budget of 1500). */
+    if (!named && !found && in_table(words->event_links, upper)) leans = false;
   }
   if (!named && !found && p != NULL && opens_aside(p)) found = in_words(words->before, before(settings, p));
   /* The first end of a range: both ends must be years, the second read
    * with the words that name the first. */
   const sx_text_token_t* q = after(settings, token);
   bool pair = word != NULL && in_table(words->pairs, upper) && in_words(words->pair_joins, q);
-  /* Where nothing before it names a year, a number before AND reads with
-   * the one after it (1500 and 1600 copies). */
-  const bool joined = pair || (leans && !named && !found && in_words(words->pair_joins, q));
+  /* A number before AND reads with the one after it: where nothing before
+   * it names a year, both are years only where the second may be one
+   * (1500 and 1600 copies, 1500 or 2000 as the limit); after a year's
+   * words both are counts where a unit or sign follows the second (nach
+   * 1200 und 1300 Metern). */
+  const bool joined = pair || (leans && in_words(words->pair_joins, q));
   bool period = false;
   const sx_text_token_t* other = q != NULL ? after(settings, q) : NULL;
   /* A season's short second end (1998-99) leaves the first to the words. */
@@ -1097,6 +1141,17 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   if (digit_first(other) && !short_end && (is_dash(q) || in_words(words->spans, q) || joined)) {
     bool other_year = false;
     status = may_be_year(classifier, words, other, named, &other_year);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (joined && !pair) {
+      if (!named && !found && four_digits_value(other) > 1999) other_year = false;
+      /* After a year's words the noun after the second may be the subject
+       * (in 1990 and 1991 prices fell). */
+      if (!other_year && found && !in_table(words->approximations, upper) && year_shape(settings, other)) {
+        bool other_counted = false;
+        status = counted_after(classifier, words, other, &other_counted);
+        other_year = status == SX_STATUS_SUCCESS && !other_counted && subject_follows(settings, words, other);
+      }
+    }
     if (status != SX_STATUS_SUCCESS || !other_year) return status;
     /* Two years a dash joins, the later one second, with no word of amount
      * before them, name a period: from 1100 to 1999 whatever word stands
@@ -1166,7 +1221,7 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
   bool opening = false;
   char upper[26] = {0};
   const sx_text_token_t* word = word_before(settings, token, upper, sizeof(upper) - 2);
-  const bool leans = four_digits_value(token) <= 1999 && !word_within(settings, words->amounts, token, false);
+  const bool leans = leans_to_year(settings, words, token, word);
   /* AND joins the ends of a range after BETWEEN, and where nothing before
    * the number names a year. */
   bool pairs = word == NULL || in_table(words->pairs, upper);
@@ -1180,8 +1235,8 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
     bool found = false;
     year_named_before(settings, words, word, upper, &named, &found);
     if (named || found || in_table(words->event_links, upper)) reads = 1;
-    subject = found && !named && words->counted_links.entries != NULL && !in_table(words->approximations, upper);
-    pairs = pairs || (leans && !named && !found);
+    subject = found && !named && words->subject_verbs.entries != NULL && !in_table(words->approximations, upper);
+    pairs = pairs || leans;
     if (reads == 0 && in_table(words->determiners, upper)) reads = 2;
     if (reads == 0 && in_table(words->pairs, upper)) reads = 3;
     if (reads == 0 && in_table(words->auxiliaries, upper)) reads = 4;
@@ -1191,7 +1246,7 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
      * read on as at a sentence's start. */
     opening = true;
   }
-  if (reads == 0 && (opening || opens_sentence(settings, token))) {
+  if (reads == 0 && (opening || word == NULL || opens_sentence(settings, token))) {
     reads = 1;
     opening = true;
   }
@@ -1218,7 +1273,8 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
     /* After an auxiliary, its participle settles it (wurde 1749 geboren). */
     if (reads == 4 && in_words(words->participles, t)) return false;
     bool open = seen < reads;
-    if (subject && seen == 1 && letter_first(t->text) && capital_first(t->text) == words->nouns_capitalised) {
+    if (subject && seen == 1 && letter_first(t->text) && capital_first(t->text) == words->nouns_capitalised &&
+        !in_words_bare(words->follows, t)) {
       open = true; /* a noun: the word after it tells a subject from a count */
     }
     if (range) {

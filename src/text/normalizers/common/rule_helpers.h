@@ -170,12 +170,12 @@ struct year_words_t {
    * them a noun that follows the number is what it counts (around 1500
    * people came). */
   sx_text_string_table_t approximations;
-  /* Words that show the noun after a year to be counted, not the
-   * sentence's subject, when they follow that noun (by 1500 votes HE won,
-   * at the end of 1200 steps WE rest, 1500 years OF rule): articles,
-   * pronouns, conjunctions, prepositions. Without the table a noun after
+  /* Words that show the noun after a year to be the sentence's subject,
+   * not what the number counts, when they follow that noun (in 1969
+   * astronauts LANDED, by 1900 cities HAD): verbs and adverbs, a row that
+   * starts with "-" an ending (-ED, -LY). Without the table a noun after
    * the number always makes it a count. */
-  sx_text_string_table_t counted_links;
+  sx_text_string_table_t subject_verbs;
   /* A counted noun is written with a capital (German), else in lower case. */
   bool nouns_capitalised;
   /* Where nouns are capitalised, the last letters of the plural nouns a
@@ -190,11 +190,14 @@ struct year_words_t {
  * something around it makes it a count: a unit, a currency sign or code, a
  * rate, OF or a counted noun right after it (1500 meters, 1848 copies,
  * 1234 of the runs), a word of `amounts` among the four words before it
- * (a budget of 1500, Rooms 1101-1120), a word of `loose` after such a
- * word (grew by 1234). A noun after a year that the words before it name
- * (a time preposition but an approximate one, a point of time before a
- * link word, a verb of happening) is the subject where no word of
- * `counted_links` follows it (in 1969 astronauts landed). A number that
+ * (a budget of 1500, Rooms 1101-1120; six words before a number after
+ * TO: up from 1200 in March to 1400), a link word before it that no
+ * point of time or event noun precedes (a sample of 1200), an acronym
+ * right before it (ICE 1234), a word of `loose` after such a word (grew
+ * by 1234). A noun after a year that the words before it name (a time
+ * preposition but an approximate one, a point of time before a link word,
+ * a verb of happening) is the subject where a word of `subject_verbs`
+ * follows it (in 1969 astronauts landed). A number that
  * opens its sentence is a year only before a verb of happening or a comma.
  * From 2000 to 2099 it is a year only where the words around it name one
  * (the tables above; a period with a dash in brackets, opening a sentence

@@ -29,10 +29,11 @@ static const char* const kYearAmounts[] = {
     "UMSATZ",  "GEWICHT", "HÖHE",      "BREITE",    "TIEFE",   "GRENZE",    "LIMIT",    "SEITEN",
     "ZEILEN",  "SEITE",   "ZEILE",     "ZIMMER",    "RAUM",    "SPANNE",    "BEREICH",  "NUMMER",
     "NR",      "DAVON",   "PIN",       "CODE",      "PORT",    "TEL",       "TELEFON",  "FAX",
-    "ANRUFEN", "WÄHLEN"};
+    "ANRUFEN", "WÄHLEN",  "ZAHL",      "ZAHLEN",    "ADRESSE", "KAPITEL",   "ABSCHNITT", "VERSION",
+    "FÜR",     "WIEGT",   "WOG"};
 static const char* const kYearSpans[] = {"BIS"};
 static const char* const kYearPairs[] = {"ZWISCHEN"};
-static const char* const kYearPairJoins[] = {"UND"};
+static const char* const kYearPairJoins[] = {"UND", "ODER"};
 static const char* const kYearEvents[] = {
     "SPIELE",    "OLYMPIA",   "WM",       "EM",        "WELTMEISTERSCHAFT", "EUROPAMEISTERSCHAFT",
     "WAHL",      "WAHLEN",    "BUNDESTAGSWAHL", "REVOLUTION", "KRIEG", "KRISE", "SAISON", "FRIEDEN",
@@ -80,7 +81,7 @@ static const sx_norm::year_words_t kYearWords = {
     .counted_after = SX_TEXT_TABLE(kYearCountedAfter),
     .scores = SX_TEXT_TABLE(kYearScores),
     .approximations = SX_TEXT_NO_TABLE,
-    .counted_links = SX_TEXT_NO_TABLE,
+    .subject_verbs = SX_TEXT_NO_TABLE,
     .nouns_capitalised = true,
     .plural_endings = "ENRSL"};
 
