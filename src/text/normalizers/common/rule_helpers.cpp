@@ -983,22 +983,27 @@ bool clause_mark_after(const sx_text_token_t* token) {
   return strchr(text, '\n') != NULL || (n > 0 && strchr(",.;:!?)]", text[n - 1]) != NULL);
 }
 
-/* The word after the number (upper-cased, the marks a stream keeps glued
- * to it cut off) is one of `words`. */
-bool in_words_bare(const sx_text_string_table_t& words, const sx_text_token_t* token) {
-  char upper[24];
-  if (words.entries == NULL || !upper_word(token, upper, sizeof(upper) - 1)) return false;
+/* The word `token` upper-cased into `upper` with the marks a stream keeps
+ * glued after it cut off; false where it is no word that fits. */
+bool bare_upper(const sx_text_token_t* token, char* upper, size_t size) {
+  if (!upper_word(token, upper, size - 1)) return false;
   upper[strlen(upper) - trailing_marks(upper)] = '\0';
-  return sx_norm_table_find(words.entries, words.count, upper) >= 0;
+  return true;
 }
 
-/* A word of `table`, or one with the ending of a row that starts with "-"
- * (the marks a stream keeps glued after it cut off). */
+/* `token`, its glued marks cut off, is a word of `table`. */
+bool in_words_bare(const sx_text_string_table_t& table, const sx_text_token_t* token) {
+  char upper[24];
+  return table.entries != NULL && bare_upper(token, upper, sizeof(upper)) &&
+         sx_norm_table_find(table.entries, table.count, upper) >= 0;
+}
+
+/* `token`, its glued marks cut off, is a word of `table` or has the ending
+ * of a row that starts with "-". */
 bool in_words_or_endings(const sx_text_string_table_t& table, const sx_text_token_t* token) {
   char upper[24];
-  if (table.entries == NULL || !upper_word(token, upper, sizeof(upper) - 1)) return false;
-  size_t n = strlen(upper) - trailing_marks(upper);
-  upper[n] = '\0';
+  if (table.entries == NULL || !bare_upper(token, upper, sizeof(upper))) return false;
+  const size_t n = strlen(upper);
   for (int32_t i = 0; i < table.count; ++i) {
     const char* row = table.entries[i];
     if (row[0] != '-') {

@@ -132,7 +132,9 @@ struct year_words_t {
   /* Words between the two ends of a range (TO; BIS); a dash is one too. */
   sx_text_string_table_t spans;
   /* Words before the first of two numbers joined by AND / UND, which are
-   * both years or both counts (BETWEEN; ZWISCHEN); the joining words. */
+   * both years or both counts (BETWEEN; ZWISCHEN); the joining words (AND,
+   * OR; UND, ODER), which join two numbers alike elsewhere too where the
+   * first has the shape of a year. */
   sx_text_string_table_t pairs;
   sx_text_string_table_t pair_joins;
   /* Nouns of an event, a document or a season: right before the year
