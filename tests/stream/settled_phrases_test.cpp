@@ -201,20 +201,41 @@ const Row kRows[] = {
     // it waits only for the words that may decide (an event noun after an
     // article, a participle after an auxiliary, a range's second end).
     {"en", "Since |2019 |I |have |worked |here |every |day.", {1, 1, 4, 5, 6, 7, 8, 8, 10}},
-    {"en", "The |1969 |moon |landing |was |watched |by |millions.", {1, 1, 1, 1, 7, 8, 9, 9, 11}},
+    {"en", "The |1969 |moon |landing |was |watched |by |millions.", {1, 1, 1, 6, 7, 8, 9, 9, 11}},
     {"en", "The |treaty |of |1648 |ended |the |war |in |Europe.", {1, 2, 3, 3, 7, 8, 9, 10, 10, 12}},
     {"en", "By |the |end |of |1999 |it |was |done |at |last.", {1, 2, 3, 4, 4, 8, 9, 10, 11, 11, 13}},
-    {"en", "He |was |born |in |1809 |and |lived |long.", {1, 2, 3, 4, 4, 8, 9, 9, 11}},
+    {"en", "He |was |born |in |1809 |and |lived |long.", {1, 2, 3, 4, 4, 4, 9, 9, 11}},
     {"en", "We |sold |1865 |copies |of |it |today.", {1, 2, 2, 2, 10, 11, 11, 13}},
     {"en", "It |grew |by |1234 |in |a |year |or |so.", {1, 2, 3, 3, 3, 11, 12, 13, 13, 15}},
     {"en", "From |1914 |to |1918 |the |war |raged |on.", {1, 1, 1, 1, 7, 8, 9, 9, 11}},
     {"de", "Seit |2019 |arbeite |ich |hier |sehr |gern.", {1, 1, 3, 4, 5, 6, 6, 8}},
     {"de", "Die |Mauer |fiel |1989 |und |die |Menschen |feierten.", {1, 2, 3, 3, 5, 6, 7, 7, 9}},
     {"de", "Im |Jahr |2020 |blieben |viele |Menschen |zu |Hause.", {1, 2, 2, 4, 5, 6, 7, 7, 9}},
-    {"de", "Goethe |wurde |1749 |in |Frankfurt |geboren |und |lebte.", {1, 2, 2, 2, 2, 2, 7, 7, 9}},
+    {"de", "Goethe |wurde |1749 |in |Frankfurt |geboren |und |lebte.", {1, 2, 2, 2, 2, 6, 7, 7, 9}},
     {"de", "Der |Verein |gründete |sich |1962 |in |Berlin |neu.", {1, 2, 3, 4, 4, 4, 7, 7, 9}},
     {"de", "Es |stieg |von |1234 |auf |1500 |im |Jahr.", {1, 2, 3, 3, 5, 5, 7, 7, 9}},
     {"de", "In |den |Jahren |1914 |bis |1918 |herrschte |Krieg.", {1, 2, 3, 3, 3, 3, 7, 7, 9}},
+    // From 1100 to 1999 a number is a year where nothing makes it a count:
+    // it waits for the token after it, a period's dash or joining word (AND
+    // too: born in 1809 and ...) for the second end and the token after
+    // that; after a year that a time preposition or a point of time names,
+    // a noun after it waits for the word after the noun, which tells a
+    // subject (In 1969 astronauts landed) from a count (By 1500 votes he
+    // won).
+    {"en", "Lincoln |was |president |1861–1865 |and |more.", {1, 2, 3, 3, 11, 11, 13}},
+    {"en", "In |1969 |astronauts |landed |on |the |Moon.", {1, 1, 1, 6, 7, 8, 8, 10}},
+    {"en", "At |the |end |of |1999 |sales |rose |again.", {1, 2, 3, 4, 4, 4, 9, 9, 11}},
+    {"en", "By |1500 |votes |he |won |it.", {1, 1, 1, 7, 8, 8, 10}},
+    {"en", "The |Godfather |(1972) |is |a |classic.", {1, 2, 2, 8, 9, 9, 11}},
+    {"en", "The |years |1989 |and |1990 |changed |it.", {1, 2, 2, 2, 2, 9, 9, 11}},
+    {"en", "They |served |1500 |meals |and |left.", {1, 2, 2, 2, 8, 8, 10}},
+    {"en", "It |weighs |1200–1500 |kg |now.", {1, 2, 2, 2, 2, 14}},
+    {"en", "From |1914 |to |1918 |people |came |here.", {1, 1, 1, 1, 1, 14, 14, 16}},
+    {"en", "We |sold |1500 |and |1600 |books |today.", {1, 2, 2, 2, 7, 7, 7, 14}},
+    {"de", "Kolumbus |entdeckte |1492 |Amerika |neu.", {1, 2, 2, 4, 4, 6}},
+    {"de", "Er |war |von |1861 |bis |1865 |Präsident |hier.", {1, 2, 3, 3, 3, 3, 7, 7, 9}},
+    {"de", "Er |kaufte |sich |1500 |Bücher |heute.", {1, 2, 3, 3, 3, 3, 7}},
+    {"de", "Zimmer |1101–1120 |sind |frei.", {1, 1, 5, 5, 7}},
     // A Roman numeral goes on with the token after it, which may name it
     // (the century word); a full stop after it reads as a pause or not by
     // what follows, so German waits for one word more.

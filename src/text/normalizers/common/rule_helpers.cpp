@@ -781,6 +781,17 @@ bool opens_sentence(const sx_norm_language_t* settings, const sx_text_token_t* t
 bool phrase_at(const sx_norm_language_t* settings, const sx_text_string_table_t& phrases,
                const sx_text_token_t* word);
 
+/* A noun that ends (the marks glued after it cut off) in no letter of the
+ * language's `plural_endings`: no plural, so nothing a number counts. */
+bool no_plural(const year_words_t* words, const char* text) {
+  if (words->plural_endings == NULL) return false;
+  size_t n = strlen(text);
+  n -= trailing_marks(text);
+  if (n == 0) return false;
+  const char last = text[n - 1];
+  return !(last >= 'a' && last <= 'z' && strchr(words->plural_endings, last - 'a' + 'A') != NULL);
+}
+
 /* What follows the number lets it be a year: the text's end, a mark, a dash
  * before another number, or a word that is no counted noun: a word of
  * `follows`, a verb of happening (the turn of 1900 brought ...), any word
@@ -804,7 +815,8 @@ bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* tok
   text = word->text;
   if (!letter_first(text)) return strchr("-(\"", text[0]) != NULL || opens_aside(word);
   if (named || in_words(words->follows, word) || phrase_at(settings, words->verbs_after, word)) return true;
-  return capital_first(text) != words->nouns_capitalised;
+  if (capital_first(text) != words->nouns_capitalised) return true;
+  return no_plural(words, text);
 }
 
 /* A mark that ends a clause: a line end, a sentence or clause mark, a
@@ -835,11 +847,11 @@ bool phrase_at(const sx_norm_language_t* settings, const sx_text_string_table_t&
   return false;
 }
 
-/* A word of `words` among the four words before `word` (`forward`: after
- * it) in its clause. */
+/* A word of `words` among the `reach` words before `word` (`forward`:
+ * after it) in its clause. */
 bool word_within(const sx_norm_language_t* settings, const sx_text_string_table_t& words,
-                 const sx_text_token_t* word, bool forward) {
-  for (int32_t i = 0; i < 4; ++i) {
+                 const sx_text_token_t* word, bool forward, int32_t reach = 4) {
+  for (int32_t i = 0; i < reach; ++i) {
     word = forward ? after(settings, word) : before(settings, word);
     if (word == NULL || ends_clause(word)) return false;
     if (in_words(words, word)) return true;
@@ -870,18 +882,52 @@ bool in_table(const sx_text_string_table_t& words, const char* upper) {
   return words.entries != NULL && sx_norm_table_find(words.entries, words.count, upper) >= 0;
 }
 
-/* Four digits from 1100 to 2099 written without group marks, with nothing
- * glued before them but an opening mark or a range's dash. */
+/* The value of four digits that `token` holds, with the closing marks
+ * that a later rule cuts off still glued after them (the second end of
+ * (from 1842 to 1880) while the first is read); -1 for any other text. */
+int64_t four_digits_value(const sx_text_token_t* token) {
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  if (n < 4 || n - trailing_marks(text) != 4) return -1;
+  char number[5] = {text[0], text[1], text[2], text[3], '\0'};
+  return is_four_digit_year(number) ? small_value(number) : -1;
+}
+
+/* Four digits from 1100 to 2099 written without group marks (closing marks
+ * may still be glued after them), with nothing glued before them but an
+ * opening mark or a range's dash. */
 bool year_shape(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   const char* text = token->text;
-  if (!is_four_digit_year(text)) return false;
-  const int64_t value = small_value(text);
+  const int64_t value = four_digits_value(token);
   if (value < 1100 || value > 2099) return false;
   /* Merged from groups (1.200, 1,500): a quantity. */
   if (token->source_text != NULL && strstr(token->source_text, text) == NULL) return false;
   /* Glued to what is before it: no year (a code, $1998, a grouped number). */
   const sx_text_token_t* prev = token->prev;
   return prev == NULL || is_separator(settings, prev) || opens_aside(prev) || is_dash(prev);
+}
+
+/* An acronym: two letters or more, all capitals (ICE, DC). */
+bool is_acronym(const sx_text_token_t* token) {
+  const char* text = token->text;
+  size_t n = 0;
+  for (; text[n] != '\0'; ++n)
+    if (text[n] < 'A' || text[n] > 'Z') return false;
+  return n >= 2;
+}
+
+/* A number from 1100 to 1999 that nothing before it or next to it makes a
+ * count, so that it reads as a year unless what follows does: no word of
+ * amount among the four words before it (six after TO: up from 1200 in
+ * March to 1400), no acronym right before it (ICE 1234), no number next
+ * to it (a run: Call 555 1234). `word` is the word before it, or NULL. */
+bool leans_to_year(const sx_norm_language_t* settings, const year_words_t* words, const sx_text_token_t* token,
+                   const sx_text_token_t* word) {
+  const sx_text_token_t* p = before(settings, token);
+  if (four_digits_value(token) > 1999 || digit_first(p) || digit_first(after(settings, token))) return false;
+  if (word != NULL && word == p && is_acronym(word)) return false;
+  const int32_t reach = in_words(words->spans, p) ? 6 : 4;
+  return !word_within(settings, words->amounts, token, false, reach);
 }
 
 /* What follows the number makes it a count: a unit, a currency sign or
@@ -946,6 +992,64 @@ bool event_follows(const sx_norm_language_t* settings, const year_words_t* words
   return in_words(words->events, word) && year_may_end(settings, word, words, false);
 }
 
+/* A token that ends the clause after the number: a line end or a mark, alone
+ * or glued to the end of a word ("Frankfurt," as a stream keeps it). */
+bool clause_mark_after(const sx_text_token_t* token) {
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  return strchr(text, '\n') != NULL || (n > 0 && strchr(",.;:!?)]", text[n - 1]) != NULL);
+}
+
+/* The word `token` upper-cased into `upper` with the marks a stream keeps
+ * glued after it cut off; false where it is no word that fits. */
+bool bare_upper(const sx_text_token_t* token, char* upper, size_t size) {
+  if (!upper_word(token, upper, size - 1)) return false;
+  upper[strlen(upper) - trailing_marks(upper)] = '\0';
+  return true;
+}
+
+/* `token`, its glued marks cut off, is a word of `table`. */
+bool in_words_bare(const sx_text_string_table_t& table, const sx_text_token_t* token) {
+  char upper[24];
+  return table.entries != NULL && bare_upper(token, upper, sizeof(upper)) &&
+         sx_norm_table_find(table.entries, table.count, upper) >= 0;
+}
+
+/* `token`, its glued marks cut off, is a word of `table` or has the ending
+ * of a row that starts with "-". */
+bool in_words_or_endings(const sx_text_string_table_t& table, const sx_text_token_t* token) {
+  char upper[24];
+  if (table.entries == NULL || !bare_upper(token, upper, sizeof(upper))) return false;
+  const size_t n = strlen(upper);
+  for (int32_t i = 0; i < table.count; ++i) {
+    const char* row = table.entries[i];
+    if (row[0] != '-') {
+      if (strcmp(row, upper) == 0) return true;
+      continue;
+    }
+    const size_t m = strlen(row + 1);
+    if (n > m + 1 && strcmp(upper + n - m, row + 1) == 0) return true;
+  }
+  return false;
+}
+
+/* The noun right after the number is the sentence's subject, not what the
+ * number counts: a verb or adverb of `subject_verbs` follows it (in 1969
+ * astronauts landed, at the end of 1999 sales rose; by 1500 votes he won,
+ * in 1500 different places keep the count). */
+bool subject_follows(const sx_norm_language_t* settings, const year_words_t* words, const sx_text_token_t* token) {
+  if (words->subject_verbs.entries == NULL) return false;
+  if (token->next == NULL || !is_separator(settings, token->next)) return false;
+  const sx_text_token_t* noun = after(settings, token);
+  if (noun == NULL || !letter_first(noun->text) || clause_mark_after(noun)) return false;
+  if (noun->next == NULL || !is_separator(settings, noun->next) || strchr(noun->next->text, '\n') != NULL) {
+    return false;
+  }
+  const sx_text_token_t* verb = after(settings, noun);
+  return verb != NULL && letter_first(verb->text) && !capital_first(verb->text) &&
+         in_words_or_endings(words->subject_verbs, verb);
+}
+
 /* What the word right before the number (`word`, upper-cased in `upper`)
  * says of it without the words after it: *named, a year whatever word
  * follows (a year word, an event named right before it or before a link
@@ -968,14 +1072,6 @@ void year_named_before(const sx_norm_language_t* settings, const year_words_t* w
              (noun != NULL && month > SX_TEXT_TOKEN_TYPE_CARDINAL && noun->type == month);
   }
   if (!*found && in_table(words->reflexives, upper)) *found = in_words(words->verbs_before, before(settings, word));
-}
-
-/* A token that ends the clause after the number: a line end or a mark, alone
- * or glued to the end of a word ("Frankfurt," as a stream keeps it). */
-bool clause_mark_after(const sx_text_token_t* token) {
-  const char* text = token->text;
-  const size_t n = strlen(text);
-  return strchr(text, '\n') != NULL || (n > 0 && strchr(",.;:!?)]", text[n - 1]) != NULL);
 }
 
 /* Whether the words from `word` through `last` (separators passed over)
@@ -1019,8 +1115,12 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   const sx_text_token_t* first = p != NULL ? before(settings, p) : NULL;
   if (digit_first(first)) {
     const bool first_year = first->type == settings->types.date_year;
-    if (is_dash(p) || in_words(words->spans, p) ||
-        (in_words(words->pair_joins, p) && in_words(words->pairs, before(settings, first)))) {
+    /* Two numbers AND joins read alike where the first has the shape of a
+     * year (the years 1989 and 1990, in 1990 and 1991, 1500 and 1600
+     * copies). */
+    if (is_dash(p) || in_words(words->spans, p) || in_words(words->scores, p) ||
+        (in_words(words->pair_joins, p) &&
+         (in_words(words->pairs, before(settings, first)) || year_shape(settings, first)))) {
       *year = first_year;
       return SX_STATUS_SUCCESS;
     }
@@ -1034,34 +1134,57 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   const sx_text_token_t* word = word_before(settings, token, upper, sizeof(upper) - 2);
   const bool loose = word != NULL && in_table(words->loose, upper) &&
                      word_within(settings, words->amounts, word, false);
+  bool leans = leans_to_year(settings, words, token, word);
   bool named = false;
   bool found = false;
   if (word != NULL) {
     year_named_before(settings, words, word, upper, &named, &found);
     if (!named && in_table(words->determiners, upper)) named = event_follows(settings, words, token);
     found = found || (in_table(words->auxiliaries, upper) && word_within(settings, words->participles, token, true));
+    /* A link word that no point of time or event noun precedes: a part
+     * of an amount (a sample of 1200, a budget of 1500). */
+    if (!named && !found && in_table(words->event_links, upper)) leans = false;
   }
   if (!named && !found && p != NULL && opens_aside(p)) found = in_words(words->before, before(settings, p));
   /* The first end of a range: both ends must be years, the second read
    * with the words that name the first. */
   const sx_text_token_t* q = after(settings, token);
   bool pair = word != NULL && in_table(words->pairs, upper) && in_words(words->pair_joins, q);
+  /* A number before AND reads with the one after it: where nothing before
+   * it names a year, both are years only where the second may be one
+   * (1500 and 1600 copies, 1500 or 2000 as the limit); after a year's
+   * words both are counts where a unit or sign follows the second (nach
+   * 1200 und 1300 Metern). */
+  const bool joined = pair || (leans && in_words(words->pair_joins, q));
   bool period = false;
   const sx_text_token_t* other = q != NULL ? after(settings, q) : NULL;
   /* A season's short second end (1998-99) leaves the first to the words. */
   const bool short_end = is_dash(q) && other != NULL && digits(other->text) && strlen(other->text) == 2;
-  if (digit_first(other) && !short_end && (is_dash(q) || in_words(words->spans, q) || pair)) {
+  if (digit_first(other) && !short_end && (is_dash(q) || in_words(words->spans, q) || joined)) {
     bool other_year = false;
     status = may_be_year(classifier, words, other, named, &other_year);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (joined && !pair) {
+      if (!named && !found && four_digits_value(other) > 1999) other_year = false;
+      /* After a year's words the noun after the second may be the subject
+       * (in 1990 and 1991 prices fell). */
+      if (!other_year && found && !in_table(words->approximations, upper) && year_shape(settings, other)) {
+        bool other_counted = false;
+        status = counted_after(classifier, words, other, &other_counted);
+        other_year = status == SX_STATUS_SUCCESS && !other_counted && subject_follows(settings, words, other);
+      }
+    }
     if (status != SX_STATUS_SUCCESS || !other_year) return status;
-    /* Two years a dash joins, the later one second, name a period where
-     * they stand in brackets (a lifespan: Lincoln (1809-1865)), open a
-     * sentence or a line (1939-1945: the war years) or follow an event noun
-     * in their clause (the war lasted 1914-1918), and no word of amount
-     * stands before them; elsewhere they stay counts (Rooms 1101-1120). */
-    period = is_dash(q) && small_value(other->text) > small_value(token->text) &&
+    /* Two years a dash joins, the later one second, with no word of amount
+     * before them, name a period: from 1100 to 1999 whatever word stands
+     * before (Lincoln was president 1861-1865, the data cover 1990-2020);
+     * from 2000 on where they stand in brackets (a lifespan), open a
+     * sentence or a line (2001-2005: the war years) or follow an event
+     * noun in their clause (the war lasted 2003-2011). Elsewhere they stay
+     * counts (Rooms 1101-1120). */
+    period = is_dash(q) && four_digits_value(other) > four_digits_value(token) &&
              !word_within(settings, words->amounts, token, false) &&
-             ((p != NULL && opens_aside(p)) || opens_sentence(settings, token) ||
+             (leans || (p != NULL && opens_aside(p)) || opens_sentence(settings, token) ||
               word_within(settings, words->events, token, false));
   } else {
     pair = false;
@@ -1084,8 +1207,18 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
       return SX_STATUS_SUCCESS;
     }
   }
-  if (!named && !found) return SX_STATUS_SUCCESS;
+  if (!named && !found) {
+    /* Nothing names a year: from 1100 to 1999 it is one unless a counted
+     * noun follows (They served 1500 meals). */
+    if (leans) *year = year_may_end(settings, token, words, false);
+    return SX_STATUS_SUCCESS;
+  }
   *year = year_may_end(settings, token, words, named);
+  /* A noun after a year that a time preposition, a point of time or a
+   * verb of happening names may be the sentence's subject (In 1969
+   * astronauts landed); not after a word of an approximate amount (around
+   * 1500 people came). */
+  if (!*year && found && !in_table(words->approximations, upper)) *year = subject_follows(settings, words, token);
   return SX_STATUS_SUCCESS;
 }
 
@@ -1110,8 +1243,12 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
   bool opening = false;
   char upper[26] = {0};
   const sx_text_token_t* word = word_before(settings, token, upper, sizeof(upper) - 2);
-  /* AND joins the ends of a range only after BETWEEN. */
-  const bool pairs = word == NULL || in_table(words->pairs, upper);
+  const bool leans = leans_to_year(settings, words, token, word);
+  /* AND joins the ends of a range after BETWEEN, and where nothing before
+   * the number names a year. */
+  bool pairs = word == NULL || in_table(words->pairs, upper);
+  /* The noun after a year may be the subject: the word after it decides. */
+  bool subject = false;
   if (word != NULL) {
     if (in_table(words->loose, upper) && word_within(settings, words->amounts, word, false)) {
       return false; /* a count whatever follows (grew by 1234) */
@@ -1120,6 +1257,8 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
     bool found = false;
     year_named_before(settings, words, word, upper, &named, &found);
     if (named || found || in_table(words->event_links, upper)) reads = 1;
+    subject = found && !named && words->subject_verbs.entries != NULL && !in_table(words->approximations, upper);
+    pairs = pairs || leans;
     if (reads == 0 && in_table(words->determiners, upper)) reads = 2;
     if (reads == 0 && in_table(words->pairs, upper)) reads = 3;
     if (reads == 0 && in_table(words->auxiliaries, upper)) reads = 4;
@@ -1129,13 +1268,15 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
      * read on as at a sentence's start. */
     opening = true;
   }
-  if (reads == 0 && (opening || opens_sentence(settings, token))) {
+  if (reads == 0 && (opening || word == NULL || opens_sentence(settings, token))) {
     reads = 1;
     opening = true;
   }
   if (reads == 0 && p != NULL && opens_aside(p)) reads = 1;
   /* A period after an event noun (the war lasted 1914 - 1918). */
   if (reads == 0 && word_within(settings, words->events, token, false)) reads = 1;
+  /* From 1100 to 1999 a year unless the token after it makes it a count. */
+  if (reads == 0 && leans) reads = 1;
   if (reads == 0) return false;
   int32_t seen = 0;
   const sx_text_token_t* next = NULL;
@@ -1154,6 +1295,10 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
     /* After an auxiliary, its participle settles it (wurde 1749 geboren). */
     if (reads == 4 && in_words(words->participles, t)) return false;
     bool open = seen < reads;
+    if (subject && seen == 1 && letter_first(t->text) && capital_first(t->text) == words->nouns_capitalised &&
+        !in_words_bare(words->follows, t)) {
+      open = true; /* a noun: the word after it tells a subject from a count */
+    }
     if (range) {
       /* The second end and the token after it, which may make both ends
        * counts (from 1999 to 2499 dollars); a score's second number. */

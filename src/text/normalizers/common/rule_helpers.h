@@ -131,12 +131,17 @@ struct year_words_t {
    * after them the number is a count where a word of `amounts` stands
    * shortly before them in the clause (grew by 1234, stieg von 1234). */
   sx_text_string_table_t loose;
-  /* Words of change or measure (GREW, BUDGET, LENGTH; STIEG, KOSTET, PREIS). */
+  /* Words of change or measure, nouns whose numbers count or name an item
+   * and words before a telephone number (GREW, BUDGET, LENGTH, PAGE, ROOMS,
+   * CALL; STIEG, KOSTET, PREIS, ZIMMER, TEL): among the four words before
+   * the number they keep it a count. */
   sx_text_string_table_t amounts;
   /* Words between the two ends of a range (TO; BIS); a dash is one too. */
   sx_text_string_table_t spans;
   /* Words before the first of two numbers joined by AND / UND, which are
-   * both years or both counts (BETWEEN; ZWISCHEN); the joining words. */
+   * both years or both counts (BETWEEN; ZWISCHEN); the joining words (AND,
+   * OR; UND, ODER), which join two numbers alike elsewhere too where the
+   * first has the shape of a year. */
   sx_text_string_table_t pairs;
   sx_text_string_table_t pair_joins;
   /* Nouns of an event, a document or a season: right before the year
@@ -170,21 +175,46 @@ struct year_words_t {
   /* Words between the two numbers of a score (ZU): the first is a count
    * (endete 1100 zu 1999). */
   sx_text_string_table_t scores;
+  /* Words of an approximate amount among `before` (AROUND, CIRCA): after
+   * them a noun that follows the number is what it counts (around 1500
+   * people came). */
+  sx_text_string_table_t approximations;
+  /* Words that show the noun after a year to be the sentence's subject,
+   * not what the number counts, when they follow that noun (in 1969
+   * astronauts LANDED, by 1900 cities HAD): verbs and adverbs, a row that
+   * starts with "-" an ending (-ED, -LY). Without the table a noun after
+   * the number always makes it a count. */
+  sx_text_string_table_t subject_verbs;
   /* A counted noun is written with a capital (German), else in lower case. */
   bool nouns_capitalised;
+  /* Where nouns are capitalised, the last letters of the plural nouns a
+   * number counts (ENRSL: Menschen, Tage, Bücher, Autos, Äpfel); a noun
+   * with another last letter is a name or a singular one (1492 Amerika,
+   * bis 1865 Präsident), which leaves a year. NULL: any noun counts. */
+  const char* plural_endings;
 };
 
 /* Whether `token`, four digits from 1100 to 2099 written without group
- * marks, reads as a year (*year): where the words around it name one (the
- * tables above; a lifespan or period written with a dash in brackets,
- * opening a sentence or after an event noun, Lincoln (1809-1865),
- * 1939-1945: the war years, the war lasted 1914-1918;
- * another year and a dash or TO before it; opening a sentence before a
- * comma), and never before a unit, a currency sign or code, a counted
- * noun or a rate; else it stays a count. The two ends of a range read
- * alike, as the words around the first end and after the second decide
- * (in the years 1914 to 1918; Rooms 1101-1120, 1100-1900 are counts,
- * whatever their size). Failures of the unit lookup pass their status up. */
+ * marks, reads as a year (*year). From 1100 to 1999 it is a year unless
+ * something around it makes it a count: a unit, a currency sign or code, a
+ * rate, OF or a counted noun right after it (1500 meters, 1848 copies,
+ * 1234 of the runs), a word of `amounts` among the four words before it
+ * (a budget of 1500, Rooms 1101-1120; six words before a number after
+ * TO: up from 1200 in March to 1400), a link word before it that no
+ * point of time or event noun precedes (a sample of 1200), an acronym
+ * right before it (ICE 1234), a word of `loose` after such a word (grew
+ * by 1234). A noun after a year that the words before it name (a time
+ * preposition but an approximate one, a point of time before a link word,
+ * a verb of happening) is the subject where a word of `subject_verbs`
+ * follows it (in 1969 astronauts landed). A number that
+ * opens its sentence is a year only before a verb of happening or a comma.
+ * From 2000 to 2099 it is a year only where the words around it name one
+ * (the tables above; a period with a dash in brackets, opening a sentence
+ * or after an event noun or verb; opening a sentence before a comma).
+ * The two ends of a range read alike, as the words around the first end
+ * and after the second decide (Lincoln was president 1861-1865; the years
+ * 1989 and 1990; from 1200 to 1500 people, It weighs 1200-1500 kg are
+ * counts). Failures of the unit lookup pass their status up. */
 sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                           const year_words_t* words, bool* year);
 

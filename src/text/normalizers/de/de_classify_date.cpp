@@ -27,10 +27,13 @@ static const char* const kYearAmounts[] = {
     "KOSTET",  "KOSTETE", "KOSTEN",    "PREIS",     "PREISE",  "VERDIENT",  "VERDIENE", "GEHALT",
     "BUDGET",  "LÄNGE",   "GRÖSSE",    "AUFLÖSUNG", "SUMME",   "GESAMT",    "INSGESAMT", "BETRAG",
     "UMSATZ",  "GEWICHT", "HÖHE",      "BREITE",    "TIEFE",   "GRENZE",    "LIMIT",    "SEITEN",
-    "ZEILEN"};
+    "ZEILEN",  "SEITE",   "ZEILE",     "ZIMMER",    "RAUM",    "SPANNE",    "BEREICH",  "NUMMER",
+    "NR",      "DAVON",   "PIN",       "CODE",      "PORT",    "TEL",       "TELEFON",  "FAX",
+    "ANRUFEN", "WÄHLEN",  "ZAHL",      "ZAHLEN",    "ADRESSE", "KAPITEL",   "ABSCHNITT", "VERSION",
+    "FÜR",     "WIEGT",   "WOG"};
 static const char* const kYearSpans[] = {"BIS"};
 static const char* const kYearPairs[] = {"ZWISCHEN"};
-static const char* const kYearPairJoins[] = {"UND"};
+static const char* const kYearPairJoins[] = {"UND", "ODER"};
 static const char* const kYearEvents[] = {
     "SPIELE",    "OLYMPIA",   "WM",       "EM",        "WELTMEISTERSCHAFT", "EUROPAMEISTERSCHAFT",
     "WAHL",      "WAHLEN",    "BUNDESTAGSWAHL", "REVOLUTION", "KRIEG", "KRISE", "SAISON", "FRIEDEN",
@@ -51,7 +54,11 @@ static const char* const kYearParticiples[] = {
     "ZERSTÖRT",  "EINGEFÜHRT", "ABGESCHAFFT", "BEENDET",    "ERSCHIENEN",   "ENTSTANDEN",
     "EINGEWEIHT", "GEKRÖNT",   "HERAUSGEGEBEN", "VERHEIRATET", "GETAUFT"};
 static const char* const kYearAuxiliaries[] = {"WURDE", "IST", "WAR", "HAT", "HATTE"};
-static const char* const kYearCountedAfter[] = {"PRO", "JE", "IM MONAT", "IM JAHR", "AM TAG", "IN DER WOCHE"};
+/* With them the singular nouns that count: money, a share, a degree, a
+ * number of pieces or times. */
+static const char* const kYearCountedAfter[] = {"PRO",     "JE",   "IM MONAT", "IM JAHR", "AM TAG", "IN DER WOCHE",
+                                                "EURO",    "CENT", "DOLLAR",   "PROZENT", "GRAD",   "STÜCK",
+                                                "MAL",     "MANN", "PAAR",     "DUTZEND", "KILO",   "PFUND"};
 static const char* const kYearScores[] = {"ZU"};
 static const sx_norm::year_words_t kYearWords = {
     .before = SX_TEXT_TABLE(kYearBefore),
@@ -73,7 +80,10 @@ static const sx_norm::year_words_t kYearWords = {
     .auxiliaries = SX_TEXT_TABLE(kYearAuxiliaries),
     .counted_after = SX_TEXT_TABLE(kYearCountedAfter),
     .scores = SX_TEXT_TABLE(kYearScores),
-    .nouns_capitalised = true};
+    .approximations = SX_TEXT_NO_TABLE,
+    .subject_verbs = SX_TEXT_NO_TABLE,
+    .nouns_capitalised = true,
+    .plural_endings = "ENRSL"};
 
 bool sx_norm_de_year_reads_on(const sx_text_token_t* token) {
   return sx_norm::year_reads_ahead(&sx_norm_de_settings, token, &kYearWords);

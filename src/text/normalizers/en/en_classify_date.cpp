@@ -20,7 +20,7 @@ using sx_norm::positive_value;
 static const char* const kYearBefore[] = {
     "IN",     "SINCE",  "BY",    "FROM", "UNTIL", "TILL", "BEFORE", "AFTER", "DURING",
     "CIRCA",  "C.",     "CA.",   "AROUND", "EARLY", "LATE", "MID",  "YEAR", "YEARS"};
-static const char* const kYearAlways[] = {"YEAR", "SPRING", "SUMMER", "AUTUMN", "WINTER"};
+static const char* const kYearAlways[] = {"YEAR", "YEARS", "SPRING", "SUMMER", "AUTUMN", "WINTER"};
 static const char* const kYearFollows[] = {
     "THE",   "A",      "AN",    "AND",   "OR",     "TO",      "BUT",     "WHEN",   "AS",
     "HE",    "SHE",    "IT",    "WE",    "THEY",   "I",       "YOU",     "THERE",  "THIS",
@@ -39,10 +39,15 @@ static const char* const kYearAmounts[] = {
     "BUDGET",   "SALARY",    "INCOME",    "LENGTH",   "SIZE",      "RESOLUTION", "TOTAL",   "PRICE",
     "PRICES",   "COST",      "COSTS",     "MULTIPLY", "MULTIPLIED", "DIVIDE",  "DIVIDED",   "SCALED",
     "WIDTH",    "HEIGHT",    "DEPTH",     "WEIGHT",   "LIMIT",     "COUNT",    "SCORE",     "AVERAGE",
-    "PAGES",    "LINES",     "ROWS"};
+    "PAGES",    "LINES",     "ROWS",      "PAGE",     "LINE",      "ROW",      "ROOM",      "ROOMS",
+    "RANGE",    "NUMBER",    "NUMBERS",   "PORT",     "PIN",       "CODE",     "OUT",       "SUM",
+    "AMOUNT",   "CALL",      "DIAL",      "PHONE",    "TEL",       "FAX",      "FOR",       "SOLD",
+    "SELL",     "SELLS",     "BOUGHT",    "PAID",     "PAY",       "PAYS",     "ADD",       "ADDS",
+    "ADDED",    "SUBTRACT",  "CHAPTER",   "SECTION",  "PARAGRAPH", "ITEM",     "STEP",      "VERSION",
+    "SAMPLE",   "SET",       "WEIGHS",    "WEIGH",    "WEIGHED",   "MEASURES", "MEASURED"};
 static const char* const kYearSpans[] = {"TO", "THROUGH"};
 static const char* const kYearPairs[] = {"BETWEEN"};
-static const char* const kYearPairJoins[] = {"AND"};
+static const char* const kYearPairJoins[] = {"AND", "OR"};
 static const char* const kYearEvents[] = {
     "WAR",       "WARS",       "TREATY",    "CLASS",      "SUMMER",     "WINTER",      "SPRING",
     "AUTUMN",    "FALL",       "BATTLE",    "REVOLUTION", "CRISIS",     "CRASH",       "PANIC",
@@ -65,6 +70,18 @@ static const char* const kYearVerbsAfter[] = {"IS WHEN",      "WAS WHEN", "IS TH
 static const char* const kYearVerbsBefore[] = {"LIVED", "REIGNED", "RULED", "SERVED", "BUILT", "FLOURISHED"};
 static const char* const kYearCountedAfter[] = {"PER",    "A MONTH", "A YEAR", "A WEEK", "A DAY", "AN HOUR",
                                                 "OUT OF", "OF"};
+static const char* const kYearApproximations[] = {"AROUND", "CIRCA", "C.", "CA."};
+/* Past forms, auxiliaries and adverbs that follow the subject of a
+ * sentence a year opens (in 1969 astronauts landed, by 1900 cities had). */
+static const char* const kYearSubjectVerbs[] = {
+    "-ED",    "-LY",     "HAD",   "WERE",   "WAS",    "ARE",   "IS",     "HAVE",   "HAS",     "DID",
+    "COULD",  "WOULD",   "WILL",  "CAN",    "MAY",    "MUST",  "SHOULD", "STILL",  "ALSO",    "FIRST",
+    "SOON",   "OFTEN",   "ROSE",  "FELL",   "SPREAD", "SWEPT", "WON",    "LOST",   "TORE",    "TOOK",
+    "MADE",   "CAME",    "WENT",  "BEGAN",  "GREW",   "SAW",   "LED",    "LEFT",   "BUILT",   "BROUGHT",
+    "FOUGHT", "HELD",    "KEPT",  "MET",    "RAN",    "SOLD",  "TOLD",   "WROTE",  "BECAME",  "BROKE",
+    "GAVE",   "GOT",     "KNEW",  "STOOD",  "STRUCK", "THREW", "FLED",   "FLEW",   "FOUND",   "PAID",
+    "SAID",   "SENT",    "SET",   "SPENT",  "TAUGHT", "DROVE", "SANK",   "SHRANK",
+    "SHOOK",  "WORE",    "BOUGHT", "CAUGHT", "FED",   "HID",   "LAID",   "MEANT",  "OVERRAN", "REBUILT"};
 static const sx_norm::year_words_t kYearWords = {
     .before = SX_TEXT_TABLE(kYearBefore),
     .always = SX_TEXT_TABLE(kYearAlways),
@@ -85,7 +102,10 @@ static const sx_norm::year_words_t kYearWords = {
     .auxiliaries = SX_TEXT_NO_TABLE,
     .counted_after = SX_TEXT_TABLE(kYearCountedAfter),
     .scores = SX_TEXT_NO_TABLE,
-    .nouns_capitalised = false};
+    .approximations = SX_TEXT_TABLE(kYearApproximations),
+    .subject_verbs = SX_TEXT_TABLE(kYearSubjectVerbs),
+    .nouns_capitalised = false,
+    .plural_endings = NULL};
 
 bool sx_norm_en_year_reads_on(const sx_text_token_t* token) {
   return sx_norm::year_reads_ahead(&sx_norm_en_settings, token, &kYearWords);
