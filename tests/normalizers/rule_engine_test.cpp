@@ -114,6 +114,7 @@ const sx_norm_language_t kLanguage = {
             .less_percent = nullptr,
         },
     .minus_word = nullptr,
+    .sign_words = {},
 };
 
 class RuleEngine : public ::testing::Test {

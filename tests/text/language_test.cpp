@@ -56,14 +56,14 @@ TEST_F(Language, TableSpotChecks) {
     int32_t rules;
     uint32_t unit_rule;
   } cases[] = {
-      {SX_TEXT_LANGUAGE_EN, 122, ";", 86, "$", 98, "NM", 58, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_DE, 129, ";", 64, "ß", 92, "EL", 57, "@", 19, 9},
-      {SX_TEXT_LANGUAGE_FR, 160, "§", 95, "Œ", 102, "RAD", 62, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_ES, 152, "ª", 117, "ð", 93, "RAD", 60, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_IT, 144, ";", 115, "ʒ", 92, "RAD", 59, "°C", 20, 10},
-      {SX_TEXT_LANGUAGE_PT, 151, ";", 60, "z", 92, "mAh", 62, "@", 20, 9},
-      {SX_TEXT_LANGUAGE_KO, 179, "§", 22, "-", 92, "RAD", 61, "@", 17, 8},
-      {SX_TEXT_LANGUAGE_JA, 215, "；", 166, "’", 99, "CC", 90, "'", 18, 8},
+      {SX_TEXT_LANGUAGE_EN, 129, "μ", 86, "$", 98, "NM", 58, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_DE, 136, "μ", 64, "ß", 92, "EL", 57, "@", 19, 9},
+      {SX_TEXT_LANGUAGE_FR, 167, "μ", 95, "Œ", 102, "RAD", 62, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_ES, 159, "μ", 117, "ð", 93, "RAD", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_IT, 151, "μ", 115, "ʒ", 92, "RAD", 59, "°C", 20, 10},
+      {SX_TEXT_LANGUAGE_PT, 158, "μ", 60, "z", 92, "mAh", 62, "@", 20, 9},
+      {SX_TEXT_LANGUAGE_KO, 185, "μ", 22, "-", 92, "RAD", 61, "@", 17, 8},
+      {SX_TEXT_LANGUAGE_JA, 221, "μ", 166, "’", 99, "CC", 90, "'", 18, 8},
   };
   for (const auto& c : cases) {
     const sx_text_language_tables_t* t = sx_text_language_tables(c.language);
@@ -131,6 +131,15 @@ TEST_F(Language, CharacterClasses) {
       EXPECT_EQ(got, 1) << language << " " << semicolon;
       ASSERT_EQ(sx_text_match_symbol(language, semicolon, &found, &length), SX_STATUS_SUCCESS);
       EXPECT_EQ(found, 1) << language << " " << semicolon;
+    }
+  }
+  // The signs read beside numbers are valid in every language: "~", "±",
+  // "½", "¼", "¾", the micro sign and the Greek mu written for it.
+  for (int32_t language = 0; language < SX_TEXT_LANGUAGE_COUNT; ++language) {
+    for (const char* sign : {"~", "±", "½", "¼", "¾", "µ", "μ"}) {
+      int got = -1;
+      ASSERT_EQ(sx_text_is_valid_character(language, sign, &got), SX_STATUS_SUCCESS);
+      EXPECT_EQ(got, 1) << language << " " << sign;
     }
   }
 
