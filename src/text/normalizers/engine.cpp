@@ -735,7 +735,9 @@ int32_t read_sign_at(const char* p) {
 int32_t find_read_sign(const sx_norm_language_t* settings, const char* text) {
   for (const char* p = text; *p != '\0'; ++p) {
     const int32_t sign = read_sign_at(p);
-    if (sign >= 0 && !(sign == 0 && settings->split_on_tilde && p != text)) return (int32_t)(p - text);
+    if (sign < 0) continue;
+    if (sign == 0 && p != text && settings->split_on_tilde) continue;
+    return (int32_t)(p - text);
   }
   return -1;
 }
