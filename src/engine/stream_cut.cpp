@@ -240,6 +240,16 @@ bool comparison_awaits_term(const sx_text_token_t* t) {
   return next == nullptr;
 }
 
+// A "~" that ends the text with nothing after it, as written or as the
+// pause it reads where no number follows it glued ("~" + "5": ABOUT FIVE;
+// "~" + " ok": a pause): the next character decides how it reads.
+bool tilde_awaits_number(const sx_text_token_t* t) {
+  if (t->next != nullptr || t->pieces_after != 0) return false;
+  const char* written = t->source_text != nullptr ? t->source_text : t->text;
+  const size_t n = strlen(written);
+  return n > 0 && written[n - 1] == '~' && (strcmp(t->text, "~") == 0 || strcmp(t->text, ",") == 0);
+}
+
 // A mark that plain text may hold, which no rule reads with the words
 // around it once they are plain: punctuation; quotes, brackets, dashes and
 // ellipses standing alone; a "." that the address rule took for part of an
@@ -249,7 +259,7 @@ bool comparison_awaits_term(const sx_text_token_t* t) {
 // change that).
 bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* profile, bool closed = false) {
   if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return false;
-  if (comparison_awaits_term(t)) return false;
+  if (comparison_awaits_term(t) || tilde_awaits_number(t)) return false;
   if (t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return true;
   if (text_in(t->text, {"(", ")", "[", "]", "\"", "“", "”", "„", "‘", "’", "'", "«", "»", "‹", "›", "¿", "¡", "—",
                         "–", "―", "-", "…", ";", ":"}) ||
@@ -1175,7 +1185,7 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
     if (status != kOk) return status;
   }
   for (; end != nullptr && end != first->prev; end = end->prev) {
-    if (!end->phrase_end) continue;
+    if (!end->phrase_end || tilde_awaits_number(end)) continue;
     bool keeps = false;
     if (tried++ < kMostTried) {
       const sx_status_t status = cut_keeps_reading(chunker, first, end, &keeps);

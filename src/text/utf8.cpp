@@ -161,6 +161,8 @@ const char* typography_replacement(uint32_t cp) {
       return "-";
     case 0x1E9E:
       return "\xC3\x9F"; /* ß */
+    case 0x03BC:
+      return "\xC2\xB5"; /* the Greek mu written for the micro sign */
     default:
       return NULL;
   }

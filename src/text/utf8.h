@@ -77,7 +77,8 @@ sx_status_t sx_text_upper_copy(const char* text, char* buffer);
 
 /* Two-pass writer of the typographic clean-up: curly single quotes to "'",
  * the fraction slash to "/", wave dashes to "~", en dash, figure dash and
- * minus sign to "-", capital sharp s to "ß". A byte that begins no
+ * minus sign to "-", capital sharp s to "ß", the Greek small mu to the
+ * micro sign "µ". A byte that begins no
  * character: 310 "88ddee3", status 3. */
 sx_status_t sx_text_normalize_typography(const char* text, char* buffer, int32_t* out_length,
                                          int measure);

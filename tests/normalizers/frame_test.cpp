@@ -137,10 +137,10 @@ TEST(NormaliserFrame, ClassifiesHandBuiltLists) {
       {"ko", {{"10개", 0, -1, 1}}, 0, "10:4/10개+<0,1> 개:1/10개+<1,0>"},
       {"ko", {{"개ab"}}, 0, "개:1/개ab+<0,2> a:35/개ab<1,1> b:35/개ab<2,0>"},
       {"ko", {{"개1x"}}, 0, "개:1/개1x+<0,2> 1:36/개1x<1,1> x:35/개1x<2,0>"},
-      // "~" cuts in Korean and Japanese only (its pieces here: letters);
-      // elsewhere the token no rule reads is spelled, "~" left silent.
+      // "~" cuts in Korean and Japanese (its pieces here: letters);
+      // elsewhere a "~" between two digits is the range a dash writes.
       {"ja", {{"a~b"}}, 0, "A:36#0/a~b<0,1> B:36#1/a~b<1,0>"},
-      {"pt", {{"1~2"}}, 0, "1:11/1~2<0,2> ~:0/1~2<1,1> 2:11/1~2<2,0>"},
+      {"pt", {{"1~2"}}, 0, "1:4/1~2<0,2> -:6/1~2<1,1> 2:4/1~2<2,0>"},
       // "-" cuts everywhere; Italian pieces keep their tokeniser's flags.
       {"it", {{"a-%"}}, 0, "a:1/a-% %:9/a-%<1,0>"},
       // Spelling: Japanese pieces upper-cased with their alphabet row; an

@@ -154,6 +154,7 @@ const sx_norm_language_t kSettings = {
             .any_over = 0,
             .even_split = nullptr,
         },
+    .sign_words = {},
 };
 
 sx_status_t classify(const sx_text_classifier_context_t* context, sx_text_token_list_t* list, int32_t start,

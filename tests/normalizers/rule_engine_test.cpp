@@ -128,6 +128,7 @@ const sx_norm_language_t kLanguage = {
             .any_over = 0,
             .even_split = nullptr,
         },
+    .sign_words = {},
 };
 
 class RuleEngine : public ::testing::Test {

@@ -50,7 +50,15 @@ const Row kRows[] = {
     // Amounts with 万 or 億 at a line end, and a code after a number and a
     // line feed: each line is handed on in the call that brings it.
     {"ja", "料金：¥2万\n1. 予約は大切です。\n2. ホテルは大切です。", {20, 20}},
-    {"ja", "予算の目安：\n1. 宿泊：¥3万〜¥5万\n2. 食事：¥2万です。\n3. 次は大切です。", {32, 32}},
+    // A "~" that ends a piece waits for the character after it: a number
+    // makes it ABOUT, anything else a pause. The words before it go on as
+    // without it.
+    {"en", "It takes ~|5 minutes. |Then we go.", {2, 2, 8, 10}},
+    {"en", "It takes |5 minutes. |Then we go.", {2, 2, 7, 9}},
+    {"en", "Thanks~| see you. |Then we go.", {0, 5, 7, 9}},
+    {"de", "Es dauert ~|5 Minuten. |Dann gehen wir.", {2, 6, 8, 10}},
+    // (the 〜 between the two amounts reads カラ)
+    {"ja", "予算の目安：\n1. 宿泊：¥3万〜¥5万\n2. 食事：¥2万です。\n3. 次は大切です。", {33, 33}},
     {"ja", "料金、¥1億\n\n・9時～18時。次は大切です。", {16, 16}},
     {"ja", "項目7\nUSD 10です。はい！次は大切です。", {14, 14}},
     // A finished line goes with its line feed and the first letters of the

@@ -56,14 +56,14 @@ TEST_F(Language, TableSpotChecks) {
     int32_t rules;
     uint32_t unit_rule;
   } cases[] = {
-      {SX_TEXT_LANGUAGE_EN, 124, ";", 88, "$", 99, "MS", 60, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_DE, 131, ";", 64, "ß", 93, "MS", 59, "@", 19, 9},
-      {SX_TEXT_LANGUAGE_FR, 160, "§", 95, "Œ", 103, "MS", 62, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_ES, 152, "ª", 117, "ð", 94, "MS", 60, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_IT, 146, ";", 117, "ʒ", 93, "MS", 61, "°C", 20, 10},
-      {SX_TEXT_LANGUAGE_PT, 151, ";", 60, "z", 93, "MS", 62, "@", 20, 9},
-      {SX_TEXT_LANGUAGE_KO, 179, "§", 22, "-", 92, "RAD", 61, "@", 17, 8},
-      {SX_TEXT_LANGUAGE_JA, 215, "；", 166, "’", 99, "CC", 90, "'", 18, 8},
+      {SX_TEXT_LANGUAGE_EN, 131, "μ", 88, "$", 99, "MS", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_DE, 138, "μ", 64, "ß", 93, "MS", 59, "@", 19, 9},
+      {SX_TEXT_LANGUAGE_FR, 167, "μ", 95, "Œ", 103, "MS", 62, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_ES, 159, "μ", 117, "ð", 94, "MS", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_IT, 153, "μ", 117, "ʒ", 93, "MS", 61, "°C", 20, 10},
+      {SX_TEXT_LANGUAGE_PT, 158, "μ", 60, "z", 93, "MS", 62, "@", 20, 9},
+      {SX_TEXT_LANGUAGE_KO, 185, "μ", 22, "-", 92, "RAD", 61, "@", 17, 8},
+      {SX_TEXT_LANGUAGE_JA, 221, "μ", 166, "’", 99, "CC", 90, "'", 18, 8},
   };
   for (const auto& c : cases) {
     const sx_text_language_tables_t* t = sx_text_language_tables(c.language);
@@ -132,6 +132,15 @@ TEST_F(Language, CharacterClasses) {
       EXPECT_EQ(got, 1) << language << " " << mark;
       ASSERT_EQ(sx_text_match_symbol(language, mark, &found, &length), SX_STATUS_SUCCESS);
       EXPECT_EQ(found, 1) << language << " " << mark;
+    }
+  }
+  // The signs read beside numbers are valid in every language: "~", "±",
+  // "½", "¼", "¾", the micro sign and the Greek mu written for it.
+  for (int32_t language = 0; language < SX_TEXT_LANGUAGE_COUNT; ++language) {
+    for (const char* sign : {"~", "±", "½", "¼", "¾", "µ", "μ"}) {
+      int got = -1;
+      ASSERT_EQ(sx_text_is_valid_character(language, sign, &got), SX_STATUS_SUCCESS);
+      EXPECT_EQ(got, 1) << language << " " << sign;
     }
   }
 

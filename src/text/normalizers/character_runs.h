@@ -25,6 +25,10 @@
 /* Arrows (">" also for "->" and "=>"), the comparison signs, the
  * multiplication sign and the section sign. */
 #define SX_RUN_ARROWS_SIGNS "→", "⇒", ">", "<", "≥", "≤", "×", "§"
+/* The signs read beside numbers and units in every language: plus or
+ * minus, the fractions one half, one quarter and three quarters, the micro
+ * sign and the Greek mu written for it. */
+#define SX_RUN_NUMBER_SIGNS "±", "½", "¼", "¾", "µ", "μ"
 
 /* ---- Unit abbreviations: the 92-row base list in chunks ---- */
 #define SX_UNITS_DEGREES "°", "º", "°C", "ºC", "°F", "ºF"

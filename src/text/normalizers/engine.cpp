@@ -8,6 +8,7 @@
 #include "text/language.h"
 #include "text/normalizer_helpers.h"
 #include "text/normalizers/buffer.h"
+#include "text/normalizers/tables.h"
 #include "text/strings.h"
 #include "text/tokenizer.h"
 #include "text/utf8.h"
@@ -993,7 +994,135 @@ sx_status_t read_score(const sx_norm_language_t* settings, sx_text_token_t* toke
   return sx_norm_number_link(token, settings->score_word);
 }
 
-/* read_comparison, read_score, read_minus and read_multiplier on `count` tokens from
+
+/* The signs of sx_norm_sign_words_t cut off the words they are glued to:
+ * "~", "±" and the fractions "½", "¼", "¾", in that order of the words. */
+const char* const kReadSigns[] = {"~", "\xC2\xB1", "\xC2\xBD", "\xC2\xBC", "\xC2\xBE"};
+const int32_t kReadSignCount = (int32_t)(sizeof(kReadSigns) / sizeof(kReadSigns[0]));
+
+/* The sign of kReadSigns at the front of `p`, or -1. */
+int32_t read_sign_at(const char* p) {
+  for (int32_t i = 0; i < kReadSignCount; ++i) {
+    const size_t n = strlen(kReadSigns[i]);
+    if (strncmp(p, kReadSigns[i], n) == 0) return i;
+  }
+  return -1;
+}
+
+/* Byte offset in the token's text of the first sign to cut off, or -1. A
+ * language that reads a "~" glued after a word or number itself
+ * (split_on_tilde: 9시~18시, 5〜10) keeps that one. The signs' bytes begin
+ * no character but their own, so the text is searched byte by byte. */
+int32_t find_read_sign(const sx_norm_language_t* settings, const char* text) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    const int32_t sign = read_sign_at(p);
+    if (sign < 0) continue;
+    if (sign == 0 && p != text && settings->split_on_tilde) continue;
+    return (int32_t)(p - text);
+  }
+  return -1;
+}
+
+/* Whether the token begins a number: a digit, or a currency sign before
+ * one (~$100). */
+bool starts_number(const sx_text_token_t* token) {
+  if (token == NULL) return false;
+  int32_t length = 0;
+  if (sx_norm_currency_prefix(token->text, &length) >= 0) return true;
+  return ascii_digit(token->text[0]);
+}
+
+/* Whether the token opens a word: at the start, after a space, a mark or
+ * an opening bracket or quote. A "~" there is a sign of its own, not the
+ * mark between two amounts (9時~17時, 5万~10万). */
+bool opens_word(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  static const char* const kOpening[] = {"(", "[", "\"", "'", "“", "‘", "„", "«", "「", "『", "（", "［"};
+  const sx_text_token_t* prev = token->prev;
+  /* Japanese words stand apart by separators of the tokeniser's own: the
+   * word before, not the space, decides. */
+  if (settings->language == SX_TEXT_LANGUAGE_JA) {
+    while (prev != NULL && is_separator(prev)) prev = prev->prev;
+  }
+  return prev == NULL || is_separator(prev) || prev->kind == SX_TEXT_TOKEN_KIND_SYMBOL || prev->text[0] == '\n' ||
+         text_in(prev->text, kOpening, sizeof(kOpening) / sizeof(kOpening[0]));
+}
+
+/* The reading of a "~" cut off: glued before a number ABOUT (~5, ~$100);
+ * anywhere else a pause (Thanks~, a "~" alone). A language that reads "~"
+ * between amounts itself takes only ABOUT, where the "~" opens its word. */
+sx_status_t read_tilde(const sx_norm_language_t* settings, sx_text_token_t* tilde) {
+  const sx_text_token_t* next = tilde->next;
+  const bool glued_number = !tilde->space_follows && next != NULL && !is_separator(next) && starts_number(next);
+  if (settings->split_on_tilde) {
+    if (glued_number && opens_word(settings, tilde)) {
+      tilde->type = settings->types.symbol;
+      tilde->word_index = SX_NORM_SIGN_ABOUT;
+    }
+    return SX_STATUS_SUCCESS;
+  }
+  if (glued_number) {
+    tilde->type = settings->types.symbol;
+    tilde->word_index = SX_NORM_SIGN_ABOUT;
+  } else {
+    char* comma = sx_text_strdup(",");
+    if (comma == NULL) return sx_text_report_out_of_memory();
+    free(tilde->text);
+    tilde->text = comma;
+    tilde->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+/* Cuts the signs of kReadSigns off the token's text and types each: "±" and
+ * the fractions as signs the verbaliser entry reads (a fraction glued
+ * after a digit as a mixed number's, 1½), "~" by read_tilde. `*added`
+ * counts the tokens put in; `*token` becomes the last piece. */
+sx_status_t read_sign_characters(const sx_norm_language_t* settings, sx_text_token_list_t* list,
+                                 sx_text_token_t** token, int32_t* added) {
+  *added = 0;
+  sx_text_token_t* t = *token;
+  if (t->type != SX_TEXT_TOKEN_TYPE_NONE || t->kind != SX_TEXT_TOKEN_KIND_WORD) return SX_STATUS_SUCCESS;
+  /* A "~" between two digits is the range a dash writes (5~10 reads as
+   * 5-10), where the language does not read "~" itself. */
+  for (char* p = t->text; !settings->split_on_tilde && *p != '\0'; ++p) {
+    if (*p == '~' && p != t->text && ascii_digit(p[-1]) && ascii_digit(p[1])) *p = '-';
+  }
+  for (;;) {
+    const int32_t offset = find_read_sign(settings, t->text);
+    if (offset < 0) break;
+    sx_status_t status = SX_STATUS_SUCCESS;
+    const bool after_digit = offset > 0 && ascii_digit(t->text[offset - 1]);
+    if (offset > 0) {
+      status = sx_text_token_split(offset, t, list);
+      if (status != SX_STATUS_SUCCESS) return status;
+      t = t->next;
+      ++*added;
+    }
+    const int32_t sign = read_sign_at(t->text);
+    const int32_t length = (int32_t)strlen(kReadSigns[sign]);
+    const bool tail = t->text[length] != '\0';
+    if (tail) {
+      status = sx_text_token_split(length, t, list);
+      if (status != SX_STATUS_SUCCESS) return status;
+      ++*added;
+    }
+    if (sign == 0) {
+      status = read_tilde(settings, t);
+      if (status != SX_STATUS_SUCCESS) return status;
+    } else {
+      t->type = settings->types.symbol;
+      t->word_index = sign == 1 ? SX_NORM_SIGN_PLUS_MINUS
+                                : after_digit ? SX_NORM_SIGN_MIXED_FRACTION : SX_NORM_SIGN_FRACTION;
+    }
+    if (!tail) break;
+    t = t->next;
+  }
+  *token = t;
+  return SX_STATUS_SUCCESS;
+}
+
+/* read_sign_characters, then read_comparison, read_score, read_minus and
+ * read_multiplier on `count` tokens from
  * `first` on. The signs are all read before any multiplier is cut off,
  * which would change the words beside them, and the comparisons before the
  * minus, whose formula they may make. `join`: ranges set apart by spaces
@@ -1001,6 +1130,14 @@ sx_status_t read_score(const sx_norm_language_t* settings, sx_text_token_t* toke
 sx_status_t read_signs(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
                        sx_text_token_t* first, int32_t count, bool join = false) {
   sx_text_token_t* token = first;
+  for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
+    int32_t added = 0;
+    sx_status_t status = read_sign_characters(classifier->settings, list, &token, &added);
+    if (status != SX_STATUS_SUCCESS) return status;
+    count += added;
+    i += added;
+  }
+  token = first;
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
     sx_status_t status = read_comparison(classifier->settings, token);
     if (status == SX_STATUS_SUCCESS) status = read_score(classifier->settings, token);
@@ -1397,7 +1534,90 @@ sx_status_t elide_opening_comparison(const sx_norm_language_t* settings, sx_text
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether the last syllable of a spoken text is a Hangul syllable with no
+ * final consonant (이, 오: 와 rather than 과). */
+bool ends_in_open_syllable(const char* spoken) {
+  const size_t n = spoken != NULL ? strlen(spoken) : 0;
+  if (n < 3) return false;
+  const uint32_t cp = sx_text_utf8_decode(spoken + n - 3, 3);
+  return cp >= 0xAC00 && cp <= 0xD7A3 && (cp - 0xAC00) % 28 == 0;
+}
+
+/* The words of a sign the read pass cut off and marked (sx_norm_sign_words_t);
+ * a mixed fraction may change the number one before it (EINS: EIN). */
+sx_status_t speak_sign(const sx_norm_language_t* settings, sx_text_token_t* token) {
+  if (token->type != settings->types.symbol || token->word_index > SX_NORM_SIGN_ABOUT ||
+      token->word_index < SX_NORM_SIGN_MIXED_FRACTION) {
+    return SX_STATUS_SUCCESS;
+  }
+  const sx_norm_sign_words_t* words = &settings->sign_words;
+  const int32_t sign = read_sign_at(token->text);
+  const int32_t fraction = sign >= 2 ? sign - 2 : 0;
+  sx_text_token_t* number = token->prev;
+  const char* word = NULL;
+  switch (token->word_index) {
+    case SX_NORM_SIGN_ABOUT:
+      word = words->about;
+      break;
+    case SX_NORM_SIGN_PLUS_MINUS:
+      word = words->plus_minus;
+      break;
+    case SX_NORM_SIGN_FRACTION:
+      word = words->fractions[fraction];
+      break;
+    default:
+      word = words->mixed[fraction];
+      if (number != NULL && words->mixed_after_vowel[fraction] != NULL &&
+          ends_in_open_syllable(number->normalized_text)) {
+        word = words->mixed_after_vowel[fraction];
+      }
+      if (number != NULL && words->one != NULL && number->normalized_text != NULL &&
+          strcmp(number->normalized_text, words->one) == 0) {
+        sx_status_t status = sx_norm_set_spoken_copy(number, words->one_before_mixed);
+        if (status != SX_STATUS_SUCCESS) return status;
+      }
+      if (word != NULL && words->mixed_glued && number != NULL && number->normalized_text != NULL &&
+          strchr(word, ' ') != NULL) {
+        const char* rest = strchr(word, ' ');
+        sx_norm_buffer_t glued;
+        sx_norm_buffer_init(&glued);
+        sx_norm_buffer_append(&glued, number->normalized_text);
+        sx_norm_buffer_append_n(&glued, word, (size_t)(rest - word));
+        char* spoken = NULL;
+        sx_status_t status = sx_norm_buffer_take(&glued, &spoken);
+        if (status != SX_STATUS_SUCCESS) return status;
+        sx_norm_set_spoken(number, spoken);
+        word = rest + 1;
+      }
+      break;
+  }
+  if (word == NULL) return SX_STATUS_SUCCESS;
+  return sx_norm_set_spoken_copy(token, word);
+}
+
 }  // namespace
+
+sx_status_t sx_norm_speak_micro(const sx_norm_language_t* settings, sx_text_token_t* token) {
+  const char* micro = settings->sign_words.micro;
+  const char* spoken = token->normalized_text;
+  if (token->type != settings->types.unit || micro == NULL || spoken == NULL || spoken[0] == '\0' ||
+      strncmp(token->text, "\xC2\xB5", 2) != 0 || strncmp(spoken, micro, strlen(micro)) == 0) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  sx_norm_buffer_append(&words, micro);
+  if (settings->sign_words.micro_doubles && (spoken[0] == 'S' || spoken[0] == 'R')) {
+    const char doubled[2] = {spoken[0], '\0'};
+    sx_norm_buffer_append(&words, doubled);
+  }
+  sx_norm_buffer_append(&words, spoken);
+  char* text = NULL;
+  sx_status_t status = sx_norm_buffer_take(&words, &text);
+  if (status != SX_STATUS_SUCCESS) return status;
+  sx_norm_set_spoken(token, text);
+  return SX_STATUS_SUCCESS;
+}
 
 sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
                               const sx_text_verbalizer_context_t* context,
@@ -1413,6 +1633,8 @@ sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
       if (status != SX_STATUS_SUCCESS) return status;
     }
     sx_status_t status = speak_opening_comparison(settings, token);
+    if (status == SX_STATUS_SUCCESS) status = speak_sign(settings, token);
+    if (status == SX_STATUS_SUCCESS) status = sx_norm_speak_micro(settings, token);
     if (status != SX_STATUS_SUCCESS) return status;
   }
   /* The number after a sign is spoken only once the loop has passed it. */

@@ -204,6 +204,30 @@ typedef struct sx_norm_opening_comparison_t {
   const char* const* elides_before;
 } sx_norm_opening_comparison_t;
 
+/* The words of the signs every language reads beside numbers and units:
+ * "~" before a number (ABOUT), "±", the fractions "½", "¼" and "¾" alone
+ * and glued after a number (ONE HALF, 1½: ONE AND A HALF), and the prefix
+ * a unit takes after "µ" (MICRO, glued to the unit's word). */
+typedef struct sx_norm_sign_words_t {
+  const char* about;
+  const char* plus_minus;
+  const char* fractions[3]; /* ½ ¼ ¾ alone */
+  const char* mixed[3];     /* ½ ¼ ¾ after a number */
+  /* The words a mixed fraction takes after a number whose last spoken
+   * syllable ends in a vowel (Korean 와 for 과), or NULL: `mixed`. */
+  const char* mixed_after_vowel[3];
+  /* The spoken number one that becomes `one_before_mixed` before a mixed
+   * fraction (EINS: EIN EINHALB), or NULL. */
+  const char* one;
+  const char* one_before_mixed;
+  /* The first word of `mixed` is said glued to the number (Korean 일과). */
+  bool mixed_glued;
+  const char* micro;
+  /* An S or R that begins the unit's word is doubled after the prefix
+   * (Portuguese MICROSSEGUNDOS), as the spelling that keeps its sound. */
+  bool micro_doubles;
+} sx_norm_sign_words_t;
+
 /* The word_index the engine gives a comparison sign that opens a phrase
  * before a number, and before a percentage: the verbaliser entry reads it
  * with the words of `opening_comparison`. */
@@ -230,6 +254,15 @@ typedef struct sx_norm_ratings_t {
   int32_t any_over;                  /* 0 for none */
   const char* even_split;            /* said between the numbers of 50/50 */
 } sx_norm_ratings_t;
+
+/* The word_index the engine gives a sign of sx_norm_sign_words_t that it
+ * cut off (typed types.symbol); the verbaliser entry reads its words. */
+enum {
+  SX_NORM_SIGN_ABOUT = -5,
+  SX_NORM_SIGN_PLUS_MINUS = -6,
+  SX_NORM_SIGN_FRACTION = -7,
+  SX_NORM_SIGN_MIXED_FRACTION = -8
+};
 
 struct sx_norm_language_t {
   sx_text_language_t language;
@@ -320,6 +353,8 @@ struct sx_norm_language_t {
   bool time_glues_to_number;
   /* How a rating reads ("4.5/5" FOUR POINT FIVE OUT OF FIVE). */
   sx_norm_ratings_t ratings;
+  /* The words of "~", "±", "½", "¼", "¾" and "µ". */
+  sx_norm_sign_words_t sign_words;
 };
 
 /* Class of a token's current type; types outside the table count as
@@ -417,6 +452,11 @@ sx_status_t sx_norm_speak_punctuation(const sx_norm_verbalizer_t* verbalizer, sx
  * 2); P -> SPELL; anything else -> WORD, except that without a spelling type
  * a SPELL token stays SPELL. */
 void sx_norm_set_kinds(const sx_norm_language_t* settings, sx_text_token_t* first);
+
+/* A unit written after "µ" (types.unit, µg) whose spoken words do not
+ * begin with the language's micro prefix gets it glued before them
+ * (MICROGRAMS). Allocation: 200, status 1. */
+sx_status_t sx_norm_speak_micro(const sx_norm_language_t* settings, sx_text_token_t* token);
 
 /* Replaces the token's normalised text (NULL: silent). Takes ownership. */
 void sx_norm_set_spoken(sx_text_token_t* token, char* text);

@@ -89,8 +89,20 @@ sx_status_t upper_copy(const char* text, char** out) {
 sx_status_t unit_row(const sx_norm_classifier_t* classifier, const char* text, int32_t* row) {
   *row = -1;
   if (classifier->context->unit_trie == NULL || text[0] == '\0') return SX_STATUS_SUCCESS;
-  return sx_text_char_trie_find(classifier->context->unit_trie, text, row);
+  if (!micro_unit(text)) return sx_text_char_trie_find(classifier->context->unit_trie, text, row);
+  /* µg, µm, µs: the unit after the micro sign, of the units that take it. */
+  static const char* const kMicro[] = {"G", "M", "L", "S", "V"};
+  int32_t base = -1;
+  sx_status_t status = sx_text_char_trie_find(classifier->context->unit_trie, text + 2, &base);
+  const sx_norm_units_t* units = &classifier->settings->units;
+  if (status != SX_STATUS_SUCCESS || base < 0 || base >= units->count) return status;
+  for (const char* unit : kMicro) {
+    if (strcmp(units->abbreviations[base], unit) == 0) *row = base;
+  }
+  return SX_STATUS_SUCCESS;
 }
+
+bool micro_unit(const char* text) { return strncmp(text, "\xC2\xB5", 2) == 0 && text[2] != '\0'; }
 
 sx_status_t follows_word_of(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                             const char* const* words, int32_t count, bool* found) {

@@ -30,8 +30,12 @@ sx_text_token_t* before(const sx_norm_language_t* settings, const sx_text_token_
 sx_text_token_t* after(const sx_norm_language_t* settings, const sx_text_token_t* token);
 /* Upper-cased copy of `text` (caller frees); failure pushes its error. */
 sx_status_t upper_copy(const char* text, char** out);
-/* Row in the context's unit trie of `text`, or -1 (no trie: -1). */
+/* Row in the context's unit trie of `text`, or -1 (no trie: -1). A unit
+ * that takes the micro prefix written after "µ" (µg, µm, µs, µl, µV) has
+ * the unit's row; the verbaliser says the prefix. */
 sx_status_t unit_row(const sx_norm_classifier_t* classifier, const char* text, int32_t* row);
+/* Whether the text is "µ" and more: a unit with the micro prefix. */
+bool micro_unit(const char* text);
 /* Whether the word before `token`, past the space after it and a colon
  * glued to the word, is one of `words` upper-cased (UM of "um 14.30",
  * ORARIO of "Orario: 9.30"). Upper-casing failures pass their status up. */

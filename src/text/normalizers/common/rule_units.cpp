@@ -380,6 +380,9 @@ sx_status_t sx_norm_speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_
     if (q != NULL && q->type == settings->types.unit) unit = q;
   }
   const char* single = unit != NULL ? unit_word(units, unit->word_index, true) : NULL;
-  if (single != NULL) return speak_copy(unit, single, "656128c");
-  return SX_STATUS_SUCCESS;
+  if (single == NULL) return SX_STATUS_SUCCESS;
+  /* The unit before takes its singular word, with its micro prefix again
+   * (µg/l). */
+  status = speak_copy(unit, single, "656128c");
+  return status == SX_STATUS_SUCCESS ? sx_norm_speak_micro(settings, unit) : status;
 }

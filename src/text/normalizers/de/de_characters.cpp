@@ -9,7 +9,7 @@
 const char* const sx_text_de_valid_characters[] = {
     SX_RUN_SENTENCE_MARKS, DE_LETTERS, "'", "{", "}", "|", " ", "-", "/", SX_RUN_DIGITS, "@",
     "%", "&", "\n", "_", "(", ")", "[", "]", SX_RUN_DEGREES_POWERS, SX_RUN_CURRENCY, "+", "=",
-    SX_RUN_DASHES, "ẞ", SX_RUN_ARROWS_SIGNS, ";"};
+    SX_RUN_DASHES, "ẞ", SX_RUN_ARROWS_SIGNS, ";", "~", SX_RUN_NUMBER_SIGNS};
 
 const char* const sx_norm_de_unit_abbreviations[] = {
     SX_UNITS_DEGREES, SX_UNITS_LENGTHS, SX_UNITS_MASSES, SX_UNITS_VOLUMES, SX_UNITS_TIMES_DATA,
@@ -25,7 +25,7 @@ static const char* const de_punctuation[] = {SX_PUNCTUATION_BASE};
 static const uint32_t de_rule_order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                          10, 11, 12, 13, 14, 15, 16, 17, 18};
 
-static_assert(sizeof(sx_text_de_valid_characters) / sizeof(char*) == 131, "de valid characters");
+static_assert(sizeof(sx_text_de_valid_characters) / sizeof(char*) == 138, "de valid characters");
 static_assert(sizeof(sx_norm_de_unit_abbreviations) / sizeof(char*) == 93, "de units");
 static_assert(sizeof(sx_norm_de_symbols) / sizeof(char*) == 59, "de symbols");
 static_assert(sizeof(de_letters) / sizeof(char*) == 59, "de letters");

@@ -321,6 +321,16 @@ const sx_norm_language_t sx_norm_de_settings = {
             .any_over = 0,
             .even_split = NULL,
         },
+    .sign_words = {.about = "ETWA",
+                   .plus_minus = "PLUS MINUS",
+                   .fractions = {"EIN HALB", "EIN VIERTEL", "DREI VIERTEL"},
+                   .mixed = {"EINHALB", "EINVIERTEL", "DREIVIERTEL"},
+                   .mixed_after_vowel = {NULL, NULL, NULL},
+                   .one = "EINS",
+                   .one_before_mixed = "EIN",
+                   .mixed_glued = false,
+                   .micro = "MIKRO",
+                   .micro_doubles = false},
 };
 
 sx_status_t sx_norm_de_classify(const sx_text_classifier_context_t* context,

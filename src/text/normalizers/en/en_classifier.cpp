@@ -333,6 +333,16 @@ const sx_norm_language_t sx_norm_en_settings = {
             .any_over = 0,
             .even_split = NULL,
         },
+    .sign_words = {.about = "ABOUT",
+                   .plus_minus = "PLUS OR MINUS",
+                   .fractions = {"ONE HALF", "ONE QUARTER", "THREE QUARTERS"},
+                   .mixed = {"AND A HALF", "AND A QUARTER", "AND THREE QUARTERS"},
+                   .mixed_after_vowel = {NULL, NULL, NULL},
+                   .one = NULL,
+                   .one_before_mixed = NULL,
+                   .mixed_glued = false,
+                   .micro = "MICRO",
+                   .micro_doubles = false},
 };
 
 sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,

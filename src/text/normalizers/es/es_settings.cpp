@@ -335,6 +335,16 @@ const sx_norm_language_t sx_norm_es_settings = {
             .any_over = 0,
             .even_split = NULL,
         },
+    .sign_words = {.about = "UNOS",
+                   .plus_minus = "MÁS MENOS",
+                   .fractions = {"UN MEDIO", "UN CUARTO", "TRES CUARTOS"},
+                   .mixed = {"Y MEDIO", "Y CUARTO", "Y TRES CUARTOS"},
+                   .mixed_after_vowel = {NULL, NULL, NULL},
+                   .one = "UN",
+                   .one_before_mixed = "UNO",
+                   .mixed_glued = false,
+                   .micro = "MICRO",
+                   .micro_doubles = false},
 };
 
 /* ---- Entries ---- */

@@ -257,6 +257,16 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .any_over = 20,
             .even_split = NULL,
         },
+    .sign_words = {.about = "ENVIRON",
+                   .plus_minus = "PLUS OU MOINS",
+                   .fractions = {"UN DEMI", "UN QUART", "TROIS QUARTS"},
+                   .mixed = {"ET DEMI", "ET QUART", "ET TROIS QUARTS"},
+                   .mixed_after_vowel = {NULL, NULL, NULL},
+                   .one = NULL,
+                   .one_before_mixed = NULL,
+                   .mixed_glued = false,
+                   .micro = "MICRO",
+                   .micro_doubles = false},
 };
 
 sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,

@@ -10,7 +10,7 @@
 const char* const sx_text_it_valid_characters[] = {
     SX_RUN_SENTENCE_MARKS, "(", ")", "[", "]", "\n", IT_LETTERS, "'", "-", "{", "}", "|", " ", "/",
     SX_RUN_DIGITS, "@", "%", "&", "_", SX_RUN_DEGREES_POWERS, SX_RUN_CURRENCY, "+", "=", "ª",
-    "#", "ʒ", "ʣ", "ʃ", "ʧ", "ŋ", "ɔ", "ɛ", "ɲ", "ʎ", SX_RUN_DASHES, SX_RUN_ARROWS_SIGNS, ";"};
+    "#", "ʒ", "ʣ", "ʃ", "ʧ", "ŋ", "ɔ", "ɛ", "ɲ", "ʎ", SX_RUN_DASHES, SX_RUN_ARROWS_SIGNS, ";", "~", SX_RUN_NUMBER_SIGNS};
 
 const char* const sx_norm_it_unit_abbreviations[] = {
     SX_UNITS_DEGREES, SX_UNITS_LENGTHS, SX_UNITS_MASSES, SX_UNITS_VOLUMES, SX_UNITS_TIMES_DATA,
@@ -26,7 +26,7 @@ static const char* const it_punctuation[] = {SX_PUNCTUATION_BASE};
 static const uint32_t it_rule_order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                          10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
-static_assert(sizeof(sx_text_it_valid_characters) / sizeof(char*) == 146, "it valid characters");
+static_assert(sizeof(sx_text_it_valid_characters) / sizeof(char*) == 153, "it valid characters");
 static_assert(sizeof(sx_norm_it_unit_abbreviations) / sizeof(char*) == 93, "it units");
 static_assert(sizeof(sx_norm_it_symbols) / sizeof(char*) == 61, "it symbols");
 static_assert(sizeof(it_letters) / sizeof(char*) == 64, "it letters");

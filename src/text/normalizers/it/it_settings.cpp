@@ -259,6 +259,16 @@ const sx_norm_language_t sx_norm_it_settings = {
             .any_over = 0,
             .even_split = NULL,
         },
+    .sign_words = {.about = "CIRCA",
+                   .plus_minus = "PIÙ O MENO",
+                   .fractions = {"UN MEZZO", "UN QUARTO", "TRE QUARTI"},
+                   .mixed = {"E MEZZO", "E UN QUARTO", "E TRE QUARTI"},
+                   .mixed_after_vowel = {NULL, NULL, NULL},
+                   .one = NULL,
+                   .one_before_mixed = NULL,
+                   .mixed_glued = false,
+                   .micro = "MICRO",
+                   .micro_doubles = false},
 };
 
 sx_status_t sx_norm_it_classify(const sx_text_classifier_context_t* context,

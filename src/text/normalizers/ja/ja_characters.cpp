@@ -17,7 +17,7 @@ const char* const sx_text_ja_valid_characters[] = {
     "Ｑ", "Ｒ", "Ｓ", "Ｔ", "Ｕ", "Ｖ", "Ｗ", "Ｘ", "Ｙ", "Ｚ",
     "’", "｛", "｝", "｜", "　", "､", "－", "／", "～",
     "１", "２", "３", "４", "５", "６", "７", "８", "９", "０",
-    "＠", "％", "＆", "＿", "（", "）", "＋", "＝", "＃", "･", SX_RUN_DASHES, "→", "⇒", ">", "<", "≥", "≤", "×", ";", "；"};
+    "＠", "％", "＆", "＿", "（", "）", "＋", "＝", "＃", "･", SX_RUN_DASHES, "→", "⇒", ">", "<", "≥", "≤", "×", ";", "；", SX_RUN_NUMBER_SIGNS};
 
 const char* const sx_norm_ja_unit_abbreviations[] = {
     SX_UNITS_DEGREES, SX_UNITS_LENGTHS, SX_UNITS_MASSES, SX_UNITS_VOLUMES, SX_UNITS_TIMES_DATA,
@@ -33,7 +33,7 @@ static const char* const ja_punctuation[] = {"!", "?", ".", ",", ":", "。", "�
 static const uint32_t ja_rule_order[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,
                                          8, 10, 11, 12, 13, 14, 15, 16, 17};
 
-static_assert(sizeof(sx_text_ja_valid_characters) / sizeof(char*) == 215, "ja valid characters");
+static_assert(sizeof(sx_text_ja_valid_characters) / sizeof(char*) == 221, "ja valid characters");
 static_assert(sizeof(sx_norm_ja_unit_abbreviations) / sizeof(char*) == 99, "ja units");
 static_assert(sizeof(sx_norm_ja_symbols) / sizeof(char*) == 90, "ja symbols");
 static_assert(sizeof(ja_rule_order) / sizeof(uint32_t) == 18, "ja rule order");

@@ -274,6 +274,16 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .any_over = 0,
             .even_split = "タイ",
         },
+    .sign_words = {.about = "ヤク",
+                   .plus_minus = "プラスマイナス",
+                   .fractions = {"ニブンノイチ", "ヨンブンノイチ", "ヨンブンノサン"},
+                   .mixed = {"ト ニブンノイチ", "ト ヨンブンノイチ", "ト ヨンブンノサン"},
+                   .mixed_after_vowel = {NULL, NULL, NULL},
+                   .one = NULL,
+                   .one_before_mixed = NULL,
+                   .mixed_glued = false,
+                   .micro = "マイクロ",
+                   .micro_doubles = false},
 };
 
 sx_status_t sx_norm_ja_classify(const sx_text_classifier_context_t* context,

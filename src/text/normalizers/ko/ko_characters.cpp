@@ -15,7 +15,7 @@ const char* const sx_text_ko_valid_characters[] = {
     "ㄶ", "ㅅ", "ㄾ", "ㅁ",
     SX_RUN_LATIN_LOWER, SX_RUN_LATIN_UPPER, "'", "{", "}", "|", " ", "/", SX_RUN_DIGITS, "@", "%",
     "&", "_", SX_RUN_DEGREES_POWERS, SX_RUN_CURRENCY, "+", "=", "#", "[", "]", "—", ";", "ㆍ",
-    "−", "–", "‒", "―", "~", "〜", "～", "’", "‘", "”", "“", "⁄", "…", SX_RUN_ARROWS_SIGNS};
+    "−", "–", "‒", "―", "~", "〜", "～", "’", "‘", "”", "“", "⁄", "…", SX_RUN_ARROWS_SIGNS, SX_RUN_NUMBER_SIGNS};
 
 const char* const sx_norm_ko_unit_abbreviations[] = {
     SX_UNITS_DEGREES, SX_UNITS_LENGTHS, SX_UNITS_MASSES, SX_UNITS_VOLUMES, SX_UNITS_TIMES_DATA,
@@ -56,7 +56,7 @@ const sx_text_mark_composition_t sx_text_mark_compositions[] = {
     {0x790308u, "ÿ"},
 };
 
-static_assert(sizeof(sx_text_ko_valid_characters) / sizeof(char*) == 179, "ko valid characters");
+static_assert(sizeof(sx_text_ko_valid_characters) / sizeof(char*) == 185, "ko valid characters");
 static_assert(sizeof(sx_norm_ko_unit_abbreviations) / sizeof(char*) == 92, "ko units");
 static_assert(sizeof(sx_norm_ko_symbols) / sizeof(char*) == 61, "ko symbols");
 static_assert(sizeof(ko_rule_order) / sizeof(uint32_t) == 17, "ko rule order");

@@ -500,6 +500,16 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .any_over = 0,
             .even_split = "대",
         },
+    .sign_words = {.about = "약",
+                   .plus_minus = "플러스 마이너스",
+                   .fractions = {"이분의 일", "사분의 일", "사분의 삼"},
+                   .mixed = {"과 이분의 일", "과 사분의 일", "과 사분의 삼"},
+                   .mixed_after_vowel = {"와 이분의 일", "와 사분의 일", "와 사분의 삼"},
+                   .one = NULL,
+                   .one_before_mixed = NULL,
+                   .mixed_glued = true,
+                   .micro = "마이크로",
+                   .micro_doubles = false},
 };
 
 sx_status_t sx_norm_ko_classify(const sx_text_classifier_context_t* context,

@@ -242,6 +242,16 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .any_over = 0,
             .even_split = NULL,
         },
+    .sign_words = {.about = "CERCA DE",
+                   .plus_minus = "MAIS OU MENOS",
+                   .fractions = {"UM MEIO", "UM QUARTO", "TRÊS QUARTOS"},
+                   .mixed = {"E MEIO", "E UM QUARTO", "E TRÊS QUARTOS"},
+                   .mixed_after_vowel = {NULL, NULL, NULL},
+                   .one = NULL,
+                   .one_before_mixed = NULL,
+                   .mixed_glued = false,
+                   .micro = "MICRO",
+                   .micro_doubles = true},
 };
 
 sx_status_t sx_norm_pt_classify(const sx_text_classifier_context_t* context,
