@@ -781,7 +781,7 @@ sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_
   if (spaced_dash_beside(left, true) || spaced_dash_beside(right, false)) return SX_STATUS_SUCCESS;
   if (left->kind == SX_TEXT_TOKEN_KIND_CUSTOM || right->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return SX_STATUS_SUCCESS;
   const size_t n = strlen(left->text) - (multipliers ? 1 : 0), m = strlen(right->text);
-  char* joined = (char*)malloc(n + m + 2);
+  char* joined = (char*)sx_text_malloc(n + m + 2);
   if (joined == NULL) return sx_text_report_out_of_memory();
   memcpy(joined, left->text, n);
   joined[n] = '-';
@@ -1113,6 +1113,17 @@ sx_status_t read_sign_characters(const sx_norm_language_t* settings, sx_text_tok
       t->type = settings->types.symbol;
       t->word_index = sign == 1 ? SX_NORM_SIGN_PLUS_MINUS
                                 : after_digit ? SX_NORM_SIGN_MIXED_FRACTION : SX_NORM_SIGN_FRACTION;
+    }
+    /* A hyphen glued between a fraction and a digit is a range's dash
+     * (1½-2 hours: ONE AND A HALF TO TWO HOURS), not a minus before the
+     * number after it. */
+    if (sign >= 2 && tail && t->next->text[0] == '-' && ascii_digit(t->next->text[1])) {
+      sx_text_token_t* dash = t->next;
+      status = sx_text_token_split(1, dash, list);
+      if (status != SX_STATUS_SUCCESS) return status;
+      ++*added;
+      dash->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+      t = dash;
     }
     if (!tail) break;
     t = t->next;
