@@ -144,7 +144,7 @@ const sx_norm_language_t kSettings = {
         },
     .minus_word = nullptr,
     .score_word = nullptr,
-    .time_glues_to_number = false,
+    .written_without_spaces = false,
     .ratings =
         {
             .out_of = nullptr,

@@ -118,7 +118,7 @@ const sx_norm_language_t kLanguage = {
         },
     .minus_word = nullptr,
     .score_word = nullptr,
-    .time_glues_to_number = false,
+    .written_without_spaces = false,
     .ratings =
         {
             .out_of = nullptr,

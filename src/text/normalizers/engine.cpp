@@ -965,7 +965,7 @@ bool chained_number(const sx_text_token_t* mark, bool before) {
  * minutes and seconds (90:00, 1:05), and numbers chained on by another
  * mark (1:23:45, 10.0.0.1:8080, 1:2.5) keep their reading, and so does a
  * time glued to the number after it where the language writes no spaces
- * (`time_glues_to_number`: 12:3010km). The number
+ * (`written_without_spaces`: 12:3010km). The number
  * after the ":" may carry letters glued after it (3:1입니다, 2:1-Sieg),
  * the one before it opening brackets and quotes ((2:1)). */
 bool score_colon(const sx_norm_language_t* settings, const sx_text_token_t* colon) {
@@ -982,7 +982,7 @@ bool score_colon(const sx_norm_language_t* settings, const sx_text_token_t* colo
       second->text[b + 1] <= '9') {
     return false;
   }
-  if ((b == 2 || (b > 2 && settings->time_glues_to_number)) && atoi(before) <= 24) return false;
+  if ((b == 2 || (b > 2 && settings->written_without_spaces)) && atoi(before) <= 24) return false;
   if (before == first->text && chained_number(first->prev, true)) return false;
   return after != '\0' || !chained_number(second->next, false);
 }
@@ -1038,9 +1038,9 @@ bool starts_number(const sx_text_token_t* token) {
 bool opens_word(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   static const char* const kOpening[] = {"(", "[", "\"", "'", "“", "‘", "„", "«", "「", "『", "（", "［"};
   const sx_text_token_t* prev = token->prev;
-  /* Japanese words stand apart by separators of the tokeniser's own: the
-   * word before, not the space, decides. */
-  if (settings->language == SX_TEXT_LANGUAGE_JA) {
+  /* Where words stand apart only by the tokeniser's own separators, the
+   * word before, not the separator, decides. */
+  if (settings->written_without_spaces) {
     while (prev != NULL && is_separator(prev)) prev = prev->prev;
   }
   return prev == NULL || is_separator(prev) || prev->kind == SX_TEXT_TOKEN_KIND_SYMBOL || prev->text[0] == '\n' ||

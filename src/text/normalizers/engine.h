@@ -347,10 +347,12 @@ struct sx_norm_language_t {
    * 대, タイ), for any mark that parts them, or NULL: a ":" glued between
    * two numbers that no clock reads stays the mark it is. */
   const char* score_word;
-  /* Text is written without spaces, so a clock time may be glued to the
-   * number after it (12:3010km): a ":" after a number up to 24 is no
-   * score's where three digits or more follow it. */
-  bool time_glues_to_number;
+  /* Text is written without spaces (Japanese): words stand apart only by
+   * the tokeniser's own separators, so the word before a token, not a
+   * separator, tells whether a sign opens a word (~5), and a clock time may
+   * be glued to the number after it (12:3010km): a ":" after a number up
+   * to 24 is no score's where three digits or more follow it. */
+  bool written_without_spaces;
   /* How a rating reads ("4.5/5" FOUR POINT FIVE OUT OF FIVE). */
   sx_norm_ratings_t ratings;
   /* The words of "~", "±", "½", "¼", "¾" and "µ". */

@@ -311,7 +311,7 @@ const sx_norm_language_t sx_norm_de_settings = {
         },
     .minus_word = "MINUS",
     .score_word = "ZU",
-    .time_glues_to_number = false,
+    .written_without_spaces = false,
     .ratings =
         {
             .out_of = "VON",

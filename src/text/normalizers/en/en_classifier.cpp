@@ -323,7 +323,7 @@ const sx_norm_language_t sx_norm_en_settings = {
         },
     .minus_word = "MINUS",
     .score_word = "TO",
-    .time_glues_to_number = false,
+    .written_without_spaces = false,
     .ratings =
         {
             .out_of = "OUT OF",

@@ -247,7 +247,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
         },
     .minus_word = "MOINS",
     .score_word = "À",
-    .time_glues_to_number = false,
+    .written_without_spaces = false,
     .ratings =
         {
             .out_of = "SUR",

@@ -249,7 +249,7 @@ const sx_norm_language_t sx_norm_it_settings = {
         },
     .minus_word = "MENO",
     .score_word = "A",
-    .time_glues_to_number = false,
+    .written_without_spaces = false,
     .ratings =
         {
             .out_of = "SU",

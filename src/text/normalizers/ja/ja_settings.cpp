@@ -264,7 +264,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
         },
     .minus_word = "マイナス",
     .score_word = "タイ",
-    .time_glues_to_number = true,
+    .written_without_spaces = true,
     .ratings =
         {
             .out_of = "チュウ",

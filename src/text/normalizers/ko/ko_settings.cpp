@@ -490,7 +490,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
         },
     .minus_word = "빼기",
     .score_word = "대",
-    .time_glues_to_number = false,
+    .written_without_spaces = false,
     .ratings =
         {
             .out_of = "점 만점에",

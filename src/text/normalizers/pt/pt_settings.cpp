@@ -232,7 +232,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
         },
     .minus_word = "MENOS",
     .score_word = "A",
-    .time_glues_to_number = false,
+    .written_without_spaces = false,
     .ratings =
         {
             .out_of = "DE",
