@@ -631,12 +631,6 @@ const sx_text_token_t* chain_end(const sx_norm_language_t* settings, const sx_te
   return term;
 }
 
-/* Whether the token is a comparison sign that opens a phrase (>2 cores),
- * which joins no two terms. */
-bool opening_sign(const sx_text_token_t* token) {
-  return token->word_index == SX_NORM_OPENING_COMPARISON || token->word_index == SX_NORM_OPENING_COMPARISON_PERCENT;
-}
-
 /* Whether the token right after the term is a sign of a formula: "=", a
  * comparison or an arithmetic sign (4 - 2 = 2, x - 5 > 0, x - 5 + 3), or
  * the term itself has an "=" glued after it (4 - 2=2). */
@@ -644,7 +638,7 @@ bool sign_after_term(const sx_norm_language_t* settings, const sx_text_token_t* 
   static const char* const kArithmetic[] = {"+", "*", "×", "^", "−"};
   if (formula_cue(term)) return true;
   const sx_text_token_t* next = word_after(term);
-  if (next == NULL || opening_sign(next)) return false;
+  if (next == NULL || opening_comparison(next)) return false;
   if (term->next != NULL && is_separator(term->next) && term->next->dash_follows) return false;
   return formula_cue(next) || text_in(next->text, kArithmetic, sizeof(kArithmetic) / sizeof(kArithmetic[0])) ||
          (settings->minus_word != NULL && strcmp(next->text, settings->minus_word) == 0);
@@ -670,7 +664,7 @@ sx_status_t sign_before(const sx_norm_language_t* settings, const sx_text_token_
       }
       continue;
     }
-    if (opening_sign(t)) continue;
+    if (opening_comparison(t)) continue;
     Operand before = Operand::kNone, after = Operand::kNone;
     sx_status_t status = operand(settings, word_before(t), true, &before);
     if (status == SX_STATUS_SUCCESS) status = operand(settings, word_after(t), false, &after);
@@ -1510,7 +1504,7 @@ sx_status_t speak_opening_comparison(const sx_norm_language_t* settings, sx_text
 sx_status_t elide_opening_comparison(const sx_norm_language_t* settings, sx_text_token_t* sign) {
   const sx_norm_opening_comparison_t* words = &settings->opening_comparison;
   if (words->elidable == NULL || sign->normalized_text == NULL ||
-      (sign->word_index != SX_NORM_OPENING_COMPARISON && sign->word_index != SX_NORM_OPENING_COMPARISON_PERCENT)) {
+      !opening_comparison(sign)) {
     return SX_STATUS_SUCCESS;
   }
   const char* text = sign->normalized_text;
