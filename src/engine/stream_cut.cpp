@@ -800,20 +800,30 @@ bool formula_words_pending(const sx_text_token_t* first, const sx_text_token_t* 
        t != nullptr && (is_space(t) || sx_text_token_is_dash(t)); t = t->next) {
     if (dash_after_term(t, &left) && left == term) return true;
   }
+  // `past_end` tells whether the walk along the chain has gone past `end`:
+  // every link is a step forward from the dash the walk starts at, which
+  // lies at or before `end`, so it is known from the tokens stepped over.
+  const auto steps_over_end = [end](const sx_text_token_t* from, const sx_text_token_t* to) {
+    for (const sx_text_token_t* u = from; u != nullptr && u != to; u = u->next)
+      if (u == end) return true;
+    return false;
+  };
   for (const sx_text_token_t* t = first; t != nullptr && t != end->next; t = t->next) {
     if (!dash_after_term(t, &left)) continue;
     const sx_text_token_t* dash = t;
+    bool past_end = false;
     for (int links = 0; links < kMostLinks; ++links) {
       const sx_text_token_t* right = after_dash(dash);
       if (right == whole_end || right == nullptr) return true;
-      bool right_after_end = true;
-      for (const sx_text_token_t* u = dash; u != end->next; u = u->next)
-        if (u == right) right_after_end = false;
-      if (right_after_end) return true;
+      // The term after the dash comes after the cut: it is still to be
+      // read with the phrase.
+      past_end = past_end || steps_over_end(dash, right);
+      if (past_end) return true;
       if (!formula_term(right->text, false)) break;
       const sx_text_token_t* after = right->next;
       while (after != nullptr && is_space(after) && !after->dash_follows) after = after->next;
       if (after == whole_end || after == nullptr) return true;
+      past_end = steps_over_end(right, after);
       // A sign there reads as a pause until its own term comes ("x - 3 >"
       // + " 0"), and as a sign of the formula after that.
       const char* written = after->pieces_before == 0 && after->pieces_after == 0 && after->source_text != nullptr
