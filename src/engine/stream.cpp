@@ -475,6 +475,38 @@ sx_status_t hand_on_held(CallUndo& undo, sx_vesk_text_chunker_t* chunker, sx_tex
   return kOk;
 }
 
+// Hands on the held text that a piece would take past the limit, as
+// hand_on_held does, but where the piece may go on with the word the held
+// text ends in (neither ends nor begins with a space or a line feed), only
+// up to the space or line feed before that word: a word cut there would be
+// read twice, its first part now and the whole of it with the next phrase,
+// which reads the end of the text before it again. That word stays held;
+// *spoken is NULL when nothing comes before it.
+sx_status_t hand_on_held_before_word(CallUndo& undo, sx_vesk_text_chunker_t* chunker, const char* piece,
+                                     sx_text_token_list_t** spoken) {
+  const auto is_break = [](const sx_text_token_t* t) { return is_space(t) || strcmp(t->text, "\n") == 0; };
+  sx_text_token_t* tail = chunker->pending_tokens->tail;
+  const bool open = tail != nullptr && !is_break(tail) && strchr(" \t\r\n", piece[0]) == nullptr;
+  if (!open || is_analysed(chunker)) return hand_on_held(undo, chunker, spoken);
+  *spoken = nullptr;
+  const sx_text_token_t* last = last_phrase_end(chunker->pending_tokens);
+  sx_text_token_t* end = tail;
+  while (end != nullptr && end != last && !is_break(end)) end = end->prev;
+  if (end == nullptr || end == last) return kOk;
+  sx_status_t status = undo.save_pending_tokens();
+  if (status == kOk) status = undo.save_normalized_tokens();
+  if (status != kOk) return status;
+  sx_text_token_t* first = last != nullptr ? last->next : chunker->pending_tokens->head;
+  sx_text_token_list_t* phrase = nullptr;
+  status = sx_text_token_list_copy_range(first, end->next, &phrase);
+  if (status != kOk) return failed(status, {"3cb09f8"});
+  status = sx_vesk_stream_normalize_tokens(chunker, phrase, spoken, nullptr);
+  sx_text_token_list_free(phrase);
+  if (status != kOk) return failed(status, {"6accbec"});
+  end->phrase_end = 1;
+  return kOk;
+}
+
 // Starts a new run of text: empty ids and lists, the state's bookkeeping
 // back to a first chunk. Nothing is allocated.
 void reset_run(sx_vesk_stream_t* stream) {
@@ -1063,7 +1095,7 @@ sx_status_t stream_step(sx_vesk_stream_t* stream, const char* text, int32_t* num
     if (length <= limit && pending_bytes(chunker) + length > limit) {
       *reading = true;
       sx_text_token_list_t* held = nullptr;
-      status = hand_on_held(undo, chunker, &held);
+      status = hand_on_held_before_word(undo, chunker, text, &held);
       if (status == kOk && held != nullptr) status = collect_ids(undo, stream, held);
       sx_text_token_list_free(held);
       if (status != kOk) return failed(status, {"6accbec"});
