@@ -320,7 +320,8 @@ const sx_text_token_t* spaced_dash(const sx_text_token_t* first, const sx_text_t
   return NULL;
 }
 
-bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* space);
+struct SignWalk;
+bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* space, SignWalk* walk = NULL);
 
 bool multiplier_text(const char* text) {
   const size_t n = strlen(text);
@@ -644,17 +645,31 @@ bool sign_after_term(const sx_norm_language_t* settings, const sx_text_token_t* 
          (settings->minus_word != NULL && strcmp(next->text, settings->minus_word) == 0);
 }
 
+/* The walks of sign_before in one pass that reads the dashes set apart by
+ * spaces in list order (read_signs): `clear` is a token whose clause holds
+ * no sign of a formula from it back, as a walk from after it found. The
+ * pass changes tokens only from the term before the dash it reads on, so
+ * the token stays in the list as it was, and each walk stops there: the
+ * pass walks each clause once, not once for every dash in it (1 - 1 - 1
+ * ...). */
+struct SignWalk {
+  const sx_text_token_t* clear;
+};
+
 /* Whether a sign of a formula joins two terms in the clause before the
  * token `left` (x = 5 - 2, y = 2x - 1): "=", a comparison, an arithmetic
  * sign or a minus already read, each with a term on both sides (Cost = 10 -
  * 20 dollars holds none; >2 cores opens a phrase), or a token with an "="
  * or a comparison glued inside it (y=2x). */
-sx_status_t sign_before(const sx_norm_language_t* settings, const sx_text_token_t* left, bool* found) {
+sx_status_t sign_before(const sx_norm_language_t* settings, const sx_text_token_t* left, bool* found,
+                        SignWalk* walk) {
   static const char* const kSigns[] = {"=", "+", "*", "×", "^", "−"};
   *found = false;
   for (const sx_text_token_t* t = left; t != NULL; t = t->prev) {
     if (is_separator(t)) continue;
     if (t != left && ends_clause(t)) break;
+    /* An earlier walk of the pass found no sign from here back. */
+    if (walk != NULL && t != left && t == walk->clear) break;
     const bool sign = sx_norm_comparison_sign(t) || text_in(t->text, kSigns, sizeof(kSigns) / sizeof(kSigns[0])) ||
                       (settings->minus_word != NULL && strcmp(t->text, settings->minus_word) == 0);
     if (!sign) {
@@ -674,6 +689,8 @@ sx_status_t sign_before(const sx_norm_language_t* settings, const sx_text_token_
       return SX_STATUS_SUCCESS;
     }
   }
+  /* The pass changes no token before `left` from here on. */
+  if (walk != NULL) walk->clear = word_before(left);
   return SX_STATUS_SUCCESS;
 }
 
@@ -690,7 +707,7 @@ sx_status_t sign_before(const sx_norm_language_t* settings, const sx_text_token_
  * range or a score, 10 - 20 minutes, 3 - 2), and two multipliers are a
  * range where the second is the larger or a word follows it (2x - 3x, 10x –
  * 20x faster). */
-bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* space) {
+bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* space, SignWalk* walk) {
   const sx_text_token_t* left = space->prev;
   /* The dash itself may still stand as a token of its own (a stream's
    * phrase keeps it until it is read). */
@@ -717,7 +734,7 @@ bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* sp
     }
   }
   bool cue = sign_after_term(settings, chain_end(settings, right));
-  if (!cue && sign_before(settings, left, &cue) != SX_STATUS_SUCCESS) return false;
+  if (!cue && sign_before(settings, left, &cue, walk) != SX_STATUS_SUCCESS) return false;
   if (cue) return true;
   if (multiplier_range(settings, left, right)) return false;
   return unknown_term(left) || unknown_term(right);
@@ -802,11 +819,11 @@ sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_
  * `*added` counts the tokens put in (fewer than 0: taken out), and `*token`
  * becomes the joined token. */
 sx_status_t read_minus(const sx_norm_language_t* settings, sx_text_token_list_t* list, sx_text_token_t** at,
-                       bool join, int32_t* added) {
+                       bool join, int32_t* added, SignWalk* walk = NULL) {
   *added = 0;
   sx_text_token_t* token = *at;
   if (settings->minus_word == NULL || !is_separator(token) || !token->dash_follows) return SX_STATUS_SUCCESS;
-  if (!formula_minus(settings, token)) {
+  if (!formula_minus(settings, token, walk)) {
     if (!join) return SX_STATUS_SUCCESS;
     const int32_t before = list->count;
     sx_status_t status = join_spaced_range(settings, list, at);
@@ -1157,9 +1174,10 @@ sx_status_t read_signs(const sx_norm_classifier_t* classifier, sx_text_token_lis
     if (status != SX_STATUS_SUCCESS) return status;
   }
   token = first;
+  SignWalk walk = {NULL};
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
     int32_t added = 0;
-    sx_status_t status = read_minus(classifier->settings, list, &token, join && i > 0, &added);
+    sx_status_t status = read_minus(classifier->settings, list, &token, join && i > 0, &added, &walk);
     if (status != SX_STATUS_SUCCESS) return status;
     count += added;
     /* A join took the tokens from the term before the space on: the walk
