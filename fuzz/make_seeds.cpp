@@ -116,8 +116,11 @@ int main(int argc, char** argv) {
     };
     for (size_t i = 0; i < texts.size(); ++i) {
       ok &= write(out, "text", numbered("t", i), text(texts[i]));
-      // The stream target's first byte picks the piece length.
-      ok &= write(out, "stream", numbered("s", i), text(std::string(1, static_cast<char>(i * 3)) + texts[i]));
+      // The stream target's first byte picks the language ("0": English),
+      // its second the piece length.
+      std::string stream_input = "0";
+      stream_input += static_cast<char>(i * 3);
+      ok &= write(out, "stream", numbered("s", i), text(stream_input + texts[i]));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "seeds: %s\n", e.what());
