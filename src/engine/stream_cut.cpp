@@ -764,13 +764,19 @@ bool formula_term(const char* text, bool before) {
 // (formula_term, "x - ", "4 - ", "(a+b) - "): a dash token as written (it may
 // already read as the minus word), or the space before a dash that the
 // tokeniser dropped and flagged on it. `*left` is that term.
+// Whether `t` was written as a dash of its own, though it may already read
+// as the minus word.
+bool written_as_dash(const sx_text_token_t* t) {
+  const char* written =
+      t->pieces_before == 0 && t->pieces_after == 0 && t->source_text != nullptr ? t->source_text : t->text;
+  return made_of(written, {"-", "–", "−"});
+}
+
 bool dash_after_term(const sx_text_token_t* t, const sx_text_token_t** left) {
   if (is_space(t) && t->dash_follows) {
     *left = t->prev;
   } else {
-    const char* written =
-        t->pieces_before == 0 && t->pieces_after == 0 && t->source_text != nullptr ? t->source_text : t->text;
-    if (!made_of(written, {"-", "–", "−"}) || t->prev == nullptr || !is_space(t->prev)) return false;
+    if (!written_as_dash(t) || t->prev == nullptr || !is_space(t->prev)) return false;
     *left = word_at_or_before(t->prev);
   }
   return *left != nullptr && !is_break(*left) && formula_term((*left)->text, true);
@@ -797,7 +803,7 @@ bool formula_words_pending(const sx_text_token_t* first, const sx_text_token_t* 
   const sx_text_token_t* left = nullptr;
   const sx_text_token_t* term = word_at_or_before(end);
   for (const sx_text_token_t* t = term != nullptr ? term->next : nullptr;
-       t != nullptr && (is_space(t) || sx_text_token_is_dash(t)); t = t->next) {
+       t != nullptr && (is_space(t) || sx_text_token_is_dash(t) || written_as_dash(t)); t = t->next) {
     if (dash_after_term(t, &left) && left == term) return true;
   }
   // `past_end` tells whether the walk along the chain has gone past `end`:
@@ -939,6 +945,10 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   // Text that ends in a closing mark after its last word ("(met)", "hi\"",
   // "met…"): the phrase read alone tells whether it is plain text.
   if (!analysed && end == chunker->pending_tokens->tail && sx_vesk_stream_ends_in_closing_mark(end)) {
+    // A dash set apart by spaces between two terms reads as the text after
+    // the last term shows ("(x - y)" + " - x × 2" reads the minus): the
+    // closing mark glued to that term does not settle it.
+    if (formula_words_pending(first, end, nullptr)) return kOk;
     sx_vesk_text_chunker_t alone = {};
     Spoken words;
     bool plain = false;
