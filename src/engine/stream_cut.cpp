@@ -760,10 +760,6 @@ bool formula_term(const char* text, bool before) {
   return to - digits == 1 && isalpha(static_cast<unsigned char>(text[digits])) != 0;
 }
 
-// Whether `t` is a dash set apart by spaces after a term of a formula
-// (formula_term, "x - ", "4 - ", "(a+b) - "): a dash token as written (it may
-// already read as the minus word), or the space before a dash that the
-// tokeniser dropped and flagged on it. `*left` is that term.
 // Whether `t` was written as a dash of its own, though it may already read
 // as the minus word.
 bool written_as_dash(const sx_text_token_t* t) {
@@ -772,6 +768,10 @@ bool written_as_dash(const sx_text_token_t* t) {
   return made_of(written, {"-", "–", "−"});
 }
 
+// Whether `t` is a dash set apart by spaces after a term of a formula
+// (formula_term, "x - ", "4 - ", "(a+b) - "): a dash token as written (it may
+// already read as the minus word), or the space before a dash that the
+// tokeniser dropped and flagged on it. `*left` is that term.
 bool dash_after_term(const sx_text_token_t* t, const sx_text_token_t** left) {
   if (is_space(t) && t->dash_follows) {
     *left = t->prev;
