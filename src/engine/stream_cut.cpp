@@ -384,13 +384,13 @@ const sx_text_token_t* plain_after_line_opener(int32_t language, const sx_text_t
   const bool closed = end->next == nullptr && sx_vesk_stream_ends_in_closing_mark(end);
   const sx_text_token_t* start = nullptr;
   const sx_text_token_t* last_word = nullptr;
-  for (const sx_text_token_t* t = end; t != first; t = t->prev) {
+  for (const sx_text_token_t* t = end; t != nullptr && t != first; t = t->prev) {
     const bool untyped = t->kind == SX_TEXT_TOKEN_KIND_WORD && t->type == SX_TEXT_TOKEN_TYPE_NONE &&
                          wraps_plain_word(language, t, t);
     const bool word = untyped || is_plain_word(t, tables);
     if (!word && !is_break(t) && !is_plain_mark(t, profile, closed)) break;
     if (word && last_word == nullptr) last_word = t;
-    if (!is_break(t) && is_break(t->prev)) start = t;
+    if (!is_break(t) && t->prev != nullptr && is_break(t->prev)) start = t;
   }
   if (start == nullptr || last_word == nullptr || (profile->reads_on != nullptr && profile->reads_on(last_word)))
     return nullptr;
