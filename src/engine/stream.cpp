@@ -576,7 +576,11 @@ sx_status_t tokenize_phrase(const sx_vesk_text_chunker_t* chunker, const std::st
   // tokenising let through: the check's character look-up is not repeated.
   sx_status_t status = sx_text_tokenizer_tokenize(chunker->tokenizer.tokenizer, text.c_str(), ' ', 1,
                                                   SX_TEXT_TOKENIZE_CHECKED, 0, 1, tokens);
-  if (status == kOk && *tokens != nullptr) sx_text_token_list_drop_hyphens(*tokens);
+  if (status == kOk && *tokens != nullptr) status = sx_text_token_list_drop_hyphens(*tokens);
+  if (status != kOk) {
+    sx_text_token_list_free(*tokens);
+    *tokens = nullptr;
+  }
   return status;
 }
 
@@ -777,10 +781,14 @@ sx_status_t tokenize_with_context(const sx_vesk_text_chunker_t* chunker, const s
   }
   while (t != nullptr && dropped_hyphen(t)) t = t->next;
   const bool begins = whole && covered == context_bytes && t != nullptr;
-  sx_text_token_list_drop_hyphens(both);
   if (!begins) {
     sx_text_token_list_free(both);
     return kOk;
+  }
+  status = sx_text_token_list_drop_hyphens(both);
+  if (status != kOk) {
+    sx_text_token_list_free(both);
+    return status;
   }
   sx_text_token_list_strip_braces(both->head);
   // The context as read: the tokens before its last words, and those of

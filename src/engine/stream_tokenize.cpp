@@ -68,12 +68,12 @@ sx_status_t analyze(const sx_text_tokenizer_t* tokenizer, const char* text, sx_t
   if (status == kOk && plain[0] != '\0') status = sx_text_tokenizer_tokenize(tokenizer, plain, 0, 1, 1, 0, 1, out_list);
   free(plain);
   if (status != kOk) return status;
-  if (*out_list != nullptr) sx_text_token_list_drop_dashes(*out_list);
-  if (*out_list != nullptr && (*out_list)->count == 0) {
+  if (*out_list != nullptr) status = sx_text_token_list_drop_dashes(*out_list);
+  if (status != kOk || (*out_list != nullptr && (*out_list)->count == 0)) {
     sx_text_token_list_free(*out_list);
     *out_list = nullptr;
   }
-  return kOk;
+  return status;
 }
 
 // A run of written text as its pieces are written (full-width forms as

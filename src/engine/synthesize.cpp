@@ -97,7 +97,11 @@ sx_status_t normalize(const sx_vesk_t* engine, const char* text, PlainRequest* p
   if (status != SX_STATUS_SUCCESS) return normalize_failed(status, "9b4af73");
   if (list == nullptr) return unpronounceable();
 
-  sx_text_token_list_drop_dashes(list);
+  status = sx_text_token_list_drop_dashes(list);
+  if (status != SX_STATUS_SUCCESS) {
+    sx_text_token_list_free(list);
+    return normalize_failed(status, "4d1c7a2");
+  }
   sx_text_token_list_strip_braces(list->head);
 
   status = sx_text_classifier_classify(frontend->classifier, list, 0, 1);

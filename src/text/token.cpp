@@ -589,23 +589,46 @@ bool all_dashes(const char* text) {
   return true;
 }
 
+// The space before a dash set apart by spaces keeps the dash as it was
+// written after its own text, so that a word joined across the space (10 -
+// 20 read as one range) still covers the text as written. Out of memory:
+// 200, status 1, with the space as it was.
+sx_status_t keep_written_dash(sx_text_token_t* space, const sx_text_token_t* dash) {
+  const char* written = dash->source_text != NULL ? dash->source_text : dash->text;
+  const char* before = space->source_text != NULL ? space->source_text : space->text;
+  const size_t n = strlen(before), m = strlen(written);
+  char* both = (char*)sx_text_malloc(n + m + 1);
+  if (both == NULL) return sx_text_report_out_of_memory();
+  memcpy(both, before, n);
+  memcpy(both + n, written, m + 1);
+  free(space->source_text);
+  space->source_text = both;
+  return SX_STATUS_SUCCESS;
+}
+
 // A custom pronunciation stays whatever its word: its phonemes are what the
 // caller asked to hear.
-void drop_dash_tokens(sx_text_token_list_t* list, bool keep_range_dash) {
+sx_status_t drop_dash_tokens(sx_text_token_list_t* list, bool keep_range_dash) {
   sx_text_token_t* t = list->head;
   while (t != NULL) {
     sx_text_token_t* next = t->next;
     if (sx_text_token_is_dash(t) && !(keep_range_dash && t->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH)) {
+      sx_text_token_t* prev = t->prev;
+      if (prev != NULL && (prev->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || strcmp(prev->text, " ") == 0)) {
+        sx_status_t status = keep_written_dash(prev, t);
+        if (status != SX_STATUS_SUCCESS) return status;
+      }
       /* The space after a dash glued to the token before it ("네!- 12")
        * now follows that token, as if the dash had not been written. */
-      if (t->space_follows && t->prev != NULL && t->prev->kind != SX_TEXT_TOKEN_KIND_SEPARATOR) {
-        t->prev->space_follows = 1;
+      if (t->space_follows && prev != NULL && prev->kind != SX_TEXT_TOKEN_KIND_SEPARATOR) {
+        prev->space_follows = 1;
       }
       sx_text_token_list_unlink(list, t);
       sx_text_token_free(t);
     }
     t = next;
   }
+  return SX_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -614,6 +637,6 @@ bool sx_text_token_is_dash(const sx_text_token_t* token) {
   return token->kind != SX_TEXT_TOKEN_KIND_CUSTOM && all_dashes(token->text);
 }
 
-void sx_text_token_list_drop_dashes(sx_text_token_list_t* list) { drop_dash_tokens(list, false); }
+sx_status_t sx_text_token_list_drop_dashes(sx_text_token_list_t* list) { return drop_dash_tokens(list, false); }
 
-void sx_text_token_list_drop_hyphens(sx_text_token_list_t* list) { drop_dash_tokens(list, true); }
+sx_status_t sx_text_token_list_drop_hyphens(sx_text_token_list_t* list) { return drop_dash_tokens(list, true); }

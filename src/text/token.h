@@ -197,11 +197,14 @@ bool sx_text_token_is_dash(const sx_text_token_t* token);
 
 /* Removes and frees every token whose text is one or more "-" only; a custom
  * pronunciation stays. A space after a removed dash passes to the token
- * before it. */
-void sx_text_token_list_drop_dashes(sx_text_token_list_t* list);
+ * before it; a separator before it keeps the dash as written at the end of
+ * its source text (" –"), so that no written text is lost to a word joined
+ * across them. Out of memory: 200, status 1, with the dashes before the
+ * failing one dropped. */
+sx_status_t sx_text_token_list_drop_dashes(sx_text_token_list_t* list);
 
 /* The same, except that tokens of type SX_TEXT_TOKEN_TYPE_RANGE_DASH stay. */
-void sx_text_token_list_drop_hyphens(sx_text_token_list_t* list);
+sx_status_t sx_text_token_list_drop_hyphens(sx_text_token_list_t* list);
 
 #ifdef __cplusplus
 }

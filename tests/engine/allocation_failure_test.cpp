@@ -357,6 +357,35 @@ TEST_F(AllocationFailure, JapaneseStreamRetried) {
   std::remove(path.c_str());
 }
 
+// A dash set apart by spaces that is dropped leaves its written text with
+// the space before it (a range joined across them covers it): each
+// allocation of that fails with the call, one-shot and in a retried stream,
+// in English and through the Japanese analysis.
+TEST_F(AllocationFailure, DroppedSpacedDash) {
+  const struct {
+    const char* language;
+    const char* text;
+    std::vector<const char*> pieces;
+  } cases[] = {
+      {"en", "It takes 10 - 20 minutes.", {"It takes 10 -", " 20 minutes."}},
+      {"ja", "9:00 - 18:00です。", {"9:00 -", " 18:00です。"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    const std::string path = sx_test::temp_path(std::string("allocation_dash_") + c.language + ".sx");
+    ASSERT_TRUE(sx_model::write_file(path, sx_model::build_model(sx_model::make_spec(c.language)).data()));
+    sx_vesk_t* engine = nullptr;
+    ASSERT_EQ(sx_vesk_init(path.c_str(), "cpu:1", &engine), SX_STATUS_SUCCESS);
+    EXPECT_GT(fail_each_synthesis_allocation(engine, c.text, params_), 10);
+    int64_t failures = 0;
+    const std::vector<int16_t> clean = stream_retried(engine, params_, c.pieces, false, &failures);
+    ASSERT_FALSE(clean.empty());
+    EXPECT_EQ(stream_retried(engine, params_, c.pieces, true, &failures), clean);
+    sx_vesk_delete(engine);
+    std::remove(path.c_str());
+  }
+}
+
 // A WAV written over an existing file: each failure leaves the old file as
 // it was and nothing beside it; the retry writes the clean file.
 TEST_F(AllocationFailure, WavWrite) {

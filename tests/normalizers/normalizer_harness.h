@@ -183,7 +183,11 @@ class LanguageHarness {
       status_ = sx_text_token_list_create(&list);
       if (status_ != SX_STATUS_SUCCESS) return nullptr;
     }
-    sx_text_token_list_drop_dashes(list);
+    status_ = sx_text_token_list_drop_dashes(list);
+    if (status_ != SX_STATUS_SUCCESS) {
+      sx_text_token_list_free(list);
+      return nullptr;
+    }
     for (sx_text_token_t* t = list->head; t != nullptr; t = t->next) {
       if (t->text[0] == ' ' && t->text[1] == '\0') t->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
     }

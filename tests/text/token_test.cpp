@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/memory.h"
 #include "support/error_stack.h"
 #include "text/token.h"
 
@@ -369,3 +370,26 @@ TEST_F(Tokens, DroppedDashLeavesItsSpace) {
 }
 
 }  // namespace
+
+// A dash set apart by spaces leaves its written text to the space before it,
+// so that a word joined across them (10 – 20 read as one range) covers the
+// text as written; out of memory, the space is as it was.
+TEST_F(Tokens, DroppedSpacedDashStaysInTheSpaceBefore) {
+  add("10");
+  sx_text_token_t* space = add(" ", "  ");
+  add("-", "–");
+  add(" ");
+  add("20");
+  sx_vesk_test_fail_allocation(1);
+  EXPECT_EQ(sx_text_token_list_drop_dashes(list_), SX_STATUS_OUT_OF_MEMORY);
+  sx_vesk_test_fail_allocation(0);
+  EXPECT_STREQ(space->source_text, "  ");
+  EXPECT_EQ(list_->count, 5);
+  take_error_messages();
+  ASSERT_EQ(sx_text_token_list_drop_dashes(list_), SX_STATUS_SUCCESS);
+  EXPECT_EQ(dump(), (Strings{"10:0/0", " :0/0", " :0/0", "20:0/0"}));
+  EXPECT_STREQ(space->source_text, "  –");
+  sx_text_token_t* joined = nullptr;
+  ASSERT_EQ(sx_text_token_list_join(list_, "10-20", list_->head, list_->tail, &joined), SX_STATUS_SUCCESS);
+  EXPECT_STREQ(joined->source_text, "10  – 20");
+}

@@ -49,8 +49,8 @@ inline int german_normalizer(const uint8_t* data, size_t size) {
   if (sx_text_tokenizer_tokenize(frontend->tokenizer, text.c_str(), ' ', 1, 0, 0, 1, &list) ==
           SX_STATUS_SUCCESS &&
       list != nullptr) {
-    sx_text_token_list_drop_dashes(list);
-    if (sx_text_classifier_classify(frontend->classifier, list, 0, 1) == SX_STATUS_SUCCESS) {
+    if (sx_text_token_list_drop_dashes(list) == SX_STATUS_SUCCESS &&
+        sx_text_classifier_classify(frontend->classifier, list, 0, 1) == SX_STATUS_SUCCESS) {
       sx_text_verbalizer_verbalize(frontend->verbalizer, list, 0);
     }
   }
