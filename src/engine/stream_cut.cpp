@@ -564,8 +564,8 @@ bool holds_letter(const char* text) {
 // others: wrong where a rule made the pieces other than the run's text
 // ("\"1 677" read as "\"" and one number "1677"), and where a word no rule
 // typed follows, which the phonemiser reads by the run it is written in
-// ("\"CHF" is no word in capitals it spells, "CHF" is): any word of letters
-// after the cut, whatever it is typed as yet, since the pieces after it may
+// ("\"CHF" is no word in capitals it spells, "CHF" is): any word of letters,
+// or an ordinal or degree sign ("N." + "º"), after the cut, whatever it is typed as yet, since the pieces after it may
 // still make it one no rule types or read it otherwise ("\"ILS" alone is a
 // currency, "\"ILS 5" a word; "¡CAD" + " 3" reads the code before its
 // amount).
@@ -582,7 +582,7 @@ bool cut_splits_run(const sx_text_token_t* end) {
     const size_t n = strlen(t->text);
     if (strncmp(source + at, t->text, n) != 0) return true;
     if (after && t->kind == SX_TEXT_TOKEN_KIND_WORD &&
-        (t->type == SX_TEXT_TOKEN_TYPE_WORD || holds_letter(t->text)))
+        (t->type == SX_TEXT_TOKEN_TYPE_WORD || holds_letter(t->text) || made_of(t->text, {"º", "ª", "°"})))
       return true;
     after = after || t == end;
     at += n;
@@ -757,6 +757,10 @@ bool formula_term(const char* text, bool before) {
   size_t digits = from;
   while (digits < to && isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
   if (digits > from && (!before || digits == to)) return true;
+  // One letter standing alone: not the last or first ASCII letter of a
+  // word that goes on in other letters ("debería", "año").
+  const auto letter_byte = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+  if ((from > 0 && letter_byte(text[from - 1])) || (to < n && letter_byte(text[to]))) return false;
   return to - digits == 1 && isalpha(static_cast<unsigned char>(text[digits])) != 0;
 }
 
