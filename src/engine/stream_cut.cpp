@@ -764,6 +764,12 @@ bool formula_term(const char* text, bool before) {
   return to - digits == 1 && isalpha(static_cast<unsigned char>(text[digits])) != 0;
 }
 
+// The written word that `t` is a piece of ("l" of "Excel", which the
+// language spells letter by letter), or its own text when it is whole.
+const char* word_written(const sx_text_token_t* t) {
+  return (t->pieces_before > 0 || t->pieces_after > 0) && t->source_text != nullptr ? t->source_text : t->text;
+}
+
 // Whether `t` is a dash set apart by spaces after a term of a formula
 // (formula_term, "x - ", "4 - ", "(a+b) - "): a dash token as written (it may
 // already read as the minus word), or the space before a dash that the
@@ -777,7 +783,7 @@ bool dash_after_term(const sx_text_token_t* t, const sx_text_token_t** left) {
     if (!made_of(written, {"-", "–", "−"}) || t->prev == nullptr || !is_space(t->prev)) return false;
     *left = word_at_or_before(t->prev);
   }
-  return *left != nullptr && !is_break(*left) && formula_term((*left)->text, true);
+  return *left != nullptr && !is_break(*left) && formula_term(word_written((*left)), true);
 }
 
 // The first token after the dash `t` that is neither a space nor a dash.
@@ -814,7 +820,7 @@ bool formula_words_pending(const sx_text_token_t* first, const sx_text_token_t* 
       for (const sx_text_token_t* u = dash; u != end->next; u = u->next)
         if (u == right) right_after_end = false;
       if (right_after_end) return true;
-      if (!formula_term(right->text, false)) break;
+      if (!formula_term(word_written(right), false)) break;
       const sx_text_token_t* after = right->next;
       while (after != nullptr && is_space(after) && !after->dash_follows) after = after->next;
       if (after == whole_end || after == nullptr) return true;
