@@ -901,6 +901,14 @@ bool roman_ends_text(const sx_vesk_text_chunker_t* chunker, const sx_text_token_
 // Whether the text may be cut after `end` (the phrase runs from `first`).
 // `before`, when given, is the first token of a phrase that stands before
 // `first` and is read as its left context.
+// Whether `end` is "!" or "?" (one or more, full width too) written right
+// after a word or a closing mark, with no space before it.
+bool ends_sentence_after_word(const sx_text_token_t* end) {
+  const sx_text_token_t* t = end;
+  while (t != nullptr && made_of(t->text, {"!", "?", "！", "？"})) t = t->prev;
+  return t != end && t != nullptr && !is_break(t) && !t->space_follows;
+}
+
 sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                               const sx_text_token_t* end, bool* keeps, const sx_text_token_t* before = nullptr) {
   *keeps = false;
@@ -946,8 +954,10 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     const bool spoken_marks = wraps_plain_word(chunker->language, first, end);
     if (status == kOk) status = read_range(&alone, first, end->next, &words, &plain, spoken_marks, true);
     sx_text_token_list_free(alone.normalized_tokens);
-    *keeps = status == kOk && plain;
-    if (status != kOk || plain) return status;
+    // "!" or "?" right after the last word ends its sentence, whatever the
+    // phrase holds: no piece can join what follows to the words before it.
+    *keeps = status == kOk && (plain || ends_sentence_after_word(end));
+    if (status != kOk || *keeps) return status;
     return list_item_keeps_reading(chunker, first, end, keeps, before);
   }
   // The tokens after the last space or line feed may still be continued by
@@ -1174,6 +1184,34 @@ bool sx_vesk_stream_tail_may_end(const sx_vesk_text_chunker_t* chunker, const sx
   return first != nullptr && is_break(tail) && plain_after_line_opener(chunker->language, first, tail) != nullptr;
 }
 
+namespace {
+
+// Whether the cut at `end`, the space or line feed right after a sentence's
+// end mark that follows a plain word ("졌다. "), stands though no whole token
+// after it is in view yet: no rule reads a word after such a mark with the
+// words before it, so once nothing in the phrase waits for words of its own
+// (a year, a formula's terms) and the cut splits no written run, the
+// sentence goes on.
+bool sentence_settled(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                      const sx_text_token_t* end) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
+  if (profile == nullptr || profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL || !is_break(end)) return false;
+  const sx_text_token_t* mark = end->prev;
+  if (mark == nullptr || !made_of(mark->text, {".", "!", "?"})) return false;
+  const sx_text_token_t* word = mark->prev;
+  if (word == nullptr || !is_plain_word(word, sx_text_language_tables(chunker->language)) ||
+      (profile->reads_on != nullptr && profile->reads_on(word)))
+    return false;
+  if (cut_splits_run(end) || inside_open_number_run(end)) return false;
+  const sx_text_token_t* space = chunker->pending_tokens->tail;
+  while (space != nullptr && !is_break(space)) space = space->prev;
+  if (space == nullptr) return false;
+  const sx_text_token_t* whole_end = space->next;
+  return !year_words_pending(profile, first, end, whole_end) && !formula_words_pending(first, end, whole_end);
+}
+
+}  // namespace
+
 sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                                              sx_text_token_list_t** out_list) {
   *out_list = nullptr;
@@ -1202,6 +1240,23 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
       if (status != kOk) return status;
     }
     if (keeps) break;
+  }
+  // Past the ends tried, the last few that follow a sentence's end mark
+  // after a word still stand where their cut keeps the reading: a finished
+  // sentence goes on whatever the text after it still waits for.
+  if (end == nullptr || end == first->prev) {
+    int more = 0;
+    for (end = chunker->pending_tokens->tail; end != nullptr && end != first->prev && more < 3; end = end->prev) {
+      if (!end->phrase_end || tilde_awaits_number(end)) continue;
+      const sx_text_token_t* mark = word_before_break(end);
+      if (mark == nullptr || mark == end || !made_of(mark->text, {".", "!", "?", "。", "！", "？"})) continue;
+      if (mark->prev == nullptr || is_break(mark->prev)) continue;
+      ++more;
+      bool keeps = false;
+      const sx_status_t status = cut_keeps_reading(chunker, first, end, &keeps);
+      if (status != kOk) return status;
+      if (keeps || sentence_settled(chunker, first, end)) break;
+    }
   }
   // A phrase that holds a typed token stands once a whole token after that
   // token reads as it does with the rest ("1. " + "Open"); the text after
