@@ -902,11 +902,17 @@ bool roman_ends_text(const sx_vesk_text_chunker_t* chunker, const sx_text_token_
 // `before`, when given, is the first token of a phrase that stands before
 // `first` and is read as its left context.
 // Whether `end` is "!" or "?" (one or more, full width too) written right
-// after a word or a closing mark, with no space before it.
-bool ends_sentence_after_word(const sx_text_token_t* end) {
+// after a word or a closing mark, or "," or ";" right after a word of
+// letters ("Gemälde,"), with no space before it.
+bool ends_clause_after_word(const sx_text_token_t* end) {
   const sx_text_token_t* t = end;
   while (t != nullptr && made_of(t->text, {"!", "?", "！", "？"})) t = t->prev;
-  return t != end && t != nullptr && !is_break(t) && !t->space_follows;
+  if (t != end) return t != nullptr && !is_break(t) && !t->space_follows;
+  if (!text_in(end->text, {",", ";"})) return false;
+  t = end->prev;
+  if (t == nullptr || is_break(t) || t->space_follows || t->kind != SX_TEXT_TOKEN_KIND_WORD) return false;
+  const size_t n = strlen(t->text);
+  return n > 0 && holds_letter(t->text) && !isdigit(static_cast<unsigned char>(t->text[n - 1]));
 }
 
 sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
@@ -956,7 +962,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     sx_text_token_list_free(alone.normalized_tokens);
     // "!" or "?" right after the last word ends its sentence, whatever the
     // phrase holds: no piece can join what follows to the words before it.
-    *keeps = status == kOk && (plain || ends_sentence_after_word(end));
+    *keeps = status == kOk && (plain || ends_clause_after_word(end));
     if (status != kOk || *keeps) return status;
     return list_item_keeps_reading(chunker, first, end, keeps, before);
   }
@@ -1187,21 +1193,32 @@ bool sx_vesk_stream_tail_may_end(const sx_vesk_text_chunker_t* chunker, const sx
 namespace {
 
 // Whether the cut at `end`, the space or line feed right after a sentence's
-// end mark that follows a plain word ("졌다. "), stands though no whole token
+// end mark that follows a plain word ("졌다. ") or after a closing bracket
+// glued to a four-digit number ("1367] "), stands though no whole token
 // after it is in view yet: no rule reads a word after such a mark with the
 // words before it, so once nothing in the phrase waits for words of its own
 // (a year, a formula's terms) and the cut splits no written run, the
-// sentence goes on.
+// phrase goes on.
 bool sentence_settled(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                       const sx_text_token_t* end) {
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
   if (profile == nullptr || profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL || !is_break(end)) return false;
   const sx_text_token_t* mark = end->prev;
-  if (mark == nullptr || !made_of(mark->text, {".", "!", "?"})) return false;
-  const sx_text_token_t* word = mark->prev;
-  if (word == nullptr || !is_plain_word(word, sx_text_language_tables(chunker->language)) ||
-      (profile->reads_on != nullptr && profile->reads_on(word)))
-    return false;
+  if (mark == nullptr) return false;
+  // A four-digit number that a closing bracket glued after it ends
+  // ("1367] "): the bracket ends what the number is read with.
+  const size_t n = strlen(mark->text);
+  const bool closed_number =
+      (n == 5 && digits_in_marks(mark->text) == 4 && strchr(")]", mark->text[4]) != nullptr) ||
+      (text_in(mark->text, {")", "]"}) && mark->prev != nullptr && digits_in_marks(mark->prev->text) == 4 &&
+       strlen(mark->prev->text) == 4);
+  if (!closed_number) {
+    if (!made_of(mark->text, {".", "!", "?"})) return false;
+    const sx_text_token_t* word = mark->prev;
+    if (word == nullptr || !is_plain_word(word, sx_text_language_tables(chunker->language)) ||
+        (profile->reads_on != nullptr && profile->reads_on(word)))
+      return false;
+  }
   if (cut_splits_run(end) || inside_open_number_run(end)) return false;
   const sx_text_token_t* space = chunker->pending_tokens->tail;
   while (space != nullptr && !is_break(space)) space = space->prev;
@@ -1246,17 +1263,25 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
   // sentence goes on whatever the text after it still waits for.
   if (end == nullptr || end == first->prev) {
     int more = 0;
-    for (end = chunker->pending_tokens->tail; end != nullptr && end != first->prev && more < 3; end = end->prev) {
-      if (!end->phrase_end || tilde_awaits_number(end)) continue;
-      const sx_text_token_t* mark = word_before_break(end);
-      if (mark == nullptr || mark == end || !made_of(mark->text, {".", "!", "?", "。", "！", "？"})) continue;
-      if (mark->prev == nullptr || is_break(mark->prev)) continue;
+    sx_text_token_t* found = first->prev;
+    for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && t != first->prev && more < 3;
+         t = t->prev) {
+      if (!t->phrase_end || tilde_awaits_number(t)) continue;
+      const sx_text_token_t* mark = word_before_break(t);
+      if (mark == nullptr || mark == t || mark->prev == nullptr) continue;
+      const size_t length = strlen(mark->text);
+      const bool sentence = made_of(mark->text, {".", "!", "?", "。", "！", "？"}) && !is_break(mark->prev);
+      if (!sentence && (length == 0 || strchr(")]", mark->text[length - 1]) == nullptr)) continue;
       ++more;
       bool keeps = false;
-      const sx_status_t status = cut_keeps_reading(chunker, first, end, &keeps);
+      const sx_status_t status = cut_keeps_reading(chunker, first, t, &keeps);
       if (status != kOk) return status;
-      if (keeps || sentence_settled(chunker, first, end)) break;
+      if (keeps || sentence_settled(chunker, first, t)) {
+        found = t;
+        break;
+      }
     }
+    end = found;
   }
   // A phrase that holds a typed token stands once a whole token after that
   // token reads as it does with the rest ("1. " + "Open"); the text after

@@ -50,12 +50,12 @@ const Row kRows[] = {
     // the word after it is no counted noun. A bracket that opens the text
     // and closes after a pair of years holds years.
     {"en", "He |worked |(from |1842 |to |1880) |ok.",
-     "HE WORKED , FROM EIGHTEEN FORTY TWO TO EIGHTEEN EIGHTY , OK .", {1, 2, 4, 4, 4, 8, 8, 13}},
+     "HE WORKED , FROM EIGHTEEN FORTY TWO TO EIGHTEEN EIGHTY , OK .", {1, 2, 4, 4, 4, 8, 11, 13}},
     {"en", "He |lived |in |Vienna |from |1809 |to |1865; |later |he |moved.",
      "HE LIVED IN VIENNA FROM EIGHTEEN OH NINE TO EIGHTEEN SIXTY FIVE , LATER HE MOVED .",
      {1, 2, 3, 4, 5, 5, 5, 9, 14, 15, 15, 17}},
     {"de", "[1343 |oder |1367] |Geschichte!",
-     ", DREIZEHNHUNDERTDREIUNDVIERZIG ODER DREIZEHNHUNDERTSIEBENUNDSECHZIG , GESCHICHTE !", {}},
+     ", DREIZEHNHUNDERTDREIUNDVIERZIG ODER DREIZEHNHUNDERTSIEBENUNDSECHZIG , GESCHICHTE !", {0, 0, 5, 7, 7}},
     // Its neighbours: a count in brackets keeps its noun, a year after a
     // title stays one.
     {"en", "We |sold |(1500 |copies) |today.", nullptr, {}},
@@ -81,14 +81,15 @@ const Row kRows[] = {
     {"es", "Es |el |nº |12 |de |la |lista.", "ES EL NÚMERO DOCE DE LA LISTA .", {1, 2, 2, 2, 2, 2, 2, 8}},
     // A Korean score before its particle, and sentences with a range in
     // brackets.
-    {"ko", "우리 |팀이 |1-2로 |졌다. |다음입니다.", "우리 팀이 일 대 이 로 졌다 . 다음입니다 .", {}},
-    {"ko", "맞아요. 커피(10 - 20명)는 생각합니다!!", nullptr, {}},
+    {"ko", "우리 |팀이 |1-2로 |졌다. |다음입니다.", "우리 팀이 일 대 이 로 졌다 . 다음입니다 .", {1, 2, 2, 8, 8, 10}},
+    {"ko", "맞아요. 커피(10 - 20명)는 생각합니다!!", nullptr, {13, 13}},
+    {"ko", "맞아요. 커피(10 - 20명)는 생각합니다", nullptr, {2, 11}},
     // A Latin word that a language spells letter by letter is no term of a
     // spaced dash, and goes on with the word after the dash.
     {"ko", "Excel |- |표 |계산\n", nullptr, {0, 0, 6, 8, 8}},
     {"ja", "Google |- |検索エンジン\n", nullptr, {0, 0, 6, 8}},
     {"en", "founded| in| 1889| and| it", nullptr, {}},
-    {"de", "1211| Gemälde,| viele", nullptr, {}},
+    {"de", "1211| Gemälde,| viele", nullptr, {0, 3, 3, 4}},
     // A term is one letter standing alone, not the last ASCII letter of a
     // word; one that stands alone still waits for the dash's other side.
     {"es", "Río| bonito| debería| -| bonito", "RÍO BONITO DEBERÍA BONITO", {0, 1, 2, 3, 3, 4}},
@@ -143,6 +144,40 @@ TEST_F(ReadAheadRows, ReadAsInOneCallAndHandedOnInTime) {
     EXPECT_EQ(failed, 0) << row.language << " " << text;
     if (row.handed_on.empty()) continue;
     EXPECT_EQ(counts, row.handed_on) << row.language << " \"" << sx_test::joined(pieces, "\" + \"") << "\"";
+  }
+}
+
+// A character a call: a Korean score goes on at its sentence's end, and a
+// pair of years in brackets once the bracket has closed and a space come,
+// not at the flush. Each row gives the words and pauses handed on once the
+// text up to its prefix has come.
+struct Latency {
+  const char* language;
+  const char* text;
+  const char* prefix;
+  size_t words;
+};
+
+TEST_F(ReadAheadRows, FinishedSentencesGoOnACharacterACall) {
+  const Latency kLatencies[] = {
+      {"ko", "우리 팀이 1-2로 졌다. 다음입니다.", "우리 팀이 1-2로 졌다. 다음입", 8},
+      {"ko", "맞아요. 커피(10 - 20명)는 생각합니다", "맞아요. ", 2},
+      {"de", "[1343 oder 1367] Geschichte!", "[1343 oder 1367] G", 5},
+  };
+  for (const Latency& row : kLatencies) {
+    sx_vesk_t* e = engine(row.language);
+    ASSERT_NE(e, nullptr) << row.language;
+    const std::vector<std::string> pieces = sx_test::character_pieces(row.text);
+    int failed = 0;
+    const std::vector<Words> calls = sx_test::streamed_words_per_call(e, params_, pieces, &failed);
+    EXPECT_EQ(failed, 0) << row.text;
+    const size_t prefix = std::string(row.prefix).size();
+    size_t length = 0, count = 0;
+    for (size_t i = 0; i < pieces.size() && length < prefix; ++i) {
+      length += pieces[i].size();
+      count += calls[i].size();
+    }
+    EXPECT_GE(count, row.words) << row.language << " " << row.text;
   }
 }
 
