@@ -129,7 +129,8 @@ TEST_F(ReadAheadRows, ReadAsInOneCallAndHandedOnInTime) {
     if (row.spoken != nullptr) {
       EXPECT_EQ(sx_test::joined(whole.words, " "), row.spoken) << row.language << " " << text;
     }
-    std::vector<sx_test::Cut> cuts = sx_test::usual_cuts(text);
+    constexpr size_t kByteCuts = 12;
+    std::vector<sx_test::Cut> cuts = sx_test::usual_cuts(text, kByteCuts);
     if (pieces.size() > 1) cuts.push_back({"its pieces", pieces});
     const std::vector<sx_test::Difference> found = sx_test::differences(e, params_, whole, cuts);
     for (size_t k = 0; k < found.size() && k < 3; ++k)
