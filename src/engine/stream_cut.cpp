@@ -564,8 +564,8 @@ bool holds_letter(const char* text) {
 // others: wrong where a rule made the pieces other than the run's text
 // ("\"1 677" read as "\"" and one number "1677"), and where a word no rule
 // typed follows, which the phonemiser reads by the run it is written in
-// ("\"CHF" is no word in capitals it spells, "CHF" is): any word of letters
-// after the cut, whatever it is typed as yet, since the pieces after it may
+// ("\"CHF" is no word in capitals it spells, "CHF" is): any word of letters,
+// or an ordinal or degree sign ("N." + "º"), after the cut, whatever it is typed as yet, since the pieces after it may
 // still make it one no rule types or read it otherwise ("\"ILS" alone is a
 // currency, "\"ILS 5" a word; "¡CAD" + " 3" reads the code before its
 // amount).
@@ -582,7 +582,7 @@ bool cut_splits_run(const sx_text_token_t* end) {
     const size_t n = strlen(t->text);
     if (strncmp(source + at, t->text, n) != 0) return true;
     if (after && t->kind == SX_TEXT_TOKEN_KIND_WORD &&
-        (t->type == SX_TEXT_TOKEN_TYPE_WORD || holds_letter(t->text)))
+        (t->type == SX_TEXT_TOKEN_TYPE_WORD || holds_letter(t->text) || made_of(t->text, {"º", "ª", "°"})))
       return true;
     after = after || t == end;
     at += n;
@@ -757,6 +757,10 @@ bool formula_term(const char* text, bool before) {
   size_t digits = from;
   while (digits < to && isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
   if (digits > from && (!before || digits == to)) return true;
+  // One letter standing alone: not the last or first ASCII letter of a
+  // word that goes on in other letters ("debería", "año").
+  const auto letter_byte = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+  if ((from > 0 && letter_byte(text[from - 1])) || (to < n && letter_byte(text[to]))) return false;
   return to - digits == 1 && isalpha(static_cast<unsigned char>(text[digits])) != 0;
 }
 
@@ -766,6 +770,12 @@ bool written_as_dash(const sx_text_token_t* t) {
   const char* written =
       t->pieces_before == 0 && t->pieces_after == 0 && t->source_text != nullptr ? t->source_text : t->text;
   return made_of(written, {"-", "–", "−"});
+}
+
+// The written word that `t` is a piece of ("l" of "Excel", which the
+// language spells letter by letter), or its own text when it is whole.
+const char* word_written(const sx_text_token_t* t) {
+  return (t->pieces_before > 0 || t->pieces_after > 0) && t->source_text != nullptr ? t->source_text : t->text;
 }
 
 // Whether `t` is a dash set apart by spaces after a term of a formula
@@ -779,7 +789,7 @@ bool dash_after_term(const sx_text_token_t* t, const sx_text_token_t** left) {
     if (!written_as_dash(t) || t->prev == nullptr || !is_space(t->prev)) return false;
     *left = word_at_or_before(t->prev);
   }
-  return *left != nullptr && !is_break(*left) && formula_term((*left)->text, true);
+  return *left != nullptr && !is_break(*left) && formula_term(word_written((*left)), true);
 }
 
 // The first token after the dash `t` that is neither a space nor a dash.
@@ -825,7 +835,7 @@ bool formula_words_pending(const sx_text_token_t* first, const sx_text_token_t* 
       // read with the phrase.
       past_end = past_end || steps_over_end(dash, right);
       if (past_end) return true;
-      if (!formula_term(right->text, false)) break;
+      if (!formula_term(word_written(right), false)) break;
       const sx_text_token_t* after = right->next;
       while (after != nullptr && is_space(after) && !after->dash_follows) after = after->next;
       if (after == whole_end || after == nullptr) return true;
@@ -907,6 +917,20 @@ bool roman_ends_text(const sx_vesk_text_chunker_t* chunker, const sx_text_token_
 // Whether the text may be cut after `end` (the phrase runs from `first`).
 // `before`, when given, is the first token of a phrase that stands before
 // `first` and is read as its left context.
+// Whether `end` is "!" or "?" (one or more, full width too) written right
+// after a word or a closing mark, or "," or ";" right after a word of
+// letters ("Gemälde,"), with no space before it.
+bool ends_clause_after_word(const sx_text_token_t* end) {
+  const sx_text_token_t* t = end;
+  while (t != nullptr && made_of(t->text, {"!", "?", "！", "？"})) t = t->prev;
+  if (t != end) return t != nullptr && !is_break(t) && !t->space_follows;
+  if (!text_in(end->text, {",", ";"})) return false;
+  t = end->prev;
+  if (t == nullptr || is_break(t) || t->space_follows || t->kind != SX_TEXT_TOKEN_KIND_WORD) return false;
+  const size_t n = strlen(t->text);
+  return n > 0 && holds_letter(t->text) && !isdigit(static_cast<unsigned char>(t->text[n - 1]));
+}
+
 sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                               const sx_text_token_t* end, bool* keeps, const sx_text_token_t* before = nullptr) {
   *keeps = false;
@@ -956,8 +980,10 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     const bool spoken_marks = wraps_plain_word(chunker->language, first, end);
     if (status == kOk) status = read_range(&alone, first, end->next, &words, &plain, spoken_marks, true);
     sx_text_token_list_free(alone.normalized_tokens);
-    *keeps = status == kOk && plain;
-    if (status != kOk || plain) return status;
+    // "!" or "?" right after the last word ends its sentence, whatever the
+    // phrase holds: no piece can join what follows to the words before it.
+    *keeps = status == kOk && (plain || ends_clause_after_word(end));
+    if (status != kOk || *keeps) return status;
     return list_item_keeps_reading(chunker, first, end, keeps, before);
   }
   // The tokens after the last space or line feed may still be continued by
@@ -1184,6 +1210,45 @@ bool sx_vesk_stream_tail_may_end(const sx_vesk_text_chunker_t* chunker, const sx
   return first != nullptr && is_break(tail) && plain_after_line_opener(chunker->language, first, tail) != nullptr;
 }
 
+namespace {
+
+// Whether the cut at `end`, the space or line feed right after a sentence's
+// end mark that follows a plain word ("졌다. ") or after a closing bracket
+// glued to a four-digit number ("1367] "), stands though no whole token
+// after it is in view yet: no rule reads a word after such a mark with the
+// words before it, so once nothing in the phrase waits for words of its own
+// (a year, a formula's terms) and the cut splits no written run, the
+// phrase goes on.
+bool sentence_settled(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
+                      const sx_text_token_t* end) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
+  if (profile == nullptr || profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL || !is_break(end)) return false;
+  const sx_text_token_t* mark = end->prev;
+  if (mark == nullptr) return false;
+  // A four-digit number that a closing bracket glued after it ends
+  // ("1367] "): the bracket ends what the number is read with.
+  const size_t n = strlen(mark->text);
+  const bool closed_number =
+      (n == 5 && digits_in_marks(mark->text) == 4 && strchr(")]", mark->text[4]) != nullptr) ||
+      (text_in(mark->text, {")", "]"}) && mark->prev != nullptr && digits_in_marks(mark->prev->text) == 4 &&
+       strlen(mark->prev->text) == 4);
+  if (!closed_number) {
+    if (!made_of(mark->text, {".", "!", "?"})) return false;
+    const sx_text_token_t* word = mark->prev;
+    if (word == nullptr || !is_plain_word(word, sx_text_language_tables(chunker->language)) ||
+        (profile->reads_on != nullptr && profile->reads_on(word)))
+      return false;
+  }
+  if (cut_splits_run(end) || inside_open_number_run(end)) return false;
+  const sx_text_token_t* space = chunker->pending_tokens->tail;
+  while (space != nullptr && !is_break(space)) space = space->prev;
+  if (space == nullptr) return false;
+  const sx_text_token_t* whole_end = space->next;
+  return !year_words_pending(profile, first, end, whole_end) && !formula_words_pending(first, end, whole_end);
+}
+
+}  // namespace
+
 sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                                              sx_text_token_list_t** out_list) {
   *out_list = nullptr;
@@ -1212,6 +1277,31 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
       if (status != kOk) return status;
     }
     if (keeps) break;
+  }
+  // Past the ends tried, the last few that follow a sentence's end mark
+  // after a word still stand where their cut keeps the reading: a finished
+  // sentence goes on whatever the text after it still waits for.
+  if (end == nullptr || end == first->prev) {
+    int more = 0;
+    sx_text_token_t* found = first->prev;
+    for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && t != first->prev && more < 3;
+         t = t->prev) {
+      if (!t->phrase_end || tilde_awaits_number(t)) continue;
+      const sx_text_token_t* mark = word_before_break(t);
+      if (mark == nullptr || mark == t || mark->prev == nullptr) continue;
+      const size_t length = strlen(mark->text);
+      const bool sentence = made_of(mark->text, {".", "!", "?", "。", "！", "？"}) && !is_break(mark->prev);
+      if (!sentence && (length == 0 || strchr(")]", mark->text[length - 1]) == nullptr)) continue;
+      ++more;
+      bool keeps = false;
+      const sx_status_t status = cut_keeps_reading(chunker, first, t, &keeps);
+      if (status != kOk) return status;
+      if (keeps || sentence_settled(chunker, first, t)) {
+        found = t;
+        break;
+      }
+    }
+    end = found;
   }
   // A phrase that holds a typed token stands once a whole token after that
   // token reads as it does with the rest ("1. " + "Open"); the text after

@@ -265,6 +265,40 @@ inline const std::vector<std::string>* amount_shapes(const std::string& language
   return of_language(language, {&en, &de, &fr, &es, &it, &pt, &ko, &ja});
 }
 
+// The shapes a language's rules read ahead for, as replies write them:
+// chains of terms and signs set apart by spaces, ranges set apart by
+// spaces, four-digit numbers before joining words and closing marks,
+// colon scores, ratings, ~ ± ½ µ beside numbers, Korean and Japanese
+// hyphen pairs before their particles, runs of numbers in single quotes.
+// A space inside one parts it into words for the cuts.
+inline const std::vector<std::string>* read_ahead_shapes(const std::string& language) {
+  static const std::vector<std::string> en = {
+      "x - 5 - 3 = 0", "10 - 3 - 2 = 5", "10 - 20 minutes", "$22 - $43 per month", "from 1842 to 1880)",
+      "in 1889 and it", "1809 to 1865;", "2:1", "4.5/5", "~5 min", "±2 °C", "1½ hours", "5 µm", "‘700 701 702’"};
+  static const std::vector<std::string> de = {
+      "x - 5 - 3 = 0", "10 - 20 Minuten", "1343 oder 1367]", "1211 Gemälde,", "von 1809 bis 1865;", "2:1",
+      "4,5/5", "~5 min", "±2 °C", "1½ Stunden", "5 µm", "‚700 701 702‘"};
+  static const std::vector<std::string> fr = {
+      "x - 5 - 3 = 0", "10 - 20 minutes", "de 1842 à 1880)", "2:1", "4,5/5", "~5 min", "±2 °C", "1½ heure",
+      "5 µm", "'700 701 702'"};
+  static const std::vector<std::string> es = {
+      "x - 5 - 3 = 0", "10 - 20 minutos", "N.º 12", "de 1842 a 1880)", "2:1", "4,5/5", "~5 min", "±2 °C",
+      "1½ horas", "5 µm", "‘700 701 702’", "a - b"};
+  static const std::vector<std::string> it = {
+      "10 - 20 minuti", "dal 1842 al 1880)", "2:1", "4,5/5", "~5 min",
+      "±2 °C", "1½ ore", "5 µm", "‚700 701 702‘"};
+  static const std::vector<std::string> pt = {
+      "x - 5 - 3 = 0", "10 - 20 minutos", "de 1842 a 1880)", "2:1", "4,5/5", "~5 min", "±2 °C", "1½ horas",
+      "5 µm", "'700 701 702'", "a - b"};
+  static const std::vector<std::string> ko = {
+      "x - 5 - 3 = 0", "10 - 20명", "가격 - 10 - 20명", "1-2로 졌다", "2-1로 이겼다", "Excel - 표", "2:1",
+      "4.5/5", "약 ~5분", "±2 °C", "5 µm", "'700 701 702'"};
+  static const std::vector<std::string> ja = {
+      "x - 5 - 3 = 0", "10〜20人", "1-2で負けた", "2-1で勝った", "Google - 検索", "2:1", "4.5/5", "~5分", "±2℃",
+      "5µm", "'700 701 702'"};
+  return of_language(language, {&en, &de, &fr, &es, &it, &pt, &ko, &ja});
+}
+
 class ReplyWriter {
  public:
   // With `numbers`, the replies hold numbers too (number_replies); with
@@ -638,6 +672,93 @@ inline std::vector<Reply> amount_replies(const std::string& language, size_t cou
   const uint32_t seed = language_seed(language, 0xc2b2ae35u);
   ReplyWriter writer(*w, seed, true, amount_shapes(language), true);
   for (size_t i = 0; i < count; ++i) out.push_back(writer.reply());
+  return out;
+}
+
+// A sentence's end mark, as the language writes it.
+inline void mark_end(const Writing* w, Reply* reply, Random& r) {
+  std::string m = r.pick(w->ends);
+  if (w->space_before_marks && (m == "!" || m == "?")) reply->units.push_back({" ", false});
+  reply->units.push_back({m, false});
+}
+
+// `count` short replies in the language, each a sentence or two that
+// holds one of its read-ahead shapes (read_ahead_shapes): every shape in
+// turn, and in turn at each place a rule may see it from: after a word,
+// after each of the language's opening quotes and brackets (closed right
+// after the shape, or after the word after it), at the start of a line and
+// of a list item ("- ", "1. "), and opening the reply. The same ones on
+// every run.
+inline std::vector<Reply> read_ahead_replies(const std::string& language, size_t count) {
+  std::vector<Reply> out;
+  const Writing* w = writing(language);
+  const std::vector<std::string>* shapes = read_ahead_shapes(language);
+  if (w == nullptr || shapes == nullptr) return out;
+  std::vector<std::pair<std::string, std::string>> marks = w->quotes;
+  marks.insert(marks.end(), w->brackets.begin(), w->brackets.end());
+  if (!w->question.first.empty()) marks.push_back(w->question);
+  // Places: 0 after a word, 1 opening the reply, 2 a line start, 3 "- ",
+  // 4 "1. ", then each opening mark.
+  const size_t places = 5 + marks.size();
+  Random r{language_seed(language, 0x165667b1u)};
+  for (size_t i = 0; i < count; ++i) {
+    Reply reply;
+    auto unit = [&reply](const std::string& u, bool word = false, bool plain = false) {
+      if (!u.empty()) reply.units.push_back({u, word, plain});
+    };
+    auto space = [&] {
+      if (w->spaced) unit(" ");
+    };
+    auto word = [&] { unit(r.pick(w->words), true, true); };
+    const std::string& shape = (*shapes)[i % shapes->size()];
+    // Each shape meets the places in a turn of its own, so that a few
+    // replies per shape still see them all over the shapes.
+    const size_t place = (i / shapes->size() + i) % places;
+    if (place != 1) {
+      unit(r.pick(w->starters), true, true);
+      space();
+      word();
+    }
+    if (place == 0) {
+      space();
+    } else if (place >= 2 && place <= 4) {
+      mark_end(w, &reply, r);
+      unit("\n");
+      if (place == 3) unit("- ");
+      if (place == 4) unit("1. ");
+    }
+    const std::pair<std::string, std::string>* m = place >= 5 ? &marks[place - 5] : nullptr;
+    if (m != nullptr) {
+      space();
+      unit(m->first);
+    }
+    size_t at = 0;
+    for (size_t space_at; (space_at = shape.find(' ', at)) != std::string::npos; at = space_at + 1) {
+      unit(shape.substr(at, space_at - at), true);
+      unit(" ");
+    }
+    unit(shape.substr(at), true);
+    const bool closed_later = m != nullptr && r.chance(40);
+    if (m != nullptr && !closed_later) unit(m->second);
+    space();
+    word();
+    if (closed_later) unit(m->second);
+    if (r.chance(50)) {
+      space();
+      word();
+    }
+    mark_end(w, &reply, r);
+    // Now and then a second sentence after it, on the same line or the
+    // next.
+    if (r.chance(50)) {
+      unit(r.chance(50) ? "\n" : w->spaced ? " " : "");
+      unit(r.pick(w->starters), true, true);
+      space();
+      word();
+      mark_end(w, &reply, r);
+    }
+    out.push_back(reply);
+  }
   return out;
 }
 

@@ -656,6 +656,21 @@ struct SignWalk {
   const sx_text_token_t* clear;
 };
 
+/* Whether the token is ">" or "<" glued to the text on either side of it
+ * (x >3, x>3), as a phrase read earlier leaves it cut off: while the text
+ * is read the sign is still part of the written word, which shows no
+ * formula (an arrow, a tag or a sign that opens a phrase may hold it), so
+ * the clause reads alike whether that phrase was read with it or before
+ * it. */
+bool glued_angle_sign(const sx_text_token_t* sign) {
+  if (strcmp(sign->text, ">") != 0 && strcmp(sign->text, "<") != 0) return false;
+  const sx_text_token_t* prev = sign->prev;
+  const sx_text_token_t* next = sign->next;
+  const bool glued_after = next != NULL && !sign->space_follows && !is_separator(next);
+  const bool glued_before = prev != NULL && !prev->space_follows && !is_separator(prev);
+  return glued_after || glued_before;
+}
+
 /* Whether a sign of a formula joins two terms in the clause before the
  * token `left` (x = 5 - 2, y = 2x - 1): "=", a comparison, an arithmetic
  * sign or a minus already read, each with a term on both sides (Cost = 10 -
@@ -679,7 +694,7 @@ sx_status_t sign_before(const sx_norm_language_t* settings, const sx_text_token_
       }
       continue;
     }
-    if (opening_comparison(t)) continue;
+    if (opening_comparison(t) || glued_angle_sign(t)) continue;
     Operand before = Operand::kNone, after = Operand::kNone;
     sx_status_t status = operand(settings, word_before(t), true, &before);
     if (status == SX_STATUS_SUCCESS) status = operand(settings, word_after(t), false, &after);
@@ -771,6 +786,18 @@ bool spaced_dash_beside(const sx_text_token_t* token, bool before) {
   return false;
 }
 
+/* Whether a dash set apart by spaces stands right before (after) the token
+ * with a term of a formula on its other side: a number, one letter or a
+ * bracket, never a word. */
+bool term_beyond_dash(const sx_norm_language_t* settings, const sx_text_token_t* token, bool before) {
+  if (!spaced_dash_beside(token, before)) return false;
+  const sx_text_token_t* t = before ? token->prev : token->next;
+  while (t != NULL && (is_separator(t) || sx_text_token_is_dash(t))) t = before ? t->prev : t->next;
+  Operand beyond = Operand::kNone;
+  if (t == NULL || operand(settings, t, before, &beyond) != SX_STATUS_SUCCESS) return false;
+  return term_operand(beyond);
+}
+
 /* A dash set apart by spaces between two numbers, times or amounts that is
  * no minus reads as the same text written without the spaces (10 - 20
  * minutes as 10-20 minutes, 9:00 - 18:00 as 9:00-18:00, 3 - 1 as a score
@@ -788,8 +815,10 @@ sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_
   /* A range of multipliers (2x - 3x) reads as 2-3x: the first "x" goes. */
   const bool multipliers = multiplier_text(left->text) && multiplier_range(settings, left, right);
   if (!multipliers && (!range_left(left) || !range_right(right))) return SX_STATUS_SUCCESS;
-  /* Three numbers or more in a row so are no range (10 - 20 - 30). */
-  if (spaced_dash_beside(left, true) || spaced_dash_beside(right, false)) return SX_STATUS_SUCCESS;
+  /* Three numbers or more in a row so are no range (10 - 20 - 30); a word
+   * a dash sets apart before or after the two is no third term (가격 - 10
+   * - 20명). */
+  if (term_beyond_dash(settings, left, true) || term_beyond_dash(settings, right, false)) return SX_STATUS_SUCCESS;
   if (left->kind == SX_TEXT_TOKEN_KIND_CUSTOM || right->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return SX_STATUS_SUCCESS;
   const size_t n = strlen(left->text) - (multipliers ? 1 : 0), m = strlen(right->text);
   char* joined = (char*)sx_text_malloc(n + m + 2);

@@ -804,6 +804,8 @@ bool no_plural(const year_words_t* words, const char* text) {
   return !(last >= 'a' && last <= 'z' && strchr(words->plural_endings, last - 'a' + 'A') != NULL);
 }
 
+int64_t four_digits_value(const sx_text_token_t* token);
+
 /* What follows the number lets it be a year: the text's end, a mark, a dash
  * before another number, or a word that is no counted noun: a word of
  * `follows`, a verb of happening (the turn of 1900 brought ...), any word
@@ -812,6 +814,9 @@ bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* tok
                   const year_words_t* words, bool named) {
   const sx_text_token_t* next = token->next;
   if (next == NULL) return true;
+  /* A closing mark or a clause mark still glued after the digits ends what
+   * the number is read with (from 1842 to 1880) ok). */
+  if (four_digits_value(token) >= 0 && trailing_marks(token->text) > 0) return true;
   const char* text = next->text;
   if (!is_separator(settings, next)) {
     /* Glued: a mark that no digits follow (1998, 1998.), or a range's dash. */
@@ -950,6 +955,7 @@ sx_status_t counted_after(const sx_norm_classifier_t* classifier, const year_wor
   const sx_norm_language_t* settings = classifier->settings;
   *counted = false;
   if (token->next == NULL || !is_separator(settings, token->next)) return SX_STATUS_SUCCESS;
+  if (trailing_marks(token->text) > 0) return SX_STATUS_SUCCESS; /* 1880) ok: the mark ends it */
   const sx_text_token_t* word = after(settings, token);
   if (word == NULL) return SX_STATUS_SUCCESS;
   if (sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, word->text) >= 0) {
@@ -1086,6 +1092,15 @@ void year_named_before(const sx_norm_language_t* settings, const year_words_t* w
   if (!*found && in_table(words->reflexives, upper)) *found = in_words(words->verbs_before, before(settings, word));
 }
 
+/* Whether a closing bracket follows the number's digits, glued to them as
+ * a later rule still leaves it ("1880)") or as a token of its own. */
+bool closed_by_bracket(const sx_text_token_t* token) {
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  if (n > 0 && (text[n - 1] == ')' || text[n - 1] == ']')) return true;
+  return token->next != NULL && (text_is(token->next, ")") || text_is(token->next, "]"));
+}
+
 /* Whether the words from `word` through `last` (separators passed over)
  * begin a row of `phrases` of more words than they are. */
 bool phrase_open(const sx_norm_language_t* settings, const sx_text_string_table_t& phrases,
@@ -1208,7 +1223,13 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   if (loose) return SX_STATUS_SUCCESS; /* grew by 1234, stieg von 1234 */
 
   found = found || period;
-  if (!named && !found && opens_sentence(settings, token)) {
+  /* A bracket that opens the sentence and closes right after the number,
+   * or after the second end of its pair or range ([1343 oder 1367]), holds
+   * no noun the number may count: it reads as a number alone in its
+   * brackets, a year from 1100 to 1999. */
+  const sx_text_token_t* last = digit_first(other) && (is_dash(q) || in_words(words->spans, q) || joined) ? other : token;
+  const bool bracketed = p != NULL && (text_is(p, "(") || text_is(p, "[")) && closed_by_bracket(last);
+  if (!named && !found && !bracketed && opens_sentence(settings, token)) {
     /* Opening a sentence before a verb of happening (1914 begann), or
      * before a comma (1998, the year ...). */
     if (phrase_at(settings, words->verbs_after, q)) {
