@@ -618,15 +618,40 @@ const sx_text_token_t* term_after_dash(const sx_norm_language_t* settings, const
   return right;
 }
 
+/* Whether the text is one digit or more and nothing else. */
+bool all_digits(const char* text) {
+  if (text[0] == '\0') return false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (!ascii_digit(*p)) return false;
+  }
+  return true;
+}
+
+/* The last token of the number or amount that begins with `term`: past the
+ * groups and decimals glued after it (3,200 and $3,200: the 200; 1.5: the
+ * 5). */
+const sx_text_token_t* amount_end(const sx_text_token_t* term) {
+  for (const sx_text_token_t* mark = term->next; mark != NULL && !term->space_follows; mark = term->next) {
+    const sx_text_token_t* group = mark->next;
+    if ((strcmp(mark->text, ",") != 0 && strcmp(mark->text, ".") != 0) || mark->space_follows || group == NULL ||
+        !all_digits(group->text)) {
+      break;
+    }
+    term = group;
+  }
+  return term;
+}
+
 /* The last term of the chain of terms joined by dashes set apart by spaces
  * that begins with `term` (x - 5 - 3: the 3), at most a few links on. */
 const sx_text_token_t* chain_end(const sx_norm_language_t* settings, const sx_text_token_t* term) {
+  term = amount_end(term);
   for (int links = 0; links < 4; ++links) {
     const sx_text_token_t* space = term->next;
     if (space == NULL || !is_separator(space) || !space->dash_follows) break;
     const sx_text_token_t* next = term_after_dash(settings, space);
     if (next == NULL) break;
-    term = next;
+    term = amount_end(next);
   }
   return term;
 }

@@ -1475,6 +1475,16 @@ bool plus_ends_word(const sx_text_token_t* next) {
          after->kind == SX_TEXT_TOKEN_KIND_SYMBOL;
 }
 
+bool ends_before_dash_or_rate(const sx_text_token_t* token) {
+  if (token->dash_follows) return true;
+  const sx_text_token_t* slash = token->next;
+  if (slash == NULL || token->space_follows || !text_is(slash, "/") || slash->space_follows) return false;
+  const sx_text_token_t* word = slash->next;
+  if (word == NULL || word->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) return false;
+  const unsigned char c = (unsigned char)word->text[0];
+  return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0x80;
+}
+
 bool same_abbreviation(const char* row, const char* joined) {
   if (strcmp(row, joined) == 0) return true;
   if (strchr(row, ' ') != NULL) return false;

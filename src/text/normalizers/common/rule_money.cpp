@@ -9,6 +9,7 @@
 #include "base/memory.h"
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/tables.h"
 #include "text/utf8.h"
 
@@ -909,12 +910,83 @@ sx_status_t cut_amount_range(const char* text, bool (*is_range)(const char* left
   return SX_STATUS_SUCCESS;
 }
 
+namespace {
+
+/* Whether the number whose last group is `token` ends there as written:
+ * nothing, a space, a dash, a "+", a price per unit or a mark that ends a
+ * clause or closes a bracket after it ($1,000, $1,000. $1,000–$2,000,
+ * $1,000/Monat); not digits going on after a mark ($1,000,50). */
+bool amount_written_whole(const sx_text_token_t* token) {
+  static const char* const kMarks[] = {".", ",", ";", ":", "!", "?", ")", "]", "\"", "\xE2\x80\x9D", "\xC2\xBB"};
+  const sx_text_token_t* next = token->next;
+  if (token->space_follows || next == NULL || next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) return true;
+  if (ends_before_dash_or_rate(token) || plus_ends_word(next) || sx_norm_marks_end_word(token)) return true;
+  for (const char* mark : kMarks) {
+    if (text_is(next, mark)) {
+      return next->space_follows || next->next == NULL || next->next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR ||
+             text_is(next->next, "\n") || !digits_n(next->next->text, 1);
+    }
+  }
+  return false;
+}
+
+/* An amount with its sign written before it and a "," then groups of
+ * exactly three digits ($1,000, €2,500,000) in a language that writes a
+ * decimal comma: no price is written with three decimals, so the groups
+ * are thousands, as where the amount is written the English way inside a
+ * reply. The run merges into `token`, its last group. */
+sx_status_t merge_sign_thousands(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list, const char* const* signs, int32_t count,
+                                 bool* done) {
+  const sx_norm_language_t* settings = classifier->settings;
+  if (strcmp(settings->money.decimal_mark, ",") != 0 || !digits_n(token->text, 3) || token->text[3] != '\0' ||
+      !amount_written_whole(token)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* first = token;
+  for (;;) {
+    sx_text_token_t* comma = first->prev;
+    if (!text_is(comma, ",") || comma->space_follows || comma->prev == NULL || comma->prev->space_follows) {
+      return SX_STATUS_SUCCESS;
+    }
+    first = comma->prev;
+    if (!digits_n(first->text, 3) || first->text[3] != '\0') break;
+  }
+  int32_t length = 0;
+  const int32_t row = sx_norm_table_prefix(signs, count, first->text, &length);
+  const size_t whole = strlen(first->text) - (size_t)length;
+  if (row < 0 || first->type != settings->money.money || whole == 0 || whole > 3 || !digits(first->text + length)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  for (const sx_text_token_t* t = first;; t = t->next) {
+    if (!text_is(t, ",")) sx_norm_buffer_append(&text, t->text);
+    if (t == token) break;
+  }
+  const int32_t gender = first->gender;
+  sx_status_t status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS) status = join_amount(first, token, list, text.data, settings->money.money, row);
+  sx_norm_buffer_free(&text);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  token->gender = gender;
+  *done = true;
+  return SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
 sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                               sx_text_token_list_t* list, const char* const* signs, int32_t count,
                               bool* done) {
   *done = false;
   const sx_norm_language_t* settings = classifier->settings;
   if (settings->money.decimal_mark == NULL) return join_spaced_currency(classifier, token, list, signs, count);
+  sx_status_t merged = merge_sign_thousands(classifier, token, list, signs, count, done);
+  if (merged != SX_STATUS_SUCCESS || *done) return merged;
   const size_t n = strlen(token->text);
   /* Digits alone are cut from their marks only after a thousands dot
    * ((1.000)) or a sign set apart (($ 5), R$ 10/mês); the language's own

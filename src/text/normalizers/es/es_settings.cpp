@@ -78,6 +78,7 @@ static bool amount_ends(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL) return true;
   if (text_is(next, "'") || (text_is(next, ",") && !next->space_follows)) return true;
+  if (sx_norm::ends_before_dash_or_rate(token)) return true;
   if ((text_is(next, ")") || text_is(next, "]")) && (next->space_follows || next->next == NULL)) return true;
   return next->text[0] == '-' || sx_norm_marks_end_word(token);
 }

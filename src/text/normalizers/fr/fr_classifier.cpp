@@ -185,7 +185,7 @@ static sx_status_t group_end(const sx_text_token_t* token, bool* end) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL) return SX_STATUS_SUCCESS;
   if (text_is(next, "'") || (text_is(next, ",") && !next->space_follows)) return SX_STATUS_SUCCESS;
-  if (sx_norm_marks_end_word(token)) return SX_STATUS_SUCCESS;
+  if (sx_norm_marks_end_word(token) || sx_norm::ends_before_dash_or_rate(token)) return SX_STATUS_SUCCESS;
   int32_t symbol = 0;
   sx_status_t status = symbol_at(next->text, &symbol);
   if (status != SX_STATUS_SUCCESS) {
