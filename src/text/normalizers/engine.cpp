@@ -769,6 +769,21 @@ bool range_right(const sx_text_token_t* token) {
   return false;
 }
 
+/* Whether the number or amount that ends at `token` begins with a currency
+ * sign ($2.5, $1,000: the "$2" and "$1" before the glued marks and groups). */
+bool signed_amount_ends(const sx_text_token_t* token) {
+  const sx_text_token_t* first = token;
+  while (first->prev != NULL && !first->prev->space_follows && first->prev->prev != NULL &&
+         !first->prev->prev->space_follows &&
+         (strcmp(first->prev->text, ",") == 0 || strcmp(first->prev->text, ".") == 0)) {
+    first = first->prev->prev;
+  }
+  for (const char* sign : kCurrencies) {
+    if (strncmp(first->text, sign, strlen(sign)) == 0) return true;
+  }
+  return false;
+}
+
 /* Whether a dash set apart by spaces stands right before (after) the token,
  * as the flag of a space or as a token of its own. */
 bool spaced_dash_beside(const sx_text_token_t* token, bool before) {
@@ -796,6 +811,9 @@ sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_
   /* A range of multipliers (2x - 3x) reads as 2-3x: the first "x" goes. */
   const bool multipliers = multiplier_text(left->text) && multiplier_range(settings, left, right);
   if (!multipliers && (!range_left(left) || !range_right(right))) return SX_STATUS_SUCCESS;
+  /* Two amounts that each have their sign ($2.5 - $3 million) are read as
+   * they stand: the money rule reads such a dash as the range word. */
+  if (!ascii_digit(right->text[0]) && signed_amount_ends(left)) return SX_STATUS_SUCCESS;
   /* Three numbers or more in a row so are no range (10 - 20 - 30). */
   if (spaced_dash_beside(left, true) || spaced_dash_beside(right, false)) return SX_STATUS_SUCCESS;
   if (left->kind == SX_TEXT_TOKEN_KIND_CUSTOM || right->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return SX_STATUS_SUCCESS;

@@ -769,6 +769,10 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
   if (p == NULL || !is_money_type(&settings->money, p->type)) return SX_STATUS_SUCCESS;
   const sx_text_token_t* amount = p->type == settings->money.currency ? before(settings, p) : p;
   if (amount != p && text_is(amount, "\n")) amount = before(settings, amount); /* 10\n€ – 20 € */
+  /* $50k-$80k: the scale read before the sign of the first amount */
+  if (amount != NULL && amount != p && said_scale(&settings->money, amount->text)) {
+    amount = before(settings, amount);
+  }
   if (amount == NULL || !(amount == p || digits(amount->text) || number_digits(classifier, amount) ||
                           is_money_type(&settings->money, amount->type))) {
     return SX_STATUS_SUCCESS;
