@@ -729,8 +729,9 @@ bool sign_follows(const sx_norm_language_t* settings, const sx_text_token_t* tok
   const sx_text_token_t* last = token;
   const sx_text_token_t* next = after(settings, last);
   while (next != NULL) {
+    /* the groups and cents, the last perhaps with its sign (1.874€) */
     if (!last->space_follows && next == last->next && (text_is(next, ",") || text_is(next, ".")) &&
-        !next->space_follows && next->next != NULL && digits(next->next->text)) {
+        !next->space_follows && next->next != NULL && digits_n(next->next->text, 1)) {
       last = next->next;
     } else if (next != last->next && strlen(next->text) == 3 && digits(next->text)) {
       last = next;

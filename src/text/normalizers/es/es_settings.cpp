@@ -84,7 +84,7 @@ static bool amount_ends(const sx_text_token_t* token) {
 }
 
 static sx_status_t money_group_end(const sx_text_token_t* token, bool* end) {
-  *end = amount_ends(token) || punctuation_end(token->next);
+  *end = amount_ends(token) || punctuation_end(token->next) || plus_ends_word(token->next);
   return SX_STATUS_SUCCESS;
 }
 
