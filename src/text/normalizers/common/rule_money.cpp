@@ -733,7 +733,7 @@ bool sign_follows(const sx_norm_language_t* settings, const sx_text_token_t* tok
     if (!last->space_follows && next == last->next && (text_is(next, ",") || text_is(next, ".")) &&
         !next->space_follows && next->next != NULL && digits_n(next->next->text, 1)) {
       last = next->next;
-    } else if (next != last->next && strlen(next->text) == 3 && digits(next->text)) {
+    } else if (next != last->next && digits_n(next->text, 3) && !(next->text[3] >= '0' && next->text[3] <= '9')) {
       last = next;
     } else {
       break;

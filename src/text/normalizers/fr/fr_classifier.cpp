@@ -322,8 +322,8 @@ static bool opening_mark(const sx_text_token_t* token) {
  * follows `token` after one space (the number ends there), nor when other
  * digits stand one space before the first group (06 123 456) or the first
  * group is glued to what stands before it (1,5 000) other than a mark that
- * opens ((1 000), [1 000]), a comparison sign (>1 000) or a range dash
- * (1 000-2 000). */
+ * opens ((1 000), [1 000]), a comparison sign (>1 000), a "~" (~1 000) or a
+ * range dash (1 000-2 000). */
 static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
   bool follows = false;
   sx_status_t status = group_follows(token->next, &follows);
@@ -353,6 +353,7 @@ static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_lis
                                                   : before_first != NULL && !before_first->space_follows &&
                                                         !opening_mark(before_first) &&
                                                         !sx_norm_comparison_sign(before_first) &&
+                                                        !text_is(before_first, "~") &&
                                                         before_first->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }
