@@ -982,6 +982,73 @@ sx_status_t merge_sign_thousands(const sx_norm_classifier_t* classifier, sx_text
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether `text` begins with a sign or code and a digit ($50k, €2.5). */
+bool sign_then_digit(const char* text, const char* const* signs, int32_t count) {
+  int32_t length = 0;
+  return sx_norm_table_prefix(signs, count, text, &length) >= 0 && text[length] >= '0' && text[length] <= '9';
+}
+
+/* Where a range dash stands in `text` between a first part and an amount
+ * with its sign ("$50k-$80k", "5M–$2M"): its offset and length in *at and
+ * *mark (0: none). */
+void signed_range_dash(const char* text, const char* const* signs, int32_t count, size_t* at, size_t* mark) {
+  static const char* const kDashes[] = {"-", "\xE2\x80\x93"};
+  *at = *mark = 0;
+  for (const char* dash : kDashes) {
+    const char* found = strstr(text, dash);
+    if (found == NULL || found == text) continue;
+    const char* right = found + strlen(dash);
+    if (!sign_then_digit(right, signs, count) || strchr(right, '-') != NULL) return;
+    *at = (size_t)(found - text);
+    *mark = strlen(dash);
+    return;
+  }
+}
+
+/* Cuts `token` at the range dash (signed_range_dash) into the part before
+ * it, the dash typed as a range's and the amount after it, untyped. */
+sx_status_t cut_at_range_dash(sx_text_token_t* token, sx_text_token_list_t* list, size_t at, size_t mark) {
+  sx_status_t status = split_at(token, list, at);
+  if (status == SX_STATUS_SUCCESS) status = split_at(token->next, list, mark);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  token->type = SX_TEXT_TOKEN_TYPE_NONE;
+  token->word_index = -1;
+  token->next->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  token->next->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+  token->next->next->word_index = -1;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Two amounts that each have their sign written as one word with a dash
+ * between them ($50k-$80k, $2.5–$3, €1.5M-€2M): the first amount, the
+ * range dash and the second amount, each read as it reads alone. The
+ * decimals of the first may already stand cut from it ("$2" "." "5-$3"):
+ * they are cut from the dash before the first amount is read. */
+sx_status_t cut_signed_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                             sx_text_token_list_t* list, const char* const* signs, int32_t count, bool* done) {
+  const char* text = token->text;
+  if (!sign_then_digit(text, signs, count)) return SX_STATUS_SUCCESS;
+  size_t at = 0, mark = 0;
+  signed_range_dash(text, signs, count, &at, &mark);
+  if (mark != 0) {
+    sx_status_t status = cut_at_range_dash(token, list, at, mark);
+    if (status != SX_STATUS_SUCCESS) return status;
+    *done = true;
+    return sx_norm_classify_rules(classifier, token, list);
+  }
+  const sx_text_token_t* point = token->next;
+  const char* decimal_mark = classifier->settings->money.decimal_mark;
+  if (token->space_follows || point == NULL || !text_is(point, decimal_mark) || point->space_follows ||
+      point->next == NULL || !digits_n(point->next->text, 1)) {
+    return SX_STATUS_SUCCESS;
+  }
+  signed_range_dash(point->next->text, signs, count, &at, &mark);
+  return mark != 0 ? cut_at_range_dash(point->next, list, at, mark) : SX_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
@@ -991,6 +1058,7 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
   const sx_norm_language_t* settings = classifier->settings;
   if (settings->money.decimal_mark == NULL) return join_spaced_currency(classifier, token, list, signs, count);
   sx_status_t merged = merge_sign_thousands(classifier, token, list, signs, count, done);
+  if (merged == SX_STATUS_SUCCESS && !*done) merged = cut_signed_range(classifier, token, list, signs, count, done);
   if (merged != SX_STATUS_SUCCESS || *done) return merged;
   const size_t n = strlen(token->text);
   /* Digits alone are cut from their marks only after a thousands dot
