@@ -385,6 +385,26 @@ TEST_P(AmountContexts, StreamedReadsAsOneShot) {
   sx_vesk_delete(engine);
 }
 
+// The rows of the case file's section on amounts beside ranges, rates and
+// marks, with the neighbours that keep their reading, read streamed in the
+// usual cuts as in one call.
+TEST_P(AmountContexts, CaseRowsReadStreamedAsInOneCall) {
+  const LanguageAmounts& l = GetParam();
+  const std::vector<std::string> texts =
+      sx_test::case_file_section(l.language, "# ---- amounts read alike beside ranges, rates and marks");
+  if (texts.empty()) GTEST_SKIP() << l.language << " has no such rows";
+  sx_vesk_t* engine = sx_test::generated_engine(l.language);
+  ASSERT_NE(engine, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
+  sx_vesk_synthesize_params_t* params = nullptr;
+  ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+  ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params, 5), SX_STATUS_SUCCESS);
+  for (const std::string& text : texts) {
+    sx_test::expect_read_in_every_cut(engine, params, sx_test::ExpectedReading{text.c_str(), nullptr}, 4);
+  }
+  sx_vesk_synthesize_params_delete(params);
+  sx_vesk_delete(engine);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, AmountContexts, ::testing::ValuesIn(languages()),
                          [](const ::testing::TestParamInfo<LanguageAmounts>& info) {
                            return std::string(info.param.language);

@@ -935,23 +935,24 @@ bool amount_written_whole(const sx_text_token_t* token) {
   return false;
 }
 
-/* An amount with its sign written before it and a "," then groups of
- * exactly three digits ($1,000, €2,500,000) in a language that writes a
- * decimal comma: no price is written with three decimals, so the groups
- * are thousands, as where the amount is written the English way inside a
- * reply. The run merges into `token`, its last group. */
+/* An amount with its sign written before it and the language's decimal
+ * mark then groups of exactly three digits ($1,000 where the decimal mark
+ * is a comma, $1.500 where it is a point): no price is written with three
+ * decimals, so the groups are thousands, as where the amount is written
+ * another language's way inside a reply. The run merges into `token`, its
+ * last group. */
 sx_status_t merge_sign_thousands(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list, const char* const* signs, int32_t count,
                                  bool* done) {
   const sx_norm_language_t* settings = classifier->settings;
-  if (strcmp(settings->money.decimal_mark, ",") != 0 || !digits_n(token->text, 3) || token->text[3] != '\0' ||
-      !amount_written_whole(token)) {
+  const char* mark = settings->money.decimal_mark;
+  if (!digits_n(token->text, 3) || token->text[3] != '\0' || !amount_written_whole(token)) {
     return SX_STATUS_SUCCESS;
   }
   sx_text_token_t* first = token;
   for (;;) {
     sx_text_token_t* comma = first->prev;
-    if (!text_is(comma, ",") || comma->space_follows || comma->prev == NULL || comma->prev->space_follows) {
+    if (!text_is(comma, mark) || comma->space_follows || comma->prev == NULL || comma->prev->space_follows) {
       return SX_STATUS_SUCCESS;
     }
     first = comma->prev;
@@ -966,7 +967,7 @@ sx_status_t merge_sign_thousands(const sx_norm_classifier_t* classifier, sx_text
   sx_norm_buffer_t text;
   sx_norm_buffer_init(&text);
   for (const sx_text_token_t* t = first;; t = t->next) {
-    if (!text_is(t, ",")) sx_norm_buffer_append(&text, t->text);
+    if (!text_is(t, mark)) sx_norm_buffer_append(&text, t->text);
     if (t == token) break;
   }
   const int32_t gender = first->gender;
