@@ -367,47 +367,43 @@ TEST_P(AmountContexts, OneShotReadsTheAmountAsAlone) {
   EXPECT_EQ(wrong, 0) << l.language << ": " << wrong << " texts read otherwise (of " << checked << ")";
 }
 
+INSTANTIATE_TEST_SUITE_P(Languages, AmountContexts, ::testing::ValuesIn(languages()),
+                         [](const ::testing::TestParamInfo<LanguageAmounts>& info) {
+                           return std::string(info.param.language);
+                         });
+
+class AmountContextsStreamed : public sx_test::CutReadings {};
+
 // A smaller draw of the same texts, streamed in the usual cuts (a few
 // two-piece cuts each), hands on the words one-shot synthesis does.
-TEST_P(AmountContexts, StreamedReadsAsOneShot) {
-  const LanguageAmounts& l = GetParam();
-  sx_vesk_t* engine = sx_test::generated_engine(l.language);
-  ASSERT_NE(engine, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
-  sx_vesk_synthesize_params_t* params = nullptr;
-  ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
-  ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params, 5), SX_STATUS_SUCCESS);
-  for (const auto& item : draw(l, 1, 108)) {
-    if (known_gap(l, *item.first, item.second.first)) continue;
-    const std::string text = put(item.first->text, item.second.first.text(), item.second.second.text());
-    sx_test::expect_read_in_every_cut(engine, params, sx_test::ExpectedReading{text.c_str(), nullptr}, 3);
+TEST_P(AmountContextsStreamed, DrawReadsAsOneShot) {
+  for (const LanguageAmounts& l : languages()) {
+    if (std::string(l.language) != GetParam().language) continue;
+    for (const auto& item : draw(l, 1, 108)) {
+      if (known_gap(l, *item.first, item.second.first)) continue;
+      const std::string text = put(item.first->text, item.second.first.text(), item.second.second.text());
+      sx_test::expect_read_in_every_cut(engine_, params_, sx_test::ExpectedReading{text.c_str(), nullptr}, 3);
+    }
   }
-  sx_vesk_synthesize_params_delete(params);
-  sx_vesk_delete(engine);
 }
 
 // The rows of the case file's section on amounts beside ranges, rates and
 // marks, with the neighbours that keep their reading, read streamed in the
 // usual cuts as in one call.
-TEST_P(AmountContexts, CaseRowsReadStreamedAsInOneCall) {
-  const LanguageAmounts& l = GetParam();
+TEST_P(AmountContextsStreamed, CaseRowsReadAsInOneCall) {
   const std::vector<std::string> texts =
-      sx_test::case_file_section(l.language, "# ---- amounts read alike beside ranges, rates and marks");
-  if (texts.empty()) GTEST_SKIP() << l.language << " has no such rows";
-  sx_vesk_t* engine = sx_test::generated_engine(l.language);
-  ASSERT_NE(engine, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
-  sx_vesk_synthesize_params_t* params = nullptr;
-  ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
-  ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params, 5), SX_STATUS_SUCCESS);
+      sx_test::case_file_section(GetParam().language, "# ---- amounts read alike beside ranges, rates and marks");
+  if (texts.empty()) GTEST_SKIP() << GetParam().language << " has no such rows";
   for (const std::string& text : texts) {
-    sx_test::expect_read_in_every_cut(engine, params, sx_test::ExpectedReading{text.c_str(), nullptr}, 4);
+    sx_test::expect_read_in_every_cut(engine_, params_, sx_test::ExpectedReading{text.c_str(), nullptr}, 4);
   }
-  sx_vesk_synthesize_params_delete(params);
-  sx_vesk_delete(engine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, AmountContexts, ::testing::ValuesIn(languages()),
-                         [](const ::testing::TestParamInfo<LanguageAmounts>& info) {
-                           return std::string(info.param.language);
-                         });
+const sx_test::LanguageReadings kLanguageNames[] = {
+    {"en", {}}, {"de", {}}, {"fr", {}}, {"es", {}}, {"it", {}}, {"pt", {}}, {"ko", {}}, {"ja", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, AmountContextsStreamed, ::testing::ValuesIn(kLanguageNames),
+                         sx_test::CutReadings::language_name);
 
 }  // namespace
