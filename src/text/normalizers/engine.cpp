@@ -619,15 +619,40 @@ const sx_text_token_t* term_after_dash(const sx_norm_language_t* settings, const
   return right;
 }
 
+/* Whether the text is one digit or more and nothing else. */
+bool all_digits(const char* text) {
+  if (text[0] == '\0') return false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (!ascii_digit(*p)) return false;
+  }
+  return true;
+}
+
+/* The last token of the number or amount that begins with `term`: past the
+ * groups and decimals glued after it (3,200 and $3,200: the 200; 1.5: the
+ * 5). */
+const sx_text_token_t* amount_end(const sx_text_token_t* term) {
+  for (const sx_text_token_t* mark = term->next; mark != NULL && !term->space_follows; mark = term->next) {
+    const sx_text_token_t* group = mark->next;
+    if ((strcmp(mark->text, ",") != 0 && strcmp(mark->text, ".") != 0) || mark->space_follows || group == NULL ||
+        !all_digits(group->text)) {
+      break;
+    }
+    term = group;
+  }
+  return term;
+}
+
 /* The last term of the chain of terms joined by dashes set apart by spaces
  * that begins with `term` (x - 5 - 3: the 3), at most a few links on. */
 const sx_text_token_t* chain_end(const sx_norm_language_t* settings, const sx_text_token_t* term) {
+  term = amount_end(term);
   for (int links = 0; links < 4; ++links) {
     const sx_text_token_t* space = term->next;
     if (space == NULL || !is_separator(space) || !space->dash_follows) break;
     const sx_text_token_t* next = term_after_dash(settings, space);
     if (next == NULL) break;
-    term = next;
+    term = amount_end(next);
   }
   return term;
 }
@@ -776,6 +801,21 @@ bool range_right(const sx_text_token_t* token) {
   return false;
 }
 
+/* Whether the number or amount that ends at `token` begins with a currency
+ * sign ($2.5, $1,000: the "$2" and "$1" before the glued marks and groups). */
+bool signed_amount_ends(const sx_text_token_t* token) {
+  const sx_text_token_t* first = token;
+  while (first->prev != NULL && !first->prev->space_follows && first->prev->prev != NULL &&
+         !first->prev->prev->space_follows &&
+         (strcmp(first->prev->text, ",") == 0 || strcmp(first->prev->text, ".") == 0)) {
+    first = first->prev->prev;
+  }
+  for (const char* sign : kCurrencies) {
+    if (strncmp(first->text, sign, strlen(sign)) == 0) return true;
+  }
+  return false;
+}
+
 /* Whether a dash set apart by spaces stands right before (after) the token,
  * as the flag of a space or as a token of its own. */
 bool spaced_dash_beside(const sx_text_token_t* token, bool before) {
@@ -815,6 +855,9 @@ sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_
   /* A range of multipliers (2x - 3x) reads as 2-3x: the first "x" goes. */
   const bool multipliers = multiplier_text(left->text) && multiplier_range(settings, left, right);
   if (!multipliers && (!range_left(left) || !range_right(right))) return SX_STATUS_SUCCESS;
+  /* Two amounts that each have their sign ($2.5 - $3 million) are read as
+   * they stand: the money rule reads such a dash as the range word. */
+  if (!ascii_digit(right->text[0]) && signed_amount_ends(left)) return SX_STATUS_SUCCESS;
   /* Three numbers or more in a row so are no range (10 - 20 - 30); a word
    * a dash sets apart before or after the two is no third term (가격 - 10
    * - 20명). */

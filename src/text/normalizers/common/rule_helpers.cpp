@@ -391,6 +391,7 @@ bool score_pair(const char* first, const char* second) {
  * mark. */
 static bool starts_number_after(const sx_text_token_t* prev) {
   return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "~") ||
+         text_is(prev, "\xE2\x80\x94") ||
          text_is(prev, "/") || opens_aside(prev) || text_is(prev, "'") || sx_norm_comparison_sign(prev) ||
          (prev->text[0] != '\0' && prev->text[strlen(prev->text) - 1] == '\n');
 }
@@ -472,7 +473,7 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
   const sx_text_token_t* lead = first->prev;
   if (one_space_between(settings, lead) ? digit_first(lead->prev) || quoted_digits(lead->prev)
                                         : lead != NULL && !lead->space_follows && !opens_aside(lead) &&
-                                              !sx_norm_comparison_sign(lead) &&
+                                              !sx_norm_comparison_sign(lead) && !text_is(lead, "~") &&
                                               lead->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }
@@ -1494,6 +1495,23 @@ bool plus_ends_word(const sx_text_token_t* next) {
   const sx_text_token_t* after = next->next;
   return next->space_follows || after == NULL || after->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION ||
          after->kind == SX_TEXT_TOKEN_KIND_SYMBOL;
+}
+
+bool ends_before_dash_or_rate(const sx_text_token_t* token) {
+  if (token->dash_follows) return true;
+  const sx_text_token_t* slash = token->next;
+  if (slash == NULL || token->space_follows) return false;
+  if (text_is(slash, "~") || text_is(slash, "\xE2\x80\x94") || sx_text_token_is_dash(slash)) return true;
+  if (slash->text[0] != '/') return false;
+  /* the word after the "/", or glued to it in one token (/h) */
+  const sx_text_token_t* word = slash->next;
+  const char* letters = slash->text + 1;
+  if (letters[0] == '\0') {
+    if (slash->space_follows || word == NULL || word->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) return false;
+    letters = word->text;
+  }
+  const unsigned char c = (unsigned char)letters[0];
+  return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0x80;
 }
 
 bool same_abbreviation(const char* row, const char* joined) {

@@ -365,6 +365,13 @@ bool upper_word(const sx_text_token_t* token, char* upper, size_t size);
  * 1.000+.): the number before it is written whole. */
 bool plus_ends_word(const sx_text_token_t* next);
 
+/* Whether the number written whole ends at `token` though a word follows it
+ * glued: a dash stood after it, taken out by the tokeniser or not
+ * (1,000–$2,000, 1.000-ish, $1,000—$2,000), a "~" does (1.000€~2.000€), or
+ * a "/" and a word of letters do (1,200/month, 1.200€/Monat, $1,200/h, a
+ * price per unit). */
+bool ends_before_dash_or_rate(const sx_text_token_t* token);
+
 /* ---- Abbreviations ---- */
 
 /* The texts first..last joined and upper-cased into `joined` (room for

@@ -9,6 +9,7 @@
 #include "base/memory.h"
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/tables.h"
 #include "text/utf8.h"
 
@@ -728,10 +729,11 @@ bool sign_follows(const sx_norm_language_t* settings, const sx_text_token_t* tok
   const sx_text_token_t* last = token;
   const sx_text_token_t* next = after(settings, last);
   while (next != NULL) {
+    /* the groups and cents, the last perhaps with its sign (1.874€) */
     if (!last->space_follows && next == last->next && (text_is(next, ",") || text_is(next, ".")) &&
-        !next->space_follows && next->next != NULL && digits(next->next->text)) {
+        !next->space_follows && next->next != NULL && digits_n(next->next->text, 1)) {
       last = next->next;
-    } else if (next != last->next && strlen(next->text) == 3 && digits(next->text)) {
+    } else if (next != last->next && digits_n(next->text, 3) && !(next->text[3] >= '0' && next->text[3] <= '9')) {
       last = next;
     } else {
       break;
@@ -768,6 +770,10 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
   if (p == NULL || !is_money_type(&settings->money, p->type)) return SX_STATUS_SUCCESS;
   const sx_text_token_t* amount = p->type == settings->money.currency ? before(settings, p) : p;
   if (amount != p && text_is(amount, "\n")) amount = before(settings, amount); /* 10\n€ – 20 € */
+  /* $50k-$80k: the scale read before the sign of the first amount */
+  if (amount != NULL && amount != p && said_scale(&settings->money, amount->text)) {
+    amount = before(settings, amount);
+  }
   if (amount == NULL || !(amount == p || digits(amount->text) || number_digits(classifier, amount) ||
                           is_money_type(&settings->money, amount->type))) {
     return SX_STATUS_SUCCESS;
@@ -909,12 +915,152 @@ sx_status_t cut_amount_range(const char* text, bool (*is_range)(const char* left
   return SX_STATUS_SUCCESS;
 }
 
+namespace {
+
+/* Whether the number whose last group is `token` ends there as written:
+ * nothing, a space, a dash, a "+", a price per unit or a mark that ends a
+ * clause or closes a bracket after it ($1,000, $1,000. $1,000–$2,000,
+ * $1,000/Monat); not digits going on after a mark ($1,000,50). */
+bool amount_written_whole(const sx_text_token_t* token) {
+  static const char* const kMarks[] = {".", ",", ";", ":", "!", "?", ")", "]", "\"", "\xE2\x80\x9D", "\xC2\xBB"};
+  const sx_text_token_t* next = token->next;
+  if (token->space_follows || next == NULL || next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) return true;
+  if (ends_before_dash_or_rate(token) || plus_ends_word(next) || sx_norm_marks_end_word(token)) return true;
+  for (const char* mark : kMarks) {
+    if (text_is(next, mark)) {
+      return next->space_follows || next->next == NULL || next->next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR ||
+             text_is(next->next, "\n") || !digits_n(next->next->text, 1);
+    }
+  }
+  return false;
+}
+
+/* An amount with its sign written before it and the language's decimal
+ * mark then groups of exactly three digits ($1,000 where the decimal mark
+ * is a comma, $1.500 where it is a point): no price is written with three
+ * decimals, so the groups are thousands, as where the amount is written
+ * another language's way inside a reply. The run merges into `token`, its
+ * last group. */
+sx_status_t merge_sign_thousands(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list, const char* const* signs, int32_t count,
+                                 bool* done) {
+  const sx_norm_language_t* settings = classifier->settings;
+  const char* mark = settings->money.decimal_mark;
+  if (!digits_n(token->text, 3) || token->text[3] != '\0' || !amount_written_whole(token)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* first = token;
+  for (;;) {
+    sx_text_token_t* comma = first->prev;
+    if (!text_is(comma, mark) || comma->space_follows || comma->prev == NULL || comma->prev->space_follows) {
+      return SX_STATUS_SUCCESS;
+    }
+    first = comma->prev;
+    if (!digits_n(first->text, 3) || first->text[3] != '\0') break;
+  }
+  int32_t length = 0;
+  const int32_t row = sx_norm_table_prefix(signs, count, first->text, &length);
+  const size_t whole = strlen(first->text) - (size_t)length;
+  if (row < 0 || first->type != settings->money.money || whole == 0 || whole > 3 || !digits(first->text + length)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  for (const sx_text_token_t* t = first;; t = t->next) {
+    if (!text_is(t, mark)) sx_norm_buffer_append(&text, t->text);
+    if (t == token) break;
+  }
+  const int32_t gender = first->gender;
+  sx_status_t status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS) status = join_amount(first, token, list, text.data, settings->money.money, row);
+  sx_norm_buffer_free(&text);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  token->gender = gender;
+  *done = true;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Whether `text` begins with a sign or code and a digit ($50k, €2.5). */
+bool sign_then_digit(const char* text, const char* const* signs, int32_t count) {
+  int32_t length = 0;
+  return sx_norm_table_prefix(signs, count, text, &length) >= 0 && text[length] >= '0' && text[length] <= '9';
+}
+
+/* Where a range dash stands in `text` between a first part and an amount
+ * with its sign ("$50k-$80k", "5M–$2M"): its offset and length in *at and
+ * *mark (0: none). */
+void signed_range_dash(const char* text, const char* const* signs, int32_t count, size_t* at, size_t* mark) {
+  static const char* const kDashes[] = {"-", "\xE2\x80\x93"};
+  *at = *mark = 0;
+  for (const char* dash : kDashes) {
+    const char* found = strstr(text, dash);
+    if (found == NULL || found == text) continue;
+    const char* right = found + strlen(dash);
+    if (!sign_then_digit(right, signs, count) || strchr(right, '-') != NULL) return;
+    *at = (size_t)(found - text);
+    *mark = strlen(dash);
+    return;
+  }
+}
+
+/* Cuts `token` at the range dash (signed_range_dash) into the part before
+ * it, the dash typed as a range's and the amount after it, untyped. */
+sx_status_t cut_at_range_dash(sx_text_token_t* token, sx_text_token_list_t* list, size_t at, size_t mark) {
+  sx_status_t status = split_at(token, list, at);
+  if (status == SX_STATUS_SUCCESS) status = split_at(token->next, list, mark);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  token->type = SX_TEXT_TOKEN_TYPE_NONE;
+  token->word_index = -1;
+  token->next->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  token->next->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+  token->next->next->word_index = -1;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Two amounts that each have their sign written as one word with a dash
+ * between them ($50k-$80k, $2.5–$3, €1.5M-€2M): the first amount, the
+ * range dash and the second amount, each read as it reads alone. The
+ * decimals of the first may already stand cut from it ("$2" "." "5-$3"):
+ * they are cut from the dash before the first amount is read. */
+sx_status_t cut_signed_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                             sx_text_token_list_t* list, const char* const* signs, int32_t count, bool* done) {
+  const char* text = token->text;
+  if (!sign_then_digit(text, signs, count)) return SX_STATUS_SUCCESS;
+  size_t at = 0, mark = 0;
+  signed_range_dash(text, signs, count, &at, &mark);
+  if (mark != 0) {
+    sx_status_t status = cut_at_range_dash(token, list, at, mark);
+    if (status != SX_STATUS_SUCCESS) return status;
+    *done = true;
+    return sx_norm_classify_rules(classifier, token, list);
+  }
+  const sx_text_token_t* point = token->next;
+  const char* decimal_mark = classifier->settings->money.decimal_mark;
+  if (token->space_follows || point == NULL || !text_is(point, decimal_mark) || point->space_follows ||
+      point->next == NULL || !digits_n(point->next->text, 1)) {
+    return SX_STATUS_SUCCESS;
+  }
+  signed_range_dash(point->next->text, signs, count, &at, &mark);
+  return mark != 0 ? cut_at_range_dash(point->next, list, at, mark) : SX_STATUS_SUCCESS;
+}
+
+}  // namespace
+
 sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                               sx_text_token_list_t* list, const char* const* signs, int32_t count,
                               bool* done) {
   *done = false;
   const sx_norm_language_t* settings = classifier->settings;
   if (settings->money.decimal_mark == NULL) return join_spaced_currency(classifier, token, list, signs, count);
+  sx_status_t merged = merge_sign_thousands(classifier, token, list, signs, count, done);
+  if (merged == SX_STATUS_SUCCESS && !*done) merged = cut_signed_range(classifier, token, list, signs, count, done);
+  if (merged != SX_STATUS_SUCCESS || *done) return merged;
   const size_t n = strlen(token->text);
   /* Digits alone are cut from their marks only after a thousands dot
    * ((1.000)) or a sign set apart (($ 5), R$ 10/mês); the language's own

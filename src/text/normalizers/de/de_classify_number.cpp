@@ -18,7 +18,7 @@ using namespace sx_norm;
 bool sx_norm_de_at_group_end(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL) return true;
-  if (text_is(next, "'") || plus_ends_word(next)) return true;
+  if (text_is(next, "'") || plus_ends_word(next) || ends_before_dash_or_rate(token)) return true;
   if (text_is(next, ",") && !next->space_follows) return true;
   bool punctuation = next->kind == SX_TEXT_TOKEN_KIND_SYMBOL ||
                      next->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION;

@@ -41,6 +41,7 @@ bool at_group_end(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL) return true;
   if (text_is(next, ")") || text_is(next, "'") || plus_ends_word(next)) return true;
+  if (sx_norm::ends_before_dash_or_rate(token)) return true;
   if (text_is(next, ".") && !next->space_follows) return true;
   bool punctuation = next->kind == SX_TEXT_TOKEN_KIND_SYMBOL ||
                      next->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION;

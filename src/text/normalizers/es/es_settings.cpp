@@ -78,12 +78,13 @@ static bool amount_ends(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL) return true;
   if (text_is(next, "'") || (text_is(next, ",") && !next->space_follows)) return true;
+  if (sx_norm::ends_before_dash_or_rate(token)) return true;
   if ((text_is(next, ")") || text_is(next, "]")) && (next->space_follows || next->next == NULL)) return true;
   return next->text[0] == '-' || sx_norm_marks_end_word(token);
 }
 
 static sx_status_t money_group_end(const sx_text_token_t* token, bool* end) {
-  *end = amount_ends(token) || punctuation_end(token->next);
+  *end = amount_ends(token) || punctuation_end(token->next) || plus_ends_word(token->next);
   return SX_STATUS_SUCCESS;
 }
 

@@ -185,7 +185,7 @@ static sx_status_t group_end(const sx_text_token_t* token, bool* end) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL) return SX_STATUS_SUCCESS;
   if (text_is(next, "'") || (text_is(next, ",") && !next->space_follows)) return SX_STATUS_SUCCESS;
-  if (sx_norm_marks_end_word(token)) return SX_STATUS_SUCCESS;
+  if (sx_norm_marks_end_word(token) || sx_norm::ends_before_dash_or_rate(token)) return SX_STATUS_SUCCESS;
   int32_t symbol = 0;
   sx_status_t status = symbol_at(next->text, &symbol);
   if (status != SX_STATUS_SUCCESS) {
@@ -322,8 +322,8 @@ static bool opening_mark(const sx_text_token_t* token) {
  * follows `token` after one space (the number ends there), nor when other
  * digits stand one space before the first group (06 123 456) or the first
  * group is glued to what stands before it (1,5 000) other than a mark that
- * opens ((1 000), [1 000]), a comparison sign (>1 000) or a range dash
- * (1 000-2 000). */
+ * opens ((1 000), [1 000]), a comparison sign (>1 000), a "~" (~1 000) or a
+ * range dash (1 000-2 000). */
 static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
   bool follows = false;
   sx_status_t status = group_follows(token->next, &follows);
@@ -353,6 +353,7 @@ static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_lis
                                                   : before_first != NULL && !before_first->space_follows &&
                                                         !opening_mark(before_first) &&
                                                         !sx_norm_comparison_sign(before_first) &&
+                                                        !text_is(before_first, "~") &&
                                                         before_first->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }

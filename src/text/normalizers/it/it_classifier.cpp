@@ -34,6 +34,7 @@ bool free_on_right(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL) return true;
   if (next->text[0] == '-' || next->text[0] == '/' || text_is(next, "'")) return true;
+  if (ends_before_dash_or_rate(token) || plus_ends_word(next)) return true;
   if (text_is(next, ",") && !next->space_follows && next->next != NULL) return true;
   if (sx_norm_marks_end_word(token)) return true;
   static const char* const kMarks[] = {".", ":", ",", "\"", "?", "!", "\n", ")", "]"};

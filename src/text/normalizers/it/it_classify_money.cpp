@@ -85,7 +85,9 @@ bool glued_comma_before(const sx_text_token_t* token) {
 bool runs_on(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL) return false;
-  if (text_is(next, "'") || next->text[0] == '-') return false;
+  if (text_is(next, "'") || next->text[0] == '-' || ends_before_dash_or_rate(token) || plus_ends_word(next)) {
+    return false;
+  }
   if (text_is(next, ",") && !next->space_follows && next->next != NULL) return false;
   if (sx_norm_marks_end_word(token)) return false;
   static const char* const kMarks[] = {".", ":", ",", "\"", "?", "!", "\n"};

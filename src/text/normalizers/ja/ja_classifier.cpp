@@ -61,6 +61,11 @@ sx_status_t number_ends(const sx_text_token_t* token, bool amount, bool* end) {
       next->text[0] == '\n' || (text_is(next, ".") && !next->space_follows)) {
     return SX_STATUS_SUCCESS;
   }
+  /* "+", closing quotes or a price per unit after the number (1,000+,
+   * "1,000", ¥1,000/月) */
+  if (plus_ends_word(next) || sx_norm_marks_end_word(token) || ends_before_dash_or_rate(token)) {
+    return SX_STATUS_SUCCESS;
+  }
   int dash = 0, slash = 0, tilde = 0;
   sx_status_t status = sx_text_token_next_starts_with(token, "-", &dash);
   if (status == SX_STATUS_SUCCESS && !amount) status = sx_text_token_next_starts_with(token, "/", &slash);

@@ -46,7 +46,7 @@ bool sx_norm_pt_amount_ends(const sx_norm_language_t* settings, const sx_text_to
   if (token->space_follows || next == NULL) return true;
   if (text_is(next, ",") && !next->space_follows) return true;
   if (text_is(next, ")") || text_is(next, "'") || next->text[0] == '-') return true;
-  if (sx_norm_marks_end_word(token)) return true;
+  if (sx_norm_marks_end_word(token) || ends_before_dash_or_rate(token) || plus_ends_word(next)) return true;
   return (slash_ends && next->text[0] == '/') || punctuation_ends(settings, next);
 }
 

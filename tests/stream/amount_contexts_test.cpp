@@ -1,0 +1,409 @@
+// An amount or a number reads as itself whatever it stands beside: alone,
+// as either end of a range (-, –, ~, a spaced dash, the language's word for
+// "to"), before a price per unit, "+" or "-ish", after ~ > <, in brackets
+// and quotes. Amounts and numbers are drawn, seeded, as each language
+// writes them (signs and codes before and after, its group and decimal
+// marks, cents and tenths, scale letters and words); each is put in every
+// context, and the words of the text must be the words the context reads
+// around a plain reference amount of the same shape, with the reference's
+// words replaced by the amount's own words read alone. One-shot through the
+// normaliser; streamed, a smaller draw, in the usual cuts against one-shot
+// synthesis.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "normalizers/normalizer_harness.h"
+#include "stream/cut_readings.h"
+#include "stream/stream_words.h"
+#include "support/error_stack.h"
+#include "sx_vesk.h"
+
+namespace {
+
+// How an amount is written: what stands before the digits and after them
+// (a sign, a code, a space), both empty for a plain number.
+struct Shape {
+  const char* before;
+  const char* after;
+};
+
+// A context: the text around one amount ("{}" marks it) or two ("{}" then
+// "{2}", the two ends of a range, the second the larger).
+struct Context {
+  const char* text;
+};
+
+struct LanguageAmounts {
+  const char* language;
+  const char* group;    // the thousands mark
+  const char* decimal;  // the decimal mark
+  std::vector<Shape> shapes;
+  std::vector<const char*> scale_letters;  // glued after the digits (k, M, bn)
+  std::vector<const char*> scale_words;    // set apart after the digits
+  std::vector<Context> contexts;
+};
+
+std::vector<Context> shared_contexts(const char* to, const char* per_unit, const char* frame) {
+  std::vector<Context> out = {
+      {"{}-{2}"},  {"{}–{2}"}, {"{}~{2}"}, {"{} - {2}"}, {"~{}"},
+      {">{}"},     {"<{}"},    {"({})"},     {"\"{}\""},
+      {"[{}]"},    {"{}+"},
+  };
+  out.push_back({to});
+  out.push_back({per_unit});
+  out.push_back({frame});
+  return out;
+}
+
+std::vector<LanguageAmounts> languages() {
+  LanguageAmounts en{.language = "en",
+                     .group = ",",
+                     .decimal = ".",
+                     .shapes = {{"$", ""}, {"€", ""}, {"£", ""}, {"", ""}, {"", " USD"}},
+                     .scale_letters = {"k", "K", "M", "bn"},
+                     .scale_words = {"million", "billion"},
+                     .contexts = shared_contexts("{} to {2}", "{}/month", "It costs {} today.")};
+  for (const char* c : {"{}/mo", "{}/yr", "{}/h", "{}-ish", "{}—{2}"}) en.contexts.push_back({c});
+  return {
+      en,
+      {.language = "de",
+       .group = ".",
+       .decimal = ",",
+       .shapes = {{"", " €"}, {"", "€"}, {"$", ""}, {"", " EUR"}, {"", ""}},
+       .scale_letters = {},
+       .scale_words = {},
+       .contexts = shared_contexts("{} bis {2}", "{}/Monat", "Es kostet {} heute.")},
+      {.language = "fr",
+       .group = " ",
+       .decimal = ",",
+       .shapes = {{"", " €"}, {"", "€"}, {"", " $"}, {"", ""}},
+       .scale_letters = {},
+       .scale_words = {},
+       .contexts = shared_contexts("{} à {2}", "{}/mois", "Ça coûte {} aujourd'hui.")},
+      {.language = "es",
+       .group = ".",
+       .decimal = ",",
+       .shapes = {{"", " €"}, {"", "€"}, {"$", ""}, {"", ""}},
+       .scale_letters = {},
+       .scale_words = {},
+       .contexts = shared_contexts("{} a {2}", "{}/mes", "Cuesta {} hoy.")},
+      {.language = "it",
+       .group = ".",
+       .decimal = ",",
+       .shapes = {{"", " €"}, {"", "€"}, {"€", ""}, {"", ""}},
+       .scale_letters = {},
+       .scale_words = {},
+       .contexts = shared_contexts("{} a {2}", "{}/mese", "Costa {} oggi.")},
+      // R$ set apart (R$ 10) is left out: a glued range of such amounts
+      // (R$ 10-R$ 20) does not read as two amounts today.
+      {.language = "pt",
+       .group = ".",
+       .decimal = ",",
+       .shapes = {{"R$", ""}, {"", " €"}, {"", "€"}, {"", ""}},
+       .scale_letters = {},
+       .scale_words = {},
+       .contexts = shared_contexts("{} a {2}", "{}/mês", "Custa {} hoje.")},
+      {.language = "ko",
+       .group = ",",
+       .decimal = ".",
+       .shapes = {{"", "원"}, {"₩", ""}, {"$", ""}, {"", ""}},
+       .scale_letters = {},
+       .scale_words = {},
+       .contexts = shared_contexts("{}에서 {2}", "{}/월", "가격은 {} 입니다.")},
+      {.language = "ja",
+       .group = ",",
+       .decimal = ".",
+       .shapes = {{"", "円"}, {"¥", ""}, {"$", ""}, {"", ""}},
+       .scale_letters = {},
+       .scale_words = {},
+       .contexts = shared_contexts("{}から{2}", "{}/月", "価格は{}です。")},
+  };
+}
+
+// The digits of `value` with the language's thousands mark.
+std::string grouped(uint64_t value, const char* group) {
+  std::string digits = std::to_string(value);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += group;
+    out += digits[i];
+  }
+  return out;
+}
+
+// One drawn amount: its number written with marks, the scale after it
+// (glued letter or spaced word, or none) and its shape.
+struct Amount {
+  std::string number;
+  std::string scale;  // written right after the number ("k", " million")
+  Shape shape;
+  std::string text() const { return shape.before + number + scale + shape.after; }
+  // The same amount with its number written as `plain` (a reference).
+  std::string with(const std::string& plain) const { return shape.before + plain + scale + shape.after; }
+};
+
+// Draws an amount of the language: a whole number up to millions written
+// with groups, perhaps cents (after a sign) or one or two decimals (a plain
+// number), or a small number with a scale.
+Amount draw_amount(const LanguageAmounts& l, std::mt19937& rng, bool allow_scale) {
+  Amount a;
+  a.shape = l.shapes[rng() % l.shapes.size()];
+  const bool money = a.shape.before[0] != '\0' || a.shape.after[0] != '\0';
+  const int kind = static_cast<int>(rng() % 6);
+  const std::vector<const char*>& letters = l.scale_letters;
+  const std::vector<const char*>& words = l.scale_words;
+  if (allow_scale && kind == 0 && !letters.empty() && a.shape.after[0] == '\0') {
+    a.number = std::to_string(1 + rng() % 999);
+    if (rng() % 2 == 0) a.number += std::string(l.decimal) + std::to_string(1 + rng() % 9);
+    a.scale = letters[rng() % letters.size()];
+    return a;
+  }
+  if (allow_scale && kind == 1 && !words.empty()) {
+    a.number = std::to_string(1 + rng() % 99);
+    if (rng() % 2 == 0) a.number += std::string(l.decimal) + std::to_string(1 + rng() % 9);
+    a.scale = std::string(" ") + words[rng() % words.size()];
+    return a;
+  }
+  static const uint64_t kTops[] = {999, 9999, 99999, 999999, 9999999};
+  a.number = grouped(1000 + rng() % kTops[rng() % 5], l.group);
+  if (kind == 2) {
+    // Cents with a sign, tenths or hundredths without.
+    const int places = money ? 2 : 1 + static_cast<int>(rng() % 2);
+    std::string decimals = std::to_string(rng() % (places == 2 ? 100 : 10));
+    while (static_cast<int>(decimals.size()) < places) decimals = "0" + decimals;
+    a.number += l.decimal + decimals;
+  }
+  return a;
+}
+
+// The value of a drawn number, its marks left out (for ordering only).
+double value_of(const std::string& number) {
+  double whole = 0;
+  for (const char c : number) {
+    if (c >= '0' && c <= '9') whole = whole * 10 + (c - '0');
+  }
+  return whole / (number.find_first_of(".,") != std::string::npos && number.size() > 3 &&
+                          (number[number.size() - 3] == '.' || number[number.size() - 3] == ',' ||
+                           number[number.size() - 2] == '.' || number[number.size() - 2] == ',')
+                      ? 100.0
+                      : 1.0);
+}
+
+std::string put(const std::string& context, const std::string& first, const std::string& second) {
+  std::string out = context;
+  const size_t two = out.find("{2}");
+  if (two != std::string::npos) out.replace(two, 3, second);
+  out.replace(out.find("{}"), 2, first);
+  return out;
+}
+
+std::vector<std::string> split_words(const std::string& text) {
+  std::vector<std::string> out;
+  std::string word;
+  for (const char c : text) {
+    if (c == ' ') {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) out.push_back(word);
+  return out;
+}
+
+// `reading` with the first run of `from`'s words at or after `start`
+// replaced by `to`'s; false when the run is not there. *next is where the
+// search for a later run goes on.
+bool replace_run(std::vector<std::string>* reading, const std::vector<std::string>& from,
+                 const std::vector<std::string>& to, size_t start, size_t* next) {
+  if (from.empty()) return false;
+  for (size_t at = start; at + from.size() <= reading->size(); ++at) {
+    if (!std::equal(from.begin(), from.end(), reading->begin() + static_cast<std::ptrdiff_t>(at))) continue;
+    reading->erase(reading->begin() + static_cast<std::ptrdiff_t>(at),
+                   reading->begin() + static_cast<std::ptrdiff_t>(at + from.size()));
+    reading->insert(reading->begin() + static_cast<std::ptrdiff_t>(at), to.begin(), to.end());
+    *next = at + to.size();
+    return true;
+  }
+  return false;
+}
+
+std::string joined_words(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
+// Shapes that read wrongly today and are left to later changes; each is a
+// fault, kept narrow so that its neighbours stay checked:
+// - en: a scale with decimals or set apart ($440.9bn, $10 million) with
+//   a mark glued after it (+, -ish, /mo, ~, an em dash);
+// - es: a number that ends in 1 before a glued word (+, /mes) reads the
+//   short form (UN, VEINTIÚN) as before a noun;
+// - ja: 円 amounts joined by a hyphen read it as a minus;
+// - ko: 원 amounts with their groups joined by a range mark lose the range
+//   word, and before a per-unit slash their groups;
+// - pt: R$ after a glued ~ or comparison sign (the sign reads as a pause and
+//   the groups are lost).
+bool known_gap(const LanguageAmounts& l, const Context& c, const Amount& a) {
+  const std::string language = l.language, context = c.text;
+  const bool range = context.find("{2}") != std::string::npos;
+  const size_t end = context.find("{}") + 2;
+  const bool glued_after = end < context.size() && std::string(" )]\"").find(context[end]) == std::string::npos;
+  const std::string before = a.shape.before, after = a.shape.after;
+  if (language == "en") {
+    return !a.scale.empty() && (a.scale[0] == ' ' || a.number.find('.') != std::string::npos) && glued_after &&
+           context != "{}-{2}" && context != "{}–{2}";
+  }
+  if (language == "es") return (context == "{}+" || context == "{}/mes") && a.number.back() == '1';
+  if (language == "ja") return (context == "{}-{2}" || context == "{}–{2}") && after == "円";
+  if (language == "ko") {
+    return (range || context == "{}/월") && after == "원" && a.number.find(',') != std::string::npos;
+  }
+  if (language == "pt") {
+    return before == "R$" && (context[0] == '~' || context[0] == '>' || context[0] == '<' || context == "{}~{2}");
+  }
+  return false;
+}
+
+// Forms a context changes as the language writes them: French DE elides
+// before UN (MOINS D'UN MILLION), Korean glues the particle of the range
+// to the currency word (10원에서). The words are compared with these
+// undone.
+std::string undone(const std::string& language, std::string words) {
+  auto replace_all = [&words](const std::string& from, const std::string& to) {
+    for (size_t at = words.find(from); at != std::string::npos; at = words.find(from, at + to.size())) {
+      words.replace(at, from.size(), to);
+    }
+  };
+  if (language == "fr") replace_all("D'UN", "DE UN");
+  if (language == "ko") replace_all("원에서", "원 에서");
+  return words;
+}
+
+// One text of the draw: the context with the amounts put in, and the words
+// it must read as (empty when the context around the reference reads
+// without the reference's words, which the test reports apart).
+struct Drawn {
+  std::string text;
+  std::string expected;
+  std::string reference;
+};
+
+Drawn expectation(sx_test_norm::LanguageHarness& h, const std::string& language, const Context& c, const Amount& a, const Amount& b) {
+  Drawn d;
+  const bool two = std::string(c.text).find("{2}") != std::string::npos;
+  d.text = put(c.text, a.text(), b.text());
+  const std::string ref_a = a.with("10"), ref_b = b.with("20");
+  d.reference = put(c.text, ref_a, ref_b);
+  std::vector<std::string> reading = split_words(undone(language, h.speak(d.reference.c_str())));
+  size_t next = 0;
+  if (!replace_run(&reading, split_words(h.speak(ref_a.c_str())), split_words(h.speak(a.text().c_str())), 0,
+                   &next)) {
+    return d;
+  }
+  if (two && !replace_run(&reading, split_words(h.speak(ref_b.c_str())), split_words(h.speak(b.text().c_str())),
+                          next, &next)) {
+    return d;
+  }
+  d.expected = joined_words(reading);
+  return d;
+}
+
+// The draw of one language: every context with `per_context` amounts each.
+std::vector<std::pair<const Context*, std::pair<Amount, Amount>>> draw(const LanguageAmounts& l, int per_context,
+                                                                        uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::pair<const Context*, std::pair<Amount, Amount>>> out;
+  for (const Context& c : l.contexts) {
+    for (int i = 0; i < per_context; ++i) {
+      const bool range = std::string(c.text).find("{2}") != std::string::npos;
+      // The ends of a range are one written word each: a scale word set
+      // apart after the second end would read for both.
+      Amount a = draw_amount(l, rng, true);
+      while (range && !a.scale.empty() && a.scale[0] == ' ') a = draw_amount(l, rng, true);
+      // The second end: the same shape and scale, another number.
+      Amount b = a;
+      if (range) {
+        Amount other = draw_amount(l, rng, !a.scale.empty());
+        while (other.scale.empty() != a.scale.empty() || (!other.scale.empty() && other.scale[0] == ' ')) {
+          other = draw_amount(l, rng, !a.scale.empty());
+        }
+        b.number = other.number;
+        // A falling pair may be a score: the larger end comes second.
+        if (value_of(b.number) < value_of(a.number)) std::swap(a.number, b.number);
+      }
+      out.push_back({&c, {a, b}});
+    }
+  }
+  return out;
+}
+
+class AmountContexts : public ::testing::TestWithParam<LanguageAmounts> {};
+
+TEST_P(AmountContexts, OneShotReadsTheAmountAsAlone) {
+  const LanguageAmounts& l = GetParam();
+  sx_test_norm::LanguageHarness h(l.language);
+  ASSERT_TRUE(h.ok());
+  int wrong = 0, checked = 0;
+  for (const auto& item : draw(l, 20, 107)) {
+    if (known_gap(l, *item.first, item.second.first)) continue;
+    const Drawn d = expectation(h, l.language, *item.first, item.second.first, item.second.second);
+    if (d.expected.empty()) {
+      if (++wrong <= 12) ADD_FAILURE() << l.language << ": the reference " << d.reference << " reads "
+                                      << h.speak(d.reference.c_str()) << ", without its amount's own words";
+      continue;
+    }
+    ++checked;
+    const std::string got = undone(l.language, h.speak(d.text.c_str()));
+    if (got != undone(l.language, d.expected) && (++wrong <= 12)) {
+      ADD_FAILURE() << l.language << ": " << d.text << "\n  reads    " << got << "\n  expected " << d.expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << l.language << ": " << wrong << " texts read otherwise (of " << checked << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AmountContexts, ::testing::ValuesIn(languages()),
+                         [](const ::testing::TestParamInfo<LanguageAmounts>& info) {
+                           return std::string(info.param.language);
+                         });
+
+class AmountContextsStreamed : public sx_test::CutReadings {};
+
+// A smaller draw of the same texts, streamed in the usual cuts (a few
+// two-piece cuts each), hands on the words one-shot synthesis does.
+TEST_P(AmountContextsStreamed, DrawReadsAsOneShot) {
+  for (const LanguageAmounts& l : languages()) {
+    if (std::string(l.language) != GetParam().language) continue;
+    for (const auto& item : draw(l, 1, 108)) {
+      if (known_gap(l, *item.first, item.second.first)) continue;
+      const std::string text = put(item.first->text, item.second.first.text(), item.second.second.text());
+      sx_test::expect_read_in_every_cut(engine_, params_, sx_test::ExpectedReading{text.c_str(), nullptr}, 3);
+    }
+  }
+}
+
+// The rows of the case file's section on amounts beside ranges, rates and
+// marks, with the neighbours that keep their reading, read streamed in the
+// usual cuts as in one call.
+TEST_P(AmountContextsStreamed, CaseRowsReadAsInOneCall) {
+  const std::vector<std::string> texts =
+      sx_test::case_file_section(GetParam().language, "# ---- amounts read alike beside ranges, rates and marks");
+  if (texts.empty()) GTEST_SKIP() << GetParam().language << " has no such rows";
+  for (const std::string& text : texts) {
+    sx_test::expect_read_in_every_cut(engine_, params_, sx_test::ExpectedReading{text.c_str(), nullptr}, 4);
+  }
+}
+
+const sx_test::LanguageReadings kLanguageNames[] = {
+    {"en", {}}, {"de", {}}, {"fr", {}}, {"es", {}}, {"it", {}}, {"pt", {}}, {"ko", {}}, {"ja", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, AmountContextsStreamed, ::testing::ValuesIn(kLanguageNames),
+                         sx_test::CutReadings::language_name);
+
+}  // namespace
