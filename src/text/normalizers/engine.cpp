@@ -958,6 +958,19 @@ bool signed_number(const sx_text_token_t* token) {
 /* Whether two bare numbers read as a score (3 - 2, 2-1, 2-2 with the
  * language's `falling_pair_scores`): they fall or tie, each of at most
  * three digits. */
+bool falling_pair(const sx_norm_language_t* settings, const char* left, const char* right);
+
+/* Whether the number may be an amount by the word before it: a currency
+ * sign set apart (€ 3 - 2) or a money scale word, its full stop aside
+ * (1,5 Mio. 3 - 2). There the pair keeps its reading as a range. */
+bool after_amount_word(const sx_norm_language_t* settings, const sx_text_token_t* number) {
+  const sx_text_token_t* word = word_before(number);
+  if (word != NULL && strcmp(word->text, ".") == 0) word = word_before(word);
+  if (word == NULL) return false;
+  if (text_in(word->text, kCurrencies, sizeof(kCurrencies) / sizeof(kCurrencies[0]))) return true;
+  return sx_norm::money_scale(&settings->money, word->text) != NULL;
+}
+
 bool falling_pair(const sx_norm_language_t* settings, const char* left, const char* right) {
   if (!settings->spaced_dash.falling_pair_scores || settings->score_word == NULL) return false;
   if (!bare_number(left, 3) || !bare_number(right, 3)) return false;
@@ -1022,7 +1035,7 @@ sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_
   /* Three numbers or more in a row so are no range (10 - 20 - 30). */
   if (spaced_dash_beside(left, true) || spaced_dash_beside(right, false)) return SX_STATUS_SUCCESS;
   if (left->kind == SX_TEXT_TOKEN_KIND_CUSTOM || right->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return SX_STATUS_SUCCESS;
-  const bool score = falling_pair(settings, left->text, right->text);
+  const bool score = falling_pair(settings, left->text, right->text) && !after_amount_word(settings, left);
   if (score || (!multipliers && signed_number(left))) {
     sx_text_token_t* dash = NULL;
     sx_status_t status = dash_word(list, space, score ? settings->score_word : "-", &dash, added);
@@ -1065,7 +1078,15 @@ sx_status_t read_minus(const sx_norm_language_t* settings, sx_text_token_list_t*
     return join_spaced_range(settings, list, at, added);
   }
   sx_text_token_t* minus = NULL;
-  return dash_word(list, token, settings->minus_word, &minus, added);
+  sx_status_t status = dash_word(list, token, settings->minus_word, &minus, added);
+  if (status != SX_STATUS_SUCCESS) return status;
+  /* The word is typed as rule 0 would type it: a minus put in before the
+   * token the rules go on from (the space before the dash ends the text
+   * before a piece the split step cut, "a)" of "(y = 3 - a) now") is read
+   * by no rule, and must not be spelled as an untyped token. */
+  minus->type = SX_TEXT_TOKEN_TYPE_WORD;
+  minus->kind = SX_TEXT_TOKEN_KIND_WORD;
+  return SX_STATUS_SUCCESS;
 }
 
 /* Whether the sign stands apart from the word before it and glued to
