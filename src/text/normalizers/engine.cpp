@@ -981,8 +981,9 @@ bool falling_pair(const sx_norm_language_t* settings, const char* left, const ch
  * them as one word (2-1, 2-2; falling_pair) reads as a score: the hyphen
  * becomes the score word. A pair glued to more letters or digits stays as
  * written. `*added` counts the tokens put in. */
-sx_status_t read_glued_score(const sx_norm_language_t* settings, sx_text_token_list_t* list,
+sx_status_t read_glued_score(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
                              sx_text_token_t* token, int32_t* added) {
+  const sx_norm_language_t* settings = classifier->settings;
   *added = 0;
   if (token->type != SX_TEXT_TOKEN_TYPE_NONE || token->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return SX_STATUS_SUCCESS;
   const char* text = token->text;
@@ -1001,7 +1002,10 @@ sx_status_t read_glued_score(const sx_norm_language_t* settings, sx_text_token_l
   for (const sx_text_token_t* t = token; t->next != NULL && !t->space_follows && !is_separator(t->next); t = t->next) {
     if (ascii_letter_or_digit(t->next->text[0]) || t->next->text[0] == '-') return SX_STATUS_SUCCESS;
   }
-  sx_status_t status = sx_text_token_split((int32_t)(dash - text), token, list);
+  bool amount = false;
+  sx_status_t status = sx_norm::counts_amount(classifier, token, NULL, 0, &amount);
+  if (status != SX_STATUS_SUCCESS || amount) return status;
+  status = sx_text_token_split((int32_t)(dash - text), token, list);
   if (status != SX_STATUS_SUCCESS) return status;
   ++*added;
   status = sx_text_token_split(1, token->next, list);
@@ -1021,8 +1025,9 @@ sx_status_t read_glued_score(const sx_norm_language_t* settings, sx_text_token_l
  * end with its sign glued (-5 - 10 °C) keeps it, with a range's dash
  * between the two, read as a range's word. `*added` counts the tokens
  * put in (fewer than 0: taken out). */
-sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_list_t* list,
+sx_status_t join_spaced_range(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
                               sx_text_token_t** token, int32_t* added) {
+  const sx_norm_language_t* settings = classifier->settings;
   *added = 0;
   sx_text_token_t* space = *token;
   sx_text_token_t* left = space->prev;
@@ -1035,7 +1040,13 @@ sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_
   /* Three numbers or more in a row so are no range (10 - 20 - 30). */
   if (spaced_dash_beside(left, true) || spaced_dash_beside(right, false)) return SX_STATUS_SUCCESS;
   if (left->kind == SX_TEXT_TOKEN_KIND_CUSTOM || right->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return SX_STATUS_SUCCESS;
-  const bool score = falling_pair(settings, left->text, right->text) && !after_amount_word(settings, left);
+  bool score = falling_pair(settings, left->text, right->text) && !after_amount_word(settings, left);
+  if (score) {
+    bool amount = false;
+    sx_status_t status = sx_norm::counts_amount(classifier, right, NULL, 0, &amount);
+    if (status != SX_STATUS_SUCCESS) return status;
+    score = !amount;
+  }
   if (score || (!multipliers && signed_number(left))) {
     sx_text_token_t* dash = NULL;
     sx_status_t status = dash_word(list, space, score ? settings->score_word : "-", &dash, added);
@@ -1068,14 +1079,15 @@ sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_
  * set, it joins a range (join_spaced_range). `*added` counts the tokens
  * put in (fewer than 0: taken out), and `*token` becomes the joined
  * token. */
-sx_status_t read_minus(const sx_norm_language_t* settings, sx_text_token_list_t* list, sx_text_token_t** at,
+sx_status_t read_minus(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list, sx_text_token_t** at,
                        bool join, int32_t* added) {
+  const sx_norm_language_t* settings = classifier->settings;
   *added = 0;
   sx_text_token_t* token = *at;
   if (settings->minus_word == NULL || !is_separator(token) || !token->dash_follows) return SX_STATUS_SUCCESS;
   if (!formula_minus(settings, token)) {
     if (!join) return SX_STATUS_SUCCESS;
-    return join_spaced_range(settings, list, at, added);
+    return join_spaced_range(classifier, list, at, added);
   }
   sx_text_token_t* minus = NULL;
   sx_status_t status = dash_word(list, token, settings->minus_word, &minus, added);
@@ -1400,15 +1412,15 @@ sx_status_t read_signs(const sx_norm_classifier_t* classifier, sx_text_token_lis
   sx_text_token_t* before_first = first != NULL ? first->prev : NULL;
   for (token = before_first; token != NULL && is_separator(token); token = token->prev) {
     int32_t added = 0;
-    sx_status_t status = read_minus(classifier->settings, list, &token, false, &added);
+    sx_status_t status = read_minus(classifier, list, &token, false, &added);
     if (status != SX_STATUS_SUCCESS) return status;
   }
   token = first;
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
     int32_t added = 0;
     int32_t split = 0;
-    sx_status_t status = read_glued_score(classifier->settings, list, token, &split);
-    if (status == SX_STATUS_SUCCESS) status = read_minus(classifier->settings, list, &token, join && i > 0, &added);
+    sx_status_t status = read_glued_score(classifier, list, token, &split);
+    if (status == SX_STATUS_SUCCESS) status = read_minus(classifier, list, &token, join && i > 0, &added);
     if (status != SX_STATUS_SUCCESS) return status;
     count += split;
     count += added;
