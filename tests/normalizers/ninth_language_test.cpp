@@ -151,6 +151,7 @@ const sx_norm_language_t kSettings = {
             .results = nullptr,
             .which_is = nullptr,
             .falling_pair_scores = false,
+            .range_nouns = nullptr,
         },
     .score_word = nullptr,
     .written_without_spaces = false,

@@ -955,6 +955,19 @@ bool signed_number(const sx_text_token_t* token) {
   return false;
 }
 
+/* Whether the word after `number` keeps a falling pair a range: a unit,
+ * a currency sign or code, or one of the language's `range_nouns`. */
+sx_status_t range_after(const sx_norm_classifier_t* classifier, const sx_text_token_t* number, bool* range) {
+  sx_status_t status = sx_norm::counts_amount(classifier, number, NULL, 0, range);
+  if (status != SX_STATUS_SUCCESS || *range) return status;
+  const sx_text_token_t* next = word_after(number);
+  for (const char* const* noun = classifier->settings->spaced_dash.range_nouns;
+       next != NULL && noun != NULL && *noun != NULL; ++noun) {
+    if (sx_norm::same_letters(next->text, *noun)) *range = true;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
 /* Whether two bare numbers read as a score (3 - 2, 2-1, 2-2 with the
  * language's `falling_pair_scores`): they fall or tie, each of at most
  * three digits. */
@@ -1003,7 +1016,7 @@ sx_status_t read_glued_score(const sx_norm_classifier_t* classifier, sx_text_tok
     if (ascii_letter_or_digit(t->next->text[0]) || t->next->text[0] == '-') return SX_STATUS_SUCCESS;
   }
   bool amount = false;
-  sx_status_t status = sx_norm::counts_amount(classifier, token, NULL, 0, &amount);
+  sx_status_t status = range_after(classifier, token, &amount);
   if (status != SX_STATUS_SUCCESS || amount) return status;
   status = sx_text_token_split((int32_t)(dash - text), token, list);
   if (status != SX_STATUS_SUCCESS) return status;
@@ -1043,7 +1056,7 @@ sx_status_t join_spaced_range(const sx_norm_classifier_t* classifier, sx_text_to
   bool score = falling_pair(settings, left->text, right->text) && !after_amount_word(settings, left);
   if (score) {
     bool amount = false;
-    sx_status_t status = sx_norm::counts_amount(classifier, right, NULL, 0, &amount);
+    sx_status_t status = range_after(classifier, right, &amount);
     if (status != SX_STATUS_SUCCESS) return status;
     score = !amount;
   }

@@ -290,6 +290,9 @@ typedef struct sx_norm_spaced_dash_t {
    * and make no calculation read as a score, with `score_word` between
    * them; a rising pair stays a range. */
   bool falling_pair_scores;
+  /* The words after the second number that keep such a pair a range, as a
+   * unit does (3 - 2 Uhr, 20 - 10 Grad), or NULL. */
+  const char* const* range_nouns;
 } sx_norm_spaced_dash_t;
 
 struct sx_norm_language_t {

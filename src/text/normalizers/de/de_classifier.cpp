@@ -224,6 +224,7 @@ static const char* const kRatingWordsAfter[] = {"STERNE", "STERNEN", "STERN", "P
 static const char* const kCalculatingVerbs[] = {"RECHNE", "RECHNET", "RECHNEN", "BERECHNE", "BERECHNET", "BERECHNEN", "SUBTRAHIERE", "SUBTRAHIERT", "SUBTRAHIEREN", NULL};
 static const char* const kCalculationQuestions[] = {"WAS IST", "WAS ERGIBT", "WIE VIEL IST", "WIEVIEL IST", "WIE VIEL SIND", "WIEVIEL SIND", NULL};
 static const char* const kResultWords[] = {"IST", "ERGIBT", "GLEICH", "MACHT", "SIND", NULL};
+static const char* const kRangeNouns[] = {"UHR", "STD", "STUNDE", "STUNDEN", "MIN", "MINUTE", "MINUTEN", "SEK", "SEKUNDEN", "TAGE", "TAGEN", "WOCHEN", "MONATE", "MONATEN", "JAHRE", "JAHREN", "GRAD", "PROZENT", NULL};
 static const char* const kWhichIs[] = {"ALSO", "DAS IST", "DAS SIND", "DAS ERGIBT", "ALSO GENAU", NULL};
 
 const sx_norm_language_t sx_norm_de_settings = {
@@ -325,6 +326,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .results = kResultWords,
             .which_is = kWhichIs,
             .falling_pair_scores = true,
+            .range_nouns = kRangeNouns,
         },
     .score_word = "ZU",
     .written_without_spaces = false,

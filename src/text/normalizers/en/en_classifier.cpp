@@ -338,6 +338,7 @@ const sx_norm_language_t sx_norm_en_settings = {
             .results = kResultWords,
             .which_is = kWhichIs,
             .falling_pair_scores = true,
+            .range_nouns = NULL,
         },
     .score_word = "TO",
     .written_without_spaces = false,

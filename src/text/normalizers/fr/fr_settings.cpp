@@ -262,6 +262,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .results = kResultWords,
             .which_is = kWhichIs,
             .falling_pair_scores = true,
+            .range_nouns = NULL,
         },
     .score_word = "À",
     .written_without_spaces = false,

@@ -264,6 +264,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .results = kResultWords,
             .which_is = kWhichIs,
             .falling_pair_scores = true,
+            .range_nouns = NULL,
         },
     .score_word = "A",
     .written_without_spaces = false,

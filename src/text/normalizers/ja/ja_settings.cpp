@@ -271,6 +271,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .results = NULL,
             .which_is = NULL,
             .falling_pair_scores = false,
+            .range_nouns = NULL,
         },
     .score_word = "タイ",
     .written_without_spaces = true,

@@ -497,6 +497,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .results = NULL,
             .which_is = NULL,
             .falling_pair_scores = false,
+            .range_nouns = NULL,
         },
     .score_word = "대",
     .written_without_spaces = false,
