@@ -807,8 +807,8 @@ const sx_text_token_t* after_dash(const sx_text_token_t* t) {
 // last term of the chain ("x - 5 - 3" + " = 0"). No cut falls between the
 // two terms ("x" + " - 5 > 0", "x - " + "5 > 0"). `whole_end` is the first
 // token a piece may still continue (NULL: every token is whole).
-bool formula_words_pending(const sx_text_token_t* first, const sx_text_token_t* end,
-                           const sx_text_token_t* whole_end) {
+bool formula_words_pending(const sx_norm_language_t* settings, const sx_text_token_t* first,
+                           const sx_text_token_t* end, const sx_text_token_t* whole_end) {
   constexpr int kMostLinks = 5;
   const sx_text_token_t* left = nullptr;
   const sx_text_token_t* term = word_at_or_before(end);
@@ -840,6 +840,12 @@ bool formula_words_pending(const sx_text_token_t* first, const sx_text_token_t* 
       while (after != nullptr && is_space(after) && !after->dash_follows) after = after->next;
       if (after == whole_end || after == nullptr) return true;
       past_end = steps_over_end(right, after);
+      // Two numbers may yet be a calculation by the words after the second
+      // ("12 - 4" + ", which is 8").
+      if (links == 0 && settings != nullptr &&
+          sx_norm_spaced_calculation(settings, left, right, whole_end) == SX_NORM_CALCULATION_PENDING) {
+        return true;
+      }
       // A sign there reads as a pause until its own term comes ("x - 3 >"
       // + " 0"), and as a sign of the formula after that.
       const char* written = after->pieces_before == 0 && after->pieces_after == 0 && after->source_text != nullptr
@@ -999,7 +1005,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
       if (t == end) return kOk;
     if (roman_before_last_word(chunker, end)) whole_end = nullptr;
     if (year_words_pending(profile, first, end, whole_end)) return kOk;
-    if (formula_words_pending(first, end, whole_end)) return kOk;
+    if (formula_words_pending(profile != nullptr ? profile->settings : nullptr, first, end, whole_end)) return kOk;
   }
   if (last == nullptr) {
     *keeps = true;
@@ -1541,7 +1547,8 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
   }
   // Not before the words that tell what a dash set apart by spaces between
   // two terms is ("x - 2" + " > 4").
-  if (formula_words_pending(first, end, nullptr)) return kOk;
+  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
+  if (formula_words_pending(profile != nullptr ? profile->settings : nullptr, first, end, nullptr)) return kOk;
   // A mark that closes a word of the analyser's stands whatever came after
   // it in the same piece ("会う、" + "水"): the rest is analysed after it.
   if (closes_read_word(end)) {

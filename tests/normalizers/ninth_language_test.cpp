@@ -143,6 +143,16 @@ const sx_norm_language_t kSettings = {
             .elides_before = nullptr,
         },
     .minus_word = nullptr,
+    .spaced_dash =
+        {
+            .one_letter_words = nullptr,
+            .calculating_verbs = nullptr,
+            .questions = nullptr,
+            .results = nullptr,
+            .which_is = nullptr,
+            .falling_pair_scores = false,
+            .range_nouns = nullptr,
+        },
     .score_word = nullptr,
     .written_without_spaces = false,
     .ratings =

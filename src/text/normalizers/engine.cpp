@@ -8,6 +8,7 @@
 #include "text/language.h"
 #include "text/normalizer_helpers.h"
 #include "text/normalizers/buffer.h"
+#include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/tables.h"
 #include "text/strings.h"
 #include "text/tokenizer.h"
@@ -734,6 +735,148 @@ sx_status_t sign_before(const sx_norm_language_t* settings, const sx_text_token_
   return SX_STATUS_SUCCESS;
 }
 
+const char* past_opening_marks(const char* text);
+
+/* Whether the token is a number written in digits alone (3, 15; not 3x,
+ * -5, 1.5 or 05), of at most `most` digits. */
+bool bare_number(const char* text, size_t most) {
+  const size_t n = strlen(text);
+  return n > 0 && n <= most && sx_norm::digits(text) && (text[0] != '0' || n == 1);
+}
+
+/* The upper-case row word `word` of a row of words parted by single spaces
+ * (WHICH IS), from `*row` on; *row moves past it. False at the row's end or
+ * for a word longer than `size` - 1 bytes. */
+bool next_row_word(const char** row, char* word, size_t size) {
+  const char* start = *row;
+  if (*start == '\0') return false;
+  const char* end = strchr(start, ' ');
+  const size_t n = end != NULL ? (size_t)(end - start) : strlen(start);
+  if (n == 0 || n >= size) return false;
+  memcpy(word, start, n);
+  word[n] = '\0';
+  *row = end != NULL ? end + 1 : start + n;
+  return true;
+}
+
+/* Whether the words that end with `last` spell a row of `rows`, case
+ * aside (WHAT IS before 15 - 7). */
+bool row_before(const char* const* rows, const sx_text_token_t* last) {
+  for (; rows != NULL && *rows != NULL; ++rows) {
+    const char* words[4] = {NULL};
+    char held[4][32];
+    const char* row = *rows;
+    int count = 0;
+    while (count < 4 && next_row_word(&row, held[count], sizeof(held[count]))) words[count] = held[count], ++count;
+    if (count == 0 || *row != '\0') continue;
+    const sx_text_token_t* t = last;
+    int i = count - 1;
+    for (; i >= 0 && t != NULL && sx_norm::same_letters(i == 0 ? past_opening_marks(t->text) : t->text, words[i]);
+         --i) {
+      if (i > 0) t = word_before(t);
+    }
+    if (i < 0) return true;
+  }
+  return false;
+}
+
+/* The last token of a row of `rows` that the words from `first` on spell,
+ * case aside (WHICH IS after "12 - 4,"), or NULL. `*pending`: the words
+ * so far begin a row and the text ends, or reaches `whole_end`, a token
+ * that may still grow, before it does. */
+const sx_text_token_t* row_after(const char* const* rows, const sx_text_token_t* first,
+                                 const sx_text_token_t* whole_end, bool* pending) {
+  for (; rows != NULL && *rows != NULL; ++rows) {
+    const char* row = *rows;
+    const sx_text_token_t* t = first;
+    const sx_text_token_t* last = NULL;
+    char word[32];
+    bool matched = true;
+    while (matched && next_row_word(&row, word, sizeof(word))) {
+      if (t == NULL || t == whole_end) {
+        *pending = true;
+        matched = false;
+      } else if (!sx_norm::same_letters(t->text, word)) {
+        matched = false;
+      } else {
+        last = t;
+        t = word_after(t);
+      }
+    }
+    if (matched && *row == '\0' && last != NULL) return last;
+  }
+  return NULL;
+}
+
+/* Whether the token after `last` is a number; `*pending` where the text
+ * ends, or may still grow, there. */
+bool number_after(const sx_norm_language_t* settings, const sx_text_token_t* last, const sx_text_token_t* whole_end,
+                  bool* pending) {
+  const sx_text_token_t* next = word_after(last);
+  if (next == NULL || next == whole_end) {
+    *pending = true;
+    return false;
+  }
+  Operand after = Operand::kNone;
+  return operand(settings, next, false, &after) == SX_STATUS_SUCCESS && after == Operand::kNumber;
+}
+
+}  // namespace
+
+/* Whether two bare numbers parted by a dash set apart by spaces are a
+ * calculation (the dash a minus), by the words of the language's
+ * `spaced_dash`: a verb of calculating right before the first (past a
+ * colon), a question before it that the second closes with "?", or after
+ * the second a word of result and a number, or a comma, a row of
+ * `which_is` and a number. The words before the first number and the
+ * token after the second decide at once; the words after the second are
+ * read only while they may still make a calculation. */
+sx_norm_calculation_t sx_norm_spaced_calculation(const sx_norm_language_t* settings, const sx_text_token_t* left,
+                                                 const sx_text_token_t* right, const sx_text_token_t* whole_end) {
+  const sx_norm_spaced_dash_t* words = &settings->spaced_dash;
+  if (left == NULL || right == NULL || right == whole_end || !bare_number(left->text, 9) || !bare_number(right->text, 9)) {
+    return SX_NORM_CALCULATION_NO;
+  }
+  const sx_text_token_t* before = word_before(left);
+  if (before != NULL && strcmp(before->text, ":") == 0) before = word_before(before);
+  if (before != NULL && row_before(words->calculating_verbs, before)) return SX_NORM_CALCULATION_YES;
+  const sx_text_token_t* after = word_after(right);
+  if (after == NULL || after == whole_end) return SX_NORM_CALCULATION_PENDING;
+  if (strcmp(after->text, "?") == 0 && before != NULL && row_before(words->questions, before)) {
+    return SX_NORM_CALCULATION_YES;
+  }
+  bool pending = false;
+  const sx_text_token_t* result = row_after(words->results, after, whole_end, &pending);
+  if (result != NULL && number_after(settings, result, whole_end, &pending)) return SX_NORM_CALCULATION_YES;
+  if (strcmp(after->text, ",") == 0) {
+    const sx_text_token_t* first = word_after(after);
+    const sx_text_token_t* which = first == NULL || first == whole_end ? NULL : row_after(words->which_is, first, whole_end, &pending);
+    if (first == NULL || first == whole_end) pending = words->which_is != NULL;
+    if (which != NULL && number_after(settings, which, whole_end, &pending)) return SX_NORM_CALCULATION_YES;
+  }
+  return pending ? SX_NORM_CALCULATION_PENDING : SX_NORM_CALCULATION_NO;
+}
+
+namespace {
+
+/* Whether the token, the marks glued before it aside, is one letter that is
+ * a word of the language, case aside (a, I; y, o, e), which a word after it makes a
+ * word of the sentence (x = 5 - a safe default). Any other letter names a
+ * term, whatever follows it (y = 3 - x here). */
+bool one_letter_word(const sx_norm_language_t* settings, const sx_text_token_t* letter) {
+  const char* const* words = settings->spaced_dash.one_letter_words;
+  const char* text = letter->text;
+  while (*text != '\0' && !ascii_letter_or_digit(*text) && (unsigned char)*text < 0x80) ++text;
+  for (; words != NULL && *words != NULL; ++words) {
+    char written[8] = {0};
+    const size_t n = strlen(*words);
+    if (n >= sizeof(written) || strlen(text) < n) continue;
+    memcpy(written, text, n);
+    if (sx_norm::same_letters(written, *words) && !ascii_letter_or_digit(text[n])) return true;
+  }
+  return false;
+}
+
 /* Whether the dash set apart by spaces after the space token `space` is the
  * minus of a formula. It needs a term on both sides (a number, one letter
  * or a bracket that closes before it and opens after it), which a word
@@ -767,12 +910,15 @@ bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* sp
       (after == Operand::kLetter && (unsigned char)right->text[0] >= 0xE0)) {
     return false;
   }
-  if (after == Operand::kLetter) {
+  if (after == Operand::kLetter && one_letter_word(settings, right)) {
+    const sx_text_token_t* following = word_after(right);
     Operand next = Operand::kNone;
-    if (operand(settings, word_after(right), false, &next) != SX_STATUS_SUCCESS || next == Operand::kWord) {
+    if (operand(settings, following, false, &next) != SX_STATUS_SUCCESS || next == Operand::kWord ||
+        (next == Operand::kLetter && one_letter_word(settings, following))) {
       return false;
     }
   }
+  if (sx_norm_spaced_calculation(settings, left, right, NULL) == SX_NORM_CALCULATION_YES) return true;
   bool cue = sign_after_term(settings, chain_end(settings, right));
   if (!cue && sign_before(settings, left, &cue, walk) != SX_STATUS_SUCCESS) return false;
   if (cue) return true;
@@ -838,15 +984,148 @@ bool term_beyond_dash(const sx_norm_language_t* settings, const sx_text_token_t*
   return term_operand(beyond);
 }
 
+/* The dash set apart by spaces after the space token `space` becomes a
+ * token of its own that reads as `word` (the minus word, the score word,
+ * a range's dash): the dash's own token where it still stands (a stream's
+ * pending text keeps it, and writes the phrase again from what was
+ * written), else a token written as the dash put after the space that
+ * follows the dash, with a space of its own after it; the space before the
+ * dash may end the text a stream's phrase is read after ("x " + "- 5 >
+ * 0"), and the phrase still begins with the space after the dash.
+ * `*dash_token` is that token (type none, the caller types it), `*added`
+ * the tokens put in. */
+sx_status_t dash_word(sx_text_token_list_t* list, sx_text_token_t* space, const char* word,
+                      sx_text_token_t** dash_token, int32_t* added) {
+  *dash_token = NULL;
+  *added = 0;
+  char* text = sx_text_strdup(word);
+  if (text == NULL) return sx_text_report_out_of_memory();
+  sx_text_token_t* dash = space->next;
+  if (dash != NULL && sx_text_token_is_dash(dash)) {
+    free(dash->text);
+    dash->text = text;
+    space->dash_follows = 0;
+    *dash_token = dash;
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* after = dash != NULL && is_separator(dash) ? dash : space;
+  sx_text_token_t* made = NULL;
+  sx_text_token_t* gap = NULL;
+  sx_status_t status = sx_text_token_create(0, 0, "-", 0, 0, 1, &made);
+  if (status == SX_STATUS_SUCCESS) status = sx_text_token_copy(after, &gap);
+  if (status != SX_STATUS_SUCCESS) {
+    free(text);
+    sx_text_token_free(made);
+    return status;
+  }
+  free(made->text);
+  made->text = text;
+  gap->phrase_end = 0;
+  sx_text_token_list_insert_after(list, after, made);
+  sx_text_token_list_insert_after(list, made, gap);
+  space->dash_follows = 0;
+  *dash_token = made;
+  *added = 2;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Whether the token is a number with a sign glued before it (-5, −5, +5). */
+bool signed_number(const sx_text_token_t* token) {
+  static const char* const kSigns[] = {"-", "−", "+"};
+  for (const char* sign : kSigns) {
+    const size_t m = strlen(sign);
+    if (strncmp(token->text, sign, m) == 0 && ascii_digit(token->text[m])) return true;
+  }
+  return false;
+}
+
+/* Whether the word after `number` keeps a falling pair a range: a unit,
+ * a currency sign or code, or one of the language's `range_nouns`. */
+sx_status_t range_after(const sx_norm_classifier_t* classifier, const sx_text_token_t* number, bool* range) {
+  sx_status_t status = sx_norm::counts_amount(classifier, number, NULL, 0, range);
+  if (status != SX_STATUS_SUCCESS || *range) return status;
+  const sx_text_token_t* next = word_after(number);
+  for (const char* const* noun = classifier->settings->spaced_dash.range_nouns;
+       next != NULL && noun != NULL && *noun != NULL; ++noun) {
+    if (sx_norm::same_letters(next->text, *noun)) *range = true;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+/* Whether two bare numbers read as a score (3 - 2, 2-1, 2-2 with the
+ * language's `falling_pair_scores`): they fall or tie, each of at most
+ * three digits. */
+bool falling_pair(const sx_norm_language_t* settings, const char* left, const char* right);
+
+/* Whether the number may be an amount by the word before it: a currency
+ * sign set apart (€ 3 - 2) or a money scale word, its full stop aside
+ * (1,5 Mio. 3 - 2). There the pair keeps its reading as a range. */
+bool after_amount_word(const sx_norm_language_t* settings, const sx_text_token_t* number) {
+  const sx_text_token_t* word = word_before(number);
+  if (word != NULL && strcmp(word->text, ".") == 0) word = word_before(word);
+  if (word == NULL) return false;
+  if (text_in(word->text, kCurrencies, sizeof(kCurrencies) / sizeof(kCurrencies[0]))) return true;
+  return sx_norm::money_scale(&settings->money, word->text) != NULL;
+}
+
+bool falling_pair(const sx_norm_language_t* settings, const char* left, const char* right) {
+  if (!settings->spaced_dash.falling_pair_scores || settings->score_word == NULL) return false;
+  if (!bare_number(left, 3) || !bare_number(right, 3)) return false;
+  return strtoul(left, NULL, 10) >= strtoul(right, NULL, 10);
+}
+
+/* A falling or tied pair of bare numbers written with a hyphen between
+ * them as one word (2-1, 2-2; falling_pair) reads as a score: the hyphen
+ * becomes the score word. A pair glued to more letters or digits stays as
+ * written. `*added` counts the tokens put in. */
+sx_status_t read_glued_score(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
+                             sx_text_token_t* token, int32_t* added) {
+  const sx_norm_language_t* settings = classifier->settings;
+  *added = 0;
+  if (token->type != SX_TEXT_TOKEN_TYPE_NONE || token->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return SX_STATUS_SUCCESS;
+  const char* text = token->text;
+  const char* dash = strchr(text, '-');
+  if (dash == NULL || dash == text || dash - text > 3) return SX_STATUS_SUCCESS;
+  char left[4] = {0};
+  memcpy(left, text, (size_t)(dash - text));
+  if (!falling_pair(settings, left, dash + 1)) return SX_STATUS_SUCCESS;
+  /* The pair is a whole written word: opening marks may stand glued
+   * before it and closing ones after it, but no digits glued on past a
+   * mark (9.30-13.00, 1-2-3). */
+  const sx_text_token_t* prev = token->prev;
+  if (prev != NULL && !prev->space_follows && !is_separator(prev) && !sx_norm::opens_aside(prev)) {
+    return SX_STATUS_SUCCESS;
+  }
+  for (const sx_text_token_t* t = token; t->next != NULL && !t->space_follows && !is_separator(t->next); t = t->next) {
+    if (ascii_letter_or_digit(t->next->text[0]) || t->next->text[0] == '-') return SX_STATUS_SUCCESS;
+  }
+  bool amount = false;
+  sx_status_t status = range_after(classifier, token, &amount);
+  if (status != SX_STATUS_SUCCESS || amount) return status;
+  status = sx_text_token_split((int32_t)(dash - text), token, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  ++*added;
+  status = sx_text_token_split(1, token->next, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  ++*added;
+  return sx_norm_number_link(token->next, settings->score_word);
+}
+
 /* A dash set apart by spaces between two numbers, times or amounts that is
  * no minus reads as the same text written without the spaces (10 - 20
- * minutes as 10-20 minutes, 9:00 - 18:00 as 9:00-18:00, 3 - 1 as a score
- * where the language reads 3-1 as one; 2x - 3x as 2-3x), where no other
- * such dash stands beside them: the two ends and the dash become one token,
- * untyped, that the rules read as they read the text written so. `*token`
- * (the space before the dash) becomes that token. */
-sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_list_t* list,
-                              sx_text_token_t** token) {
+ * minutes as 10-20 minutes, 9:00 - 18:00 as 9:00-18:00; 2x - 3x as
+ * 2-3x), where no other such dash stands beside them: the two ends and the
+ * dash become one token, untyped, that the rules read as they read the
+ * text written so. `*token` (the space before the dash) becomes that
+ * token. A falling or tied pair of bare numbers that the language reads
+ * as a score (falling_pair) has the score word between them, and a first
+ * end with its sign glued (-5 - 10 °C) keeps it, with a range's dash
+ * between the two, read as a range's word. `*added` counts the tokens
+ * put in (fewer than 0: taken out). */
+sx_status_t join_spaced_range(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
+                              sx_text_token_t** token, int32_t* added) {
+  const sx_norm_language_t* settings = classifier->settings;
+  *added = 0;
   sx_text_token_t* space = *token;
   sx_text_token_t* left = space->prev;
   sx_text_token_t* right = (sx_text_token_t*)word_after(space);
@@ -863,6 +1142,21 @@ sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_
    * - 20명). */
   if (term_beyond_dash(settings, left, true) || term_beyond_dash(settings, right, false)) return SX_STATUS_SUCCESS;
   if (left->kind == SX_TEXT_TOKEN_KIND_CUSTOM || right->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return SX_STATUS_SUCCESS;
+  bool score = falling_pair(settings, left->text, right->text) && !after_amount_word(settings, left);
+  if (score) {
+    bool amount = false;
+    sx_status_t status = range_after(classifier, right, &amount);
+    if (status != SX_STATUS_SUCCESS) return status;
+    score = !amount;
+  }
+  if (score || (!multipliers && signed_number(left))) {
+    sx_text_token_t* dash = NULL;
+    sx_status_t status = dash_word(list, space, score ? settings->score_word : "-", &dash, added);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (score) return sx_norm_number_link(dash, settings->score_word);
+    dash->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+    return SX_STATUS_SUCCESS;
+  }
   const size_t n = strlen(left->text) - (multipliers ? 1 : 0), m = strlen(right->text);
   char* joined = (char*)sx_text_malloc(n + m + 2);
   if (joined == NULL) return sx_text_report_out_of_memory();
@@ -870,9 +1164,11 @@ sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_
   joined[n] = '-';
   memcpy(joined + n + 1, right->text, m + 1);
   sx_text_token_t* merged = NULL;
+  const int32_t before = list->count;
   sx_status_t status = sx_text_token_list_join(list, joined, left, right, &merged);
   free(joined);
   if (status != SX_STATUS_SUCCESS) return status;
+  *added = list->count - before;
   merged->type = SX_TEXT_TOKEN_TYPE_NONE;
   merged->kind = SX_TEXT_TOKEN_KIND_WORD;
   merged->word_index = -1;
@@ -881,53 +1177,29 @@ sx_status_t join_spaced_range(const sx_norm_language_t* settings, sx_text_token_
 }
 
 /* A dash set apart by spaces that is the minus of a formula reads as the
- * language's minus word: the dash's own token where it still stands (a
- * stream's pending text keeps it, and writes the phrase again from what
- * was written), else a token written as the dash put after the space that
- * follows the dash, with a space of its own after it; the space before the
- * dash may end the text a stream's phrase is read after ("x " + "- 5 >
- * 0"), and the phrase still begins with the space after the dash. Where it
- * is no minus and `join` is set, it joins a range (join_spaced_range).
- * `*added` counts the tokens put in (fewer than 0: taken out), and `*token`
- * becomes the joined token. */
-sx_status_t read_minus(const sx_norm_language_t* settings, sx_text_token_list_t* list, sx_text_token_t** at,
+ * language's minus word (dash_word). Where it is no minus and `join` is
+ * set, it joins a range (join_spaced_range). `*added` counts the tokens
+ * put in (fewer than 0: taken out), and `*token` becomes the joined
+ * token. */
+sx_status_t read_minus(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list, sx_text_token_t** at,
                        bool join, int32_t* added, SignWalk* walk = NULL) {
+  const sx_norm_language_t* settings = classifier->settings;
   *added = 0;
   sx_text_token_t* token = *at;
   if (settings->minus_word == NULL || !is_separator(token) || !token->dash_follows) return SX_STATUS_SUCCESS;
   if (!formula_minus(settings, token, walk)) {
     if (!join) return SX_STATUS_SUCCESS;
-    const int32_t before = list->count;
-    sx_status_t status = join_spaced_range(settings, list, at);
-    *added = list->count - before;
-    return status;
+    return join_spaced_range(classifier, list, at, added);
   }
-  char* word = sx_text_strdup(settings->minus_word);
-  if (word == NULL) return sx_text_report_out_of_memory();
-  sx_text_token_t* dash = token->next;
-  if (dash != NULL && sx_text_token_is_dash(dash)) {
-    free(dash->text);
-    dash->text = word;
-    token->dash_follows = 0;
-    return SX_STATUS_SUCCESS;
-  }
-  sx_text_token_t* after = dash != NULL && is_separator(dash) ? dash : token;
   sx_text_token_t* minus = NULL;
-  sx_text_token_t* space = NULL;
-  sx_status_t status = sx_text_token_create(0, 0, "-", 0, 0, 1, &minus);
-  if (status == SX_STATUS_SUCCESS) status = sx_text_token_copy(after, &space);
-  if (status != SX_STATUS_SUCCESS) {
-    free(word);
-    sx_text_token_free(minus);
-    return status;
-  }
-  free(minus->text);
-  minus->text = word;
-  space->phrase_end = 0;
-  sx_text_token_list_insert_after(list, after, minus);
-  sx_text_token_list_insert_after(list, minus, space);
-  token->dash_follows = 0;
-  *added = 2;
+  sx_status_t status = dash_word(list, token, settings->minus_word, &minus, added);
+  if (status != SX_STATUS_SUCCESS) return status;
+  /* The word is typed as rule 0 would type it: a minus put in before the
+   * token the rules go on from (the space before the dash ends the text
+   * before a piece the split step cut, "a)" of "(y = 3 - a) now") is read
+   * by no rule, and must not be spelled as an untyped token. */
+  minus->type = SX_TEXT_TOKEN_TYPE_WORD;
+  minus->kind = SX_TEXT_TOKEN_KIND_WORD;
   return SX_STATUS_SUCCESS;
 }
 
@@ -1242,15 +1514,18 @@ sx_status_t read_signs(const sx_norm_classifier_t* classifier, sx_text_token_lis
   sx_text_token_t* before_first = first != NULL ? first->prev : NULL;
   for (token = before_first; token != NULL && is_separator(token); token = token->prev) {
     int32_t added = 0;
-    sx_status_t status = read_minus(classifier->settings, list, &token, false, &added);
+    sx_status_t status = read_minus(classifier, list, &token, false, &added);
     if (status != SX_STATUS_SUCCESS) return status;
   }
   token = first;
   SignWalk walk = {NULL};
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
     int32_t added = 0;
-    sx_status_t status = read_minus(classifier->settings, list, &token, join && i > 0, &added, &walk);
+    int32_t split = 0;
+    sx_status_t status = read_glued_score(classifier, list, token, &split);
+    if (status == SX_STATUS_SUCCESS) status = read_minus(classifier, list, &token, join && i > 0, &added, &walk);
     if (status != SX_STATUS_SUCCESS) return status;
+    count += split;
     count += added;
     /* A join took the tokens from the term before the space on: the walk
      * goes on after the joined token, which stands where that term stood. */

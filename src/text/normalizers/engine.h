@@ -264,6 +264,37 @@ enum {
   SX_NORM_SIGN_MIXED_FRACTION = -8
 };
 
+/* The words that tell what a dash set apart by spaces between two terms is
+ * (minus_word). Every list is upper case and NULL-terminated, or NULL for
+ * none; a row of several words matches them one after the other across
+ * the spaces between them (WHICH IS). */
+typedef struct sx_norm_spaced_dash_t {
+  /* The letters that are words of the language, lower case (a, I; y, o, e,
+   * u): such a letter with a word after it is a word (x = 5 - a safe
+   * default). Any other letter is a term, whatever follows it (y = 3 - x
+   * here). */
+  const char* const* one_letter_words;
+  /* A verb of calculating right before the first number (Subtract 5 - 2,
+   * Rechne 10 - 3): the dash between two numbers is a minus. */
+  const char* const* calculating_verbs;
+  /* A question right before the first number that the second closes with
+   * "?" (What is 15 - 7?). */
+  const char* const* questions;
+  /* A word of result after the second number and a number after it (15 -
+   * 7 is 8, equals 8). */
+  const char* const* results;
+  /* After the second number, a comma, one of these and a number (12 - 4,
+   * which is 8; also 8; soit 8). */
+  const char* const* which_is;
+  /* Two bare numbers parted by a dash that falls or ties (3 - 2, 2-1, 2-2)
+   * and make no calculation read as a score, with `score_word` between
+   * them; a rising pair stays a range. */
+  bool falling_pair_scores;
+  /* The words after the second number that keep such a pair a range, as a
+   * unit does (3 - 2 Uhr, 20 - 10 Grad), or NULL. */
+  const char* const* range_nouns;
+} sx_norm_spaced_dash_t;
+
 struct sx_norm_language_t {
   sx_text_language_t language;
 
@@ -343,6 +374,8 @@ struct sx_norm_language_t {
   /* The word of a dash set apart by spaces that is the minus of a formula
    * (3x - 5 = 10: MINUS, MOINS), or NULL: such a dash stays silent. */
   const char* minus_word;
+  /* The words that tell a minus, a range, a score or a pause apart there. */
+  sx_norm_spaced_dash_t spaced_dash;
   /* The word between the two numbers of a score or ratio (2:1 TO, ZU, À,
    * 대, タイ), for any mark that parts them, or NULL: a ":" glued between
    * two numbers that no clock reads stays the mark it is. */
@@ -374,6 +407,20 @@ sx_status_t sx_norm_elide_opening_comparisons(const sx_norm_language_t* settings
  * a rating's word) with the word_index SX_NORM_NUMBER_LINK; out of memory:
  * 200, status 1, the token unchanged. */
 sx_status_t sx_norm_number_link(sx_text_token_t* token, const char* word);
+
+/* What the words around two bare numbers parted by a dash set apart by
+ * spaces (`left`, `right`) make of the dash, by the settings'
+ * `spaced_dash`: a calculation (a minus: Calculate 10 - 3, What is 15 -
+ * 7?, 15 - 7 is 8, 12 - 4, which is 8), none, or not known yet: the text
+ * ends, or reaches `whole_end` (a token that may still grow; NULL: every
+ * token is whole), while the words so far may still make one. */
+typedef enum {
+  SX_NORM_CALCULATION_NO,
+  SX_NORM_CALCULATION_YES,
+  SX_NORM_CALCULATION_PENDING
+} sx_norm_calculation_t;
+sx_norm_calculation_t sx_norm_spaced_calculation(const sx_norm_language_t* settings, const sx_text_token_t* left,
+                                                 const sx_text_token_t* right, const sx_text_token_t* whole_end);
 
 /* Whether the token is a comparison sign (> < >= <= ≥ ≤), which a number
  * may follow glued (>1,000, <1 000); false for NULL. */

@@ -219,6 +219,14 @@ static const char* const kPriceWords[] = {
 static const char* const kRatingWordsBefore[] = {"BEWERTUNG", "BEWERTET", "BEWERTUNGEN", "WERTUNG", "NOTE", "GESAMTNOTE", "PUNKTZAHL", "SCORE", "RATING", "FAZIT", "ERGEBNIS", NULL};
 static const char* const kRatingWordsAfter[] = {"STERNE", "STERNEN", "STERN", "PUNKTE", "PUNKTEN", NULL};
 
+/* The words that tell what a dash set apart by spaces between two terms is
+ * (sx_norm_spaced_dash_t). */
+static const char* const kCalculatingVerbs[] = {"RECHNE", "RECHNET", "RECHNEN", "BERECHNE", "BERECHNET", "BERECHNEN", "SUBTRAHIERE", "SUBTRAHIERT", "SUBTRAHIEREN", NULL};
+static const char* const kCalculationQuestions[] = {"WAS IST", "WAS ERGIBT", "WIE VIEL IST", "WIEVIEL IST", "WIE VIEL SIND", "WIEVIEL SIND", NULL};
+static const char* const kResultWords[] = {"IST", "ERGIBT", "GLEICH", "MACHT", "SIND", NULL};
+static const char* const kRangeNouns[] = {"UHR", "STD", "STUNDE", "STUNDEN", "MIN", "MINUTE", "MINUTEN", "SEK", "SEKUNDEN", "TAGE", "TAGEN", "WOCHEN", "MONATE", "MONATEN", "JAHRE", "JAHREN", "GRAD", "PROZENT", NULL};
+static const char* const kWhichIs[] = {"ALSO", "DAS IST", "DAS SIND", "DAS ERGIBT", "ALSO GENAU", NULL};
+
 const sx_norm_language_t sx_norm_de_settings = {
     .language = SX_TEXT_LANGUAGE_DE,
     .rule_count = SX_NORM_DE_RULE_COUNT,
@@ -310,6 +318,16 @@ const sx_norm_language_t sx_norm_de_settings = {
             .elides_before = NULL,
         },
     .minus_word = "MINUS",
+    .spaced_dash =
+        {
+            .one_letter_words = NULL,
+            .calculating_verbs = kCalculatingVerbs,
+            .questions = kCalculationQuestions,
+            .results = kResultWords,
+            .which_is = kWhichIs,
+            .falling_pair_scores = true,
+            .range_nouns = kRangeNouns,
+        },
     .score_word = "ZU",
     .written_without_spaces = false,
     .ratings =

@@ -232,6 +232,14 @@ static const char* const kPriceWords[] = {
 static const char* const kRatingWordsBefore[] = {"RATED", "RATING", "RATINGS", "SCORE", "SCORED", "SCORES", "GRADE", "GRADED", "MARK", "MARKS", "GOT", "GET", "GAVE", "GIVE", "GIVES", "REVIEW", "VERDICT", NULL};
 static const char* const kRatingWordsAfter[] = {"STARS", "STAR", "POINTS", "PTS", NULL};
 
+/* The words that tell what a dash set apart by spaces between two terms is
+ * (sx_norm_spaced_dash_t). */
+static const char* const kOneLetterWords[] = {"a", "i", NULL};
+static const char* const kCalculatingVerbs[] = {"SUBTRACT", "CALCULATE", "COMPUTE", "EVALUATE", NULL};
+static const char* const kCalculationQuestions[] = {"WHAT IS", "WHAT'S", "HOW MUCH IS", NULL};
+static const char* const kResultWords[] = {"IS", "EQUALS", "MAKES", "GIVES", NULL};
+static const char* const kWhichIs[] = {"WHICH IS", "THAT IS", "WHICH GIVES", "WHICH MAKES", NULL};
+
 const sx_norm_language_t sx_norm_en_settings = {
     .language = SX_TEXT_LANGUAGE_EN,
     .rule_count = SX_NORM_EN_RULE_COUNT,
@@ -323,6 +331,16 @@ const sx_norm_language_t sx_norm_en_settings = {
             .elides_before = NULL,
         },
     .minus_word = "MINUS",
+    .spaced_dash =
+        {
+            .one_letter_words = kOneLetterWords,
+            .calculating_verbs = kCalculatingVerbs,
+            .questions = kCalculationQuestions,
+            .results = kResultWords,
+            .which_is = kWhichIs,
+            .falling_pair_scores = true,
+            .range_nouns = NULL,
+        },
     .score_word = "TO",
     .written_without_spaces = false,
     .ratings =

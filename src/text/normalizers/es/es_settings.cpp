@@ -252,6 +252,14 @@ static const char* const kPriceWords[] = {
 static const char* const kRatingWordsBefore[] = {"VALORACIÓN", "VALORADO", "VALORADA", "NOTA", "PUNTUACIÓN", "CALIFICACIÓN", "SAQUÉ", "SACÓ", "VEREDICTO", NULL};
 static const char* const kRatingWordsAfter[] = {"ESTRELLAS", "ESTRELLA", "PUNTOS", NULL};
 
+/* The words that tell what a dash set apart by spaces between two terms is
+ * (sx_norm_spaced_dash_t). */
+static const char* const kOneLetterWords[] = {"y", "o", "a", "e", "u", NULL};
+static const char* const kCalculatingVerbs[] = {"CALCULA", "CALCULE", "CALCULAD", "CALCULAR", "RESTA", "RESTE", "RESUELVE", NULL};
+static const char* const kCalculationQuestions[] = {"CUÁNTO ES", "CUÁNTO SON", "CUÁNTO DA", "CUANTO ES", "CUANTO SON", "QUÉ ES", NULL};
+static const char* const kResultWords[] = {"ES", "SON", "DA", "IGUAL A", "ES IGUAL A", NULL};
+static const char* const kWhichIs[] = {"O SEA", "ES DECIR", "LO QUE DA", "QUE ES", NULL};
+
 const sx_norm_language_t sx_norm_es_settings = {
     .language = SX_TEXT_LANGUAGE_ES,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -325,6 +333,16 @@ const sx_norm_language_t sx_norm_es_settings = {
             .elides_before = NULL,
         },
     .minus_word = "MENOS",
+    .spaced_dash =
+        {
+            .one_letter_words = kOneLetterWords,
+            .calculating_verbs = kCalculatingVerbs,
+            .questions = kCalculationQuestions,
+            .results = kResultWords,
+            .which_is = kWhichIs,
+            .falling_pair_scores = true,
+            .range_nouns = NULL,
+        },
     .score_word = "A",
     .written_without_spaces = false,
     .ratings =

@@ -173,6 +173,14 @@ static const char* const kElidesBeforeOne[] = {"UN", NULL};
 static const char* const kRatingWordsBefore[] = {"NOTE", "NOTÉ", "NOTÉE", "NOTÉS", "NOTÉES", "ÉVALUATION", "SCORE", "VERDICT", "EU", NULL};
 static const char* const kRatingWordsAfter[] = {"ÉTOILES", "ÉTOILE", "POINTS", NULL};
 
+/* The words that tell what a dash set apart by spaces between two terms is
+ * (sx_norm_spaced_dash_t). */
+static const char* const kOneLetterWords[] = {"a", "y", "à", NULL};
+static const char* const kCalculatingVerbs[] = {"CALCULEZ", "CALCULE", "CALCULER", "SOUSTRAYEZ", "SOUSTRAIS", "EFFECTUEZ", "EFFECTUE", NULL};
+static const char* const kCalculationQuestions[] = {"COMBIEN FONT", "COMBIEN FAIT", "QUE FONT", "QUE FAIT", "COMBIEN ÇA FAIT", NULL};
+static const char* const kResultWords[] = {"FONT", "FAIT", "ÉGALE", "DONNE", NULL};
+static const char* const kWhichIs[] = {"SOIT", "DONC", "C'EST", NULL};
+
 const sx_norm_language_t sx_norm_fr_settings = {
     .language = SX_TEXT_LANGUAGE_FR,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -246,6 +254,16 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .elides_before = kElidesBeforeOne,
         },
     .minus_word = "MOINS",
+    .spaced_dash =
+        {
+            .one_letter_words = kOneLetterWords,
+            .calculating_verbs = kCalculatingVerbs,
+            .questions = kCalculationQuestions,
+            .results = kResultWords,
+            .which_is = kWhichIs,
+            .falling_pair_scores = true,
+            .range_nouns = NULL,
+        },
     .score_word = "À",
     .written_without_spaces = false,
     .ratings =

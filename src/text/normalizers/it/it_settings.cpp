@@ -157,6 +157,14 @@ static const char* const kElidesBeforeVowel[] = {"A", "E", "I", "O", "U", NULL};
 static const char* const kRatingWordsBefore[] = {"VOTO", "VALUTAZIONE", "VALUTATO", "VALUTATA", "PUNTEGGIO", "GIUDIZIO", "PRESO", NULL};
 static const char* const kRatingWordsAfter[] = {"STELLE", "STELLA", "PUNTI", NULL};
 
+/* The words that tell what a dash set apart by spaces between two terms is
+ * (sx_norm_spaced_dash_t). */
+static const char* const kOneLetterWords[] = {"e", "a", "o", "i", NULL};
+static const char* const kCalculatingVerbs[] = {"CALCOLA", "CALCOLATE", "CALCOLARE", "SOTTRAI", "SOTTRAETE", "RISOLVI", NULL};
+static const char* const kCalculationQuestions[] = {"QUANTO FA", "QUANTO FANNO", "QUANTO È", "QUANT'È", "CHE COSA FA", NULL};
+static const char* const kResultWords[] = {"FA", "FANNO", "È", "UGUALE A", "DÀ", NULL};
+static const char* const kWhichIs[] = {"CIOÈ", "OSSIA", "OVVERO", "QUINDI", NULL};
+
 const sx_norm_language_t sx_norm_it_settings = {
     .language = SX_TEXT_LANGUAGE_IT,
     .rule_count = SX_NORM_IT_RULE_COUNT,
@@ -248,6 +256,16 @@ const sx_norm_language_t sx_norm_it_settings = {
             .elides_before = kElidesBeforeVowel,
         },
     .minus_word = "MENO",
+    .spaced_dash =
+        {
+            .one_letter_words = kOneLetterWords,
+            .calculating_verbs = kCalculatingVerbs,
+            .questions = kCalculationQuestions,
+            .results = kResultWords,
+            .which_is = kWhichIs,
+            .falling_pair_scores = true,
+            .range_nouns = NULL,
+        },
     .score_word = "A",
     .written_without_spaces = false,
     .ratings =

@@ -263,6 +263,16 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .elides_before = NULL,
         },
     .minus_word = "マイナス",
+    .spaced_dash =
+        {
+            .one_letter_words = NULL,
+            .calculating_verbs = NULL,
+            .questions = NULL,
+            .results = NULL,
+            .which_is = NULL,
+            .falling_pair_scores = false,
+            .range_nouns = NULL,
+        },
     .score_word = "タイ",
     .written_without_spaces = true,
     .ratings =

@@ -489,6 +489,16 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .elides_before = NULL,
         },
     .minus_word = "빼기",
+    .spaced_dash =
+        {
+            .one_letter_words = NULL,
+            .calculating_verbs = NULL,
+            .questions = NULL,
+            .results = NULL,
+            .which_is = NULL,
+            .falling_pair_scores = false,
+            .range_nouns = NULL,
+        },
     .score_word = "대",
     .written_without_spaces = false,
     .ratings =

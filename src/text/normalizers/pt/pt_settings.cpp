@@ -140,6 +140,14 @@ static const char* const kPriceWords[] = {
 static const char* const kRatingWordsBefore[] = {"NOTA", "AVALIAÇÃO", "AVALIADO", "AVALIADA", "PONTUAÇÃO", "TIREI", "TIROU", NULL};
 static const char* const kRatingWordsAfter[] = {"ESTRELAS", "ESTRELA", "PONTOS", NULL};
 
+/* The words that tell what a dash set apart by spaces between two terms is
+ * (sx_norm_spaced_dash_t). */
+static const char* const kOneLetterWords[] = {"a", "e", "o", NULL};
+static const char* const kCalculatingVerbs[] = {"CALCULE", "CALCULA", "CALCULEM", "CALCULAR", "SUBTRAIA", "SUBTRAI", "RESOLVA", NULL};
+static const char* const kCalculationQuestions[] = {"QUANTO É", "QUANTO DÁ", "QUANTO SÃO", "QUANTO FAZ", NULL};
+static const char* const kResultWords[] = {"É", "DÁ", "SÃO", "IGUAL A", "FAZ", NULL};
+static const char* const kWhichIs[] = {"OU SEJA", "ISTO É", "LOGO", "QUE DÁ", NULL};
+
 const sx_norm_language_t sx_norm_pt_settings = {
     .language = SX_TEXT_LANGUAGE_PT,
     .rule_count = SX_NORM_PT_RULE_COUNT,
@@ -231,6 +239,16 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .elides_before = NULL,
         },
     .minus_word = "MENOS",
+    .spaced_dash =
+        {
+            .one_letter_words = kOneLetterWords,
+            .calculating_verbs = kCalculatingVerbs,
+            .questions = kCalculationQuestions,
+            .results = kResultWords,
+            .which_is = kWhichIs,
+            .falling_pair_scores = true,
+            .range_nouns = NULL,
+        },
     .score_word = "A",
     .written_without_spaces = false,
     .ratings =
