@@ -144,6 +144,7 @@ const sx_norm_language_t kSettings = {
         },
     .minus_word = nullptr,
     .score_word = nullptr,
+    .verse_books = nullptr,
     .written_without_spaces = false,
     .ratings =
         {
@@ -152,6 +153,8 @@ const sx_norm_language_t kSettings = {
             .words_before = nullptr,
             .words_after = nullptr,
             .any_over = 0,
+            .objects = nullptr,
+            .judging = nullptr,
             .even_split = nullptr,
         },
     .sign_words = {},

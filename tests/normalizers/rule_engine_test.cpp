@@ -118,6 +118,7 @@ const sx_norm_language_t kLanguage = {
         },
     .minus_word = nullptr,
     .score_word = nullptr,
+    .verse_books = nullptr,
     .written_without_spaces = false,
     .ratings =
         {
@@ -126,6 +127,8 @@ const sx_norm_language_t kLanguage = {
             .words_before = nullptr,
             .words_after = nullptr,
             .any_over = 0,
+            .objects = nullptr,
+            .judging = nullptr,
             .even_split = nullptr,
         },
     .sign_words = {},

@@ -264,6 +264,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
         },
     .minus_word = "マイナス",
     .score_word = "タイ",
+    .verse_books = NULL,
     .written_without_spaces = true,
     .ratings =
         {
@@ -272,6 +273,8 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 0,
+            .objects = NULL,
+            .judging = NULL,
             .even_split = "タイ",
         },
     .sign_words = {.about = "ヤク",

@@ -490,6 +490,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
         },
     .minus_word = "빼기",
     .score_word = "대",
+    .verse_books = NULL,
     .written_without_spaces = false,
     .ratings =
         {
@@ -498,6 +499,8 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 0,
+            .objects = NULL,
+            .judging = NULL,
             .even_split = "대",
         },
     .sign_words = {.about = "약",
