@@ -860,8 +860,10 @@ bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* tok
   if (in_words_bare(words->plurals, word) || !no_plural(words, text)) return false;
   if (words->nouns_capitalised) return true;
   /* A singular word before a plural one is its adjective (1500 different
-   * places); before anything else it is a noun the number names (the 1929
-   * stock market crash). */
+   * places), one after an indefinite article makes a measure with the
+   * number (a 1200 calorie diet); before anything else it is a noun the
+   * number names (the 1929 stock market crash). */
+  if (in_words(words->measure_articles, before(settings, token))) return false;
   return !adjective_of_plural(settings, words, word);
 }
 
@@ -1375,7 +1377,7 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
     bool open = seen < reads;
     /* A singular word: the word after it tells an adjective (1500
      * different places) from a noun the year names. */
-    if (seen == 1 && !named && singular_after(words, t)) open = true;
+    if (seen == 1 && !named && !in_words(words->measure_articles, p) && singular_after(words, t)) open = true;
     if (subject && seen == 1 && letter_first(t->text) && capital_first(t->text) == words->nouns_capitalised &&
         !in_words_bare(words->follows, t)) {
       open = true; /* a noun: the word after it tells a subject from a count */

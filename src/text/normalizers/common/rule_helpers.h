@@ -201,6 +201,9 @@ struct year_words_t {
   /* Plural nouns that end in no letter of `plural_endings` (PEOPLE,
    * CHILDREN): a number counts them. */
   sx_text_string_table_t plurals;
+  /* Articles before a number and a singular noun that make the two a
+   * measure (a 1200 calorie diet, a 1500 word essay): a count. */
+  sx_text_string_table_t measure_articles;
   /* A counted noun is written with a capital (German), else in lower case. */
   bool nouns_capitalised;
   /* The last letters of the plural nouns a number counts (ENRSL:

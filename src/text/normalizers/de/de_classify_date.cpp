@@ -91,6 +91,7 @@ static const sx_norm::year_words_t kYearWords = {
     .calculations = SX_TEXT_TABLE(kYearCalculations),
     .period_verbs = SX_TEXT_TABLE(kYearPeriodVerbs),
     .plurals = SX_TEXT_NO_TABLE,
+    .measure_articles = SX_TEXT_NO_TABLE,
     .nouns_capitalised = true,
     .plural_endings = "ENRSL"};
 

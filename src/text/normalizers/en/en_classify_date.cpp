@@ -91,6 +91,7 @@ static const char* const kYearPeriodVerbs[] = {"DOUBLED", "TRIPLED", "HALVED", "
 static const char* const kYearPlurals[] = {"PEOPLE", "MEN",   "WOMEN",  "CHILDREN", "STAFF",  "PERSONNEL",
                                            "SHEEP",  "FISH",  "DEER",   "CATTLE",   "POLICE", "FEET",
                                            "TEETH",  "MICE",  "GEESE",  "AIRCRAFT", "CREW",   "LIVESTOCK"};
+static const char* const kYearMeasureArticles[] = {"A", "AN"};
 static const sx_norm::year_words_t kYearWords = {
     .before = SX_TEXT_TABLE(kYearBefore),
     .always = SX_TEXT_TABLE(kYearAlways),
@@ -116,6 +117,7 @@ static const sx_norm::year_words_t kYearWords = {
     .calculations = SX_TEXT_TABLE(kYearCalculations),
     .period_verbs = SX_TEXT_TABLE(kYearPeriodVerbs),
     .plurals = SX_TEXT_TABLE(kYearPlurals),
+    .measure_articles = SX_TEXT_TABLE(kYearMeasureArticles),
     .nouns_capitalised = false,
     .plural_endings = "S"};
 
