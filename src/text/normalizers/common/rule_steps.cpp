@@ -119,13 +119,9 @@ bool particle_like(const sx_text_token_t* word) {
  * none (the text's start), a line end, an opening bracket or quote, a list
  * mark or a mark that ends a clause (Great film. 10/10 would recommend). */
 bool opens_rating_phrase(const sx_text_token_t* word) {
-  static const char* const kOpening[] = {"(", "[", "\"", "\xE2\x80\x9C", "\xC2\xAB", "'", "\xE2\x80\x98",
-                                         "-", "*", "\xE2\x80\xA2", ":", ".", "!", "?", ";", ","};
-  if (word == NULL || word->text[0] == '\n') return true;
-  for (const char* mark : kOpening) {
-    if (strcmp(word->text, mark) == 0) return true;
-  }
-  return false;
+  if (word == NULL || word->text[0] == '\n' || opens_aside(word) || sx_norm_clause_or_end_mark(word)) return true;
+  return text_is(word, ".") || text_is(word, "-") || text_is(word, "*") || text_is(word, "\xE2\x80\xA2") ||
+         text_is(word, "'") || text_is(word, "\xE2\x80\x98");
 }
 
 /* Whether a whole number over a whole number is a rating: at most the
