@@ -154,6 +154,7 @@ const sx_norm_language_t kSettings = {
             .range_nouns = nullptr,
         },
     .score_word = nullptr,
+    .verse_books = nullptr,
     .written_without_spaces = false,
     .ratings =
         {
@@ -162,6 +163,8 @@ const sx_norm_language_t kSettings = {
             .words_before = nullptr,
             .words_after = nullptr,
             .any_over = 0,
+            .objects = nullptr,
+            .judging = nullptr,
             .even_split = nullptr,
         },
     .sign_words = {},

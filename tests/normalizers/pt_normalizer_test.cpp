@@ -55,7 +55,7 @@ TEST(PortugueseClassifier, TypesRowsAndGenders) {
       // Clock times: the hour feminine, the minutes masculine.
       {"10:30", "10:18:g2 ::15 30:17:g3"},
       {"24:60", "24:18:g2 ::15 60:17:g3"},
-      {"25:00", "25:4:g3 ::21 00:4:g3"},
+      {"25:00", "25:4:g3 00:4:g3"},
       {"10h30", "10:18:g2 h:16 30:17:g3"},
       {"1h5", "1:11 h:10 5:11"},
       // Fractions.

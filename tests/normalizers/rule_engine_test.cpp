@@ -128,6 +128,7 @@ const sx_norm_language_t kLanguage = {
             .range_nouns = nullptr,
         },
     .score_word = nullptr,
+    .verse_books = nullptr,
     .written_without_spaces = false,
     .ratings =
         {
@@ -136,6 +137,8 @@ const sx_norm_language_t kLanguage = {
             .words_before = nullptr,
             .words_after = nullptr,
             .any_over = 0,
+            .objects = nullptr,
+            .judging = nullptr,
             .even_split = nullptr,
         },
     .sign_words = {},

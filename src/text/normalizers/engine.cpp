@@ -1313,40 +1313,104 @@ bool chained_number(const sx_text_token_t* mark, bool before) {
   return digit >= '0' && digit <= '9';
 }
 
+/* How a ":" glued between two numbers reads. */
+enum class ColonReading {
+  kKept,    /* as the rules read it: a time, a chain of numbers */
+  kScore,   /* the language's score word */
+  kSilent,  /* nothing: the two numbers one after the other */
+};
+
+/* Whether the word before the number `first` (past the opening marks glued
+ * before it) names a book that chapter and verse follow (Genesis 1:1). */
+sx_status_t names_verse_book(const sx_norm_language_t* settings, const sx_text_token_t* first, bool* book) {
+  *book = false;
+  if (settings->verse_books == NULL || first->prev == NULL || !is_separator(first->prev)) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* word = word_before(first);
+  if (word == NULL) return SX_STATUS_SUCCESS;
+  const char* text = past_opening_marks(word->text);
+  const size_t n = strlen(text);
+  if (n == 0 || n > 31) return SX_STATUS_SUCCESS;
+  char upper[32] = {0};
+  if (sx_text_upper_copy(text, upper) != SX_STATUS_SUCCESS) return SX_STATUS_SUCCESS;
+  /* A name is written with a capital (numbers 2:1 is no book's). */
+  const int32_t lead = sx_text_utf8_char_length(text);
+  if (lead <= 0 || memcmp(text, upper, (size_t)lead) != 0) return SX_STATUS_SUCCESS;
+  for (const char* const* w = settings->verse_books; *w != NULL && !*book; ++w) *book = strcmp(*w, upper) == 0;
+  return SX_STATUS_SUCCESS;
+}
+
 /* A ":" glued between two numbers that no clock reads, the part after it
  * not two digits or the part before it above 24 (2:1, 16:9, 1:100,
  * 102:98), is the "to" of a score or ratio and reads as the language's
- * score word. Times and what reads as one (10:30, 3:10 pm, John 3:16),
- * minutes and seconds (90:00, 1:05), and numbers chained on by another
- * mark (1:23:45, 10.0.0.1:8080, 1:2.5) keep their reading, and so does a
- * time glued to the number after it where the language writes no spaces
- * (`written_without_spaces`: 12:3010km). The number
- * after the ":" may carry letters glued after it (3:1입니다, 2:1-Sieg),
- * the one before it opening brackets and quotes ((2:1)). */
-bool score_colon(const sx_norm_language_t* settings, const sx_text_token_t* colon) {
-  if (colon->type != SX_TEXT_TOKEN_TYPE_NONE || strcmp(colon->text, ":") != 0 || colon->space_follows) return false;
+ * score word; but two digits below 60 after a number above 24 are minutes
+ * and seconds (42:15, 90:00), and a chapter and verse after the name of
+ * a book (Genesis 1:1, Psalm 119:105) is two numbers too: the ":" is
+ * silent. Times and what reads as one (10:30, 3:10 pm, John 3:16) and
+ * numbers chained on by another mark (1:23:45, 10.0.0.1:8080, 1:2.5) keep
+ * their reading, and so does a time glued to the number after it where
+ * the language writes no spaces (`written_without_spaces`: 12:3010km).
+ * The number after the ":" may carry letters glued after it (3:1입니다,
+ * 2:1-Sieg), the one before it opening brackets and quotes ((2:1)). */
+sx_status_t colon_reading(const sx_norm_language_t* settings, const sx_text_token_t* colon, ColonReading* reading) {
+  *reading = ColonReading::kKept;
+  if (colon->type != SX_TEXT_TOKEN_TYPE_NONE || strcmp(colon->text, ":") != 0 || colon->space_follows) {
+    return SX_STATUS_SUCCESS;
+  }
   const sx_text_token_t* first = colon->prev;
   const sx_text_token_t* second = colon->next;
-  if (first == NULL || second == NULL || first->space_follows) return false;
+  if (first == NULL || second == NULL || first->space_follows) return SX_STATUS_SUCCESS;
   const char* before = past_opening_marks(first->text);
   const size_t a = score_digits(before, 3);
   const size_t b = score_digits(second->text, 6);
-  if (a == 0 || before[a] != '\0' || b == 0) return false;
-  const char after = second->text[b];
-  if ((after == '.' || after == ',' || after == ':' || after == '/') && second->text[b + 1] >= '0' &&
-      second->text[b + 1] <= '9') {
-    return false;
+  if (a == 0 || before[a] != '\0') return SX_STATUS_SUCCESS;
+  /* Seconds may begin with a zero (42:05, 90:00). */
+  const bool two_digits = second->text[0] >= '0' && second->text[0] <= '9' && second->text[1] >= '0' &&
+                          second->text[1] <= '9' && (second->text[2] < '0' || second->text[2] > '9');
+  if (b == 0 && !two_digits) return SX_STATUS_SUCCESS;
+  const size_t digits_after = two_digits ? 2 : b;
+  const char after = second->text[digits_after];
+  if ((after == '.' || after == ',' || after == ':' || after == '/') && second->text[digits_after + 1] >= '0' &&
+      second->text[digits_after + 1] <= '9') {
+    return SX_STATUS_SUCCESS;
   }
-  if ((b == 2 || (b > 2 && settings->written_without_spaces)) && atoi(before) <= 24) return false;
-  if (before == first->text && chained_number(first->prev, true)) return false;
-  return after != '\0' || !chained_number(second->next, false);
+  if (before == first->text && chained_number(first->prev, true)) return SX_STATUS_SUCCESS;
+  if (after == '\0' && chained_number(second->next, false)) return SX_STATUS_SUCCESS;
+  bool book = false;
+  sx_status_t status = names_verse_book(settings, first, &book);
+  if (status != SX_STATUS_SUCCESS || (book && b != 0)) {
+    if (book) *reading = ColonReading::kSilent;
+    return status;
+  }
+  if ((digits_after == 2 || (digits_after > 2 && settings->written_without_spaces)) && atoi(before) <= 24) {
+    return SX_STATUS_SUCCESS;
+  }
+  if (two_digits && atoi(second->text) < 60) {
+    *reading = ColonReading::kSilent;
+  } else if (b != 0) {
+    *reading = ColonReading::kScore;
+  }
+  return SX_STATUS_SUCCESS;
 }
 
 /* A score's or ratio's ":" becomes the language's score word, a word no
- * rule reads further. */
-sx_status_t read_score(const sx_norm_language_t* settings, sx_text_token_t* token) {
-  if (settings->score_word == NULL || !score_colon(settings, token)) return SX_STATUS_SUCCESS;
-  return sx_norm_number_link(token, settings->score_word);
+ * rule reads further; the ":" of minutes and seconds or of a chapter and
+ * verse is joined into the number after it, silent with it. *token
+ * becomes the token that stands where the ":" stood. */
+sx_status_t read_score(const sx_norm_language_t* settings, sx_text_token_list_t* list, sx_text_token_t** token) {
+  if (settings->score_word == NULL) return SX_STATUS_SUCCESS;
+  ColonReading reading = ColonReading::kKept;
+  sx_status_t status = colon_reading(settings, *token, &reading);
+  if (status != SX_STATUS_SUCCESS || reading == ColonReading::kKept) return status;
+  if (reading == ColonReading::kScore) return sx_norm_number_link(*token, settings->score_word);
+  sx_text_token_t* number = (*token)->next;
+  char* text = sx_text_strdup(number->text);
+  if (text == NULL) return sx_text_report_out_of_memory();
+  sx_text_token_t* merged = NULL;
+  status = sx_text_token_list_join(list, text, *token, number, &merged);
+  free(text);
+  if (status != SX_STATUS_SUCCESS) return status;
+  *token = merged;
+  return SX_STATUS_SUCCESS;
 }
 
 
@@ -1506,7 +1570,7 @@ sx_status_t read_signs(const sx_norm_classifier_t* classifier, sx_text_token_lis
   token = first;
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
     sx_status_t status = read_comparison(classifier->settings, token);
-    if (status == SX_STATUS_SUCCESS) status = read_score(classifier->settings, token);
+    if (status == SX_STATUS_SUCCESS) status = read_score(classifier->settings, list, &token);
     if (status != SX_STATUS_SUCCESS) return status;
   }
   /* The space before a dash may end the text before `first` (a stream's

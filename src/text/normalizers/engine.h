@@ -242,16 +242,24 @@ enum {
 enum { SX_NORM_NUMBER_LINK = -4 };
 
 /* Ratings written with a "/": a number with a decimal over 5, 10 or 100
- * (4.5/5, 8.7/10), a whole number over 5 or 10 after one of `words_before`
- * or before one of `words_after` (Rated 4/5, 4/5 stars), and any number up
- * to `any_over` over it (15/20 in French); the "/" reads `out_of`. 50/50
+ * (4.5/5, 8.7/10), a whole number over 5, 10 or 100 after one of
+ * `words_before` (Rated 4/5, It got 92/100) or over 5 or 10 before one of
+ * `words_after` (4/5 stars), over 5, 10 or 100 opening a phrase before one
+ * of `judging`, and any number up to `any_over` over it (15/20, 12,5/20 in
+ * French); the "/" reads `out_of`. 50/50
  * reads `even_split` between its numbers (nothing where NULL). */
 typedef struct sx_norm_ratings_t {
   const char* out_of;                /* OUT OF, VON, SUR; NULL: no ratings */
   bool total_first;                  /* the total is said first: 5 中 4.5 */
   const char* const* words_before;   /* upper case, NULL-terminated, or NULL */
   const char* const* words_after;    /* upper case, NULL-terminated, or NULL */
-  int32_t any_over;                  /* 0 for none */
+  int32_t any_over;                  /* 0 for none; a decimal too (12,5/20) */
+  /* The words a rating is given to, between a word of `words_before` and
+   * the score (I rate it 9/10), upper case, NULL-terminated, or NULL. */
+  const char* const* objects;
+  /* Words of judging that a rating opening a phrase comes before (10/10
+   * would recommend), upper case, NULL-terminated, or NULL. */
+  const char* const* judging;
   const char* even_split;            /* said between the numbers of 50/50 */
 } sx_norm_ratings_t;
 
@@ -380,6 +388,10 @@ struct sx_norm_language_t {
    * 대, タイ), for any mark that parts them, or NULL: a ":" glued between
    * two numbers that no clock reads stays the mark it is. */
   const char* score_word;
+  /* The names of books whose chapter and verse follow them (Genesis 1:1),
+   * upper case, NULL-terminated, or NULL: the ":" between the two numbers
+   * is silent. */
+  const char* const* verse_books;
   /* Text is written without spaces (Japanese): words stand apart only by
    * the tokeniser's own separators, so the word before a token, not a
    * separator, tells whether a sign opens a word (~5), and a clock time may

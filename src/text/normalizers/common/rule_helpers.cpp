@@ -807,6 +807,35 @@ bool no_plural(const year_words_t* words, const char* text) {
 
 int64_t four_digits_value(const sx_text_token_t* token);
 
+bool in_words_bare(const sx_text_string_table_t& table, const sx_text_token_t* token);
+
+/* A plural noun written in lower case: a row of `plurals`, or a last
+ * letter of `plural_endings`. */
+bool lower_plural(const year_words_t* words, const sx_text_token_t* word) {
+  if (word == NULL || !letter_first(word->text) || capital_first(word->text)) return false;
+  return in_words_bare(words->plurals, word) || (words->plural_endings != NULL && !no_plural(words, word->text));
+}
+
+/* The word after `word`, in its clause (no mark glued after `word`), is a
+ * plural noun: `word` is its adjective. */
+bool adjective_of_plural(const sx_norm_language_t* settings, const year_words_t* words, const sx_text_token_t* word) {
+  if (word->next == NULL || !is_separator(settings, word->next) || strchr(word->next->text, '\n') != NULL) {
+    return false;
+  }
+  const sx_text_token_t* then = after(settings, word);
+  return then != NULL && !in_words_bare(words->follows, then) && lower_plural(words, then);
+}
+
+/* A singular word in lower case after the number, which the word after it
+ * may still show to be an adjective (year_may_end). */
+bool singular_after(const year_words_t* words, const sx_text_token_t* word) {
+  if (words->nouns_capitalised || words->plural_endings == NULL || !letter_first(word->text) ||
+      capital_first(word->text) || in_words_bare(words->follows, word)) {
+    return false;
+  }
+  return !lower_plural(words, word);
+}
+
 /* What follows the number lets it be a year: the text's end, a mark, a dash
  * before another number, or a word that is no counted noun: a word of
  * `follows`, a verb of happening (the turn of 1900 brought ...), any word
@@ -834,7 +863,14 @@ bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* tok
   if (!letter_first(text)) return strchr("-(\"", text[0]) != NULL || opens_aside(word);
   if (named || in_words(words->follows, word) || phrase_at(settings, words->verbs_after, word)) return true;
   if (capital_first(text) != words->nouns_capitalised) return true;
-  return no_plural(words, text);
+  if (in_words_bare(words->plurals, word) || !no_plural(words, text)) return false;
+  if (words->nouns_capitalised) return true;
+  /* A singular word before a plural one is its adjective (1500 different
+   * places), one after an indefinite article makes a measure with the
+   * number (a 1200 calorie diet); before anything else it is a noun the
+   * number names (the 1929 stock market crash). */
+  if (in_words(words->measure_articles, before(settings, token))) return false;
+  return !adjective_of_plural(settings, words, word);
 }
 
 /* A mark that ends a clause: a line end, a sentence or clause mark, a
@@ -934,6 +970,15 @@ bool is_acronym(const sx_text_token_t* token) {
   return n >= 2;
 }
 
+/* The number is the first of a list of values: a "," glued after it, and
+ * after the space that follows, another number (1200, 1350 and 1400). */
+bool listed_before(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const sx_text_token_t* comma = token->next;
+  if (comma == NULL || !text_is(comma, ",")) return false;
+  if (!comma->space_follows && (comma->next == NULL || !is_separator(settings, comma->next))) return false;
+  return digit_first(after(settings, comma));
+}
+
 /* A number from 1100 to 1999 that nothing before it or next to it makes a
  * count, so that it reads as a year unless what follows does: no word of
  * amount among the four words before it (six after TO: up from 1200 in
@@ -944,6 +989,8 @@ bool leans_to_year(const sx_norm_language_t* settings, const year_words_t* words
   const sx_text_token_t* p = before(settings, token);
   if (four_digits_value(token) > 1999 || digit_first(p) || digit_first(after(settings, token))) return false;
   if (word != NULL && word == p && is_acronym(word)) return false;
+  if (word_within(settings, words->calculations, token, false)) return false;
+  if (listed_before(settings, token)) return false;
   const int32_t reach = in_words(words->spans, p) ? 6 : 4;
   return !word_within(settings, words->amounts, token, false, reach);
 }
@@ -1102,6 +1149,14 @@ bool closed_by_bracket(const sx_text_token_t* token) {
   return token->next != NULL && (text_is(token->next, ")") || text_is(token->next, "]"));
 }
 
+/* A verb of change right before `pair` (BETWEEN), a reflexive pronoun
+ * passed over (verdoppelten sich zwischen). */
+bool after_period_verb(const sx_norm_language_t* settings, const year_words_t* words, const sx_text_token_t* pair) {
+  const sx_text_token_t* verb = before(settings, pair);
+  if (verb != NULL && in_words(words->reflexives, verb)) verb = before(settings, verb);
+  return in_words(words->period_verbs, verb);
+}
+
 /* Whether the words from `word` through `last` (separators passed over)
  * begin a row of `phrases` of more words than they are. */
 bool phrase_open(const sx_norm_language_t* settings, const sx_text_string_table_t& phrases,
@@ -1154,6 +1209,13 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
     }
     if (first_year && in_words(words->follows, p)) {
       *year = year_may_end(settings, token, words, false);
+      return SX_STATUS_SUCCESS;
+    }
+    /* A list of values reads as its first (1200, 1350 and 1400; in 1990,
+     * 1995 and 2000), unless a counted noun follows (In 1990, 1500
+     * people died). */
+    if (text_is(p, ",") && year_shape(settings, first)) {
+      *year = first_year && year_may_end(settings, token, words, false);
       return SX_STATUS_SUCCESS;
     }
   }
@@ -1218,7 +1280,7 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
     pair = false;
   }
   if (pair) {
-    *year = !word_within(settings, words->amounts, word, false);
+    *year = !word_within(settings, words->amounts, word, false) || after_period_verb(settings, words, word);
     return SX_STATUS_SUCCESS;
   }
   if (loose) return SX_STATUS_SUCCESS; /* grew by 1234, stieg von 1234 */
@@ -1283,12 +1345,12 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
   bool pairs = word == NULL || in_table(words->pairs, upper);
   /* The noun after a year may be the subject: the word after it decides. */
   bool subject = false;
+  bool named = false;
+  bool found = false;
   if (word != NULL) {
     if (in_table(words->loose, upper) && word_within(settings, words->amounts, word, false)) {
       return false; /* a count whatever follows (grew by 1234) */
     }
-    bool named = false;
-    bool found = false;
     year_named_before(settings, words, word, upper, &named, &found);
     if (named || found || in_table(words->event_links, upper)) reads = 1;
     subject = found && !named && words->subject_verbs.entries != NULL && !in_table(words->approximations, upper);
@@ -1309,8 +1371,13 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
   if (reads == 0 && p != NULL && opens_aside(p)) reads = 1;
   /* A period after an event noun (the war lasted 1914 - 1918). */
   if (reads == 0 && word_within(settings, words->events, token, false)) reads = 1;
-  /* From 1100 to 1999 a year unless the token after it makes it a count. */
-  if (reads == 0 && leans) reads = 1;
+  /* From 1100 to 1999 a year unless the token after it makes it a count;
+   * a "," after it, unless the number after it makes a list of values. */
+  bool list = false;
+  if (reads == 0 && leans) {
+    reads = 1;
+    list = true;
+  }
   if (reads == 0) return false;
   int32_t seen = 0;
   const sx_text_token_t* next = NULL;
@@ -1324,11 +1391,15 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
       range = is_dash(t) || in_words(words->spans, t) || (pairs && in_words(words->pair_joins, t)) ||
               in_words(words->scores, t);
     }
+    if (list && seen == 1 && text_is(t, ",")) continue;
     /* A mark that ends the clause settles it, glued to the word or not. */
     if (clause_mark_after(t)) return false;
     /* After an auxiliary, its participle settles it (wurde 1749 geboren). */
     if (reads == 4 && in_words(words->participles, t)) return false;
     bool open = seen < reads;
+    /* A singular word: the word after it tells an adjective (1500
+     * different places) from a noun the year names. */
+    if (seen == 1 && !named && !in_words(words->measure_articles, p) && singular_after(words, t)) open = true;
     if (subject && seen == 1 && letter_first(t->text) && capital_first(t->text) == words->nouns_capitalised &&
         !in_words_bare(words->follows, t)) {
       open = true; /* a noun: the word after it tells a subject from a count */

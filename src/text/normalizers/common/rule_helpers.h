@@ -189,12 +189,30 @@ struct year_words_t {
    * starts with "-" an ending (-ED, -LY). Without the table a noun after
    * the number always makes it a count. */
   sx_text_string_table_t subject_verbs;
+  /* Words and signs of a calculation (TIMES, EQUALS, =; MAL, GLEICH):
+   * among the four words before the number they keep it a count (12 times
+   * 144 is 1728, x = 1250). */
+  sx_text_string_table_t calculations;
+  /* Verbs of change before BETWEEN (a reflexive pronoun passed over):
+   * the two numbers it joins name a period, whatever word of amount stands
+   * before the verb (Prices doubled between 1970 and 1980; Die Preise
+   * verdoppelten sich zwischen 1970 und 1980). */
+  sx_text_string_table_t period_verbs;
+  /* Plural nouns that end in no letter of `plural_endings` (PEOPLE,
+   * CHILDREN): a number counts them. */
+  sx_text_string_table_t plurals;
+  /* Articles before a number and a singular noun that make the two a
+   * measure (a 1200 calorie diet, a 1500 word essay): a count. */
+  sx_text_string_table_t measure_articles;
   /* A counted noun is written with a capital (German), else in lower case. */
   bool nouns_capitalised;
-  /* Where nouns are capitalised, the last letters of the plural nouns a
-   * number counts (ENRSL: Menschen, Tage, Bücher, Autos, Äpfel); a noun
-   * with another last letter is a name or a singular one (1492 Amerika,
-   * bis 1865 Präsident), which leaves a year. NULL: any noun counts. */
+  /* The last letters of the plural nouns a number counts (ENRSL:
+   * Menschen, Tage, Bücher, Autos, Äpfel; S: meals); a noun with another
+   * last letter is a name or a singular one (1492 Amerika, bis 1865
+   * Präsident, the 1929 stock market crash), which leaves a year; where
+   * nouns are written in lower case, a singular word before a plural one
+   * is its adjective (1500 different places counts). NULL: any noun
+   * counts. */
   const char* plural_endings;
 };
 

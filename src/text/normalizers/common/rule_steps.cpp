@@ -115,11 +115,22 @@ bool particle_like(const sx_text_token_t* word) {
   return (lead >= 0xE0 && lead < 0xF0 && n == 3) || (lead >= 0xC0 && lead < 0xE0 && n == 2);
 }
 
+/* Whether the token opens a phrase for a rating before a word of judging:
+ * none (the text's start), a line end, an opening bracket or quote, a list
+ * mark or a mark that ends a clause (Great film. 10/10 would recommend). */
+bool opens_rating_phrase(const sx_text_token_t* word) {
+  if (word == NULL || word->text[0] == '\n' || opens_aside(word) || sx_norm_clause_or_end_mark(word)) return true;
+  return text_is(word, ".") || text_is(word, "-") || text_is(word, "*") || text_is(word, "\xE2\x80\xA2") ||
+         text_is(word, "'") || text_is(word, "\xE2\x80\x98");
+}
+
 /* Whether a whole number over a whole number is a rating: at most the
- * language's grade total over it (15/20), or at most 5 or 10 over them
- * after a word of rating or score (Rated 4/5; past a label's colon,
- * Note: 8/10, Note : 8/10, or a particle, 評価は4/5) or before stars or
- * points (4/5 stars). */
+ * language's grade total over it (15/20), or at most 5, 10 or 100 over
+ * them after a word of rating or score (Rated 4/5, It got 92/100; past a
+ * label's colon, Note: 8/10, Note : 8/10, a particle, 評価は4/5, or the
+ * word a rating is given to, I rate it 9/10), at most 5 or 10 before stars
+ * or points (4/5 stars), and at most 5, 10 or 100 opening a phrase before
+ * a word of judging (10/10 would recommend). */
 sx_status_t whole_rating(const sx_norm_language_t* settings, const sx_text_token_t* score,
                          const sx_text_token_t* total, bool* rated) {
   const sx_norm_ratings_t& ratings = settings->ratings;
@@ -132,14 +143,23 @@ sx_status_t whole_rating(const sx_norm_language_t* settings, const sx_text_token
     *rated = true;
     return SX_STATUS_SUCCESS;
   }
-  if (!sx_norm_rating_total(total->text, false)) return SX_STATUS_SUCCESS;
+  const bool hundred = strcmp(total->text, "100") == 0;
+  if (!sx_norm_rating_total(total->text, false) && !hundred) return SX_STATUS_SUCCESS;
   const sx_text_token_t* word = before(settings, score);
   if (word != NULL && text_is(word, ":")) word = before(settings, word);
-  sx_status_t status = word_listed(word, ratings.words_before, rated);
+  bool object = false;
+  sx_status_t status = word_listed(word, ratings.objects, &object);
+  if (status == SX_STATUS_SUCCESS && object) word = before(settings, word);
+  if (status == SX_STATUS_SUCCESS) status = word_listed(word, ratings.words_before, rated);
   if (status == SX_STATUS_SUCCESS && !*rated && particle_like(word)) {
     status = word_listed(before(settings, word), ratings.words_before, rated);
   }
-  if (status == SX_STATUS_SUCCESS && !*rated) status = word_listed(after(settings, total), ratings.words_after, rated);
+  if (status == SX_STATUS_SUCCESS && !*rated && !hundred) {
+    status = word_listed(after(settings, total), ratings.words_after, rated);
+  }
+  if (status == SX_STATUS_SUCCESS && !*rated && !object && opens_rating_phrase(word)) {
+    status = word_listed(after(settings, total), ratings.judging, rated);
+  }
   return status;
 }
 
@@ -439,8 +459,14 @@ sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_tex
   } else if (token->type == settings->types.decimal_digits) {
     /* The digits after the decimal mark of a score: 4.5/5, 8,7/10. */
     sx_text_token_t* whole = decimal_whole(token);
-    if (whole != NULL && settings->ratings.out_of != NULL && sx_norm_rating_total(rest->next->text, true) &&
-        small_value(whole->text) < small_value(rest->next->text)) {
+    const int64_t total = small_value(rest->next->text);
+    const bool grade = settings->ratings.any_over > 0 && total == settings->ratings.any_over;
+    /* A unit after the total makes it a measure (2.4/5 GHz). */
+    bool measure = false;
+    status = counts_amount(classifier, rest->next, NULL, 0, &measure);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (whole != NULL && settings->ratings.out_of != NULL && !measure &&
+        (sx_norm_rating_total(rest->next->text, true) || grade) && small_value(whole->text) < total) {
       status = sx_norm_read_rating(settings, whole, rest, rest->next);
     } else {
       rest->type = settings->types.fraction_slash;

@@ -216,6 +216,8 @@ static const char* const kPriceWords[] = {
 
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
+/* Books of the Bible, whose chapter and verse follow their names. */
+static const char* const kVerseBooks[] = {"GENESIS", "EXODUS", "MOSE", "HIOB", "PSALM", "PSALMEN", "SPRÜCHE", "JESAJA", "JEREMIA", "HESEKIEL", "DANIEL", "MATTHÄUS", "MARKUS", "LUKAS", "JOHANNES", "APOSTELGESCHICHTE", "RÖMER", "KORINTHER", "GALATER", "EPHESER", "PHILIPPER", "HEBRÄER", "JAKOBUS", "PETRUS", "OFFENBARUNG", NULL};
 static const char* const kRatingWordsBefore[] = {"BEWERTUNG", "BEWERTET", "BEWERTUNGEN", "WERTUNG", "NOTE", "GESAMTNOTE", "PUNKTZAHL", "SCORE", "RATING", "FAZIT", "ERGEBNIS", NULL};
 static const char* const kRatingWordsAfter[] = {"STERNE", "STERNEN", "STERN", "PUNKTE", "PUNKTEN", NULL};
 
@@ -329,6 +331,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .range_nouns = kRangeNouns,
         },
     .score_word = "ZU",
+    .verse_books = kVerseBooks,
     .written_without_spaces = false,
     .ratings =
         {
@@ -337,6 +340,8 @@ const sx_norm_language_t sx_norm_de_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 0,
+            .objects = NULL,
+            .judging = NULL,
             .even_split = NULL,
         },
     .sign_words = {.about = "ETWA",

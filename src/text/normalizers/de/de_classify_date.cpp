@@ -60,6 +60,12 @@ static const char* const kYearCountedAfter[] = {"PRO",     "JE",   "IM MONAT", "
                                                 "EURO",    "CENT", "DOLLAR",   "PROZENT", "GRAD",   "STÜCK",
                                                 "MAL",     "MANN", "PAAR",     "DUTZEND", "KILO",   "PFUND"};
 static const char* const kYearScores[] = {"ZU"};
+static const char* const kYearCalculations[] = {"MAL", "PLUS", "MINUS", "GLEICH", "ERGIBT", "=", "+", "*", "\xC3\x97",
+                                                "\xC3\xB7"};
+static const char* const kYearPeriodVerbs[] = {"VERDOPPELTEN", "VERDOPPELTE", "VERDREIFACHTEN", "VERDREIFACHTE",
+                                               "HALBIERTEN",   "HALBIERTE",   "STIEGEN",        "STIEG",
+                                               "SANKEN",       "SANK",        "FIELEN",         "FIEL",
+                                               "WUCHSEN",      "WUCHS",       "ÄNDERTEN",       "ÄNDERTE"};
 static const sx_norm::year_words_t kYearWords = {
     .before = SX_TEXT_TABLE(kYearBefore),
     .always = SX_TEXT_TABLE(kYearAlways),
@@ -82,6 +88,10 @@ static const sx_norm::year_words_t kYearWords = {
     .scores = SX_TEXT_TABLE(kYearScores),
     .approximations = SX_TEXT_NO_TABLE,
     .subject_verbs = SX_TEXT_NO_TABLE,
+    .calculations = SX_TEXT_TABLE(kYearCalculations),
+    .period_verbs = SX_TEXT_TABLE(kYearPeriodVerbs),
+    .plurals = SX_TEXT_NO_TABLE,
+    .measure_articles = SX_TEXT_NO_TABLE,
     .nouns_capitalised = true,
     .plural_endings = "ENRSL"};
 

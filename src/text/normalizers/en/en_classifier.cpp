@@ -229,8 +229,17 @@ static const char* const kPriceWords[] = {
 
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
-static const char* const kRatingWordsBefore[] = {"RATED", "RATING", "RATINGS", "SCORE", "SCORED", "SCORES", "GRADE", "GRADED", "MARK", "MARKS", "GOT", "GET", "GAVE", "GIVE", "GIVES", "REVIEW", "VERDICT", NULL};
+/* Books of the Bible, whose chapter and verse follow their names. */
+static const char* const kVerseBooks[] = {"GENESIS", "GEN", "EXODUS", "EXOD", "LEVITICUS", "LEV", "NUMBERS", "DEUTERONOMY", "DEUT", "JOSHUA", "JUDGES", "RUTH", "SAMUEL", "KINGS", "CHRONICLES", "EZRA", "NEHEMIAH", "ESTHER", "JOB", "PSALM", "PSALMS", "PS", "PROVERBS", "PROV", "ECCLESIASTES", "ECCL", "ISAIAH", "ISA", "JEREMIAH", "JER", "LAMENTATIONS", "EZEKIEL", "DANIEL", "HOSEA", "JOEL", "AMOS", "OBADIAH", "JONAH", "MICAH", "NAHUM", "HABAKKUK", "ZEPHANIAH", "HAGGAI", "ZECHARIAH", "MALACHI", "MATTHEW", "MATT", "MARK", "LUKE", "JOHN", "ACTS", "ROMANS", "ROM", "CORINTHIANS", "COR", "GALATIANS", "GAL", "EPHESIANS", "EPH", "PHILIPPIANS", "PHIL", "COLOSSIANS", "THESSALONIANS", "TIMOTHY", "TITUS", "PHILEMON", "HEBREWS", "HEB", "JAMES", "PETER", "JUDE", "REVELATION", "REV", NULL};
+static const char* const kRatingWordsBefore[] = {"RATE", "RATES", "RATED", "RATING", "RATINGS", "SCORE", "SCORED", "SCORES", "GRADE", "GRADED", "MARK", "MARKS", "GOT", "GET", "GAVE", "GIVE", "GIVES", "REVIEW", "VERDICT", NULL};
 static const char* const kRatingWordsAfter[] = {"STARS", "STAR", "POINTS", "PTS", NULL};
+/* The words a rating is given to after the verb (I rate it 9/10), and the
+ * words of judging a rating that opens a phrase comes before (10/10 would
+ * recommend). */
+static const char* const kRatingObjects[] = {"IT", "THIS", "THAT", "THEM", "HIM", "HER", NULL};
+static const char* const kRatingJudging[] = {"WOULD", "RECOMMEND", "RECOMMENDED", "HIGHLY", "DEFINITELY", "MUST",
+                                             "GREAT", "AMAZING", "EXCELLENT", "PERFECT", "BRILLIANT", "FANTASTIC",
+                                             "AWESOME", "SOLID", "LOVED", "WORTH", NULL};
 
 /* The words that tell what a dash set apart by spaces between two terms is
  * (sx_norm_spaced_dash_t). */
@@ -342,6 +351,7 @@ const sx_norm_language_t sx_norm_en_settings = {
             .range_nouns = NULL,
         },
     .score_word = "TO",
+    .verse_books = kVerseBooks,
     .written_without_spaces = false,
     .ratings =
         {
@@ -350,6 +360,8 @@ const sx_norm_language_t sx_norm_en_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 0,
+            .objects = kRatingObjects,
+            .judging = kRatingJudging,
             .even_split = NULL,
         },
     .sign_words = {.about = "ABOUT",

@@ -41,7 +41,7 @@ static const char* const kYearAmounts[] = {
     "WIDTH",    "HEIGHT",    "DEPTH",     "WEIGHT",   "LIMIT",     "COUNT",    "SCORE",     "AVERAGE",
     "PAGES",    "LINES",     "ROWS",      "PAGE",     "LINE",      "ROW",      "ROOM",      "ROOMS",
     "RANGE",    "NUMBER",    "NUMBERS",   "PORT",     "PIN",       "CODE",     "OUT",       "SUM",
-    "AMOUNT",   "CALL",      "DIAL",      "PHONE",    "TEL",       "FAX",      "FOR",       "SOLD",
+    "AMOUNT",   "SEAT",      "SEATS",     "CALL",      "DIAL",      "PHONE",    "TEL",       "FAX",      "FOR",       "SOLD",
     "SELL",     "SELLS",     "BOUGHT",    "PAID",     "PAY",       "PAYS",     "ADD",       "ADDS",
     "ADDED",    "SUBTRACT",  "CHAPTER",   "SECTION",  "PARAGRAPH", "ITEM",     "STEP",      "VERSION",
     "SAMPLE",   "SET",       "WEIGHS",    "WEIGH",    "WEIGHED",   "MEASURES", "MEASURED"};
@@ -58,7 +58,8 @@ static const char* const kYearEvents[] = {
     "EARTHQUAKE", "FLOOD",     "FIRE",      "STORM",      "HURRICANE",  "PANDEMIC",    "EPIDEMIC",
     "PLAGUE",    "FAMINE",     "LANDING",   "COUP",       "INVASION",   "EVENTS",      "RECESSION",
     "DEPRESSION", "EDITION",   "SEASON",    "VINTAGE",    "CAMPAIGN",   "STRIKE",      "REFERENDUM",
-    "SUMMIT",    "WORLD"};
+    "SUMMIT",    "WORLD",      "FLU",       "REVOLUTIONS", "BATTLES",   "TREATIES",    "UPRISINGS",
+    "RIOT",      "FLOODS",     "FIRES",     "EARTHQUAKES"};
 static const char* const kYearEventLinks[] = {"OF"};
 static const char* const kYearPoints[] = {"END", "START", "BEGINNING", "MIDDLE", "TURN", "CLOSE", "EVE", "AS"};
 static const char* const kYearDeterminers[] = {"THE", "A", "AN", "THIS", "THAT", "ITS", "HIS", "HER", "THEIR", "OUR"};
@@ -82,6 +83,15 @@ static const char* const kYearSubjectVerbs[] = {
     "GAVE",   "GOT",     "KNEW",  "STOOD",  "STRUCK", "THREW", "FLED",   "FLEW",   "FOUND",   "PAID",
     "SAID",   "SENT",    "SET",   "SPENT",  "TAUGHT", "DROVE", "SANK",   "SHRANK",
     "SHOOK",  "WORE",    "BOUGHT", "CAUGHT", "FED",   "HID",   "LAID",   "MEANT",  "OVERRAN", "REBUILT"};
+static const char* const kYearCalculations[] = {"TIMES", "PLUS", "MINUS", "EQUALS", "EQUAL", "=", "+", "*", "\xC3\x97",
+                                                "\xC3\xB7"};
+static const char* const kYearPeriodVerbs[] = {"DOUBLED", "TRIPLED", "HALVED", "GREW", "ROSE", "FELL", "DROPPED",
+                                               "INCREASED", "DECREASED", "DECLINED", "CHANGED", "SOARED", "JUMPED",
+                                               "CLIMBED", "SHRANK", "PLUNGED", "SURGED"};
+static const char* const kYearPlurals[] = {"PEOPLE", "MEN",   "WOMEN",  "CHILDREN", "STAFF",  "PERSONNEL",
+                                           "SHEEP",  "FISH",  "DEER",   "CATTLE",   "POLICE", "FEET",
+                                           "TEETH",  "MICE",  "GEESE",  "AIRCRAFT", "CREW",   "LIVESTOCK"};
+static const char* const kYearMeasureArticles[] = {"A", "AN"};
 static const sx_norm::year_words_t kYearWords = {
     .before = SX_TEXT_TABLE(kYearBefore),
     .always = SX_TEXT_TABLE(kYearAlways),
@@ -104,8 +114,12 @@ static const sx_norm::year_words_t kYearWords = {
     .scores = SX_TEXT_NO_TABLE,
     .approximations = SX_TEXT_TABLE(kYearApproximations),
     .subject_verbs = SX_TEXT_TABLE(kYearSubjectVerbs),
+    .calculations = SX_TEXT_TABLE(kYearCalculations),
+    .period_verbs = SX_TEXT_TABLE(kYearPeriodVerbs),
+    .plurals = SX_TEXT_TABLE(kYearPlurals),
+    .measure_articles = SX_TEXT_TABLE(kYearMeasureArticles),
     .nouns_capitalised = false,
-    .plural_endings = NULL};
+    .plural_endings = "S"};
 
 bool sx_norm_en_year_reads_on(const sx_text_token_t* token) {
   return sx_norm::year_reads_ahead(&sx_norm_en_settings, token, &kYearWords);

@@ -249,6 +249,8 @@ static const char* const kPriceWords[] = {
 
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
+/* Books of the Bible, whose chapter and verse follow their names. */
+static const char* const kVerseBooks[] = {"GÉNESIS", "ÉXODO", "JOB", "SALMO", "SALMOS", "PROVERBIOS", "ISAÍAS", "JEREMÍAS", "DANIEL", "MATEO", "MARCOS", "LUCAS", "JUAN", "HECHOS", "ROMANOS", "CORINTIOS", "GÁLATAS", "EFESIOS", "FILIPENSES", "HEBREOS", "SANTIAGO", "APOCALIPSIS", NULL};
 static const char* const kRatingWordsBefore[] = {"VALORACIÓN", "VALORADO", "VALORADA", "NOTA", "PUNTUACIÓN", "CALIFICACIÓN", "SAQUÉ", "SACÓ", "VEREDICTO", NULL};
 static const char* const kRatingWordsAfter[] = {"ESTRELLAS", "ESTRELLA", "PUNTOS", NULL};
 
@@ -344,6 +346,7 @@ const sx_norm_language_t sx_norm_es_settings = {
             .range_nouns = NULL,
         },
     .score_word = "A",
+    .verse_books = kVerseBooks,
     .written_without_spaces = false,
     .ratings =
         {
@@ -352,6 +355,8 @@ const sx_norm_language_t sx_norm_es_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 0,
+            .objects = NULL,
+            .judging = NULL,
             .even_split = NULL,
         },
     .sign_words = {.about = "UNOS",

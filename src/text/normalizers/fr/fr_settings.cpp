@@ -170,6 +170,8 @@ static const char* const kElidesBeforeOne[] = {"UN", NULL};
 
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
+/* Books of the Bible, whose chapter and verse follow their names. */
+static const char* const kVerseBooks[] = {"GENÈSE", "EXODE", "JOB", "PSAUME", "PSAUMES", "PROVERBES", "ÉSAÏE", "ISAÏE", "JÉRÉMIE", "DANIEL", "MATTHIEU", "MARC", "LUC", "JEAN", "ACTES", "ROMAINS", "CORINTHIENS", "GALATES", "ÉPHÉSIENS", "PHILIPPIENS", "HÉBREUX", "JACQUES", "PIERRE", "APOCALYPSE", NULL};
 static const char* const kRatingWordsBefore[] = {"NOTE", "NOTÉ", "NOTÉE", "NOTÉS", "NOTÉES", "ÉVALUATION", "SCORE", "VERDICT", "EU", NULL};
 static const char* const kRatingWordsAfter[] = {"ÉTOILES", "ÉTOILE", "POINTS", NULL};
 
@@ -265,6 +267,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .range_nouns = NULL,
         },
     .score_word = "À",
+    .verse_books = kVerseBooks,
     .written_without_spaces = false,
     .ratings =
         {
@@ -273,6 +276,8 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 20,
+            .objects = NULL,
+            .judging = NULL,
             .even_split = NULL,
         },
     .sign_words = {.about = "ENVIRON",

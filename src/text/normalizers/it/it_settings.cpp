@@ -154,6 +154,8 @@ static const char* const kElidesBeforeVowel[] = {"A", "E", "I", "O", "U", NULL};
 
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
+/* Books of the Bible, whose chapter and verse follow their names. */
+static const char* const kVerseBooks[] = {"GENESI", "ESODO", "GIOBBE", "SALMO", "SALMI", "PROVERBI", "ISAIA", "GEREMIA", "DANIELE", "MATTEO", "MARCO", "LUCA", "GIOVANNI", "ATTI", "ROMANI", "CORINZI", "GALATI", "EFESINI", "FILIPPESI", "EBREI", "GIACOMO", "APOCALISSE", NULL};
 static const char* const kRatingWordsBefore[] = {"VOTO", "VALUTAZIONE", "VALUTATO", "VALUTATA", "PUNTEGGIO", "GIUDIZIO", "PRESO", NULL};
 static const char* const kRatingWordsAfter[] = {"STELLE", "STELLA", "PUNTI", NULL};
 
@@ -267,6 +269,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .range_nouns = NULL,
         },
     .score_word = "A",
+    .verse_books = kVerseBooks,
     .written_without_spaces = false,
     .ratings =
         {
@@ -275,6 +278,8 @@ const sx_norm_language_t sx_norm_it_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 0,
+            .objects = NULL,
+            .judging = NULL,
             .even_split = NULL,
         },
     .sign_words = {.about = "CIRCA",

@@ -274,6 +274,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .range_nouns = NULL,
         },
     .score_word = "タイ",
+    .verse_books = NULL,
     .written_without_spaces = true,
     .ratings =
         {
@@ -282,6 +283,8 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 0,
+            .objects = NULL,
+            .judging = NULL,
             .even_split = "タイ",
         },
     .sign_words = {.about = "ヤク",

@@ -500,6 +500,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .range_nouns = NULL,
         },
     .score_word = "대",
+    .verse_books = NULL,
     .written_without_spaces = false,
     .ratings =
         {
@@ -508,6 +509,8 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 0,
+            .objects = NULL,
+            .judging = NULL,
             .even_split = "대",
         },
     .sign_words = {.about = "약",

@@ -137,6 +137,8 @@ static const char* const kPriceWords[] = {
 
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
+/* Books of the Bible, whose chapter and verse follow their names. */
+static const char* const kVerseBooks[] = {"GÊNESIS", "GÉNESIS", "ÊXODO", "JÓ", "SALMO", "SALMOS", "PROVÉRBIOS", "ISAÍAS", "JEREMIAS", "DANIEL", "MATEUS", "MARCOS", "LUCAS", "JOÃO", "ATOS", "ROMANOS", "CORÍNTIOS", "GÁLATAS", "EFÉSIOS", "FILIPENSES", "HEBREUS", "TIAGO", "APOCALIPSE", NULL};
 static const char* const kRatingWordsBefore[] = {"NOTA", "AVALIAÇÃO", "AVALIADO", "AVALIADA", "PONTUAÇÃO", "TIREI", "TIROU", NULL};
 static const char* const kRatingWordsAfter[] = {"ESTRELAS", "ESTRELA", "PONTOS", NULL};
 
@@ -250,6 +252,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .range_nouns = NULL,
         },
     .score_word = "A",
+    .verse_books = kVerseBooks,
     .written_without_spaces = false,
     .ratings =
         {
@@ -258,6 +261,8 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 0,
+            .objects = NULL,
+            .judging = NULL,
             .even_split = NULL,
         },
     .sign_words = {.about = "CERCA DE",
