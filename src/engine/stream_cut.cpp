@@ -978,7 +978,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     // A dash set apart by spaces between two terms reads as the text after
     // the last term shows ("(x - y)" + " - x × 2" reads the minus): the
     // closing mark glued to that term does not settle it.
-    if (formula_words_pending(first, end, nullptr)) return kOk;
+    if (formula_words_pending(profile != nullptr ? profile->settings : nullptr, first, end, nullptr)) return kOk;
     sx_vesk_text_chunker_t alone = {};
     Spoken words;
     bool plain = false;
@@ -1250,7 +1250,7 @@ bool sentence_settled(const sx_vesk_text_chunker_t* chunker, const sx_text_token
   while (space != nullptr && !is_break(space)) space = space->prev;
   if (space == nullptr) return false;
   const sx_text_token_t* whole_end = space->next;
-  return !year_words_pending(profile, first, end, whole_end) && !formula_words_pending(first, end, whole_end);
+  return !year_words_pending(profile, first, end, whole_end) && !formula_words_pending(profile->settings, first, end, whole_end);
 }
 
 }  // namespace
