@@ -758,9 +758,17 @@ bool formula_term(const char* text, bool before) {
   while (digits < to && isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
   if (digits > from && (!before || digits == to)) return true;
   // One letter standing alone: not the last or first ASCII letter of a
-  // word that goes on in other letters ("debería", "año").
-  const auto letter_byte = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
-  if ((from > 0 && letter_byte(text[from - 1])) || (to < n && letter_byte(text[to]))) return false;
+  // word with letters beyond ASCII ("sûr", "debería", "año"). Marks and signs
+  // beyond ASCII may stand beside it ("x≤", "l’"): U+0080 to U+00BF and
+  // U+2000 to U+2FFF, whose UTF-8 begins with 0xC2 or 0xE2.
+  const auto letter_lead = [text](size_t at) {
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    return lead >= 0xC3 && lead != 0xE2;
+  };
+  if ((from > 0 && static_cast<unsigned char>(text[from - 1]) >= 0x80 && letter_lead(from - 1)) ||
+      (to < n && static_cast<unsigned char>(text[to]) >= 0x80 && letter_lead(to)))
+    return false;
   return to - digits == 1 && isalpha(static_cast<unsigned char>(text[digits])) != 0;
 }
 
@@ -812,9 +820,28 @@ bool formula_words_pending(const sx_norm_language_t* settings, const sx_text_tok
   constexpr int kMostLinks = 5;
   const sx_text_token_t* left = nullptr;
   const sx_text_token_t* term = word_at_or_before(end);
+  // A dash the rules read as the minus already is settled once the terms
+  // of its chain are whole ("x - 6 =" + " 10"), not before ("≤5 - 10 - 2"
+  // + "0"): the cut would read the rest without the term before the dash.
+  const auto chain_open = [whole_end](const sx_text_token_t* dash) {
+    const sx_text_token_t* link = nullptr;
+    for (int links = 0; links < kMostLinks; ++links) {
+      const sx_text_token_t* right = after_dash(dash);
+      if (right == whole_end || right == nullptr) return true;
+      if (!formula_term(right->text, false)) return false;
+      const sx_text_token_t* after = right->next;
+      while (after != nullptr && is_space(after) && !after->dash_follows) after = after->next;
+      if (after == whole_end || after == nullptr) return true;
+      if (!dash_after_term(after, &link)) return false;
+      dash = after;
+    }
+    return false;
+  };
   for (const sx_text_token_t* t = term != nullptr ? term->next : nullptr;
        t != nullptr && (is_space(t) || sx_text_token_is_dash(t) || written_as_dash(t)); t = t->next) {
-    if (dash_after_term(t, &left) && left == term) return true;
+    if (!dash_after_term(t, &left) || left != term) continue;
+    const bool read_as_minus = !is_space(t) && !sx_text_token_is_dash(t);
+    if (!read_as_minus || chain_open(t)) return true;
   }
   // `past_end` tells whether the walk along the chain has gone past `end`:
   // every link is a step forward from the dash the walk starts at, which
