@@ -53,8 +53,8 @@ const Row kRows[] = {
     // A "~" that ends a piece waits for the character after it: a number
     // makes it ABOUT, anything else a pause. The words before it go on as
     // without it.
-    {"en", "It takes ~|5 minutes. |Then we go.", {2, 2, 8, 10}},
-    {"en", "It takes |5 minutes. |Then we go.", {2, 2, 7, 9}},
+    {"en", "It takes ~|5 minutes. |Then we go.", {2, 6, 8, 10}},
+    {"en", "It takes |5 minutes. |Then we go.", {2, 5, 7, 9}},
     {"en", "Thanks~| see you. |Then we go.", {0, 5, 7, 9}},
     {"de", "Es dauert ~|5 Minuten. |Dann gehen wir.", {2, 6, 8, 10}},
     // (the 〜 between the two amounts reads カラ)
@@ -123,7 +123,7 @@ const Row kRows[] = {
     // A telephone number in groups goes on with the word after it, in
     // brackets too, and reads as one-shot in every cut inside it.
     {"en", "Call |555 |123 |4567 |today |please.", {1, 1, 1, 1, 12, 12, 14}},
-    {"en", "Call |(555 |123 |4567) |today |please.", {1, 1, 1, 1, 14, 14, 16}},
+    {"en", "Call |(555 |123 |4567) |today |please.", {1, 1, 1, 13, 14, 14, 16}},
     {"en", "Call (555 123 4567) today.", {}},
     // A run of short groups may become a telephone number with a group of
     // four digits three groups after a cut: it waits until that cannot be.
@@ -173,7 +173,7 @@ const Row kRows[] = {
     {"de", "- |(z. |B. |das |hier) |ist |gut.", {0, 0, 0, 4, 6, 7, 7, 9}},
     {"de", "1. |‚z. |B. |das |hier |ist |gut.", {0, 0, 0, 6, 7, 8, 8, 10}},
     {"en", "- |(e.g. |this |one) |is |fine.", {0, 0, 4, 6, 7, 7, 9}},
-    {"fr", "Voir |(p. |ex. |ceci |ici) |et |bien.", {1, 1, 1, 5, 7, 8, 8, 10}},
+    {"fr", "Voir |(p. |ex. |ceci |ici) |et |bien.", {1, 1, 4, 5, 7, 8, 8, 10}},
     // Numbers of four digits in a row never join as groups of thousands:
     // each goes on once the next one is whole (after a year word German and
     // English read a year alone otherwise than in a row, so the first two
@@ -318,7 +318,7 @@ const Row kRows[] = {
     // after its particle, which may speak of a game (1-2로 졌다).
     {"ko", "우리 |팀이 |2-1로 |이겼다. |다음입니다.", {1, 2, 2, 8, 8, 10}},
     {"ko", "(우리 |팀이 |3-1로 |앞섰다.) |다음입니다.", {2, 3, 3, 10, 10, 12}},
-    {"ko", "우리 |팀이 |1-2로 |졌다. |다음입니다.", {1, 2, 2, 2, 2, 10}},
+    {"ko", "우리 |팀이 |1-2로 |졌다. |다음입니다.", {1, 2, 2, 8, 8, 10}},
     // Its neighbours: an apostrophe inside or ending a word.
     {"en", "I |don't |pay |COP |99 |now.", {1, 2, 3, 3, 3, 3, 9}},
     {"en", "We |play |rock |'n' |roll |in |1998 |3 |times.", {1, 2, 3, 3, 5, 6, 6, 6, 6, 15}},
