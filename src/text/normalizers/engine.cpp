@@ -1561,9 +1561,18 @@ sx_status_t speak_sign(const sx_norm_language_t* settings, sx_text_token_t* toke
   sx_text_token_t* number = token->prev;
   const char* word = NULL;
   switch (token->word_index) {
-    case SX_NORM_SIGN_ABOUT:
+    case SX_NORM_SIGN_ABOUT: {
+      /* ABOUT is said once where the word before the sign says it already
+       * (약 ~20분). */
+      const sx_text_token_t* said = word_before(token);
+      if (said != NULL && words->about != NULL &&
+          strcmp(said->normalized_text != NULL ? said->normalized_text : said->text, words->about) == 0) {
+        sx_norm_set_spoken(token, NULL);
+        return SX_STATUS_SUCCESS;
+      }
       word = words->about;
       break;
+    }
     case SX_NORM_SIGN_PLUS_MINUS:
       word = words->plus_minus;
       break;
