@@ -117,6 +117,7 @@ const sx_norm_language_t kLanguage = {
             .elides_before = nullptr,
         },
     .minus_word = nullptr,
+    .answer_links = nullptr,
     .score_word = nullptr,
     .written_without_spaces = false,
     .ratings =

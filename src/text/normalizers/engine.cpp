@@ -677,6 +677,42 @@ sx_status_t sign_before(const sx_norm_language_t* settings, const sx_text_token_
   return SX_STATUS_SUCCESS;
 }
 
+}  // namespace
+
+bool sx_norm_answer_link(const sx_norm_language_t* settings, const char* text) {
+  if (settings->answer_links == NULL) return false;
+  for (const char* const* link = settings->answer_links; *link != NULL; ++link) {
+    const char* a = *link;
+    const char* b = text;
+    while (*a != '\0' && (*a == *b || (*a >= 'A' && *a <= 'Z' && *a + ('a' - 'A') == *b))) {
+      ++a;
+      ++b;
+    }
+    if (*a == '\0' && *b == '\0') return true;
+  }
+  return false;
+}
+
+bool sx_norm_answer_follows(const sx_norm_language_t* settings, const sx_text_token_t* term) {
+  if (settings->answer_links == NULL) return false;
+  const char* rest = term->text;
+  while (ascii_digit(*rest)) ++rest;
+  const sx_text_token_t* answer = NULL;
+  if (rest != term->text && *rest != '\0') {
+    if (!sx_norm_answer_link(settings, rest)) return false;
+    answer = word_after(term);
+  } else {
+    const sx_text_token_t* link = word_after(term);
+    if (link == NULL || !sx_norm_answer_link(settings, link->text)) return false;
+    answer = word_after(link);
+  }
+  if (answer == NULL) return false;
+  const char* text = answer->text;
+  return ascii_digit(text[0]) || (text[0] == '-' && ascii_digit(text[1]));
+}
+
+namespace {
+
 /* Whether the dash set apart by spaces after the space token `space` is the
  * minus of a formula. It needs a term on both sides (a number, one letter
  * or a bracket that closes before it and opens after it), which a word
@@ -716,7 +752,8 @@ bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* sp
       return false;
     }
   }
-  bool cue = sign_after_term(settings, chain_end(settings, right));
+  const sx_text_token_t* last_term = chain_end(settings, right);
+  bool cue = sign_after_term(settings, last_term) || sx_norm_answer_follows(settings, last_term);
   if (!cue && sign_before(settings, left, &cue) != SX_STATUS_SUCCESS) return false;
   if (cue) return true;
   if (multiplier_range(settings, left, right)) return false;

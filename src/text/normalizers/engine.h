@@ -343,6 +343,12 @@ struct sx_norm_language_t {
   /* The word of a dash set apart by spaces that is the minus of a formula
    * (3x - 5 = 10: MINUS, MOINS), or NULL: such a dash stays silent. */
   const char* minus_word;
+  /* The words that link a calculation to its answer (12 - 4는 8입니다,
+   * 12 - 4は8です), glued after the digits of the last term or standing
+   * after it, NULL-terminated, or NULL for none: with a number after them
+   * they make a dash set apart by spaces between two terms before them the
+   * minus (sx_norm_answer_follows). */
+  const char* const* answer_links;
   /* The word between the two numbers of a score or ratio (2:1 TO, ZU, À,
    * 대, タイ), for any mark that parts them, or NULL: a ":" glued between
    * two numbers that no clock reads stays the mark it is. */
@@ -378,6 +384,15 @@ sx_status_t sx_norm_number_link(sx_text_token_t* token, const char* word);
 /* Whether the token is a comparison sign (> < >= <= ≥ ≤), which a number
  * may follow glued (>1,000, <1 000); false for NULL. */
 bool sx_norm_comparison_sign(const sx_text_token_t* token);
+
+/* Whether `text` is one of the settings' answer_links (letters compared
+ * whatever their case). */
+bool sx_norm_answer_link(const sx_norm_language_t* settings, const char* text);
+
+/* Whether the answer of a calculation follows the term: one of the
+ * settings' answer_links glued after its digits (4는) or the word after it
+ * (4 は), and a number after that (12 - 4는 8입니다, 12 - 4は8です). */
+bool sx_norm_answer_follows(const sx_norm_language_t* settings, const sx_text_token_t* term);
 
 /* Whether the token is open to a rule with this threshold. */
 bool sx_norm_class_below(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,

@@ -310,6 +310,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .elides_before = NULL,
         },
     .minus_word = "MINUS",
+    .answer_links = NULL,
     .score_word = "ZU",
     .written_without_spaces = false,
     .ratings =

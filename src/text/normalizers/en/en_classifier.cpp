@@ -322,6 +322,7 @@ const sx_norm_language_t sx_norm_en_settings = {
             .elides_before = NULL,
         },
     .minus_word = "MINUS",
+    .answer_links = NULL,
     .score_word = "TO",
     .written_without_spaces = false,
     .ratings =

@@ -324,6 +324,7 @@ const sx_norm_language_t sx_norm_es_settings = {
             .elides_before = NULL,
         },
     .minus_word = "MENOS",
+    .answer_links = NULL,
     .score_word = "A",
     .written_without_spaces = false,
     .ratings =

@@ -246,6 +246,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .elides_before = kElidesBeforeOne,
         },
     .minus_word = "MOINS",
+    .answer_links = NULL,
     .score_word = "À",
     .written_without_spaces = false,
     .ratings =

@@ -248,6 +248,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .elides_before = kElidesBeforeVowel,
         },
     .minus_word = "MENO",
+    .answer_links = NULL,
     .score_word = "A",
     .written_without_spaces = false,
     .ratings =

@@ -427,6 +427,10 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
 static const char* const kRatingWordsBefore[] = {"평점", "평점은", "별점", "별점은", "점수", "점수는", "평가", "평가는", NULL};
 static const char* const kRatingWordsAfter[] = {"점", "점을", "점이", "점은", "점으로", "점입니다", "점이에요", "점이다", NULL};
 
+/* The particles that link a calculation to its answer, glued after its
+ * last term (12 - 4는 8입니다). */
+static const char* const kAnswerLinks[] = {"는", "은", NULL};
+
 const sx_norm_language_t sx_norm_ko_settings = {
     .language = SX_TEXT_LANGUAGE_KO,
     .rule_count = SX_NORM_KO_RULE_COUNT,
@@ -519,6 +523,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .elides_before = NULL,
         },
     .minus_word = "빼기",
+    .answer_links = kAnswerLinks,
     .score_word = "대",
     .written_without_spaces = false,
     .ratings =

@@ -231,6 +231,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .elides_before = NULL,
         },
     .minus_word = "MENOS",
+    .answer_links = NULL,
     .score_word = "A",
     .written_without_spaces = false,
     .ratings =
