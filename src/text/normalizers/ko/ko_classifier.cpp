@@ -431,6 +431,15 @@ sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_tex
   if ((type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_NORM_KO_TYPE_MONEY) && next != NULL &&
       (is_digit(next->text[0]) || sx_norm_currency_prefix(next->text, &length) >= 0)) {
     token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+    /* A "-" the split wrote so between two numbers with a word glued after
+     * the second (123-45번지, 123-45”): after a label word or a place name
+     * the numbers are joined; elsewhere the counter makes them a range
+     * (3-1번). */
+    const char* source = token->source_text;
+    if (prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL && source != NULL && strchr(source, '-') != NULL &&
+        strchr(source, '~') == NULL && (after_label(prev) || after_address(prev))) {
+      token->word_index = SX_NORM_KO_JOIN_MARK;
+    }
   }
   return SX_STATUS_SUCCESS;
 }
