@@ -789,10 +789,12 @@ const sx_text_token_t* after_dash(const sx_text_token_t* t) {
 // rules read it with ("4 - 2" + " = 2", "10 - 20" + " minutes", "5 - a" +
 // " safe"); where another such dash and term follow, the token after the
 // last term of the chain ("x - 5 - 3" + " = 0"). No cut falls between the
-// two terms ("x" + " - 5 > 0", "x - " + "5 > 0"). `whole_end` is the first
-// token a piece may still continue (NULL: every token is whole).
-bool formula_words_pending(const sx_text_token_t* first, const sx_text_token_t* end,
-                           const sx_text_token_t* whole_end) {
+// two terms ("x" + " - 5 > 0", "x - " + "5 > 0"), nor between a word of the
+// language that links a calculation to its answer and the answer ("12 - 4は"
+// + "8です"). `whole_end` is the first token a piece may still continue
+// (NULL: every token is whole).
+bool formula_words_pending(const sx_text_language_profile_t* profile, const sx_text_token_t* first,
+                           const sx_text_token_t* end, const sx_text_token_t* whole_end) {
   constexpr int kMostLinks = 5;
   const sx_text_token_t* left = nullptr;
   const sx_text_token_t* term = word_at_or_before(end);
@@ -822,6 +824,10 @@ bool formula_words_pending(const sx_text_token_t* first, const sx_text_token_t* 
       if (made_of(written, {"=", "<", ">", "≤", "≥", "+", "*", "×", "^", "−"})) {
         const sx_text_token_t* term_after = after_spaces(after);
         if (term_after == whole_end || term_after == nullptr) return true;
+      }
+      if (profile != nullptr && profile->settings != nullptr && sx_norm_answer_link(profile->settings, written)) {
+        const sx_text_token_t* answer = after_spaces(after);
+        if (answer == whole_end || answer == nullptr) return true;
       }
       if (!dash_after_term(after, &left)) break;
       dash = after;
@@ -953,7 +959,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
       if (t == end) return kOk;
     if (roman_before_last_word(chunker, end)) whole_end = nullptr;
     if (year_words_pending(profile, first, end, whole_end)) return kOk;
-    if (formula_words_pending(first, end, whole_end)) return kOk;
+    if (formula_words_pending(profile, first, end, whole_end)) return kOk;
   }
   if (last == nullptr) {
     *keeps = true;
@@ -1431,7 +1437,7 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
   }
   // Not before the words that tell what a dash set apart by spaces between
   // two terms is ("x - 2" + " > 4").
-  if (formula_words_pending(first, end, nullptr)) return kOk;
+  if (formula_words_pending(sx_text_language_profile(chunker->language), first, end, nullptr)) return kOk;
   // A mark that closes a word of the analyser's stands whatever came after
   // it in the same piece ("会う、" + "水"): the rest is analysed after it.
   if (closes_read_word(end)) {
