@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     Languages, HyphenPairs,
     ::testing::Values(
         sx_test::LanguageReadings{"ko",
-                                  {{"시간:\n9-6 근무\n- (표 3-1)", "시간 : . 구 에서 육 근무 . 표 삼 다시 일"},
+                                  {{"시간:\n9-6 근무\n- (표 3-1)", "시간 . 구 에서 육 근무 . , 표 삼 다시 일 ,"},
                                    {"“12 - 4는 8”\n역삼동 123-45", nullptr},
                                    {"(평점은 4.5/5입니다)\n- 20ms, 약 ~5분", nullptr}}},
         sx_test::LanguageReadings{"ja",
