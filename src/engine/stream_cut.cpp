@@ -813,8 +813,10 @@ const sx_text_token_t* after_dash(const sx_text_token_t* t) {
 // rules read it with ("4 - 2" + " = 2", "10 - 20" + " minutes", "5 - a" +
 // " safe"); where another such dash and term follow, the token after the
 // last term of the chain ("x - 5 - 3" + " = 0"). No cut falls between the
-// two terms ("x" + " - 5 > 0", "x - " + "5 > 0"). `whole_end` is the first
-// token a piece may still continue (NULL: every token is whole).
+// two terms ("x" + " - 5 > 0", "x - " + "5 > 0"), nor between a word of the
+// language that links a calculation to its answer and the answer ("12 - 4は"
+// + "8です"). `whole_end` is the first token a piece may still continue
+// (NULL: every token is whole).
 bool formula_words_pending(const sx_norm_language_t* settings, const sx_text_token_t* first,
                            const sx_text_token_t* end, const sx_text_token_t* whole_end) {
   constexpr int kMostLinks = 5;
@@ -881,6 +883,10 @@ bool formula_words_pending(const sx_norm_language_t* settings, const sx_text_tok
       if (made_of(written, {"=", "<", ">", "≤", "≥", "+", "*", "×", "^", "−"})) {
         const sx_text_token_t* term_after = after_spaces(after);
         if (term_after == whole_end || term_after == nullptr) return true;
+      }
+      if (settings != nullptr && sx_norm_answer_link(settings, written)) {
+        const sx_text_token_t* answer = after_spaces(after);
+        if (answer == whole_end || answer == nullptr) return true;
       }
       if (!dash_after_term(after, &left)) break;
       dash = after;

@@ -152,6 +152,7 @@ const sx_norm_language_t kSettings = {
             .which_is = nullptr,
             .falling_pair_scores = false,
             .range_nouns = nullptr,
+            .answer_links = nullptr,
         },
     .score_word = nullptr,
     .verse_books = nullptr,

@@ -62,8 +62,8 @@ TEST_F(Language, TableSpotChecks) {
       {SX_TEXT_LANGUAGE_ES, 159, "μ", 117, "ð", 94, "MS", 60, "@", 20, 10},
       {SX_TEXT_LANGUAGE_IT, 153, "μ", 117, "ʒ", 93, "MS", 61, "°C", 20, 10},
       {SX_TEXT_LANGUAGE_PT, 158, "μ", 60, "z", 93, "MS", 62, "@", 20, 9},
-      {SX_TEXT_LANGUAGE_KO, 185, "μ", 22, "-", 92, "RAD", 61, "@", 17, 8},
-      {SX_TEXT_LANGUAGE_JA, 221, "μ", 166, "’", 99, "CC", 90, "'", 18, 8},
+      {SX_TEXT_LANGUAGE_KO, 185, "μ", 22, "-", 93, "MS", 61, "@", 17, 8},
+      {SX_TEXT_LANGUAGE_JA, 221, "μ", 166, "’", 100, "MS", 90, "'", 18, 8},
   };
   for (const auto& c : cases) {
     const sx_text_language_tables_t* t = sx_text_language_tables(c.language);

@@ -857,6 +857,38 @@ sx_norm_calculation_t sx_norm_spaced_calculation(const sx_norm_language_t* setti
   return pending ? SX_NORM_CALCULATION_PENDING : SX_NORM_CALCULATION_NO;
 }
 
+bool sx_norm_answer_link(const sx_norm_language_t* settings, const char* text) {
+  const char* const* links = settings->spaced_dash.answer_links;
+  for (; links != NULL && *links != NULL; ++links) {
+    const char* a = *links;
+    const char* b = text;
+    while (*a != '\0' && (*a == *b || (*a >= 'A' && *a <= 'Z' && *a + ('a' - 'A') == *b))) {
+      ++a;
+      ++b;
+    }
+    if (*a == '\0' && *b == '\0') return true;
+  }
+  return false;
+}
+
+bool sx_norm_answer_follows(const sx_norm_language_t* settings, const sx_text_token_t* term) {
+  if (settings->spaced_dash.answer_links == NULL) return false;
+  const char* rest = term->text;
+  while (ascii_digit(*rest)) ++rest;
+  const sx_text_token_t* answer = NULL;
+  if (rest != term->text && *rest != '\0') {
+    if (!sx_norm_answer_link(settings, rest)) return false;
+    answer = word_after(term);
+  } else {
+    const sx_text_token_t* link = word_after(term);
+    if (link == NULL || !sx_norm_answer_link(settings, link->text)) return false;
+    answer = word_after(link);
+  }
+  if (answer == NULL) return false;
+  const char* text = answer->text;
+  return ascii_digit(text[0]) || (text[0] == '-' && ascii_digit(text[1]));
+}
+
 namespace {
 
 /* Whether the token, the marks glued before it aside, is one letter that is
@@ -1990,9 +2022,18 @@ sx_status_t speak_sign(const sx_norm_language_t* settings, sx_text_token_t* toke
   sx_text_token_t* number = token->prev;
   const char* word = NULL;
   switch (token->word_index) {
-    case SX_NORM_SIGN_ABOUT:
+    case SX_NORM_SIGN_ABOUT: {
+      /* ABOUT is said once where the word before the sign says it already
+       * (약 ~20분). */
+      const sx_text_token_t* said = word_before(token);
+      if (said != NULL && words->about != NULL &&
+          strcmp(said->normalized_text != NULL ? said->normalized_text : said->text, words->about) == 0) {
+        sx_norm_set_spoken(token, NULL);
+        return SX_STATUS_SUCCESS;
+      }
       word = words->about;
       break;
+    }
     case SX_NORM_SIGN_PLUS_MINUS:
       word = words->plus_minus;
       break;

@@ -301,6 +301,12 @@ typedef struct sx_norm_spaced_dash_t {
   /* The words after the second number that keep such a pair a range, as a
    * unit does (3 - 2 Uhr, 20 - 10 Grad), or NULL. */
   const char* const* range_nouns;
+  /* The words that link a calculation to its answer (12 - 4는 8입니다,
+   * 12 - 4は8です), glued after the digits of the last term or standing
+   * after it, or NULL for none: with a number after them they make a dash
+   * set apart by spaces between two terms before them the minus
+   * (sx_norm_answer_follows). */
+  const char* const* answer_links;
 } sx_norm_spaced_dash_t;
 
 struct sx_norm_language_t {
@@ -437,6 +443,15 @@ sx_norm_calculation_t sx_norm_spaced_calculation(const sx_norm_language_t* setti
 /* Whether the token is a comparison sign (> < >= <= ≥ ≤), which a number
  * may follow glued (>1,000, <1 000); false for NULL. */
 bool sx_norm_comparison_sign(const sx_text_token_t* token);
+
+/* Whether `text` is one of the settings' answer_links (letters compared
+ * whatever their case). */
+bool sx_norm_answer_link(const sx_norm_language_t* settings, const char* text);
+
+/* Whether the answer of a calculation follows the term: one of the
+ * settings' answer_links glued after its digits (4는) or the word after it
+ * (4 は), and a number after that (12 - 4는 8입니다, 12 - 4は8です). */
+bool sx_norm_answer_follows(const sx_norm_language_t* settings, const sx_text_token_t* term);
 
 /* Whether the token is open to a rule with this threshold. */
 bool sx_norm_class_below(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,

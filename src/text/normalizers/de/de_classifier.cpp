@@ -329,6 +329,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .which_is = kWhichIs,
             .falling_pair_scores = true,
             .range_nouns = kRangeNouns,
+            .answer_links = NULL,
         },
     .score_word = "ZU",
     .verse_books = kVerseBooks,

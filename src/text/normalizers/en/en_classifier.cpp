@@ -349,6 +349,7 @@ const sx_norm_language_t sx_norm_en_settings = {
             .which_is = kWhichIs,
             .falling_pair_scores = true,
             .range_nouns = NULL,
+            .answer_links = NULL,
         },
     .score_word = "TO",
     .verse_books = kVerseBooks,

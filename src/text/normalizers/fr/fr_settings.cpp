@@ -265,6 +265,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .which_is = kWhichIs,
             .falling_pair_scores = true,
             .range_nouns = NULL,
+            .answer_links = NULL,
         },
     .score_word = "À",
     .verse_books = kVerseBooks,

@@ -267,6 +267,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .which_is = kWhichIs,
             .falling_pair_scores = true,
             .range_nouns = NULL,
+            .answer_links = NULL,
         },
     .score_word = "A",
     .verse_books = kVerseBooks,

@@ -524,30 +524,107 @@ static bool starts_with_hiragana(const char* text) {
   return p[0] == 0xE3 && ((p[1] == 0x81 && p[2] >= 0x81) || (p[1] == 0x82 && p[2] >= 0x80 && p[2] <= 0x9F));
 }
 
-/* Whether the range dash between two numbers parts a score or a ratio
- * (2-1で勝った, 試合は5-3。): the first not smaller than the second and no
- * counter after the second (3-1号室, 10-5人 keep the range word). */
-static bool score_dash(const sx_text_token_t* dash) {
+/* Whether the text begins with one of `words`. */
+static bool begins_with_any(const char* text, const char* const* words, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (strncmp(text, words[i], strlen(words[i])) == 0) return true;
+  }
+  return false;
+}
+
+/* Whether the text ends with one of `words`. */
+static bool ends_with_any(const char* text, const char* const* words, size_t count) {
+  const size_t n = strlen(text);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t m = strlen(words[i]);
+    if (n >= m && strcmp(text + n - m, words[i]) == 0) return true;
+  }
+  return false;
+}
+
+/* Whether the first number of a pair names a part of a text after its
+ * label word (図2-1, 表 3-1), or a lot of an address after a place name
+ * (道玄坂2-1, 3丁目2-1). */
+static bool label_or_address(const sx_norm_language_t* settings, const sx_text_token_t* first) {
+  static const char* const kLabels[] = {"図", "表", "式", "例", "問", "問題", "写真", "付録", "図表", "資料"};
+  static const char* const kPlaces[] = {"坂", "町", "丁目", "区", "市", "村", "台", "丘", "条", "通り"};
+  const sx_text_token_t* word = before(settings, first);
+  if (word == NULL) return false;
+  if (sx_norm_table_find(kLabels, (int32_t)(sizeof kLabels / sizeof kLabels[0]), word->text) >= 0) return true;
+  return ends_with_any(word->text, kPlaces, sizeof kPlaces / sizeof kPlaces[0]);
+}
+
+/* The word after the second number of a pair, past one particle (9-5で働
+ * いています: 働), or NULL. */
+static const sx_text_token_t* word_after_pair(const sx_norm_language_t* settings, const sx_text_token_t* second) {
+  const sx_text_token_t* word = after(settings, second);
+  if (word != NULL && starts_with_hiragana(word->text)) word = after(settings, word);
+  return word;
+}
+
+/* Whether a pair of numbers up to 24 stands before a word of work or
+ * opening hours (9-5で働いています, 10-6営業): hours of the day. */
+static bool work_hours(const sx_norm_language_t* settings, const sx_text_token_t* first,
+                       const sx_text_token_t* second) {
+  static const char* const kWork[] = {"働", "勤", "営業", "仕事", "出勤", "就業", "業務", "受付", "診療"};
+  if (!digits(first->text) || !digits(second->text) || strlen(first->text) > 2 || strlen(second->text) > 2 ||
+      atoi(first->text) > 24 || atoi(second->text) > 24) {
+    return false;
+  }
+  const sx_text_token_t* word = word_after_pair(settings, second);
+  return word != NULL && begins_with_any(word->text, kWork, sizeof kWork / sizeof kWork[0]);
+}
+
+/* Whether a game or its result is spoken of near a pair: in its sentence
+ * before it (up to six words back) or right after its particle (1-2で負け
+ * た). */
+static bool game_near(const sx_norm_language_t* settings, const sx_text_token_t* first,
+                      const sx_text_token_t* second) {
+  static const char* const kGame[] = {"試合", "勝", "負", "敗", "引き分", "対戦", "決勝", "得点", "スコア", "優勝"};
+  const size_t count = sizeof kGame / sizeof kGame[0];
+  const sx_text_token_t* word = word_after_pair(settings, second);
+  if (word != NULL && begins_with_any(word->text, kGame, count)) return true;
+  static const char* const kEnds[] = {"。", "！", "？", "!", "?", "\n"};
+  int seen = 0;
+  for (const sx_text_token_t* t = before(settings, first); t != NULL && seen < 6; t = before(settings, t), ++seen) {
+    if (sx_norm_table_find(kEnds, (int32_t)(sizeof kEnds / sizeof kEnds[0]), t->text) >= 0) break;
+    if (begins_with_any(t->text, kGame, count)) return true;
+  }
+  return false;
+}
+
+/* The word index of the range dash between two numbers: a label's or an
+ * address's numbers are joined (図2-1, 道玄坂2-1); a score or a ratio
+ * (2-1で勝った, 試合は5-3。) has the first not smaller than the second, or
+ * a game spoken of near it (試合は1-2で負けた), and no counter after the
+ * second (3-1号室, 10-5人 keep the range word), nor a word of work after
+ * hours (9-5で働いています); else the range (-1). */
+static int32_t pair_mark(const sx_norm_language_t* settings, const sx_text_token_t* dash) {
   const sx_text_token_t* first = dash->prev;
   const sx_text_token_t* second = dash->next;
   if (!text_is(dash, "-") || first == NULL || second == NULL || first->type != SX_TEXT_TOKEN_TYPE_CARDINAL ||
-      !score_pair(first->text, second->text)) {
-    return false;
+      !digits(second->text)) {
+    return -1;
   }
+  if (label_or_address(settings, first)) return SX_NORM_JA_JOIN_MARK;
   const sx_text_token_t* after = second->next;
   while (after != NULL && after->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) after = after->next;
   static const char* const kClosing[] = {")", "）", "]", "」", "』", "\"", "”", "'", "’", "\n"};
-  return after == NULL || after->kind == SX_TEXT_TOKEN_KIND_SYMBOL ||
-         sx_norm_table_find(kClosing, (int32_t)(sizeof kClosing / sizeof kClosing[0]), after->text) >= 0 ||
-         starts_with_hiragana(after->text);
+  const bool no_counter = after == NULL || after->kind == SX_TEXT_TOKEN_KIND_SYMBOL ||
+                          sx_norm_table_find(kClosing, (int32_t)(sizeof kClosing / sizeof kClosing[0]), after->text) >= 0 ||
+                          starts_with_hiragana(after->text);
+  if (!no_counter || work_hours(settings, first, second)) return -1;
+  if (score_pair(first->text, second->text)) return SX_NORM_JA_SCORE_MARK;
+  return score_pair(second->text, first->text) && game_near(settings, first, second) ? SX_NORM_JA_SCORE_MARK : -1;
 }
 
 sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                       sx_text_token_list_t* list) {
   if (postal_code(classifier, token)) return SX_STATUS_SUCCESS;
   sx_status_t status = sx_norm_rule_range(classifier, token, list);
-  if (status == SX_STATUS_SUCCESS && token->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH && score_dash(token)) {
-    token->word_index = SX_NORM_JA_SCORE_MARK;
+  if (status == SX_STATUS_SUCCESS && token->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
+    const int32_t mark = pair_mark(classifier->settings, token);
+    if (mark >= 0) token->word_index = mark;
   }
   if (status != SX_STATUS_SUCCESS || token->text[0] != '~' || !sx_norm_class_below(classifier, token, 1.0f)) {
     return status;

@@ -25,11 +25,22 @@ bool punctuation_exempt(const token_t* t, const sx_norm_rule_set_t* rules) {
          (listed(rules, SX_NORM_JA_RULE_DECIMAL) && dot_after_number(t, prev));
 }
 
+// Whether the word right follows two numbers joined by "-" (9-5で, 1-2で):
+// the word after it may still make the pair hours of work or a score
+// (9-5で働く, 1-2で負けた), so no phrase ends there.
+bool after_number_pair(const token_t* t) {
+  const token_t* second = t->prev;
+  const token_t* dash = second != nullptr ? second->prev : nullptr;
+  return dash != nullptr && type_in(second, {SX_TEXT_TOKEN_TYPE_CARDINAL}) &&
+         type_in(dash, {SX_TEXT_TOKEN_TYPE_RANGE_DASH}) && type_in(dash->prev, {SX_TEXT_TOKEN_TYPE_CARDINAL});
+}
+
 bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
   switch (t->type) {
     case SX_NORM_JA_TYPE_SYMBOL:
       return symbol_ends(t, rules, SX_NORM_JA_RULE_TELEPHONE, SX_NORM_JA_RULE_FRACTION);
     case SX_TEXT_TOKEN_TYPE_WORD:
+      return !after_number_pair(t);
     case SX_TEXT_TOKEN_TYPE_CUSTOM:
     case SX_NORM_JA_TYPE_AM_PM:
     case SX_NORM_JA_TYPE_CURRENCY:

@@ -171,6 +171,10 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
 static const char* const kRatingWordsBefore[] = {"評価", "評価は", "点数", "点数は", "採点", "スコア", "スコアは", NULL};
 static const char* const kRatingWordsAfter[] = {"点", NULL};
 
+/* The particle that links a calculation to its answer after its last term
+ * (12 - 4は8です). */
+static const char* const kAnswerLinks[] = {"は", NULL};
+
 const sx_norm_language_t sx_norm_ja_settings = {
     .language = SX_TEXT_LANGUAGE_JA,
     .rule_count = SX_NORM_JA_RULE_COUNT,
@@ -272,6 +276,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .which_is = NULL,
             .falling_pair_scores = false,
             .range_nouns = NULL,
+            .answer_links = kAnswerLinks,
         },
     .score_word = "タイ",
     .verse_books = NULL,

@@ -40,8 +40,9 @@ enum {
 };
 
 /* The word index of a range dash that parts the two numbers of a score or
- * a ratio (2-1で勝った): read タイ, not the range word. */
-enum { SX_NORM_JA_SCORE_MARK = 1 };
+ * a ratio (2-1で勝った): read タイ, not the range word; or the numbers of a
+ * label or an address (図2-1, 道玄坂2-1): read ノ. */
+enum { SX_NORM_JA_SCORE_MARK = 1, SX_NORM_JA_JOIN_MARK = 2 };
 
 /* Classifier and verbaliser rule ids (rules 0 to 5 are the shared ones of
  * ../engine.h: word, custom, punctuation, number, negative, range). */

@@ -173,7 +173,10 @@ sx_status_t sx_norm_ja_speak_negative(const sx_norm_verbalizer_t* verbalizer, sx
 sx_status_t sx_norm_ja_speak_range(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                                    sx_text_token_list_t* list) {
   if (token->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
-  return speak_copy(token, token->word_index == SX_NORM_JA_SCORE_MARK ? "タイ" : "カラ", "04ff159");
+  const char* word = token->word_index == SX_NORM_JA_SCORE_MARK  ? "タイ"
+                     : token->word_index == SX_NORM_JA_JOIN_MARK ? "ノ"
+                                                                 : "カラ";
+  return speak_copy(token, word, "04ff159");
 }
 
 sx_status_t sx_norm_ja_speak_symbol(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,

@@ -176,6 +176,7 @@ const char* const sx_norm_ja_unit_words[] = {
     "ミリメートルエイチジー",                                   /* MMHG */
     "ナノメートル",                                             /* NM */
     "シーシー",                                                 /* CC */
+    "ミリビョウ",                                               /* MS */
 };
 
 /* Parallel to sx_norm_currency_signs: the currency, then its hundredth. */

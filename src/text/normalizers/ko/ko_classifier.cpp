@@ -227,25 +227,60 @@ bool ends_with_any(const char* text, std::initializer_list<const char*> endings)
   return false;
 }
 
+/* The number of syllables of a text of Hangul syllables (three bytes
+ * each), or 0 where anything else stands in it. */
+size_t hangul_syllables(const char* text) {
+  size_t n = 0;
+  for (const unsigned char* p = (const unsigned char*)text; *p != '\0'; p += 3, ++n) {
+    if (sx_text_utf8_char_length((const char*)p) != 3 || !(p[0] >= 0xEA && p[0] <= 0xED)) return 0;
+  }
+  return n;
+}
+
 /* Whether the number stands after the place names of an address, whose
  * lot numbers a hyphen joins (강남구 역삼동 737-32): a quarter or village
- * after a district or city. */
+ * after a district or city, or a quarter of three syllables or more alone
+ * (역삼동 123-45; not 운동, 활동). */
 bool after_address(const sx_text_token_t* number) {
   const sx_text_token_t* place = word_before(number);
   const sx_text_token_t* district = place != NULL ? word_before(place) : NULL;
+  if (place != NULL && ends_with_any(place->text, {"동"}) && hangul_syllables(place->text) >= 3) return true;
   return district != NULL && ends_with_any(place->text, {"동", "리", "가"}) &&
          ends_with_any(district->text, {"구", "군", "시", "읍", "면"});
 }
 
-/* Whether the "-" between two numbers parts a score: the first not smaller
- * than the second (2-1, 1-1; not the lot numbers of an address), or, where
- * a particle follows the second, a game spoken of near them (1-2로 졌다). */
-bool score_between(const sx_text_token_t* first, const sx_text_token_t* second, bool particle) {
+/* Whether the number stands right after a word that names a numbered part
+ * of a text (표 3-1, 그림 2-1). */
+bool after_label(const sx_text_token_t* number) {
+  const sx_text_token_t* label = word_before(number);
+  return label != NULL && sx_norm_table_find(sx_norm_ko_label_words, SX_NORM_KO_LABEL_WORD_COUNT, label->text) >= 0;
+}
+
+/* Whether a word of work or opening hours follows the second number
+ * (9-6 근무입니다): the two are hours of the day. */
+bool work_hours(const sx_text_token_t* first, const sx_text_token_t* second) {
+  if (!digits(second->text) || sx_norm_ko_above(first->text, 24) || sx_norm_ko_above(second->text, 24)) return false;
+  const sx_text_token_t* word = second->next;
+  while (word != NULL && (word->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || text_is(word, " "))) word = word->next;
+  if (word == NULL) return false;
+  for (const char* stem : sx_norm_ko_work_stems) {
+    if (strncmp(word->text, stem, strlen(stem)) == 0) return true;
+  }
+  return false;
+}
+
+/* The word index of the "-" between two numbers: the numbers of a label or
+ * an address (표 3-1, 역삼동 123-45) are joined; they are a score where the
+ * first is not smaller than the second (2-1, 1-1; not hours of work, 9-6
+ * 근무), or where a particle follows the second and a game is spoken of
+ * near them (1-2로 졌다); else a range (-1). */
+int32_t pair_mark(const sx_text_token_t* first, const sx_text_token_t* second, bool particle) {
+  if (after_label(first) || after_address(first)) return SX_NORM_KO_JOIN_MARK;
   /* The particle may still be glued to the second number (1로). */
   char number[5] = {0, 0, 0, 0, 0};
   for (size_t i = 0; i + 1 < sizeof number && is_digit(second->text[i]); ++i) number[i] = second->text[i];
-  if (score_pair(first->text, number) && !after_address(first)) return true;
-  return particle && game_near(first, second);
+  if (score_pair(first->text, number) && !work_hours(first, second)) return SX_NORM_KO_SCORE_MARK;
+  return particle && game_near(first, second) ? SX_NORM_KO_SCORE_MARK : -1;
 }
 
 /* ---- rule 15 ---- */
@@ -373,8 +408,9 @@ sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_tex
       token->next != NULL && is_digit(token->next->text[0])) {
     const bool kept = sx_norm_class_below(classifier, token, 1.0f);
     if (kept) token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
-    if (token->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH && score_between(token->prev, token->next, kept)) {
-      token->word_index = SX_NORM_KO_SCORE_MARK;
+    if (token->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
+      const int32_t mark = pair_mark(token->prev, token->next, kept);
+      if (mark >= 0) token->word_index = mark;
     }
     return SX_STATUS_SUCCESS;
   }
@@ -395,6 +431,15 @@ sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_tex
   if ((type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_NORM_KO_TYPE_MONEY) && next != NULL &&
       (is_digit(next->text[0]) || sx_norm_currency_prefix(next->text, &length) >= 0)) {
     token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+    /* A "-" the split wrote so between two numbers with a word glued after
+     * the second (123-45번지, 123-45”): after a label word or a place name
+     * the numbers are joined; elsewhere the counter makes them a range
+     * (3-1번). */
+    const char* source = token->source_text;
+    if (prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL && source != NULL && strchr(source, '-') != NULL &&
+        strchr(source, '~') == NULL && (after_label(prev) || after_address(prev))) {
+      token->word_index = SX_NORM_KO_JOIN_MARK;
+    }
   }
   return SX_STATUS_SUCCESS;
 }

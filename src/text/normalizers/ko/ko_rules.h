@@ -94,8 +94,9 @@ sx_status_t sx_norm_ko_rule_telephone(const sx_norm_classifier_t* classifier, sx
                                       sx_text_token_list_t* list);
 
 /* The word index of a range dash that parts the two numbers of a score
- * (2-0으로): read 대, not the range word. */
-enum { SX_NORM_KO_SCORE_MARK = 1 };
+ * (2-0으로): read 대, not the range word; or the numbers of a label or an
+ * address (표 3-1, 역삼동 123-45): read 다시. */
+enum { SX_NORM_KO_SCORE_MARK = 1, SX_NORM_KO_JOIN_MARK = 2 };
 
 /* Rule 5: a range written as one token (10~20), the range mark that the
  * split cut from between two amounts (₩10,000~₩20,000, 1만~2만 원), and

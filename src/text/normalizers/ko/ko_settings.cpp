@@ -213,6 +213,32 @@ static sx_status_t cut_score(const char* text, char** cut) {
   return SX_STATUS_SUCCESS;
 }
 
+/* Where the Hangul begins after two numbers parted by "/", the first with
+ * its decimals (4.5/5입니다, 8/10점을, 50/50입니다), when a particle or
+ * ending follows them, or 점 and one: the rating or fraction then reads
+ * whole, as alone; else 0. */
+static void slash_pair_before_hangul(const char* text, size_t* boundary) {
+  *boundary = 0;
+  size_t p = 0;
+  while (text[p] >= '0' && text[p] <= '9') ++p;
+  if (p == 0) return;
+  if (text[p] == '.' && text[p + 1] >= '0' && text[p + 1] <= '9') {
+    p += 1;
+    while (text[p] >= '0' && text[p] <= '9') ++p;
+  }
+  if (text[p] != '/') return;
+  const size_t second = ++p;
+  while (text[p] >= '0' && text[p] <= '9') ++p;
+  if (p == second || text[p] == '\0') return;
+  const char* rest = text + p;
+  static const char kPoints[] = "점";
+  const size_t n = sizeof kPoints - 1;
+  if (particle_after_number(rest) ||
+      (strncmp(rest, kPoints, n) == 0 && (rest[n] == '\0' || particle_after_number(rest + n)))) {
+    *boundary = p;
+  }
+}
+
 /* Where the Hangul begins after an ASCII head that reads whole: digits and
  * a unit, squared or cubed too (60kg입니다, 5km를, 84m²입니다), or after a
  * "/" an English word a price is given per ($5/month입니다), when a
@@ -264,7 +290,11 @@ static sx_status_t ko_split_choice(const sx_norm_classifier_t* classifier, const
     *separator = *text_to_cut != NULL ? ' ' : 0;
     return status;
   }
-  /* the number keeps its dashes: the cut is a space put in at the boundary */
+  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL && boundary == 0) {
+    slash_pair_before_hangul(token->text, &boundary);
+  }
+  /* the number keeps its dashes and its "/": the cut is a space put in at
+   * the boundary */
   const char mark = boundary != 0 ? ' ' : '-';
   if (status == SX_STATUS_SUCCESS && boundary == 0) {
     status = sx_norm_split_scan(classifier, token, separator, split_symbols);
@@ -395,7 +425,11 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
 static const char* const kRatingWordsBefore[] = {"평점", "평점은", "별점", "별점은", "점수", "점수는", "평가", "평가는", NULL};
-static const char* const kRatingWordsAfter[] = {"점", NULL};
+static const char* const kRatingWordsAfter[] = {"점", "점을", "점이", "점은", "점으로", "점입니다", "점이에요", "점이다", NULL};
+
+/* The particles that link a calculation to its answer, glued after its
+ * last term (12 - 4는 8입니다). */
+static const char* const kAnswerLinks[] = {"는", "은", NULL};
 
 const sx_norm_language_t sx_norm_ko_settings = {
     .language = SX_TEXT_LANGUAGE_KO,
@@ -498,6 +532,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .which_is = NULL,
             .falling_pair_scores = false,
             .range_nouns = NULL,
+            .answer_links = kAnswerLinks,
         },
     .score_word = "대",
     .verse_books = NULL,

@@ -26,6 +26,11 @@ const char* const sx_norm_ko_game_stems[] = {
     "무승부", "스코어", "득점", "역전승"};
 const char* const sx_norm_ko_game_words[] = {"경기", "승", "패", "골", "결승"};
 
+const char* const sx_norm_ko_label_words[] = {"표", "그림", "도표", "사진", "수식", "식", "예제", "부록", "문제"};
+
+const char* const sx_norm_ko_work_stems[] = {"근무", "영업", "업무", "출근", "근로", "진료",
+                                             "운영", "상담", "수업", "일하", "일해", "일합"};
+
 const char* const sx_norm_ko_letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
                                           "J", "K", "L", "M", "N", "O", "P", "Q", "R",
                                           "S", "T", "U", "V", "W", "X", "Y", "Z"};
@@ -82,6 +87,7 @@ const char* const sx_norm_ko_unit_words[] = {
     "킬로칼로리",                                 /* KCAL */
     "데시벨",                                     /* DB */
     "라디안",                                     /* RAD */
+    "밀리초",                                     /* MS */
 };
 
 /* Rows 2 to 5 (°C, °F), 68 and 69 (KBPS, MBPS) and 88 (RPM). */
@@ -95,7 +101,7 @@ const bool sx_norm_ko_two_part_units[] = {
     false, false, false, false, false, false, false, false, true,  true,  /* 60-69 */
     false, false, false, false, false, false, false, false, false, false, /* 70-79 */
     false, false, false, false, false, false, false, false, true,  false, /* 80-89 */
-    false, false,                                                         /* 90-91 */
+    false, false, false,                                                  /* 90-92 */
 };
 
 /* Parallel to sx_norm_ko_symbols (ko_characters.cpp). */
@@ -276,6 +282,8 @@ static_assert(SX_COUNT(sx_norm_ko_scale_divisors) == SX_NORM_KO_SCALE_COUNT, "sc
 static_assert(SX_COUNT(sx_norm_ko_counters) == SX_NORM_KO_COUNTER_COUNT, "counters");
 static_assert(SX_COUNT(sx_norm_ko_game_stems) == SX_NORM_KO_GAME_STEM_COUNT, "game stems");
 static_assert(SX_COUNT(sx_norm_ko_game_words) == SX_NORM_KO_GAME_WORD_COUNT, "game words");
+static_assert(SX_COUNT(sx_norm_ko_label_words) == SX_NORM_KO_LABEL_WORD_COUNT, "label words");
+static_assert(SX_COUNT(sx_norm_ko_work_stems) == SX_NORM_KO_WORK_STEM_COUNT, "work stems");
 static_assert(SX_COUNT(sx_norm_ko_letters) == SX_NORM_KO_LETTER_COUNT, "letters");
 static_assert(SX_COUNT(sx_norm_ko_letter_names) == SX_NORM_KO_LETTER_COUNT, "letter names");
 static_assert(SX_COUNT(sx_norm_ko_month_words) == SX_NORM_KO_MONTH_COUNT, "months");

@@ -20,7 +20,9 @@ enum {
   SX_NORM_KO_LETTER_COUNT = 26,
   SX_NORM_KO_MONTH_COUNT = 12,
   SX_NORM_KO_GAME_STEM_COUNT = 20,
-  SX_NORM_KO_GAME_WORD_COUNT = 5
+  SX_NORM_KO_GAME_WORD_COUNT = 5,
+  SX_NORM_KO_LABEL_WORD_COUNT = 9,
+  SX_NORM_KO_WORK_STEM_COUNT = 12
 };
 
 /* Number words by digit: Sino-Korean (일, 이, ...), native units (한, 두,
@@ -58,6 +60,15 @@ extern const char* const sx_norm_ko_counters[SX_NORM_KO_COUNTER_COUNT];
  * 3승; not 골목, 승객, 패턴). */
 extern const char* const sx_norm_ko_game_stems[SX_NORM_KO_GAME_STEM_COUNT];
 extern const char* const sx_norm_ko_game_words[SX_NORM_KO_GAME_WORD_COUNT];
+
+/* The words that name a numbered part of a text (표 3-1, 그림 2-1): two
+ * numbers joined by "-" after them are the part's label, joined by 다시. */
+extern const char* const sx_norm_ko_label_words[SX_NORM_KO_LABEL_WORD_COUNT];
+
+/* The stems of words of work or opening hours (근무, 영업합니다, 일해요):
+ * two numbers joined by "-" before them are a range of hours (9-6 근무),
+ * whichever end is larger. */
+extern const char* const sx_norm_ko_work_stems[SX_NORM_KO_WORK_STEM_COUNT];
 
 /* "A" to "Z" and their spoken names. */
 extern const char* const sx_norm_ko_letters[SX_NORM_KO_LETTER_COUNT];

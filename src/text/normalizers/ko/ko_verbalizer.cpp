@@ -336,7 +336,10 @@ sx_status_t sx_norm_ko_speak_negative(const sx_norm_verbalizer_t* verbalizer,
 sx_status_t sx_norm_ko_speak_range(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                                    sx_text_token_list_t* list) {
   if (token->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
-  return speak_copy(token, token->word_index == SX_NORM_KO_SCORE_MARK ? "대" : "에서", "04ff159");
+  const char* word = token->word_index == SX_NORM_KO_SCORE_MARK  ? "대"
+                     : token->word_index == SX_NORM_KO_JOIN_MARK ? "다시"
+                                                                 : "에서";
+  return speak_copy(token, word, "04ff159");
 }
 
 sx_status_t sx_norm_ko_speak_symbol(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
