@@ -182,7 +182,9 @@ std::string shown(const Words& words) {
 // A spaced range is read as one word; that word is the range as written,
 // its dash and spaces included (whichever dash: -, –, −), after opening
 // marks and at line starts too; a dash between three numbers or a minus
-// leaves each term its own word. Streamed word by word as well.
+// leaves each term its own word, and so does a range of two amounts that
+// each have their sign (the money rule reads the range word between them).
+// Streamed word by word as well.
 TEST_F(AlignmentSpans, JoinedSpacedRangeIsTheTextAsWritten) {
   const struct {
     const char* language;
@@ -192,8 +194,8 @@ TEST_F(AlignmentSpans, JoinedSpacedRangeIsTheTextAsWritten) {
       {"ko", "인원은 10 - 20명입니다.", {"인원은", "10 - 20명입니다", "."}},
       {"ko", "9:00 - 18:00", {"9:00 - 18:00"}},
       {"ja", "9:00 - 18:00", {"9:00 - 18:00"}},
-      {"en", "$10 - $20", {"$10 - $20"}},
-      {"en", "It costs $10 – $20 a day.", {"It", "costs", "$10 – $20", "a", "day", "."}},
+      {"en", "$10 - $20", {"$10", "$20"}},
+      {"en", "It costs $10 – $20 a day.", {"It", "costs", "$10", "$20", "a", "day", "."}},
       {"en", "It takes 10 − 20 minutes.", {"It", "takes", "10 − 20", "minutes", "."}},
       {"en", "Open 9:00 - 18:00 daily", {"Open", "9:00 - 18:00", "daily"}},
       {"de", "Es dauert 10 - 20 Minuten.", {"Es", "dauert", "10 - 20", "Minuten", "."}},

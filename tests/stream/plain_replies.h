@@ -285,7 +285,7 @@ inline const std::vector<std::string>* read_ahead_shapes(const std::string& lang
       "x - 5 - 3 = 0", "10 - 20 minutos", "N.º 12", "de 1842 a 1880)", "2:1", "4,5/5", "~5 min", "±2 °C",
       "1½ horas", "5 µm", "‘700 701 702’", "a - b"};
   static const std::vector<std::string> it = {
-      "10 - 20 minuti", "dal 1842 al 1880)", "2:1", "4,5/5", "~5 min",
+      "x - 5 - 3 = 0", "10 - 3 - 2 = 5", "10 - 20 minuti", "dal 1842 al 1880)", "2:1", "4,5/5", "~5 min",
       "±2 °C", "1½ ore", "5 µm", "‚700 701 702‘"};
   static const std::vector<std::string> pt = {
       "x - 5 - 3 = 0", "10 - 20 minutos", "de 1842 a 1880)", "2:1", "4,5/5", "~5 min", "±2 °C", "1½ horas",

@@ -951,7 +951,8 @@ bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* sp
     }
   }
   if (sx_norm_spaced_calculation(settings, left, right, NULL) == SX_NORM_CALCULATION_YES) return true;
-  bool cue = sign_after_term(settings, chain_end(settings, right));
+  const sx_text_token_t* last_term = chain_end(settings, right);
+  bool cue = sign_after_term(settings, last_term) || sx_norm_answer_follows(settings, last_term);
   if (!cue && sign_before(settings, left, &cue, walk) != SX_STATUS_SUCCESS) return false;
   if (cue) return true;
   if (multiplier_range(settings, left, right)) return false;
@@ -1106,6 +1107,31 @@ bool falling_pair(const sx_norm_language_t* settings, const char* left, const ch
   return strtoul(left, NULL, 10) >= strtoul(right, NULL, 10);
 }
 
+/* Whether the tokens from `first` to `last` are a whole written word:
+ * opening marks may stand glued before it and closing ones after it, but no
+ * letters or digits glued on, past a mark or not (1.840.890 and 6.984,90
+ * are one number each, 9.30-13.00 and 1-2-3 no pair). */
+bool whole_written_number(const sx_text_token_t* first, const sx_text_token_t* last) {
+  const sx_text_token_t* prev = first->prev;
+  if (prev != NULL && !prev->space_follows && !is_separator(prev) && !sx_norm::opens_aside(prev)) return false;
+  for (const sx_text_token_t* t = last; t->next != NULL && !t->space_follows && !is_separator(t->next); t = t->next) {
+    if (ascii_letter_or_digit(t->next->text[0]) || t->next->text[0] == '-') return false;
+  }
+  return true;
+}
+
+/* Whether digits stand one space before (`before`) or after the token: a
+ * group of the same number where the language parts groups with spaces
+ * (1 384-36 006), or another number that the pair is no score beside. */
+bool digits_one_space_away(const sx_text_token_t* token, bool before) {
+  const sx_text_token_t* space = before ? token->prev : token->next;
+  if (space == NULL || !is_separator(space) || strchr(space->text, '\n') != NULL) return false;
+  const sx_text_token_t* beyond = before ? space->prev : space->next;
+  if (beyond == NULL || beyond->text[0] == '\0') return false;
+  const char* text = beyond->text;
+  return ascii_digit(before ? text[strlen(text) - 1] : text[0]);
+}
+
 /* A falling or tied pair of bare numbers written with a hyphen between
  * them as one word (2-1, 2-2; falling_pair) reads as a score: the hyphen
  * becomes the score word. A pair glued to more letters or digits stays as
@@ -1121,15 +1147,10 @@ sx_status_t read_glued_score(const sx_norm_classifier_t* classifier, sx_text_tok
   char left[4] = {0};
   memcpy(left, text, (size_t)(dash - text));
   if (!falling_pair(settings, left, dash + 1)) return SX_STATUS_SUCCESS;
-  /* The pair is a whole written word: opening marks may stand glued
-   * before it and closing ones after it, but no digits glued on past a
-   * mark (9.30-13.00, 1-2-3). */
-  const sx_text_token_t* prev = token->prev;
-  if (prev != NULL && !prev->space_follows && !is_separator(prev) && !sx_norm::opens_aside(prev)) {
+  /* The pair is a whole written word (9.30-13.00, 1-2-3 are not). */
+  if (!whole_written_number(token, token) || digits_one_space_away(token, true) ||
+      digits_one_space_away(token, false)) {
     return SX_STATUS_SUCCESS;
-  }
-  for (const sx_text_token_t* t = token; t->next != NULL && !t->space_follows && !is_separator(t->next); t = t->next) {
-    if (ascii_letter_or_digit(t->next->text[0]) || t->next->text[0] == '-') return SX_STATUS_SUCCESS;
   }
   bool amount = false;
   sx_status_t status = range_after(classifier, token, &amount);
@@ -1174,7 +1195,9 @@ sx_status_t join_spaced_range(const sx_norm_classifier_t* classifier, sx_text_to
    * - 20명). */
   if (term_beyond_dash(settings, left, true) || term_beyond_dash(settings, right, false)) return SX_STATUS_SUCCESS;
   if (left->kind == SX_TEXT_TOKEN_KIND_CUSTOM || right->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return SX_STATUS_SUCCESS;
-  bool score = falling_pair(settings, left->text, right->text) && !after_amount_word(settings, left);
+  bool score = falling_pair(settings, left->text, right->text) && !after_amount_word(settings, left) &&
+               whole_written_number(left, left) && whole_written_number(right, right) &&
+               !digits_one_space_away(left, true) && !digits_one_space_away(right, false);
   if (score) {
     bool amount = false;
     sx_status_t status = range_after(classifier, right, &amount);
