@@ -333,18 +333,10 @@ class SettledPhrases : public ::testing::Test {
     ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
     ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params_, 5), SX_STATUS_SUCCESS);
   }
-  void TearDown() override {
-    for (auto& engine : engines_) sx_vesk_delete(engine.second);
-    sx_vesk_synthesize_params_delete(params_);
-  }
-  sx_vesk_t* engine(const std::string& language) {
-    for (auto& engine : engines_)
-      if (engine.first == language) return engine.second;
-    engines_.emplace_back(language, sx_test::generated_engine(language.c_str()));
-    return engines_.back().second;
-  }
+  void TearDown() override { sx_vesk_synthesize_params_delete(params_); }
+  sx_vesk_t* engine(const std::string& language) { return engines_.get(language); }
 
-  std::vector<std::pair<std::string, sx_vesk_t*>> engines_;
+  sx_test::LanguageEngines engines_;
   sx_vesk_synthesize_params_t* params_ = nullptr;
 };
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "modelwriter/model.h"
@@ -35,5 +37,28 @@ inline sx_vesk_t* generated_engine(const char* language, const char* device = "c
   unlink(path);
   return engine;
 }
+
+// The generated engines of the languages a test asks for, each opened at its
+// first use and deleted with the holder.
+class LanguageEngines {
+ public:
+  LanguageEngines() = default;
+  LanguageEngines(const LanguageEngines&) = delete;
+  LanguageEngines& operator=(const LanguageEngines&) = delete;
+  ~LanguageEngines() {
+    for (auto& engine : engines_) sx_vesk_delete(engine.second);
+  }
+
+  // The engine of `language`, or NULL when it cannot be opened.
+  sx_vesk_t* get(const std::string& language) {
+    for (auto& engine : engines_)
+      if (engine.first == language) return engine.second;
+    engines_.emplace_back(language, generated_engine(language.c_str()));
+    return engines_.back().second;
+  }
+
+ private:
+  std::vector<std::pair<std::string, sx_vesk_t*>> engines_;
+};
 
 }  // namespace sx_test
