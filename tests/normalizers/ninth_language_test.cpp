@@ -157,6 +157,7 @@ const sx_norm_language_t kSettings = {
     .score_word = nullptr,
     .verse_books = nullptr,
     .written_without_spaces = false,
+    .currency_word_at = NULL,
     .ratings =
         {
             .out_of = nullptr,

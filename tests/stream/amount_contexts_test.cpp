@@ -245,13 +245,12 @@ std::string joined_words(const std::vector<std::string>& words) {
 // - es: a number that ends in 1 before a glued word (+, /mes) reads the
 //   short form (UN, VEINTIÚN) as before a noun;
 // - ja: 円 amounts joined by a hyphen read it as a minus;
-// - ko: 원 amounts with their groups joined by a range mark lose the range
-//   word, and before a per-unit slash their groups;
+// - ko: 원 amounts with a decimal part before a per-unit slash read the
+//   slash (점 구영 원 슬래시 월);
 // - pt: R$ after a glued ~ or comparison sign (the sign reads as a pause and
 //   the groups are lost).
 bool known_gap(const LanguageAmounts& l, const Context& c, const Amount& a) {
   const std::string language = l.language, context = c.text;
-  const bool range = context.find("{2}") != std::string::npos;
   const size_t end = context.find("{}") + 2;
   const bool glued_after = end < context.size() && std::string(" )]\"").find(context[end]) == std::string::npos;
   const std::string before = a.shape.before, after = a.shape.after;
@@ -261,9 +260,7 @@ bool known_gap(const LanguageAmounts& l, const Context& c, const Amount& a) {
   }
   if (language == "es") return (context == "{}+" || context == "{}/mes") && a.number.back() == '1';
   if (language == "ja") return (context == "{}-{2}" || context == "{}–{2}") && after == "円";
-  if (language == "ko") {
-    return (range || context == "{}/월") && after == "원" && a.number.find(',') != std::string::npos;
-  }
+  if (language == "ko") return context == "{}/월" && after == "원" && a.number.find('.') != std::string::npos;
   if (language == "pt") {
     return before == "R$" && (context[0] == '~' || context[0] == '>' || context[0] == '<' || context == "{}~{2}");
   }

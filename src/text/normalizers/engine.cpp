@@ -960,10 +960,17 @@ bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* sp
 }
 
 /* Whether the token may end a range of numbers, times or amounts on the
- * left of a dash (10, 9:00, $10, 1,000): it ends in a digit. */
-bool range_left(const sx_text_token_t* token) {
-  const size_t n = strlen(token->text);
-  return n > 0 && ascii_digit(token->text[n - 1]);
+ * left of a dash (10, 9:00, $10, 1,000): it ends in a digit, or in digits
+ * and the currency word the language writes glued after them (25,000원),
+ * the word alone after them. */
+bool range_left(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  if (n > 0 && ascii_digit(text[n - 1])) return true;
+  if (settings->currency_word_at == NULL) return false;
+  size_t digits = 0;
+  while (ascii_digit(text[digits])) ++digits;
+  return digits > 0 && settings->currency_word_at(text + digits) == n - digits;
 }
 
 /* Whether the token may begin such a range's other end (20, 18:00, $20,
@@ -1186,7 +1193,7 @@ sx_status_t join_spaced_range(const sx_norm_classifier_t* classifier, sx_text_to
   if (left == NULL || right == NULL || is_separator(left)) return SX_STATUS_SUCCESS;
   /* A range of multipliers (2x - 3x) reads as 2-3x: the first "x" goes. */
   const bool multipliers = multiplier_text(left->text) && multiplier_range(settings, left, right);
-  if (!multipliers && (!range_left(left) || !range_right(right))) return SX_STATUS_SUCCESS;
+  if (!multipliers && (!range_left(settings, left) || !range_right(right))) return SX_STATUS_SUCCESS;
   /* Two amounts that each have their sign ($2.5 - $3 million) are read as
    * they stand: the money rule reads such a dash as the range word. */
   if (!ascii_digit(right->text[0]) && signed_amount_ends(left)) return SX_STATUS_SUCCESS;

@@ -16,6 +16,7 @@
 #ifndef SX_TEXT_NORMALIZERS_ENGINE_H
 #define SX_TEXT_NORMALIZERS_ENGINE_H
 
+#include <stddef.h>
 #include <stdbool.h>
 #include <stdint.h>
 
@@ -404,6 +405,12 @@ struct sx_norm_language_t {
    * be glued to the number after it (12:3010km): a ":" after a number up
    * to 24 is no score's where three digits or more follow it. */
   bool written_without_spaces;
+  /* The byte length of the currency word the language writes glued after
+   * an amount's digits (원 of 25,000원) that a text begins with, or 0; NULL
+   * for none: the first end of a range set apart by a dash then ends in a
+   * digit (10 - 20, $10 - $20), and with such a word too in a language
+   * that has one (25,000원 - 40,000원). */
+  size_t (*currency_word_at)(const char* text);
   /* How a rating reads ("4.5/5" FOUR POINT FIVE OUT OF FIVE). */
   sx_norm_ratings_t ratings;
   /* The words of "~", "±", "½", "¼", "¾" and "µ". */

@@ -334,6 +334,7 @@ const sx_norm_language_t sx_norm_de_settings = {
     .score_word = "ZU",
     .verse_books = kVerseBooks,
     .written_without_spaces = false,
+    .currency_word_at = NULL,
     .ratings =
         {
             .out_of = "VON",

@@ -354,6 +354,7 @@ const sx_norm_language_t sx_norm_en_settings = {
     .score_word = "TO",
     .verse_books = kVerseBooks,
     .written_without_spaces = false,
+    .currency_word_at = NULL,
     .ratings =
         {
             .out_of = "OUT OF",

@@ -270,6 +270,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
     .score_word = "À",
     .verse_books = kVerseBooks,
     .written_without_spaces = false,
+    .currency_word_at = NULL,
     .ratings =
         {
             .out_of = "SUR",

@@ -272,6 +272,7 @@ const sx_norm_language_t sx_norm_it_settings = {
     .score_word = "A",
     .verse_books = kVerseBooks,
     .written_without_spaces = false,
+    .currency_word_at = NULL,
     .ratings =
         {
             .out_of = "SU",

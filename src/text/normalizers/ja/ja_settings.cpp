@@ -281,6 +281,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
     .score_word = "タイ",
     .verse_books = NULL,
     .written_without_spaces = true,
+    .currency_word_at = NULL,
     .ratings =
         {
             .out_of = "チュウ",

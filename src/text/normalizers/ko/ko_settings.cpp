@@ -144,13 +144,17 @@ static bool amount_range(const char* left, const char* right) {
   int32_t row = -1;
   size_t sign = 0;
   const bool sign_after = sx_norm::ends_in_currency(left, &row, &sign);
-  if (!amount_side(left, &left_sign, &left_scale, &left_rest) || (left_rest[0] != '\0' && !sign_after) ||
+  if (!amount_side(left, &left_sign, &left_scale, &left_rest)) return false;
+  /* 25,000원-40,000원: the currency word written after the left's digits. */
+  const size_t word = sx_norm_ko_currency_word_at(left_rest);
+  const bool left_word = !left_scale && word > 0 && left_rest[word] == '\0';
+  if ((left_rest[0] != '\0' && !sign_after && !left_word) ||
       !amount_side(right, &right_sign, &right_scale, &right_rest)) {
     return false;
   }
   left_sign = left_sign || sign_after;
-  return left_sign || right_sign || left_scale || right_scale || sx_norm_ko_currency_word_at(right_rest) > 0 ||
-         sx_norm::ends_in_currency(right, &row, &sign);
+  return left_sign || left_word || right_sign || left_scale || right_scale ||
+         sx_norm_ko_currency_word_at(right_rest) > 0 || sx_norm::ends_in_currency(right, &row, &sign);
 }
 
 /* A range of numbers with a counter or unit after them (3~5일, 9시~18시,
@@ -537,6 +541,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
     .score_word = "대",
     .verse_books = NULL,
     .written_without_spaces = false,
+    .currency_word_at = sx_norm_ko_currency_word_at,
     .ratings =
         {
             .out_of = "점 만점에",

@@ -255,6 +255,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
     .score_word = "A",
     .verse_books = kVerseBooks,
     .written_without_spaces = false,
+    .currency_word_at = NULL,
     .ratings =
         {
             .out_of = "DE",
