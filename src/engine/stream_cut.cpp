@@ -679,7 +679,8 @@ bool inside_open_number_run(const sx_text_token_t* end) {
 // phrase that the language reads it with have all come: a number that may
 // be a year, asked of the profile's reads_on with its digits alone, the
 // opening marks glued to them before it and the whole tokens after it in
-// view (a piece may still continue the tokens from `whole_end` on). The
+// view (a piece may still continue the tokens from `whole_end` on: the
+// first of them is shown marked as still typed). The
 // rule reads only as far as the words before the number leave it open
 // ("Since 2019 I" goes on after "I"; "wurde 1749 in" waits for "Frankfurt
 // geboren"). Until then the phrase read apart and with the words in view
@@ -721,8 +722,19 @@ bool year_words_pending(const sx_text_language_profile_t* profile, const sx_text
     size_t shown = 0;
     sx_text_token_t* last = &digits;
     last->next = nullptr;
-    for (const sx_text_token_t* w = t->next; w != whole_end && w != nullptr && shown < kMostAfter; w = w->next) {
+    const sx_text_token_t* w = t->next;
+    for (; w != whole_end && w != nullptr && shown < kMostAfter; w = w->next) {
       after[shown] = *w;
+      after[shown].prev = last;
+      after[shown].next = nullptr;
+      last->next = &after[shown];
+      last = &after[shown++];
+    }
+    // The token a piece may still continue, marked so: the rule reads no
+    // more of it than its first character.
+    if (w != nullptr && w == whole_end && shown < kMostAfter) {
+      after[shown] = *w;
+      after[shown].word_index = SX_NORM_STILL_TYPED;
       after[shown].prev = last;
       after[shown].next = nullptr;
       last->next = &after[shown];

@@ -88,7 +88,19 @@ const Row kRows[] = {
     // spaced dash, and goes on with the word after the dash.
     {"ko", "Excel |- |표 |계산\n", nullptr, {0, 0, 6, 8, 8}},
     {"ja", "Google |- |検索エンジン\n", nullptr, {0, 0, 6, 8}},
-    {"en", "founded| in| 1889| and| it", nullptr, {}},
+    // AND after a year and a word still being typed: its first letter
+    // shows no second year, so the year goes on before the word is whole.
+    {"en", "founded| in| 1889| and| it", "FOUNDED IN EIGHTEEN EIGHTY NINE AND IT", {0, 1, 2, 2, 6, 7}},
+    {"en", "in| 1889| and| it", "IN EIGHTEEN EIGHTY NINE AND IT", {0, 1, 1, 5, 6}},
+    {"de", "gegründet| 1889| und| es", nullptr, {0, 1, 1, 3, 4}},
+    // Its neighbours: a number after AND, or a word still being typed
+    // after the second end, leaves the pair open.
+    {"en", "founded| in| 1889| and| 1890", nullptr, {0, 1, 2, 2, 2, 8}},
+    {"en", "founded| in| 1889| and| 1890| it", nullptr, {0, 1, 2, 2, 2, 2, 9}},
+    {"en", "1889| and| 12| more", nullptr, {0, 0, 0, 0, 9}},
+    {"en", "in| 1889| and| 12| more", nullptr, {0, 1, 1, 1, 1, 10}},
+    {"en", "sold| 1500| and| co", nullptr, {0, 1, 1, 1, 7}},
+    {"de", "zwischen| 1889| und| 1890| Euro", nullptr, {0, 1, 1, 1, 1, 5}},
     {"de", "1211| Gemälde,| viele", nullptr, {0, 3, 3, 4}},
     // A term is one letter standing alone, not the last ASCII letter of a
     // word; one that stands alone still waits for the dash's other side.
@@ -140,9 +152,10 @@ TEST_F(ReadAheadRows, ReadAsInOneCallAndHandedOnInTime) {
   }
 }
 
-// A character a call: a Korean score goes on at its sentence's end, and a
+// A character a call: a Korean score goes on at its sentence's end, a
 // pair of years in brackets once the bracket has closed and a space come,
-// not at the flush. Each row gives the words and pauses handed on once the
+// and a year before AND at the first letter of the word after it, not at
+// the flush. Each row gives the words and pauses handed on once the
 // text up to its prefix has come.
 struct Latency {
   const char* language;
@@ -156,6 +169,7 @@ TEST_F(ReadAheadRows, FinishedSentencesGoOnACharacterACall) {
       {"ko", "우리 팀이 1-2로 졌다. 다음입니다.", "우리 팀이 1-2로 졌다. 다음입", 8},
       {"ko", "맞아요. 커피(10 - 20명)는 생각합니다", "맞아요. ", 2},
       {"de", "[1343 oder 1367] Geschichte!", "[1343 oder 1367] G", 5},
+      {"en", "founded in 1889 and it", "founded in 1889 and i", 6},
   };
   for (const Latency& row : kLatencies) {
     sx_vesk_t* e = engine(row.language);

@@ -242,6 +242,11 @@ enum {
  * with a noun (Italian 1:1 UNO A UNO, not UN A). */
 enum { SX_NORM_NUMBER_LINK = -4 };
 
+/* The word_index the stream gives, in the tokens it shows a rule that reads
+ * ahead, a token that a piece may still continue: only its first character
+ * is final (a letter shows it is no number, whatever word it becomes). */
+enum { SX_NORM_STILL_TYPED = -9 };
+
 /* Ratings written with a "/": a number with a decimal over 5, 10 or 100
  * (4.5/5, 8.7/10), a whole number over 5, 10 or 100 after one of
  * `words_before` (Rated 4/5, It got 92/100) or over 5 or 10 before one of

@@ -1386,6 +1386,9 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
     if (strchr(t->text, '\n') != NULL) return false;
     if (is_separator(settings, t)) continue;
     ++seen;
+    /* A word still being typed: its first letter shows the second end of
+     * a range is no number (in 1889 and it); nothing else is known yet. */
+    if (t->word_index == SX_NORM_STILL_TYPED) return !(range && seen == 2 && letter_first(t->text));
     if (seen == 1) {
       next = t;
       range = is_dash(t) || in_words(words->spans, t) || (pairs && in_words(words->pair_joins, t)) ||
