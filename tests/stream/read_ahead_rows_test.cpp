@@ -34,17 +34,6 @@ struct Row {
   std::vector<size_t> handed_on;
 };
 
-std::vector<std::string> pieces_of(const std::string& text) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (size_t at = text.find('|'); at != std::string::npos; at = text.find('|', start)) {
-    pieces.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  pieces.push_back(text.substr(start));
-  return pieces;
-}
-
 const Row kRows[] = {
     // A closing mark or ";" glued after a year ends what it is read with:
     // the word after it is no counted noun. A bracket that opens the text
@@ -125,7 +114,7 @@ TEST_F(ReadAheadRows, ReadAsInOneCallAndHandedOnInTime) {
   for (const Row& row : kRows) {
     sx_vesk_t* e = engine(row.language);
     ASSERT_NE(e, nullptr) << row.language;
-    const std::vector<std::string> pieces = pieces_of(row.pieces);
+    const std::vector<std::string> pieces = sx_test::pieces_of(row.pieces);
     const std::string text = sx_test::joined(pieces, "");
     sx_test::Reading whole;
     ASSERT_TRUE(sx_test::one_shot_reading(e, params_, text, &whole))

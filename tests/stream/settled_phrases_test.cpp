@@ -33,17 +33,6 @@ struct Row {
   std::vector<size_t> handed_on;
 };
 
-std::vector<std::string> pieces_of(const std::string& text) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (size_t at = text.find('|'); at != std::string::npos; at = text.find('|', start)) {
-    pieces.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  pieces.push_back(text.substr(start));
-  return pieces;
-}
-
 const std::vector<size_t> kLineFeedLatency = {1, 4, 5, 5, 7};
 
 const Row kRows[] = {
@@ -345,7 +334,7 @@ TEST_F(SettledPhrases, HandedOnInTimeAndReadAsInOneCall) {
   for (const Row& row : kRows) {
     sx_vesk_t* e = engine(row.language);
     ASSERT_NE(e, nullptr) << row.language;
-    const std::vector<std::string> pieces = pieces_of(row.pieces);
+    const std::vector<std::string> pieces = sx_test::pieces_of(row.pieces);
     const std::string text = sx_test::joined(pieces, "");
     sx_test::Reading whole;
     ASSERT_TRUE(sx_test::one_shot_reading(e, params_, text, &whole))
@@ -471,7 +460,7 @@ TEST_F(SettledPhrases, QuotedRunOfNumbersSaidOnceInEveryCut) {
   for (const QuotedRun& row : kQuotedRuns) {
     sx_vesk_t* e = engine(row.language);
     ASSERT_NE(e, nullptr) << row.language;
-    const std::vector<std::string> pieces = pieces_of(row.pieces);
+    const std::vector<std::string> pieces = sx_test::pieces_of(row.pieces);
     const std::string text = sx_test::joined(pieces, "");
     sx_test::Reading whole;
     ASSERT_TRUE(sx_test::one_shot_reading(e, params_, text, &whole)) << row.language << " " << text;

@@ -24,6 +24,18 @@ namespace sx_test {
 
 using Words = std::vector<std::string>;
 
+// The pieces of a row's text written with its cuts marked by "|".
+inline std::vector<std::string> pieces_of(const std::string& text) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (size_t at = text.find('|'); at != std::string::npos; at = text.find('|', start)) {
+    pieces.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
 // Collects the words handed to the phonemiser while it lives, one list per
 // hand-over. A word is a token's spoken text (its own text when it has
 // none), with its phonemes after a "|" for a custom pronunciation; a mark
