@@ -7,10 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "modelwriter/languages.h"
+#include "support/error_stack.h"
 #include "text/language_profile.h"
 
 namespace {
+
+// Building the language table asks every language for its letters, and
+// Japanese answers that it has none with a failure; the writer takes that
+// answer as expected and leaves no message behind for its caller.
+TEST(ModelLanguages, BuildingTheTableLeavesNoErrorMessages) {
+  ASSERT_FALSE(sx_model::all_languages().empty());
+  sx_error_stack_begin_call();  // as an exported call does: the hand-out needs it
+  EXPECT_EQ(sx_test::take_error_messages(), std::vector<std::string>{});
+}
 
 TEST(ModelLanguages, InventoriesHoldEveryPunctuationSymbol) {
   ASSERT_EQ(sx_model::all_languages().size(), static_cast<size_t>(SX_TEXT_LANGUAGE_COUNT));

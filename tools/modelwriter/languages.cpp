@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/error.h"
+#include "sx_vesk.h"
 #include "text/language.h"
 #include "text/language_profile.h"
 #include "text/utf8.h"
@@ -104,6 +106,17 @@ void add_upper_once(std::vector<std::string>& alphabet, const char* character) {
   add_once(alphabet, upper);
 }
 
+// Empties the calling thread's error stack. A language without letters
+// answers the letter question with a failure and its message; the writer
+// expects that answer, and a caller checking the stack after writing a
+// model must see only failures of its own.
+void drop_error_messages() {
+  sx_error_stack_begin_call();  // the hand-out needs the pool an exported call makes
+  char** messages = nullptr;
+  int32_t depth = 0;
+  if (sx_get_error_stack(&messages, &depth) == SX_STATUS_SUCCESS || messages != nullptr) sx_free_error_stack(messages);
+}
+
 // Every character the grapheme-to-phoneme network may be given for the
 // language, upper-cased as the network reads it: the language's letters in
 // the order of its valid characters, then its other word characters (the
@@ -119,6 +132,7 @@ std::vector<std::string> alphabet_of(sx_text_language_t language, const sx_text_
     const char* character = valid.entries[i];
     int letter = 0;
     if (sx_text_is_letter(language, character, &letter) != SX_STATUS_SUCCESS) {
+      drop_error_messages();
       letter = character[1] == '\0' &&
                ((character[0] >= 'a' && character[0] <= 'z') || (character[0] >= 'A' && character[0] <= 'Z'));
     }
