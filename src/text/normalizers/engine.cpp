@@ -469,6 +469,18 @@ bool opening_single_quote(const sx_text_token_t* token) {
 /* The currency signs an amount may begin with ($5, € 5). */
 const char* const kCurrencies[] = {"$", "€", "¥", "₪", "£", "₩", "₺", "₱", "₽", "฿", "₴", "₹", "¢"};
 
+/* The byte length of the currency sign that begins `text`: one of
+ * kCurrencies or of the language's own (R$); 0 for none. */
+size_t currency_sign_at(const sx_norm_language_t* settings, const char* text) {
+  for (const char* sign : kCurrencies) {
+    if (strncmp(text, sign, strlen(sign)) == 0) return strlen(sign);
+  }
+  for (const char* const* own = settings->money.own_signs; own != NULL && *own != NULL; ++own) {
+    if (strncmp(text, *own, strlen(*own)) == 0) return strlen(*own);
+  }
+  return 0;
+}
+
 /* What stands on one side of a comparison sign: nothing a comparison
  * reads with, a word, one letter (a variable), a number or amount, or a
  * bracket that closes (before the sign) or opens (after it) a term. */
@@ -492,13 +504,11 @@ sx_status_t operand(const sx_norm_language_t* settings, const sx_text_token_t* t
     return SX_STATUS_SUCCESS;
   }
   if (!before) {
-    /* An amount (a currency sign, whatever stands after it: $5, € 5), or a
-     * sign glued to the digits (-5, +5). */
-    for (const char* sign : kCurrencies) {
-      if (strncmp(text, sign, strlen(sign)) == 0) {
-        *out = Operand::kNumber;
-        return SX_STATUS_SUCCESS;
-      }
+    /* An amount (a currency sign, whatever stands after it: $5, € 5, R$ 5),
+     * or a sign glued to the digits (-5, +5). */
+    if (currency_sign_at(settings, text) > 0) {
+      *out = Operand::kNumber;
+      return SX_STATUS_SUCCESS;
     }
     static const char* const kSigns[] = {"-", "−", "+"};
     for (const char* sign : kSigns) {
@@ -1504,12 +1514,12 @@ int32_t find_read_sign(const sx_norm_language_t* settings, const char* text) {
   return -1;
 }
 
-/* Whether the token begins a number: a digit, or a currency sign before
- * one (~$100). */
-bool starts_number(const sx_text_token_t* token) {
+/* Whether the token begins a number: a digit, or a currency sign or code
+ * before one (~$100, ~R$100). */
+bool starts_number(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   if (token == NULL) return false;
   int32_t length = 0;
-  if (sx_norm_currency_prefix(token->text, &length) >= 0) return true;
+  if (sx_norm_currency_prefix(token->text, &length) >= 0 || currency_sign_at(settings, token->text) > 0) return true;
   return ascii_digit(token->text[0]);
 }
 
@@ -1533,7 +1543,8 @@ bool opens_word(const sx_norm_language_t* settings, const sx_text_token_t* token
  * between amounts itself takes only ABOUT, where the "~" opens its word. */
 sx_status_t read_tilde(const sx_norm_language_t* settings, sx_text_token_t* tilde) {
   const sx_text_token_t* next = tilde->next;
-  const bool glued_number = !tilde->space_follows && next != NULL && !is_separator(next) && starts_number(next);
+  const bool glued_number =
+      !tilde->space_follows && next != NULL && !is_separator(next) && starts_number(settings, next);
   if (settings->split_on_tilde) {
     if (glued_number && opens_word(settings, tilde)) {
       tilde->type = settings->types.symbol;
