@@ -1514,6 +1514,23 @@ int32_t find_read_sign(const sx_norm_language_t* settings, const char* text) {
   return -1;
 }
 
+/* Whether `text` begins an amount: a digit, or a currency sign and a digit
+ * (20, $20, R$20). */
+bool amount_begins(const sx_norm_language_t* settings, const char* text) {
+  const size_t sign = currency_sign_at(settings, text);
+  return ascii_digit(text[0]) || (sign > 0 && ascii_digit(text[sign]));
+}
+
+/* Whether the text before `end` (inside `text`) ends an amount: a digit, or
+ * a currency sign written after a digit (10€). */
+bool amount_ends_before(const sx_norm_language_t* settings, const char* text, const char* end) {
+  if (end > text && ascii_digit(end[-1])) return true;
+  for (const char* p = end - 1; p > text; --p) {
+    if (currency_sign_at(settings, p) == (size_t)(end - p)) return ascii_digit(p[-1]);
+  }
+  return false;
+}
+
 /* Whether the token begins a number: a digit, or a currency sign or code
  * before one (~$100, ~R$100). */
 bool starts_number(const sx_norm_language_t* settings, const sx_text_token_t* token) {
@@ -1574,10 +1591,13 @@ sx_status_t read_sign_characters(const sx_norm_language_t* settings, sx_text_tok
   *added = 0;
   sx_text_token_t* t = *token;
   if (t->type != SX_TEXT_TOKEN_TYPE_NONE || t->kind != SX_TEXT_TOKEN_KIND_WORD) return SX_STATUS_SUCCESS;
-  /* A "~" between two digits is the range a dash writes (5~10 reads as
-   * 5-10), where the language does not read "~" itself. */
+  /* A "~" between two numbers or amounts is the range a dash writes (5~10
+   * reads as 5-10, $10~$20 as $10-$20), where the language does not read
+   * "~" itself. */
   for (char* p = t->text; !settings->split_on_tilde && *p != '\0'; ++p) {
-    if (*p == '~' && p != t->text && ascii_digit(p[-1]) && ascii_digit(p[1])) *p = '-';
+    if (*p == '~' && p != t->text && amount_ends_before(settings, t->text, p) && amount_begins(settings, p + 1)) {
+      *p = '-';
+    }
   }
   for (;;) {
     const int32_t offset = find_read_sign(settings, t->text);
