@@ -469,6 +469,18 @@ bool opening_single_quote(const sx_text_token_t* token) {
 /* The currency signs an amount may begin with ($5, € 5). */
 const char* const kCurrencies[] = {"$", "€", "¥", "₪", "£", "₩", "₺", "₱", "₽", "฿", "₴", "₹", "¢"};
 
+/* The byte length of the currency sign that begins `text`: one of
+ * kCurrencies or of the language's own (R$); 0 for none. */
+size_t currency_sign_at(const sx_norm_language_t* settings, const char* text) {
+  for (const char* sign : kCurrencies) {
+    if (strncmp(text, sign, strlen(sign)) == 0) return strlen(sign);
+  }
+  for (const char* const* own = settings->money.own_signs; own != NULL && *own != NULL; ++own) {
+    if (strncmp(text, *own, strlen(*own)) == 0) return strlen(*own);
+  }
+  return 0;
+}
+
 /* What stands on one side of a comparison sign: nothing a comparison
  * reads with, a word, one letter (a variable), a number or amount, or a
  * bracket that closes (before the sign) or opens (after it) a term. */
@@ -492,13 +504,11 @@ sx_status_t operand(const sx_norm_language_t* settings, const sx_text_token_t* t
     return SX_STATUS_SUCCESS;
   }
   if (!before) {
-    /* An amount (a currency sign, whatever stands after it: $5, € 5), or a
-     * sign glued to the digits (-5, +5). */
-    for (const char* sign : kCurrencies) {
-      if (strncmp(text, sign, strlen(sign)) == 0) {
-        *out = Operand::kNumber;
-        return SX_STATUS_SUCCESS;
-      }
+    /* An amount (a currency sign, whatever stands after it: $5, € 5, R$ 5),
+     * or a sign glued to the digits (-5, +5). */
+    if (currency_sign_at(settings, text) > 0) {
+      *out = Operand::kNumber;
+      return SX_STATUS_SUCCESS;
     }
     static const char* const kSigns[] = {"-", "−", "+"};
     for (const char* sign : kSigns) {
@@ -1504,12 +1514,29 @@ int32_t find_read_sign(const sx_norm_language_t* settings, const char* text) {
   return -1;
 }
 
-/* Whether the token begins a number: a digit, or a currency sign before
- * one (~$100). */
-bool starts_number(const sx_text_token_t* token) {
+/* Whether `text` begins an amount: a digit, or a currency sign and a digit
+ * (20, $20, R$20). */
+bool amount_begins(const sx_norm_language_t* settings, const char* text) {
+  const size_t sign = currency_sign_at(settings, text);
+  return ascii_digit(text[0]) || (sign > 0 && ascii_digit(text[sign]));
+}
+
+/* Whether the text before `end` (inside `text`) ends an amount: a digit, or
+ * a currency sign written after a digit (10€). */
+bool amount_ends_before(const sx_norm_language_t* settings, const char* text, const char* end) {
+  if (end > text && ascii_digit(end[-1])) return true;
+  for (const char* p = end - 1; p > text; --p) {
+    if (currency_sign_at(settings, p) == (size_t)(end - p)) return ascii_digit(p[-1]);
+  }
+  return false;
+}
+
+/* Whether the token begins a number: a digit, or a currency sign or code
+ * before one (~$100, ~R$100). */
+bool starts_number(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   if (token == NULL) return false;
   int32_t length = 0;
-  if (sx_norm_currency_prefix(token->text, &length) >= 0) return true;
+  if (sx_norm_currency_prefix(token->text, &length) >= 0 || currency_sign_at(settings, token->text) > 0) return true;
   return ascii_digit(token->text[0]);
 }
 
@@ -1533,7 +1560,8 @@ bool opens_word(const sx_norm_language_t* settings, const sx_text_token_t* token
  * between amounts itself takes only ABOUT, where the "~" opens its word. */
 sx_status_t read_tilde(const sx_norm_language_t* settings, sx_text_token_t* tilde) {
   const sx_text_token_t* next = tilde->next;
-  const bool glued_number = !tilde->space_follows && next != NULL && !is_separator(next) && starts_number(next);
+  const bool glued_number =
+      !tilde->space_follows && next != NULL && !is_separator(next) && starts_number(settings, next);
   if (settings->split_on_tilde) {
     if (glued_number && opens_word(settings, tilde)) {
       tilde->type = settings->types.symbol;
@@ -1563,10 +1591,13 @@ sx_status_t read_sign_characters(const sx_norm_language_t* settings, sx_text_tok
   *added = 0;
   sx_text_token_t* t = *token;
   if (t->type != SX_TEXT_TOKEN_TYPE_NONE || t->kind != SX_TEXT_TOKEN_KIND_WORD) return SX_STATUS_SUCCESS;
-  /* A "~" between two digits is the range a dash writes (5~10 reads as
-   * 5-10), where the language does not read "~" itself. */
+  /* A "~" between two numbers or amounts is the range a dash writes (5~10
+   * reads as 5-10, $10~$20 as $10-$20), where the language does not read
+   * "~" itself. */
   for (char* p = t->text; !settings->split_on_tilde && *p != '\0'; ++p) {
-    if (*p == '~' && p != t->text && ascii_digit(p[-1]) && ascii_digit(p[1])) *p = '-';
+    if (*p == '~' && p != t->text && amount_ends_before(settings, t->text, p) && amount_begins(settings, p + 1)) {
+      *p = '-';
+    }
   }
   for (;;) {
     const int32_t offset = find_read_sign(settings, t->text);

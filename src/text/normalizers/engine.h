@@ -185,6 +185,11 @@ typedef struct sx_norm_money_t {
   /* The language's own type for the cardinal "1", read as a number like
    * any cardinal (Italian UN), or SX_TEXT_TOKEN_TYPE_NONE where it has none. */
   int32_t one;
+  /* Currency signs of the language's own that an amount begins with,
+   * beside the signs every language reads ($, €, £, ...): NULL-terminated
+   * (Portuguese R$), or NULL for none. A comparison sign or a "~" glued
+   * before such an amount reads as before any other. */
+  const char* const* own_signs;
 } sx_norm_money_t;
 
 /* The words of a comparison sign that opens a phrase before a number

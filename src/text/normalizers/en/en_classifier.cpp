@@ -326,6 +326,7 @@ const sx_norm_language_t sx_norm_en_settings = {
             .joiner_elided = NULL,
             .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
+            .own_signs = NULL,
         },
     .multiplier_word = "TIMES",
     .round_the_clock_word = NULL,

@@ -144,6 +144,24 @@ const bool sx_norm_es_symbol_punctuation[] = {
     true,  true,  true};                                            /* quotes */
 static_assert(COUNT(sx_norm_es_symbol_punctuation) == 60, "es symbol flags");
 
+/* The rows a number before the symbol counts: their words are nouns, and a
+ * final UNO before them takes the short form (VEINTIÚN POR CIENTO). Before
+ * a mark, an arrow, a comparison or an operator the number reads as alone
+ * (VEINTIUNO MÁS, UNO DIAGONAL MES). */
+const bool sx_norm_es_symbol_counted[] = {
+    false, true,  false, false, false, false, false,                /* marks: % */
+    true,  true,  true,  true,  true,  true,                        /* degrees */
+    true,  true,  true,  true,  true,  true,  true,  true,          /* areas */
+    true,  true,  true,  true,  true,  true,  true,  true,
+    true,  true,  true,  true,  true,  true,                        /* rates */
+    false, false, false, false,                                     /* arrows */
+    false, false, false, false, false, false,                       /* comparisons */
+    false, true,  true,                                             /* × § */
+    false, false, false,                                            /* operators */
+    false, false, false, false, false, false,                       /* # [ ] — ; ― */
+    false, false, false};                                           /* quotes */
+static_assert(COUNT(sx_norm_es_symbol_counted) == 60, "es counted symbols");
+
 /* Lengths: the plain unit, squared twice ("2", "²"), cubed twice. */
 #define ES_LENGTH(w, square, cube) w, w " " square, w " " square, w " " cube, w " " cube
 #define ES_LENGTHS_SINGULAR                                                                      \

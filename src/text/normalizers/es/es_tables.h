@@ -63,6 +63,8 @@ extern const char* const sx_norm_es_fraction_words_feminine[SX_NORM_ES_FRACTION_
  * flagged rows become punctuation once spoken. */
 extern const char* const sx_norm_es_symbol_words[SX_NORM_ES_SYMBOL_COUNT];
 extern const bool sx_norm_es_symbol_punctuation[SX_NORM_ES_SYMBOL_COUNT];
+/* Flagged rows are nouns that a number before them counts (short form). */
+extern const bool sx_norm_es_symbol_counted[SX_NORM_ES_SYMBOL_COUNT];
 
 /* Unit words, parallel to sx_norm_es_unit_abbreviations
  * (text/language_tables.h). */

@@ -78,6 +78,9 @@ typedef struct sx_norm_romance_t {
   const char* const* symbols;
   const char* const* symbol_words;
   const bool* symbol_punctuation;
+  /* Flagged rows are counted by a number before them, which then takes
+   * the short form; NULL: none is. */
+  const bool* symbol_counted;
   int32_t symbol_count;
   /* The "." and ":" inside a web address. */
   const char* web_dot_word;

@@ -463,14 +463,18 @@ sx_status_t sx_norm_fr_rule_negative_ordinal(const sx_norm_classifier_t* classif
   return SX_STATUS_SUCCESS;
 }
 
-/* Rule 8: a whole-token symbol; the number before it counts it. */
+/* Rule 8: a whole-token symbol; the number before it counts it when the
+ * symbol's word is a noun (21 %), and reads as alone before a mark or an
+ * operator (21+, 21/mes). */
 sx_status_t sx_norm_fr_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                    sx_text_token_list_t* list) {
   sx_status_t status = sx_norm_rule_symbol(classifier, token, list);
   if (status != SX_STATUS_SUCCESS || token->type != SX_NORM_FR_SYMBOL) return status;
   sx_text_token_t* p = before(classifier->settings, token);
   if (p != NULL && sx_norm_fr_is_count(p->type)) {
-    p->short_form = text_is(token, "(") || text_is(token, ")") || text_is(token, "\n") ? 0 : 1;
+    const sx_norm_romance_t* romance = sx_norm_fr_romance_of(classifier);
+    const int32_t row = sx_norm_table_find(romance->symbols, romance->symbol_count, token->text);
+    p->short_form = romance->symbol_counted != NULL && row >= 0 && romance->symbol_counted[row] ? 1 : 0;
   }
   return SX_STATUS_SUCCESS;
 }

@@ -73,6 +73,7 @@ const sx_norm_romance_t sx_norm_fr_romance = {
     .symbols = sx_norm_fr_symbols,
     .symbol_words = sx_norm_fr_symbol_words,
     .symbol_punctuation = sx_norm_fr_symbol_punctuation,
+    .symbol_counted = NULL, /* French has no short form */
     .symbol_count = SX_NORM_FR_SYMBOL_COUNT,
     .web_dot_word = "POINT",
     .web_colon_word = "DEUX-POINTS",
@@ -242,6 +243,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .joiner_elided = "D'",
             .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
+            .own_signs = NULL,
         },
     .multiplier_word = "FOIS",
     .round_the_clock_word = "SUR",

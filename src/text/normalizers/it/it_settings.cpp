@@ -244,6 +244,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .joiner_elided = NULL,
             .price_words = kPriceWords,
             .one = SX_NORM_IT_TYPE_ONE,
+            .own_signs = NULL,
         },
     .multiplier_word = "VOLTE",
     .round_the_clock_word = "SU",

@@ -149,10 +149,26 @@ size_t per_word_at(const char* text) {
   return 0;
 }
 
+/* Whether `word` is a currency word, or a scale glued to one (원, 달러,
+ * 만원), glued after the decimal part of a number (1.5원, 2.9만원): the
+ * amount reads as that number and the word as written. */
+bool currency_after_decimals(const sx_text_token_t* word) {
+  if (word->type != SX_TEXT_TOKEN_TYPE_WORD) return false;
+  size_t zeros = 0;
+  if (currency_read_as(word->text + sx_norm_ko_scale_run(word->text, &zeros)) < 0) return false;
+  const sx_text_token_t* decimals = word->prev;
+  const sx_text_token_t* point = decimals != NULL ? decimals->prev : NULL;
+  const sx_text_token_t* whole = point != NULL ? point->prev : NULL;
+  return whole != NULL && decimals->type == SX_NORM_KO_TYPE_DECIMAL_DIGITS &&
+         point->type == SX_NORM_KO_TYPE_DECIMAL_POINT && whole->type == SX_TEXT_TOKEN_TYPE_CARDINAL &&
+         !whole->space_follows && !point->space_follows;
+}
+
 /* A price per unit written with a "/" (₩10,000/월, $5/kg, 3,000원/kg):
  * the "/" becomes the unit slash and the word after it the unit, which the
  * verbaliser reads first with 당 (월당 만 원). An amount read as a number
- * and a currency word (3,000원) becomes one amount first. */
+ * and a currency word (3,000원) becomes one amount first; one with a
+ * decimal part (1.5원) keeps its number and word. */
 sx_status_t read_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                           sx_text_token_list_t* list, bool* done) {
   sx_text_token_t* slash = token->prev;
@@ -162,9 +178,8 @@ sx_status_t read_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_
   sx_text_token_t* amount = slash->prev;
   const int32_t said = amount->type == SX_TEXT_TOKEN_TYPE_WORD ? currency_read_as(amount->text) : -1;
   const sx_text_token_t* number = amount->prev;
-  if (!is_amount(amount) && !(said >= 0 && number != NULL && number->type == SX_TEXT_TOKEN_TYPE_CARDINAL)) {
-    return SX_STATUS_SUCCESS;
-  }
+  const bool whole_said = said >= 0 && number != NULL && number->type == SX_TEXT_TOKEN_TYPE_CARDINAL;
+  if (!is_amount(amount) && !whole_said && !currency_after_decimals(amount)) return SX_STATUS_SUCCESS;
   int32_t row = -1;
   sx_status_t status = unit_row(classifier, token->text, &row);
   const char* english = row < 0 ? sx_norm_ko_english_per_word(token->text, strlen(token->text)) : NULL;
@@ -175,7 +190,7 @@ sx_status_t read_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_
    * with. */
   if (word > 0) status = keep_first(token, list, word);
   if (status != SX_STATUS_SUCCESS) return status;
-  if (said >= 0) {
+  if (whole_said) {
     sx_norm_buffer_t text;
     sx_norm_buffer_init(&text);
     sx_norm_buffer_append(&text, sx_norm_currency_signs[said]);

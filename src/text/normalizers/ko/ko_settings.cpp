@@ -512,6 +512,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .joiner_elided = NULL,
             .price_words = NULL,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
+            .own_signs = NULL,
         },
     .multiplier_word = "배",
     .round_the_clock_word = NULL,

@@ -168,6 +168,24 @@ sx_status_t speak_unit_per_unit(sx_text_token_list_t* list, sx_text_token_t* tok
     sx_norm_buffer_append(&words, spoken_of(n));
     return join_unit(list, n, token, &words);
   }
+  if (n != NULL && n->type == SX_TEXT_TOKEN_TYPE_WORD) {
+    /* A price per unit after an amount with a decimal part, read as the
+     * number and the currency word (1.5원/월: 월당 일 점 오 원); the
+     * classifier marked the slash only after such an amount. */
+    sx_text_token_t* decimals = n->prev;
+    sx_text_token_t* point = decimals != NULL ? decimals->prev : NULL;
+    sx_text_token_t* whole = point != NULL ? point->prev : NULL;
+    if (whole == NULL) return SX_STATUS_SUCCESS;
+    sx_norm_buffer_t words;
+    sx_norm_buffer_init(&words);
+    sx_norm_buffer_append(&words, token->word_index >= 0 ? unit_word(token) : token->text);
+    sx_norm_buffer_append(&words, "당");
+    const sx_text_token_t* const amount[] = {whole, point, decimals, n};
+    for (const sx_text_token_t* t : amount) {
+      sx_norm_buffer_word(&words, t->normalized_text != NULL ? t->normalized_text : t->text);
+    }
+    return join_unit(list, whole, token, &words);
+  }
   if (n == NULL || n->type != SX_NORM_KO_TYPE_UNIT) return SX_STATUS_SUCCESS;
   sx_text_token_t* x = before(kKorean, n);
   sx_text_token_t* point = x != NULL ? before(kKorean, x) : NULL;

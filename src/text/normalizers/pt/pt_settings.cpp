@@ -135,6 +135,9 @@ static const char* const kPriceWords[] = {
     "custa", "custam", "custou", "preço", "preços", "pagar", "pagou", "pago", "taxa",
     "tarifa", "valor", "total", NULL};
 
+/* The Brazilian real's sign, which no other language's amounts begin with. */
+static const char* const kOwnCurrencySigns[] = {"R$", NULL};
+
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
 /* Books of the Bible, whose chapter and verse follow their names. */
@@ -227,6 +230,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .joiner_elided = NULL,
             .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
+            .own_signs = kOwnCurrencySigns,
         },
     .multiplier_word = "VEZES",
     .round_the_clock_word = NULL,
