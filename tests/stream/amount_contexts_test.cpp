@@ -240,8 +240,6 @@ std::string joined_words(const std::vector<std::string>& words) {
 
 // Shapes that read wrongly today and are left to later changes; each is a
 // fault, kept narrow so that its neighbours stay checked:
-// - en: a scale with decimals or set apart ($440.9bn, $10 million) with
-//   a mark glued after it (+, -ish, /mo, ~, an em dash);
 // - es: a number that ends in 1 before a glued word (+, /mes) reads the
 //   short form (UN, VEINTIÚN) as before a noun;
 // - ja: 円 amounts joined by a hyphen read it as a minus;
@@ -251,13 +249,7 @@ std::string joined_words(const std::vector<std::string>& words) {
 //   the groups are lost).
 bool known_gap(const LanguageAmounts& l, const Context& c, const Amount& a) {
   const std::string language = l.language, context = c.text;
-  const size_t end = context.find("{}") + 2;
-  const bool glued_after = end < context.size() && std::string(" )]\"").find(context[end]) == std::string::npos;
   const std::string before = a.shape.before, after = a.shape.after;
-  if (language == "en") {
-    return !a.scale.empty() && (a.scale[0] == ' ' || a.number.find('.') != std::string::npos) && glued_after &&
-           context != "{}-{2}" && context != "{}–{2}";
-  }
   if (language == "es") return (context == "{}+" || context == "{}/mes") && a.number.back() == '1';
   if (language == "ja") return (context == "{}-{2}" || context == "{}–{2}") && after == "円";
   if (language == "ko") return context == "{}/월" && after == "원" && a.number.find('.') != std::string::npos;
