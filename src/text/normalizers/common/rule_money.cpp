@@ -598,10 +598,12 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
     if (rest != NULL) {
       rest->type = SX_TEXT_TOKEN_TYPE_NONE;
       rest->word_index = -1;
-      /* $10 million-$20 million: a dash before an amount with its sign
-       * joins a range, as between amounts written without a scale. */
+      /* $10 million-$20 million, $1M-2M: a dash before an amount or a
+       * number joins a range, as between amounts written without a
+       * scale; it is no minus of the number after it. */
       const size_t dash = rest->text[0] == '-' ? 1 : strncmp(rest->text, "\xE2\x80\x93", 3) == 0 ? 3 : 0;
-      if (dash > 0 && sign_then_digit(rest->text + dash, signs, count)) {
+      const char* end = rest->text + dash;
+      if (dash > 0 && (sign_then_digit(end, signs, count) || (end[0] >= '0' && end[0] <= '9'))) {
         status = split_at(rest, list, dash);
         if (status == SX_STATUS_SUCCESS) rest->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
       }
