@@ -240,18 +240,10 @@ std::string joined_words(const std::vector<std::string>& words) {
 
 // Shapes that read wrongly today and are left to later changes; each is a
 // fault, kept narrow so that its neighbours stay checked:
-// - en: a scale with decimals or set apart ($440.9bn, $10 million) with
-//   a mark glued after it (+, -ish, /mo, ~, an em dash);
 // - ja: 円 amounts joined by a hyphen read it as a minus;
 bool known_gap(const LanguageAmounts& l, const Context& c, const Amount& a) {
   const std::string language = l.language, context = c.text;
-  const size_t end = context.find("{}") + 2;
-  const bool glued_after = end < context.size() && std::string(" )]\"").find(context[end]) == std::string::npos;
-  const std::string before = a.shape.before, after = a.shape.after;
-  if (language == "en") {
-    return !a.scale.empty() && (a.scale[0] == ' ' || a.number.find('.') != std::string::npos) && glued_after &&
-           context != "{}-{2}" && context != "{}–{2}";
-  }
+  const std::string after = a.shape.after;
   if (language == "ja") return (context == "{}-{2}" || context == "{}–{2}") && after == "円";
   return false;
 }

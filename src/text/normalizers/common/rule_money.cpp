@@ -363,12 +363,49 @@ bool dotted(const sx_norm_money_scale_t* scale, const sx_text_token_t* token) {
   return scale->dotted && !token->space_follows && text_is(token->next, ".");
 }
 
+/* Whether `text` begins with a mark glued after an amount that ends it,
+ * the mark and what follows it read on their own: a "+" ($440.9bn+), a
+ * dash or "~" ($10 million-ish, £625.9bn—£688.4bn), or a "/" and a word or
+ * a number ($2.5M/mo, $10 million/month, $10 million/3). */
+bool amount_end_mark(const char* text) {
+  if (text[0] == '+' || text[0] == '-' || text[0] == '~' || strncmp(text, "\xE2\x80\x93", 3) == 0 ||
+      strncmp(text, "\xE2\x80\x94", 3) == 0) {
+    return true;
+  }
+  const unsigned char c = (unsigned char)text[1];
+  return text[0] == '/' && (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || (c >= '0' && c <= '9') || c >= 0x80);
+}
+
+/* The scale that `text` begins with when a mark that ends the amount
+ * follows it glued (amount_end_mark: "bn+", "million/month"), the bytes
+ * from that mark on in *rest; a scale abbreviation only where
+ * `abbreviations_only`. Else NULL. */
+const sx_norm_money_scale_t* scale_before_end_mark(const sx_norm_money_t* money, const char* text,
+                                                   bool abbreviations_only, size_t* rest) {
+  *rest = 0;
+  const size_t n = strlen(text);
+  size_t at = 1;
+  while (at < n && !amount_end_mark(text + at)) ++at;
+  char word[24];
+  if (at >= n || at >= sizeof word) return NULL;
+  memcpy(word, text, at);
+  word[at] = '\0';
+  const sx_norm_money_scale_t* scale = abbreviations_only ? glued_scale(money, word) : money_scale(money, word);
+  if (scale != NULL) *rest = n - at;
+  return scale;
+}
+
 /* A scale glued after digits, perhaps with closing marks glued after it
- * ("M)" of "$1.5M)"; their length in *marks), else NULL. */
+ * ("M)" of "$1.5M)"; their length in *marks) or a mark that ends the
+ * amount and what follows it ("bn+", "M/mo"; their length in *rest), else
+ * NULL. */
 const sx_norm_money_scale_t* glued_scale_before_marks(const sx_norm_money_t* money, const char* letters,
-                                                      size_t* marks) {
+                                                      size_t* marks, size_t* rest) {
   *marks = 0;
+  *rest = 0;
   const sx_norm_money_scale_t* scale = glued_scale(money, letters);
+  if (scale != NULL) return scale;
+  scale = scale_before_end_mark(money, letters, true, rest);
   if (scale != NULL) return scale;
   const size_t n = strlen(letters);
   const size_t cut = trailing_marks(letters);
@@ -386,11 +423,14 @@ bool upper_letter(const char* text) { return text[0] >= 'A' && text[0] <= 'Z' &&
 
 /* A scale word or abbreviation set apart after `last`, or NULL; a lone
  * small letter (5 m) is no scale there. A word glued to closing marks
- * counts without them (their length in *marks). */
+ * counts without them (their length in *marks), and so does a word glued
+ * to a mark that ends the amount and what follows it ("million+",
+ * "million/month": their length in *rest). */
 sx_text_token_t* spaced_scale(const sx_norm_language_t* settings, sx_text_token_t* last,
-                              const sx_norm_money_scale_t** scale, size_t* marks) {
+                              const sx_norm_money_scale_t** scale, size_t* marks, size_t* rest) {
   *scale = NULL;
   *marks = 0;
+  *rest = 0;
   const bool apart = last->space_follows || (last->next != NULL && is_separator(settings, last->next));
   sx_text_token_t* next = apart ? after(settings, last) : NULL;
   if (next == NULL) return NULL;
@@ -401,21 +441,30 @@ sx_text_token_t* spaced_scale(const sx_norm_language_t* settings, sx_text_token_
   memcpy(word, next->text, n - cut);
   word[n - cut] = '\0';
   const sx_norm_money_scale_t* found = money_scale(&settings->money, word);
+  size_t ends = 0;
+  if (found == NULL) {
+    found = scale_before_end_mark(&settings->money, next->text, false, &ends);
+    memcpy(word, next->text, n - ends);
+    word[n - ends] = '\0';
+  }
   /* A lone small letter may be a unit; a lone capital after an amount with
    * its sign is the scale ($1.5 M). */
   if (found == NULL || (found->one != NULL && strlen(found->written) < 2 && !upper_letter(word))) {
     return NULL;
   }
   *scale = found;
-  *marks = cut;
+  *marks = ends == 0 ? cut : 0;
+  *rest = ends;
   /* MIL MILLONES: a scale word set apart after a scale word. */
   const sx_norm_money_scale_t* more = NULL;
-  size_t more_marks = 0;
-  sx_text_token_t* further =
-      found->one == NULL && cut == 0 ? spaced_scale(settings, next, &more, &more_marks) : NULL;
+  size_t more_marks = 0, more_rest = 0;
+  sx_text_token_t* further = found->one == NULL && cut == 0 && ends == 0
+                                 ? spaced_scale(settings, next, &more, &more_marks, &more_rest)
+                                 : NULL;
   if (further != NULL && more->one == NULL) {
     *scale = more;
     *marks = more_marks;
+    *rest = more_rest;
     return further;
   }
   return next;
@@ -453,6 +502,7 @@ struct scaled_amount_t {
   const sx_norm_money_scale_t* scale; /* or NULL */
   sx_text_token_t* scale_token;       /* the scale set apart, or NULL (glued) */
   size_t scale_marks;                 /* closing marks glued after it */
+  size_t scale_rest;                  /* a mark that ends the amount glued after it, and what follows */
 };
 
 /* Whether `token` starts such an amount: a sign or code and digits, with
@@ -473,7 +523,7 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
   if (shape->whole_length == 0) return false;
   const char* rest = whole + shape->whole_length;
   if (rest[0] != '\0') {
-    shape->scale = glued_scale_before_marks(money, rest, &shape->scale_marks);
+    shape->scale = glued_scale_before_marks(money, rest, &shape->scale_marks, &shape->scale_rest);
     return shape->scale != NULL;
   }
   sx_text_token_t* last = const_cast<sx_text_token_t*>(token);
@@ -484,16 +534,21 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
     const size_t d = digit_run(decimals->text);
     if (d == 0) return false;
     if (decimals->text[d] != '\0') {
-      shape->scale = glued_scale_before_marks(money, decimals->text + d, &shape->scale_marks);
+      shape->scale =
+          glued_scale_before_marks(money, decimals->text + d, &shape->scale_marks, &shape->scale_rest);
       if (shape->scale == NULL) return false;
     }
     shape->decimals = decimals;
     shape->decimal_length = d;
     last = decimals;
   }
-  if (shape->scale == NULL) shape->scale_token = spaced_scale(settings, last, &shape->scale, &shape->scale_marks);
+  if (shape->scale == NULL) {
+    shape->scale_token = spaced_scale(settings, last, &shape->scale, &shape->scale_marks, &shape->scale_rest);
+  }
   return shape->scale != NULL || shape->decimal_length == 1;
 }
+
+bool sign_then_digit(const char* text, const char* const* signs, int32_t count);
 
 }  // namespace
 
@@ -534,6 +589,25 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
   if (status == SX_STATUS_SUCCESS && shape.scale_marks > 0) {
     /* billion): the marks follow as symbols of their own. */
     status = split_marks(shape.scale_token, list, shape.scale_marks);
+  }
+  if (status == SX_STATUS_SUCCESS && shape.scale_rest > 0) {
+    /* billion+, M/mo: the mark and what follows it read as they read
+     * after any amount. */
+    status = split_at(shape.scale_token, list, strlen(shape.scale_token->text) - shape.scale_rest);
+    sx_text_token_t* rest = status == SX_STATUS_SUCCESS ? shape.scale_token->next : NULL;
+    if (rest != NULL) {
+      rest->type = SX_TEXT_TOKEN_TYPE_NONE;
+      rest->word_index = -1;
+      /* $10 million-$20 million, $1M-2M: a dash before an amount or a
+       * number joins a range, as between amounts written without a
+       * scale; it is no minus of the number after it. */
+      const size_t dash = rest->text[0] == '-' ? 1 : strncmp(rest->text, "\xE2\x80\x93", 3) == 0 ? 3 : 0;
+      const char* end = rest->text + dash;
+      if (dash > 0 && (sign_then_digit(end, signs, count) || (end[0] >= '0' && end[0] <= '9'))) {
+        status = split_at(rest, list, dash);
+        if (status == SX_STATUS_SUCCESS) rest->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+      }
+    }
   }
   if (status == SX_STATUS_SUCCESS && shape.scale_token != NULL) {
     last = shape.scale_token;
