@@ -244,7 +244,6 @@ std::string joined_words(const std::vector<std::string>& words) {
 //   a mark glued after it (+, -ish, /mo, ~, an em dash);
 // - es: a number that ends in 1 before a glued word (+, /mes) reads the
 //   short form (UN, VEINTIÚN) as before a noun;
-// - ja: 円 amounts joined by a hyphen read it as a minus;
 // - ko: 원 amounts with a decimal part before a per-unit slash read the
 //   slash (점 구영 원 슬래시 월);
 // - pt: R$ after a glued ~ or comparison sign (the sign reads as a pause and
@@ -259,7 +258,6 @@ bool known_gap(const LanguageAmounts& l, const Context& c, const Amount& a) {
            context != "{}-{2}" && context != "{}–{2}";
   }
   if (language == "es") return (context == "{}+" || context == "{}/mes") && a.number.back() == '1';
-  if (language == "ja") return (context == "{}-{2}" || context == "{}–{2}") && after == "円";
   if (language == "ko") return context == "{}/월" && after == "원" && a.number.find('.') != std::string::npos;
   if (language == "pt") {
     return before == "R$" && (context[0] == '~' || context[0] == '>' || context[0] == '<' || context == "{}~{2}");
