@@ -184,7 +184,8 @@ std::string shown(const Words& words) {
 // marks and at line starts too; a dash between three numbers or a minus
 // leaves each term its own word, and so does a range of two amounts that
 // each have their sign (the money rule reads the range word between them).
-// Streamed word by word as well.
+// Japanese amounts whose currency word stands apart keep each end apart,
+// the dash its own word as written. Streamed word by word as well.
 TEST_F(AlignmentSpans, JoinedSpacedRangeIsTheTextAsWritten) {
   const struct {
     const char* language;
@@ -205,6 +206,10 @@ TEST_F(AlignmentSpans, JoinedSpacedRangeIsTheTextAsWritten) {
       {"en", "Wait (10 - 20 minutes).", {"Wait", "(10 - 20", "minutes)", "."}},
       {"en", "- 10 - 20 minutes", {"10 - 20", "minutes"}},
       {"ko", "“9:00 - 18:00”", {"“9:00 - 18:00”"}},
+      // Japanese amounts with their currency word apart: the range's dash,
+      // and a calculation's minus, keep the dash as written.
+      {"ja", "10円 – 20円", {"10", "円", "–", "20", "円"}},
+      {"ja", "10円 - 3円 = 7円", {"10", "円", "-", "3", "円", "=", "7", "円"}},
       // Neighbours it leaves alone: three terms, a minus, a pause.
       {"en", "Try 10 - 20 - 30 ok", {"Try", "10", "20", "30", "ok"}},
       {"en", "x - 5 = 0", {"x", "-", "5", "=", "0"}},

@@ -238,15 +238,9 @@ std::string joined_words(const std::vector<std::string>& words) {
   return out;
 }
 
-// Shapes that read wrongly today and are left to later changes; each is a
-// fault, kept narrow so that its neighbours stay checked:
-// - ja: 円 amounts joined by a hyphen read it as a minus;
-bool known_gap(const LanguageAmounts& l, const Context& c, const Amount& a) {
-  const std::string language = l.language, context = c.text;
-  const std::string after = a.shape.after;
-  if (language == "ja") return (context == "{}-{2}" || context == "{}–{2}") && after == "円";
-  return false;
-}
+// Shapes that read wrongly today and are left to later changes, each kept
+// narrow so that its neighbours stay checked: none at present.
+bool known_gap(const LanguageAmounts& l, const Context& c, const Amount& a) { return false; }
 
 // Forms a context changes as the language writes them: French DE elides
 // before UN (MOINS D'UN MILLION), Korean glues the particle of the range

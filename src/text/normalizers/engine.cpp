@@ -899,6 +899,13 @@ bool sx_norm_answer_follows(const sx_norm_language_t* settings, const sx_text_to
   return ascii_digit(text[0]) || (text[0] == '-' && ascii_digit(text[1]));
 }
 
+sx_status_t sx_norm_amounts_calculation(const sx_norm_language_t* settings, const sx_text_token_t* first,
+                                        const sx_text_token_t* last, bool* calculation) {
+  *calculation = sign_after_term(settings, last) || sx_norm_answer_follows(settings, last);
+  if (*calculation) return SX_STATUS_SUCCESS;
+  return sign_before(settings, first, calculation, NULL);
+}
+
 namespace {
 
 /* Whether the token, the marks glued before it aside, is one letter that is
@@ -969,6 +976,18 @@ bool formula_minus(const sx_norm_language_t* settings, const sx_text_token_t* sp
   return unknown_term(left) || unknown_term(right);
 }
 
+/* Whether the token is the whole currency word the language writes after
+ * an amount's digits, standing as a token of its own after its number (10
+ * 円, as the analyser parts 10円). */
+bool currency_word_apart(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  if (settings->currency_word_at == NULL || token == NULL || token->text[0] == '\0' ||
+      settings->currency_word_at(token->text) != strlen(token->text)) {
+    return false;
+  }
+  const sx_text_token_t* number = word_before(token);
+  return number != NULL && number->text[0] != '\0' && ascii_digit(number->text[strlen(number->text) - 1]);
+}
+
 /* Whether the token may end a range of numbers, times or amounts on the
  * left of a dash (10, 9:00, $10, 1,000): it ends in a digit, or in digits
  * and the currency word the language writes glued after them (25,000원),
@@ -1034,6 +1053,30 @@ bool term_beyond_dash(const sx_norm_language_t* settings, const sx_text_token_t*
   return term_operand(beyond);
 }
 
+/* The dash token made for the dash set apart by spaces that `space` flags
+ * takes the dash as written for its source text, where the space or the
+ * one before it keeps it in its own (" –" of a dropped dash's space, "– "),
+ * so that its word alignment is the input's. Out of memory: 200, status 1,
+ * with the token as it was. */
+sx_status_t name_written_dash(const sx_text_token_t* space, sx_text_token_t* made) {
+  static const char* const kDashes[] = {"-", "\xE2\x80\x93", "\xE2\x88\x92", "\xE2\x80\x92"};
+  const sx_text_token_t* before = space->prev != NULL && is_separator(space->prev) ? space->prev : NULL;
+  const sx_text_token_t* const spaces[] = {space, before};
+  for (const sx_text_token_t* t : spaces) {
+    const char* written = t != NULL ? t->source_text : NULL;
+    if (written == NULL) continue;
+    for (const char* dash : kDashes) {
+      if (strstr(written, dash) == NULL) continue;
+      char* copy = sx_text_strdup(dash);
+      if (copy == NULL) return sx_text_report_out_of_memory();
+      free(made->source_text);
+      made->source_text = copy;
+      return SX_STATUS_SUCCESS;
+    }
+  }
+  return SX_STATUS_SUCCESS;
+}
+
 /* The dash set apart by spaces after the space token `space` becomes a
  * token of its own that reads as `word` (the minus word, the score word,
  * a range's dash): the dash's own token where it still stands (a stream's
@@ -1070,6 +1113,12 @@ sx_status_t dash_word(sx_text_token_list_t* list, sx_text_token_t* space, const 
   }
   free(made->text);
   made->text = text;
+  status = name_written_dash(space, made);
+  if (status != SX_STATUS_SUCCESS) {
+    sx_text_token_free(made);
+    sx_text_token_free(gap);
+    return status;
+  }
   gap->phrase_end = 0;
   sx_text_token_list_insert_after(list, after, made);
   sx_text_token_list_insert_after(list, made, gap);
@@ -1181,6 +1230,54 @@ sx_status_t read_glued_score(const sx_norm_classifier_t* classifier, sx_text_tok
   return sx_norm_number_link(token->next, settings->score_word);
 }
 
+/* The last token of the amount that begins with `number`: its currency
+ * word where one stands apart after it (20 円), else its last group. */
+const sx_text_token_t* amount_apart_end(const sx_norm_language_t* settings, const sx_text_token_t* number) {
+  const sx_text_token_t* end = amount_end(number);
+  const sx_text_token_t* word = word_after(end);
+  return word != NULL && currency_word_apart(settings, word) ? word : end;
+}
+
+/* A dash set apart by spaces after an amount whose currency word stands as
+ * a token of its own (10 円 - 20 円, as the analyser parts 10円 - 20円),
+ * before a number with such a word after it, reads as the range's word
+ * between the two amounts; where the amounts make a calculation (10円 -
+ * 3円 = 7円, and over a chain of such dashes, 10円 - 2円 - 3円 = 5円), as
+ * the minus word. Before anything else, and between three amounts or more
+ * that make no calculation, it stays as it is. `*added` counts the tokens
+ * put in. */
+sx_status_t amounts_apart_dash(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
+                               sx_text_token_t* space, const sx_text_token_t* right, int32_t* added) {
+  const sx_norm_language_t* settings = classifier->settings;
+  const sx_text_token_t* last = amount_apart_end(settings, right);
+  if (!all_digits(right->text) || !currency_word_apart(settings, last)) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* first = word_before(word_before(space));
+  /* the end of the chain of amounts the dashes after the second join */
+  const sx_text_token_t* end = last;
+  for (int links = 0; links < 4 && spaced_dash_beside(end, false); ++links) {
+    const sx_text_token_t* next = end->next;
+    while (next != NULL && (is_separator(next) || sx_text_token_is_dash(next))) next = next->next;
+    if (next == NULL || !all_digits(next->text)) break;
+    end = amount_apart_end(settings, next);
+  }
+  bool calculation = false;
+  sx_status_t status = sx_norm_amounts_calculation(settings, first, end, &calculation);
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (!calculation && (term_beyond_dash(settings, first, true) || term_beyond_dash(settings, last, false))) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* dash = NULL;
+  status = dash_word(list, space, calculation ? settings->minus_word : "-", &dash, added);
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (calculation) {
+    dash->type = SX_TEXT_TOKEN_TYPE_WORD;
+    dash->kind = SX_TEXT_TOKEN_KIND_WORD;
+  } else {
+    dash->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
 /* A dash set apart by spaces between two numbers, times or amounts that is
  * no minus reads as the same text written without the spaces (10 - 20
  * minutes as 10-20 minutes, 9:00 - 18:00 as 9:00-18:00; 2x - 3x as
@@ -1260,6 +1357,14 @@ sx_status_t read_minus(const sx_norm_classifier_t* classifier, sx_text_token_lis
   sx_text_token_t* token = *at;
   if (settings->minus_word == NULL || !is_separator(token) || !token->dash_follows) return SX_STATUS_SUCCESS;
   if (!formula_minus(settings, token, walk)) {
+    /* Two amounts with their currency words apart change no token before
+     * the dash: they are read wherever the first stands (a stream's left
+     * context too). */
+    const sx_text_token_t* right = word_after(token);
+    while (right != NULL && sx_text_token_is_dash(right)) right = word_after(right);
+    if (right != NULL && currency_word_apart(settings, word_before(token))) {
+      return amounts_apart_dash(classifier, list, token, right, added);
+    }
     if (!join) return SX_STATUS_SUCCESS;
     return join_spaced_range(classifier, list, at, added);
   }

@@ -470,6 +470,15 @@ bool sx_norm_answer_link(const sx_norm_language_t* settings, const char* text);
  * (4 は), and a number after that (12 - 4는 8입니다, 12 - 4は8です). */
 bool sx_norm_answer_follows(const sx_norm_language_t* settings, const sx_text_token_t* term);
 
+/* Whether two amounts that a dash parts make a calculation, the dash its
+ * minus: right after `last`, the last token of the second (its currency
+ * word), a sign of a formula (10円-3円=7円) or one of the settings'
+ * answer_links and a number (100円-50円は50円です); or a sign of a formula
+ * between two terms in the clause before `first`, the first's number. A
+ * bad character in the clause: its status. */
+sx_status_t sx_norm_amounts_calculation(const sx_norm_language_t* settings, const sx_text_token_t* first,
+                                        const sx_text_token_t* last, bool* calculation);
+
 /* Whether the token is open to a rule with this threshold. */
 bool sx_norm_class_below(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                          float threshold);

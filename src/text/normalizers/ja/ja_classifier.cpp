@@ -618,10 +618,90 @@ static int32_t pair_mark(const sx_norm_language_t* settings, const sx_text_token
   return score_pair(second->text, first->text) && game_near(settings, first, second) ? SX_NORM_JA_SCORE_MARK : -1;
 }
 
+/* Whether the token is the currency word written after an amount, as a
+ * word of its own (円 of 10円, 万円, ドル). */
+static bool currency_word(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  return token != NULL && token->text[0] != '\0' &&
+         settings->currency_word_at(token->text) == strlen(token->text);
+}
+
+/* Whether the token is a group or decimal mark with digits after it. */
+static bool mark_before_digits(const sx_norm_language_t* settings, const sx_text_token_t* mark) {
+  const sx_text_token_t* next = mark != NULL ? after(settings, mark) : NULL;
+  return (text_is(mark, ".") || text_is(mark, ",")) && next != NULL && digits(next->text);
+}
+
+/* The currency word after the number that begins at `number`, past its
+ * groups and decimals (20 円, 2,000 円, 2.5 万円), or NULL. */
+static const sx_text_token_t* currency_after(const sx_norm_language_t* settings, const sx_text_token_t* number) {
+  const sx_text_token_t* last = after(settings, number);
+  while (mark_before_digits(settings, last)) last = after(settings, after(settings, last));
+  return currency_word(settings, last) ? last : NULL;
+}
+
+/* Whether the hyphen that the analyser keeps glued before a number (-20 of
+ * 10円-20円) joins two amounts written with their currency words after
+ * them: the range's dash, where the two make no calculation (10円-3円=7円,
+ * and over a chain of such hyphens, 10円-2円-3円=5円, keep the minus) and
+ * no third amount is joined so before or after them. */
+static sx_status_t amounts_range_dash(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                                      bool* range) {
+  const sx_norm_language_t* settings = classifier->settings;
+  *range = false;
+  if (token->type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL || token->text[0] != '-') return SX_STATUS_SUCCESS;
+  const sx_text_token_t* left = before(settings, token);
+  const sx_text_token_t* number = left != NULL ? before(settings, left) : NULL;
+  if (!currency_word(settings, left) || number == NULL || !is_digit(number->text[strlen(number->text) - 1])) {
+    return SX_STATUS_SUCCESS;
+  }
+  const sx_text_token_t* last = currency_after(settings, token);
+  if (last == NULL) return SX_STATUS_SUCCESS;
+  /* the end of the chain of amounts glued hyphens join after the second */
+  const sx_text_token_t* end = last;
+  for (int links = 0; links < 4; ++links) {
+    const sx_text_token_t* next = after(settings, end);
+    const sx_text_token_t* word = next != NULL && next->text[0] == '-' && is_digit(next->text[1])
+                                      ? currency_after(settings, next)
+                                      : NULL;
+    if (word == NULL) break;
+    end = word;
+  }
+  bool calculation = false;
+  const sx_status_t status = sx_norm_amounts_calculation(settings, number, end, &calculation);
+  /* the first amount's first group, and what stands before it */
+  const sx_text_token_t* first = number;
+  for (const sx_text_token_t* mark = before(settings, first);
+       mark != NULL && mark_before_digits(settings, mark) && before(settings, mark) != NULL &&
+       digits(before(settings, mark)->text);
+       mark = before(settings, first)) {
+    first = before(settings, mark);
+  }
+  const sx_text_token_t* ahead = before(settings, first);
+  const bool third = end != last || first->text[0] == '-' ||
+                     (ahead != NULL && ahead->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH);
+  *range = status == SX_STATUS_SUCCESS && !calculation && !third;
+  return status;
+}
+
 sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                       sx_text_token_list_t* list) {
   if (postal_code(classifier, token)) return SX_STATUS_SUCCESS;
-  sx_status_t status = sx_norm_rule_range(classifier, token, list);
+  bool amounts = false;
+  sx_status_t status = amounts_range_dash(classifier, token, &amounts);
+  if (status == SX_STATUS_SUCCESS && amounts) {
+    status = split_at(token, list, 1);
+    if (status == SX_STATUS_SUCCESS) {
+      /* the number after the dash goes through the rules as written */
+      token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+      token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+      token->next->word_index = -1;
+    }
+  }
+  if (status != SX_STATUS_SUCCESS || amounts) {
+    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("add9a70");
+    return status;
+  }
+  status = sx_norm_rule_range(classifier, token, list);
   if (status == SX_STATUS_SUCCESS && token->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     const int32_t mark = pair_mark(classifier->settings, token);
     if (mark >= 0) token->word_index = mark;

@@ -76,7 +76,13 @@ sx_status_t sx_norm_ja_classify_money(const sx_norm_classifier_t* classifier, sx
  * row in sx_norm_abbreviations). */
 sx_status_t sx_norm_ja_rule_abbreviation(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 
-/* Rule 5: the shared range rule; then a wave dash ("~" after conversion)
+/* Rule 5: a "-" the analyser keeps glued before the number after an amount
+ * and its currency word (-20 of 10円-20円; 円, 万円, ドル by the settings'
+ * currency_word_at) is cut off as the range dash (カラ) where a currency
+ * word follows that number too, unless the two amounts make a calculation
+ * (sx_norm_amounts_calculation: 10円-3円=7円) or a third amount is joined
+ * so to them (a failed cut: "b6de893" then "add9a70"). Then the shared
+ * range rule; then a wave dash ("~" after conversion)
  * between two times, days or amounts, each a number or a number and its
  * counter (9時~17時, 1000円~2000円, 3月1日~5日), or between two days of
  * the week (月~金), is the range dash (6, カラ). A "-" between a number

@@ -29,6 +29,25 @@ static bool amount_range(const char* left, const char* right) {
          (left_sign || sign_after || right_sign || right_after);
 }
 
+/* The byte length of the currency word Japanese writes after an amount
+ * (円, ドル, ユーロ; with a scale before it, 万円, 億ドル) that the text
+ * begins with, or 0. */
+static size_t ja_currency_word_at(const char* text) {
+  static const char* const kScales[] = {"万", "億", "兆"};
+  size_t scale = 0;
+  for (const char* s : kScales) {
+    if (strncmp(text, s, strlen(s)) == 0) scale = strlen(s);
+  }
+  const char* word = text + scale;
+  if (strncmp(word, "円", strlen("円")) == 0) return scale + strlen("円");
+  size_t longest = 0;
+  for (int32_t row = 0; row < SX_NORM_CURRENCY_COUNT; ++row) {
+    const size_t n = strlen(sx_norm_ja_currency_words[row]);
+    if (n > longest && strncmp(word, sx_norm_ja_currency_words[row], n) == 0) longest = n;
+  }
+  return longest > 0 ? scale + longest : 0;
+}
+
 /* The Japanese split choice: a range of amounts keeps its mark, as a word
  * of its own that the range rule reads; else the common one. */
 static sx_status_t ja_split_choice(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
@@ -282,7 +301,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
     .score_word = "タイ",
     .verse_books = NULL,
     .written_without_spaces = true,
-    .currency_word_at = NULL,
+    .currency_word_at = ja_currency_word_at,
     .ratings =
         {
             .out_of = "チュウ",

@@ -68,6 +68,31 @@ const char* next_opening_bracket(const char* from, const char* end) {
   return end;
 }
 
+// The byte length of the dash that begins `text` ("-", U+2212, U+2013,
+// U+2012), or 0.
+size_t spaced_dash_at(const char* text) {
+  static const char* const kDashes[] = {"-", "\xE2\x88\x92", "\xE2\x80\x93", "\xE2\x80\x92"};
+  for (const char* dash : kDashes) {
+    if (strncmp(text, dash, strlen(dash)) == 0) return strlen(dash);
+  }
+  return 0;
+}
+
+// The space token's source text with the dash written before it (its
+// first `n` bytes at `dash`) put in front. Out of memory: 200, status 1,
+// with the space as it was.
+sx_status_t keep_dash_written(sx_text_token_t* space, const char* dash, size_t n) {
+  const char* own = space->source_text != nullptr ? space->source_text : space->text;
+  const size_t m = strlen(own);
+  char* both = static_cast<char*>(sx_vesk_malloc(n + m + 1));
+  if (both == nullptr) return sx_text_report_out_of_memory();
+  memcpy(both, dash, n);
+  memcpy(both + n, own, m + 1);
+  free(space->source_text);
+  space->source_text = both;
+  return SX_STATUS_SUCCESS;
+}
+
 struct Walk {
   const sx_norm_ja_tokenizer_t* context;
   const char* work;
@@ -336,6 +361,29 @@ struct Walk {
         }
         free(t->text);
         t->text = ascii;
+      }
+    }
+    // A dash set apart by spaces that opens the run ("- 20" of "10円 - 20円")
+    // is kept as the flag of the run's space token after it, and in that
+    // space's source text as written before its own: that token is the
+    // run's own, wherever the text before the run was cut off. (Inside a
+    // run, "10 - 20", the tokeniser flags the space before the dash.) The
+    // dash's own token, where the tokeniser keeps one, goes.
+    const size_t dash = spaced_dash_at(start);
+    if (dash > 0 && start > work && start[-1] == ' ' && pieces->head != nullptr) {
+      sx_text_token_t* space = pieces->head;
+      if (sx_text_token_is_dash(space) && space->next != nullptr && strcmp(space->next->text, " ") == 0) {
+        sx_text_token_list_unlink(pieces, space);
+        sx_text_token_free(space);
+        space = pieces->head;
+      }
+      if (space->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || strcmp(space->text, " ") == 0) {
+        space->dash_follows = 1;
+        status = keep_dash_written(space, start, dash);
+        if (status != SX_STATUS_SUCCESS) {
+          sx_text_token_list_free(pieces);
+          return status;
+        }
       }
     }
     const bool any = pieces->count > 0;
