@@ -471,7 +471,14 @@ sx_status_t hand_on_held(CallUndo& undo, sx_vesk_text_chunker_t* chunker, sx_tex
     sx_text_token_list_free(rest);
     if (status != kOk) return failed(status, {"6accbec"});
   }
-  if (tail != nullptr) tail->phrase_end = 1;
+  if (tail != nullptr) {
+    tail->phrase_end = 1;
+    // Only the left context stays of what was handed on, as after a phrase
+    // end the search found: a stream that keeps handing on held text never
+    // settles a cut of its own, and what it keeps would grow with
+    // everything fed to it (every later call copies, walks and reads it).
+    forget_before(chunker->pending_tokens, tail, SX_VESK_STREAM_CONTEXT_TOKENS);
+  }
   return kOk;
 }
 
@@ -504,6 +511,7 @@ sx_status_t hand_on_held_before_word(CallUndo& undo, sx_vesk_text_chunker_t* chu
   sx_text_token_list_free(phrase);
   if (status != kOk) return failed(status, {"6accbec"});
   end->phrase_end = 1;
+  forget_before(chunker->pending_tokens, end, SX_VESK_STREAM_CONTEXT_TOKENS);  // as hand_on_held does
   return kOk;
 }
 
