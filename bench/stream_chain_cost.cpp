@@ -31,10 +31,8 @@ const Chain kChains[] = {
 void chain_cost(benchmark::State& state, Chain chain) {
   sx_vesk_t* engine = sx_test::generated_engine(chain.language);
   sx_vesk_synthesize_params_t* params = nullptr;
-  if (engine == nullptr || sx_vesk_synthesize_params_init(&params) != SX_STATUS_SUCCESS ||
-      sx_vesk_synthesize_params_set_random_state(params, 11) != SX_STATUS_SUCCESS) {
-    state.SkipWithError("the engine cannot be made");
-    sx_vesk_synthesize_params_delete(params);
+  if (engine == nullptr || sx_vesk_synthesize_params_init(&params) != SX_STATUS_SUCCESS) {
+    state.SkipWithError("the engine or its parameters cannot be made");
     sx_vesk_delete(engine);
     return;
   }
@@ -84,7 +82,6 @@ int main(int argc, char** argv) {
         ->Arg(8000)
         ->Iterations(1)
         ->MeasureProcessCPUTime()
-        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
