@@ -297,6 +297,15 @@ sx_status_t append_ids(sx_vesk_stream_t* stream, const int32_t* ids, int32_t id_
                                        w->phrase_mark_count, w->extra_symbol_id, w->keep_min_ids,
                                        w->keep_max_ids, w->keep_phrase_ids};
   int32_t trim = sx_vesk_stream_trim_count(&rule, pending->data, pending->count);
+  // Where no sentence end or mark gives a cut, one trim takes one step of
+  // ids, so ids that come in lumps larger than a step (held text handed on
+  // whole at the character limit) would leave more with every lump: the
+  // rule is applied again to what stays while that passes its most.
+  while (pending->count - trim > w->keep_max_ids) {
+    const int32_t more = sx_vesk_stream_trim_count(&rule, pending->data + trim, pending->count - trim);
+    if (more <= 0) break;
+    trim += more;
+  }
   // Ids the forward pass still reads (the tokens not voiced yet and the
   // duration context before them) always stay.
   int64_t voiced = state->first_chunk ? 0 : static_cast<int64_t>(state->token_limit) - 2LL * w->duration_context;

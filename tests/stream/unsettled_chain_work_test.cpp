@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <stdint.h>
 
+#include <string.h>
+
 #include <algorithm>
 #include <string>
 
@@ -86,6 +88,43 @@ TEST(UnsettledChainWork, EachStretchCostsAlike) {
     sx_vesk_delete(engine);
   }
   sx_vesk_synthesize_params_delete(params);
+}
+
+// The ids of held text handed on at the limit come to the id buffer in
+// lumps larger than one trim of it takes where no sentence end or mark gives
+// a cut: the buffer must still keep no more than its most and a lump, not
+// grow with every lump (the forward pass reads all of it at every chunk).
+TEST(UnsettledChainWork, IdBufferStaysBounded) {
+  constexpr int32_t kLumpLimit = 700;  // a hand-over gives some 350 ids
+  sx_vesk_t* engine = sx_test::generated_engine("en", "cpu:1", sx_model::ModelSize::tiny, kLumpLimit);
+  ASSERT_NE(engine, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
+  sx_vesk_synthesize_params_t* params = nullptr;
+  ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine, params, &stream), SX_STATUS_SUCCESS);
+  const char* const piece = "1 - 1 - 1 - 1 - 1 - 1 - 1 - 1 - 1 - 1 - ";
+  const int32_t calls = 12 * kLumpLimit / static_cast<int32_t>(strlen(piece));  // twelve hand-overs
+  int32_t early = 0, late = 0;
+  for (int32_t i = 0; i < calls; ++i) {
+    int32_t n = 0;
+    int16_t* pcm = nullptr;
+    ASSERT_EQ(sx_vesk_stream_synthesize(stream, piece, &n, &pcm), SX_STATUS_SUCCESS) << i;
+    sx_vesk_pcm_delete(pcm);
+    const int32_t ids = stream->state->pending_ids->count;
+    if (i >= calls / 3 && i < 2 * calls / 3) early = std::max(early, ids);
+    if (i >= 2 * calls / 3) late = std::max(late, ids);
+  }
+  EXPECT_GT(early, 0);
+  // The lumps differ a little as the pieces fall, and so do the highs.
+  EXPECT_LT(late, early + early / 4) << "the id buffer grows with the text: " << early << " ids at the most in the "
+                                     << "middle third, " << late << " in the last";
+  int32_t n = 0;
+  int16_t* pcm = nullptr;
+  EXPECT_EQ(sx_vesk_stream_flush(stream, &n, &pcm), SX_STATUS_SUCCESS);
+  sx_vesk_pcm_delete(pcm);
+  sx_vesk_stream_close(stream);
+  sx_vesk_synthesize_params_delete(params);
+  sx_vesk_delete(engine);
 }
 
 }  // namespace
