@@ -297,6 +297,15 @@ sx_status_t append_ids(sx_vesk_stream_t* stream, const int32_t* ids, int32_t id_
                                        w->phrase_mark_count, w->extra_symbol_id, w->keep_min_ids,
                                        w->keep_max_ids, w->keep_phrase_ids};
   int32_t trim = sx_vesk_stream_trim_count(&rule, pending->data, pending->count);
+  // Where no sentence end or mark gives a cut, one trim takes one step of
+  // ids, so ids that come in lumps larger than a step (held text handed on
+  // whole at the character limit) would leave more with every lump: the
+  // rule is applied again to what stays while that passes its most.
+  while (pending->count - trim > w->keep_max_ids) {
+    const int32_t more = sx_vesk_stream_trim_count(&rule, pending->data + trim, pending->count - trim);
+    if (more <= 0) break;
+    trim += more;
+  }
   // Ids the forward pass still reads (the tokens not voiced yet and the
   // duration context before them) always stay.
   int64_t voiced = state->first_chunk ? 0 : static_cast<int64_t>(state->token_limit) - 2LL * w->duration_context;
@@ -471,7 +480,14 @@ sx_status_t hand_on_held(CallUndo& undo, sx_vesk_text_chunker_t* chunker, sx_tex
     sx_text_token_list_free(rest);
     if (status != kOk) return failed(status, {"6accbec"});
   }
-  if (tail != nullptr) tail->phrase_end = 1;
+  if (tail != nullptr) {
+    tail->phrase_end = 1;
+    // Only the left context stays of what was handed on, as after a phrase
+    // end the search found: a stream that keeps handing on held text never
+    // settles a cut of its own, and what it keeps would grow with
+    // everything fed to it (every later call copies, walks and reads it).
+    forget_before(chunker->pending_tokens, tail, SX_VESK_STREAM_CONTEXT_TOKENS);
+  }
   return kOk;
 }
 
@@ -504,6 +520,7 @@ sx_status_t hand_on_held_before_word(CallUndo& undo, sx_vesk_text_chunker_t* chu
   sx_text_token_list_free(phrase);
   if (status != kOk) return failed(status, {"6accbec"});
   end->phrase_end = 1;
+  forget_before(chunker->pending_tokens, end, SX_VESK_STREAM_CONTEXT_TOKENS);  // as hand_on_held does
   return kOk;
 }
 

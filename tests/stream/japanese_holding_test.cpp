@@ -37,6 +37,9 @@ class JapaneseHolding : public ::testing::Test {
               SX_STATUS_SUCCESS);
     holder_.language = SX_TEXT_LANGUAGE_JA;
     holder_.tokenizer = tokenizer_;
+    // The calls below begin no call of the interface, so messages an
+    // earlier test left on this thread would stay in view: take them.
+    sx_test::take_error_messages();
   }
   void TearDown() override {
     sx_vesk_stream_tokenizer_clear(&holder_);

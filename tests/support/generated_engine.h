@@ -17,11 +17,14 @@
 namespace sx_test {
 
 // Opens an engine on `device` from the generated model of `language` (of
-// `size`), read from a file of its own that is removed at once; NULL when
-// it cannot be made (the error stack then says why the open failed).
+// `size`, and of `character_limit` bytes a request when it is above 0),
+// read from a file of its own that is removed at once; NULL when it cannot
+// be made (the error stack then says why the open failed).
 inline sx_vesk_t* generated_engine(const char* language, const char* device = "cpu:1",
-                                   sx_model::ModelSize size = sx_model::ModelSize::tiny) {
-  const std::vector<uint8_t> bytes = sx_model::build_model(sx_model::make_spec(language, size)).data();
+                                   sx_model::ModelSize size = sx_model::ModelSize::tiny, int32_t character_limit = 0) {
+  sx_model::ModelSpec spec = sx_model::make_spec(language, size);
+  if (character_limit > 0) spec.max_character_limit = character_limit;
+  const std::vector<uint8_t> bytes = sx_model::build_model(spec).data();
   char path[] = "/tmp/sx_vesk_generated_XXXXXX";
   const int fd = mkstemp(path);
   if (fd < 0) return nullptr;

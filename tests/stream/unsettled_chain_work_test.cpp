@@ -1,0 +1,130 @@
+// A stream fed a chain of spaced terms and signs that never ends a clause
+// (`1 - 1 - 1 …`), a byte a call: the search finds no phrase end in it, so
+// the held text is handed on each time it would pass the model's character
+// limit. Of the text handed on the stream keeps a few tokens of left
+// context only, so a call's work is bounded by the text it holds and the
+// work of the whole stream grows with its length alone.
+//
+// The work is counted, not timed: the library's allocations (every token
+// tokenised, classified or copied takes some). Once the first hand-over has
+// given the stream its left context, every stretch of the chain as long as
+// the next costs as much; work that grows with everything fed so far costs
+// more with each stretch.
+#include <gtest/gtest.h>
+#include <stdint.h>
+
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+
+#include "base/memory.h"
+#include "engine/stream.h"
+#include "support/error_stack.h"
+#include "support/generated_engine.h"
+#include "sx_vesk.h"
+
+namespace {
+
+// A small limit makes many hand-overs in a short text.
+constexpr int32_t kLimit = 64;
+
+struct Row {
+  const char* language;
+  const char* term;  // the chain repeats it
+};
+
+// Chains the search never cuts (a chain of `+` or `×` it does cut).
+const Row kRows[] = {
+    {"en", "1 - "}, {"en", "a - "}, {"it", "12 - "}, {"ko", "1 - "}, {"ja", "1 - "},
+};
+
+TEST(UnsettledChainWork, EachStretchCostsAlike) {
+  sx_vesk_synthesize_params_t* params = nullptr;
+  ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+  for (const Row& row : kRows) {
+    sx_vesk_t* engine = sx_test::generated_engine(row.language, "cpu:1", sx_model::ModelSize::tiny, kLimit);
+    ASSERT_NE(engine, nullptr) << row.language << ": " << ::testing::PrintToString(sx_test::take_error_messages());
+    const std::string name = std::string(row.language) + " \"" + row.term + "…\"";
+    std::string text;
+    while (text.size() < 16 * static_cast<size_t>(kLimit)) text += row.term;
+    sx_vesk_stream_t* stream = nullptr;
+    ASSERT_EQ(sx_vesk_stream_open(engine, params, &stream), SX_STATUS_SUCCESS) << name;
+    // Armed past any count reached, the allocation hook counts and fails none.
+    sx_vesk_test_fail_allocation(INT64_MAX);
+    int failed = 0;
+    int32_t most_tokens = 0, samples = 0;
+    int64_t counted_at[17] = {};  // allocations before each stretch of kLimit bytes
+    for (size_t at = 0; at < text.size(); ++at) {
+      if (at % kLimit == 0) counted_at[at / kLimit] = sx_vesk_test_allocations();
+      const char piece[2] = {text[at], '\0'};
+      int32_t n = 0;
+      int16_t* pcm = nullptr;
+      if (sx_vesk_stream_synthesize(stream, piece, &n, &pcm) != SX_STATUS_SUCCESS) ++failed;
+      sx_vesk_pcm_delete(pcm);
+      samples += n;
+      most_tokens = std::max(most_tokens, stream->chunker->pending_tokens->count);
+    }
+    counted_at[16] = sx_vesk_test_allocations();
+    sx_vesk_test_fail_allocation(0);
+    EXPECT_EQ(failed, 0) << name << ": " << ::testing::PrintToString(sx_test::take_error_messages());
+    EXPECT_GT(samples, 0) << name << ": the held text is spoken as it passes the limit";
+    // The held text and the left context: every held token has a byte at
+    // least, the analyser's spaces between units aside.
+    EXPECT_LE(most_tokens, 2 * kLimit + SX_VESK_STREAM_CONTEXT_TOKENS) << name;
+    // Four stretches early on and the last four.
+    const int64_t early = counted_at[8] - counted_at[4];
+    const int64_t late = counted_at[16] - counted_at[12];
+    ASSERT_GT(early, 0) << name;
+    EXPECT_LT(static_cast<double>(late) / static_cast<double>(early), 1.25)
+        << name << ": " << early << " allocations for bytes " << 4 * kLimit << "-" << 8 * kLimit << ", " << late
+        << " for " << 12 * kLimit << "-" << 16 * kLimit;
+    int32_t n = 0;
+    int16_t* pcm = nullptr;
+    EXPECT_EQ(sx_vesk_stream_flush(stream, &n, &pcm), SX_STATUS_SUCCESS) << name;
+    sx_vesk_pcm_delete(pcm);
+    sx_vesk_stream_close(stream);
+    sx_test::take_error_messages();
+    sx_vesk_delete(engine);
+  }
+  sx_vesk_synthesize_params_delete(params);
+}
+
+// The ids of held text handed on at the limit come to the id buffer in
+// lumps larger than one trim of it takes where no sentence end or mark gives
+// a cut: the buffer must still keep no more than its most and a lump, not
+// grow with every lump (the forward pass reads all of it at every chunk).
+TEST(UnsettledChainWork, IdBufferStaysBounded) {
+  constexpr int32_t kLumpLimit = 700;  // a hand-over gives some 350 ids
+  sx_vesk_t* engine = sx_test::generated_engine("en", "cpu:1", sx_model::ModelSize::tiny, kLumpLimit);
+  ASSERT_NE(engine, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
+  sx_vesk_synthesize_params_t* params = nullptr;
+  ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+  sx_vesk_stream_t* stream = nullptr;
+  ASSERT_EQ(sx_vesk_stream_open(engine, params, &stream), SX_STATUS_SUCCESS);
+  const char* const piece = "1 - 1 - 1 - 1 - 1 - 1 - 1 - 1 - 1 - 1 - ";
+  const int32_t calls = 12 * kLumpLimit / static_cast<int32_t>(strlen(piece));  // twelve hand-overs
+  int32_t early = 0, late = 0;
+  for (int32_t i = 0; i < calls; ++i) {
+    int32_t n = 0;
+    int16_t* pcm = nullptr;
+    ASSERT_EQ(sx_vesk_stream_synthesize(stream, piece, &n, &pcm), SX_STATUS_SUCCESS) << i;
+    sx_vesk_pcm_delete(pcm);
+    const int32_t ids = stream->state->pending_ids->count;
+    if (i >= calls / 3 && i < 2 * calls / 3) early = std::max(early, ids);
+    if (i >= 2 * calls / 3) late = std::max(late, ids);
+  }
+  EXPECT_GT(early, 0);
+  // The lumps differ a little as the pieces fall, and so do the highs.
+  EXPECT_LT(late, early + early / 4) << "the id buffer grows with the text: " << early << " ids at the most in the "
+                                     << "middle third, " << late << " in the last";
+  int32_t n = 0;
+  int16_t* pcm = nullptr;
+  EXPECT_EQ(sx_vesk_stream_flush(stream, &n, &pcm), SX_STATUS_SUCCESS);
+  sx_vesk_pcm_delete(pcm);
+  sx_vesk_stream_close(stream);
+  sx_vesk_synthesize_params_delete(params);
+  sx_vesk_delete(engine);
+}
+
+}  // namespace
