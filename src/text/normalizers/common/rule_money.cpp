@@ -852,7 +852,10 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
                           is_money_type(&settings->money, amount->type))) {
     return SX_STATUS_SUCCESS;
   }
-  if (!p->dash_follows && !spaced) return SX_STATUS_SUCCESS;
+  /* 1,5 €-2 €: cutting the sign from the dash leaves the dash's mark on
+   * the decimals before the sign. */
+  const bool dash = p->dash_follows || (amount != p && amount->dash_follows && !text_is(amount, "\n"));
+  if (!dash && !spaced) return SX_STATUS_SUCCESS;
   int32_t length = 0;
   const bool sign = sx_norm_table_prefix(signs, count, token->text, &length) >= 0;
   const bool digit = token->text[0] >= '0' && token->text[0] <= '9';
@@ -860,7 +863,7 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
       !(sign && token->text[length] == '\0' && bare_number(after(settings, token)))) {
     return SX_STATUS_SUCCESS;
   }
-  if (!p->dash_follows && digit && !sign_follows(settings, token, signs, count)) return SX_STATUS_SUCCESS;
+  if (!dash && digit && !sign_follows(settings, token, signs, count)) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t text;
   sx_norm_buffer_init(&text);
   sx_norm_buffer_append(&text, "-");
