@@ -74,28 +74,28 @@ std::vector<LanguageAmounts> languages() {
        .decimal = ",",
        .shapes = {{"", " €"}, {"", "€"}, {"$", ""}, {"", " EUR"}, {"", ""}},
        .scale_letters = {},
-       .scale_words = {},
+       .scale_words = {"Millionen", "Milliarden"},
        .contexts = shared_contexts("{} bis {2}", "{}/Monat", "Es kostet {} heute.")},
       {.language = "fr",
        .group = " ",
        .decimal = ",",
        .shapes = {{"", " €"}, {"", "€"}, {"", " $"}, {"", ""}},
        .scale_letters = {},
-       .scale_words = {},
+       .scale_words = {"millions", "milliards"},
        .contexts = shared_contexts("{} à {2}", "{}/mois", "Ça coûte {} aujourd'hui.")},
       {.language = "es",
        .group = ".",
        .decimal = ",",
        .shapes = {{"", " €"}, {"", "€"}, {"$", ""}, {"", ""}},
        .scale_letters = {},
-       .scale_words = {},
+       .scale_words = {"millones"},
        .contexts = shared_contexts("{} a {2}", "{}/mes", "Cuesta {} hoy.")},
       {.language = "it",
        .group = ".",
        .decimal = ",",
        .shapes = {{"", " €"}, {"", "€"}, {"€", ""}, {"", ""}},
        .scale_letters = {},
-       .scale_words = {},
+       .scale_words = {"milioni", "miliardi"},
        .contexts = shared_contexts("{} a {2}", "{}/mese", "Costa {} oggi.")},
       // R$ set apart (R$ 10) is left out: a glued range of such amounts
       // (R$ 10-R$ 20) does not read as two amounts today.
@@ -104,7 +104,7 @@ std::vector<LanguageAmounts> languages() {
        .decimal = ",",
        .shapes = {{"R$", ""}, {"", " €"}, {"", "€"}, {"", ""}},
        .scale_letters = {},
-       .scale_words = {},
+       .scale_words = {"milhões", "bilhões"},
        .contexts = shared_contexts("{} a {2}", "{}/mês", "Custa {} hoje.")},
       {.language = "ko",
        .group = ",",
@@ -146,8 +146,8 @@ struct Amount {
 };
 
 // Draws an amount of the language: a whole number up to millions written
-// with groups, perhaps cents (after a sign) or one or two decimals (a plain
-// number), or a small number with a scale.
+// with groups, perhaps cents or tenths (after a sign) or one or two
+// decimals (a plain number), or a small or grouped number with a scale.
 Amount draw_amount(const LanguageAmounts& l, std::mt19937& rng, bool allow_scale) {
   Amount a;
   a.shape = l.shapes[rng() % l.shapes.size()];
@@ -169,6 +169,16 @@ Amount draw_amount(const LanguageAmounts& l, std::mt19937& rng, bool allow_scale
   }
   static const uint64_t kTops[] = {999, 9999, 99999, 999999, 9999999};
   a.number = grouped(1000 + rng() % kTops[rng() % 5], l.group);
+  if (allow_scale && kind == 4 && !words.empty()) {
+    // A grouped number before a scale word (1,500 million).
+    a.scale = std::string(" ") + words[rng() % words.size()];
+    return a;
+  }
+  if (kind == 3 && money) {
+    // Tenths with a sign, read as a number and not as cents.
+    a.number += l.decimal + std::to_string(rng() % 10);
+    return a;
+  }
   if (kind == 2) {
     // Cents with a sign, tenths or hundredths without.
     const int places = money ? 2 : 1 + static_cast<int>(rng() % 2);
@@ -185,11 +195,10 @@ double value_of(const std::string& number) {
   for (const char c : number) {
     if (c >= '0' && c <= '9') whole = whole * 10 + (c - '0');
   }
-  return whole / (number.find_first_of(".,") != std::string::npos && number.size() > 3 &&
-                          (number[number.size() - 3] == '.' || number[number.size() - 3] == ',' ||
-                           number[number.size() - 2] == '.' || number[number.size() - 2] == ',')
-                      ? 100.0
-                      : 1.0);
+  const auto mark_at = [&number](size_t back) {
+    return number.size() > back && (number[number.size() - back] == '.' || number[number.size() - back] == ',');
+  };
+  return whole / (mark_at(2) ? 10.0 : mark_at(3) ? 100.0 : 1.0);
 }
 
 std::string put(const std::string& context, const std::string& first, const std::string& second) {
@@ -238,9 +247,17 @@ std::string joined_words(const std::vector<std::string>& words) {
   return out;
 }
 
-// Shapes that read wrongly today and are left to later changes, each kept
-// narrow so that its neighbours stay checked: none at present.
-bool known_gap(const LanguageAmounts& l, const Context& c, const Amount& a) { return false; }
+// Shapes that read wrongly today and are left to later changes; each is a
+// fault, kept narrow so that its neighbours stay checked:
+// - ko: ₩ with tenths before /월 reads the slash (₩1,500.5/월);
+bool known_gap(const LanguageAmounts& l, const Context& c, const Amount& a) {
+  const std::string language = l.language, context = c.text;
+  if (language == "ko" && context == "{}/월" && std::string(a.shape.before) == "₩" &&
+      a.number.find('.') != std::string::npos) {
+    return true;
+  }
+  return false;
+}
 
 // Forms a context changes as the language writes them: French DE elides
 // before UN (MOINS D'UN MILLION), Korean glues the particle of the range

@@ -852,7 +852,10 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
                           is_money_type(&settings->money, amount->type))) {
     return SX_STATUS_SUCCESS;
   }
-  if (!p->dash_follows && !spaced) return SX_STATUS_SUCCESS;
+  /* 1,5 €-2 €: cutting the sign from the dash leaves the dash's mark on
+   * the decimals before the sign. */
+  const bool dash = p->dash_follows || (amount != p && amount->dash_follows && !text_is(amount, "\n"));
+  if (!dash && !spaced) return SX_STATUS_SUCCESS;
   int32_t length = 0;
   const bool sign = sx_norm_table_prefix(signs, count, token->text, &length) >= 0;
   const bool digit = token->text[0] >= '0' && token->text[0] <= '9';
@@ -860,7 +863,7 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
       !(sign && token->text[length] == '\0' && bare_number(after(settings, token)))) {
     return SX_STATUS_SUCCESS;
   }
-  if (!p->dash_follows && digit && !sign_follows(settings, token, signs, count)) return SX_STATUS_SUCCESS;
+  if (!dash && digit && !sign_follows(settings, token, signs, count)) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t text;
   sx_norm_buffer_init(&text);
   sx_norm_buffer_append(&text, "-");
@@ -1124,6 +1127,58 @@ sx_status_t cut_signed_range(const sx_norm_classifier_t* classifier, sx_text_tok
   return mark != 0 ? cut_at_range_dash(point->next, list, at, mark) : SX_STATUS_SUCCESS;
 }
 
+/* An amount whose groups merged into one word with its sign before it
+ * ($1,500 as "$1500") and then tenths or a scale word ($1,500.5,
+ * $1,500 million): when `token` is the tenths or the scale word, the
+ * amount reads as one without groups does ($15.5, $15 million), the
+ * number and its scale first and the currency after them. */
+sx_status_t read_grouped_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                       sx_text_token_list_t* list, const char* const* signs, int32_t count,
+                                       bool* done) {
+  const sx_norm_language_t* settings = classifier->settings;
+  sx_text_token_t* amount = NULL;
+  const sx_text_token_t* mark = token->prev;
+  if (digits_n(token->text, 1) && text_is(mark, settings->money.decimal_mark) && !mark->space_follows &&
+      mark->prev != NULL && !mark->prev->space_follows) {
+    amount = mark->prev;
+  } else if (!digits_n(token->text, 1)) {
+    amount = before(settings, token);
+    if (amount == token->prev) amount = NULL;
+  }
+  if (amount == NULL || amount->type != settings->money.money) return SX_STATUS_SUCCESS;
+  int32_t length = 0;
+  if (sx_norm_table_prefix(signs, count, amount->text, &length) < 0 || strlen(amount->text + length) <= 3 ||
+      !digits(amount->text + length)) {
+    return SX_STATUS_SUCCESS;
+  }
+  if (amount == mark->prev) {
+    /* $1,500.5-$2,000: the tenths are cut from the dash of the range
+     * first, as after an amount without groups. */
+    size_t at = 0, dash = 0;
+    signed_range_dash(token->text, signs, count, &at, &dash);
+    sx_status_t status = dash != 0 ? cut_at_range_dash(token, list, at, dash) : SX_STATUS_SUCCESS;
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  /* Only where `token` is what makes the amount read so. */
+  scaled_amount_t shape;
+  if (!find_scaled_amount(settings, amount, signs, count, &shape) ||
+      (shape.decimals != token && shape.scale_token != token)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* point = shape.decimals == token ? token->prev : NULL;
+  sx_status_t status = read_scaled_amount(classifier, amount, list, signs, count, done);
+  /* The mark read as a dot after the amount and the word at hand read
+   * again after the number they now follow. */
+  sx_text_token_t* const again[] = {point, token};
+  for (sx_text_token_t* t : again) {
+    if (status != SX_STATUS_SUCCESS || t == NULL) continue;
+    t->type = SX_TEXT_TOKEN_TYPE_NONE;
+    t->word_index = -1;
+    status = sx_norm_classify_rules(classifier, t, list);
+  }
+  return status;
+}
+
 }  // namespace
 
 sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
@@ -1134,6 +1189,9 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
   if (settings->money.decimal_mark == NULL) return join_spaced_currency(classifier, token, list, signs, count);
   sx_status_t merged = merge_sign_thousands(classifier, token, list, signs, count, done);
   if (merged == SX_STATUS_SUCCESS && !*done) merged = cut_signed_range(classifier, token, list, signs, count, done);
+  if (merged == SX_STATUS_SUCCESS && !*done) {
+    merged = read_grouped_scaled_amount(classifier, token, list, signs, count, done);
+  }
   if (merged != SX_STATUS_SUCCESS || *done) return merged;
   const size_t n = strlen(token->text);
   /* Digits alone are cut from their marks only after a thousands dot

@@ -421,10 +421,15 @@ sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_tex
   const sx_text_token_t* prev = token->prev;
   const sx_text_token_t* next = token->next;
   int32_t type = prev != NULL ? prev->type : SX_TEXT_TOKEN_TYPE_NONE;
-  /* 9시~18시, 5kg~6kg: the counter or unit written after the number
-   * before the mark */
-  if ((type == SX_TEXT_TOKEN_TYPE_WORD || type == SX_NORM_KO_TYPE_UNIT) && prev->prev != NULL &&
-      prev->prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL) {
+  /* The decimals of a number end it as its digits do (1.5~2, 1,500.5원~). */
+  const int32_t decimals = classifier->settings->types.decimal_digits;
+  if (type == decimals) type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+  /* 9시~18시, 5kg~6kg, $1.5~$2: the counter, unit or sign written after
+   * the number before the mark */
+  if ((type == SX_TEXT_TOKEN_TYPE_WORD || type == SX_NORM_KO_TYPE_UNIT ||
+       type == classifier->settings->money.currency) &&
+      prev->prev != NULL &&
+      (prev->prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL || prev->prev->type == decimals)) {
     type = SX_TEXT_TOKEN_TYPE_CARDINAL;
   }
   int32_t length = 0;
