@@ -579,6 +579,24 @@ sx_status_t sx_text_token_normalize_upper(sx_text_token_t* token) {
   return SX_STATUS_SUCCESS;
 }
 
+sx_status_t sx_text_token_join_source(sx_text_token_t* token, const char* text, size_t n, bool in_front) {
+  const char* own = token->source_text != NULL ? token->source_text : token->text;
+  const size_t m = strlen(own);
+  char* both = (char*)sx_text_malloc(n + m + 1);
+  if (both == NULL) return sx_text_report_out_of_memory();
+  if (in_front) {
+    memcpy(both, text, n);
+    memcpy(both + n, own, m + 1);
+  } else {
+    memcpy(both, own, m);
+    memcpy(both + m, text, n);
+    both[m + n] = '\0';
+  }
+  free(token->source_text);
+  token->source_text = both;
+  return SX_STATUS_SUCCESS;
+}
+
 namespace {
 
 bool all_dashes(const char* text) {
@@ -595,15 +613,7 @@ bool all_dashes(const char* text) {
 // 200, status 1, with the space as it was.
 sx_status_t keep_written_dash(sx_text_token_t* space, const sx_text_token_t* dash) {
   const char* written = dash->source_text != NULL ? dash->source_text : dash->text;
-  const char* before = space->source_text != NULL ? space->source_text : space->text;
-  const size_t n = strlen(before), m = strlen(written);
-  char* both = (char*)sx_text_malloc(n + m + 1);
-  if (both == NULL) return sx_text_report_out_of_memory();
-  memcpy(both, before, n);
-  memcpy(both + n, written, m + 1);
-  free(space->source_text);
-  space->source_text = both;
-  return SX_STATUS_SUCCESS;
+  return sx_text_token_join_source(space, written, strlen(written), false);
 }
 
 // A custom pronunciation stays whatever its word: its phonemes are what the

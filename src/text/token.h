@@ -7,6 +7,7 @@
 #ifndef SX_TEXT_TOKEN_H
 #define SX_TEXT_TOKEN_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "sx_vesk.h"
@@ -126,6 +127,11 @@ sx_status_t sx_text_token_split(int32_t offset, sx_text_token_t* token,
 /* sx_text_token_split at offset 1; a text shorter than 2 bytes: 111,
  * status 3. */
 sx_status_t sx_text_token_split_first(sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* Joins the first `n` bytes of `text` to the token's source text (its text
+ * where it has none): in front of it where `in_front`, else after it. Out
+ * of memory: 200, status 1, with the token as it was. */
+sx_status_t sx_text_token_join_source(sx_text_token_t* token, const char* text, size_t n, bool in_front);
 
 /* Replaces the token held in `*slot` by all tokens of `replacement`, frees
  * it and sets `*slot` to the first inserted token. The tokens move into

@@ -372,8 +372,9 @@ bool amount_end_mark(const char* text) {
       strncmp(text, "\xE2\x80\x94", 3) == 0) {
     return true;
   }
+  if (text[0] != '/') return false;
   const unsigned char c = (unsigned char)text[1];
-  return text[0] == '/' && (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || (c >= '0' && c <= '9') || c >= 0x80);
+  return (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || (c >= '0' && c <= '9') || c >= 0x80);
 }
 
 /* The scale that `text` begins with when a mark that ends the amount

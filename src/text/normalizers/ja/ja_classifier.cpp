@@ -651,7 +651,8 @@ static sx_status_t amounts_range_dash(const sx_norm_classifier_t* classifier, co
   if (token->type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL || token->text[0] != '-') return SX_STATUS_SUCCESS;
   const sx_text_token_t* left = before(settings, token);
   const sx_text_token_t* number = left != NULL ? before(settings, left) : NULL;
-  if (!currency_word(settings, left) || number == NULL || !is_digit(number->text[strlen(number->text) - 1])) {
+  if (!currency_word(settings, left) || number == NULL || number->text[0] == '\0' ||
+      !is_digit(number->text[strlen(number->text) - 1])) {
     return SX_STATUS_SUCCESS;
   }
   const sx_text_token_t* last = currency_after(settings, token);

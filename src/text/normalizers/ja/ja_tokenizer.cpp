@@ -78,21 +78,6 @@ size_t spaced_dash_at(const char* text) {
   return 0;
 }
 
-// The space token's source text with the dash written before it (its
-// first `n` bytes at `dash`) put in front. Out of memory: 200, status 1,
-// with the space as it was.
-sx_status_t keep_dash_written(sx_text_token_t* space, const char* dash, size_t n) {
-  const char* own = space->source_text != nullptr ? space->source_text : space->text;
-  const size_t m = strlen(own);
-  char* both = static_cast<char*>(sx_vesk_malloc(n + m + 1));
-  if (both == nullptr) return sx_text_report_out_of_memory();
-  memcpy(both, dash, n);
-  memcpy(both + n, own, m + 1);
-  free(space->source_text);
-  space->source_text = both;
-  return SX_STATUS_SUCCESS;
-}
-
 struct Walk {
   const sx_norm_ja_tokenizer_t* context;
   const char* work;
@@ -379,7 +364,7 @@ struct Walk {
       }
       if (space->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || strcmp(space->text, " ") == 0) {
         space->dash_follows = 1;
-        status = keep_dash_written(space, start, dash);
+        status = sx_text_token_join_source(space, start, dash, true);
         if (status != SX_STATUS_SUCCESS) {
           sx_text_token_list_free(pieces);
           return status;
