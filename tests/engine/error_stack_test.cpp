@@ -62,7 +62,7 @@ TEST_F(ErrorStack, MessageTexts) {
 
 TEST_F(ErrorStack, KeepsTheFirstEightMessages) {
   for (int i = 0; i < 9; ++i) {
-    char t[8];
+    char t[16];
     snprintf(t, sizeof t, "%07d", i);
     SX_PUSH_TAG(t);
   }

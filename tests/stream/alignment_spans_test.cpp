@@ -69,7 +69,7 @@ class AlignmentSpans : public ::testing::Test {
   static sx_vesk_t* engine(const std::string& language) {
     auto found = engines_.find(language);
     if (found != engines_.end()) return found->second;
-    sx_vesk_t* made = sx_test::generated_engine(language.c_str());
+    sx_vesk_t* made = sx_test::words_engine(language.c_str());
     EXPECT_NE(made, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
     engines_[language] = made;
     return made;

@@ -90,7 +90,7 @@ class CutReadings : public ::testing::TestWithParam<LanguageReadings> {
 
  protected:
   void SetUp() override {
-    engine_ = generated_engine(GetParam().language);
+    engine_ = words_engine(GetParam().language);
     ASSERT_NE(engine_, nullptr) << ::testing::PrintToString(take_error_messages());
     ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
     ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params_, 5), SX_STATUS_SUCCESS);

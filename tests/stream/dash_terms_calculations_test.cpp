@@ -71,7 +71,7 @@ class CalculationWords : public ::testing::TestWithParam<HeldRow> {};
 
 TEST_P(CalculationWords, HeldOnlyWhileTheWordsMayStillMakeACalculation) {
   const HeldRow& row = GetParam();
-  sx_vesk_t* engine = sx_test::generated_engine(row.language);
+  sx_vesk_t* engine = sx_test::words_engine(row.language);
   ASSERT_NE(engine, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
   sx_vesk_synthesize_params_t* params = nullptr;
   ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);

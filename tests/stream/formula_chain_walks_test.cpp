@@ -44,7 +44,7 @@ class FormulaChainWalks : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FormulaChainWalks, StreamReadsAsOneShotInEveryCut) {
   const char* language = GetParam();
-  sx_vesk_t* engine = sx_test::generated_engine(language);
+  sx_vesk_t* engine = sx_test::words_engine(language);
   ASSERT_NE(engine, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
   sx_vesk_synthesize_params_t* params = nullptr;
   ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);

@@ -24,7 +24,7 @@ class JapaneseNumbers : public ::testing::Test {
     sx_vesk_delete(engine_);
     params_ = nullptr;
     language_ = language;
-    engine_ = sx_test::generated_engine(language);
+    engine_ = sx_test::words_engine(language);
     ASSERT_NE(engine_, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
     ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
   }

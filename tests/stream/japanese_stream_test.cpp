@@ -24,7 +24,7 @@ constexpr size_t kParts = 8;
 class JapaneseStream : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine_ = sx_test::generated_engine("ja");
+    engine_ = sx_test::words_engine("ja");
     ASSERT_NE(engine_, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
     ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
   }

@@ -134,7 +134,7 @@ class LateWords : public ::testing::Test {
 TEST_F(LateWords, NoCallHandsOnLessThanTheEarlierTree) {
   const char* record = getenv("SX_LATE_WORDS_RECORD");
   for (const Kind& kind : kKinds) {
-    sx_vesk_t* engine = sx_test::generated_engine(kind.language);
+    sx_vesk_t* engine = sx_test::words_engine(kind.language);
     ASSERT_NE(engine, nullptr);
     const std::vector<std::string> texts = replies(kind);
     const std::string file = std::string(record != nullptr ? record : SX_TEST_SOURCE_DIR "/stream/late_words") +

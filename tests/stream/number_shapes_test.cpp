@@ -86,7 +86,7 @@ TEST(KoreanNumberShapes, CaseFileRowsReadStreamedAsInOneCall) {
   const std::vector<std::string> texts = sx_test::case_file_section(
       "ko", "# ---- decimals digit by digit, ordinals with 번째, ranges and scores before 로/으로");
   ASSERT_GE(texts.size(), 30u);
-  sx_vesk_t* engine = sx_test::generated_engine("ko");
+  sx_vesk_t* engine = sx_test::words_engine("ko");
   ASSERT_NE(engine, nullptr);
   sx_vesk_synthesize_params_t* params = nullptr;
   ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);

@@ -20,7 +20,6 @@
 // reads otherwise.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +33,7 @@
 #include "stream/stream_words.h"
 #include "support/error_stack.h"
 #include "support/files.h"
+#include "support/generated_engine.h"
 #include "sx_vesk.h"
 
 namespace {
@@ -53,7 +53,7 @@ class PlainLatency : public ::testing::TestWithParam<LanguagePart> {
     path_ = sx_test::temp_path(std::string("plain_latency_") + GetParam().language + "_" +
                                std::to_string(GetParam().part) + ".sx");
     ASSERT_TRUE(
-        sx_model::write_file(path_, sx_model::build_model(sx_model::make_spec(GetParam().language)).data()));
+        sx_model::write_file(path_, sx_model::build_model(sx_test::words_spec(GetParam().language)).data()));
     ASSERT_EQ(sx_vesk_init(path_.c_str(), "cpu:1", &engine_), SX_STATUS_SUCCESS)
         << ::testing::PrintToString(sx_test::take_error_messages());
     ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);

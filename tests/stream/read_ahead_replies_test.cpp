@@ -72,7 +72,7 @@ size_t replies_per_language() {
 class ReadAheadReplies : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    engine_ = sx_test::generated_engine(GetParam());
+    engine_ = sx_test::words_engine(GetParam());
     ASSERT_NE(engine_, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
     ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
     ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params_, 7), SX_STATUS_SUCCESS);

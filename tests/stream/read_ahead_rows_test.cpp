@@ -106,7 +106,7 @@ class ReadAheadRows : public ::testing::Test {
   void TearDown() override { sx_vesk_synthesize_params_delete(params_); }
   sx_vesk_t* engine(const std::string& language) { return engines_.get(language); }
 
-  sx_test::LanguageEngines engines_;
+  sx_test::LanguageEngines engines_{true};
   sx_vesk_synthesize_params_t* params_ = nullptr;
 };
 

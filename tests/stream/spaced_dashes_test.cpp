@@ -66,7 +66,7 @@ std::string without_mark(const std::string& text) {
 
 TEST_P(SpacedDashes, SettledWordsGoOnByTheTokenAfterTheSecondTerm) {
   const Row& row = GetParam();
-  sx_vesk_t* engine = sx_test::generated_engine(row.language);
+  sx_vesk_t* engine = sx_test::words_engine(row.language);
   ASSERT_NE(engine, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
   sx_vesk_synthesize_params_t* params = nullptr;
   ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);

@@ -209,7 +209,7 @@ void expect_each_sentence_with_its_call(sx_vesk_t* engine, const sx_vesk_synthes
 }
 
 TEST(JapaneseSentences, EachIsHandedOnWithTheCallThatEndsItHoweverLongTheReply) {
-  sx_vesk_t* engine = sx_test::generated_engine("ja");
+  sx_vesk_t* engine = sx_test::words_engine("ja");
   ASSERT_NE(engine, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
   sx_vesk_synthesize_params_t* params = nullptr;
   ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
@@ -236,7 +236,7 @@ TEST(JapaneseSentences, EachIsHandedOnWithTheCallThatEndsItHoweverLongTheReply) 
 // flush, is refused streamed as one-shot synthesis refuses the text: its
 // phoneme names are never read aloud.
 TEST(CustomPronunciationStreamed, FailsWhereOneShotFails) {
-  sx_vesk_t* engine = sx_test::generated_engine("en");
+  sx_vesk_t* engine = sx_test::words_engine("en");
   ASSERT_NE(engine, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
   sx_vesk_synthesize_params_t* params = nullptr;
   ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);

@@ -308,6 +308,7 @@ void write_acoustic(const ModelSpec& spec, Bytes& out) {
   AcousticDesc d = acoustic_preset(spec.size, model_id_count(spec), spec.seed);
   for (int i = 0; i < 4; ++i) d.flags[i] = spec.flags[i];
   d.ids_per_symbol = spec.ids_per_symbol;
+  if (spec.one_frame_a_token) acoustic_fix_durations(d, {-20.0f});
   out.append(acoustic_section(d));
 }
 

@@ -44,6 +44,11 @@ struct ModelSpec {
 
   int32_t max_character_limit = 1000;  // UTF-8 bytes per request
 
+  // Every token lasts one frame (the duration network is fixed to give the
+  // shortest duration): the audio stays tiny however long the text, for
+  // tests that read words and alignments rather than listen.
+  bool one_frame_a_token = false;
+
   // The model's language record; its symbols are the inventory (id = 1-based
   // position).
   LangInf langinf;
