@@ -303,7 +303,7 @@ TEST_F(Lexicon, CorruptBlocksAreRejectedWithTheirPartsTag) {
       {"part 4 size below 17", p4, [&](auto& b) { put_i32(b, at.part4, 16); }},
       {"part 4 tree without nodes", p4, [&](auto& b) { put_i32(b, at.part4 + 8, 0); }},
       {"part 4 trees past its size", p4, [&](auto& b) { put_i32(b, at.part4 + 12, 50); }},
-      {"part 4 size past the block", p4, [](auto& b) { b.resize(b.size() - 4); }},
+      {"part 4 size past the block", p4, [](auto& b) { b.erase(b.end() - 4, b.end()); }},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> bytes = good;
