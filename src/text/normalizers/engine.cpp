@@ -1174,8 +1174,8 @@ bool falling_pair(const sx_norm_language_t* settings, const char* left, const ch
 }
 
 /* Whether the token is a mark that may open a word glued after it: a
- * bracket or quote that opens an aside, or a single quote (where the
- * language has no "‘", the tokeniser writes it as "'"). */
+ * bracket or quote that opens an aside, or a single quote, typographic
+ * or not. */
 bool opens_written_word(const sx_text_token_t* mark) {
   return sx_norm::opens_aside(mark) || strcmp(mark->text, "'") == 0 || strcmp(mark->text, "‘") == 0;
 }
