@@ -50,7 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Range:\n-5 - 10 °C, won 2-1\n- 12 - 4, which is 8", nullptr}}},
         sx_test::LanguageReadings{"de",
                                   {{"Stand:\n(3 - 2) zur Pause\n- Bayern gewann 2-1.", nullptr},
-                                   {"„Rechne 10 - 3.“ Die Antwort ist 12 - 4, also 8.", nullptr}}},
+                                   {"„Rechne 10 - 3.“ Die Antwort ist 12 - 4, also 8.", nullptr},
+                                   // A score keeps its reading before a CRLF line end (read
+                                   // as a line feed) and beside the quotes around it.
+                                   {"Stand 3 - 2?\r\n1. Stand 3 - 2\r\n2. Weiter",
+                                    "STAND DREI ZU ZWEI ? . EINS . STAND DREI ZU ZWEI . ZWEI . WEITER"},
+                                   {"Er sagte ‘3 - 2’, „2 - 1“ und '2 - 3'.",
+                                    "ER SAGTE \" DREI ZU ZWEI \" , \" ZWEI ZU EINS \" UND \" ZWEI BIS DREI \" ."}}},
         sx_test::LanguageReadings{"fr",
                                   {{"Calcul :\n(y = 3 - x) ici\n- Calculez 10 - 3.", nullptr},
                                    {"« La réponse est 12 - 4, soit 8. »", nullptr}}},

@@ -1173,15 +1173,29 @@ bool falling_pair(const sx_norm_language_t* settings, const char* left, const ch
   return strtoul(left, NULL, 10) >= strtoul(right, NULL, 10);
 }
 
+/* Whether the token is a mark that may open a word glued after it: a
+ * bracket or quote that opens an aside, or a single quote, typographic
+ * or not. */
+bool opens_written_word(const sx_text_token_t* mark) {
+  return sx_norm::opens_aside(mark) || strcmp(mark->text, "'") == 0 || strcmp(mark->text, "‘") == 0;
+}
+
 /* Whether the tokens from `first` to `last` are a whole written word:
  * opening marks may stand glued before it and closing ones after it, but no
  * letters or digits glued on, past a mark or not (1.840.890 and 6.984,90
- * are one number each, 9.30-13.00 and 1-2-3 no pair). */
+ * are one number each, 9.30-13.00 and 1-2-3 no pair). A line end parts
+ * words as a space does: the word ends before it (3 - 2?\n, a list's 3 -
+ * 2\n2. Weiter) and begins after it. */
 bool whole_written_number(const sx_text_token_t* first, const sx_text_token_t* last) {
   const sx_text_token_t* prev = first->prev;
-  if (prev != NULL && !prev->space_follows && !is_separator(prev) && !sx_norm::opens_aside(prev)) return false;
+  if (prev != NULL && !prev->space_follows && !is_separator(prev) && prev->text[0] != '\n' &&
+      !opens_written_word(prev)) {
+    return false;
+  }
   for (const sx_text_token_t* t = last; t->next != NULL && !t->space_follows && !is_separator(t->next); t = t->next) {
-    if (ascii_letter_or_digit(t->next->text[0]) || t->next->text[0] == '-') return false;
+    const char first_byte = t->next->text[0];
+    if (first_byte == '\n') break;
+    if (ascii_letter_or_digit(first_byte) || first_byte == '-') return false;
   }
   return true;
 }
