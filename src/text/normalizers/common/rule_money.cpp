@@ -536,8 +536,9 @@ bool closing_marks_only(const char* text) {
 
 /* Whether `token` starts such an amount: a sign or code and digits, with
  * a scale glued, set apart or after one decimal digit or more, or with
- * exactly one decimal digit (tenths, not cents), perhaps with a mark that
- * ends the amount glued after them ($1.5/month, ₩1.5/월, $1.5+). */
+ * exactly one decimal digit (tenths, not cents), perhaps with closing
+ * marks or a mark that ends the amount glued after them (($1.5),
+ * $1.5/month, ₩1.5/월, $1.5+). */
 bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_t* token,
                         const char* const* signs, int32_t count, scaled_amount_t* shape) {
   const sx_norm_money_t* money = &settings->money;
@@ -590,9 +591,9 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
 
 bool sign_then_digit(const char* text, const char* const* signs, int32_t count);
 
-/* Cuts the last `rest` bytes of `last` (billion+, M/mo, 5/month: a mark
- * that ends the amount and what follows it) into a word of their own,
- * which reads as it reads after any amount. */
+/* Cuts the last `rest_length` bytes of `last` (billion+, M/mo, 5/month:
+ * a mark that ends the amount and what follows it) into a word of their
+ * own, which reads as it reads after any amount. */
 sx_status_t cut_end_mark(sx_text_token_t* last, sx_text_token_list_t* list, size_t rest_length,
                          const char* const* signs, int32_t count) {
   sx_status_t status = split_at(last, list, strlen(last->text) - rest_length);
@@ -1182,11 +1183,12 @@ sx_status_t cut_signed_range(const sx_norm_classifier_t* classifier, sx_text_tok
   return mark != 0 ? cut_at_range_dash(point->next, list, at, mark) : SX_STATUS_SUCCESS;
 }
 
-/* An amount whose groups merged into one word with its sign before it
- * ($1,500 as "$1500") and then tenths or a scale word ($1,500.5,
- * $1,500 million): when `token` is the tenths or the scale word, the
- * amount reads as one without groups does ($15.5, $15 million), the
- * number and its scale first and the currency after them. */
+/* An amount whose groups merged into one word with its sign before it,
+ * a minus before that or not ($1,500 as "$1500", -$1,500 as "-$1500"),
+ * and then tenths or a scale word ($1,500.5, $1,500 million): when
+ * `token` is the tenths or the scale word, the amount reads as one
+ * without groups does ($15.5, $15 million), the number and its scale
+ * first and the currency after them. */
 sx_status_t read_grouped_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                        sx_text_token_list_t* list, const char* const* signs, int32_t count,
                                        bool* done) {
@@ -1200,10 +1202,13 @@ sx_status_t read_grouped_scaled_amount(const sx_norm_classifier_t* classifier, s
     amount = before(settings, token);
     if (amount == token->prev) amount = NULL;
   }
-  if (amount == NULL || amount->type != settings->money.money) return SX_STATUS_SUCCESS;
+  if (amount == NULL || (amount->type != settings->money.money && amount->type != settings->money.negative_money)) {
+    return SX_STATUS_SUCCESS;
+  }
+  const char* signed_text = amount->text + (amount->text[0] == '-' ? 1 : 0);
   int32_t length = 0;
-  if (sx_norm_table_prefix(signs, count, amount->text, &length) < 0 || strlen(amount->text + length) <= 3 ||
-      !digits(amount->text + length)) {
+  if (sx_norm_table_prefix(signs, count, signed_text, &length) < 0 || strlen(signed_text + length) <= 3 ||
+      !digits(signed_text + length)) {
     return SX_STATUS_SUCCESS;
   }
   if (amount == mark->prev) {

@@ -165,7 +165,8 @@ bool currency_after_decimals(const sx_text_token_t* word) {
   const sx_text_token_t* point = decimals != NULL ? decimals->prev : NULL;
   const sx_text_token_t* whole = point != NULL ? point->prev : NULL;
   return whole != NULL && decimals->type == SX_NORM_KO_TYPE_DECIMAL_DIGITS &&
-         point->type == SX_NORM_KO_TYPE_DECIMAL_POINT && whole->type == SX_TEXT_TOKEN_TYPE_CARDINAL &&
+         point->type == SX_NORM_KO_TYPE_DECIMAL_POINT &&
+         (whole->type == SX_TEXT_TOKEN_TYPE_CARDINAL || whole->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) &&
          !whole->space_follows && !point->space_follows;
 }
 
