@@ -247,18 +247,6 @@ std::string joined_words(const std::vector<std::string>& words) {
   return out;
 }
 
-// Shapes that read wrongly today and are left to later changes; each is a
-// fault, kept narrow so that its neighbours stay checked:
-// - ko: ₩ with tenths before /월 reads the slash (₩1,500.5/월);
-bool known_gap(const LanguageAmounts& l, const Context& c, const Amount& a) {
-  const std::string language = l.language, context = c.text;
-  if (language == "ko" && context == "{}/월" && std::string(a.shape.before) == "₩" &&
-      a.number.find('.') != std::string::npos) {
-    return true;
-  }
-  return false;
-}
-
 // Forms a context changes as the language writes them: French DE elides
 // before UN (MOINS D'UN MILLION), Korean glues the particle of the range
 // to the currency word (10원에서). The words are compared with these
@@ -340,7 +328,6 @@ TEST_P(AmountContexts, OneShotReadsTheAmountAsAlone) {
   ASSERT_TRUE(h.ok());
   int wrong = 0, checked = 0;
   for (const auto& item : draw(l, 20, 107)) {
-    if (known_gap(l, *item.first, item.second.first)) continue;
     const Drawn d = expectation(h, l.language, *item.first, item.second.first, item.second.second);
     if (d.expected.empty()) {
       if (++wrong <= 12) ADD_FAILURE() << l.language << ": the reference " << d.reference << " reads "
@@ -369,7 +356,6 @@ TEST_P(AmountContextsStreamed, DrawReadsAsOneShot) {
   for (const LanguageAmounts& l : languages()) {
     if (std::string(l.language) != GetParam().language) continue;
     for (const auto& item : draw(l, 1, 108)) {
-      if (known_gap(l, *item.first, item.second.first)) continue;
       const std::string text = put(item.first->text, item.second.first.text(), item.second.second.text());
       sx_test::expect_read_in_every_cut(engine_, params_, sx_test::ExpectedReading{text.c_str(), nullptr}, 3);
     }

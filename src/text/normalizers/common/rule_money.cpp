@@ -500,15 +500,45 @@ struct scaled_amount_t {
   size_t whole_length; /* the whole digits after the sign */
   sx_text_token_t* decimals;          /* the digits after the decimal mark, or NULL */
   size_t decimal_length;
+  size_t decimal_rest;                /* a mark that ends the amount glued after them, and what follows */
+  size_t decimal_marks;               /* closing marks glued after them */
   const sx_norm_money_scale_t* scale; /* or NULL */
   sx_text_token_t* scale_token;       /* the scale set apart, or NULL (glued) */
   size_t scale_marks;                 /* closing marks glued after it */
   size_t scale_rest;                  /* a mark that ends the amount glued after it, and what follows */
 };
 
+/* Whether `text` is closing marks alone: those trailing_marks counts, or
+ * the corner and full-width brackets Japanese closes with (」 』 ） 】). */
+bool closing_marks_only(const char* text) {
+  static const char* const kCorners[] = {"\xE3\x80\x8D", "\xE3\x80\x8F", "\xEF\xBC\x89", "\xE3\x80\x91"};
+  size_t end = strlen(text);
+  while (end > 0) {
+    size_t cut = 0;
+    for (const char* mark : kCorners) {
+      const size_t m = strlen(mark);
+      if (m <= end && strncmp(text + end - m, mark, m) == 0) cut = m;
+    }
+    if (cut == 0) {
+      /* trailing_marks keeps a first character: a digit stands in for
+       * the amount before the marks. */
+      char marks[16] = "0";
+      if (end > sizeof marks - 2) return false;
+      memcpy(marks + 1, text, end);
+      marks[end + 1] = '\0';
+      cut = trailing_marks(marks);
+      if (cut == 0) return false;
+    }
+    end -= cut;
+  }
+  return true;
+}
+
 /* Whether `token` starts such an amount: a sign or code and digits, with
  * a scale glued, set apart or after one decimal digit or more, or with
- * exactly one decimal digit (tenths, not cents). */
+ * exactly one decimal digit (tenths, not cents), perhaps with closing
+ * marks or a mark that ends the amount glued after them (($1.5),
+ * $1.5/month, ₩1.5/월, $1.5+). */
 bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_t* token,
                         const char* const* signs, int32_t count, scaled_amount_t* shape) {
   const sx_norm_money_t* money = &settings->money;
@@ -534,22 +564,57 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
     sx_text_token_t* decimals = mark->next;
     const size_t d = digit_run(decimals->text);
     if (d == 0) return false;
-    if (decimals->text[d] != '\0') {
-      shape->scale =
-          glued_scale_before_marks(money, decimals->text + d, &shape->scale_marks, &shape->scale_rest);
-      if (shape->scale == NULL) return false;
+    const char* after_digits = decimals->text + d;
+    if (after_digits[0] != '\0') {
+      shape->scale = glued_scale_before_marks(money, after_digits, &shape->scale_marks, &shape->scale_rest);
+      /* Else closing marks (($1.5)), a mark that ends the amount
+       * ($1.5/month, ₩1.5/월, $1.5+), or a "/" that ends the token: the
+       * Japanese tokeniser cuts the word after it (月 of ¥1.5/月) into a
+       * token of its own. */
+      const size_t n = strlen(after_digits);
+      if (shape->scale == NULL && closing_marks_only(after_digits)) {
+        shape->decimal_marks = n;
+      } else if (shape->scale == NULL) {
+        if (!amount_end_mark(after_digits) && strcmp(after_digits, "/") != 0) return false;
+        shape->decimal_rest = n;
+      }
     }
     shape->decimals = decimals;
     shape->decimal_length = d;
     last = decimals;
   }
-  if (shape->scale == NULL) {
+  if (shape->scale == NULL && shape->decimal_rest == 0 && shape->decimal_marks == 0) {
     shape->scale_token = spaced_scale(settings, last, &shape->scale, &shape->scale_marks, &shape->scale_rest);
   }
   return shape->scale != NULL || shape->decimal_length == 1;
 }
 
 bool sign_then_digit(const char* text, const char* const* signs, int32_t count);
+
+/* Cuts the last `rest_length` bytes of `last` (billion+, M/mo, 5/month:
+ * a mark that ends the amount and what follows it) into a word of their
+ * own, which reads as it reads after any amount. */
+sx_status_t cut_end_mark(sx_text_token_t* last, sx_text_token_list_t* list, size_t rest_length,
+                         const char* const* signs, int32_t count) {
+  sx_status_t status = split_at(last, list, strlen(last->text) - rest_length);
+  if (status != SX_STATUS_SUCCESS) return status;
+  sx_text_token_t* rest = last->next;
+  rest->type = SX_TEXT_TOKEN_TYPE_NONE;
+  rest->word_index = -1;
+  /* $10 million-$20 million, $1M-2M, ₩1.5~₩2: a dash or a "~" before
+   * an amount or a number joins a range, as between amounts written
+   * without a scale or tenths; it is no minus of the number after it, nor
+   * the "about" of a "~" that opens an amount. */
+  const size_t dash = rest->text[0] == '-' || rest->text[0] == '~'       ? 1
+                      : strncmp(rest->text, "\xE2\x80\x93", 3) == 0 ? 3
+                                                                      : 0;
+  const char* end = rest->text + dash;
+  if (dash > 0 && (sign_then_digit(end, signs, count) || (end[0] >= '0' && end[0] <= '9'))) {
+    status = split_at(rest, list, dash);
+    if (status == SX_STATUS_SUCCESS) rest->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  }
+  return status;
+}
 
 }  // namespace
 
@@ -592,23 +657,13 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
     status = split_marks(shape.scale_token, list, shape.scale_marks);
   }
   if (status == SX_STATUS_SUCCESS && shape.scale_rest > 0) {
-    /* billion+, M/mo: the mark and what follows it read as they read
-     * after any amount. */
-    status = split_at(shape.scale_token, list, strlen(shape.scale_token->text) - shape.scale_rest);
-    sx_text_token_t* rest = status == SX_STATUS_SUCCESS ? shape.scale_token->next : NULL;
-    if (rest != NULL) {
-      rest->type = SX_TEXT_TOKEN_TYPE_NONE;
-      rest->word_index = -1;
-      /* $10 million-$20 million, $1M-2M: a dash before an amount or a
-       * number joins a range, as between amounts written without a
-       * scale; it is no minus of the number after it. */
-      const size_t dash = rest->text[0] == '-' ? 1 : strncmp(rest->text, "\xE2\x80\x93", 3) == 0 ? 3 : 0;
-      const char* end = rest->text + dash;
-      if (dash > 0 && (sign_then_digit(end, signs, count) || (end[0] >= '0' && end[0] <= '9'))) {
-        status = split_at(rest, list, dash);
-        if (status == SX_STATUS_SUCCESS) rest->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
-      }
-    }
+    status = cut_end_mark(shape.scale_token, list, shape.scale_rest, signs, count);
+  }
+  if (status == SX_STATUS_SUCCESS && shape.decimal_rest > 0) {
+    status = cut_end_mark(shape.decimals, list, shape.decimal_rest, signs, count);
+  }
+  if (status == SX_STATUS_SUCCESS && shape.decimal_marks > 0) {
+    status = split_marks(shape.decimals, list, shape.decimal_marks);
   }
   if (status == SX_STATUS_SUCCESS && shape.scale_token != NULL) {
     last = shape.scale_token;
@@ -1128,11 +1183,12 @@ sx_status_t cut_signed_range(const sx_norm_classifier_t* classifier, sx_text_tok
   return mark != 0 ? cut_at_range_dash(point->next, list, at, mark) : SX_STATUS_SUCCESS;
 }
 
-/* An amount whose groups merged into one word with its sign before it
- * ($1,500 as "$1500") and then tenths or a scale word ($1,500.5,
- * $1,500 million): when `token` is the tenths or the scale word, the
- * amount reads as one without groups does ($15.5, $15 million), the
- * number and its scale first and the currency after them. */
+/* An amount whose groups merged into one word with its sign before it,
+ * a minus before that or not ($1,500 as "$1500", -$1,500 as "-$1500"),
+ * and then tenths or a scale word ($1,500.5, $1,500 million): when
+ * `token` is the tenths or the scale word, the amount reads as one
+ * without groups does ($15.5, $15 million), the number and its scale
+ * first and the currency after them. */
 sx_status_t read_grouped_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                        sx_text_token_list_t* list, const char* const* signs, int32_t count,
                                        bool* done) {
@@ -1146,10 +1202,13 @@ sx_status_t read_grouped_scaled_amount(const sx_norm_classifier_t* classifier, s
     amount = before(settings, token);
     if (amount == token->prev) amount = NULL;
   }
-  if (amount == NULL || amount->type != settings->money.money) return SX_STATUS_SUCCESS;
+  if (amount == NULL || (amount->type != settings->money.money && amount->type != settings->money.negative_money)) {
+    return SX_STATUS_SUCCESS;
+  }
+  const char* signed_text = amount->text + (amount->text[0] == '-' ? 1 : 0);
   int32_t length = 0;
-  if (sx_norm_table_prefix(signs, count, amount->text, &length) < 0 || strlen(amount->text + length) <= 3 ||
-      !digits(amount->text + length)) {
+  if (sx_norm_table_prefix(signs, count, signed_text, &length) < 0 || strlen(signed_text + length) <= 3 ||
+      !digits(signed_text + length)) {
     return SX_STATUS_SUCCESS;
   }
   if (amount == mark->prev) {

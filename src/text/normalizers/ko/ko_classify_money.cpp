@@ -151,16 +151,22 @@ size_t per_word_at(const char* text) {
 
 /* Whether `word` is a currency word, or a scale glued to one (원, 달러,
  * 만원), glued after the decimal part of a number (1.5원, 2.9만원): the
- * amount reads as that number and the word as written. */
+ * amount reads as that number and the word as written; or the sign of an
+ * amount written before its decimal part, read after it (₩1.5, $1,500.5). */
 bool currency_after_decimals(const sx_text_token_t* word) {
-  if (word->type != SX_TEXT_TOKEN_TYPE_WORD) return false;
   size_t zeros = 0;
-  if (currency_read_as(word->text + sx_norm_ko_scale_run(word->text, &zeros)) < 0) return false;
+  if (word->type == SX_TEXT_TOKEN_TYPE_WORD) {
+    if (currency_read_as(word->text + sx_norm_ko_scale_run(word->text, &zeros)) < 0) return false;
+  } else if (word->type != SX_NORM_KO_TYPE_CURRENCY || word->word_index < 0 ||
+             word->word_index >= SX_NORM_CURRENCY_COUNT) {
+    return false;
+  }
   const sx_text_token_t* decimals = word->prev;
   const sx_text_token_t* point = decimals != NULL ? decimals->prev : NULL;
   const sx_text_token_t* whole = point != NULL ? point->prev : NULL;
   return whole != NULL && decimals->type == SX_NORM_KO_TYPE_DECIMAL_DIGITS &&
-         point->type == SX_NORM_KO_TYPE_DECIMAL_POINT && whole->type == SX_TEXT_TOKEN_TYPE_CARDINAL &&
+         point->type == SX_NORM_KO_TYPE_DECIMAL_POINT &&
+         (whole->type == SX_TEXT_TOKEN_TYPE_CARDINAL || whole->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) &&
          !whole->space_follows && !point->space_follows;
 }
 
@@ -168,7 +174,7 @@ bool currency_after_decimals(const sx_text_token_t* word) {
  * the "/" becomes the unit slash and the word after it the unit, which the
  * verbaliser reads first with 당 (월당 만 원). An amount read as a number
  * and a currency word (3,000원) becomes one amount first; one with a
- * decimal part (1.5원) keeps its number and word. */
+ * decimal part (1.5원, ₩1.5) keeps its number and word or sign. */
 sx_status_t read_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                           sx_text_token_list_t* list, bool* done) {
   sx_text_token_t* slash = token->prev;

@@ -168,10 +168,11 @@ sx_status_t speak_unit_per_unit(sx_text_token_list_t* list, sx_text_token_t* tok
     sx_norm_buffer_append(&words, spoken_of(n));
     return join_unit(list, n, token, &words);
   }
-  if (n != NULL && n->type == SX_TEXT_TOKEN_TYPE_WORD) {
+  if (n != NULL && (n->type == SX_TEXT_TOKEN_TYPE_WORD || n->type == SX_NORM_KO_TYPE_CURRENCY)) {
     /* A price per unit after an amount with a decimal part, read as the
-     * number and the currency word (1.5원/월: 월당 일 점 오 원); the
-     * classifier marked the slash only after such an amount. */
+     * number and the currency word or sign (1.5원/월, ₩1.5/월: 월당 일
+     * 점 오 원); the classifier marked the slash only after such an
+     * amount. */
     sx_text_token_t* decimals = n->prev;
     sx_text_token_t* point = decimals != NULL ? decimals->prev : NULL;
     sx_text_token_t* whole = point != NULL ? point->prev : NULL;
