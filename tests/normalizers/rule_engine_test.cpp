@@ -126,10 +126,12 @@ const sx_norm_language_t kLanguage = {
             .which_is = nullptr,
             .falling_pair_scores = false,
             .range_nouns = nullptr,
+            .range_words_before = nullptr,
             .answer_links = nullptr,
         },
     .score_word = nullptr,
     .verse_books = nullptr,
+    .colon_scores = {.words = nullptr, .stems = nullptr, .times_before = nullptr},
     .written_without_spaces = false,
     .currency_word_at = NULL,
     .ratings =

@@ -862,6 +862,9 @@ sx_norm_calculation_t sx_norm_spaced_calculation(const sx_norm_language_t* setti
     const sx_text_token_t* first = word_after(after);
     const sx_text_token_t* which = first == NULL || first == whole_end ? NULL : row_after(words->which_is, first, whole_end, &pending);
     if (first == NULL || first == whole_end) pending = words->which_is != NULL;
+    /* A comma may part the words from the number (ou seja, 8). */
+    const sx_text_token_t* comma = which != NULL ? word_after(which) : NULL;
+    if (comma != NULL && comma != whole_end && strcmp(comma->text, ",") == 0) which = comma;
     if (which != NULL && number_after(settings, which, whole_end, &pending)) return SX_NORM_CALCULATION_YES;
   }
   return pending ? SX_NORM_CALCULATION_PENDING : SX_NORM_CALCULATION_NO;
@@ -1138,16 +1141,36 @@ bool signed_number(const sx_text_token_t* token) {
   return false;
 }
 
+/* Whether the word `token` holds, past the opening marks glued before it
+ * and up to the first mark after its letters (Euro), "Stimmen“"), is a
+ * row of `words` (upper case, NULL-terminated, or NULL), case aside. */
+bool word_in(const sx_text_token_t* token, const char* const* words) {
+  if (words == NULL) return false;
+  const char* text = past_opening_marks(token->text);
+  char word[32];
+  size_t n = 0;
+  /* Letters: ASCII ones and the bytes of any other character. */
+  for (unsigned char c = (unsigned char)text[0]; c >= 0x80 || (unsigned)((c | 0x20) - 'a') < 26u;
+       c = (unsigned char)text[n]) {
+    if (n + 1 >= sizeof(word)) return false;
+    word[n] = text[n];
+    ++n;
+  }
+  word[n] = '\0';
+  if (n == 0) return false;
+  for (const char* const* w = words; *w != NULL; ++w) {
+    if (sx_norm::same_letters(word, *w)) return true;
+  }
+  return false;
+}
+
 /* Whether the word after `number` keeps a falling pair a range: a unit,
  * a currency sign or code, or one of the language's `range_nouns`. */
 sx_status_t range_after(const sx_norm_classifier_t* classifier, const sx_text_token_t* number, bool* range) {
   sx_status_t status = sx_norm::counts_amount(classifier, number, NULL, 0, range);
   if (status != SX_STATUS_SUCCESS || *range) return status;
   const sx_text_token_t* next = word_after(number);
-  for (const char* const* noun = classifier->settings->spaced_dash.range_nouns;
-       next != NULL && noun != NULL && *noun != NULL; ++noun) {
-    if (sx_norm::same_letters(next->text, *noun)) *range = true;
-  }
+  *range = next != NULL && word_in(next, classifier->settings->spaced_dash.range_nouns);
   return SX_STATUS_SUCCESS;
 }
 
@@ -1155,6 +1178,13 @@ sx_status_t range_after(const sx_norm_classifier_t* classifier, const sx_text_to
  * language's `falling_pair_scores`): they fall or tie, each of at most
  * three digits. */
 bool falling_pair(const sx_norm_language_t* settings, const char* left, const char* right);
+
+/* Whether one of the language's `range_words_before` stands right before
+ * the number (Nachtschicht 22 - 6): a span of the clock, no score. */
+bool clock_span_before(const sx_norm_language_t* settings, const sx_text_token_t* number) {
+  const sx_text_token_t* word = word_before(number);
+  return word != NULL && word_in(word, settings->spaced_dash.range_words_before);
+}
 
 /* Whether the number may be an amount by the word before it: a currency
  * sign set apart (€ 3 - 2) or a money scale word, its full stop aside
@@ -1324,6 +1354,7 @@ sx_status_t join_spaced_range(const sx_norm_classifier_t* classifier, sx_text_to
   if (term_beyond_dash(settings, left, true) || term_beyond_dash(settings, right, false)) return SX_STATUS_SUCCESS;
   if (left->kind == SX_TEXT_TOKEN_KIND_CUSTOM || right->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return SX_STATUS_SUCCESS;
   bool score = falling_pair(settings, left->text, right->text) && !after_amount_word(settings, left) &&
+               !clock_span_before(settings, left) &&
                whole_written_number(left, left) && whole_written_number(right, right) &&
                !digits_one_space_away(left, true) && !digits_one_space_away(right, false);
   if (score) {
@@ -1359,6 +1390,28 @@ sx_status_t join_spaced_range(const sx_norm_classifier_t* classifier, sx_text_to
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether a unit, a currency or a counted noun (`range_nouns`) after the
+ * second of two bare numbers that a dash set apart by spaces parts keeps
+ * them a range where the words around them make a calculation (Calculate
+ * 3 - 6 months, Rechne 3 - 6 Monate): no sign of a formula stands before
+ * them in the clause (x = 5 - 2 kg keeps its minus). `space` is the
+ * space before the dash. */
+sx_status_t counted_after_terms(const sx_norm_classifier_t* classifier, const sx_text_token_t* space, bool* range) {
+  *range = false;
+  const sx_text_token_t* left = space->prev;
+  const sx_text_token_t* right = word_after(space);
+  while (right != NULL && sx_text_token_is_dash(right)) right = word_after(right);
+  if (left == NULL || right == NULL || !bare_number(left->text, 9) || !bare_number(right->text, 9)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_status_t status = range_after(classifier, right, range);
+  if (status != SX_STATUS_SUCCESS || !*range) return status;
+  bool sign = false;
+  status = sign_before(classifier->settings, left, &sign, NULL);
+  *range = status == SX_STATUS_SUCCESS && !sign;
+  return status;
+}
+
 /* A dash set apart by spaces that is the minus of a formula reads as the
  * language's minus word (dash_word). Where it is no minus and `join` is
  * set, it joins a range (join_spaced_range). `*added` counts the tokens
@@ -1370,7 +1423,14 @@ sx_status_t read_minus(const sx_norm_classifier_t* classifier, sx_text_token_lis
   *added = 0;
   sx_text_token_t* token = *at;
   if (settings->minus_word == NULL || !is_separator(token) || !token->dash_follows) return SX_STATUS_SUCCESS;
-  if (!formula_minus(settings, token, walk)) {
+  bool formula = formula_minus(settings, token, walk);
+  if (formula) {
+    bool range = false;
+    sx_status_t status = counted_after_terms(classifier, token, &range);
+    if (status != SX_STATUS_SUCCESS) return status;
+    formula = !range;
+  }
+  if (!formula) {
     /* Two amounts with their currency words apart change no token before
      * the dash: they are read wherever the first stands (a stream's left
      * context too). */
@@ -1509,7 +1569,49 @@ enum class ColonReading {
   kKept,    /* as the rules read it: a time, a chain of numbers */
   kScore,   /* the language's score word */
   kSilent,  /* nothing: the two numbers one after the other */
+  kSilentChain, /* nothing, and the ":" after the minutes too: h:mm:ss */
 };
+
+/* Whether `text` begins with two digits below 60 (05, 42). */
+bool sixty_digits(const char* text) {
+  return text[0] >= '0' && text[0] <= '5' && ascii_digit(text[1]) && !ascii_digit(text[2]);
+}
+
+/* Whether the ":" glued between a one-digit hour and two digits is the
+ * first of a duration with hours, h:mm:ss with or without tenths (2:05:30,
+ * 1:23:45.6), nothing glued before the hour but opening marks nor after
+ * the seconds but letters or marks without digits. */
+bool hours_duration(const sx_text_token_t* colon) {
+  const sx_text_token_t* hour = colon->prev;
+  const sx_text_token_t* minutes = colon->next;
+  const char* h = past_opening_marks(hour->text);
+  if (h[0] < '1' || h[0] > '9' || h[1] != '\0' || (h == hour->text && chained_number(hour->prev, true))) {
+    return false;
+  }
+  if (!sixty_digits(minutes->text) || minutes->text[2] != '\0' || minutes->space_follows) return false;
+  const sx_text_token_t* mark = minutes->next;
+  if (mark == NULL || strcmp(mark->text, ":") != 0 || mark->space_follows || mark->next == NULL) return false;
+  const char* seconds = mark->next->text;
+  if (!sixty_digits(seconds)) return false;
+  /* Tenths, or anything else but more of a chain (1:23:45:10, 1:23:45.6.7). */
+  const char* rest = seconds + 2;
+  if (rest[0] == '.' && ascii_digit(rest[1])) {
+    for (++rest; ascii_digit(*rest); ++rest) {
+    }
+  }
+  if ((rest[0] == '.' || rest[0] == ',' || rest[0] == ':') && ascii_digit(rest[1])) return false;
+  if (rest[0] != '\0') return true;
+  const sx_text_token_t* after = mark->next->next;
+  /* Tenths as tokens of their own (45 . 6). */
+  if (after != NULL && strcmp(after->text, ".") == 0 && chained_number(after, false)) {
+    const sx_text_token_t* tenths = after->next;
+    const char* digits = tenths->text;
+    while (ascii_digit(*digits)) ++digits;
+    if (*digits != '\0') return !((digits[0] == '.' || digits[0] == ',' || digits[0] == ':') && ascii_digit(digits[1]));
+    after = tenths->next;
+  }
+  return !chained_number(after, false);
+}
 
 /* Whether the word before the number `first` (past the opening marks glued
  * before it) names a book that chapter and verse follow (Genesis 1:1). */
@@ -1530,11 +1632,58 @@ sx_status_t names_verse_book(const sx_norm_language_t* settings, const sx_text_t
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether the word `token` holds, past the opening marks glued before it
+ * and up to the first mark after its letters, is a row of `words` (upper
+ * case), or begins with a row of `stems` (as written). */
+bool colon_score_word(const sx_text_token_t* token, const char* const* words, const char* const* stems) {
+  const char* text = past_opening_marks(token->text);
+  for (const char* const* stem = stems; stem != NULL && *stem != NULL; ++stem) {
+    if (strncmp(text, *stem, strlen(*stem)) == 0) return true;
+  }
+  return word_in(token, words);
+}
+
+/* Whether the token is a bracket, opening or closing, alone or the last
+ * mark of its token: an aside begins or ends there. */
+bool bracket(const sx_text_token_t* token) {
+  static const char* const kBrackets[] = {"(", ")", "[", "]", "（", "）", "「", "」"};
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  for (const char* mark : kBrackets) {
+    const size_t m = strlen(mark);
+    if (n >= m && strcmp(text + n - m, mark) == 0) return true;
+  }
+  return false;
+}
+
+/* Whether a word of the settings' `colon_scores` stands in the clause of
+ * the numbers `first` and `second` of a ":" pair: among the six words
+ * before the first or the two after the second. */
+bool colon_score_near(const sx_norm_language_t* settings, const sx_text_token_t* first,
+                      const sx_text_token_t* second) {
+  const sx_norm_colon_scores_t* cues = &settings->colon_scores;
+  if (cues->words == NULL && cues->stems == NULL) return false;
+  const sx_text_token_t* t = word_before(first);
+  if (t != NULL && colon_score_word(t, cues->times_before, NULL)) return false;
+  for (int32_t i = 0; i < 6 && t != NULL && !ends_clause(t) && !bracket(t); ++i, t = word_before(t)) {
+    if (colon_score_word(t, cues->words, cues->stems)) return true;
+  }
+  if (ends_clause(second)) return false;
+  t = word_after(second);
+  for (int32_t i = 0; i < 2 && t != NULL; ++i, t = word_after(t)) {
+    if (colon_score_word(t, cues->words, cues->stems)) return true;
+    if (ends_clause(t) || bracket(t)) break;
+  }
+  return false;
+}
+
 /* A ":" glued between two numbers that no clock reads, the part after it
  * not two digits or the part before it above 24 (2:1, 16:9, 1:100,
  * 102:98), is the "to" of a score or ratio and reads as the language's
  * score word; but two digits below 60 after a number above 24 are minutes
- * and seconds (42:15, 90:00), and a chapter and verse after the name of
+ * and seconds (42:15, 90:00) unless a word of a score, a vote, a game or
+ * a ratio stands in the clause (gewannen 28:25, 35:34 Stimmen:
+ * `colon_scores`), and a chapter and verse after the name of
  * a book (Genesis 1:1, Psalm 119:105) is two numbers too: the ":" is
  * silent. Times and what reads as one (10:30, 3:10 pm, John 3:16) and
  * numbers chained on by another mark (1:23:45, 10.0.0.1:8080, 1:2.5) keep
@@ -1550,6 +1699,10 @@ sx_status_t colon_reading(const sx_norm_language_t* settings, const sx_text_toke
   const sx_text_token_t* first = colon->prev;
   const sx_text_token_t* second = colon->next;
   if (first == NULL || second == NULL || first->space_follows) return SX_STATUS_SUCCESS;
+  if (hours_duration(colon)) {
+    *reading = ColonReading::kSilentChain;
+    return SX_STATUS_SUCCESS;
+  }
   const char* before = past_opening_marks(first->text);
   const size_t a = score_digits(before, 3);
   const size_t b = score_digits(second->text, 6);
@@ -1575,11 +1728,25 @@ sx_status_t colon_reading(const sx_norm_language_t* settings, const sx_text_toke
   if ((digits_after == 2 || (digits_after > 2 && settings->written_without_spaces)) && atoi(before) <= 24) {
     return SX_STATUS_SUCCESS;
   }
-  if (two_digits && atoi(second->text) < 60) {
+  if (two_digits && atoi(second->text) < 60 && (b == 0 || !colon_score_near(settings, first, second))) {
     *reading = ColonReading::kSilent;
   } else if (b != 0) {
     *reading = ColonReading::kScore;
   }
+  return SX_STATUS_SUCCESS;
+}
+
+/* The ":" `*token` is joined into the number after it, silent with it;
+ * *token becomes the joined token. */
+sx_status_t join_silent_colon(sx_text_token_list_t* list, sx_text_token_t** token) {
+  sx_text_token_t* number = (*token)->next;
+  char* text = sx_text_strdup(number->text);
+  if (text == NULL) return sx_text_report_out_of_memory();
+  sx_text_token_t* merged = NULL;
+  sx_status_t status = sx_text_token_list_join(list, text, *token, number, &merged);
+  free(text);
+  if (status != SX_STATUS_SUCCESS) return status;
+  *token = merged;
   return SX_STATUS_SUCCESS;
 }
 
@@ -1593,15 +1760,13 @@ sx_status_t read_score(const sx_norm_language_t* settings, sx_text_token_list_t*
   sx_status_t status = colon_reading(settings, *token, &reading);
   if (status != SX_STATUS_SUCCESS || reading == ColonReading::kKept) return status;
   if (reading == ColonReading::kScore) return sx_norm_number_link(*token, settings->score_word);
-  sx_text_token_t* number = (*token)->next;
-  char* text = sx_text_strdup(number->text);
-  if (text == NULL) return sx_text_report_out_of_memory();
-  sx_text_token_t* merged = NULL;
-  status = sx_text_token_list_join(list, text, *token, number, &merged);
-  free(text);
-  if (status != SX_STATUS_SUCCESS) return status;
-  *token = merged;
-  return SX_STATUS_SUCCESS;
+  status = join_silent_colon(list, token);
+  /* A duration with hours: the ":" before the seconds too (2:05:30). */
+  if (status == SX_STATUS_SUCCESS && reading == ColonReading::kSilentChain) {
+    *token = (*token)->next;
+    status = join_silent_colon(list, token);
+  }
+  return status;
 }
 
 

@@ -312,6 +312,9 @@ typedef struct sx_norm_spaced_dash_t {
   /* The words after the second number that keep such a pair a range, as a
    * unit does (3 - 2 Uhr, 20 - 10 Grad), or NULL. */
   const char* const* range_nouns;
+  /* The words right before the first number that keep such a pair a
+   * range, spans of the clock (Nachtschicht 22 - 6), or NULL. */
+  const char* const* range_words_before;
   /* The words that link a calculation to its answer (12 - 4는 8입니다,
    * 12 - 4は8です), glued after the digits of the last term or standing
    * after it, or NULL for none: with a number after them they make a dash
@@ -319,6 +322,22 @@ typedef struct sx_norm_spaced_dash_t {
    * (sx_norm_answer_follows). */
   const char* const* answer_links;
 } sx_norm_spaced_dash_t;
+
+/* The words of a score, a vote, a game or a ratio in the clause of a ":"
+ * glued between a number above 24 and two digits below 60 (gewannen 28:25,
+ * 35:34 Stimmen, 35:34로 이겼습니다): the ":" reads `score_word`, not as
+ * minutes and seconds (42:15). Lists are NULL-terminated, or NULL. */
+typedef struct sx_norm_colon_scores_t {
+  /* Whole words, upper case, among the six words before the first number
+   * or the two after the second in its clause. */
+  const char* const* words;
+  /* The beginnings of such words, as written (이겼, 勝), for languages
+   * whose words take endings or particles glued after them. */
+  const char* const* stems;
+  /* Words right before the first number that keep minutes and seconds
+   * whatever the clause holds (won the race IN 42:15), upper case. */
+  const char* const* times_before;
+} sx_norm_colon_scores_t;
 
 struct sx_norm_language_t {
   sx_text_language_t language;
@@ -409,6 +428,9 @@ struct sx_norm_language_t {
    * upper case, NULL-terminated, or NULL: the ":" between the two numbers
    * is silent. */
   const char* const* verse_books;
+  /* The words that make a ":" between a number above 24 and two digits
+   * below 60 the score word, not the silent mark of minutes and seconds. */
+  sx_norm_colon_scores_t colon_scores;
   /* Text is written without spaces (Japanese): words stand apart only by
    * the tokeniser's own separators, so the word before a token, not a
    * separator, tells whether a sign opens a word (~5), and a clock time may

@@ -836,6 +836,13 @@ bool singular_after(const year_words_t* words, const sx_text_token_t* word) {
   return !lower_plural(words, word);
 }
 
+/* An indefinite article before the number and a word of `measures` after
+ * it: the two make a measure (a 1200 calorie diet). */
+bool measure_after_article(const sx_norm_language_t* settings, const year_words_t* words,
+                           const sx_text_token_t* token, const sx_text_token_t* word) {
+  return in_words(words->measure_articles, before(settings, token)) && in_words_bare(words->measures, word);
+}
+
 /* What follows the number lets it be a year: the text's end, a mark, a dash
  * before another number, or a word that is no counted noun: a word of
  * `follows`, a verb of happening (the turn of 1900 brought ...), any word
@@ -866,10 +873,10 @@ bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* tok
   if (in_words_bare(words->plurals, word) || !no_plural(words, text)) return false;
   if (words->nouns_capitalised) return true;
   /* A singular word before a plural one is its adjective (1500 different
-   * places), one after an indefinite article makes a measure with the
-   * number (a 1200 calorie diet); before anything else it is a noun the
-   * number names (the 1929 stock market crash). */
-  if (in_words(words->measure_articles, before(settings, token))) return false;
+   * places), a measure after an indefinite article makes a measure with
+   * the number (a 1200 calorie diet); before anything else it is a noun
+   * the number names (the 1929 stock market crash, a 1985 study). */
+  if (measure_after_article(settings, words, token, word)) return false;
   return !adjective_of_plural(settings, words, word);
 }
 
@@ -991,6 +998,7 @@ bool leans_to_year(const sx_norm_language_t* settings, const year_words_t* words
   if (word != NULL && word == p && is_acronym(word)) return false;
   if (word_within(settings, words->calculations, token, false)) return false;
   if (listed_before(settings, token)) return false;
+  if (in_words(words->rough_amounts, p) && !word_within(settings, words->before, p, false, 6)) return false;
   const int32_t reach = in_words(words->spans, p) ? 6 : 4;
   return !word_within(settings, words->amounts, token, false, reach);
 }
@@ -1402,7 +1410,9 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
     bool open = seen < reads;
     /* A singular word: the word after it tells an adjective (1500
      * different places) from a noun the year names. */
-    if (seen == 1 && !named && !in_words(words->measure_articles, p) && singular_after(words, t)) open = true;
+    if (seen == 1 && !named && !measure_after_article(settings, words, token, t) && singular_after(words, t)) {
+      open = true;
+    }
     if (subject && seen == 1 && letter_first(t->text) && capital_first(t->text) == words->nouns_capitalised &&
         !in_words_bare(words->follows, t)) {
       open = true; /* a noun: the word after it tells a subject from a count */

@@ -201,9 +201,15 @@ struct year_words_t {
   /* Plural nouns that end in no letter of `plural_endings` (PEOPLE,
    * CHILDREN): a number counts them. */
   sx_text_string_table_t plurals;
-  /* Articles before a number and a singular noun that make the two a
-   * measure (a 1200 calorie diet, a 1500 word essay): a count. */
+  /* Articles before a number and a singular noun of `measures` that make
+   * the two a measure (a 1200 calorie diet, a 1500 word essay): a count;
+   * before another singular noun the number is a year (a 1985 study). */
   sx_text_string_table_t measure_articles;
+  sx_text_string_table_t measures;
+  /* Words right before the number that make it an amount (OVER, UNDER,
+   * ABOUT: Over 1350 signed) where no word of `before` stands among the
+   * six words before them in its clause (in about 1850 is a year). */
+  sx_text_string_table_t rough_amounts;
   /* A counted noun is written with a capital (German), else in lower case. */
   bool nouns_capitalised;
   /* The last letters of the plural nouns a number counts (ENRSL:

@@ -218,6 +218,10 @@ static const char* const kPriceWords[] = {
  * stars). */
 /* Books of the Bible, whose chapter and verse follow their names. */
 static const char* const kVerseBooks[] = {"GENESIS", "EXODUS", "MOSE", "HIOB", "PSALM", "PSALMEN", "SPRÜCHE", "JESAJA", "JEREMIA", "HESEKIEL", "DANIEL", "MATTHÄUS", "MARKUS", "LUKAS", "JOHANNES", "APOSTELGESCHICHTE", "RÖMER", "KORINTHER", "GALATER", "EPHESER", "PHILIPPER", "HEBRÄER", "JAKOBUS", "PETRUS", "OFFENBARUNG", NULL};
+/* The words of a score, a vote, a game or a ratio that make a colon pair
+ * above 24 a score, and the words before it that keep minutes and seconds. */
+static const char* const kColonScoreWords[] = {"GEWANN", "GEWANNEN", "GEWINNT", "GEWINNEN", "SIEGTE", "SIEGTEN", "SIEG", "VERLOR", "VERLOREN", "SCHLUG", "SCHLUGEN", "BESIEGTE", "BESIEGTEN", "STAND", "ENDETE", "STIMMEN", "STIMMTE", "STIMMTEN", "SPIEL", "ENDSTAND", "ENDERGEBNIS", "SPIELSTAND", "UNENTSCHIEDEN", "VERHÄLTNIS", "MISCHVERHÄLTNIS", NULL};
+static const char* const kColonTimesBefore[] = {"IN", "NACH", "BEI", NULL};
 static const char* const kRatingWordsBefore[] = {"BEWERTUNG", "BEWERTET", "BEWERTUNGEN", "WERTUNG", "NOTE", "GESAMTNOTE", "PUNKTZAHL", "SCORE", "RATING", "FAZIT", "ERGEBNIS", NULL};
 static const char* const kRatingWordsAfter[] = {"STERNE", "STERNEN", "STERN", "PUNKTE", "PUNKTEN", NULL};
 
@@ -226,7 +230,8 @@ static const char* const kRatingWordsAfter[] = {"STERNE", "STERNEN", "STERN", "P
 static const char* const kCalculatingVerbs[] = {"RECHNE", "RECHNET", "RECHNEN", "BERECHNE", "BERECHNET", "BERECHNEN", "SUBTRAHIERE", "SUBTRAHIERT", "SUBTRAHIEREN", NULL};
 static const char* const kCalculationQuestions[] = {"WAS IST", "WAS ERGIBT", "WIE VIEL IST", "WIEVIEL IST", "WIE VIEL SIND", "WIEVIEL SIND", NULL};
 static const char* const kResultWords[] = {"IST", "ERGIBT", "GLEICH", "MACHT", "SIND", NULL};
-static const char* const kRangeNouns[] = {"UHR", "STD", "STUNDE", "STUNDEN", "MIN", "MINUTE", "MINUTEN", "SEK", "SEKUNDEN", "TAGE", "TAGEN", "WOCHEN", "MONATE", "MONATEN", "JAHRE", "JAHREN", "GRAD", "PROZENT", NULL};
+static const char* const kRangeNouns[] = {"UHR", "STD", "STUNDE", "STUNDEN", "MIN", "MINUTE", "MINUTEN", "SEK", "SEKUNDEN", "TAGE", "TAGEN", "WOCHEN", "MONATE", "MONATEN", "JAHRE", "JAHREN", "GRAD", "PROZENT", "EURO", "CENT", "DOLLAR", "FRANKEN", NULL};
+static const char* const kRangeWordsBefore[] = {"SCHICHT", "NACHTSCHICHT", "FRÜHSCHICHT", "SPÄTSCHICHT", "DIENST", "NACHTDIENST", "GEÖFFNET", "ÖFFNUNGSZEITEN", "SPRECHZEITEN", NULL};
 static const char* const kWhichIs[] = {"ALSO", "DAS IST", "DAS SIND", "DAS ERGIBT", "ALSO GENAU", NULL};
 
 const sx_norm_language_t sx_norm_de_settings = {
@@ -330,10 +335,17 @@ const sx_norm_language_t sx_norm_de_settings = {
             .which_is = kWhichIs,
             .falling_pair_scores = true,
             .range_nouns = kRangeNouns,
+            .range_words_before = kRangeWordsBefore,
             .answer_links = NULL,
         },
     .score_word = "ZU",
     .verse_books = kVerseBooks,
+    .colon_scores =
+        {
+            .words = kColonScoreWords,
+            .stems = NULL,
+            .times_before = kColonTimesBefore,
+        },
     .written_without_spaces = false,
     .currency_word_at = NULL,
     .ratings =

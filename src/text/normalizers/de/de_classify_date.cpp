@@ -92,6 +92,8 @@ static const sx_norm::year_words_t kYearWords = {
     .period_verbs = SX_TEXT_TABLE(kYearPeriodVerbs),
     .plurals = SX_TEXT_NO_TABLE,
     .measure_articles = SX_TEXT_NO_TABLE,
+    .measures = SX_TEXT_NO_TABLE,
+    .rough_amounts = SX_TEXT_NO_TABLE,
     .nouns_capitalised = true,
     .plural_endings = "ENRSL"};
 

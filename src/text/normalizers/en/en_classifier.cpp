@@ -230,7 +230,14 @@ static const char* const kPriceWords[] = {
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
 /* Books of the Bible, whose chapter and verse follow their names. */
+/* Counted nouns after the second of two numbers a spaced dash parts that
+ * keep them a range (6 - 3 months, Calculate 3 - 6 months). */
+static const char* const kRangeNouns[] = {"SECONDS", "MINUTES", "HOURS", "DAYS", "WEEKS", "MONTHS", "YEARS", "DOLLARS", "EUROS", "POUNDS", "PERCENT", NULL};
 static const char* const kVerseBooks[] = {"GENESIS", "GEN", "EXODUS", "EXOD", "LEVITICUS", "LEV", "NUMBERS", "DEUTERONOMY", "DEUT", "JOSHUA", "JUDGES", "RUTH", "SAMUEL", "KINGS", "CHRONICLES", "EZRA", "NEHEMIAH", "ESTHER", "JOB", "PSALM", "PSALMS", "PS", "PROVERBS", "PROV", "ECCLESIASTES", "ECCL", "ISAIAH", "ISA", "JEREMIAH", "JER", "LAMENTATIONS", "EZEKIEL", "DANIEL", "HOSEA", "JOEL", "AMOS", "OBADIAH", "JONAH", "MICAH", "NAHUM", "HABAKKUK", "ZEPHANIAH", "HAGGAI", "ZECHARIAH", "MALACHI", "MATTHEW", "MATT", "MARK", "LUKE", "JOHN", "ACTS", "ROMANS", "ROM", "CORINTHIANS", "COR", "GALATIANS", "GAL", "EPHESIANS", "EPH", "PHILIPPIANS", "PHIL", "COLOSSIANS", "THESSALONIANS", "TIMOTHY", "TITUS", "PHILEMON", "HEBREWS", "HEB", "JAMES", "PETER", "JUDE", "REVELATION", "REV", NULL};
+/* The words of a score, a vote, a game or a ratio that make a colon pair
+ * above 24 a score, and the words before it that keep minutes and seconds. */
+static const char* const kColonScoreWords[] = {"WON", "WIN", "WINS", "BEAT", "BEATS", "LOST", "LOSE", "LOSES", "DEFEATED", "ENDED", "TIED", "DRAW", "LEAD", "LEADS", "TRAILED", "VOTED", "VOTE", "VOTES", "GAME", "MATCH", "FINAL", "SCORE", "RESULT", "RATIO", NULL};
+static const char* const kColonTimesBefore[] = {"IN", "AT", "AFTER", NULL};
 static const char* const kRatingWordsBefore[] = {"RATE", "RATES", "RATED", "RATING", "RATINGS", "SCORE", "SCORED", "SCORES", "GRADE", "GRADED", "MARK", "MARKS", "GOT", "GET", "GAVE", "GIVE", "GIVES", "REVIEW", "VERDICT", NULL};
 static const char* const kRatingWordsAfter[] = {"STARS", "STAR", "POINTS", "PTS", NULL};
 /* The words a rating is given to after the verb (I rate it 9/10), and the
@@ -349,11 +356,18 @@ const sx_norm_language_t sx_norm_en_settings = {
             .results = kResultWords,
             .which_is = kWhichIs,
             .falling_pair_scores = true,
-            .range_nouns = NULL,
+            .range_nouns = kRangeNouns,
+            .range_words_before = NULL,
             .answer_links = NULL,
         },
     .score_word = "TO",
     .verse_books = kVerseBooks,
+    .colon_scores =
+        {
+            .words = kColonScoreWords,
+            .stems = NULL,
+            .times_before = kColonTimesBefore,
+        },
     .written_without_spaces = false,
     .currency_word_at = NULL,
     .ratings =

@@ -69,8 +69,10 @@ static const char* const kYearVerbsAfter[] = {"IS WHEN",      "WAS WHEN", "IS TH
 /* Verbs of a life, a reign or a work, right before a year or a period
  * (lived 1809-1865, reigned 1558-1603, was built 1890-1895). */
 static const char* const kYearVerbsBefore[] = {"LIVED", "REIGNED", "RULED", "SERVED", "BUILT", "FLOURISHED"};
-static const char* const kYearCountedAfter[] = {"PER",    "A MONTH", "A YEAR", "A WEEK", "A DAY", "AN HOUR",
-                                                "OUT OF", "OF"};
+static const char* const kYearCountedAfter[] = {"PER",    "A MONTH", "A YEAR",  "A WEEK",    "A DAY",
+                                                "AN HOUR", "OUT OF", "OF",     "LEFT",    "REMAIN",
+                                                "REMAINED", "REMAINING", "REMAINS", "SIGNED",  "CC",
+                                                "MAH",     "RPM"};
 static const char* const kYearApproximations[] = {"AROUND", "CIRCA", "C.", "CA."};
 /* Past forms, auxiliaries and adverbs that follow the subject of a
  * sentence a year opens (in 1969 astronauts landed, by 1900 cities had). */
@@ -92,6 +94,13 @@ static const char* const kYearPlurals[] = {"PEOPLE", "MEN",   "WOMEN",  "CHILDRE
                                            "SHEEP",  "FISH",  "DEER",   "CATTLE",   "POLICE", "FEET",
                                            "TEETH",  "MICE",  "GEESE",  "AIRCRAFT", "CREW",   "LIVESTOCK"};
 static const char* const kYearMeasureArticles[] = {"A", "AN"};
+/* Singular nouns of a measure after A and a number (a 1200 calorie diet,
+ * a 1500 word essay, a 1200 square foot flat). */
+static const char* const kYearMeasures[] = {"CALORIE", "WORD",   "PAGE",   "PIECE",  "SQUARE", "ACRE",
+                                            "POUND",   "DOLLAR", "SEAT",   "ROOM",   "PERSON", "MAN",
+                                            "MEMBER",  "POINT",  "PLAYER", "STRONG", "BED",    "UNIT",
+                                            "HORSEPOWER", "CARD", "STEP",  "LINE",   "ROW",    "YARD"};
+static const char* const kYearRoughAmounts[] = {"OVER", "UNDER", "ABOUT"};
 static const sx_norm::year_words_t kYearWords = {
     .before = SX_TEXT_TABLE(kYearBefore),
     .always = SX_TEXT_TABLE(kYearAlways),
@@ -118,6 +127,8 @@ static const sx_norm::year_words_t kYearWords = {
     .period_verbs = SX_TEXT_TABLE(kYearPeriodVerbs),
     .plurals = SX_TEXT_TABLE(kYearPlurals),
     .measure_articles = SX_TEXT_TABLE(kYearMeasureArticles),
+    .measures = SX_TEXT_TABLE(kYearMeasures),
+    .rough_amounts = SX_TEXT_TABLE(kYearRoughAmounts),
     .nouns_capitalised = false,
     .plural_endings = "S"};
 

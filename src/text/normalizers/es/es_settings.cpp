@@ -252,6 +252,10 @@ static const char* const kPriceWords[] = {
  * stars). */
 /* Books of the Bible, whose chapter and verse follow their names. */
 static const char* const kVerseBooks[] = {"GÉNESIS", "ÉXODO", "JOB", "SALMO", "SALMOS", "PROVERBIOS", "ISAÍAS", "JEREMÍAS", "DANIEL", "MATEO", "MARCOS", "LUCAS", "JUAN", "HECHOS", "ROMANOS", "CORINTIOS", "GÁLATAS", "EFESIOS", "FILIPENSES", "HEBREOS", "SANTIAGO", "APOCALIPSIS", NULL};
+/* The words of a score, a vote, a game or a ratio that make a colon pair
+ * above 24 a score, and the words before it that keep minutes and seconds. */
+static const char* const kColonScoreWords[] = {"GANÓ", "GANARON", "GANA", "PERDIÓ", "PERDIERON", "VENCIÓ", "VENCIERON", "VICTORIA", "DERROTA", "VOTOS", "PARTIDO", "RESULTADO", "MARCADOR", "PROPORCIÓN", NULL};
+static const char* const kColonTimesBefore[] = {"EN", "A", "TRAS", NULL};
 static const char* const kRatingWordsBefore[] = {"VALORACIÓN", "VALORADO", "VALORADA", "NOTA", "PUNTUACIÓN", "CALIFICACIÓN", "SAQUÉ", "SACÓ", "VEREDICTO", NULL};
 static const char* const kRatingWordsAfter[] = {"ESTRELLAS", "ESTRELLA", "PUNTOS", NULL};
 
@@ -346,10 +350,17 @@ const sx_norm_language_t sx_norm_es_settings = {
             .which_is = kWhichIs,
             .falling_pair_scores = true,
             .range_nouns = NULL,
+            .range_words_before = NULL,
             .answer_links = NULL,
         },
     .score_word = "A",
     .verse_books = kVerseBooks,
+    .colon_scores =
+        {
+            .words = kColonScoreWords,
+            .stems = NULL,
+            .times_before = kColonTimesBefore,
+        },
     .written_without_spaces = false,
     .currency_word_at = NULL,
     .ratings =

@@ -173,6 +173,10 @@ static const char* const kElidesBeforeOne[] = {"UN", NULL};
  * stars). */
 /* Books of the Bible, whose chapter and verse follow their names. */
 static const char* const kVerseBooks[] = {"GENÈSE", "EXODE", "JOB", "PSAUME", "PSAUMES", "PROVERBES", "ÉSAÏE", "ISAÏE", "JÉRÉMIE", "DANIEL", "MATTHIEU", "MARC", "LUC", "JEAN", "ACTES", "ROMAINS", "CORINTHIENS", "GALATES", "ÉPHÉSIENS", "PHILIPPIENS", "HÉBREUX", "JACQUES", "PIERRE", "APOCALYPSE", NULL};
+/* The words of a score, a vote, a game or a ratio that make a colon pair
+ * above 24 a score, and the words before it that keep minutes and seconds. */
+static const char* const kColonScoreWords[] = {"GAGNÉ", "GAGNE", "GAGNENT", "GAGNÉE", "PERDU", "PERD", "BATTU", "BAT", "VICTOIRE", "DÉFAITE", "VOIX", "VOTES", "MATCH", "SCORE", "RAPPORT", "RATIO", NULL};
+static const char* const kColonTimesBefore[] = {"EN", "À", "APRÈS", NULL};
 static const char* const kRatingWordsBefore[] = {"NOTE", "NOTÉ", "NOTÉE", "NOTÉS", "NOTÉES", "ÉVALUATION", "SCORE", "VERDICT", "EU", NULL};
 static const char* const kRatingWordsAfter[] = {"ÉTOILES", "ÉTOILE", "POINTS", NULL};
 
@@ -267,10 +271,17 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .which_is = kWhichIs,
             .falling_pair_scores = true,
             .range_nouns = NULL,
+            .range_words_before = NULL,
             .answer_links = NULL,
         },
     .score_word = "À",
     .verse_books = kVerseBooks,
+    .colon_scores =
+        {
+            .words = kColonScoreWords,
+            .stems = NULL,
+            .times_before = kColonTimesBefore,
+        },
     .written_without_spaces = false,
     .currency_word_at = NULL,
     .ratings =

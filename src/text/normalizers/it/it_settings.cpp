@@ -156,6 +156,10 @@ static const char* const kElidesBeforeVowel[] = {"A", "E", "I", "O", "U", NULL};
  * stars). */
 /* Books of the Bible, whose chapter and verse follow their names. */
 static const char* const kVerseBooks[] = {"GENESI", "ESODO", "GIOBBE", "SALMO", "SALMI", "PROVERBI", "ISAIA", "GEREMIA", "DANIELE", "MATTEO", "MARCO", "LUCA", "GIOVANNI", "ATTI", "ROMANI", "CORINZI", "GALATI", "EFESINI", "FILIPPESI", "EBREI", "GIACOMO", "APOCALISSE", NULL};
+/* The words of a score, a vote, a game or a ratio that make a colon pair
+ * above 24 a score, and the words before it that keep minutes and seconds. */
+static const char* const kColonScoreWords[] = {"VINTO", "VINCE", "VINSE", "PERSO", "BATTUTO", "VITTORIA", "SCONFITTA", "VOTI", "PARTITA", "RISULTATO", "PROPORZIONE", "RAPPORTO", NULL};
+static const char* const kColonTimesBefore[] = {"IN", "A", "DOPO", NULL};
 static const char* const kRatingWordsBefore[] = {"VOTO", "VALUTAZIONE", "VALUTATO", "VALUTATA", "PUNTEGGIO", "GIUDIZIO", "PRESO", NULL};
 static const char* const kRatingWordsAfter[] = {"STELLE", "STELLA", "PUNTI", NULL};
 
@@ -268,10 +272,17 @@ const sx_norm_language_t sx_norm_it_settings = {
             .which_is = kWhichIs,
             .falling_pair_scores = true,
             .range_nouns = NULL,
+            .range_words_before = NULL,
             .answer_links = NULL,
         },
     .score_word = "A",
     .verse_books = kVerseBooks,
+    .colon_scores =
+        {
+            .words = kColonScoreWords,
+            .stems = NULL,
+            .times_before = kColonTimesBefore,
+        },
     .written_without_spaces = false,
     .currency_word_at = NULL,
     .ratings =

@@ -187,6 +187,9 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
 
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
+/* The words of a score, a vote, a game or a ratio that make a colon pair
+ * above 24 a score, and the words before it that keep minutes and seconds. */
+static const char* const kColonScoreStems[] = {"試合", "勝", "負", "敗", "引き分", "対戦", "決勝", "得点", "スコア", "優勝", "票", "比率", NULL};
 static const char* const kRatingWordsBefore[] = {"評価", "評価は", "点数", "点数は", "採点", "スコア", "スコアは", NULL};
 static const char* const kRatingWordsAfter[] = {"点", NULL};
 
@@ -296,10 +299,17 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .which_is = NULL,
             .falling_pair_scores = false,
             .range_nouns = NULL,
+            .range_words_before = NULL,
             .answer_links = kAnswerLinks,
         },
     .score_word = "タイ",
     .verse_books = NULL,
+    .colon_scores =
+        {
+            .words = NULL,
+            .stems = kColonScoreStems,
+            .times_before = NULL,
+        },
     .written_without_spaces = true,
     .currency_word_at = ja_currency_word_at,
     .ratings =

@@ -428,6 +428,9 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
 
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
+/* The words of a score, a vote, a game or a ratio that make a colon pair
+ * above 24 a score, and the words before it that keep minutes and seconds. */
+static const char* const kColonScoreStems[] = {"이겼", "이기고", "이긴", "이깁", "졌습", "비겼", "비긴", "승리", "패배", "패했", "무승부", "스코어", "역전승", "경기", "결승", "투표", "표결", "찬성", "비율", NULL};
 static const char* const kRatingWordsBefore[] = {"평점", "평점은", "별점", "별점은", "점수", "점수는", "평가", "평가는", NULL};
 static const char* const kRatingWordsAfter[] = {"점", "점을", "점이", "점은", "점으로", "점입니다", "점이에요", "점이다", NULL};
 
@@ -537,10 +540,17 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .which_is = NULL,
             .falling_pair_scores = false,
             .range_nouns = NULL,
+            .range_words_before = NULL,
             .answer_links = kAnswerLinks,
         },
     .score_word = "대",
     .verse_books = NULL,
+    .colon_scores =
+        {
+            .words = NULL,
+            .stems = kColonScoreStems,
+            .times_before = NULL,
+        },
     .written_without_spaces = false,
     .currency_word_at = sx_norm_ko_currency_word_at,
     .ratings =

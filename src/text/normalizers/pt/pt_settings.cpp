@@ -142,6 +142,10 @@ static const char* const kOwnCurrencySigns[] = {"R$", NULL};
  * stars). */
 /* Books of the Bible, whose chapter and verse follow their names. */
 static const char* const kVerseBooks[] = {"GÊNESIS", "GÉNESIS", "ÊXODO", "JÓ", "SALMO", "SALMOS", "PROVÉRBIOS", "ISAÍAS", "JEREMIAS", "DANIEL", "MATEUS", "MARCOS", "LUCAS", "JOÃO", "ATOS", "ROMANOS", "CORÍNTIOS", "GÁLATAS", "EFÉSIOS", "FILIPENSES", "HEBREUS", "TIAGO", "APOCALIPSE", NULL};
+/* The words of a score, a vote, a game or a ratio that make a colon pair
+ * above 24 a score, and the words before it that keep minutes and seconds. */
+static const char* const kColonScoreWords[] = {"GANHOU", "GANHARAM", "VENCEU", "VENCERAM", "PERDEU", "PERDERAM", "VITÓRIA", "DERROTA", "VOTOS", "JOGO", "PARTIDA", "PLACAR", "RESULTADO", "PROPORÇÃO", NULL};
+static const char* const kColonTimesBefore[] = {"EM", "AOS", "APÓS", NULL};
 static const char* const kRatingWordsBefore[] = {"NOTA", "AVALIAÇÃO", "AVALIADO", "AVALIADA", "PONTUAÇÃO", "TIREI", "TIROU", NULL};
 static const char* const kRatingWordsAfter[] = {"ESTRELAS", "ESTRELA", "PONTOS", NULL};
 
@@ -254,10 +258,17 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .which_is = kWhichIs,
             .falling_pair_scores = true,
             .range_nouns = NULL,
+            .range_words_before = NULL,
             .answer_links = NULL,
         },
     .score_word = "A",
     .verse_books = kVerseBooks,
+    .colon_scores =
+        {
+            .words = kColonScoreWords,
+            .stems = NULL,
+            .times_before = kColonTimesBefore,
+        },
     .written_without_spaces = false,
     .currency_word_at = NULL,
     .ratings =
