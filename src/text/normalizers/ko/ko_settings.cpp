@@ -430,7 +430,7 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
  * stars). */
 /* The words of a score, a vote, a game or a ratio that make a colon pair
  * above 24 a score, and the words before it that keep minutes and seconds. */
-static const char* const kColonScoreStems[] = {"이겼", "이기고", "이긴", "이깁", "졌습", "비겼", "비긴", "승리", "패배", "패했", "무승부", "스코어", "역전승", "경기", "결승", "투표", "표결", "찬성", "비율", NULL};
+static const char* const kColonScoreStems[] = {"이겼", "이기고", "이긴", "이깁", "졌", "비겼", "비긴", "승리", "패배", "패했", "무승부", "스코어", "역전승", "경기", "결승", "투표", "표결", "찬성", "비율", NULL};
 static const char* const kRatingWordsBefore[] = {"평점", "평점은", "별점", "별점은", "점수", "점수는", "평가", "평가는", NULL};
 static const char* const kRatingWordsAfter[] = {"점", "점을", "점이", "점은", "점으로", "점입니다", "점이에요", "점이다", NULL};
 
