@@ -1,5 +1,6 @@
-// Minutes and seconds (42:15), a chapter and verse after a book's name
-// (Genesis 1:1), counts in calculations and lists of values (x = 1250;
+// Minutes and seconds (42:15) and durations with hours (2:05:30), scores
+// above 24 beside a word of a score or a vote (It ended 100:50), a chapter
+// and verse after a book's name (Genesis 1:1), counts in calculations and lists of values (x = 1250;
 // 1200, 1350 and 1400), years before a singular noun (the 1929 stock market
 // crash) and ratings read OUT OF (I rate it 9/10, 10/10 would recommend)
 // read streamed, in every usual cut, as in one call. The rows of the case
@@ -46,9 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Values:\n1200, 1350 and 1400\n- x = 1250", nullptr},
                                    {"(The 1929 stock market crash) and 1500 different places", nullptr},
                                    {"Verdict:\n10/10 would recommend\n- I rate it 9/10", nullptr},
-                                   {"“It got 92/100” and 1/2 cup", nullptr}}},
+                                   {"“It got 92/100” and 1/2 cup", nullptr},
+                                   {"Splits:\n2:05:30 (then 1:23:45.6)\n- It ended 100:50.",
+                                    "SPLITS : . TWO ZERO FIVE THIRTY , THEN ONE TWENTY THREE FORTY FIVE POINT SIX , . IT "
+                                    "ENDED ONE HUNDRED TO FIFTY ."}}},
         sx_test::LanguageReadings{"de",
                                   {{"Zeit:\n42:15 (dann 25:30)\n- 2:1", nullptr},
+                                   {"Ergebnis:\n„Die Handballer gewannen 28:25“\n- Sie lief 2:05:30.", nullptr},
                                    {"„Johannes 3:16“ und (x = 1250)", nullptr}}},
         sx_test::LanguageReadings{"fr",
                                   {{"Temps :\n42:15 (puis 25:30)\n- 2:1", nullptr},

@@ -875,8 +875,9 @@ bool year_may_end(const sx_norm_language_t* settings, const sx_text_token_t* tok
   /* A singular word before a plural one is its adjective (1500 different
    * places), a measure after an indefinite article makes a measure with
    * the number (a 1200 calorie diet); before anything else it is a noun
-   * the number names (the 1929 stock market crash, a 1985 study). */
-  if (measure_after_article(settings, words, token, word)) return false;
+   * the number names (the 1929 stock market crash, a 1985 study); a sign
+   * of a calculation is none (a 1920 × 1080 display). */
+  if (measure_after_article(settings, words, token, word) || in_words(words->calculations, word)) return false;
   return !adjective_of_plural(settings, words, word);
 }
 
