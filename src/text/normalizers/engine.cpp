@@ -2311,6 +2311,15 @@ sx_status_t sx_norm_elide_opening_comparisons(const sx_norm_language_t* settings
   return SX_STATUS_SUCCESS;
 }
 
+sx_status_t sx_norm_spaced_range_dash(sx_text_token_list_t* list, sx_text_token_t* space, sx_text_token_t** dash) {
+  int32_t added = 0;
+  sx_status_t status = dash_word(list, space, "-", dash, &added);
+  if (status != SX_STATUS_SUCCESS) return status;
+  (*dash)->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  (*dash)->kind = SX_TEXT_TOKEN_KIND_WORD;
+  return SX_STATUS_SUCCESS;
+}
+
 sx_status_t sx_norm_number_link(sx_text_token_t* token, const char* word) {
   char* copy = sx_text_strdup(word);
   if (copy == NULL) return sx_text_report_out_of_memory();

@@ -443,6 +443,12 @@ sx_status_t sx_norm_elide_opening_comparisons(const sx_norm_language_t* settings
  * 200, status 1, the token unchanged. */
 sx_status_t sx_norm_number_link(sx_text_token_t* token, const char* word);
 
+/* The dash set apart by spaces after the space token `space` (its flag,
+ * or a dash token of its own after it) becomes a token of its own typed
+ * as a range's dash, which the language reads as its range word; `*dash`
+ * is that token. Out of memory: 200, status 1, the tokens unchanged. */
+sx_status_t sx_norm_spaced_range_dash(sx_text_token_list_t* list, sx_text_token_t* space, sx_text_token_t** dash);
+
 /* What the words around two bare numbers parted by a dash set apart by
  * spaces (`left`, `right`) make of the dash, by the settings'
  * `spaced_dash`: a calculation (a minus: Calculate 10 - 3, What is 15 -

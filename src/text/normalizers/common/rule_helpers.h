@@ -421,6 +421,35 @@ bool is_am_pm_letter(char c);
 sx_status_t merge_am_pm(sx_text_token_t* first, sx_text_token_t* token, sx_text_token_list_t* list,
                         char letter, int32_t type);
 
+/* ---- Ranges of clock times and of days of the week ---- */
+
+/* A day of the week as written, upper-cased (a full name, or a short form
+ * without its dot: MON, MO, LUN), and the name it reads as. */
+typedef struct weekday_t {
+  const char* written;
+  const char* name;
+} weekday_t;
+
+/* What makes the two sides of a dash a range that reads the language's
+ * range word: a clock time that shows it is one on the left (ending in
+ * am/pm, h, Uhr, 시) and one on the right (beginning with its hour or its
+ * am/pm word), or two days of the week. Either test may be NULL. */
+typedef struct range_ends_t {
+  bool (*time_end)(const sx_text_token_t* token);
+  bool (*time_start)(const sx_text_token_t* token);
+  const weekday_t* days;
+  int32_t day_count;
+} range_ends_t;
+
+/* A dash between two such ends, glued to both ("9am-5pm", "Mon–Fri") or
+ * set apart by spaces ("9 am - 5 pm", "Monday - Friday"), becomes a
+ * range's dash; the days of such a range read as their full names, a
+ * short form's dot with it ("lun.–ven."; the last dot stays where the
+ * text or its line ends there). Runs over the tokens from the `start`-th
+ * on, once the rules have typed them. Out of memory: 200, status 1. */
+sx_status_t read_ranges(const sx_norm_language_t* settings, sx_text_token_list_t* list, int32_t start,
+                        const range_ends_t* ends);
+
 /* ---- Numbers written in digit groups ---- */
 
 /* What a language's group merge asks of the groups of a number. */

@@ -325,9 +325,35 @@ const sx_norm_language_t sx_norm_ja_settings = {
                    .micro_doubles = false},
 };
 
+/* A clock time ends in the counter of its hours or minutes after a number
+ * (9時〜午後6時), and the other end of a range begins with the word for
+ * the morning or the afternoon before its hour, which the range of bare
+ * hours does not read. */
+static bool time_ends(const sx_text_token_t* token) {
+  static const char* const kCounters[] = {"時", "分"};
+  const sx_text_token_t* number = sx_norm::before(&sx_norm_ja_settings, token);
+  return sx_norm_table_find(kCounters, 2, token->text) >= 0 && number != NULL &&
+         number->type == SX_TEXT_TOKEN_TYPE_CARDINAL;
+}
+static bool time_begins(const sx_text_token_t* token) {
+  static const char* const kHalves[] = {"午前", "午後"};
+  const sx_text_token_t* hour = sx_norm::after(&sx_norm_ja_settings, token);
+  return sx_norm_table_find(kHalves, 2, token->text) >= 0 && hour != NULL &&
+         hour->type == SX_TEXT_TOKEN_TYPE_CARDINAL;
+}
+
+static const sx_norm::range_ends_t kRangeEnds = {
+    .time_end = time_ends,
+    .time_start = time_begins,
+    .days = NULL,
+    .day_count = 0,
+};
+
 sx_status_t sx_norm_ja_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
-  return sx_norm_classify(&sx_norm_ja_settings, context, list, start, split);
+  sx_status_t status = sx_norm_classify(&sx_norm_ja_settings, context, list, start, split);
+  if (status == SX_STATUS_SUCCESS) status = sx_norm::read_ranges(&sx_norm_ja_settings, list, start, &kRangeEnds);
+  return status;
 }
 
 sx_status_t sx_norm_ja_classify_rules(const sx_text_classifier_context_t* context,
