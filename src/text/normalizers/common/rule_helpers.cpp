@@ -1781,6 +1781,23 @@ bool day_range(const range_ends_t* ends, const sx_text_token_t* left, const sx_t
 
 }  // namespace
 
+bool range_reads_on(const range_ends_t* ends, const sx_text_token_t* token) {
+  const char* text = token->text;
+  size_t n = strlen(text);
+  if (n > 1 && text[n - 1] == '.') --n;
+  if (ends->days != NULL && day_text(ends, text, n)) return true;
+  for (const char* const* w = ends->time_openers; w != NULL && *w != NULL; ++w) {
+    if (strcmp(*w, text) == 0) return true;
+  }
+  return false;
+}
+
+bool range_goes_on(const sx_norm_language_t* settings, const range_ends_t* ends, const sx_text_token_t* token) {
+  if (ends->time_end == NULL || !ends->time_end(token)) return false;
+  const sx_text_token_t* next = after(settings, token);
+  return next != NULL && (dash_token(next) || range_reads_on(ends, next));
+}
+
 sx_status_t read_ranges(const sx_norm_language_t* settings, sx_text_token_list_t* list, int32_t start,
                         const range_ends_t* ends) {
   sx_text_token_t* t = list->head;

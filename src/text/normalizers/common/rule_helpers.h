@@ -439,7 +439,18 @@ typedef struct range_ends_t {
   bool (*time_start)(const sx_text_token_t* token);
   const weekday_t* days;
   int32_t day_count;
+  /* the words that open a clock time before its hour (오전, 午前), or NULL */
+  const char* const* time_openers;
 } range_ends_t;
+
+/* Whether a stream waits for the token after `token` before it reads it:
+ * a day of the week (its dot glued after it or not) or a word that opens
+ * a clock time, which the dash and the end after them make a range. */
+bool range_reads_on(const range_ends_t* ends, const sx_text_token_t* token);
+/* Whether a stream's phrase goes on after `token`, the end of a clock time
+ * that a dash set apart by spaces or a word that opens a clock time
+ * follows (9시 ~ 오후 6시): the range is read whole. */
+bool range_goes_on(const sx_norm_language_t* settings, const range_ends_t* ends, const sx_text_token_t* token);
 
 /* A dash between two such ends, glued to both ("9am-5pm", "Mon–Fri") or
  * set apart by spaces ("9 am - 5 pm", "Monday - Friday"), becomes a

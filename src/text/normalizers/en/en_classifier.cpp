@@ -402,7 +402,10 @@ static const sx_norm::range_ends_t kRangeEnds = {
     .time_start = time_begins,
     .days = kWeekdays,
     .day_count = (int32_t)(sizeof(kWeekdays) / sizeof(kWeekdays[0])),
+    .time_openers = NULL,
 };
+
+bool sx_norm_en_range_reads_on(const sx_text_token_t* token) { return sx_norm::range_reads_on(&kRangeEnds, token); }
 
 sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {

@@ -6,6 +6,7 @@
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/fr/fr_numbers.h"
+#include "text/normalizers/fr/fr_phrase_end.h"
 #include "text/normalizers/fr/fr_rules.h"
 #include "text/normalizers/fr/fr_tables.h"
 
@@ -323,7 +324,10 @@ static const sx_norm::range_ends_t kRangeEnds = {
     .time_start = time_begins,
     .days = kWeekdays,
     .day_count = (int32_t)(sizeof(kWeekdays) / sizeof(kWeekdays[0])),
+    .time_openers = NULL,
 };
+
+bool sx_norm_fr_range_reads_on(const sx_text_token_t* token) { return sx_norm::range_reads_on(&kRangeEnds, token); }
 
 sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
