@@ -1749,6 +1749,27 @@ sx_status_t insert_glued_dash(sx_text_token_list_t* list, sx_text_token_t* left,
   return SX_STATUS_SUCCESS;
 }
 
+bool in_word_list(const char* const* words, const char* text) {
+  for (const char* const* w = words; w != NULL && *w != NULL; ++w) {
+    if (strcmp(*w, text) == 0) return true;
+  }
+  return false;
+}
+
+/* The end of a clock time on the left of a dash, and its start on the
+ * right: the language's tests, or its counters after a number (9시) and
+ * its words before the hour (오후 6시). */
+bool time_ends(const sx_norm_language_t* settings, const range_ends_t* ends, const sx_text_token_t* token) {
+  if (ends->time_end != NULL) return ends->time_end(token);
+  const sx_text_token_t* number = before(settings, token);
+  return in_word_list(ends->time_counters, token->text) && number != NULL && number->type == SX_TEXT_TOKEN_TYPE_CARDINAL;
+}
+bool time_starts(const sx_norm_language_t* settings, const range_ends_t* ends, const sx_text_token_t* token) {
+  if (ends->time_start != NULL) return ends->time_start(token);
+  const sx_text_token_t* hour = after(settings, token);
+  return in_word_list(ends->time_openers, token->text) && hour != NULL && hour->type == SX_TEXT_TOKEN_TYPE_CARDINAL;
+}
+
 /* The days on both sides of the range dash read as their names; `*right`
  * becomes the token the right day is then. */
 sx_status_t name_days(const range_ends_t* ends, sx_text_token_list_t* list, sx_text_token_t* left,
@@ -1785,15 +1806,11 @@ bool range_reads_on(const range_ends_t* ends, const sx_text_token_t* token) {
   const char* text = token->text;
   size_t n = strlen(text);
   if (n > 1 && text[n - 1] == '.') --n;
-  if (ends->days != NULL && day_text(ends, text, n)) return true;
-  for (const char* const* w = ends->time_openers; w != NULL && *w != NULL; ++w) {
-    if (strcmp(*w, text) == 0) return true;
-  }
-  return false;
+  return (ends->days != NULL && day_text(ends, text, n)) || in_word_list(ends->time_openers, text);
 }
 
 bool range_goes_on(const sx_norm_language_t* settings, const range_ends_t* ends, const sx_text_token_t* token) {
-  if (ends->time_end == NULL || !ends->time_end(token)) return false;
+  if (!time_ends(settings, ends, token)) return false;
   const sx_text_token_t* next = after(settings, token);
   return next != NULL && (dash_token(next) || range_reads_on(ends, next));
 }
@@ -1833,8 +1850,7 @@ sx_status_t read_ranges(const sx_norm_language_t* settings, sx_text_token_list_t
       left = t->prev;
     }
     if (left == NULL || right == NULL) continue;
-    const bool times = ends->time_end != NULL && ends->time_start != NULL && ends->time_end(left) &&
-                       ends->time_start(right);
+    const bool times = time_ends(settings, ends, left) && time_starts(settings, ends, right);
     const bool days = !times && day_range(ends, left, right);
     if (!times && !days) continue;
     if (days) {
@@ -1868,6 +1884,58 @@ sx_status_t read_ranges(const sx_norm_language_t* settings, sx_text_token_list_t
     t = dash;
   }
   return SX_STATUS_SUCCESS;
+}
+
+sx_status_t read_dotted_versions(const sx_norm_language_t* settings, sx_text_token_list_t* list, int32_t start,
+                                 bool (*version_word)(const sx_text_token_t* word), const char* point) {
+  const sx_norm_types_t& types = settings->types;
+  sx_text_token_t* t = list->head;
+  for (int32_t i = 0; t != NULL && i < start; ++i) t = t->next;
+  for (; t != NULL; t = t->next) {
+    if (t->type != types.phone_group || !digits(t->text)) continue;
+    /* the parts: digit groups parted by single dots glued to them */
+    int32_t parts = 1;
+    sx_text_token_t* last = t;
+    while (last->next != NULL && last->next->type == types.phone_separator && strcmp(last->next->text, ".") == 0 &&
+           !last->space_follows && !last->next->space_follows && last->next->next != NULL &&
+           last->next->next->type == types.phone_group && digits(last->next->next->text)) {
+      last = last->next->next;
+      ++parts;
+    }
+    if (parts < 3) {
+      t = last;
+      continue;
+    }
+    const sx_text_token_t* word = before(settings, t);
+    if (word != NULL && strcmp(word->text, ".") == 0 && word == t->prev && !word->space_follows) {
+      word = word->prev;
+    }
+    if (word == NULL || !version_word(word)) {
+      t = last;
+      continue;
+    }
+    for (sx_text_token_t* part = t;; part = part->next) {
+      if (part->type == types.phone_group) {
+        part->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+        part->kind = SX_TEXT_TOKEN_KIND_WORD;
+        part->word_index = -1;
+      } else {
+        sx_status_t status = sx_norm_number_link(part, point);
+        if (status != SX_STATUS_SUCCESS) return status;
+      }
+      if (part == last) break;
+    }
+    t = last;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t classify_reading_ranges(const sx_norm_language_t* settings, const range_ends_t* ends,
+                                    const sx_text_classifier_context_t* context, sx_text_token_list_t* list,
+                                    int32_t start, bool split) {
+  sx_status_t status = sx_norm_classify(settings, context, list, start, split);
+  if (status == SX_STATUS_SUCCESS) status = read_ranges(settings, list, start, ends);
+  return status;
 }
 
 sx_text_token_t* back(sx_text_token_t* token, int n) {

@@ -432,14 +432,18 @@ typedef struct weekday_t {
 
 /* What makes the two sides of a dash a range that reads the language's
  * range word: a clock time that shows it is one on the left (ending in
- * am/pm, h, Uhr, 시) and one on the right (beginning with its hour or its
- * am/pm word), or two days of the week. Either test may be NULL. */
+ * am/pm, h, 시) and one on the right (beginning with its hour or its am/pm
+ * word), or two days of the week. A language tests the ends of its clock
+ * times itself (`time_end`, `time_start`), or lists the counters glued
+ * after the number that end one (시, 분) and the words that open one
+ * before its hour (오전, 오후); the lists are NULL-terminated, anything
+ * may be NULL. */
 typedef struct range_ends_t {
   bool (*time_end)(const sx_text_token_t* token);
   bool (*time_start)(const sx_text_token_t* token);
   const weekday_t* days;
   int32_t day_count;
-  /* the words that open a clock time before its hour (오전, 午前), or NULL */
+  const char* const* time_counters;
   const char* const* time_openers;
 } range_ends_t;
 
@@ -460,6 +464,20 @@ bool range_goes_on(const sx_norm_language_t* settings, const range_ends_t* ends,
  * on, once the rules have typed them. Out of memory: 200, status 1. */
 sx_status_t read_ranges(const sx_norm_language_t* settings, sx_text_token_list_t* list, int32_t start,
                         const range_ends_t* ends);
+/* A version of three parts or more written with dots after a version word
+ * (버전 2.1.3, バージョン2.1.3, ver.2.1.3), which the telephone step typed
+ * as digit groups, reads as a two-part version does: each part a number
+ * and `point` between them. `version_word` tells the word before the
+ * first part (past the separators and a dot glued after a short form,
+ * ver.). Runs over the tokens from the `start`-th on. Out of memory: 200,
+ * status 1. */
+sx_status_t read_dotted_versions(const sx_norm_language_t* settings, sx_text_token_list_t* list, int32_t start,
+                                 bool (*version_word)(const sx_text_token_t* word), const char* point);
+
+/* The language's classify entry: sx_norm_classify, then read_ranges. */
+sx_status_t classify_reading_ranges(const sx_norm_language_t* settings, const range_ends_t* ends,
+                                    const sx_text_classifier_context_t* context, sx_text_token_list_t* list,
+                                    int32_t start, bool split);
 
 /* ---- Numbers written in digit groups ---- */
 

@@ -371,6 +371,7 @@ static const range_ends_t kRangeEnds = {
     .time_start = NULL,
     .days = kWeekdays,
     .day_count = (int32_t)(sizeof(kWeekdays) / sizeof(kWeekdays[0])),
+    .time_counters = NULL,
     .time_openers = NULL,
 };
 
@@ -378,9 +379,7 @@ bool sx_norm_de_range_reads_on(const sx_text_token_t* token) { return range_read
 
 sx_status_t sx_norm_de_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
-  sx_status_t status = sx_norm_classify(&sx_norm_de_settings, context, list, start, split);
-  if (status == SX_STATUS_SUCCESS) status = read_ranges(&sx_norm_de_settings, list, start, &kRangeEnds);
-  return status;
+  return classify_reading_ranges(&sx_norm_de_settings, &kRangeEnds, context, list, start, split);
 }
 
 sx_status_t sx_norm_de_classify_rules(const sx_text_classifier_context_t* context,

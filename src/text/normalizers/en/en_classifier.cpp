@@ -402,6 +402,7 @@ static const sx_norm::range_ends_t kRangeEnds = {
     .time_start = time_begins,
     .days = kWeekdays,
     .day_count = (int32_t)(sizeof(kWeekdays) / sizeof(kWeekdays[0])),
+    .time_counters = NULL,
     .time_openers = NULL,
 };
 
@@ -409,9 +410,7 @@ bool sx_norm_en_range_reads_on(const sx_text_token_t* token) { return sx_norm::r
 
 sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
-  sx_status_t status = sx_norm_classify(&sx_norm_en_settings, context, list, start, split);
-  if (status == SX_STATUS_SUCCESS) status = sx_norm::read_ranges(&sx_norm_en_settings, list, start, &kRangeEnds);
-  return status;
+  return sx_norm::classify_reading_ranges(&sx_norm_en_settings, &kRangeEnds, context, list, start, split);
 }
 
 sx_status_t sx_norm_en_classify_rules(const sx_text_classifier_context_t* context,

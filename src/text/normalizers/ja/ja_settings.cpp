@@ -345,24 +345,15 @@ const sx_norm_language_t sx_norm_ja_settings = {
  * (9時〜午後6時), and the other end of a range begins with the word for
  * the morning or the afternoon before its hour, which the range of bare
  * hours does not read. */
-static bool time_ends(const sx_text_token_t* token) {
-  static const char* const kCounters[] = {"時", "分"};
-  const sx_text_token_t* number = sx_norm::before(&sx_norm_ja_settings, token);
-  return sx_norm_table_find(kCounters, 2, token->text) >= 0 && number != NULL &&
-         number->type == SX_TEXT_TOKEN_TYPE_CARDINAL;
-}
+static const char* const kCounters[] = {"時", "分", NULL};
 static const char* const kHalves[] = {"午前", "午後", NULL};
-static bool time_begins(const sx_text_token_t* token) {
-  const sx_text_token_t* hour = sx_norm::after(&sx_norm_ja_settings, token);
-  return sx_norm_table_find(kHalves, 2, token->text) >= 0 && hour != NULL &&
-         hour->type == SX_TEXT_TOKEN_TYPE_CARDINAL;
-}
 
 static const sx_norm::range_ends_t kRangeEnds = {
-    .time_end = time_ends,
-    .time_start = time_begins,
+    .time_end = NULL,
+    .time_start = NULL,
     .days = NULL,
     .day_count = 0,
+    .time_counters = kCounters,
     .time_openers = kHalves,
 };
 
@@ -372,10 +363,19 @@ bool sx_norm_ja_range_goes_on(const sx_text_token_t* token) {
   return sx_norm::range_goes_on(&sx_norm_ja_settings, &kRangeEnds, token);
 }
 
+/* The word before a version's parts: バージョン, or its Latin short forms
+ * (v, ver). */
+static bool version_word(const sx_text_token_t* word) {
+  static const char* const kWords[] = {"V", "VER", "VERSION", "バージョン"};
+  char upper[16];
+  return sx_norm::upper_word(word, upper, sizeof(upper) - 1) && sx_norm_table_find(kWords, 4, upper) >= 0;
+}
+
 sx_status_t sx_norm_ja_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
-  sx_status_t status = sx_norm_classify(&sx_norm_ja_settings, context, list, start, split);
-  if (status == SX_STATUS_SUCCESS) status = sx_norm::read_ranges(&sx_norm_ja_settings, list, start, &kRangeEnds);
+  sx_status_t status =
+      sx_norm::classify_reading_ranges(&sx_norm_ja_settings, &kRangeEnds, context, list, start, split);
+  if (status == SX_STATUS_SUCCESS) status = sx_norm::read_dotted_versions(&sx_norm_ja_settings, list, start, version_word, "テン");
   return status;
 }
 

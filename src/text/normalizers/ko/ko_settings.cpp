@@ -583,24 +583,15 @@ const sx_norm_language_t sx_norm_ko_settings = {
  * (9시~오후 6시), and the other end of a range begins with the word for
  * the morning or the afternoon before its hour, which the range of bare
  * hours does not read. */
-static bool time_ends(const sx_text_token_t* token) {
-  static const char* const kCounters[] = {"시", "분"};
-  const sx_text_token_t* number = sx_norm::before(&sx_norm_ko_settings, token);
-  return sx_norm_table_find(kCounters, 2, token->text) >= 0 && number != NULL &&
-         number->type == SX_TEXT_TOKEN_TYPE_CARDINAL;
-}
+static const char* const kCounters[] = {"시", "분", NULL};
 static const char* const kHalves[] = {"오전", "오후", NULL};
-static bool time_begins(const sx_text_token_t* token) {
-  const sx_text_token_t* hour = sx_norm::after(&sx_norm_ko_settings, token);
-  return sx_norm_table_find(kHalves, 2, token->text) >= 0 && hour != NULL &&
-         hour->type == SX_TEXT_TOKEN_TYPE_CARDINAL;
-}
 
 static const sx_norm::range_ends_t kRangeEnds = {
-    .time_end = time_ends,
-    .time_start = time_begins,
+    .time_end = NULL,
+    .time_start = NULL,
     .days = NULL,
     .day_count = 0,
+    .time_counters = kCounters,
     .time_openers = kHalves,
 };
 
@@ -610,10 +601,21 @@ bool sx_norm_ko_range_goes_on(const sx_text_token_t* token) {
   return sx_norm::range_goes_on(&sx_norm_ko_settings, &kRangeEnds, token);
 }
 
+/* The word before a version's parts: 버전 with a particle or not, or its
+ * Latin short forms (v, ver). */
+static bool version_word(const sx_text_token_t* word) {
+  static const char* const kShort[] = {"V", "VER", "VERSION"};
+  char upper[8];
+  if (sx_norm::upper_word(word, upper, sizeof(upper) - 1) && sx_norm_table_find(kShort, 3, upper) >= 0) return true;
+  const size_t n = strlen(sx_norm_ko_version_word);
+  return strncmp(word->text, sx_norm_ko_version_word, n) == 0 && sx_norm_ko_amount_ending(word->text + n);
+}
+
 sx_status_t sx_norm_ko_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
-  sx_status_t status = sx_norm_classify(&sx_norm_ko_settings, context, list, start, split);
-  if (status == SX_STATUS_SUCCESS) status = sx_norm::read_ranges(&sx_norm_ko_settings, list, start, &kRangeEnds);
+  sx_status_t status =
+      sx_norm::classify_reading_ranges(&sx_norm_ko_settings, &kRangeEnds, context, list, start, split);
+  if (status == SX_STATUS_SUCCESS) status = sx_norm::read_dotted_versions(&sx_norm_ko_settings, list, start, version_word, "점");
   return status;
 }
 
