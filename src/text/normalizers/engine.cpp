@@ -1570,6 +1570,7 @@ enum class ColonReading {
   kScore,   /* the language's score word */
   kSilent,  /* nothing: the two numbers one after the other */
   kSilentChain, /* nothing, and the ":" after the minutes too: h:mm:ss */
+  kVerse,   /* nothing, between a chapter and its verse */
 };
 
 /* Whether `text` begins with two digits below 60 (05, 42). */
@@ -1629,6 +1630,28 @@ sx_status_t names_verse_book(const sx_norm_language_t* settings, const sx_text_t
   const int32_t lead = sx_text_utf8_char_length(text);
   if (lead <= 0 || memcmp(text, upper, (size_t)lead) != 0) return SX_STATUS_SUCCESS;
   for (const char* const* w = settings->verse_books; *w != NULL && !*book; ++w) *book = strcmp(*w, upper) == 0;
+  if (*book || !settings->written_without_spaces) return SX_STATUS_SUCCESS;
+  /* Written without spaces, a name may stand in more than one word of the
+   * tokeniser's (創世 記): the words before the number, joined. */
+  char name[64];
+  size_t length = n;
+  const sx_text_token_t* start = word;
+  for (int words = 0; words < 3 && !*book; ++words) {
+    start = word_before(start);
+    if (start == NULL) break;
+    const size_t m = strlen(start->text);
+    if (length + m >= sizeof(name)) break;
+    length += m;
+    size_t at = 0;
+    for (const sx_text_token_t* t = start;; t = word_after(t)) {
+      const char* piece = t == word ? text : t->text;
+      memcpy(name + at, piece, strlen(piece));
+      at += strlen(piece);
+      if (t == word) break;
+    }
+    name[at] = '\0';
+    for (const char* const* w = settings->verse_books; *w != NULL && !*book; ++w) *book = strcmp(*w, name) == 0;
+  }
   return SX_STATUS_SUCCESS;
 }
 
@@ -1722,7 +1745,7 @@ sx_status_t colon_reading(const sx_norm_language_t* settings, const sx_text_toke
   bool book = false;
   sx_status_t status = names_verse_book(settings, first, &book);
   if (status != SX_STATUS_SUCCESS || (book && b != 0)) {
-    if (book) *reading = ColonReading::kSilent;
+    if (book) *reading = ColonReading::kVerse;
     return status;
   }
   if ((digits_after == 2 || (digits_after > 2 && settings->written_without_spaces)) && atoi(before) <= 24) {
@@ -1761,8 +1784,10 @@ sx_status_t read_score(const sx_norm_language_t* settings, sx_text_token_list_t*
   if (status != SX_STATUS_SUCCESS || reading == ColonReading::kKept) return status;
   if (reading == ColonReading::kScore) return sx_norm_number_link(*token, settings->score_word);
   status = join_silent_colon(list, token);
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (reading == ColonReading::kVerse) (*token)->word_index = SX_NORM_VERSE_NUMBER;
   /* A duration with hours: the ":" before the seconds too (2:05:30). */
-  if (status == SX_STATUS_SUCCESS && reading == ColonReading::kSilentChain) {
+  if (reading == ColonReading::kSilentChain) {
     *token = (*token)->next;
     status = join_silent_colon(list, token);
   }
@@ -2474,6 +2499,20 @@ sx_status_t sx_norm_elide_opening_comparisons(const sx_norm_language_t* settings
     if (status != SX_STATUS_SUCCESS) return status;
   }
   return SX_STATUS_SUCCESS;
+}
+
+sx_status_t sx_norm_spaced_range_dash(sx_text_token_list_t* list, sx_text_token_t* space, sx_text_token_t** dash) {
+  int32_t added = 0;
+  sx_status_t status = dash_word(list, space, "-", dash, &added);
+  if (status != SX_STATUS_SUCCESS) return status;
+  (*dash)->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  (*dash)->kind = SX_TEXT_TOKEN_KIND_WORD;
+  return SX_STATUS_SUCCESS;
+}
+
+bool sx_norm_verse_book_before(const sx_norm_language_t* settings, const sx_text_token_t* first) {
+  bool book = false;
+  return names_verse_book(settings, first, &book) == SX_STATUS_SUCCESS && book;
 }
 
 sx_status_t sx_norm_number_link(sx_text_token_t* token, const char* word) {

@@ -252,6 +252,15 @@ enum { SX_NORM_NUMBER_LINK = -4 };
  * is final (a letter shows it is no number, whatever word it becomes). */
 enum { SX_NORM_STILL_TYPED = -9 };
 
+/* The word_index of a verse number after its chapter, the ":" between
+ * them joined into it (John 3:16): a language that says the words for
+ * chapter and verse reads the two numbers with them. */
+enum { SX_NORM_VERSE_NUMBER = -10 };
+
+/* Whether the word before the number `first` names a book of the
+ * settings' `verse_books` (its chapter, before the verse). */
+bool sx_norm_verse_book_before(const sx_norm_language_t* settings, const sx_text_token_t* first);
+
 /* Ratings written with a "/": a number with a decimal over 5, 10 or 100
  * (4.5/5, 8.7/10), a whole number over 5, 10 or 100 after one of
  * `words_before` (Rated 4/5, It got 92/100) or over 5 or 10 before one of
@@ -464,6 +473,12 @@ sx_status_t sx_norm_elide_opening_comparisons(const sx_norm_language_t* settings
  * a rating's word) with the word_index SX_NORM_NUMBER_LINK; out of memory:
  * 200, status 1, the token unchanged. */
 sx_status_t sx_norm_number_link(sx_text_token_t* token, const char* word);
+
+/* The dash set apart by spaces after the space token `space` (its flag,
+ * or a dash token of its own after it) becomes a token of its own typed
+ * as a range's dash, which the language reads as its range word; `*dash`
+ * is that token. Out of memory: 200, status 1, the tokens unchanged. */
+sx_status_t sx_norm_spaced_range_dash(sx_text_token_list_t* list, sx_text_token_t* space, sx_text_token_t** dash);
 
 /* What the words around two bare numbers parted by a dash set apart by
  * spaces (`left`, `right`) make of the dash, by the settings'

@@ -1618,6 +1618,337 @@ sx_text_token_t* whole_word_start(sx_text_token_t* token) {
   return first;
 }
 
+namespace {
+
+/* The dashes that part the two ends of a range. */
+const char* const kRangeDashes[] = {"-", "\xE2\x80\x93", "~", "\xE3\x80\x9C", "\xEF\xBD\x9E"};
+
+/* The length of the range dash `text` begins with, or 0. */
+size_t range_dash_at(const char* text) {
+  for (const char* dash : kRangeDashes) {
+    const size_t n = strlen(dash);
+    if (strncmp(text, dash, n) == 0) return n;
+  }
+  return 0;
+}
+
+bool dash_token(const sx_text_token_t* token) {
+  if (token == NULL || token->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return false;
+  const size_t n = range_dash_at(token->text);
+  return n > 0 && token->text[n] == '\0';
+}
+
+/* The row of `days` that the token's text is, upper-cased, or -1. */
+int32_t weekday_row(const range_ends_t* ends, const sx_text_token_t* token) {
+  char upper[24];
+  if (ends->days == NULL || token == NULL || !upper_word(token, upper, sizeof(upper) - 1)) return -1;
+  for (int32_t i = 0; i < ends->day_count; ++i) {
+    if (strcmp(ends->days[i].written, upper) == 0) return i;
+  }
+  return -1;
+}
+
+/* A dot glued after a short form of a day (lun.). */
+bool day_dot(const sx_text_token_t* day, const sx_text_token_t* dot) {
+  return dot != NULL && dot == day->next && !day->space_follows && strcmp(dot->text, ".") == 0;
+}
+
+/* The day becomes its full name, a word, with the dot glued after it
+ * (`dot`, or NULL) joined into it. */
+sx_status_t name_day(sx_text_token_list_t* list, sx_text_token_t* day, sx_text_token_t* dot, const char* name) {
+  sx_text_token_t* last = day;
+  if (dot != NULL) {
+    sx_status_t status = sx_text_token_list_join(list, name, day, dot, &last);
+    if (status != SX_STATUS_SUCCESS) return status;
+  } else if (strcmp(day->text, name) != 0) {
+    sx_status_t status = set_text(day, name, strlen(name));
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  last->type = SX_TEXT_TOKEN_TYPE_WORD;
+  last->kind = SX_TEXT_TOKEN_KIND_WORD;
+  last->word_index = -1;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Whether the n bytes at `text` are a day of `ends`. */
+bool day_text(const range_ends_t* ends, const char* text, size_t n) {
+  char written[24];
+  char upper[24] = {0};
+  if (n == 0 || n >= sizeof(written)) return false;
+  memcpy(written, text, n);
+  written[n] = '\0';
+  if (sx_text_upper_copy(written, upper) != SX_STATUS_SUCCESS) return false;
+  for (int32_t i = 0; i < ends->day_count; ++i) {
+    if (strcmp(ends->days[i].written, upper) == 0) return true;
+  }
+  return false;
+}
+
+/* A token that holds a dash and a day after it, a day before it or not
+ * ("–ven" of "lun.–ven.", "lundi–vendredi" kept as one word), is cut
+ * into the day before it, the dash and the day after it. */
+sx_status_t cut_days_at_dash(const range_ends_t* ends, sx_text_token_list_t* list, sx_text_token_t* token) {
+  if (ends->days == NULL || token->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
+  const char* text = token->text;
+  for (size_t at = 0; text[at] != '\0'; ++at) {
+    const size_t n = range_dash_at(text + at);
+    if (n == 0) continue;
+    if ((at > 0 && !day_text(ends, text, at)) || !day_text(ends, text + at + n, strlen(text + at + n))) {
+      return SX_STATUS_SUCCESS;
+    }
+    sx_status_t status = SX_STATUS_SUCCESS;
+    if (at > 0) status = split_at(token, list, at);
+    if (status == SX_STATUS_SUCCESS) status = split_at(at > 0 ? token->next : token, list, n);
+    return status;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+/* Whether the pieces of one written word from `first` on, read along its
+ * source text, meet a dash glued between two of them (9am–5pm, Mon–Fri:
+ * the tokeniser dropped the dash): `*left` the piece before it. A piece a
+ * rule wrote otherwise than it stands in the source (a.m. as AM) ends the
+ * walk. */
+sx_text_token_t* piece_before_glued_dash(sx_text_token_t* first) {
+  const char* source = first->source_text;
+  if (source == NULL || first->pieces_before != 0) return NULL;
+  size_t at = 0;
+  for (sx_text_token_t* piece = first;
+       piece->next != NULL && piece->next->kind != SX_TEXT_TOKEN_KIND_SEPARATOR && piece->next->source_text != NULL &&
+       strcmp(piece->next->source_text, source) == 0;
+       piece = piece->next) {
+    const size_t n = strlen(piece->text);
+    for (size_t k = 0; k < n; ++k) {
+      const char a = source[at + k], b = piece->text[k];
+      if (a != b && !(((a | 0x20) == (b | 0x20)) && (a | 0x20) >= 'a' && (a | 0x20) <= 'z')) return NULL;
+    }
+    at += n;
+    /* a range set apart by spaces that a rule joined into one word */
+    size_t dash = at;
+    while (source[dash] == ' ') ++dash;
+    if (range_dash_at(source + dash) > 0) return piece;
+  }
+  return NULL;
+}
+
+/* A dash token put in between two pieces of one written word, `left` and
+ * the one after it, counted among the word's pieces. */
+sx_status_t insert_glued_dash(sx_text_token_list_t* list, sx_text_token_t* left, sx_text_token_t** made) {
+  sx_text_token_t* right = left->next;
+  sx_text_token_t* dash = NULL;
+  sx_status_t status = sx_text_token_copy(right, &dash);
+  if (status != SX_STATUS_SUCCESS) return status;
+  status = set_text(dash, "-", 1);
+  if (status != SX_STATUS_SUCCESS) {
+    sx_text_token_free(dash);
+    return status;
+  }
+  free(dash->normalized_text);
+  dash->normalized_text = NULL;
+  dash->space_follows = 0;
+  dash->word_index = -1;
+  for (sx_text_token_t* t = left; t != NULL; t = t->prev) {
+    ++t->pieces_after;
+    if (t->pieces_before == 0) break;
+  }
+  for (sx_text_token_t* t = right; t != NULL; t = t->next) {
+    ++t->pieces_before;
+    if (t->pieces_after == 0) break;
+  }
+  sx_text_token_list_insert_after(list, left, dash);
+  *made = dash;
+  return SX_STATUS_SUCCESS;
+}
+
+bool in_word_list(const char* const* words, const char* text) {
+  for (const char* const* w = words; w != NULL && *w != NULL; ++w) {
+    if (strcmp(*w, text) == 0) return true;
+  }
+  return false;
+}
+
+/* The end of a clock time on the left of a dash, and its start on the
+ * right: the language's tests, or its counters after a number (9시) and
+ * its words before the hour (오후 6시). */
+bool time_ends(const sx_norm_language_t* settings, const range_ends_t* ends, const sx_text_token_t* token) {
+  if (ends->time_end != NULL) return ends->time_end(token);
+  const sx_text_token_t* number = before(settings, token);
+  return in_word_list(ends->time_counters, token->text) && number != NULL && number->type == SX_TEXT_TOKEN_TYPE_CARDINAL;
+}
+bool time_starts(const sx_norm_language_t* settings, const range_ends_t* ends, const sx_text_token_t* token) {
+  if (ends->time_start != NULL) return ends->time_start(token);
+  const sx_text_token_t* hour = after(settings, token);
+  return in_word_list(ends->time_openers, token->text) && hour != NULL && hour->type == SX_TEXT_TOKEN_TYPE_CARDINAL;
+}
+
+/* The days on both sides of the range dash read as their names; `*right`
+ * becomes the token the right day is then. */
+sx_status_t name_days(const range_ends_t* ends, sx_text_token_list_t* list, sx_text_token_t* left,
+                      sx_text_token_t** right_day) {
+  sx_text_token_t* right = *right_day;
+  sx_text_token_t* day = left;
+  sx_text_token_t* dot = NULL;
+  if (strcmp(left->text, ".") == 0) {
+    dot = left;
+    day = left->prev;
+  }
+  sx_status_t status = name_day(list, day, dot, ends->days[weekday_row(ends, day)].name);
+  if (status != SX_STATUS_SUCCESS) return status;
+  dot = day_dot(right, right->next) ? right->next : NULL;
+  /* The dot that ends the text or its line ends the sentence too. */
+  if (dot != NULL && (dot->next == NULL || dot->next->text[0] == '\n')) dot = NULL;
+  status = name_day(list, right, dot, ends->days[weekday_row(ends, right)].name);
+  if (status == SX_STATUS_SUCCESS && dot != NULL) *right_day = dot;
+  return status;
+}
+
+/* Whether two days make a range: the left one the token or a dot glued
+ * after it, and two days apart (so-so is no range). */
+bool day_range(const range_ends_t* ends, const sx_text_token_t* left, const sx_text_token_t* right) {
+  if (left == NULL || ends->days == NULL) return false;
+  if (strcmp(left->text, ".") == 0 && left->prev != NULL && day_dot(left->prev, left)) left = left->prev;
+  const int32_t a = weekday_row(ends, left), b = weekday_row(ends, right);
+  return a >= 0 && b >= 0 && strcmp(ends->days[a].name, ends->days[b].name) != 0;
+}
+
+}  // namespace
+
+bool range_reads_on(const range_ends_t* ends, const sx_text_token_t* token) {
+  const char* text = token->text;
+  size_t n = strlen(text);
+  if (n > 1 && text[n - 1] == '.') --n;
+  return (ends->days != NULL && day_text(ends, text, n)) || in_word_list(ends->time_openers, text);
+}
+
+bool range_goes_on(const sx_norm_language_t* settings, const range_ends_t* ends, const sx_text_token_t* token) {
+  if (!time_ends(settings, ends, token)) return false;
+  const sx_text_token_t* next = after(settings, token);
+  return next != NULL && (dash_token(next) || range_reads_on(ends, next));
+}
+
+sx_status_t read_ranges(const sx_norm_language_t* settings, sx_text_token_list_t* list, int32_t start,
+                        const range_ends_t* ends) {
+  sx_text_token_t* t = list->head;
+  for (int32_t i = 0; t != NULL && i < start - 1; ++i) t = t->next;
+  for (; t != NULL; t = t->next) {
+    sx_status_t status = cut_days_at_dash(ends, list, t);
+    if (status != SX_STATUS_SUCCESS) return status;
+    /* The dash and the two sides: a dash token glued to both, or a dash
+     * set apart by spaces (a space's flag, or a token between spaces). */
+    sx_text_token_t* left = NULL;
+    sx_text_token_t* right = NULL;
+    sx_text_token_t* space = NULL;
+    sx_text_token_t* glued = piece_before_glued_dash(t);
+    if (glued != NULL) {
+      left = glued;
+      right = glued->next;
+    } else if (dash_token(t) && t->prev != NULL && !t->prev->space_follows && !t->space_follows && t->next != NULL &&
+        !is_separator(settings, t->prev) && !is_separator(settings, t->next)) {
+      left = t->prev;
+      right = t->next;
+    } else if (is_separator(settings, t) && t->prev != NULL && !is_separator(settings, t->prev)) {
+      const sx_text_token_t* next = t->next;
+      if (t->dash_follows) {
+        right = t->next;
+        if (right != NULL && dash_token(right)) right = right->next;
+        while (right != NULL && is_separator(settings, right)) right = right->next;
+        space = t;
+      } else if (next != NULL && dash_token(next) && next->next != NULL && is_separator(settings, next->next) &&
+                 next->next->next != NULL && !is_separator(settings, next->next->next)) {
+        right = next->next->next;
+        space = t;
+      }
+      left = t->prev;
+    }
+    if (left == NULL || right == NULL) continue;
+    const bool times = time_ends(settings, ends, left) && time_starts(settings, ends, right);
+    const bool days = !times && day_range(ends, left, right);
+    if (!times && !days) continue;
+    if (days) {
+      status = name_days(ends, list, left, &right);
+      if (status != SX_STATUS_SUCCESS) return status;
+    }
+    if (glued != NULL) {
+      /* the left side may have been a dot that joined its day */
+      sx_text_token_t* dash = NULL;
+      status = insert_glued_dash(list, right->prev, &dash);
+      if (status != SX_STATUS_SUCCESS) return status;
+      dash->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+      dash->kind = SX_TEXT_TOKEN_KIND_WORD;
+      t = dash;
+      continue;
+    }
+    if (space == NULL) {
+      t->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+      t->kind = SX_TEXT_TOKEN_KIND_WORD;
+      continue;
+    }
+    if (!space->dash_follows) {
+      /* a dash of its own between spaces ("~" of "9시 ~ 6시") */
+      space->next->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+      space->next->kind = SX_TEXT_TOKEN_KIND_WORD;
+      continue;
+    }
+    sx_text_token_t* dash = NULL;
+    status = sx_norm_spaced_range_dash(list, space, &dash);
+    if (status != SX_STATUS_SUCCESS) return status;
+    t = dash;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t read_dotted_versions(const sx_norm_language_t* settings, sx_text_token_list_t* list, int32_t start,
+                                 bool (*version_word)(const sx_text_token_t* word), const char* point) {
+  const sx_norm_types_t& types = settings->types;
+  sx_text_token_t* t = list->head;
+  for (int32_t i = 0; t != NULL && i < start; ++i) t = t->next;
+  for (; t != NULL; t = t->next) {
+    if (t->type != types.phone_group || !digits(t->text)) continue;
+    /* the parts: digit groups parted by single dots glued to them */
+    int32_t parts = 1;
+    sx_text_token_t* last = t;
+    while (last->next != NULL && last->next->type == types.phone_separator && strcmp(last->next->text, ".") == 0 &&
+           !last->space_follows && !last->next->space_follows && last->next->next != NULL &&
+           last->next->next->type == types.phone_group && digits(last->next->next->text)) {
+      last = last->next->next;
+      ++parts;
+    }
+    if (parts < 3) {
+      t = last;
+      continue;
+    }
+    const sx_text_token_t* word = before(settings, t);
+    if (word != NULL && strcmp(word->text, ".") == 0 && word == t->prev && !word->space_follows) {
+      word = word->prev;
+    }
+    if (word == NULL || !version_word(word)) {
+      t = last;
+      continue;
+    }
+    for (sx_text_token_t* part = t;; part = part->next) {
+      if (part->type == types.phone_group) {
+        part->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+        part->kind = SX_TEXT_TOKEN_KIND_WORD;
+        part->word_index = -1;
+      } else {
+        sx_status_t status = sx_norm_number_link(part, point);
+        if (status != SX_STATUS_SUCCESS) return status;
+      }
+      if (part == last) break;
+    }
+    t = last;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t classify_reading_ranges(const sx_norm_language_t* settings, const range_ends_t* ends,
+                                    const sx_text_classifier_context_t* context, sx_text_token_list_t* list,
+                                    int32_t start, bool split) {
+  sx_status_t status = sx_norm_classify(settings, context, list, start, split);
+  if (status == SX_STATUS_SUCCESS) status = read_ranges(settings, list, start, ends);
+  return status;
+}
+
 sx_text_token_t* back(sx_text_token_t* token, int n) {
   for (int i = 0; i < n && token != NULL; ++i) token = token->prev;
   return token;

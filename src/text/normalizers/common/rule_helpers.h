@@ -427,6 +427,64 @@ bool is_am_pm_letter(char c);
 sx_status_t merge_am_pm(sx_text_token_t* first, sx_text_token_t* token, sx_text_token_list_t* list,
                         char letter, int32_t type);
 
+/* ---- Ranges of clock times and of days of the week ---- */
+
+/* A day of the week as written, upper-cased (a full name, or a short form
+ * without its dot: MON, MO, LUN), and the name it reads as. */
+typedef struct weekday_t {
+  const char* written;
+  const char* name;
+} weekday_t;
+
+/* What makes the two sides of a dash a range that reads the language's
+ * range word: a clock time that shows it is one on the left (ending in
+ * am/pm, h, 시) and one on the right (beginning with its hour or its am/pm
+ * word), or two days of the week. A language tests the ends of its clock
+ * times itself (`time_end`, `time_start`), or lists the counters glued
+ * after the number that end one (시, 분) and the words that open one
+ * before its hour (오전, 오후); the lists are NULL-terminated, anything
+ * may be NULL. */
+typedef struct range_ends_t {
+  bool (*time_end)(const sx_text_token_t* token);
+  bool (*time_start)(const sx_text_token_t* token);
+  const weekday_t* days;
+  int32_t day_count;
+  const char* const* time_counters;
+  const char* const* time_openers;
+} range_ends_t;
+
+/* Whether a stream waits for the token after `token` before it reads it:
+ * a day of the week (its dot glued after it or not) or a word that opens
+ * a clock time, which the dash and the end after them make a range. */
+bool range_reads_on(const range_ends_t* ends, const sx_text_token_t* token);
+/* Whether a stream's phrase goes on after `token`, the end of a clock time
+ * that a dash set apart by spaces or a word that opens a clock time
+ * follows (9시 ~ 오후 6시): the range is read whole. */
+bool range_goes_on(const sx_norm_language_t* settings, const range_ends_t* ends, const sx_text_token_t* token);
+
+/* A dash between two such ends, glued to both ("9am-5pm", "Mon–Fri") or
+ * set apart by spaces ("9 am - 5 pm", "Monday - Friday"), becomes a
+ * range's dash; the days of such a range read as their full names, a
+ * short form's dot with it ("lun.–ven."; the last dot stays where the
+ * text or its line ends there). Runs over the tokens from the `start`-th
+ * on, once the rules have typed them. Out of memory: 200, status 1. */
+sx_status_t read_ranges(const sx_norm_language_t* settings, sx_text_token_list_t* list, int32_t start,
+                        const range_ends_t* ends);
+/* A version of three parts or more written with dots after a version word
+ * (버전 2.1.3, バージョン2.1.3, ver.2.1.3), which the telephone step typed
+ * as digit groups, reads as a two-part version does: each part a number
+ * and `point` between them. `version_word` tells the word before the
+ * first part (past the separators and a dot glued after a short form,
+ * ver.). Runs over the tokens from the `start`-th on. Out of memory: 200,
+ * status 1. */
+sx_status_t read_dotted_versions(const sx_norm_language_t* settings, sx_text_token_list_t* list, int32_t start,
+                                 bool (*version_word)(const sx_text_token_t* word), const char* point);
+
+/* The language's classify entry: sx_norm_classify, then read_ranges. */
+sx_status_t classify_reading_ranges(const sx_norm_language_t* settings, const range_ends_t* ends,
+                                    const sx_text_classifier_context_t* context, sx_text_token_list_t* list,
+                                    int32_t start, bool split);
+
 /* ---- Numbers written in digit groups ---- */
 
 /* What a language's group merge asks of the groups of a number. */

@@ -49,6 +49,11 @@ bool sx_norm_de_year_reads_on(const sx_text_token_t* token);
  * after are 35, 36 or 37, 35, 36 or 37. A missing token: false. */
 bool sx_norm_de_numeric_date_context(const sx_text_token_t* token, bool before);
 
+/* Whether a stream waits for the token after this one: a day of the week
+ * or a word that opens a clock time, which a dash and another end may make
+ * a range of. */
+bool sx_norm_de_range_reads_on(const sx_text_token_t* token);
+
 #ifdef __cplusplus
 }
 #endif

@@ -371,9 +371,27 @@ const sx_norm_language_t sx_norm_de_settings = {
                    .micro_doubles = false},
 };
 
+/* The days of the week, and their short forms, in a range (Mo–Fr). */
+static const weekday_t kWeekdays[] = {
+    {"MONTAG", "MONTAG"},   {"DIENSTAG", "DIENSTAG"}, {"MITTWOCH", "MITTWOCH"}, {"DONNERSTAG", "DONNERSTAG"},
+    {"FREITAG", "FREITAG"}, {"SAMSTAG", "SAMSTAG"},   {"SONNABEND", "SONNABEND"}, {"SONNTAG", "SONNTAG"},
+    {"MO", "MONTAG"},       {"DI", "DIENSTAG"},       {"MI", "MITTWOCH"},       {"DO", "DONNERSTAG"},
+    {"FR", "FREITAG"},      {"SA", "SAMSTAG"},        {"SO", "SONNTAG"}};
+
+static const range_ends_t kRangeEnds = {
+    .time_end = NULL,
+    .time_start = NULL,
+    .days = kWeekdays,
+    .day_count = (int32_t)(sizeof(kWeekdays) / sizeof(kWeekdays[0])),
+    .time_counters = NULL,
+    .time_openers = NULL,
+};
+
+bool sx_norm_de_range_reads_on(const sx_text_token_t* token) { return range_reads_on(&kRangeEnds, token); }
+
 sx_status_t sx_norm_de_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
-  return sx_norm_classify(&sx_norm_de_settings, context, list, start, split);
+  return classify_reading_ranges(&sx_norm_de_settings, &kRangeEnds, context, list, start, split);
 }
 
 sx_status_t sx_norm_de_classify_rules(const sx_text_classifier_context_t* context,

@@ -46,6 +46,16 @@ bool sx_norm_en_year_reads_on(const sx_text_token_t* token);
 /* The tables other languages read are declared in ../tables.h; the rule
  * steps other languages share are in ../common/rule_steps.h. */
 
+/* Whether a stream waits for the token after this one: a day of the week
+ * or a word that opens a clock time, which a dash and another end may make
+ * a range of. */
+bool sx_norm_en_range_reads_on(const sx_text_token_t* token);
+
+/* Whether a stream waits for the token after this one: 10s, 100s or 1000s,
+ * which OF makes a count, and the OF after 10s, which the word after it
+ * makes one. */
+bool sx_norm_en_plural_reads_on(const sx_text_token_t* token);
+
 #ifdef __cplusplus
 }
 #endif

@@ -393,9 +393,38 @@ const sx_norm_language_t sx_norm_en_settings = {
                    .micro_doubles = false},
 };
 
+/* The days of the week, and their short forms, in a range (Mon–Fri). */
+static const sx_norm::weekday_t kWeekdays[] = {
+    {"MONDAY", "MONDAY"}, {"TUESDAY", "TUESDAY"}, {"WEDNESDAY", "WEDNESDAY"}, {"THURSDAY", "THURSDAY"},
+    {"FRIDAY", "FRIDAY"}, {"SATURDAY", "SATURDAY"}, {"SUNDAY", "SUNDAY"},     {"MON", "MONDAY"},
+    {"TUE", "TUESDAY"},   {"TUES", "TUESDAY"},     {"WED", "WEDNESDAY"},      {"THU", "THURSDAY"},
+    {"THUR", "THURSDAY"}, {"THURS", "THURSDAY"},   {"FRI", "FRIDAY"},         {"SAT", "SATURDAY"},
+    {"SUN", "SUNDAY"}};
+
+/* A clock time ends in its am or pm (9am, 9:30 a.m.), and one begins with
+ * its hour (5pm, 5:30pm, 5 pm). */
+static bool time_ends(const sx_text_token_t* token) { return token->type == SX_NORM_EN_TIME_AM_PM; }
+static bool time_begins(const sx_text_token_t* token) {
+  if (token->type == SX_NORM_EN_TIME_HOUR) return true;
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return false;
+  const sx_text_token_t* next = after(token);
+  return next != NULL && next->type == SX_NORM_EN_TIME_AM_PM;
+}
+
+static const sx_norm::range_ends_t kRangeEnds = {
+    .time_end = time_ends,
+    .time_start = time_begins,
+    .days = kWeekdays,
+    .day_count = (int32_t)(sizeof(kWeekdays) / sizeof(kWeekdays[0])),
+    .time_counters = NULL,
+    .time_openers = NULL,
+};
+
+bool sx_norm_en_range_reads_on(const sx_text_token_t* token) { return sx_norm::range_reads_on(&kRangeEnds, token); }
+
 sx_status_t sx_norm_en_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
-  return sx_norm_classify(&sx_norm_en_settings, context, list, start, split);
+  return sx_norm::classify_reading_ranges(&sx_norm_en_settings, &kRangeEnds, context, list, start, split);
 }
 
 sx_status_t sx_norm_en_classify_rules(const sx_text_classifier_context_t* context,

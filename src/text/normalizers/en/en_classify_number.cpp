@@ -87,10 +87,44 @@ static bool is_decade(const sx_text_token_t* token) {
          sx_norm_table_find(kNamers, (int32_t)(sizeof(kNamers) / sizeof(kNamers[0])), upper) >= 0;
 }
 
+/* Tens, hundreds or thousands counted with a plural "s" (1000s of
+ * options, 100s of people, 10s of thousands): 100s and 1000s before OF;
+ * 10s, which also counts seconds (10s of rest), only before OF and a
+ * scale word or a plural that is counted in tens (10s of seconds, of
+ * people). It reads as a decade does, its number's last word plural. */
+static bool plural_of_tens(const sx_text_token_t* token) {
+  const char* text = token->text;
+  const bool ten = strcmp(text, "10s") == 0;
+  if (!ten && strcmp(text, "100s") != 0 && strcmp(text, "1000s") != 0) return false;
+  char upper[16];
+  const sx_text_token_t* of = after(token);
+  if (!sx_norm::upper_word(of, upper, sizeof(upper) - 1) || strcmp(upper, "OF") != 0) return false;
+  if (!ten) return true;
+  static const char* const kScales[] = {"HUNDREDS", "THOUSANDS", "MILLIONS", "BILLIONS", "SECONDS",
+                                        "MINUTES",  "HOURS",     "YEARS",    "PEOPLE",   "DOLLARS"};
+  if (!sx_norm::upper_word(after(of), upper, sizeof(upper) - 1)) return false;
+  /* the marks a later split cuts off the word ("thousands)") */
+  upper[strlen(upper) - sx_norm::trailing_marks(upper)] = '\0';
+  return sx_norm_table_find(kScales, (int32_t)(sizeof(kScales) / sizeof(kScales[0])), upper) >= 0;
+}
+
+bool sx_norm_en_plural_reads_on(const sx_text_token_t* token) {
+  static const char* const kCounts[] = {"10s", "100s", "1000s"};
+  if (sx_norm_table_find(kCounts, 3, token->text) >= 0) return true;
+  char upper[4];
+  const sx_text_token_t* count = before(token);
+  return sx_norm::upper_word(token, upper, sizeof(upper) - 1) && strcmp(upper, "OF") == 0 && count != NULL &&
+         strcmp(count->text, "10s") == 0;
+}
+
 static sx_status_t classify_ordinal(const sx_norm_classifier_t* classifier,
                                     sx_text_token_t* token, sx_text_token_list_t* list,
                                     bool negative) {
   if (!sx_norm_class_below(classifier, token, 1.0f)) return SX_STATUS_SUCCESS;
+  if (!negative && plural_of_tens(token)) {
+    token->type = SX_NORM_EN_DATE_YEAR;
+    return SX_STATUS_SUCCESS;
+  }
   if (!negative && is_decade(token)) {
     /* '80s: the apostrophe is part of the decade and says nothing. */
     sx_text_token_t* mark = token->prev;

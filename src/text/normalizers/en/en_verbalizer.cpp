@@ -355,7 +355,9 @@ static bool near_after(const sx_text_token_t* token, int32_t type) {
 }
 
 /* A year's words; a decade (1990s, 80s) makes the last word plural:
- * NINETEEN NINETIES, EIGHTIES, NINETEEN HUNDREDS. */
+ * NINETEEN NINETIES, EIGHTIES, NINETEEN HUNDREDS, ELEVEN HUNDREDS; so do
+ * the tens, hundreds and thousands counted so (TENS, HUNDREDS,
+ * THOUSANDS). */
 static void year_words(sx_norm_buffer_t* words, const char* text) {
   if (text[0] == '\'') ++text;
   const size_t n = strlen(text);
@@ -366,7 +368,14 @@ static void year_words(sx_norm_buffer_t* words, const char* text) {
   char digits[8] = {0};
   if (n - 1 >= sizeof(digits)) return;
   memcpy(digits, text, n - 1);
-  if (n - 1 == 4) {
+  if (strcmp(digits, "100") == 0 || strcmp(digits, "1000") == 0) {
+    sx_norm_buffer_word(words, n - 1 == 3 ? "HUNDRED" : "THOUSAND");
+  } else if (n - 1 == 4 && digits[0] == '1' && digits[2] == '0' && digits[3] == '0') {
+    /* the centuries from the 1100s, said in hundreds as their years are */
+    const char hundreds[3] = {digits[0], digits[1], '\0'};
+    cardinal(words, hundreds, false);
+    sx_norm_buffer_word(words, "HUNDRED");
+  } else if (n - 1 == 4) {
     sx_norm_en_year_words(words, digits);
   } else {
     cardinal(words, digits, false);

@@ -13,6 +13,11 @@ bool sx_norm_fr_phrase_end(const sx_text_token_t* token, const sx_norm_rule_set_
 
 bool sx_norm_fr_reads_on(const sx_text_token_t* token);
 
+/* Whether a stream waits for the token after this one: a day of the week
+ * or a word that opens a clock time, which a dash and another end may make
+ * a range of. */
+bool sx_norm_fr_range_reads_on(const sx_text_token_t* token);
+
 #ifdef __cplusplus
 }
 #endif

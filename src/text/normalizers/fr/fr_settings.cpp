@@ -3,8 +3,10 @@
 #include <string.h>
 
 #include "text/language.h"
+#include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/fr/fr_numbers.h"
+#include "text/normalizers/fr/fr_phrase_end.h"
 #include "text/normalizers/fr/fr_rules.h"
 #include "text/normalizers/fr/fr_tables.h"
 
@@ -307,9 +309,41 @@ const sx_norm_language_t sx_norm_fr_settings = {
                    .micro_doubles = false},
 };
 
+/* The days of the week, and their short forms, in a range (lun.–ven.). */
+static const sx_norm::weekday_t kWeekdays[] = {
+    {"LUNDI", "LUNDI"}, {"MARDI", "MARDI"},       {"MERCREDI", "MERCREDI"}, {"JEUDI", "JEUDI"},
+    {"VENDREDI", "VENDREDI"}, {"SAMEDI", "SAMEDI"}, {"DIMANCHE", "DIMANCHE"}, {"LUN", "LUNDI"},
+    {"MAR", "MARDI"},   {"MER", "MERCREDI"},      {"JEU", "JEUDI"},         {"VEN", "VENDREDI"},
+    {"SAM", "SAMEDI"},  {"DIM", "DIMANCHE"}};
+
+/* A clock time ends in its "h" (9h), its minutes (9h30) or its am or pm,
+ * and one begins with its hour (18h). */
+static bool hour_h(const sx_text_token_t* number, const sx_text_token_t* h) {
+  return number != NULL && h != NULL && h == number->next && !number->space_follows &&
+         ((number->type == SX_NORM_FR_TIME_HOUR && h->type == SX_NORM_FR_TIME_H) ||
+          (number->type == SX_TEXT_TOKEN_TYPE_CARDINAL && h->type == SX_NORM_FR_UNIT && strcmp(h->text, "h") == 0));
+}
+static bool time_ends(const sx_text_token_t* token) {
+  if (token->type == SX_NORM_FR_TIME_AM_PM || hour_h(token->prev, token)) return true;
+  const sx_text_token_t* h = token->prev;
+  return token->type == SX_NORM_FR_TIME_MINUTES && h != NULL && hour_h(h->prev, h);
+}
+static bool time_begins(const sx_text_token_t* token) { return hour_h(token, token->next); }
+
+static const sx_norm::range_ends_t kRangeEnds = {
+    .time_end = time_ends,
+    .time_start = time_begins,
+    .days = kWeekdays,
+    .day_count = (int32_t)(sizeof(kWeekdays) / sizeof(kWeekdays[0])),
+    .time_counters = NULL,
+    .time_openers = NULL,
+};
+
+bool sx_norm_fr_range_reads_on(const sx_text_token_t* token) { return sx_norm::range_reads_on(&kRangeEnds, token); }
+
 sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
-  return sx_norm_classify(&sx_norm_fr_settings, context, list, start, split);
+  return sx_norm::classify_reading_ranges(&sx_norm_fr_settings, &kRangeEnds, context, list, start, split);
 }
 
 sx_status_t sx_norm_fr_classify_rules(const sx_text_classifier_context_t* context,

@@ -40,6 +40,14 @@ sx_status_t sx_norm_ja_classify_rules(const sx_text_classifier_context_t* contex
 sx_status_t sx_norm_ja_verbalize(const sx_text_verbalizer_context_t* context,
                                  sx_text_token_list_t* list, int32_t start);
 
+/* Whether a stream waits for the token after this one: a day of the week
+ * or a word that opens a clock time, which a dash and another end may make
+ * a range of. */
+bool sx_norm_ja_range_reads_on(const sx_text_token_t* token);
+/* Whether a stream's phrase goes on after the end of a clock time that a
+ * range's dash or a word that opens the other end follows. */
+bool sx_norm_ja_range_goes_on(const sx_text_token_t* token);
+
 #ifdef __cplusplus
 }
 #endif

@@ -40,7 +40,7 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
     case SX_NORM_JA_TYPE_SYMBOL:
       return symbol_ends(t, rules, SX_NORM_JA_RULE_TELEPHONE, SX_NORM_JA_RULE_FRACTION);
     case SX_TEXT_TOKEN_TYPE_WORD:
-      return !after_number_pair(t);
+      return !after_number_pair(t) && !sx_norm_ja_range_goes_on(t);
     case SX_TEXT_TOKEN_TYPE_CUSTOM:
     case SX_NORM_JA_TYPE_AM_PM:
     case SX_NORM_JA_TYPE_CURRENCY:
@@ -127,7 +127,7 @@ const sx_text_language_profile_t sx_text_ja_profile = {
             .verbalizer_word_lists = false,
         },
     .phrase_end = phrase_end,
-    .reads_on = nullptr,
+    .reads_on = sx_norm_ja_range_reads_on,
     .letters = nullptr,
     .letter_count = 0,
     .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),

@@ -197,6 +197,22 @@ static const char* const kRatingWordsAfter[] = {"点", NULL};
  * (12 - 4は8です). */
 static const char* const kAnswerLinks[] = {"は", NULL};
 
+/* The books of the Bible whose chapter and verse follow their names
+ * (ヨハネ3:16, 創世記1:1), as the Latin-script languages list them, in
+ * their usual names and short names. */
+static const char* const kVerseBooks[] = {
+    "創世記", "出エジプト記", "レビ記", "民数記", "申命記", "ヨシュア記", "士師記", "ルツ記", "サムエル記",
+    "列王記", "歴代誌", "エズラ記", "ネヘミヤ記", "エステル記", "ヨブ記", "詩編", "詩篇", "箴言", "伝道者の書",
+    "伝道の書", "コヘレトの言葉", "イザヤ書", "エレミヤ書", "哀歌", "エゼキエル書", "ダニエル書", "ホセア書",
+    "ヨエル書", "アモス書", "オバデヤ書", "ヨナ書", "ミカ書", "ナホム書", "ハバクク書", "ゼパニヤ書",
+    "ゼファニヤ書", "ハガイ書", "ゼカリヤ書", "マラキ書", "マタイ", "マタイ伝", "マタイの福音書",
+    "マタイによる福音書", "マルコ", "マルコ伝", "マルコの福音書", "マルコによる福音書", "ルカ", "ルカ伝",
+    "ルカの福音書", "ルカによる福音書", "ヨハネ", "ヨハネ伝", "ヨハネの福音書", "ヨハネによる福音書",
+    "使徒言行録", "使徒行伝", "使徒の働き", "ローマ", "ローマ書", "ローマ人への手紙", "コリント",
+    "ガラテヤ", "エフェソ", "エペソ", "フィリピ", "ピリピ", "コロサイ", "テサロニケ", "テモテ", "テトス",
+    "フィレモン", "ピレモン", "ヘブライ", "ヘブル", "ヤコブ", "ペトロ", "ペテロ", "ユダ", "黙示録",
+    "ヨハネの黙示録", NULL};
+
 const sx_norm_language_t sx_norm_ja_settings = {
     .language = SX_TEXT_LANGUAGE_JA,
     .rule_count = SX_NORM_JA_RULE_COUNT,
@@ -303,7 +319,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .answer_links = kAnswerLinks,
         },
     .score_word = "タイ",
-    .verse_books = NULL,
+    .verse_books = kVerseBooks,
     .colon_scores =
         {
             .words = NULL,
@@ -335,9 +351,42 @@ const sx_norm_language_t sx_norm_ja_settings = {
                    .micro_doubles = false},
 };
 
+/* A clock time ends in the counter of its hours or minutes after a number
+ * (9時〜午後6時), and the other end of a range begins with the word for
+ * the morning or the afternoon before its hour, which the range of bare
+ * hours does not read. */
+static const char* const kCounters[] = {"時", "分", NULL};
+static const char* const kHalves[] = {"午前", "午後", NULL};
+
+static const sx_norm::range_ends_t kRangeEnds = {
+    .time_end = NULL,
+    .time_start = NULL,
+    .days = NULL,
+    .day_count = 0,
+    .time_counters = kCounters,
+    .time_openers = kHalves,
+};
+
+bool sx_norm_ja_range_reads_on(const sx_text_token_t* token) { return sx_norm::range_reads_on(&kRangeEnds, token); }
+
+bool sx_norm_ja_range_goes_on(const sx_text_token_t* token) {
+  return sx_norm::range_goes_on(&sx_norm_ja_settings, &kRangeEnds, token);
+}
+
+/* The word before a version's parts: バージョン, or its Latin short forms
+ * (v, ver). */
+static bool version_word(const sx_text_token_t* word) {
+  static const char* const kWords[] = {"V", "VER", "VERSION", "バージョン"};
+  char upper[16];
+  return sx_norm::upper_word(word, upper, sizeof(upper) - 1) && sx_norm_table_find(kWords, 4, upper) >= 0;
+}
+
 sx_status_t sx_norm_ja_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
-  return sx_norm_classify(&sx_norm_ja_settings, context, list, start, split);
+  sx_status_t status =
+      sx_norm::classify_reading_ranges(&sx_norm_ja_settings, &kRangeEnds, context, list, start, split);
+  if (status == SX_STATUS_SUCCESS) status = sx_norm::read_dotted_versions(&sx_norm_ja_settings, list, start, version_word, "テン");
+  return status;
 }
 
 sx_status_t sx_norm_ja_classify_rules(const sx_text_classifier_context_t* context,

@@ -33,6 +33,24 @@ void write_digits(sx_norm_buffer_t* out, const char* digits, size_t n) {
   sx_norm_ja_write_cardinal(out, digits, n, true);
 }
 
+/* A number and a counter that begins with s or sh (章 ショー, 節 セツ): a
+ * last イチ, ハチ or ジュー closes on ッ before it (イッショー, ハッセツ,
+ * ジュッセツ). */
+void write_counted(sx_norm_buffer_t* out, const char* digits, const char* counter) {
+  write_number(out, digits);
+  static const char* const kClosing[] = {"イチ", "ハチ", "ジュー"};
+  for (const char* ending : kClosing) {
+    const size_t n = strlen(ending);
+    if (out->data != NULL && out->length >= n && memcmp(out->data + out->length - n, ending, n) == 0) {
+      out->length -= 3; /* the last kana */
+      out->data[out->length] = '\0';
+      sx_norm_buffer_append(out, "ッ");
+      break;
+    }
+  }
+  sx_norm_buffer_append(out, counter);
+}
+
 /* The text without one leading "0" ("05" reads 5). */
 const char* without_one_zero(const char* text) {
   return text[0] == '0' && text[1] != '\0' ? text + 1 : text;
@@ -156,7 +174,21 @@ sx_status_t sx_norm_ja_speak_cardinal(const sx_norm_verbalizer_t* verbalizer, sx
   if (is_type(prev, SX_NORM_JA_TYPE_FRACTION_SLASH) && prev->normalized_text == NULL) return SX_STATUS_SUCCESS;
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  write_number(&words, token->text);
+  /* Chapter and verse after a book's name (ヨハネ3:16): サンショー
+   * ジューロクセツ; the verse may have been cut from a mark glued after
+   * it. */
+  const sx_norm_language_t* settings = verbalizer->settings;
+  const sx_text_token_t* next = after(settings, token);
+  const sx_text_token_t* chapter = before(settings, token);
+  if (token->word_index == SX_NORM_VERSE_NUMBER ||
+      (is_type(chapter, SX_TEXT_TOKEN_TYPE_CARDINAL) && sx_norm_verse_book_before(settings, chapter))) {
+    write_counted(&words, token->text, "セツ");
+  } else if (is_type(next, SX_TEXT_TOKEN_TYPE_CARDINAL) &&
+             (next->word_index == SX_NORM_VERSE_NUMBER || sx_norm_verse_book_before(settings, token))) {
+    write_counted(&words, token->text, "ショー");
+  } else {
+    write_number(&words, token->text);
+  }
   return speak(token, &words, "6f9396a");
 }
 

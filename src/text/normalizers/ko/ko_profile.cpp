@@ -37,6 +37,7 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
     return true;
   }
   if (type_in(t, {SX_NORM_KO_TYPE_TIME_MINUTES, SX_NORM_KO_TYPE_TIME_HOUR, SX_NORM_KO_TYPE_SPELL})) return false;
+  if (sx_norm_ko_range_goes_on(t)) return false;
   if (t->next != nullptr) {
     if (t->type == SX_TEXT_TOKEN_TYPE_CARDINAL) return false;
     if (t->space_follows) return true;
@@ -111,7 +112,7 @@ const sx_text_language_profile_t sx_text_ko_profile = {
             .verbalizer_word_lists = false,
         },
     .phrase_end = phrase_end,
-    .reads_on = nullptr,
+    .reads_on = sx_norm_ko_range_reads_on,
     .letters = nullptr,
     .letter_count = 0,
     .sentence_end_marks = SX_TEXT_TABLE(kSentenceEnd),

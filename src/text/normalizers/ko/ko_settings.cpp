@@ -438,6 +438,19 @@ static const char* const kRatingWordsAfter[] = {"점", "점을", "점이", "점�
  * last term (12 - 4는 8입니다). */
 static const char* const kAnswerLinks[] = {"는", "은", NULL};
 
+/* The books of the Bible whose chapter and verse follow their names
+ * (요한복음 3:16), as the Latin-script languages list them. */
+static const char* const kVerseBooks[] = {
+    "창세기",     "출애굽기",   "레위기",     "민수기",     "신명기",     "여호수아",     "사사기",     "룻기",
+    "사무엘상",   "사무엘하",   "열왕기상",   "열왕기하",   "역대상",     "역대하",       "에스라",     "느헤미야",
+    "에스더",     "욥기",       "시편",       "잠언",       "전도서",     "이사야",       "예레미야",   "예레미야애가",
+    "에스겔",     "다니엘",     "호세아",     "요엘",       "아모스",     "오바댜",       "요나",       "미가",
+    "나훔",       "하박국",     "스바냐",     "학개",       "스가랴",     "말라기",       "마태복음",   "마가복음",
+    "누가복음",   "요한복음",   "사도행전",   "로마서",     "고린도전서", "고린도후서",   "갈라디아서", "에베소서",
+    "빌립보서",   "골로새서",   "데살로니가전서", "데살로니가후서", "디모데전서", "디모데후서", "디도서", "빌레몬서",
+    "히브리서",   "야고보서",   "베드로전서", "베드로후서",   "요한일서",   "요한이서",     "요한삼서",   "유다서",
+    "요한계시록", NULL};
+
 const sx_norm_language_t sx_norm_ko_settings = {
     .language = SX_TEXT_LANGUAGE_KO,
     .rule_count = SX_NORM_KO_RULE_COUNT,
@@ -544,7 +557,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .answer_links = kAnswerLinks,
         },
     .score_word = "대",
-    .verse_books = NULL,
+    .verse_books = kVerseBooks,
     .colon_scores =
         {
             .words = NULL,
@@ -576,9 +589,44 @@ const sx_norm_language_t sx_norm_ko_settings = {
                    .micro_doubles = false},
 };
 
+/* A clock time ends in the counter of its hours or minutes after a number
+ * (9시~오후 6시), and the other end of a range begins with the word for
+ * the morning or the afternoon before its hour, which the range of bare
+ * hours does not read. */
+static const char* const kCounters[] = {"시", "분", NULL};
+static const char* const kHalves[] = {"오전", "오후", NULL};
+
+static const sx_norm::range_ends_t kRangeEnds = {
+    .time_end = NULL,
+    .time_start = NULL,
+    .days = NULL,
+    .day_count = 0,
+    .time_counters = kCounters,
+    .time_openers = kHalves,
+};
+
+bool sx_norm_ko_range_reads_on(const sx_text_token_t* token) { return sx_norm::range_reads_on(&kRangeEnds, token); }
+
+bool sx_norm_ko_range_goes_on(const sx_text_token_t* token) {
+  return sx_norm::range_goes_on(&sx_norm_ko_settings, &kRangeEnds, token);
+}
+
+/* The word before a version's parts: 버전 with a particle or not, or its
+ * Latin short forms (v, ver). */
+static bool version_word(const sx_text_token_t* word) {
+  static const char* const kShort[] = {"V", "VER", "VERSION"};
+  char upper[8];
+  if (sx_norm::upper_word(word, upper, sizeof(upper) - 1) && sx_norm_table_find(kShort, 3, upper) >= 0) return true;
+  const size_t n = strlen(sx_norm_ko_version_word);
+  return strncmp(word->text, sx_norm_ko_version_word, n) == 0 && sx_norm_ko_amount_ending(word->text + n);
+}
+
 sx_status_t sx_norm_ko_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
-  return sx_norm_classify(&sx_norm_ko_settings, context, list, start, split);
+  sx_status_t status =
+      sx_norm::classify_reading_ranges(&sx_norm_ko_settings, &kRangeEnds, context, list, start, split);
+  if (status == SX_STATUS_SUCCESS) status = sx_norm::read_dotted_versions(&sx_norm_ko_settings, list, start, version_word, "점");
+  return status;
 }
 
 sx_status_t sx_norm_ko_classify_rules(const sx_text_classifier_context_t* context,

@@ -329,6 +329,20 @@ sx_status_t sx_norm_ko_speak_cardinal(const sx_norm_verbalizer_t* verbalizer,
   }
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
+  /* Chapter and verse after a book's name (요한복음 3:16): 삼 장 십육 절;
+   * the verse may have been cut from a particle or mark glued after it. */
+  const sx_text_token_t* next = token->next;
+  const bool chapter = next != NULL && next->type == SX_TEXT_TOKEN_TYPE_CARDINAL &&
+                       (next->word_index == SX_NORM_VERSE_NUMBER ||
+                        sx_norm_verse_book_before(verbalizer->settings, token));
+  const bool verse = token->word_index == SX_NORM_VERSE_NUMBER ||
+                     (prev != NULL && prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL &&
+                      sx_norm_verse_book_before(verbalizer->settings, prev));
+  if (chapter || verse) {
+    write_number(&words, token->text, SX_NORM_KO_SINO);
+    sx_norm_buffer_append(&words, verse ? " 절" : " 장");
+    return speak(token, &words, "6f9396a");
+  }
   if (ordinal_follows(token)) {
     /* 첫 번째, 두 번째, 스무 번째, 백 번째 */
     if (strcmp(token->text, "1") == 0) {
