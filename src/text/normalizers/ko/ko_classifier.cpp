@@ -558,6 +558,35 @@ sx_status_t sx_norm_ko_rule_web(const sx_norm_classifier_t* classifier, sx_text_
   return status;
 }
 
+/* Whether the token is a month and a day parted by "/" before the
+ * particle or copula glued after it (12/25는, 12/5에, 3/15입니다): a month up
+ * to 12 and a day up to 31 that no fraction reads, the day above 12 or
+ * below the month (1/2는 stays a half). */
+static bool month_day_before_particle(const sx_text_token_t* token) {
+  const char* text = token->text;
+  const size_t month_digits = strspn(text, "0123456789");
+  if (month_digits == 0 || month_digits > 2 || text[month_digits] != '/') return false;
+  const char* day_text = text + month_digits + 1;
+  const size_t day_digits = strspn(day_text, "0123456789");
+  if (day_digits == 0 || day_digits > 2 || day_text[day_digits] != '\0') return false;
+  const int month = atoi(text);
+  const int day = atoi(day_text);
+  const sx_text_token_t* next = token->next;
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31 && (day > 12 || day < month) && token->pieces_after > 0 &&
+         next != NULL && next->text[0] != '\0' && sx_norm_ko_amount_ending(next->text);
+}
+
+sx_status_t sx_norm_ko_rule_fraction(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                     sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 2.0f) || !month_day_before_particle(token)) {
+    return sx_norm_rule_fraction(classifier, token, list);
+  }
+  const sx_status_t status = cut_at_separators(classifier, token, list, '/', SX_NORM_KO_TYPE_DATE_MONTH,
+                                               SX_NORM_KO_TYPE_DATE_DAY, SX_NORM_KO_TYPE_DATE_SEPARATOR);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("5045ecb");
+  return status;
+}
+
 sx_status_t sx_norm_ko_rule_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
