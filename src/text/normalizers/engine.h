@@ -284,7 +284,8 @@ typedef struct sx_norm_ratings_t {
 /* Two whole numbers parted by "/" whose first is the larger are no
  * fraction: after one of `pressure_words` (a few words back in the clause,
  * Blood pressure 120/80) the "/" reads `over`; elsewhere the two read as
- * 24/7 does, `round_the_clock_word` between them, but for a "/" beside a
+ * 24/7 does, `round_the_clock_word` between them (a season, 2023/24, with
+ * no word), but for a "/" beside a
  * sign of a formula or after a verb of calculating, which stays a
  * fraction's. */
 typedef struct sx_norm_slash_pairs_t {

@@ -524,8 +524,13 @@ sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_tex
       rest->type = settings->types.fraction_slash;
     }
   } else if (larger_first(token, rest->next) && !formula_beside(settings, token, rest->next)) {
-    status = read_slash_as(list, rest, pressure_before(settings, token) ? settings->slash_pairs.over
-                                                                         : settings->round_the_clock_word);
+    /* A year and the last two digits of the next, a season (2023/24),
+     * reads the two numbers with no word between them. */
+    const bool season = strlen(token->text) == 4 && strlen(rest->next->text) == 2;
+    status = read_slash_as(list, rest,
+                           pressure_before(settings, token) ? settings->slash_pairs.over
+                           : season                         ? NULL
+                                                            : settings->round_the_clock_word);
   } else {
     bool rated = false;
     status = whole_rating(settings, token, rest->next, &rated);
