@@ -568,10 +568,11 @@ static bool kanji_name(const char* text) {
 
 /* Whether a kanji name stands right before the first number of a pair, a
  * place whose block and lot numbers follow it (新宿3-1, 銀座4-2): not a word
- * of a game, a ratio or a count (試合, 比率, 毎日). */
+ * of a game, a ratio, an amount or a count (試合, 比率, 料金, 毎日). */
 static bool place_name_before(const sx_norm_language_t* settings, const sx_text_token_t* first) {
-  static const char* const kNotPlaces[] = {"試合", "得点", "スコア", "比率", "割合", "結果", "合計", "毎日", "毎週", "毎月",
-                                           "最大", "最小", "最低", "最高", "約"};
+  static const char* const kNotPlaces[] = {"試合", "得点", "点数", "比率", "割合", "結果", "合計", "料金", "価格", "値段",
+                                           "予算", "金額", "時間", "期間", "温度", "気温", "年齢", "人数", "回数", "毎日",
+                                           "毎週", "毎月", "最大", "最小", "最低", "最高", "範囲"};
   const sx_text_token_t* word = before(settings, first);
   return word != NULL && kanji_name(word->text) &&
          sx_norm_table_find(kNotPlaces, (int32_t)(sizeof kNotPlaces / sizeof kNotPlaces[0]), word->text) < 0;
@@ -618,8 +619,9 @@ static bool game_near(const sx_norm_language_t* settings, const sx_text_token_t*
 
 /* The word index of the range dash between two numbers: a label's or an
  * address's numbers are joined (図2-1, 道玄坂2-1, 3-1号室), and so are those
- * after a kanji place name with no counter after them where no game is
- * spoken of (新宿3-1に); a score or a ratio
+ * after a kanji place name, a block of one or two digits and a lot of up
+ * to three with no counter after them where no game is spoken of
+ * (新宿3-1に; not 料金1,000-5); a score or a ratio
  * (2-1で勝った, 試合は5-3。) has the first not smaller than the second, or
  * a game spoken of near it (試合は1-2で負けた), and no counter after the
  * second (10-5人 keeps the range word), nor a word of work after
@@ -639,7 +641,9 @@ static int32_t pair_mark(const sx_norm_language_t* settings, const sx_text_token
                           sx_norm_table_find(kClosing, (int32_t)(sizeof kClosing / sizeof kClosing[0]), after->text) >= 0 ||
                           starts_with_hiragana(after->text);
   if (after != NULL && strncmp(after->text, "号室", strlen("号室")) == 0) return SX_NORM_JA_JOIN_MARK;
-  if (no_counter && place_name_before(settings, first) && !game_near(settings, first, second)) {
+  /* a block number of one or two digits and a lot of up to three */
+  const bool block_and_lot = strlen(first->text) <= 2 && strlen(second->text) <= 3;
+  if (no_counter && block_and_lot && place_name_before(settings, first) && !game_near(settings, first, second)) {
     return SX_NORM_JA_JOIN_MARK;
   }
   if (!no_counter || work_hours(settings, first, second)) return -1;
