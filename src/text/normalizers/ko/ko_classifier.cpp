@@ -561,8 +561,13 @@ sx_status_t sx_norm_ko_rule_web(const sx_norm_classifier_t* classifier, sx_text_
 /* Whether the token is a month and a day parted by "/" before the
  * particle or copula glued after it (12/25는, 12/5에, 3/15입니다): a month up
  * to 12 and a day up to 31 that no fraction reads, the day above 12 or
- * below the month (1/2는 stays a half). */
-static bool month_day_before_particle(const sx_text_token_t* token) {
+ * below the month (1/2는 stays a half), and no word of a score before it
+ * (점수 12/20입니다). */
+static bool month_day_before_particle(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const sx_text_token_t* word = word_before(token);
+  for (const char* const* w = settings->ratings.words_before; word != NULL && w != NULL && *w != NULL; ++w) {
+    if (strcmp(word->text, *w) == 0) return false;
+  }
   const char* text = token->text;
   const size_t month_digits = strspn(text, "0123456789");
   if (month_digits == 0 || month_digits > 2 || text[month_digits] != '/') return false;
@@ -578,7 +583,7 @@ static bool month_day_before_particle(const sx_text_token_t* token) {
 
 sx_status_t sx_norm_ko_rule_fraction(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                      sx_text_token_list_t* list) {
-  if (!sx_norm_class_below(classifier, token, 2.0f) || !month_day_before_particle(token)) {
+  if (!sx_norm_class_below(classifier, token, 2.0f) || !month_day_before_particle(classifier->settings, token)) {
     return sx_norm_rule_fraction(classifier, token, list);
   }
   const sx_status_t status = cut_at_separators(classifier, token, list, '/', SX_NORM_KO_TYPE_DATE_MONTH,
