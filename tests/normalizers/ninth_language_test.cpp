@@ -170,7 +170,10 @@ const sx_norm_language_t kSettings = {
             .objects = nullptr,
             .judging = nullptr,
             .even_split = nullptr,
+            .verdicts = nullptr,
+            .marks_over = 0,
         },
+    .slash_pairs = {},
     .sign_words = {},
 };
 

@@ -144,7 +144,10 @@ const sx_norm_language_t kLanguage = {
             .objects = nullptr,
             .judging = nullptr,
             .even_split = nullptr,
+            .verdicts = nullptr,
+            .marks_over = 0,
         },
+    .slash_pairs = {},
     .sign_words = {},
 };
 

@@ -40,11 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
         sx_test::LanguageReadings{"ko",
                                   {{"시간:\n9-6 근무\n- (표 3-1)", "시간 . 구 에서 육 근무 . , 표 삼 다시 일 ,"},
                                    {"“12 - 4는 8”\n역삼동 123-45", nullptr},
-                                   {"(평점은 4.5/5입니다)\n- 20ms, 약 ~5분", nullptr}}},
+                                   {"(평점은 4.5/5입니다)\n- 20ms, 약 ~5분", nullptr},
+                                   {"첨부:\n사진 1-3장\n- (세종대로 110-1)\n3-2반", nullptr}}},
         sx_test::LanguageReadings{"ja",
                                   {{"時間：\n9-5で働く\n- （図2-1）", nullptr},
                                    {"「12 - 4は8」\n試合は1-2で負けた", nullptr},
-                                   {"（遅延は20ms）\n- 道玄坂2-1", nullptr}}}),
+                                   {"（遅延は20ms）\n- 道玄坂2-1", nullptr},
+                                   {"住所：\n新宿3-1\n- （六本木6-10-1）\n3-1号室", nullptr}}}),
     sx_test::CutReadings::language_name);
 
 }  // namespace

@@ -2005,6 +2005,50 @@ sx_status_t read_signs(const sx_norm_classifier_t* classifier, sx_text_token_lis
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether a piece is digits, alone or with a word of another script glued
+ * after them (80, 5에). */
+bool digits_and_particle(const char* text) {
+  const size_t n = strspn(text, "0123456789");
+  return n > 0 && (text[n] == '\0' || (unsigned char)text[n] >= 0x80);
+}
+
+/* A number, a "/" and a number that the split cut apart where marks were
+ * glued to them ((1/2), “8/10”, 9/10., “12/5에) join again into one piece,
+ * so that the rules read them as they read them alone; a chain of them (a
+ * date, 12/25/1990) stays cut, and so does a token that is the three alone,
+ * so that every replacement stays shorter than the token it replaces.
+ * `*first` is the first of the `*count` pieces; both follow the joins. */
+sx_status_t join_cut_fractions(sx_text_token_list_t* list, sx_text_token_t** first, int32_t* count) {
+  sx_text_token_t* t = *first;
+  for (int32_t i = 0; t != NULL && i + 2 < *count && *count > 3; ++i, t = t->next) {
+    sx_text_token_t* slash = t->next;
+    sx_text_token_t* second = slash->next;
+    const sx_text_token_t* ahead = second->next;
+    const bool chained = (i > 0 && sx_norm::text_is(t->prev, "/")) || (i + 3 < *count && sx_norm::text_is(ahead, "/"));
+    if (!sx_norm::digits(t->text) || !sx_norm::text_is(slash, "/") || !digits_and_particle(second->text) || chained) {
+      continue;
+    }
+    sx_norm_buffer_t text;
+    sx_norm_buffer_init(&text);
+    sx_norm_buffer_append(&text, t->text);
+    sx_norm_buffer_append(&text, "/");
+    sx_norm_buffer_append(&text, second->text);
+    sx_status_t status = sx_norm_buffer_status(&text);
+    if (status != SX_STATUS_SUCCESS) return status;
+    const bool was_first = t == *first;
+    sx_text_token_t* merged = NULL;
+    status = sx_text_token_list_join(list, text.data, t, second, &merged);
+    sx_norm_buffer_free(&text);
+    if (status != SX_STATUS_SUCCESS) return status;
+    merged->type = SX_TEXT_TOKEN_TYPE_NONE;
+    merged->kind = SX_TEXT_TOKEN_KIND_WORD;
+    if (was_first) *first = merged;
+    *count -= 2;
+    t = merged;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
 /* The split step for a token no rule typed. `*token` becomes the first
  * piece when the token was replaced (`*replaced` set). */
 sx_status_t split_token(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
@@ -2044,9 +2088,10 @@ sx_status_t split_token(const sx_norm_classifier_t* classifier, sx_text_token_li
     return SX_STATUS_SUCCESS;
   }
   status = prepare_pieces(settings, *token, pieces);
-  const int32_t count = pieces->count;
+  int32_t count = pieces->count;
   if (status == SX_STATUS_SUCCESS) status = sx_text_token_list_replace(list, token, pieces);
   sx_text_token_list_free(pieces);
+  if (status == SX_STATUS_SUCCESS && split_symbols) status = join_cut_fractions(list, token, &count);
   /* The pieces may hold a multiplier ("(10x") or a comparison sign ("x>0"). */
   if (status == SX_STATUS_SUCCESS) status = read_signs(classifier, list, *token, count);
   if (status != SX_STATUS_SUCCESS) return status;

@@ -263,10 +263,13 @@ bool sx_norm_verse_book_before(const sx_norm_language_t* settings, const sx_text
 
 /* Ratings written with a "/": a number with a decimal over 5, 10 or 100
  * (4.5/5, 8.7/10), a whole number over 5, 10 or 100 after one of
- * `words_before` (Rated 4/5, It got 92/100) or over 5 or 10 before one of
- * `words_after` (4/5 stars), over 5, 10 or 100 opening a phrase before one
- * of `judging`, and any number up to `any_over` over it (15/20, 12,5/20 in
- * French); the "/" reads `out_of`. 50/50
+ * `words_before` (Rated 4/5, It got 92/100; past up to two of `objects`,
+ * I gave it a 9/10) or after one of `verdicts` and its colon (Overall:
+ * 9/10), or over 5 or 10 before one of `words_after` (4/5 stars), over 5,
+ * 10 or 100 opening a phrase before one of `judging`, any number up to
+ * `any_over` over it (15/20, 12,5/20 in French), and up to `marks_over`
+ * over it where a word of `words_before` or `verdicts` stands before it as
+ * before 5, 10 and 100 (Italian 28/30); the "/" reads `out_of`. 50/50
  * reads `even_split` between its numbers (nothing where NULL). */
 typedef struct sx_norm_ratings_t {
   const char* out_of;                /* OUT OF, VON, SUR; NULL: no ratings */
@@ -281,7 +284,23 @@ typedef struct sx_norm_ratings_t {
    * would recommend), upper case, NULL-terminated, or NULL. */
   const char* const* judging;
   const char* even_split;            /* said between the numbers of 50/50 */
+  /* The words of a verdict, which make a rating before their colon only
+   * (Overall: 9/10), upper case, NULL-terminated, or NULL. */
+  const char* const* verdicts;
+  int32_t marks_over;                /* 0 for none: the total of marks (30) */
 } sx_norm_ratings_t;
+
+/* Two whole numbers parted by "/" whose first is the larger are no
+ * fraction: after one of `pressure_words` (a few words back in the clause,
+ * Blood pressure 120/80) the "/" reads `over`; elsewhere the two read as
+ * 24/7 does, `round_the_clock_word` between them (a season, 2023/24, with
+ * no word), but for a "/" beside a
+ * sign of a formula or after a verb of calculating, which stays a
+ * fraction's. */
+typedef struct sx_norm_slash_pairs_t {
+  const char* const* pressure_words; /* upper case, NULL-terminated, or NULL */
+  const char* over;                  /* OVER, ZU, 에 */
+} sx_norm_slash_pairs_t;
 
 /* The word_index the engine gives a sign of sx_norm_sign_words_t that it
  * cut off (typed types.symbol); the verbaliser entry reads its words. */
@@ -454,6 +473,8 @@ struct sx_norm_language_t {
   size_t (*currency_word_at)(const char* text);
   /* How a rating reads ("4.5/5" FOUR POINT FIVE OUT OF FIVE). */
   sx_norm_ratings_t ratings;
+  /* How a "/" between a number and a smaller one reads (120/80). */
+  sx_norm_slash_pairs_t slash_pairs;
   /* The words of "~", "±", "½", "¼", "¾" and "µ". */
   sx_norm_sign_words_t sign_words;
 };

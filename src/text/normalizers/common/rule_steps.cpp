@@ -125,12 +125,14 @@ bool opens_rating_phrase(const sx_text_token_t* word) {
 }
 
 /* Whether a whole number over a whole number is a rating: at most the
- * language's grade total over it (15/20), or at most 5, 10 or 100 over
- * them after a word of rating or score (Rated 4/5, It got 92/100; past a
- * label's colon, Note: 8/10, Note : 8/10, a particle, 評価は4/5, or the
- * word a rating is given to, I rate it 9/10), at most 5 or 10 before stars
- * or points (4/5 stars), and at most 5, 10 or 100 opening a phrase before
- * a word of judging (10/10 would recommend). */
+ * language's grade total over it (15/20), or at most 5, 10, 100 or the
+ * language's total of marks (28/30) over them after a word of rating or
+ * score (Rated 4/5, It got 92/100; past a label's colon, Note: 8/10, Note :
+ * 8/10, a particle, 評価は4/5, or up to two words a rating is given to, I
+ * rate it 9/10, I gave it a 9/10) or a verdict and its colon (Overall:
+ * 9/10), at most 5 or 10 before stars or points (4/5 stars), and at most
+ * 5, 10 or 100 opening a phrase before a word of judging (10/10 would
+ * recommend). */
 sx_status_t whole_rating(const sx_norm_language_t* settings, const sx_text_token_t* score,
                          const sx_text_token_t* total, bool* rated) {
   const sx_norm_ratings_t& ratings = settings->ratings;
@@ -143,24 +145,74 @@ sx_status_t whole_rating(const sx_norm_language_t* settings, const sx_text_token
     *rated = true;
     return SX_STATUS_SUCCESS;
   }
-  const bool hundred = strcmp(total->text, "100") == 0;
+  const bool marks = ratings.marks_over > 0 && small_value(total->text) == ratings.marks_over;
+  const bool hundred = strcmp(total->text, "100") == 0 || marks;
   if (!sx_norm_rating_total(total->text, false) && !hundred) return SX_STATUS_SUCCESS;
   const sx_text_token_t* word = before(settings, score);
-  if (word != NULL && text_is(word, ":")) word = before(settings, word);
+  const bool colon = word != NULL && text_is(word, ":");
+  if (colon) word = before(settings, word);
   bool object = false;
-  sx_status_t status = word_listed(word, ratings.objects, &object);
-  if (status == SX_STATUS_SUCCESS && object) word = before(settings, word);
+  sx_status_t status = SX_STATUS_SUCCESS;
+  for (int i = 0; i < 2 && status == SX_STATUS_SUCCESS; ++i) {
+    bool listed = false;
+    status = word_listed(word, ratings.objects, &listed);
+    if (!listed) break;
+    object = true;
+    word = before(settings, word);
+  }
   if (status == SX_STATUS_SUCCESS) status = word_listed(word, ratings.words_before, rated);
+  if (status == SX_STATUS_SUCCESS && !*rated && colon && !object) status = word_listed(word, ratings.verdicts, rated);
   if (status == SX_STATUS_SUCCESS && !*rated && particle_like(word)) {
     status = word_listed(before(settings, word), ratings.words_before, rated);
   }
   if (status == SX_STATUS_SUCCESS && !*rated && !hundred) {
     status = word_listed(after(settings, total), ratings.words_after, rated);
   }
-  if (status == SX_STATUS_SUCCESS && !*rated && !object && opens_rating_phrase(word)) {
+  if (status == SX_STATUS_SUCCESS && !*rated && !object && !marks && opens_rating_phrase(word)) {
     status = word_listed(after(settings, total), ratings.judging, rated);
   }
   return status;
+}
+
+/* Whether two whole numbers of up to nine digits parted by "/" have the
+ * larger first (120/80, 6/5), the first no group of a larger number
+ * (1.234/5). */
+bool larger_first(const sx_text_token_t* first, const sx_text_token_t* second) {
+  const int64_t a = small_value(first->text);
+  const int64_t b = small_value(second->text);
+  return b >= 0 && a > b && decimal_whole(first) == NULL;
+}
+
+/* Whether one of the language's words of blood pressure stands up to
+ * three words before the first number of a pair in its clause (Blood
+ * pressure 120/80, Blutdruck: 120/80, blood pressure of 120/80). */
+bool pressure_before(const sx_norm_language_t* settings, const sx_text_token_t* first) {
+  const sx_text_token_t* word = before(settings, first);
+  for (int i = 0; i < 3 && word != NULL; ++i, word = before(settings, word)) {
+    if (text_is(word, ":")) word = before(settings, word);
+    if (word == NULL || sx_norm_clause_or_end_mark(word) || word->text[0] == '\n') return false;
+    bool listed = false;
+    if (word_listed(word, settings->slash_pairs.pressure_words, &listed) != SX_STATUS_SUCCESS) return false;
+    if (listed) return true;
+  }
+  return false;
+}
+
+/* Whether a pair parted by "/" is a term of a formula: a sign of one right
+ * before or after it (x = 12/8, 12/8 + 1), or a verb of calculating before
+ * it (Calculate 12/8). */
+bool formula_beside(const sx_norm_language_t* settings, const sx_text_token_t* first, const sx_text_token_t* last) {
+  static const char* const kSigns[] = {"=", "+", "*", "\xC3\x97", "\xC3\xB7", "^"};
+  const sx_text_token_t* sides[2] = {before(settings, first), after(settings, last)};
+  for (const sx_text_token_t* side : sides) {
+    if (side == NULL) continue;
+    if (sx_norm_comparison_sign(side)) return true;
+    for (const char* sign : kSigns) {
+      if (text_is(side, sign)) return true;
+    }
+  }
+  bool verb = false;
+  return word_listed(sides[0], settings->spaced_dash.calculating_verbs, &verb) == SX_STATUS_SUCCESS && verb;
 }
 
 /* A token that is one space between two groups of a telephone number. */
@@ -471,6 +523,14 @@ sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_tex
     } else {
       rest->type = settings->types.fraction_slash;
     }
+  } else if (larger_first(token, rest->next) && !formula_beside(settings, token, rest->next)) {
+    /* A year and the last two digits of the next, a season (2023/24),
+     * reads the two numbers with no word between them. */
+    const bool season = strlen(token->text) == 4 && strlen(rest->next->text) == 2;
+    status = read_slash_as(list, rest,
+                           pressure_before(settings, token) ? settings->slash_pairs.over
+                           : season                         ? NULL
+                                                            : settings->round_the_clock_word);
   } else {
     bool rated = false;
     status = whole_rating(settings, token, rest->next, &rated);

@@ -58,7 +58,9 @@ sx_status_t sx_norm_letters_and_digits(sx_text_language_t language, const char* 
  * types.fraction_slash, unless the two are a rating (the settings'
  * `ratings`: 4.5/5, Rated 4/5, 15/20 in French), read with the rating's
  * word, or 24/7 or 50/50, said as two numbers with the language's word
- * between them or none. Failures: the
+ * between them or none, or a larger number over a smaller (the settings'
+ * `slash_pairs`: 120/80 after a word of blood pressure, read with its
+ * word; elsewhere as 24/7; beside a formula a fraction). Failures: the
  * cut "b6de893" then "4e0315b"; the rules the settings' rule-loop tag then
  * "4e0315b". */
 sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_text_token_t* token,

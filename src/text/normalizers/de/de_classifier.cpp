@@ -222,8 +222,14 @@ static const char* const kVerseBooks[] = {"GENESIS", "EXODUS", "MOSE", "HIOB", "
  * above 24 a score, and the words before it that keep minutes and seconds. */
 static const char* const kColonScoreWords[] = {"GEWANN", "GEWANNEN", "GEWINNT", "GEWINNEN", "SIEGTE", "SIEGTEN", "SIEG", "VERLOR", "VERLOREN", "SCHLUG", "SCHLUGEN", "BESIEGTE", "BESIEGTEN", "STAND", "ENDETE", "STIMMEN", "STIMMTE", "STIMMTEN", "SPIEL", "ENDSTAND", "ENDERGEBNIS", "SPIELSTAND", "UNENTSCHIEDEN", "VERHÄLTNIS", "MISCHVERHÄLTNIS", NULL};
 static const char* const kColonTimesBefore[] = {"IN", "NACH", "BEI", NULL};
-static const char* const kRatingWordsBefore[] = {"BEWERTUNG", "BEWERTET", "BEWERTUNGEN", "WERTUNG", "NOTE", "GESAMTNOTE", "PUNKTZAHL", "SCORE", "RATING", "FAZIT", "ERGEBNIS", NULL};
+static const char* const kRatingWordsBefore[] = {"BEWERTUNG", "BEWERTET", "BEWERTUNGEN", "WERTUNG", "NOTE", "GESAMTNOTE", "PUNKTZAHL", "SCORE", "RATING", "FAZIT", "ERGEBNIS", "GEBE", "GEBEN", "GIBT", "GAB", "GABEN", "VERGEBE", "VERGEBEN", NULL};
 static const char* const kRatingWordsAfter[] = {"STERNE", "STERNEN", "STERN", "PUNKTE", "PUNKTEN", NULL};
+/* The words a rating is given to after its verb (ich gebe ihm 8/10), the verdicts
+ * that make one before their colon (Gesamturteil: 8/10), and the words of blood
+ * pressure before its reading (Blutdruck 120/80). */
+static const char* const kRatingObjects[] = {"IHM", "IHR", "EINE", NULL};
+static const char* const kRatingVerdicts[] = {"GESAMT", "GESAMTURTEIL", "GESAMTEINDRUCK", "URTEIL", NULL};
+static const char* const kPressureWords[] = {"BLUTDRUCK", "BLUTDRUCKWERT", "BLUTDRUCKWERTE", NULL};
 
 /* The words that tell what a dash set apart by spaces between two terms is
  * (sx_norm_spaced_dash_t). */
@@ -355,10 +361,13 @@ const sx_norm_language_t sx_norm_de_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 0,
-            .objects = NULL,
+            .objects = kRatingObjects,
             .judging = NULL,
             .even_split = NULL,
+            .verdicts = kRatingVerdicts,
+            .marks_over = 0,
         },
+    .slash_pairs = {.pressure_words = kPressureWords, .over = "ZU"},
     .sign_words = {.about = "ETWA",
                    .plus_minus = "PLUS MINUS",
                    .fractions = {"EIN HALB", "EIN VIERTEL", "DREI VIERTEL"},

@@ -238,12 +238,17 @@ static const char* const kVerseBooks[] = {"GENESIS", "GEN", "EXODUS", "EXOD", "L
  * above 24 a score, and the words before it that keep minutes and seconds. */
 static const char* const kColonScoreWords[] = {"WON", "WIN", "WINS", "BEAT", "BEATS", "LOST", "LOSE", "LOSES", "DEFEATED", "ENDED", "TIED", "DRAW", "LEAD", "LEADS", "TRAILED", "VOTED", "VOTE", "VOTES", "GAME", "MATCH", "SCORE", "RESULT", "RATIO", NULL};
 static const char* const kColonTimesBefore[] = {"IN", "AT", "AFTER", NULL};
-static const char* const kRatingWordsBefore[] = {"RATE", "RATES", "RATED", "RATING", "RATINGS", "SCORE", "SCORED", "SCORES", "GRADE", "GRADED", "MARK", "MARKS", "GOT", "GET", "GAVE", "GIVE", "GIVES", "REVIEW", "VERDICT", NULL};
+static const char* const kRatingWordsBefore[] = {"RATE", "RATES", "RATED", "RATING", "RATINGS", "SCORE", "SCORED", "SCORES", "GRADE", "GRADED", "MARK", "MARKS", "GOT", "GET", "GAVE", "GIVE", "GIVES", "REVIEW", "VERDICT", "GIVING", "GIVEN", NULL};
 static const char* const kRatingWordsAfter[] = {"STARS", "STAR", "POINTS", "PTS", NULL};
-/* The words a rating is given to after the verb (I rate it 9/10), and the
+/* The verdicts that make a rating before their colon (Overall: 9/10), and
+ * the words of blood pressure before its reading (120/80). */
+static const char* const kRatingVerdicts[] = {"OVERALL", "NOTE", "SUMMARY", NULL};
+static const char* const kPressureWords[] = {"PRESSURE", "BP", NULL};
+/* The words a rating is given to after the verb, with their article (I
+ * rate it 9/10, I gave it a 9/10), and the
  * words of judging a rating that opens a phrase comes before (10/10 would
  * recommend). */
-static const char* const kRatingObjects[] = {"IT", "THIS", "THAT", "THEM", "HIM", "HER", NULL};
+static const char* const kRatingObjects[] = {"IT", "THIS", "THAT", "THEM", "HIM", "HER", "A", "AN", NULL};
 static const char* const kRatingJudging[] = {"WOULD", "RECOMMEND", "RECOMMENDED", "HIGHLY", "DEFINITELY", "MUST",
                                              "GREAT", "AMAZING", "EXCELLENT", "PERFECT", "BRILLIANT", "FANTASTIC",
                                              "AWESOME", "SOLID", "LOVED", "WORTH", NULL};
@@ -251,7 +256,7 @@ static const char* const kRatingJudging[] = {"WOULD", "RECOMMEND", "RECOMMENDED"
 /* The words that tell what a dash set apart by spaces between two terms is
  * (sx_norm_spaced_dash_t). */
 static const char* const kOneLetterWords[] = {"a", "i", NULL};
-static const char* const kCalculatingVerbs[] = {"SUBTRACT", "CALCULATE", "COMPUTE", "EVALUATE", NULL};
+static const char* const kCalculatingVerbs[] = {"SUBTRACT", "CALCULATE", "COMPUTE", "EVALUATE", "SIMPLIFY", NULL};
 static const char* const kCalculationQuestions[] = {"WHAT IS", "WHAT'S", "HOW MUCH IS", NULL};
 static const char* const kResultWords[] = {"IS", "EQUALS", "MAKES", "GIVES", NULL};
 static const char* const kWhichIs[] = {"WHICH IS", "THAT IS", "WHICH GIVES", "WHICH MAKES", NULL};
@@ -380,7 +385,10 @@ const sx_norm_language_t sx_norm_en_settings = {
             .objects = kRatingObjects,
             .judging = kRatingJudging,
             .even_split = NULL,
+            .verdicts = kRatingVerdicts,
+            .marks_over = 0,
         },
+    .slash_pairs = {.pressure_words = kPressureWords, .over = "OVER"},
     .sign_words = {.about = "ABOUT",
                    .plus_minus = "PLUS OR MINUS",
                    .fractions = {"ONE HALF", "ONE QUARTER", "THREE QUARTERS"},

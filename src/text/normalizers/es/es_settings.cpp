@@ -256,8 +256,14 @@ static const char* const kVerseBooks[] = {"GÉNESIS", "ÉXODO", "JOB", "SALMO", 
  * above 24 a score, and the words before it that keep minutes and seconds. */
 static const char* const kColonScoreWords[] = {"GANÓ", "GANARON", "GANA", "PERDIÓ", "PERDIERON", "VENCIÓ", "VENCIERON", "VICTORIA", "DERROTA", "VOTOS", "PARTIDO", "RESULTADO", "MARCADOR", "PROPORCIÓN", NULL};
 static const char* const kColonTimesBefore[] = {"EN", "A", "TRAS", NULL};
-static const char* const kRatingWordsBefore[] = {"VALORACIÓN", "VALORADO", "VALORADA", "NOTA", "PUNTUACIÓN", "CALIFICACIÓN", "SAQUÉ", "SACÓ", "VEREDICTO", NULL};
+static const char* const kRatingWordsBefore[] = {"VALORACIÓN", "VALORADO", "VALORADA", "NOTA", "PUNTUACIÓN", "CALIFICACIÓN", "SAQUÉ", "SACÓ", "VEREDICTO", "DOY", "DAR", "DA", "DI", "DIO", "PONGO", "PUSE", NULL};
 static const char* const kRatingWordsAfter[] = {"ESTRELLAS", "ESTRELLA", "PUNTOS", NULL};
+/* The words a rating is given to after its verb (le doy un 9/10), the verdicts
+ * that make one before their colon (Global: 9/10), and the words of blood
+ * pressure before its reading (presión arterial 120/80). */
+static const char* const kRatingObjects[] = {"LE", "LES", "UN", "UNA", NULL};
+static const char* const kRatingVerdicts[] = {"GLOBAL", "CONCLUSIÓN", NULL};
+static const char* const kPressureWords[] = {"PRESIÓN", "ARTERIAL", "TENSIÓN", NULL};
 
 /* The words that tell what a dash set apart by spaces between two terms is
  * (sx_norm_spaced_dash_t). */
@@ -370,10 +376,13 @@ const sx_norm_language_t sx_norm_es_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 0,
-            .objects = NULL,
+            .objects = kRatingObjects,
             .judging = NULL,
             .even_split = NULL,
+            .verdicts = kRatingVerdicts,
+            .marks_over = 0,
         },
+    .slash_pairs = {.pressure_words = kPressureWords, .over = "SOBRE"},
     .sign_words = {.about = "UNOS",
                    .plus_minus = "MÁS MENOS",
                    .fractions = {"UN MEDIO", "UN CUARTO", "TRES CUARTOS"},

@@ -179,8 +179,14 @@ static const char* const kVerseBooks[] = {"GENÈSE", "EXODE", "JOB", "PSAUME", "
  * above 24 a score, and the words before it that keep minutes and seconds. */
 static const char* const kColonScoreWords[] = {"GAGNÉ", "GAGNE", "GAGNENT", "GAGNÉE", "PERDU", "PERD", "BATTU", "BAT", "VICTOIRE", "DÉFAITE", "VOIX", "VOTES", "MATCH", "SCORE", "RAPPORT", "RATIO", NULL};
 static const char* const kColonTimesBefore[] = {"EN", "À", "APRÈS", NULL};
-static const char* const kRatingWordsBefore[] = {"NOTE", "NOTÉ", "NOTÉE", "NOTÉS", "NOTÉES", "ÉVALUATION", "SCORE", "VERDICT", "EU", NULL};
+static const char* const kRatingWordsBefore[] = {"NOTE", "NOTÉ", "NOTÉE", "NOTÉS", "NOTÉES", "ÉVALUATION", "SCORE", "VERDICT", "EU", "DONNE", "DONNER", "DONNÉ", "METS", "METTRE", NULL};
 static const char* const kRatingWordsAfter[] = {"ÉTOILES", "ÉTOILE", "POINTS", NULL};
+/* The words a rating is given to after its verb (je lui donne 8/10), the verdicts
+ * that make one before their colon (Bilan : 8/10), and the words of blood
+ * pressure before its reading (tension 120/80). */
+static const char* const kRatingObjects[] = {"LUI", "LEUR", "UN", "UNE", NULL};
+static const char* const kRatingVerdicts[] = {"BILAN", "AVIS", "GLOBALEMENT", NULL};
+static const char* const kPressureWords[] = {"TENSION", "PRESSION", "ARTÉRIELLE", NULL};
 
 /* The words that tell what a dash set apart by spaces between two terms is
  * (sx_norm_spaced_dash_t). */
@@ -293,10 +299,13 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 20,
-            .objects = NULL,
+            .objects = kRatingObjects,
             .judging = NULL,
             .even_split = NULL,
+            .verdicts = kRatingVerdicts,
+            .marks_over = 0,
         },
+    .slash_pairs = {.pressure_words = kPressureWords, .over = "SUR"},
     .sign_words = {.about = "ENVIRON",
                    .plus_minus = "PLUS OU MOINS",
                    .fractions = {"UN DEMI", "UN QUART", "TROIS QUARTS"},

@@ -160,8 +160,14 @@ static const char* const kVerseBooks[] = {"GENESI", "ESODO", "GIOBBE", "SALMO", 
  * above 24 a score, and the words before it that keep minutes and seconds. */
 static const char* const kColonScoreWords[] = {"VINTO", "VINCE", "VINSE", "PERSO", "BATTUTO", "VITTORIA", "SCONFITTA", "VOTI", "PARTITA", "RISULTATO", "PROPORZIONE", "RAPPORTO", NULL};
 static const char* const kColonTimesBefore[] = {"IN", "A", "DOPO", NULL};
-static const char* const kRatingWordsBefore[] = {"VOTO", "VALUTAZIONE", "VALUTATO", "VALUTATA", "PUNTEGGIO", "GIUDIZIO", "PRESO", NULL};
+static const char* const kRatingWordsBefore[] = {"VOTO", "VALUTAZIONE", "VALUTATO", "VALUTATA", "PUNTEGGIO", "GIUDIZIO", "PRESO", "DO", "DÒ", "DARE", "DAREI", "DIAMO", "DATO", "VOTI", "PRENDERE", NULL};
 static const char* const kRatingWordsAfter[] = {"STELLE", "STELLA", "PUNTI", NULL};
+/* The words a rating is given to after its verb (gli do un 8/10), the verdicts
+ * that make one before their colon (Verdetto: 8/10), and the words of blood
+ * pressure before its reading (pressione 120/80). */
+static const char* const kRatingObjects[] = {"GLI", "LE", "UN", NULL};
+static const char* const kRatingVerdicts[] = {"VERDETTO", "GLOBALE", NULL};
+static const char* const kPressureWords[] = {"PRESSIONE", "ARTERIOSA", NULL};
 
 /* The words that tell what a dash set apart by spaces between two terms is
  * (sx_norm_spaced_dash_t). */
@@ -292,10 +298,13 @@ const sx_norm_language_t sx_norm_it_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 0,
-            .objects = NULL,
+            .objects = kRatingObjects,
             .judging = NULL,
             .even_split = NULL,
+            .verdicts = kRatingVerdicts,
+            .marks_over = 30,
         },
+    .slash_pairs = {.pressure_words = kPressureWords, .over = "SU"},
     .sign_words = {.about = "CIRCA",
                    .plus_minus = "PIÙ O MENO",
                    .fractions = {"UN MEZZO", "UN QUARTO", "TRE QUARTI"},

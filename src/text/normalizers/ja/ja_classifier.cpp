@@ -554,6 +554,30 @@ static bool label_or_address(const sx_norm_language_t* settings, const sx_text_t
   return ends_with_any(word->text, kPlaces, sizeof kPlaces / sizeof kPlaces[0]);
 }
 
+/* Whether the text is a name written in two kanji or more (新宿, 六本木,
+ * 代々木, 霞ヶ関): CJK ideographs, with the repeat mark and the small ケ. */
+static bool kanji_name(const char* text) {
+  size_t count = 0;
+  for (const unsigned char* p = (const unsigned char*)text; *p != '\0'; p += 3, ++count) {
+    if (sx_text_utf8_char_length((const char*)p) != 3) return false;
+    const uint32_t c = ((uint32_t)(p[0] & 0x0F) << 12) | ((uint32_t)(p[1] & 0x3F) << 6) | (uint32_t)(p[2] & 0x3F);
+    if (!(c >= 0x4E00 && c <= 0x9FFF) && c != 0x3005 && c != 0x30F6) return false;
+  }
+  return count >= 2;
+}
+
+/* Whether a kanji name stands right before the first number of a pair, a
+ * place whose block and lot numbers follow it (新宿3-1, 銀座4-2): not a word
+ * of a game, a ratio, an amount or a count (試合, 比率, 料金, 毎日). */
+static bool place_name_before(const sx_norm_language_t* settings, const sx_text_token_t* first) {
+  static const char* const kNotPlaces[] = {"試合", "得点", "点数", "比率", "割合", "結果", "合計", "料金", "価格", "値段",
+                                           "予算", "金額", "時間", "期間", "温度", "気温", "年齢", "人数", "回数", "毎日",
+                                           "毎週", "毎月", "最大", "最小", "最低", "最高", "範囲"};
+  const sx_text_token_t* word = before(settings, first);
+  return word != NULL && kanji_name(word->text) &&
+         sx_norm_table_find(kNotPlaces, (int32_t)(sizeof kNotPlaces / sizeof kNotPlaces[0]), word->text) < 0;
+}
+
 /* The word after the second number of a pair, past one particle (9-5で働
  * いています: 働), or NULL. */
 static const sx_text_token_t* word_after_pair(const sx_norm_language_t* settings, const sx_text_token_t* second) {
@@ -594,10 +618,13 @@ static bool game_near(const sx_norm_language_t* settings, const sx_text_token_t*
 }
 
 /* The word index of the range dash between two numbers: a label's or an
- * address's numbers are joined (図2-1, 道玄坂2-1); a score or a ratio
+ * address's numbers are joined (図2-1, 道玄坂2-1, 3-1号室), and so are those
+ * after a kanji place name, a block of one or two digits and a lot of up
+ * to three with no counter after them where no game is spoken of
+ * (新宿3-1に; not 料金1,000-5); a score or a ratio
  * (2-1で勝った, 試合は5-3。) has the first not smaller than the second, or
  * a game spoken of near it (試合は1-2で負けた), and no counter after the
- * second (3-1号室, 10-5人 keep the range word), nor a word of work after
+ * second (10-5人 keeps the range word), nor a word of work after
  * hours (9-5で働いています); else the range (-1). */
 static int32_t pair_mark(const sx_norm_language_t* settings, const sx_text_token_t* dash) {
   const sx_text_token_t* first = dash->prev;
@@ -613,6 +640,12 @@ static int32_t pair_mark(const sx_norm_language_t* settings, const sx_text_token
   const bool no_counter = after == NULL || after->kind == SX_TEXT_TOKEN_KIND_SYMBOL ||
                           sx_norm_table_find(kClosing, (int32_t)(sizeof kClosing / sizeof kClosing[0]), after->text) >= 0 ||
                           starts_with_hiragana(after->text);
+  if (after != NULL && strncmp(after->text, "号室", strlen("号室")) == 0) return SX_NORM_JA_JOIN_MARK;
+  /* a block number of one or two digits and a lot of up to three */
+  const bool block_and_lot = strlen(first->text) <= 2 && strlen(second->text) <= 3;
+  if (no_counter && block_and_lot && place_name_before(settings, first) && !game_near(settings, first, second)) {
+    return SX_NORM_JA_JOIN_MARK;
+  }
   if (!no_counter || work_hours(settings, first, second)) return -1;
   if (score_pair(first->text, second->text)) return SX_NORM_JA_SCORE_MARK;
   return score_pair(second->text, first->text) && game_near(settings, first, second) ? SX_NORM_JA_SCORE_MARK : -1;
@@ -684,9 +717,44 @@ static sx_status_t amounts_range_dash(const sx_norm_classifier_t* classifier, co
   return status;
 }
 
+/* Whether the token is three numbers of up to three digits joined by "-",
+ * none with a leading zero (6-10-1; not 03-1234-5678): the block, lot and
+ * building of an address. */
+static bool address_chain(const char* text) {
+  int groups = 0;
+  for (const char* p = text;; ++p) {
+    const size_t n = strspn(p, "0123456789");
+    if (n == 0 || n > 3 || p[0] == '0') return false;
+    ++groups;
+    p += n;
+    if (*p == '\0') return groups == 3;
+    if (*p != '-') return false;
+  }
+}
+
 sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                       sx_text_token_list_t* list) {
   if (postal_code(classifier, token)) return SX_STATUS_SUCCESS;
+  if (token->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH && token->word_index == SX_NORM_JA_JOIN_MARK) {
+    return SX_STATUS_SUCCESS;
+  }
+  /* The numbers of an address after a place name (六本木6-10-1, 道玄坂1-2-3)
+   * read one after the other, joined as the two of a lot are. */
+  if (sx_norm_class_below(classifier, token, 1.0f) && address_chain(token->text) &&
+      (label_or_address(classifier->settings, token) || place_name_before(classifier->settings, token))) {
+    sx_status_t status = cut_at_separators(classifier, token, list, '-', SX_TEXT_TOKEN_TYPE_CARDINAL,
+                                           SX_TEXT_TOKEN_TYPE_CARDINAL, SX_TEXT_TOKEN_TYPE_RANGE_DASH);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("add9a70");
+      return status;
+    }
+    /* the pieces: number, "-", number, "-", number */
+    sx_text_token_t* t = token->next;
+    for (int i = 0; i < 4 && t != NULL; ++i, t = t->next) {
+      if (t->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH) t->word_index = SX_NORM_JA_JOIN_MARK;
+    }
+    return SX_STATUS_SUCCESS;
+  }
   bool amounts = false;
   sx_status_t status = amounts_range_dash(classifier, token, &amounts);
   if (status == SX_STATUS_SUCCESS && amounts) {

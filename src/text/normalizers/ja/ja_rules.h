@@ -89,9 +89,10 @@ sx_status_t sx_norm_ja_rule_abbreviation(const sx_norm_classifier_t*, sx_text_to
  * and one not larger, with no counter after it, parts a score
  * (SX_NORM_JA_SCORE_MARK), and so does one between a number and a larger
  * where a game is spoken of (試合は1-2で負けた), but for hours before a word
- * of work (9-5で働いています); after a label word or glued to a place name
- * it joins the numbers of the label or address (図2-1, 道玄坂2-1:
- * SX_NORM_JA_JOIN_MARK). */
+ * of work (9-5で働いています); after a label word or glued to a place name,
+ * a kanji name too, and before 号室 it joins the numbers of the label or
+ * address (図2-1, 道玄坂2-1, 新宿3-1, 3-1号室, and the three of
+ * 六本木6-10-1: SX_NORM_JA_JOIN_MARK). */
 sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                       sx_text_token_list_t* list);
 

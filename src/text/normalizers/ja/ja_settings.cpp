@@ -192,6 +192,8 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
 static const char* const kColonScoreStems[] = {"試合", "勝", "負", "敗", "引き分", "対戦", "決勝", "得点", "スコア", "優勝", "票", "比率", NULL};
 static const char* const kRatingWordsBefore[] = {"評価", "評価は", "点数", "点数は", "採点", "スコア", "スコアは", NULL};
 static const char* const kRatingWordsAfter[] = {"点", NULL};
+/* The words of blood pressure before its reading (120/80). */
+static const char* const kPressureWords[] = {"血圧", "血圧は", NULL};
 
 /* The particle that links a calculation to its answer after its last term
  * (12 - 4は8です). */
@@ -338,7 +340,10 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .objects = NULL,
             .judging = NULL,
             .even_split = "タイ",
+            .verdicts = NULL,
+            .marks_over = 0,
         },
+    .slash_pairs = {.pressure_words = kPressureWords, .over = "ノ"},
     .sign_words = {.about = "ヤク",
                    .plus_minus = "プラスマイナス",
                    .fractions = {"ニブンノイチ", "ヨンブンノイチ", "ヨンブンノサン"},

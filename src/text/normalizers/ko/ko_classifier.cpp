@@ -237,6 +237,11 @@ size_t hangul_syllables(const char* text) {
   return n;
 }
 
+bool starts_with_hangul(const char* text) {
+  const unsigned char lead = (unsigned char)text[0];
+  return sx_text_utf8_char_length(text) == 3 && lead >= 0xEA && lead <= 0xED;
+}
+
 /* Whether the number stands after the place names of an address, whose
  * lot numbers a hyphen joins (강남구 역삼동 737-32): a quarter or village
  * after a district or city, or a quarter of three syllables or more alone
@@ -249,6 +254,18 @@ bool after_address(const sx_text_token_t* number) {
          ends_with_any(district->text, {"구", "군", "시", "읍", "면"});
 }
 
+/* Whether the number stands right after the name of a road, whose building
+ * numbers a hyphen joins (세종대로 110-1, 판교역로 235-1): a word of
+ * three syllables or more that ends in 로 or 길, four or more for 대로 (not
+ * 그대로), never a word with the particle 으로. */
+bool after_road(const sx_text_token_t* number) {
+  const sx_text_token_t* road = word_before(number);
+  if (road == NULL || ends_with_any(road->text, {"으로"})) return false;
+  const size_t syllables = hangul_syllables(road->text);
+  if (ends_with_any(road->text, {"대로"})) return syllables >= 4;
+  return syllables >= 3 && ends_with_any(road->text, {"로", "길"});
+}
+
 /* Whether the number stands right after a word that names a numbered part
  * of a text (표 3-1, 그림 2-1). */
 bool after_label(const sx_text_token_t* number) {
@@ -256,10 +273,21 @@ bool after_label(const sx_text_token_t* number) {
   return label != NULL && sx_norm_table_find(sx_norm_ko_label_words, SX_NORM_KO_LABEL_WORD_COUNT, label->text) >= 0;
 }
 
-/* Whether a word of work or opening hours follows the second number
- * (9-6 근무입니다): the two are hours of the day. */
-bool work_hours(const sx_text_token_t* first, const sx_text_token_t* second) {
-  if (!digits(second->text) || sx_norm_ko_above(first->text, 24) || sx_norm_ko_above(second->text, 24)) return false;
+/* Whether `rest`, what is glued after the second number of a pair, is a
+ * word of a label or an address, alone or with its particle (반, 호에). */
+bool label_counter(const char* rest) {
+  for (const char* word : sx_norm_ko_label_counters) {
+    const size_t n = strlen(word);
+    if (strncmp(rest, word, n) == 0 && sx_norm_ko_amount_ending(rest + n)) return true;
+  }
+  return false;
+}
+
+/* Whether a word of work or opening hours follows the second number, its
+ * particle glued or not (9-6 근무입니다, 9-6으로 근무합니다): the two are hours
+ * of the day. */
+bool work_hours(const sx_text_token_t* first, const char* second_number, const sx_text_token_t* second) {
+  if (sx_norm_ko_above(first->text, 24) || sx_norm_ko_above(second_number, 24)) return false;
   const sx_text_token_t* word = second->next;
   while (word != NULL && (word->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || text_is(word, " "))) word = word->next;
   if (word == NULL) return false;
@@ -269,17 +297,19 @@ bool work_hours(const sx_text_token_t* first, const sx_text_token_t* second) {
   return false;
 }
 
-/* The word index of the "-" between two numbers: the numbers of a label or
- * an address (표 3-1, 역삼동 123-45) are joined; they are a score where the
+/* The word index of the "-" between two numbers: the numbers of a label, an
+ * address or a building on a road (표 3-1, 역삼동 123-45, 세종대로 110-1; not
+ * where a game is spoken of) are joined; they are a score where the
  * first is not smaller than the second (2-1, 1-1; not hours of work, 9-6
  * 근무), or where a particle follows the second and a game is spoken of
  * near them (1-2로 졌다); else a range (-1). */
 int32_t pair_mark(const sx_text_token_t* first, const sx_text_token_t* second, bool particle) {
   if (after_label(first) || after_address(first)) return SX_NORM_KO_JOIN_MARK;
+  if (after_road(first) && !game_near(first, second)) return SX_NORM_KO_JOIN_MARK;
   /* The particle may still be glued to the second number (1로). */
   char number[5] = {0, 0, 0, 0, 0};
   for (size_t i = 0; i + 1 < sizeof number && is_digit(second->text[i]); ++i) number[i] = second->text[i];
-  if (score_pair(first->text, number) && !work_hours(first, second)) return SX_NORM_KO_SCORE_MARK;
+  if (score_pair(first->text, number) && !work_hours(first, number, second)) return SX_NORM_KO_SCORE_MARK;
   return particle && game_near(first, second) ? SX_NORM_KO_SCORE_MARK : -1;
 }
 
@@ -437,13 +467,18 @@ sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_tex
       (is_digit(next->text[0]) || sx_norm_currency_prefix(next->text, &length) >= 0)) {
     token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
     /* A "-" the split wrote so between two numbers with a word glued after
-     * the second (123-45번지, 123-45”): after a label word or a place name
-     * the numbers are joined; elsewhere the counter makes them a range
-     * (3-1번). */
+     * the second: a word of a label or an address joins the numbers
+     * wherever they stand (3-2반, 101-1502호에, 123-45번지); any other counter
+     * makes them a range, after a label word or a place name too (3-1번,
+     * 사진 1-3장, 역삼동 2-3분); a mark (123-45”) joins them after a label
+     * word or a place name. */
     const char* source = token->source_text;
     if (prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL && source != NULL && strchr(source, '-') != NULL &&
-        strchr(source, '~') == NULL && (after_label(prev) || after_address(prev))) {
-      token->word_index = SX_NORM_KO_JOIN_MARK;
+        strchr(source, '~') == NULL) {
+      const char* rest = next->text + strspn(next->text, "0123456789");
+      if (label_counter(rest) || (!starts_with_hangul(rest) && (after_label(prev) || after_address(prev)))) {
+        token->word_index = SX_NORM_KO_JOIN_MARK;
+      }
     }
   }
   return SX_STATUS_SUCCESS;
@@ -520,6 +555,40 @@ sx_status_t sx_norm_ko_rule_web(const sx_norm_classifier_t* classifier, sx_text_
                                 sx_text_token_list_t* list) {
   sx_status_t status = classify_web(classifier, token);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("2f19bde");
+  return status;
+}
+
+/* Whether the token is a month and a day parted by "/" before the
+ * particle or copula glued after it (12/25는, 12/5에, 3/15입니다): a month up
+ * to 12 and a day up to 31 that no fraction reads, the day above 12 or
+ * below the month (1/2는 stays a half), and no word of a score before it
+ * (점수 12/20입니다). */
+static bool month_day_before_particle(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const sx_text_token_t* word = word_before(token);
+  for (const char* const* w = settings->ratings.words_before; word != NULL && w != NULL && *w != NULL; ++w) {
+    if (strcmp(word->text, *w) == 0) return false;
+  }
+  const char* text = token->text;
+  const size_t month_digits = strspn(text, "0123456789");
+  if (month_digits == 0 || month_digits > 2 || text[month_digits] != '/') return false;
+  const char* day_text = text + month_digits + 1;
+  const size_t day_digits = strspn(day_text, "0123456789");
+  if (day_digits == 0 || day_digits > 2 || day_text[day_digits] != '\0') return false;
+  const int month = atoi(text);
+  const int day = atoi(day_text);
+  const sx_text_token_t* next = token->next;
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31 && (day > 12 || day < month) && token->pieces_after > 0 &&
+         next != NULL && next->text[0] != '\0' && sx_norm_ko_amount_ending(next->text);
+}
+
+sx_status_t sx_norm_ko_rule_fraction(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                     sx_text_token_list_t* list) {
+  if (!sx_norm_class_below(classifier, token, 2.0f) || !month_day_before_particle(classifier->settings, token)) {
+    return sx_norm_rule_fraction(classifier, token, list);
+  }
+  const sx_status_t status = cut_at_separators(classifier, token, list, '/', SX_NORM_KO_TYPE_DATE_MONTH,
+                                               SX_NORM_KO_TYPE_DATE_DAY, SX_NORM_KO_TYPE_DATE_SEPARATOR);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("5045ecb");
   return status;
 }
 

@@ -52,6 +52,11 @@ sx_status_t sx_norm_ko_rule_latin(const sx_norm_classifier_t*, sx_text_token_t*,
 sx_status_t sx_norm_ko_rule_web(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 sx_status_t sx_norm_ko_rule_date(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
 
+/* Rule 11: fractions and ratings as the languages read them, but for a
+ * month and a day parted by "/" before a particle or the copula (12/25는
+ * 십이월 이십오일). */
+sx_status_t sx_norm_ko_rule_fraction(const sx_norm_classifier_t*, sx_text_token_t*, sx_text_token_list_t*);
+
 /* Rule 10: clock times, patterns "H:MM", "H am" (after a space), "H a.m.",
  * "H:MMam", "Ham", "H:MMa.m.", "Ha.m.". Failures: the step's entries, then
  * "4382a6f". */

@@ -332,7 +332,7 @@ static const sx_norm_classify_rule_t kClassifyRules[] = {
     sx_norm_ko_rule_units,         /*  8 unit */
     sx_norm_ko_rule_latin,         /*  9 alphanumeric */
     sx_norm_ko_classify_time,      /* 10 time */
-    sx_norm_rule_fraction,         /* 11 fraction */
+    sx_norm_ko_rule_fraction,      /* 11 fraction */
     sx_norm_ko_rule_web,           /* 12 web */
     sx_norm_ko_classify_money,     /* 13 money */
     sx_norm_ko_rule_telephone,     /* 14 telephone */
@@ -433,6 +433,8 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
 static const char* const kColonScoreStems[] = {"이겼", "이기고", "이긴", "이깁", "졌", "비겼", "비긴", "승리", "패배", "패했", "무승부", "스코어", "역전승", "경기", "결승", "투표", "표결", "찬성", "비율", NULL};
 static const char* const kRatingWordsBefore[] = {"평점", "평점은", "별점", "별점은", "점수", "점수는", "평가", "평가는", NULL};
 static const char* const kRatingWordsAfter[] = {"점", "점을", "점이", "점은", "점으로", "점입니다", "점이에요", "점이다", NULL};
+/* The words of blood pressure before its reading (120/80). */
+static const char* const kPressureWords[] = {"혈압", "혈압은", "혈압이", NULL};
 
 /* The particles that link a calculation to its answer, glued after its
  * last term (12 - 4는 8입니다). */
@@ -576,7 +578,10 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .objects = NULL,
             .judging = NULL,
             .even_split = "대",
+            .verdicts = NULL,
+            .marks_over = 0,
         },
+    .slash_pairs = {.pressure_words = kPressureWords, .over = "에"},
     .sign_words = {.about = "약",
                    .plus_minus = "플러스 마이너스",
                    .fractions = {"이분의 일", "사분의 일", "사분의 삼"},

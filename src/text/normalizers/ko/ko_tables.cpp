@@ -27,6 +27,7 @@ const char* const sx_norm_ko_game_stems[] = {
 const char* const sx_norm_ko_game_words[] = {"경기", "승", "패", "골", "결승"};
 
 const char* const sx_norm_ko_label_words[] = {"표", "그림", "도표", "사진", "수식", "식", "예제", "부록", "문제"};
+const char* const sx_norm_ko_label_counters[] = {"번지", "반", "호"};
 
 const char* const sx_norm_ko_work_stems[] = {"근무", "영업", "업무", "출근", "근로", "진료",
                                              "운영", "상담", "수업", "일하", "일해", "일합"};
@@ -283,6 +284,7 @@ static_assert(SX_COUNT(sx_norm_ko_counters) == SX_NORM_KO_COUNTER_COUNT, "counte
 static_assert(SX_COUNT(sx_norm_ko_game_stems) == SX_NORM_KO_GAME_STEM_COUNT, "game stems");
 static_assert(SX_COUNT(sx_norm_ko_game_words) == SX_NORM_KO_GAME_WORD_COUNT, "game words");
 static_assert(SX_COUNT(sx_norm_ko_label_words) == SX_NORM_KO_LABEL_WORD_COUNT, "label words");
+static_assert(SX_COUNT(sx_norm_ko_label_counters) == SX_NORM_KO_LABEL_COUNTER_COUNT, "label counters");
 static_assert(SX_COUNT(sx_norm_ko_work_stems) == SX_NORM_KO_WORK_STEM_COUNT, "work stems");
 static_assert(SX_COUNT(sx_norm_ko_letters) == SX_NORM_KO_LETTER_COUNT, "letters");
 static_assert(SX_COUNT(sx_norm_ko_letter_names) == SX_NORM_KO_LETTER_COUNT, "letter names");

@@ -22,6 +22,7 @@ enum {
   SX_NORM_KO_GAME_STEM_COUNT = 20,
   SX_NORM_KO_GAME_WORD_COUNT = 5,
   SX_NORM_KO_LABEL_WORD_COUNT = 9,
+  SX_NORM_KO_LABEL_COUNTER_COUNT = 3,
   SX_NORM_KO_WORK_STEM_COUNT = 12
 };
 
@@ -64,6 +65,11 @@ extern const char* const sx_norm_ko_game_words[SX_NORM_KO_GAME_WORD_COUNT];
 /* The words that name a numbered part of a text (표 3-1, 그림 2-1): two
  * numbers joined by "-" after them are the part's label, joined by 다시. */
 extern const char* const sx_norm_ko_label_words[SX_NORM_KO_LABEL_WORD_COUNT];
+
+/* The words after two numbers joined by "-" that make them a label or an
+ * address wherever they stand (3-2반, 101-1502호, 123-45번지): joined by
+ * 다시, where any other counter makes the two a range. */
+extern const char* const sx_norm_ko_label_counters[SX_NORM_KO_LABEL_COUNTER_COUNT];
 
 /* The stems of words of work or opening hours (근무, 영업합니다, 일해요):
  * two numbers joined by "-" before them are a range of hours (9-6 근무),

@@ -146,8 +146,14 @@ static const char* const kVerseBooks[] = {"GÊNESIS", "GÉNESIS", "ÊXODO", "JÓ
  * above 24 a score, and the words before it that keep minutes and seconds. */
 static const char* const kColonScoreWords[] = {"GANHOU", "GANHARAM", "VENCEU", "VENCERAM", "PERDEU", "PERDERAM", "VITÓRIA", "DERROTA", "VOTOS", "JOGO", "PARTIDA", "PLACAR", "RESULTADO", "PROPORÇÃO", NULL};
 static const char* const kColonTimesBefore[] = {"EM", "AOS", "APÓS", NULL};
-static const char* const kRatingWordsBefore[] = {"NOTA", "AVALIAÇÃO", "AVALIADO", "AVALIADA", "PONTUAÇÃO", "TIREI", "TIROU", NULL};
+static const char* const kRatingWordsBefore[] = {"NOTA", "AVALIAÇÃO", "AVALIADO", "AVALIADA", "PONTUAÇÃO", "TIREI", "TIROU", "DOU", "DAR", "DEI", "DEU", "DÁ", NULL};
 static const char* const kRatingWordsAfter[] = {"ESTRELAS", "ESTRELA", "PONTOS", NULL};
+/* The words a rating is given to after its verb (dou-lhe um 9/10), the verdicts
+ * that make one before their colon (Veredito: 9/10), and the words of blood
+ * pressure before its reading (pressão arterial 120/80). */
+static const char* const kRatingObjects[] = {"LHE", "UM", "UMA", NULL};
+static const char* const kRatingVerdicts[] = {"VEREDITO", "VEREDICTO", "GERAL", "CONCLUSÃO", NULL};
+static const char* const kPressureWords[] = {"PRESSÃO", "ARTERIAL", NULL};
 
 /* The words that tell what a dash set apart by spaces between two terms is
  * (sx_norm_spaced_dash_t). */
@@ -278,10 +284,13 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .words_before = kRatingWordsBefore,
             .words_after = kRatingWordsAfter,
             .any_over = 0,
-            .objects = NULL,
+            .objects = kRatingObjects,
             .judging = NULL,
             .even_split = NULL,
+            .verdicts = kRatingVerdicts,
+            .marks_over = 0,
         },
+    .slash_pairs = {.pressure_words = kPressureWords, .over = "POR"},
     .sign_words = {.about = "CERCA DE",
                    .plus_minus = "MAIS OU MENOS",
                    .fractions = {"UM MEIO", "UM QUARTO", "TRÊS QUARTOS"},
