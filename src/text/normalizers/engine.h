@@ -190,6 +190,11 @@ typedef struct sx_norm_money_t {
    * (Portuguese R$), or NULL for none. A comparison sign or a "~" glued
    * before such an amount reads as before any other. */
   const char* const* own_signs;
+  /* A point after any sign or code is a decimal point ($3.459, €1.500:
+   * THREE POINT FOUR FIVE NINE), as English writes it; else only after
+   * the signs of currencies whose writers use the language's decimal
+   * mark too (decimal_sign). */
+  bool point_after_any_sign;
 } sx_norm_money_t;
 
 /* The words of a comparison sign that opens a phrase before a number

@@ -499,6 +499,7 @@ struct scaled_amount_t {
   size_t sign_length;
   size_t whole_length; /* the whole digits after the sign */
   sx_text_token_t* decimals;          /* the digits after the decimal mark, or NULL */
+  sx_text_token_t* other_mark;        /* a decimal mark that is the language's group mark, or NULL */
   size_t decimal_length;
   size_t decimal_rest;                /* a mark that ends the amount glued after them, and what follows */
   size_t decimal_marks;               /* closing marks glued after them */
@@ -534,9 +535,31 @@ bool closing_marks_only(const char* text) {
   return true;
 }
 
+/* Whether one group of three digits after the decimal mark that follows
+ * `sign` and the whole digits `whole` is decimals, not thousands: after a
+ * whole part of 0 ($0.002, €0,015), after a sign whose writers use the
+ * mark as their decimal mark ($3.459 where the language writes a point),
+ * and after any sign where the language says so (point_after_any_sign:
+ * €1.500 in English). */
+bool sign_group_is_decimals(const sx_norm_money_t* money, const char* sign, size_t sign_length, const char* whole,
+                            size_t whole_length) {
+  if (whole_length == 1 && whole[0] == '0') return true;
+  if (money->point_after_any_sign && strcmp(money->decimal_mark, ".") == 0) return true;
+  static const char* const kCommaSigns[] = {
+      "\xE2\x82\xAC", "\xE2\x82\xBA", "\xE2\x82\xBD", "\xE2\x82\xB4", "R$",  "EUR", "SEK",
+      "NOK",          "DKK",          "TRY",          "RUB",          "BRL", "ZAR", "PLN",
+      "IDR",          "CZK",          "HUF",          "ARS",          "CLP", "COP", "VES"};
+  bool comma = false;
+  for (const char* row : kCommaSigns) {
+    comma = comma || (strlen(row) == sign_length && strncmp(row, sign, sign_length) == 0);
+  }
+  return comma == (strcmp(money->decimal_mark, ",") == 0);
+}
+
 /* Whether `token` starts such an amount: a sign or code and digits, with
  * a scale glued, set apart or after one decimal digit or more, or with
- * exactly one decimal digit (tenths, not cents), perhaps with closing
+ * exactly one decimal digit (tenths, not cents) or three or more that are
+ * no group of thousands (sign_group_is_decimals), perhaps with closing
  * marks or a mark that ends the amount glued after them (($1.5),
  * $1.5/month, ₩1.5/월, $1.5+). */
 bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_t* token,
@@ -558,9 +581,16 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
     return shape->scale != NULL;
   }
   sx_text_token_t* last = const_cast<sx_text_token_t*>(token);
-  const sx_text_token_t* mark = token->next;
-  if (!token->space_follows && text_is(mark, money->decimal_mark) && !mark->space_follows &&
-      mark->next != NULL) {
+  sx_text_token_t* mark = token->next;
+  /* After a whole part of 0 the other mark is a decimal mark too, before
+   * three digits or more ($0.002 where the language writes a comma). */
+  const bool zero = shape->whole_length == 1 && whole[0] == '0';
+  const char* other = strcmp(money->decimal_mark, ",") == 0 ? "." : ",";
+  if (zero && text_is(mark, other) && mark->next != NULL && digit_run(mark->next->text) >= 3) {
+    shape->other_mark = mark;
+  }
+  if (!token->space_follows && (text_is(mark, money->decimal_mark) || shape->other_mark != NULL) &&
+      !mark->space_follows && mark->next != NULL) {
     sx_text_token_t* decimals = mark->next;
     const size_t d = digit_run(decimals->text);
     if (d == 0) return false;
@@ -586,7 +616,14 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
   if (shape->scale == NULL && shape->decimal_rest == 0 && shape->decimal_marks == 0) {
     shape->scale_token = spaced_scale(settings, last, &shape->scale, &shape->scale_marks, &shape->scale_rest);
   }
-  return shape->scale != NULL || shape->decimal_length == 1;
+  if (shape->scale != NULL || shape->decimal_length == 1) return true;
+  if (shape->decimal_length < 3) return false;
+  /* Three decimals or more are a decimal number too ($3.459, $0.0001),
+   * but for a group of thousands ($1,000 in Spanish, $1.500.000). */
+  const sx_text_token_t* decimals = shape->decimals;
+  if (shape->decimal_length > 3) return true;
+  if (!decimals->space_follows && text_is(decimals->next, money->decimal_mark)) return false;
+  return sign_group_is_decimals(money, text + shape->minus, shape->sign_length, whole, shape->whole_length);
 }
 
 bool sign_then_digit(const char* text, const char* const* signs, int32_t count);
@@ -674,6 +711,11 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
     } else if (word != NULL) {
       status = set_text(shape.scale_token, word, strlen(word));
     }
+  }
+  if (status == SX_STATUS_SUCCESS && shape.other_mark != NULL) {
+    /* $0.002 where the language writes a decimal comma: its own mark, so
+     * that the number reads as a decimal, never as groups. */
+    status = set_text(shape.other_mark, money->decimal_mark, 1);
   }
   if (status == SX_STATUS_SUCCESS) status = put_sign_after(money, last, list, sign.data, shape.row);
   if (status == SX_STATUS_SUCCESS) status = set_text(token, amount.data, strlen(amount.data));
@@ -1070,10 +1112,11 @@ bool amount_written_whole(const sx_text_token_t* token) {
 
 /* An amount with its sign written before it and the language's decimal
  * mark then groups of exactly three digits ($1,000 where the decimal mark
- * is a comma, $1.500 where it is a point): no price is written with three
- * decimals, so the groups are thousands, as where the amount is written
- * another language's way inside a reply. The run merges into `token`, its
- * last group. */
+ * is a comma, $1.500.000 where it is a point): the groups are thousands,
+ * as where the amount is written another language's way inside a reply;
+ * but one group that sign_group_is_decimals calls decimals ($0.002,
+ * $3.459 where the language writes a point) is left to the decimal
+ * reading. The run merges into `token`, its last group. */
 sx_status_t merge_sign_thousands(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list, const char* const* signs, int32_t count,
                                  bool* done) {
@@ -1095,6 +1138,10 @@ sx_status_t merge_sign_thousands(const sx_norm_classifier_t* classifier, sx_text
   const int32_t row = sx_norm_table_prefix(signs, count, first->text, &length);
   const size_t whole = strlen(first->text) - (size_t)length;
   if (row < 0 || first->type != settings->money.money || whole == 0 || whole > 3 || !digits(first->text + length)) {
+    return SX_STATUS_SUCCESS;
+  }
+  if (first->next->next == token &&
+      sign_group_is_decimals(&settings->money, first->text, (size_t)length, first->text + length, whole)) {
     return SX_STATUS_SUCCESS;
   }
   sx_norm_buffer_t text;

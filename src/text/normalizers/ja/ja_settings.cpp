@@ -272,6 +272,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .price_words = NULL,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
             .own_signs = NULL,
+            .point_after_any_sign = false,
         },
     .multiplier_word = "バイ",
     .round_the_clock_word = NULL,
