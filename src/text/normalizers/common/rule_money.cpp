@@ -918,6 +918,8 @@ bool sign_follows(const sx_norm_language_t* settings, const sx_text_token_t* tok
          (next != NULL && sign_before_marks(next, signs, count));
 }
 
+sx_status_t minus_before_answer(const sx_norm_language_t* settings, sx_text_token_t* dash);
+
 /* A sign or amount that follows an amount and a dash (10 €-20 €, $10-$20,
  * 10 € – 20 €): the dash, which the tokeniser dropped, comes back as the
  * range dash before it, cut from its written word. A dash set apart by
@@ -978,7 +980,7 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
   token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
   token->next->word_index = -1;
   *done = true;
-  return SX_STATUS_SUCCESS;
+  return minus_before_answer(settings, token);
 }
 
 /* A unit or time word after an amount and a "/" written together
@@ -1186,6 +1188,23 @@ void signed_range_dash(const char* text, const char* const* signs, int32_t count
   }
 }
 
+/* The range dash `dash` before an amount reads as the minus where the
+ * answer of a calculation follows that amount, its cents or decimals
+ * aside ($10-$3=$7, $10-$3.50=$6.50). Failure: the text copy's. */
+sx_status_t minus_before_answer(const sx_norm_language_t* settings, sx_text_token_t* dash) {
+  const sx_text_token_t* last = dash->next;
+  while (last != NULL && !last->space_follows && last->next != NULL &&
+         (text_is(last->next, ".") || text_is(last->next, ",")) && !last->next->space_follows &&
+         last->next->next != NULL && digits_n(last->next->next->text, 1)) {
+    last = last->next->next;
+  }
+  if (last == NULL || !answer_after_term(settings, last)) return SX_STATUS_SUCCESS;
+  bool minus = false;
+  const sx_status_t status = read_dash_as_minus(settings, dash, &minus);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
+  return status;
+}
+
 /* Cuts `token` at the range dash (signed_range_dash) into the part before
  * it, the dash typed as a range's and the amount after it, untyped. */
 sx_status_t cut_at_range_dash(sx_text_token_t* token, sx_text_token_list_t* list, size_t at, size_t mark) {
@@ -1218,6 +1237,8 @@ sx_status_t cut_signed_range(const sx_norm_classifier_t* classifier, sx_text_tok
     sx_status_t status = cut_at_range_dash(token, list, at, mark);
     if (status != SX_STATUS_SUCCESS) return status;
     *done = true;
+    status = minus_before_answer(classifier->settings, token->next);
+    if (status != SX_STATUS_SUCCESS) return status;
     return sx_norm_classify_rules(classifier, token, list);
   }
   const sx_text_token_t* point = token->next;

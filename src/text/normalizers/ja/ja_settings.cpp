@@ -190,9 +190,9 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
 static const char* const kRatingWordsBefore[] = {"評価", "評価は", "点数", "点数は", "採点", "スコア", "スコアは", NULL};
 static const char* const kRatingWordsAfter[] = {"点", NULL};
 
-/* The particle that links a calculation to its answer after its last term
- * (12 - 4は8です). */
-static const char* const kAnswerLinks[] = {"は", NULL};
+/* The particles that link a calculation to its answer after its last term
+ * (12 - 4は8です, 5,000円 - 1,200円で3,800円です). */
+static const char* const kAnswerLinks[] = {"は", "で", NULL};
 
 const sx_norm_language_t sx_norm_ja_settings = {
     .language = SX_TEXT_LANGUAGE_JA,
