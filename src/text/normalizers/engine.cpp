@@ -684,11 +684,17 @@ const sx_text_token_t* amount_end(const sx_text_token_t* term) {
   return term;
 }
 
-/* The last token of the term that begins with `term`: the amount's end
- * (amount_end), its last group glued to the currency word the language
+/* The last token of the term that begins with `term` (or with a sign set
+ * apart before its digits): the amount's end (amount_end), its last group glued to the currency word the language
  * writes after digits (3,000원: the 000원), and then a scale word and a
  * currency sign or code set apart after it ($2 million, 2 €, 2 Mio. €). */
 const sx_text_token_t* term_end(const sx_norm_language_t* settings, const sx_text_token_t* term) {
+  /* R$ 200: the sign set apart before the digits */
+  const sx_text_token_t* digits = word_after(term);
+  if (currency_sign_at(settings, term->text) == strlen(term->text) && digits != NULL && digits != term->next &&
+      ascii_digit(digits->text[0])) {
+    term = digits;
+  }
   term = amount_end(term);
   const sx_text_token_t* mark = term->next;
   if (!term->space_follows && mark != NULL && (strcmp(mark->text, ",") == 0 || strcmp(mark->text, ".") == 0) &&

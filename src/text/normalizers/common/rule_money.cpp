@@ -40,11 +40,14 @@ bool number_digits(const sx_norm_classifier_t* classifier, const sx_text_token_t
 
 /* The first digits of an amount after its sign: the word ends there, or
  * goes on with the "," or "." of its groups or cents, or with a mark
- * (€ 5!) other than the ":" of a clock time; not with letters or a range
- * dash (€ 5km, € 3-5). */
-bool amount_starts(const sx_text_token_t* token) {
+ * (€ 5!) other than the ":" of a clock time, or with a dash before
+ * another sign (R$ 250-R$ 350); not with letters or a range dash before
+ * a number (€ 5km, € 3-5). */
+bool amount_starts(const sx_text_token_t* token, const char* const* signs, int32_t count) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL || next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) return true;
+  /* R$ 250-R$ 350: a dash the tokeniser took out before another sign */
+  if (token->dash_follows && sx_norm_table_find(signs, count, next->text) >= 0) return true;
   if (text_is(next, ",") || text_is(next, ".")) return true;
   return next->kind == SX_TEXT_TOKEN_KIND_SYMBOL && !text_is(next, ":");
 }
@@ -255,7 +258,7 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
   if (whole_sign(token, signs, count)) {
     /* 10,50 € -> 10,50€; -5 € -> -5€ */
     first = spaced_amount_before(classifier, token);
-  } else if ((digits(token->text) || negative) && amount_starts(token)) {
+  } else if ((digits(token->text) || negative) && amount_starts(token, signs, count)) {
     /* € 10,50 -> €10,50; € -5 -> -€5; a sign after an amount stays that
      * amount's (1,5€ 10) */
     sx_text_token_t* p = before(classifier->settings, token);
@@ -918,7 +921,15 @@ bool sign_follows(const sx_norm_language_t* settings, const sx_text_token_t* tok
          (next != NULL && sign_before_marks(next, signs, count));
 }
 
-sx_status_t minus_before_answer(const sx_norm_language_t* settings, sx_text_token_t* dash);
+sx_status_t minus_before_answer(const sx_norm_language_t* settings, sx_text_token_t* dash, const char* const* signs,
+                                int32_t count);
+
+/* Whether the number set apart after the sign `sign` begins with digits
+ * (R$ 2.200 after a dash: the first group). */
+bool spaced_first_digits(const sx_norm_language_t* settings, const sx_text_token_t* sign) {
+  const sx_text_token_t* number = after(settings, sign);
+  return number != NULL && number != sign->next && digits_n(number->text, 1);
+}
 
 /* A sign or amount that follows an amount and a dash (10 €-20 €, $10-$20,
  * 10 € – 20 €): the dash, which the tokeniser dropped, comes back as the
@@ -960,7 +971,7 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
   const bool sign = sx_norm_table_prefix(signs, count, token->text, &length) >= 0;
   const bool digit = token->text[0] >= '0' && token->text[0] <= '9';
   if (!digit && !(sign && token->text[length] >= '0' && token->text[length] <= '9') &&
-      !(sign && token->text[length] == '\0' && bare_number(after(settings, token)))) {
+      !(sign && token->text[length] == '\0' && (bare_number(after(settings, token)) || ((dash || spaced) && spaced_first_digits(settings, token))))) {
     return SX_STATUS_SUCCESS;
   }
   if (!dash && digit && !sign_follows(settings, token, signs, count)) return SX_STATUS_SUCCESS;
@@ -980,7 +991,7 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
   token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
   token->next->word_index = -1;
   *done = true;
-  return minus_before_answer(settings, token);
+  return minus_before_answer(settings, token, signs, count);
 }
 
 /* A unit or time word after an amount and a "/" written together
@@ -1191,8 +1202,15 @@ void signed_range_dash(const char* text, const char* const* signs, int32_t count
 /* The range dash `dash` before an amount reads as the minus where the
  * answer of a calculation follows that amount, its cents or decimals
  * aside ($10-$3=$7, $10-$3.50=$6.50). Failure: the text copy's. */
-sx_status_t minus_before_answer(const sx_norm_language_t* settings, sx_text_token_t* dash) {
+sx_status_t minus_before_answer(const sx_norm_language_t* settings, sx_text_token_t* dash, const char* const* signs,
+                                int32_t count) {
   const sx_text_token_t* last = dash->next;
+  /* R$ 200: the sign set apart before the digits */
+  const sx_text_token_t* number = last != NULL ? after(settings, last) : NULL;
+  if (number != NULL && number != last->next && whole_sign(last, signs, count) &&
+      digits_n(number->text, 1)) {
+    last = number;
+  }
   while (last != NULL && !last->space_follows && last->next != NULL &&
          (text_is(last->next, ".") || text_is(last->next, ",")) && !last->next->space_follows &&
          last->next->next != NULL && digits_n(last->next->next->text, 1)) {
@@ -1237,7 +1255,7 @@ sx_status_t cut_signed_range(const sx_norm_classifier_t* classifier, sx_text_tok
     sx_status_t status = cut_at_range_dash(token, list, at, mark);
     if (status != SX_STATUS_SUCCESS) return status;
     *done = true;
-    status = minus_before_answer(classifier->settings, token->next);
+    status = minus_before_answer(classifier->settings, token->next, signs, count);
     if (status != SX_STATUS_SUCCESS) return status;
     return sx_norm_classify_rules(classifier, token, list);
   }
