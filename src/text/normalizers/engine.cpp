@@ -481,12 +481,14 @@ size_t currency_sign_at(const sx_norm_language_t* settings, const char* text) {
   return 0;
 }
 
-/* Whether the token ends an amount or a number with its scale set apart
- * after its digits, the last term of a calculation before a sign (10 € -
- * 2 €, $10 million - $2 million, 25,000원 - 5,000원): a currency sign or
- * code, or a scale word of the language, with a number or such a scale
- * word before it; or digits and the currency word the language glues
- * after them (000원). */
+bool signed_amount_ends(const sx_text_token_t* token);
+
+/* Whether the token ends an amount, the last term of a calculation
+ * before a sign (10 € - 2 €, $10 million - $2 million, 25,000원 -
+ * 5,000원): a currency sign or code after a number or after a scale word
+ * after one (2 Mio. €), a scale word of the language after an amount with
+ * its sign ($10 million), digits and a sign glued after them (10€), or
+ * digits and the currency word the language glues after them (000원). */
 bool amount_word_after_number(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   const char* text = token->text;
   const size_t n = strlen(text);
@@ -504,9 +506,11 @@ bool amount_word_after_number(const sx_norm_language_t* settings, const sx_text_
   if (!sign && sx_norm::money_scale(&settings->money, text) == NULL) return false;
   const sx_text_token_t* number = word_before(token);
   if (number == NULL || number->text[0] == '\0') return false;
-  if (ascii_digit(number->text[strlen(number->text) - 1])) return true;
-  return sign && sx_norm::money_scale(&settings->money, number->text) != NULL &&
-         amount_word_after_number(settings, number);
+  /* a scale word only after an amount with its sign ($10 million) */
+  if (ascii_digit(number->text[strlen(number->text) - 1])) return sign || signed_amount_ends(number);
+  const sx_text_token_t* digits = word_before(number);
+  return sign && sx_norm::money_scale(&settings->money, number->text) != NULL && digits != NULL &&
+         digits->text[0] != '\0' && ascii_digit(digits->text[strlen(digits->text) - 1]);
 }
 
 /* What stands on one side of a comparison sign: nothing a comparison

@@ -193,11 +193,62 @@ bool said_scale(const sx_norm_money_t* money, const char* text);
 
 }  // namespace
 
+namespace {
+
+/* The dollar signs written with their country's letters (US$, A$, HK$) and
+ * the codes of those currencies, which they read as; MX$ is the Mexican
+ * peso's. Longer signs first: a sign is found at the start of a text. */
+struct country_dollar_t {
+  const char* sign;
+  const char* code;
+};
+const country_dollar_t kCountryDollars[] = {{"US$", "USD"}, {"NZ$", "NZD"}, {"HK$", "HKD"}, {"MX$", "MXN"},
+                                            {"A$", "AUD"},  {"C$", "CAD"},  {"S$", "SGD"}};
+
+/* The country dollar sign that begins `text` before digits or the text's
+ * end (US$1,000, US$ 1.000, 50 A$), or NULL. */
+const country_dollar_t* country_dollar_at(const char* text) {
+  if (text == NULL) return NULL;
+  for (const country_dollar_t& row : kCountryDollars) {
+    const size_t n = strlen(row.sign);
+    if (strncmp(text, row.sign, n) == 0 && (text[n] == '\0' || (text[n] >= '0' && text[n] <= '9'))) return &row;
+  }
+  return NULL;
+}
+
+/* A country dollar sign that begins the token reads as its currency's
+ * code, the groups and decimals after it as after "$" (US$1,000: USD1,000;
+ * C$ 20: CAD 20). */
+sx_status_t read_country_dollar(sx_text_token_t* token) {
+  const country_dollar_t* row = country_dollar_at(token->text);
+  if (row == NULL) return SX_STATUS_SUCCESS;
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  sx_norm_buffer_append(&text, row->code);
+  sx_norm_buffer_append(&text, token->text + strlen(row->sign));
+  sx_status_t status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS) status = set_text(token, text.data, strlen(text.data));
+  sx_norm_buffer_free(&text);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
+  return status;
+}
+
+/* Whether the code was written as its country's dollar sign (C$ 5): money,
+ * never the word the code also spells. */
+bool written_as_dollar(const sx_text_token_t* code) {
+  const char* written = code->source_text != NULL ? code->source_text : code->text;
+  return country_dollar_at(written) != NULL || (written[0] == '-' && country_dollar_at(written + 1) != NULL);
+}
+
+}  // namespace
+
 bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* code,
                      const sx_text_token_t* amount) {
   const sx_norm_language_t* settings = classifier->settings;
   int32_t length = 0;
-  if (!is_code(code->text) || sx_norm_currency_prefix(code->text, &length) < 0) return false;
+  if (!is_code(code->text) || sx_norm_currency_prefix(code->text, &length) < 0 || written_as_dollar(code)) {
+    return false;
+  }
   const size_t most = word_code_digits(code->text);
   if (most == 0) return false;
   if (amount == NULL) {
@@ -224,7 +275,7 @@ static bool glued_code_stays_word(const sx_norm_classifier_t* classifier, const 
   const char* text = token->text;
   if (strlen(text) < 4 || !digits(text + 3)) return false;
   char code[4] = {text[0], text[1], text[2], '\0'};
-  if (!is_code(code) || strlen(text + 3) > word_code_digits(code)) return false;
+  if (!is_code(code) || strlen(text + 3) > word_code_digits(code) || written_as_dollar(token)) return false;
   const sx_text_token_t* next = token->next;
   if (next != NULL && !token->space_follows && (text_is(next, ".") || text_is(next, ","))) return false;
   return !after_price_word(classifier->settings, token);
@@ -1332,6 +1383,8 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
                               bool* done) {
   *done = false;
   const sx_norm_language_t* settings = classifier->settings;
+  sx_status_t country = read_country_dollar(token);
+  if (country != SX_STATUS_SUCCESS) return country;
   if (settings->money.decimal_mark == NULL) return join_spaced_currency(classifier, token, list, signs, count);
   sx_status_t merged = merge_sign_thousands(classifier, token, list, signs, count, done);
   if (merged == SX_STATUS_SUCCESS && !*done) merged = cut_signed_range(classifier, token, list, signs, count, done);

@@ -730,11 +730,15 @@ sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx
     token->word_index = -1;
     return sx_norm_classify_rules(classifier, token, list);
   }
-  if (digits_n(token->text, 3) && strcmp(token->text + 3, "~") == 0 && sx_norm_class_below(classifier, token, 1.0f) &&
-      token->prev != NULL && !token->prev->space_follows && (text_is(token->prev, ",") || text_is(token->prev, "."))) {
-    /* ¥3,000〜: the wave dash after an amount's last group is a word of its
-     * own, read after the amount the groups make */
-    const sx_status_t status = split_at(token, list, 3);
+  const size_t tilde = strlen(token->text) > 1 ? strlen(token->text) - 1 : 0;
+  bool signed_amount = false;
+  const char* amount_end = tilde > 0 && token->text[tilde] == '~' ? amount_digits(token->text, &signed_amount) : NULL;
+  const bool group = token->prev != NULL && !token->prev->space_follows &&
+                     (text_is(token->prev, ",") || text_is(token->prev, "."));
+  if (amount_end == token->text + tilde && (signed_amount || group) && sx_norm_class_below(classifier, token, 1.0f)) {
+    /* ¥3,000〜, ¥10〜: the wave dash after an amount with its sign, or
+     * after its last group, is a word of its own, read after the amount */
+    const sx_status_t status = split_at(token, list, tilde);
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("add9a70");
       return status;
