@@ -659,7 +659,10 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
       if (shape->scale == NULL && closing_marks_only(after_digits)) {
         shape->decimal_marks = n;
       } else if (shape->scale == NULL) {
-        if (!amount_end_mark(after_digits) && strcmp(after_digits, "/") != 0) return false;
+        if (!amount_end_mark(after_digits) && strcmp(after_digits, "/") != 0 &&
+            !(money->amount_ending != NULL && money->amount_ending(after_digits))) {
+          return false;
+        }
         shape->decimal_rest = n;
       }
     }
@@ -708,6 +711,54 @@ sx_status_t cut_end_mark(sx_text_token_t* last, sx_text_token_list_t* list, size
 }
 
 }  // namespace
+
+/* The second end `token` of a range of amounts has a scale word
+ * ($2.5-$3 million, $5-$10 million): a first end with its sign, no scale
+ * of its own and at most three whole digits (not $1,000-$2 million)
+ * shares that scale and currency, so that it reads as
+ * its number alone (TWO POINT FIVE TO THREE MILLION DOLLARS): its
+ * currency read after it says nothing, and an amount with its sign
+ * before whole digits becomes the number. */
+static sx_status_t share_scale(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                               sx_text_token_list_t* list,
+                               const char* const* signs, int32_t count) {
+  const sx_norm_money_t* money = &classifier->settings->money;
+  sx_text_token_t* dash = token->prev;
+  if (dash == NULL || dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
+  sx_text_token_t* first = dash->prev;
+  if (first == NULL || first->space_follows) return SX_STATUS_SUCCESS;
+  if (first->type == money->currency) {
+    /* $2.5: the sign read after the tenths, right after them */
+    const sx_text_token_t* number = first->prev;
+    const sx_text_token_t* whole = number != NULL && number->prev != NULL ? number->prev->prev : NULL;
+    if (number == NULL || number->space_follows || !digits(number->text) || whole == NULL ||
+        !digits(whole->text) || strlen(whole->text) > 3) {
+      return SX_STATUS_SUCCESS;
+    }
+    first->word_index = -1;
+    return SX_STATUS_SUCCESS;
+  }
+  int32_t length = 0;
+  if (first->type != money->money || sx_norm_table_prefix(signs, count, first->text, &length) < 0 ||
+      !digits(first->text + length) || strlen(first->text + length) > 3 || (first->prev != NULL && !first->prev->space_follows &&
+                                        !is_separator(classifier->settings, first->prev) &&
+                                        !opens_aside(first->prev))) {
+    return SX_STATUS_SUCCESS;
+  }
+  /* $5 (not the cents or groups of a longer amount): the number alone */
+  const size_t n = strlen(first->text + length);
+  char number[32];
+  if (n >= sizeof number) return SX_STATUS_SUCCESS;
+  memcpy(number, first->text + length, n + 1);
+  sx_status_t status = set_text(first, number, n);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  first->type = SX_TEXT_TOKEN_TYPE_NONE;
+  first->word_index = -1;
+  return sx_norm_classify_rules(classifier, first, list);
+}
 
 sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                sx_text_token_list_t* list, const char* const* signs,
@@ -783,6 +834,8 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
   token->type = SX_TEXT_TOKEN_TYPE_NONE;
   token->word_index = -1;
   *done = true;
+  status = shape.scale != NULL ? share_scale(classifier, token, list, signs, count) : SX_STATUS_SUCCESS;
+  if (status != SX_STATUS_SUCCESS) return status;
   return sx_norm_classify_rules(classifier, token, list);
 }
 
@@ -1234,8 +1287,8 @@ bool sign_then_digit(const char* text, const char* const* signs, int32_t count) 
 }
 
 /* Where a range dash stands in `text` between a first part and an amount
- * with its sign ("$50k-$80k", "5M–$2M"): its offset and length in *at and
- * *mark (0: none). */
+ * with its sign ("$50k-$80k", "5M–$2M", "9-R$" of R$ 5,9-R$ 8): its offset
+ * and length in *at and *mark (0: none). */
 void signed_range_dash(const char* text, const char* const* signs, int32_t count, size_t* at, size_t* mark) {
   static const char* const kDashes[] = {"-", "\xE2\x80\x93"};
   *at = *mark = 0;
@@ -1243,7 +1296,11 @@ void signed_range_dash(const char* text, const char* const* signs, int32_t count
     const char* found = strstr(text, dash);
     if (found == NULL || found == text) continue;
     const char* right = found + strlen(dash);
-    if (!sign_then_digit(right, signs, count) || strchr(right, '-') != NULL) return;
+    /* the second sign may stand apart from its digits (R$ 5,9-R$ 8) */
+    if (!(sign_then_digit(right, signs, count) || sx_norm_table_find(signs, count, right) >= 0) ||
+        strchr(right, '-') != NULL) {
+      return;
+    }
     *at = (size_t)(found - text);
     *mark = strlen(dash);
     return;

@@ -308,6 +308,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .one = SX_TEXT_TOKEN_TYPE_NONE,
             .own_signs = NULL,
             .point_after_any_sign = false,
+            .amount_ending = NULL,
         },
     .multiplier_word = "MAL",
     .round_the_clock_word = NULL,

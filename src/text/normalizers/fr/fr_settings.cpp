@@ -245,6 +245,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .one = SX_TEXT_TOKEN_TYPE_NONE,
             .own_signs = NULL,
             .point_after_any_sign = false,
+            .amount_ending = NULL,
         },
     .multiplier_word = "FOIS",
     .round_the_clock_word = "SUR",

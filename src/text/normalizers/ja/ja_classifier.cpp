@@ -713,7 +713,20 @@ sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx
   if (em_dash != NULL && sx_norm_class_below(classifier, token, 1.0f) && strstr(em_dash + 3, "\xE2\x80\x94") == NULL &&
       em_dash_between_amounts(classifier, token, em_dash)) {
     /* ¥1,000—¥2,000, 10円—20円, 10—20人: the em dash between two
-     * amounts or numbers reads as the hyphen written there would */
+     * amounts or numbers reads as the hyphen written there would; after
+     * anything but a currency word (¥0.1429—¥1,180: the decimals), as the
+     * range's dash, the amount after it read as written */
+    if (em_dash == token->text && !currency_word(classifier->settings, before(classifier->settings, token))) {
+      sx_status_t status = split_at(token, list, 3);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("add9a70");
+        return status;
+      }
+      token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+      token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+      token->next->word_index = -1;
+      return SX_STATUS_SUCCESS;
+    }
     sx_norm_buffer_t text;
     sx_norm_buffer_init(&text);
     sx_norm_buffer_append_n(&text, token->text, (size_t)(em_dash - token->text));

@@ -273,6 +273,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .one = SX_TEXT_TOKEN_TYPE_NONE,
             .own_signs = NULL,
             .point_after_any_sign = false,
+            .amount_ending = NULL,
         },
     .multiplier_word = "バイ",
     .round_the_clock_word = NULL,

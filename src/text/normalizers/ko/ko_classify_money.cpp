@@ -219,7 +219,7 @@ sx_status_t read_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_
 
 bool sx_norm_ko_amount_ending(const char* rest) {
   static const char* const kEndings[] = {"입니다", "이에요", "예요", "이며", "이고", "이다", "부터", "까지", "짜리",
-                                         "어치", "정도", "으로", "로", "에", "요", "을", "를", "이", "가",
+                                         "어치", "정도", "으로", "로", "에서", "에", "요", "을", "를", "이", "가",
                                          "은", "는", "의", "도", "씩"};
   if (rest[0] == '\0') return true;
   for (const char* ending : kEndings) {

@@ -514,6 +514,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .one = SX_TEXT_TOKEN_TYPE_NONE,
             .own_signs = NULL,
             .point_after_any_sign = false,
+            .amount_ending = sx_norm_ko_amount_ending,
         },
     .multiplier_word = "배",
     .round_the_clock_word = NULL,
