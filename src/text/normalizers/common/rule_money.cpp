@@ -712,6 +712,21 @@ sx_status_t cut_end_mark(sx_text_token_t* last, sx_text_token_list_t* list, size
 
 }  // namespace
 
+/* The amount `amount` with its sign of `sign_length` bytes written first
+ * reads as its number alone: the sign is cut from its text and the rules
+ * read it again. Failure: the text copy's. */
+static sx_status_t read_without_sign(const sx_norm_classifier_t* classifier, sx_text_token_t* amount,
+                                     sx_text_token_list_t* list, size_t sign_length) {
+  sx_status_t status = set_text(amount, amount->text + sign_length, strlen(amount->text + sign_length));
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  amount->type = SX_TEXT_TOKEN_TYPE_NONE;
+  amount->word_index = -1;
+  return sx_norm_classify_rules(classifier, amount, list);
+}
+
 /* The second end `token` of a range of amounts has a scale word
  * ($2.5-$3 million, $5-$10 million): a first end with its sign, no scale
  * of its own and at most three whole digits (not $1,000-$2 million)
@@ -746,18 +761,7 @@ static sx_status_t share_scale(const sx_norm_classifier_t* classifier, sx_text_t
     return SX_STATUS_SUCCESS;
   }
   /* $5 (not the cents or groups of a longer amount): the number alone */
-  const size_t n = strlen(first->text + length);
-  char number[32];
-  if (n >= sizeof number) return SX_STATUS_SUCCESS;
-  memcpy(number, first->text + length, n + 1);
-  sx_status_t status = set_text(first, number, n);
-  if (status != SX_STATUS_SUCCESS) {
-    SX_PUSH_TAG("1f77f01");
-    return status;
-  }
-  first->type = SX_TEXT_TOKEN_TYPE_NONE;
-  first->word_index = -1;
-  return sx_norm_classify_rules(classifier, first, list);
+  return read_without_sign(classifier, first, list, (size_t)length);
 }
 
 sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
@@ -1096,6 +1100,42 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
   token->next->word_index = -1;
   *done = true;
   return minus_before_answer(settings, token, signs, count);
+}
+
+/* A unit or time word after a range whose first end has its sign and
+ * whose second is a bare number, and a "/" written together ($10-15/hour,
+ * $20–30/month): the price per unit is the whole range's, which reads as
+ * its numbers, then the currency (TEN TO FIFTEEN DOLLARS PER HOUR); the
+ * "/" is then read as after any amount. */
+sx_status_t read_range_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                sx_text_token_list_t* list, const char* const* signs, int32_t count) {
+  const sx_norm_language_t* settings = classifier->settings;
+  sx_text_token_t* slash = token->prev;
+  if (settings->units.per_word == NULL || !text_is(slash, "/") || slash->space_follows) return SX_STATUS_SUCCESS;
+  const unsigned char c = (unsigned char)token->text[0];
+  if (c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return SX_STATUS_SUCCESS;
+  sx_text_token_t* second = slash->prev;
+  sx_text_token_t* dash = second != NULL ? second->prev : NULL;
+  sx_text_token_t* first = dash != NULL ? dash->prev : NULL;
+  int32_t length = 0;
+  if (first == NULL || second->space_follows || dash->space_follows || first->space_follows ||
+      dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH || second->type != SX_TEXT_TOKEN_TYPE_CARDINAL ||
+      !digits(second->text) || first->type != settings->money.money) {
+    return SX_STATUS_SUCCESS;
+  }
+  const int32_t row = sx_norm_table_prefix(signs, count, first->text, &length);
+  if (row < 0 || !digits(first->text + length) || first->word_index < 0) return SX_STATUS_SUCCESS;
+  char sign[16];
+  if ((size_t)length >= sizeof sign) return SX_STATUS_SUCCESS;
+  memcpy(sign, first->text, (size_t)length);
+  sign[length] = '\0';
+  const int32_t currency = first->word_index;
+  sx_status_t status = put_sign_after(&settings->money, second, list, sign, currency);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  return read_without_sign(classifier, first, list, (size_t)length);
 }
 
 /* A unit or time word after an amount and a "/" written together
@@ -1496,6 +1536,8 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
     *done = true;
     return sx_norm_classify_rules(classifier, token, list);
   }
+  sx_status_t range = read_range_per_unit(classifier, token, list, signs, count);
+  if (range != SX_STATUS_SUCCESS) return range;
   read_per_unit(settings, token);
   if (code_stays_word(classifier, token, NULL)) {
     *done = true;
