@@ -649,6 +649,20 @@ static bool price_before(const sx_norm_language_t* settings, const sx_text_token
          is_digit(number->text[strlen(number->text) - 1]);
 }
 
+/* Whether the token is a "/" written between a price (¥80,000, 980円,
+ * ¥1.5万) and a word of time or count that the price is per (月, 年, 日,
+ * 週, 時間, 回, 人, 泊), which the analyser parts from it. */
+static bool per_time_slash(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  static const char* const kWords[] = {"月", "年", "日", "週", "時間", "回", "人", "泊"};
+  if (!text_is(token, "/")) return false;
+  const sx_text_token_t* word = after(settings, token);
+  const sx_text_token_t* price = before(settings, token);
+  if (word == NULL || price == NULL || sx_norm_table_find(kWords, 8, word->text) < 0) return false;
+  /* ¥1.5万: the sign read after the amount and its scale */
+  if (price->type == SX_NORM_JA_TYPE_CURRENCY || price->type == SX_NORM_JA_TYPE_MONEY) return true;
+  return price_before(settings, price);
+}
+
 /* Whether the em dash at `dash` in the token's text parts two amounts or
  * numbers: a digit before it in the token (000—¥2) or a number or price
  * right before the token (10 円, —20), and a digit or a sign and a digit
@@ -709,6 +723,11 @@ static sx_status_t amounts_range_dash(const sx_norm_classifier_t* classifier, co
 sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                       sx_text_token_list_t* list) {
   if (postal_code(classifier, token)) return SX_STATUS_SUCCESS;
+  if (per_time_slash(classifier->settings, token)) {
+    /* ¥80,000/月: the price per month, マイ before the word */
+    token->type = SX_NORM_JA_TYPE_UNIT_PER;
+    return SX_STATUS_SUCCESS;
+  }
   const char* em_dash = strstr(token->text, "\xE2\x80\x94");
   if (em_dash != NULL && sx_norm_class_below(classifier, token, 1.0f) && strstr(em_dash + 3, "\xE2\x80\x94") == NULL &&
       em_dash_between_amounts(classifier, token, em_dash)) {
