@@ -44,6 +44,9 @@ struct LanguageAmounts {
   std::vector<const char*> scale_letters;  // glued after the digits (k, M, bn)
   std::vector<const char*> scale_words;    // set apart after the digits
   std::vector<Context> contexts;
+  // Three decimals or more after a sign read as decimals whatever the
+  // whole part ($3.459); else only after a whole part of 0 (€0,015).
+  bool long_decimals_any = false;
 };
 
 std::vector<Context> shared_contexts(const char* to, const char* per_unit, const char* frame) {
@@ -65,9 +68,10 @@ std::vector<LanguageAmounts> languages() {
                      .shapes = {{"$", ""}, {"€", ""}, {"£", ""}, {"", ""}, {"", " USD"}},
                      .scale_letters = {"k", "K", "M", "bn"},
                      .scale_words = {"million", "billion"},
-                     .contexts = shared_contexts("{} to {2}", "{}/month", "It costs {} today.")};
+                     .contexts = shared_contexts("{} to {2}", "{}/month", "It costs {} today."),
+                     .long_decimals_any = true};
   for (const char* c : {"{}/mo", "{}/yr", "{}/h", "{}-ish", "{}—{2}"}) en.contexts.push_back({c});
-  return {
+  std::vector<LanguageAmounts> out = {
       en,
       {.language = "de",
        .group = ".",
@@ -97,8 +101,9 @@ std::vector<LanguageAmounts> languages() {
        .scale_letters = {},
        .scale_words = {"milioni", "miliardi"},
        .contexts = shared_contexts("{} a {2}", "{}/mese", "Costa {} oggi.")},
-      // R$ set apart (R$ 10) is left out: a glued range of such amounts
-      // (R$ 10-R$ 20) does not read as two amounts today.
+      // R$ set apart (R$ 10) is left out: after ~ and before + (R$ 10~R$ 20,
+      // R$ 10+) and after tenths before a dash (R$ 5,9-R$ 8) it does not
+      // read as alone yet; its ranges are case rows.
       {.language = "pt",
        .group = ".",
        .decimal = ",",
@@ -112,15 +117,22 @@ std::vector<LanguageAmounts> languages() {
        .shapes = {{"", "원"}, {"₩", ""}, {"$", ""}, {"", ""}},
        .scale_letters = {},
        .scale_words = {},
-       .contexts = shared_contexts("{}에서 {2}", "{}/월", "가격은 {} 입니다.")},
+       .contexts = shared_contexts("{}에서 {2}", "{}/월", "가격은 {} 입니다."),
+       .long_decimals_any = true},
       {.language = "ja",
        .group = ",",
        .decimal = ".",
        .shapes = {{"", "円"}, {"¥", ""}, {"$", ""}, {"", ""}},
        .scale_letters = {},
        .scale_words = {},
-       .contexts = shared_contexts("{}から{2}", "{}/月", "価格は{}です。")},
+       .contexts = shared_contexts("{}から{2}", "{}/月", "価格は{}です。"),
+       .long_decimals_any = true},
   };
+  // Japanese: the em dash between amounts, and the wave dash of a price
+  // "from" with nothing after it.
+  out.back().contexts.push_back({"{}—{2}"});
+  out.back().contexts.push_back({"価格は{}〜です。"});
+  return out;
 }
 
 // The digits of `value` with the language's thousands mark.
@@ -148,9 +160,9 @@ struct Amount {
 // Draws an amount of the language: a whole number up to millions written
 // with groups, perhaps cents or tenths (after a sign) or one or two
 // decimals (a plain number), or a small or grouped number with a scale.
-Amount draw_amount(const LanguageAmounts& l, std::mt19937& rng, bool allow_scale) {
+Amount draw_amount(const LanguageAmounts& l, std::mt19937& rng, bool allow_scale, const Shape* shape = nullptr) {
   Amount a;
-  a.shape = l.shapes[rng() % l.shapes.size()];
+  a.shape = shape != nullptr ? *shape : l.shapes[rng() % l.shapes.size()];
   const bool money = a.shape.before[0] != '\0' || a.shape.after[0] != '\0';
   const int kind = static_cast<int>(rng() % 6);
   const std::vector<const char*>& letters = l.scale_letters;
@@ -179,6 +191,15 @@ Amount draw_amount(const LanguageAmounts& l, std::mt19937& rng, bool allow_scale
     a.number += l.decimal + std::to_string(rng() % 10);
     return a;
   }
+  if (kind == 5 && money) {
+    // Three or four decimals with a sign, after a whole part of 0 or, where
+    // the language reads them so, any small one ($0.002, $3.459).
+    const std::string whole = l.long_decimals_any && rng() % 2 == 0 ? std::to_string(1 + rng() % 99) : "0";
+    std::string decimals = std::to_string(1 + rng() % 9999);
+    while (decimals.size() < 3 + rng() % 2) decimals = "0" + decimals;
+    a.number = whole + l.decimal + decimals;
+    return a;
+  }
   if (kind == 2) {
     // Cents with a sign, tenths or hundredths without.
     const int places = money ? 2 : 1 + static_cast<int>(rng() % 2);
@@ -189,16 +210,18 @@ Amount draw_amount(const LanguageAmounts& l, std::mt19937& rng, bool allow_scale
   return a;
 }
 
-// The value of a drawn number, its marks left out (for ordering only).
-double value_of(const std::string& number) {
-  double whole = 0;
-  for (const char c : number) {
-    if (c >= '0' && c <= '9') whole = whole * 10 + (c - '0');
+// The value of a drawn number of the language (for ordering only): its
+// group marks left out, the digits after its decimal mark a fraction.
+double value_of(const std::string& number, const char* decimal) {
+  const size_t mark = number.rfind(decimal);
+  double whole = 0, scale = 1;
+  for (size_t i = 0; i < number.size(); ++i) {
+    const char c = number[i];
+    if (c < '0' || c > '9') continue;
+    whole = whole * 10 + (c - '0');
+    if (mark != std::string::npos && i > mark) scale *= 10;
   }
-  const auto mark_at = [&number](size_t back) {
-    return number.size() > back && (number[number.size() - back] == '.' || number[number.size() - back] == ',');
-  };
-  return whole / (mark_at(2) ? 10.0 : mark_at(3) ? 100.0 : 1.0);
+  return whole / scale;
 }
 
 std::string put(const std::string& context, const std::string& first, const std::string& second) {
@@ -306,13 +329,13 @@ std::vector<std::pair<const Context*, std::pair<Amount, Amount>>> draw(const Lan
       // The second end: the same shape and scale, another number.
       Amount b = a;
       if (range) {
-        Amount other = draw_amount(l, rng, !a.scale.empty());
+        Amount other = draw_amount(l, rng, !a.scale.empty(), &a.shape);
         while (other.scale.empty() != a.scale.empty() || (!other.scale.empty() && other.scale[0] == ' ')) {
-          other = draw_amount(l, rng, !a.scale.empty());
+          other = draw_amount(l, rng, !a.scale.empty(), &a.shape);
         }
         b.number = other.number;
         // A falling pair may be a score: the larger end comes second.
-        if (value_of(b.number) < value_of(a.number)) std::swap(a.number, b.number);
+        if (value_of(b.number, l.decimal) < value_of(a.number, l.decimal)) std::swap(a.number, b.number);
       }
       out.push_back({&c, {a, b}});
     }

@@ -481,6 +481,38 @@ size_t currency_sign_at(const sx_norm_language_t* settings, const char* text) {
   return 0;
 }
 
+bool signed_amount_ends(const sx_text_token_t* token);
+
+/* Whether the token ends an amount, the last term of a calculation
+ * before a sign (10 € - 2 €, $10 million - $2 million, 25,000원 -
+ * 5,000원): a currency sign or code after a number or after a scale word
+ * after one (2 Mio. €), a scale word of the language after an amount with
+ * its sign ($10 million), digits and a sign glued after them (10€), or
+ * digits and the currency word the language glues after them (000원). */
+bool amount_word_after_number(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const char* text = token->text;
+  const size_t n = strlen(text);
+  if (settings->currency_word_at != NULL) {
+    size_t d = 0;
+    while (ascii_digit(text[d])) ++d;
+    if (d > 0 && d < n && settings->currency_word_at(text + d) == n - d) return true;
+  }
+  int32_t length = 0;
+  /* 10€: a sign glued after the digits */
+  size_t d = 0;
+  while (ascii_digit(text[d])) ++d;
+  if (d > 0 && d < n && currency_sign_at(settings, text + d) == n - d) return true;
+  const bool sign = currency_sign_at(settings, text) == n || (sx_norm_currency_prefix(text, &length) >= 0 && (size_t)length == n);
+  if (!sign && sx_norm::money_scale(&settings->money, text) == NULL) return false;
+  const sx_text_token_t* number = word_before(token);
+  if (number == NULL || number->text[0] == '\0') return false;
+  /* a scale word only after an amount with its sign ($10 million) */
+  if (ascii_digit(number->text[strlen(number->text) - 1])) return sign || signed_amount_ends(number);
+  const sx_text_token_t* digits = word_before(number);
+  return sign && sx_norm::money_scale(&settings->money, number->text) != NULL && digits != NULL &&
+         digits->text[0] != '\0' && ascii_digit(digits->text[strlen(digits->text) - 1]);
+}
+
 /* What stands on one side of a comparison sign: nothing a comparison
  * reads with, a word, one letter (a variable), a number or amount, or a
  * bracket that closes (before the sign) or opens (after it) a term. */
@@ -499,7 +531,9 @@ sx_status_t operand(const sx_norm_language_t* settings, const sx_text_token_t* t
   }
   /* A multiplier before the sign may read as its word already (2x >1x). */
   const bool multiplier = before && settings->multiplier_word != NULL && strcmp(text, settings->multiplier_word) == 0;
-  if (multiplier || (before ? (ascii_digit(text[n - 1]) || after_number(token)) : ascii_digit(text[0]))) {
+  if (multiplier || (before ? (ascii_digit(text[n - 1]) || after_number(token) ||
+                                amount_word_after_number(settings, token))
+                             : ascii_digit(text[0]))) {
     *out = Operand::kNumber;
     return SX_STATUS_SUCCESS;
   }
@@ -654,16 +688,47 @@ const sx_text_token_t* amount_end(const sx_text_token_t* term) {
   return term;
 }
 
+/* The last token of the term that begins with `term` (or with a sign set
+ * apart before its digits): the amount's end (amount_end), its last group glued to the currency word the language
+ * writes after digits (3,000원: the 000원), and then a scale word and a
+ * currency sign or code set apart after it ($2 million, 2 €, 2 Mio. €). */
+const sx_text_token_t* term_end(const sx_norm_language_t* settings, const sx_text_token_t* term) {
+  /* R$ 200: the sign set apart before the digits */
+  const sx_text_token_t* digits = word_after(term);
+  if (currency_sign_at(settings, term->text) == strlen(term->text) && digits != NULL && digits != term->next &&
+      ascii_digit(digits->text[0])) {
+    term = digits;
+  }
+  term = amount_end(term);
+  const sx_text_token_t* mark = term->next;
+  if (!term->space_follows && mark != NULL && (strcmp(mark->text, ",") == 0 || strcmp(mark->text, ".") == 0) &&
+      !mark->space_follows && mark->next != NULL && settings->currency_word_at != NULL) {
+    /* the word may have a particle glued after it (3,500원은) */
+    const char* text = mark->next->text;
+    size_t d = 0;
+    while (ascii_digit(text[d])) ++d;
+    if (d > 0 && settings->currency_word_at(text + d) > 0) term = mark->next;
+  }
+  for (int words = 0; words < 2; ++words) {
+    const sx_text_token_t* next = word_after(term);
+    if (next == NULL || (next == term->next && !term->space_follows) || !amount_word_after_number(settings, next)) {
+      break;
+    }
+    term = next;
+  }
+  return term;
+}
+
 /* The last term of the chain of terms joined by dashes set apart by spaces
  * that begins with `term` (x - 5 - 3: the 3), at most a few links on. */
 const sx_text_token_t* chain_end(const sx_norm_language_t* settings, const sx_text_token_t* term) {
-  term = amount_end(term);
+  term = term_end(settings, term);
   for (int links = 0; links < 4; ++links) {
     const sx_text_token_t* space = term->next;
     if (space == NULL || !is_separator(space) || !space->dash_follows) break;
     const sx_text_token_t* next = term_after_dash(settings, space);
     if (next == NULL) break;
-    term = amount_end(next);
+    term = term_end(settings, next);
   }
   return term;
 }
@@ -888,6 +953,9 @@ bool sx_norm_answer_follows(const sx_norm_language_t* settings, const sx_text_to
   if (settings->spaced_dash.answer_links == NULL) return false;
   const char* rest = term->text;
   while (ascii_digit(*rest)) ++rest;
+  /* 3,500원은: the currency word glued after the digits goes before the link */
+  const size_t word = rest != term->text && settings->currency_word_at != NULL ? settings->currency_word_at(rest) : 0;
+  if (word > 0 && rest[word] != '\0') rest += word;
   const sx_text_token_t* answer = NULL;
   if (rest != term->text && *rest != '\0') {
     if (!sx_norm_answer_link(settings, rest)) return false;
@@ -1262,6 +1330,8 @@ sx_status_t read_glued_score(const sx_norm_classifier_t* classifier, sx_text_tok
       digits_one_space_away(token, false)) {
     return SX_STATUS_SUCCESS;
   }
+  /* 10-3 = 7 is a calculation, which the range step reads */
+  if (sx_norm::answer_after_term(settings, token)) return SX_STATUS_SUCCESS;
   bool amount = false;
   sx_status_t status = range_after(classifier, token, &amount);
   if (status != SX_STATUS_SUCCESS || amount) return status;

@@ -190,6 +190,15 @@ typedef struct sx_norm_money_t {
    * (Portuguese R$), or NULL for none. A comparison sign or a "~" glued
    * before such an amount reads as before any other. */
   const char* const* own_signs;
+  /* A point after any sign or code is a decimal point ($3.459, €1.500:
+   * THREE POINT FOUR FIVE NINE), as English writes it; else only after
+   * the signs of currencies whose writers use the language's decimal
+   * mark too (decimal_sign). */
+  bool point_after_any_sign;
+  /* Whether `rest` is an ending the language glues after an amount (the
+   * Korean particles: ₩1.5에서), which reads after the amount as a word of
+   * its own; NULL where the language has none. */
+  bool (*amount_ending)(const char* rest);
 } sx_norm_money_t;
 
 /* The words of a comparison sign that opens a phrase before a number

@@ -1582,6 +1582,27 @@ bool plus_ends_word(const sx_text_token_t* next) {
          after->kind == SX_TEXT_TOKEN_KIND_SYMBOL;
 }
 
+bool answer_after_term(const sx_norm_language_t* settings, const sx_text_token_t* term) {
+  /* "$3=$7": the "=" still glued to the term's digits */
+  const char* sign = strchr(term->text, '=');
+  if (sign != NULL && sign > term->text && sign[-1] >= '0' && sign[-1] <= '9' && sign[1] != '>') return true;
+  const sx_text_token_t* next = after(settings, term);
+  if (next != NULL && next->text[0] == '=' && strncmp(next->text, "=>", 2) != 0) return true;
+  return sx_norm_answer_follows(settings, term);
+}
+
+sx_status_t read_dash_as_minus(const sx_norm_language_t* settings, sx_text_token_t* dash, bool* read) {
+  *read = false;
+  if (settings->minus_word == NULL) return SX_STATUS_SUCCESS;
+  sx_status_t status = set_text(dash, settings->minus_word, strlen(settings->minus_word));
+  if (status != SX_STATUS_SUCCESS) return status;
+  dash->type = SX_TEXT_TOKEN_TYPE_WORD;
+  dash->kind = SX_TEXT_TOKEN_KIND_WORD;
+  dash->word_index = -1;
+  *read = true;
+  return SX_STATUS_SUCCESS;
+}
+
 bool ends_before_dash_or_rate(const sx_text_token_t* token) {
   if (token->dash_follows) return true;
   const sx_text_token_t* slash = token->next;

@@ -389,6 +389,16 @@ bool upper_word(const sx_text_token_t* token, char* upper, size_t size);
  * 1.000+.): the number before it is written whole. */
 bool plus_ends_word(const sx_text_token_t* next);
 
+/* Whether the answer of a calculation follows `term`, the last token of
+ * the second of two numbers or amounts joined by a dash: an "=" after it,
+ * glued or set apart (10-3=7, $10-$3 = $7), or the language's answer
+ * words (sx_norm_answer_follows): the dash is the minus. */
+bool answer_after_term(const sx_norm_language_t* settings, const sx_text_token_t* term);
+
+/* The dash token `dash` reads as the language's minus word, where it has
+ * one (*read false where not). Failure: the text copy's. */
+sx_status_t read_dash_as_minus(const sx_norm_language_t* settings, sx_text_token_t* dash, bool* read);
+
 /* Whether the number written whole ends at `token` though a word follows it
  * glued: a dash stood after it, taken out by the tokeniser or not
  * (1,000–$2,000, 1.000-ish, $1,000—$2,000), a "~" does (1.000€~2.000€), or

@@ -40,11 +40,14 @@ bool number_digits(const sx_norm_classifier_t* classifier, const sx_text_token_t
 
 /* The first digits of an amount after its sign: the word ends there, or
  * goes on with the "," or "." of its groups or cents, or with a mark
- * (€ 5!) other than the ":" of a clock time; not with letters or a range
- * dash (€ 5km, € 3-5). */
-bool amount_starts(const sx_text_token_t* token) {
+ * (€ 5!) other than the ":" of a clock time, or with a dash before
+ * another sign (R$ 250-R$ 350); not with letters or a range dash before
+ * a number (€ 5km, € 3-5). */
+bool amount_starts(const sx_text_token_t* token, const char* const* signs, int32_t count) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL || next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) return true;
+  /* R$ 250-R$ 350: a dash the tokeniser took out before another sign */
+  if (token->dash_follows && sx_norm_table_find(signs, count, next->text) >= 0) return true;
   if (text_is(next, ",") || text_is(next, ".")) return true;
   return next->kind == SX_TEXT_TOKEN_KIND_SYMBOL && !text_is(next, ":");
 }
@@ -190,11 +193,62 @@ bool said_scale(const sx_norm_money_t* money, const char* text);
 
 }  // namespace
 
+namespace {
+
+/* The dollar signs written with their country's letters (US$, A$, HK$) and
+ * the codes of those currencies, which they read as; MX$ is the Mexican
+ * peso's. Longer signs first: a sign is found at the start of a text. */
+struct country_dollar_t {
+  const char* sign;
+  const char* code;
+};
+const country_dollar_t kCountryDollars[] = {{"US$", "USD"}, {"NZ$", "NZD"}, {"HK$", "HKD"}, {"MX$", "MXN"},
+                                            {"A$", "AUD"},  {"C$", "CAD"},  {"S$", "SGD"}};
+
+/* The country dollar sign that begins `text` before digits or the text's
+ * end (US$1,000, US$ 1.000, 50 A$), or NULL. */
+const country_dollar_t* country_dollar_at(const char* text) {
+  if (text == NULL) return NULL;
+  for (const country_dollar_t& row : kCountryDollars) {
+    const size_t n = strlen(row.sign);
+    if (strncmp(text, row.sign, n) == 0 && (text[n] == '\0' || (text[n] >= '0' && text[n] <= '9'))) return &row;
+  }
+  return NULL;
+}
+
+/* A country dollar sign that begins the token reads as its currency's
+ * code, the groups and decimals after it as after "$" (US$1,000: USD1,000;
+ * C$ 20: CAD 20). */
+sx_status_t read_country_dollar(sx_text_token_t* token) {
+  const country_dollar_t* row = country_dollar_at(token->text);
+  if (row == NULL) return SX_STATUS_SUCCESS;
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  sx_norm_buffer_append(&text, row->code);
+  sx_norm_buffer_append(&text, token->text + strlen(row->sign));
+  sx_status_t status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS) status = set_text(token, text.data, strlen(text.data));
+  sx_norm_buffer_free(&text);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
+  return status;
+}
+
+/* Whether the code was written as its country's dollar sign (C$ 5): money,
+ * never the word the code also spells. */
+bool written_as_dollar(const sx_text_token_t* code) {
+  const char* written = code->source_text != NULL ? code->source_text : code->text;
+  return country_dollar_at(written) != NULL || (written[0] == '-' && country_dollar_at(written + 1) != NULL);
+}
+
+}  // namespace
+
 bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* code,
                      const sx_text_token_t* amount) {
   const sx_norm_language_t* settings = classifier->settings;
   int32_t length = 0;
-  if (!is_code(code->text) || sx_norm_currency_prefix(code->text, &length) < 0) return false;
+  if (!is_code(code->text) || sx_norm_currency_prefix(code->text, &length) < 0 || written_as_dollar(code)) {
+    return false;
+  }
   const size_t most = word_code_digits(code->text);
   if (most == 0) return false;
   if (amount == NULL) {
@@ -221,7 +275,7 @@ static bool glued_code_stays_word(const sx_norm_classifier_t* classifier, const 
   const char* text = token->text;
   if (strlen(text) < 4 || !digits(text + 3)) return false;
   char code[4] = {text[0], text[1], text[2], '\0'};
-  if (!is_code(code) || strlen(text + 3) > word_code_digits(code)) return false;
+  if (!is_code(code) || strlen(text + 3) > word_code_digits(code) || written_as_dollar(token)) return false;
   const sx_text_token_t* next = token->next;
   if (next != NULL && !token->space_follows && (text_is(next, ".") || text_is(next, ","))) return false;
   return !after_price_word(classifier->settings, token);
@@ -255,7 +309,7 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
   if (whole_sign(token, signs, count)) {
     /* 10,50 € -> 10,50€; -5 € -> -5€ */
     first = spaced_amount_before(classifier, token);
-  } else if ((digits(token->text) || negative) && amount_starts(token)) {
+  } else if ((digits(token->text) || negative) && amount_starts(token, signs, count)) {
     /* € 10,50 -> €10,50; € -5 -> -€5; a sign after an amount stays that
      * amount's (1,5€ 10) */
     sx_text_token_t* p = before(classifier->settings, token);
@@ -499,6 +553,7 @@ struct scaled_amount_t {
   size_t sign_length;
   size_t whole_length; /* the whole digits after the sign */
   sx_text_token_t* decimals;          /* the digits after the decimal mark, or NULL */
+  sx_text_token_t* other_mark;        /* a decimal mark that is the language's group mark, or NULL */
   size_t decimal_length;
   size_t decimal_rest;                /* a mark that ends the amount glued after them, and what follows */
   size_t decimal_marks;               /* closing marks glued after them */
@@ -534,9 +589,31 @@ bool closing_marks_only(const char* text) {
   return true;
 }
 
+/* Whether one group of three digits after the decimal mark that follows
+ * `sign` and the whole digits `whole` is decimals, not thousands: after a
+ * whole part of 0 ($0.002, €0,015), after a sign whose writers use the
+ * mark as their decimal mark ($3.459 where the language writes a point),
+ * and after any sign where the language says so (point_after_any_sign:
+ * €1.500 in English). */
+bool sign_group_is_decimals(const sx_norm_money_t* money, const char* sign, size_t sign_length, const char* whole,
+                            size_t whole_length) {
+  if (whole_length == 1 && whole[0] == '0') return true;
+  if (money->point_after_any_sign && strcmp(money->decimal_mark, ".") == 0) return true;
+  static const char* const kCommaSigns[] = {
+      "\xE2\x82\xAC", "\xE2\x82\xBA", "\xE2\x82\xBD", "\xE2\x82\xB4", "R$",  "EUR", "SEK",
+      "NOK",          "DKK",          "TRY",          "RUB",          "BRL", "ZAR", "PLN",
+      "IDR",          "CZK",          "HUF",          "ARS",          "CLP", "COP", "VES"};
+  bool comma = false;
+  for (const char* row : kCommaSigns) {
+    comma = comma || (strlen(row) == sign_length && strncmp(row, sign, sign_length) == 0);
+  }
+  return comma == (strcmp(money->decimal_mark, ",") == 0);
+}
+
 /* Whether `token` starts such an amount: a sign or code and digits, with
  * a scale glued, set apart or after one decimal digit or more, or with
- * exactly one decimal digit (tenths, not cents), perhaps with closing
+ * exactly one decimal digit (tenths, not cents) or three or more that are
+ * no group of thousands (sign_group_is_decimals), perhaps with closing
  * marks or a mark that ends the amount glued after them (($1.5),
  * $1.5/month, ₩1.5/월, $1.5+). */
 bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_t* token,
@@ -558,9 +635,16 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
     return shape->scale != NULL;
   }
   sx_text_token_t* last = const_cast<sx_text_token_t*>(token);
-  const sx_text_token_t* mark = token->next;
-  if (!token->space_follows && text_is(mark, money->decimal_mark) && !mark->space_follows &&
-      mark->next != NULL) {
+  sx_text_token_t* mark = token->next;
+  /* After a whole part of 0 the other mark is a decimal mark too, before
+   * three digits or more ($0.002 where the language writes a comma). */
+  const bool zero = shape->whole_length == 1 && whole[0] == '0';
+  const char* other = strcmp(money->decimal_mark, ",") == 0 ? "." : ",";
+  if (zero && text_is(mark, other) && mark->next != NULL && digit_run(mark->next->text) >= 3) {
+    shape->other_mark = mark;
+  }
+  if (!token->space_follows && (text_is(mark, money->decimal_mark) || shape->other_mark != NULL) &&
+      !mark->space_follows && mark->next != NULL) {
     sx_text_token_t* decimals = mark->next;
     const size_t d = digit_run(decimals->text);
     if (d == 0) return false;
@@ -575,7 +659,10 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
       if (shape->scale == NULL && closing_marks_only(after_digits)) {
         shape->decimal_marks = n;
       } else if (shape->scale == NULL) {
-        if (!amount_end_mark(after_digits) && strcmp(after_digits, "/") != 0) return false;
+        if (!amount_end_mark(after_digits) && strcmp(after_digits, "/") != 0 &&
+            !(money->amount_ending != NULL && money->amount_ending(after_digits))) {
+          return false;
+        }
         shape->decimal_rest = n;
       }
     }
@@ -586,7 +673,14 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
   if (shape->scale == NULL && shape->decimal_rest == 0 && shape->decimal_marks == 0) {
     shape->scale_token = spaced_scale(settings, last, &shape->scale, &shape->scale_marks, &shape->scale_rest);
   }
-  return shape->scale != NULL || shape->decimal_length == 1;
+  if (shape->scale != NULL || shape->decimal_length == 1) return true;
+  if (shape->decimal_length < 3) return false;
+  /* Three decimals or more are a decimal number too ($3.459, $0.0001),
+   * but for a group of thousands ($1,000 in Spanish, $1.500.000). */
+  const sx_text_token_t* decimals = shape->decimals;
+  if (shape->decimal_length > 3) return true;
+  if (!decimals->space_follows && text_is(decimals->next, money->decimal_mark)) return false;
+  return sign_group_is_decimals(money, text + shape->minus, shape->sign_length, whole, shape->whole_length);
 }
 
 bool sign_then_digit(const char* text, const char* const* signs, int32_t count);
@@ -617,6 +711,58 @@ sx_status_t cut_end_mark(sx_text_token_t* last, sx_text_token_list_t* list, size
 }
 
 }  // namespace
+
+/* The amount `amount` with its sign of `sign_length` bytes written first
+ * reads as its number alone: the sign is cut from its text and the rules
+ * read it again. Failure: the text copy's. */
+static sx_status_t read_without_sign(const sx_norm_classifier_t* classifier, sx_text_token_t* amount,
+                                     sx_text_token_list_t* list, size_t sign_length) {
+  sx_status_t status = set_text(amount, amount->text + sign_length, strlen(amount->text + sign_length));
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  amount->type = SX_TEXT_TOKEN_TYPE_NONE;
+  amount->word_index = -1;
+  return sx_norm_classify_rules(classifier, amount, list);
+}
+
+/* The second end `token` of a range of amounts has a scale word
+ * ($2.5-$3 million, $5-$10 million): a first end with its sign, no scale
+ * of its own and at most three whole digits (not $1,000-$2 million)
+ * shares that scale and currency, so that it reads as
+ * its number alone (TWO POINT FIVE TO THREE MILLION DOLLARS): its
+ * currency read after it says nothing, and an amount with its sign
+ * before whole digits becomes the number. */
+static sx_status_t share_scale(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                               sx_text_token_list_t* list,
+                               const char* const* signs, int32_t count) {
+  const sx_norm_money_t* money = &classifier->settings->money;
+  sx_text_token_t* dash = token->prev;
+  if (dash == NULL || dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
+  sx_text_token_t* first = dash->prev;
+  if (first == NULL || first->space_follows) return SX_STATUS_SUCCESS;
+  if (first->type == money->currency) {
+    /* $2.5: the sign read after the tenths, right after them */
+    const sx_text_token_t* number = first->prev;
+    const sx_text_token_t* whole = number != NULL && number->prev != NULL ? number->prev->prev : NULL;
+    if (number == NULL || number->space_follows || !digits(number->text) || whole == NULL ||
+        !digits(whole->text) || strlen(whole->text) > 3) {
+      return SX_STATUS_SUCCESS;
+    }
+    first->word_index = -1;
+    return SX_STATUS_SUCCESS;
+  }
+  int32_t length = 0;
+  if (first->type != money->money || sx_norm_table_prefix(signs, count, first->text, &length) < 0 ||
+      !digits(first->text + length) || strlen(first->text + length) > 3 || (first->prev != NULL && !first->prev->space_follows &&
+                                        !is_separator(classifier->settings, first->prev) &&
+                                        !opens_aside(first->prev))) {
+    return SX_STATUS_SUCCESS;
+  }
+  /* $5 (not the cents or groups of a longer amount): the number alone */
+  return read_without_sign(classifier, first, list, (size_t)length);
+}
 
 sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                sx_text_token_list_t* list, const char* const* signs,
@@ -675,6 +821,11 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
       status = set_text(shape.scale_token, word, strlen(word));
     }
   }
+  if (status == SX_STATUS_SUCCESS && shape.other_mark != NULL) {
+    /* $0.002 where the language writes a decimal comma: its own mark, so
+     * that the number reads as a decimal, never as groups. */
+    status = set_text(shape.other_mark, money->decimal_mark, 1);
+  }
   if (status == SX_STATUS_SUCCESS) status = put_sign_after(money, last, list, sign.data, shape.row);
   if (status == SX_STATUS_SUCCESS) status = set_text(token, amount.data, strlen(amount.data));
   sx_norm_buffer_free(&amount);
@@ -687,6 +838,8 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
   token->type = SX_TEXT_TOKEN_TYPE_NONE;
   token->word_index = -1;
   *done = true;
+  status = shape.scale != NULL ? share_scale(classifier, token, list, signs, count) : SX_STATUS_SUCCESS;
+  if (status != SX_STATUS_SUCCESS) return status;
   return sx_norm_classify_rules(classifier, token, list);
 }
 
@@ -876,6 +1029,16 @@ bool sign_follows(const sx_norm_language_t* settings, const sx_text_token_t* tok
          (next != NULL && sign_before_marks(next, signs, count));
 }
 
+sx_status_t minus_before_answer(const sx_norm_language_t* settings, sx_text_token_t* dash, const char* const* signs,
+                                int32_t count);
+
+/* Whether the number set apart after the sign `sign` begins with digits
+ * (R$ 2.200 after a dash: the first group). */
+bool spaced_first_digits(const sx_norm_language_t* settings, const sx_text_token_t* sign) {
+  const sx_text_token_t* number = after(settings, sign);
+  return number != NULL && number != sign->next && digits_n(number->text, 1);
+}
+
 /* A sign or amount that follows an amount and a dash (10 €-20 €, $10-$20,
  * 10 € – 20 €): the dash, which the tokeniser dropped, comes back as the
  * range dash before it, cut from its written word. A dash set apart by
@@ -916,7 +1079,7 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
   const bool sign = sx_norm_table_prefix(signs, count, token->text, &length) >= 0;
   const bool digit = token->text[0] >= '0' && token->text[0] <= '9';
   if (!digit && !(sign && token->text[length] >= '0' && token->text[length] <= '9') &&
-      !(sign && token->text[length] == '\0' && bare_number(after(settings, token)))) {
+      !(sign && token->text[length] == '\0' && (bare_number(after(settings, token)) || ((dash || spaced) && spaced_first_digits(settings, token))))) {
     return SX_STATUS_SUCCESS;
   }
   if (!dash && digit && !sign_follows(settings, token, signs, count)) return SX_STATUS_SUCCESS;
@@ -936,7 +1099,43 @@ sx_status_t put_range_dash(const sx_norm_classifier_t* classifier, sx_text_token
   token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
   token->next->word_index = -1;
   *done = true;
-  return SX_STATUS_SUCCESS;
+  return minus_before_answer(settings, token, signs, count);
+}
+
+/* A unit or time word after a range whose first end has its sign and
+ * whose second is a bare number, and a "/" written together ($10-15/hour,
+ * $20–30/month): the price per unit is the whole range's, which reads as
+ * its numbers, then the currency (TEN TO FIFTEEN DOLLARS PER HOUR); the
+ * "/" is then read as after any amount. */
+sx_status_t read_range_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                sx_text_token_list_t* list, const char* const* signs, int32_t count) {
+  const sx_norm_language_t* settings = classifier->settings;
+  sx_text_token_t* slash = token->prev;
+  if (settings->units.per_word == NULL || !text_is(slash, "/") || slash->space_follows) return SX_STATUS_SUCCESS;
+  const unsigned char c = (unsigned char)token->text[0];
+  if (c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return SX_STATUS_SUCCESS;
+  sx_text_token_t* second = slash->prev;
+  sx_text_token_t* dash = second != NULL ? second->prev : NULL;
+  sx_text_token_t* first = dash != NULL ? dash->prev : NULL;
+  int32_t length = 0;
+  if (first == NULL || second->space_follows || dash->space_follows || first->space_follows ||
+      dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH || second->type != SX_TEXT_TOKEN_TYPE_CARDINAL ||
+      !digits(second->text) || first->type != settings->money.money) {
+    return SX_STATUS_SUCCESS;
+  }
+  const int32_t row = sx_norm_table_prefix(signs, count, first->text, &length);
+  if (row < 0 || !digits(first->text + length) || first->word_index < 0) return SX_STATUS_SUCCESS;
+  char sign[16];
+  if ((size_t)length >= sizeof sign) return SX_STATUS_SUCCESS;
+  memcpy(sign, first->text, (size_t)length);
+  sign[length] = '\0';
+  const int32_t currency = first->word_index;
+  sx_status_t status = put_sign_after(&settings->money, second, list, sign, currency);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  return read_without_sign(classifier, first, list, (size_t)length);
 }
 
 /* A unit or time word after an amount and a "/" written together
@@ -1070,10 +1269,11 @@ bool amount_written_whole(const sx_text_token_t* token) {
 
 /* An amount with its sign written before it and the language's decimal
  * mark then groups of exactly three digits ($1,000 where the decimal mark
- * is a comma, $1.500 where it is a point): no price is written with three
- * decimals, so the groups are thousands, as where the amount is written
- * another language's way inside a reply. The run merges into `token`, its
- * last group. */
+ * is a comma, $1.500.000 where it is a point): the groups are thousands,
+ * as where the amount is written another language's way inside a reply;
+ * but one group that sign_group_is_decimals calls decimals ($0.002,
+ * $3.459 where the language writes a point) is left to the decimal
+ * reading. The run merges into `token`, its last group. */
 sx_status_t merge_sign_thousands(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list, const char* const* signs, int32_t count,
                                  bool* done) {
@@ -1095,6 +1295,10 @@ sx_status_t merge_sign_thousands(const sx_norm_classifier_t* classifier, sx_text
   const int32_t row = sx_norm_table_prefix(signs, count, first->text, &length);
   const size_t whole = strlen(first->text) - (size_t)length;
   if (row < 0 || first->type != settings->money.money || whole == 0 || whole > 3 || !digits(first->text + length)) {
+    return SX_STATUS_SUCCESS;
+  }
+  if (first->next->next == token &&
+      sign_group_is_decimals(&settings->money, first->text, (size_t)length, first->text + length, whole)) {
     return SX_STATUS_SUCCESS;
   }
   sx_norm_buffer_t text;
@@ -1123,8 +1327,8 @@ bool sign_then_digit(const char* text, const char* const* signs, int32_t count) 
 }
 
 /* Where a range dash stands in `text` between a first part and an amount
- * with its sign ("$50k-$80k", "5M–$2M"): its offset and length in *at and
- * *mark (0: none). */
+ * with its sign ("$50k-$80k", "5M–$2M", "9-R$" of R$ 5,9-R$ 8): its offset
+ * and length in *at and *mark (0: none). */
 void signed_range_dash(const char* text, const char* const* signs, int32_t count, size_t* at, size_t* mark) {
   static const char* const kDashes[] = {"-", "\xE2\x80\x93"};
   *at = *mark = 0;
@@ -1132,11 +1336,39 @@ void signed_range_dash(const char* text, const char* const* signs, int32_t count
     const char* found = strstr(text, dash);
     if (found == NULL || found == text) continue;
     const char* right = found + strlen(dash);
-    if (!sign_then_digit(right, signs, count) || strchr(right, '-') != NULL) return;
+    /* the second sign may stand apart from its digits (R$ 5,9-R$ 8) */
+    if (!(sign_then_digit(right, signs, count) || sx_norm_table_find(signs, count, right) >= 0) ||
+        strchr(right, '-') != NULL) {
+      return;
+    }
     *at = (size_t)(found - text);
     *mark = strlen(dash);
     return;
   }
+}
+
+/* The range dash `dash` before an amount reads as the minus where the
+ * answer of a calculation follows that amount, its cents or decimals
+ * aside ($10-$3=$7, $10-$3.50=$6.50). Failure: the text copy's. */
+sx_status_t minus_before_answer(const sx_norm_language_t* settings, sx_text_token_t* dash, const char* const* signs,
+                                int32_t count) {
+  const sx_text_token_t* last = dash->next;
+  /* R$ 200: the sign set apart before the digits */
+  const sx_text_token_t* number = last != NULL ? after(settings, last) : NULL;
+  if (number != NULL && number != last->next && whole_sign(last, signs, count) &&
+      digits_n(number->text, 1)) {
+    last = number;
+  }
+  while (last != NULL && !last->space_follows && last->next != NULL &&
+         (text_is(last->next, ".") || text_is(last->next, ",")) && !last->next->space_follows &&
+         last->next->next != NULL && digits_n(last->next->next->text, 1)) {
+    last = last->next->next;
+  }
+  if (last == NULL || !answer_after_term(settings, last)) return SX_STATUS_SUCCESS;
+  bool minus = false;
+  const sx_status_t status = read_dash_as_minus(settings, dash, &minus);
+  if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
+  return status;
 }
 
 /* Cuts `token` at the range dash (signed_range_dash) into the part before
@@ -1171,6 +1403,8 @@ sx_status_t cut_signed_range(const sx_norm_classifier_t* classifier, sx_text_tok
     sx_status_t status = cut_at_range_dash(token, list, at, mark);
     if (status != SX_STATUS_SUCCESS) return status;
     *done = true;
+    status = minus_before_answer(classifier->settings, token->next, signs, count);
+    if (status != SX_STATUS_SUCCESS) return status;
     return sx_norm_classify_rules(classifier, token, list);
   }
   const sx_text_token_t* point = token->next;
@@ -1246,6 +1480,8 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
                               bool* done) {
   *done = false;
   const sx_norm_language_t* settings = classifier->settings;
+  sx_status_t country = read_country_dollar(token);
+  if (country != SX_STATUS_SUCCESS) return country;
   if (settings->money.decimal_mark == NULL) return join_spaced_currency(classifier, token, list, signs, count);
   sx_status_t merged = merge_sign_thousands(classifier, token, list, signs, count, done);
   if (merged == SX_STATUS_SUCCESS && !*done) merged = cut_signed_range(classifier, token, list, signs, count, done);
@@ -1300,6 +1536,8 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
     *done = true;
     return sx_norm_classify_rules(classifier, token, list);
   }
+  sx_status_t range = read_range_per_unit(classifier, token, list, signs, count);
+  if (range != SX_STATUS_SUCCESS) return range;
   read_per_unit(settings, token);
   if (code_stays_word(classifier, token, NULL)) {
     *done = true;

@@ -416,7 +416,13 @@ sx_status_t sx_norm_rule_range(const sx_norm_classifier_t* classifier, sx_text_t
     }
   }
   rest->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
-  return SX_STATUS_SUCCESS;
+  if (answer_after_term(classifier->settings, right)) {
+    /* 10-3=7: a calculation, the dash its minus */
+    bool minus = false;
+    status = read_dash_as_minus(classifier->settings, rest, &minus);
+    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("add9a70");
+  }
+  return status;
 }
 
 

@@ -318,6 +318,8 @@ const sx_norm_language_t sx_norm_de_settings = {
             .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
             .own_signs = NULL,
+            .point_after_any_sign = false,
+            .amount_ending = NULL,
         },
     .multiplier_word = "MAL",
     .round_the_clock_word = NULL,

@@ -339,6 +339,8 @@ const sx_norm_language_t sx_norm_en_settings = {
             .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
             .own_signs = NULL,
+            .point_after_any_sign = true,
+            .amount_ending = NULL,
         },
     .multiplier_word = "TIMES",
     .round_the_clock_word = NULL,

@@ -255,6 +255,8 @@ const sx_norm_language_t sx_norm_it_settings = {
             .price_words = kPriceWords,
             .one = SX_NORM_IT_TYPE_ONE,
             .own_signs = NULL,
+            .point_after_any_sign = false,
+            .amount_ending = NULL,
         },
     .multiplier_word = "VOLTE",
     .round_the_clock_word = "SU",

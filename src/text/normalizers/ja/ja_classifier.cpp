@@ -672,6 +672,42 @@ static const sx_text_token_t* currency_after(const sx_norm_language_t* settings,
   return currency_word(settings, last) ? last : NULL;
 }
 
+/* Whether the token ends a price: a currency word after its number (980
+ * 円, 2,000 円), or an amount with its sign (¥3,000). */
+static bool price_before(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  if (token == NULL) return false;
+  if (token->type == SX_NORM_JA_TYPE_MONEY || token->type == SX_NORM_JA_TYPE_CURRENCY) return true;
+  const sx_text_token_t* number = before(settings, token);
+  return currency_word(settings, token) && number != NULL && number->text[0] != '\0' &&
+         is_digit(number->text[strlen(number->text) - 1]);
+}
+
+/* Whether the token is a "/" written between a price (¥80,000, 980円,
+ * ¥1.5万) and a word of time or count that the price is per (月, 年, 日,
+ * 週, 時間, 回, 人, 泊), which the analyser parts from it. */
+static bool per_time_slash(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  static const char* const kWords[] = {"月", "年", "日", "週", "時間", "回", "人", "泊"};
+  if (!text_is(token, "/")) return false;
+  const sx_text_token_t* word = after(settings, token);
+  const sx_text_token_t* price = before(settings, token);
+  if (word == NULL || price == NULL || sx_norm_table_find(kWords, 8, word->text) < 0) return false;
+  /* ¥1.5万: the sign read after the amount and its scale */
+  if (price->type == SX_NORM_JA_TYPE_CURRENCY || price->type == SX_NORM_JA_TYPE_MONEY) return true;
+  return price_before(settings, price);
+}
+
+/* Whether the em dash at `dash` in the token's text parts two amounts or
+ * numbers: a digit before it in the token (000—¥2) or a number or price
+ * right before the token (10 円, —20), and a digit or a sign and a digit
+ * after it. */
+static bool em_dash_between_amounts(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                                    const char* dash) {
+  bool sign = false;
+  if (sx_norm::amount_digits(dash + 3, &sign) == NULL) return false;
+  if (dash > token->text) return is_digit(dash[-1]);
+  return amount_or_counted(classifier, before(classifier->settings, token));
+}
+
 /* Whether the hyphen that the analyser keeps glued before a number (-20 of
  * 10円-20円) joins two amounts written with their currency words after
  * them: the range's dash, where the two make no calculation (10円-3円=7円,
@@ -755,6 +791,63 @@ sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx
     }
     return SX_STATUS_SUCCESS;
   }
+  if (per_time_slash(classifier->settings, token)) {
+    /* ¥80,000/月: the price per month, マイ before the word */
+    token->type = SX_NORM_JA_TYPE_UNIT_PER;
+    return SX_STATUS_SUCCESS;
+  }
+  const char* em_dash = strstr(token->text, "\xE2\x80\x94");
+  if (em_dash != NULL && sx_norm_class_below(classifier, token, 1.0f) && strstr(em_dash + 3, "\xE2\x80\x94") == NULL &&
+      em_dash_between_amounts(classifier, token, em_dash)) {
+    /* ¥1,000—¥2,000, 10円—20円, 10—20人: the em dash between two
+     * amounts or numbers reads as the hyphen written there would; after
+     * anything but a currency word (¥0.1429—¥1,180: the decimals), as the
+     * range's dash, the amount after it read as written */
+    if (em_dash == token->text && !currency_word(classifier->settings, before(classifier->settings, token))) {
+      sx_status_t status = split_at(token, list, 3);
+      if (status != SX_STATUS_SUCCESS) {
+        SX_PUSH_TAG("add9a70");
+        return status;
+      }
+      token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+      token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+      token->next->word_index = -1;
+      return SX_STATUS_SUCCESS;
+    }
+    sx_norm_buffer_t text;
+    sx_norm_buffer_init(&text);
+    sx_norm_buffer_append_n(&text, token->text, (size_t)(em_dash - token->text));
+    sx_norm_buffer_append(&text, "-");
+    sx_norm_buffer_append(&text, em_dash + 3);
+    sx_status_t status = sx_norm_buffer_status(&text);
+    if (status == SX_STATUS_SUCCESS) status = set_text(token, text.data, strlen(text.data));
+    sx_norm_buffer_free(&text);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("add9a70");
+      return status;
+    }
+    token->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->word_index = -1;
+    return sx_norm_classify_rules(classifier, token, list);
+  }
+  const size_t tilde = strlen(token->text) > 1 ? strlen(token->text) - 1 : 0;
+  bool signed_amount = false;
+  const char* amount_end = tilde > 0 && token->text[tilde] == '~' ? amount_digits(token->text, &signed_amount) : NULL;
+  const bool group = token->prev != NULL && !token->prev->space_follows &&
+                     (text_is(token->prev, ",") || text_is(token->prev, "."));
+  if (amount_end == token->text + tilde && (signed_amount || group) && sx_norm_class_below(classifier, token, 1.0f)) {
+    /* ¥3,000〜, ¥10〜: the wave dash after an amount with its sign, or
+     * after its last group, is a word of its own, read after the amount */
+    const sx_status_t status = split_at(token, list, tilde);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("add9a70");
+      return status;
+    }
+    token->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->next->word_index = -1;
+    token->type = SX_TEXT_TOKEN_TYPE_NONE;
+    return sx_norm_classify_rules(classifier, token, list);
+  }
   bool amounts = false;
   sx_status_t status = amounts_range_dash(classifier, token, &amounts);
   if (status == SX_STATUS_SUCCESS && amounts) {
@@ -795,9 +888,10 @@ sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx
   }
   const sx_text_token_t* right = after(classifier->settings, token);
   bool sign = false;
-  if (text_is(token, "~") && ((amount_or_counted(classifier, left) && right != NULL &&
-                               (is_digit(right->text[0]) || amount_digits(right->text, &sign) != NULL)) ||
-                              (weekday(left) && weekday(right)))) {
+  const bool second = right != NULL && (is_digit(right->text[0]) || amount_digits(right->text, &sign) != NULL);
+  if (text_is(token, "~") && ((amount_or_counted(classifier, left) && second) || (weekday(left) && weekday(right)) ||
+                              (!second && price_before(classifier->settings, left)))) {
+    /* a range, or a price "from" (1,000円〜です: セン 円 カラ です) */
     token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
   }
   return SX_STATUS_SUCCESS;

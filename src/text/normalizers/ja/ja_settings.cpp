@@ -195,9 +195,9 @@ static const char* const kRatingWordsAfter[] = {"点", NULL};
 /* The words of blood pressure before its reading (120/80). */
 static const char* const kPressureWords[] = {"血圧", "血圧は", NULL};
 
-/* The particle that links a calculation to its answer after its last term
- * (12 - 4は8です). */
-static const char* const kAnswerLinks[] = {"は", NULL};
+/* The particles that link a calculation to its answer after its last term
+ * (12 - 4は8です, 5,000円 - 1,200円で3,800円です). */
+static const char* const kAnswerLinks[] = {"は", "で", NULL};
 
 /* The books of the Bible whose chapter and verse follow their names
  * (ヨハネ3:16, 創世記1:1), as the Latin-script languages list them, in
@@ -293,6 +293,8 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .price_words = NULL,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
             .own_signs = NULL,
+            .point_after_any_sign = false,
+            .amount_ending = NULL,
         },
     .multiplier_word = "バイ",
     .round_the_clock_word = NULL,

@@ -455,11 +455,16 @@ sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_tex
   const int32_t decimals = classifier->settings->types.decimal_digits;
   if (type == decimals) type = SX_TEXT_TOKEN_TYPE_CARDINAL;
   /* 9시~18시, 5kg~6kg, $1.5~$2: the counter, unit or sign written after
-   * the number before the mark */
+   * the number before the mark; a currency word set apart after it (1억
+   * 원~2억 원) */
+  const sx_text_token_t* number = prev != NULL ? prev->prev : NULL;
+  if (number != NULL && is_separator(classifier->settings, number) && type == SX_TEXT_TOKEN_TYPE_WORD &&
+      sx_norm_ko_currency_word_at(prev->text) == strlen(prev->text)) {
+    number = before(classifier->settings, prev);
+  }
   if ((type == SX_TEXT_TOKEN_TYPE_WORD || type == SX_NORM_KO_TYPE_UNIT ||
        type == classifier->settings->money.currency) &&
-      prev->prev != NULL &&
-      (prev->prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL || prev->prev->type == decimals)) {
+      number != NULL && (number->type == SX_TEXT_TOKEN_TYPE_CARDINAL || number->type == decimals)) {
     type = SX_TEXT_TOKEN_TYPE_CARDINAL;
   }
   int32_t length = 0;

@@ -183,7 +183,8 @@ sx_status_t read_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_
   }
   sx_text_token_t* amount = slash->prev;
   const int32_t said = amount->type == SX_TEXT_TOKEN_TYPE_WORD ? currency_read_as(amount->text) : -1;
-  const sx_text_token_t* number = amount->prev;
+  /* the number, right before the currency word or set apart (1억 원/월) */
+  sx_text_token_t* number = before(classifier->settings, amount);
   const bool whole_said = said >= 0 && number != NULL && number->type == SX_TEXT_TOKEN_TYPE_CARDINAL;
   if (!is_amount(amount) && !whole_said && !currency_after_decimals(amount)) return SX_STATUS_SUCCESS;
   int32_t row = -1;
@@ -203,7 +204,7 @@ sx_status_t read_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_
     sx_norm_buffer_append(&text, number->text);
     status = sx_norm_buffer_status(&text);
     if (status == SX_STATUS_SUCCESS) {
-      status = join_amount(amount->prev, amount, list, text.data, SX_NORM_KO_TYPE_MONEY, said);
+      status = join_amount(number, amount, list, text.data, SX_NORM_KO_TYPE_MONEY, said);
     }
     sx_norm_buffer_free(&text);
     if (status != SX_STATUS_SUCCESS) return status;
@@ -215,11 +216,78 @@ sx_status_t read_per_unit(const sx_norm_classifier_t* classifier, sx_text_token_
   return SX_STATUS_SUCCESS;
 }
 
+/* A "/" and a word glued after an amount with a scale or a currency word
+ * set apart, as the scale or the word leaves them (₩1억/월: "/월" after
+ * the number and its sign read after it; 1억 원/월: "원/월"): the "/"
+ * becomes a symbol of its own before the word, which then reads as the
+ * unit the price is per, as after ₩10,000. */
+sx_status_t cut_unit_slash(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                           sx_text_token_list_t* list, bool* done) {
+  sx_text_token_t* prev = token->prev;
+  const char* slash = strchr(token->text, '/');
+  if (prev == NULL || slash == NULL || slash[1] == '\0' || strchr(slash + 1, '/') != NULL) return SX_STATUS_SUCCESS;
+  const size_t word = (size_t)(slash - token->text);
+  /* only before a word the price may be per (월, kg), read by read_per_unit */
+  int32_t row = -1;
+  sx_status_t found = unit_row(classifier, slash + 1, &row);
+  if (found != SX_STATUS_SUCCESS) return found;
+  if (row < 0 && per_word_at(slash + 1) == 0 &&
+      sx_norm_ko_english_per_word(slash + 1, strlen(slash + 1)) == NULL) {
+    return SX_STATUS_SUCCESS;
+  }
+  if (word > 0) {
+    /* 원/월: the currency word said after the number set apart before it */
+    const sx_text_token_t* number = before(classifier->settings, token);
+    char said[16];
+    if (number == NULL || number == prev || number->type != SX_TEXT_TOKEN_TYPE_CARDINAL || word >= sizeof said) {
+      return SX_STATUS_SUCCESS;
+    }
+    memcpy(said, token->text, word);
+    said[word] = '\0';
+    if (currency_read_as(said) < 0) return SX_STATUS_SUCCESS;
+  } else if (prev->space_follows || !(is_amount(prev) || prev->type == SX_NORM_KO_TYPE_CURRENCY)) {
+    return SX_STATUS_SUCCESS;
+  }
+  if (word == 0 && prev->type == SX_NORM_KO_TYPE_CURRENCY) {
+    /* ₩1억/월, read as 100000000 ₩ (the scale joined to the digits): the
+     * number and the sign become the one amount they say (₩100000000) */
+    sx_text_token_t* number = prev->prev;
+    if (number == NULL || number->space_follows || prev->word_index < 0 || prev->word_index >= SX_NORM_CURRENCY_COUNT ||
+        number->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !digits(number->text)) {
+      return SX_STATUS_SUCCESS;
+    }
+    sx_norm_buffer_t joined;
+    sx_norm_buffer_init(&joined);
+    sx_norm_buffer_append(&joined, sx_norm_currency_signs[prev->word_index]);
+    sx_norm_buffer_append(&joined, number->text);
+    sx_status_t status = sx_norm_buffer_status(&joined);
+    const int32_t currency = prev->word_index;
+    if (status == SX_STATUS_SUCCESS) {
+      status = join_amount(number, prev, list, joined.data, SX_NORM_KO_TYPE_MONEY, currency);
+    }
+    sx_norm_buffer_free(&joined);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
+  *done = true;
+  sx_status_t status = word > 0 ? split_at(token, list, word) : SX_STATUS_SUCCESS;
+  sx_text_token_t* mark = word > 0 ? token->next : token;
+  if (status == SX_STATUS_SUCCESS) status = split_at(mark, list, 1);
+  if (status != SX_STATUS_SUCCESS) return status;
+  mark->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+  mark->type = SX_TEXT_TOKEN_TYPE_NONE;
+  mark->word_index = -1;
+  mark->next->type = SX_TEXT_TOKEN_TYPE_NONE;
+  mark->next->word_index = -1;
+  if (word == 0) return SX_STATUS_SUCCESS;
+  token->type = SX_TEXT_TOKEN_TYPE_NONE;
+  return sx_norm_classify_rules(classifier, token, list);
+}
+
 }  // namespace
 
 bool sx_norm_ko_amount_ending(const char* rest) {
   static const char* const kEndings[] = {"입니다", "이에요", "예요", "이며", "이고", "이다", "부터", "까지", "짜리",
-                                         "어치", "정도", "으로", "로", "에", "요", "을", "를", "이", "가",
+                                         "어치", "정도", "으로", "로", "에서", "에", "요", "을", "를", "이", "가",
                                          "은", "는", "의", "도", "씩"};
   if (rest[0] == '\0') return true;
   for (const char* ending : kEndings) {
@@ -278,7 +346,9 @@ sx_status_t sx_norm_ko_classify_money(const sx_norm_classifier_t* classifier,
                                       sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
   bool done = false;
-  sx_status_t status = read_per_unit(classifier, token, list, &done);
+  sx_status_t status = cut_unit_slash(classifier, token, list, &done);
+  if (status != SX_STATUS_SUCCESS || done) return status;
+  status = read_per_unit(classifier, token, list, &done);
   if (status == SX_STATUS_SUCCESS && !done && token->type == SX_TEXT_TOKEN_TYPE_WORD) {
     status = join_scale(token, list, &done);
     if (status == SX_STATUS_SUCCESS && !done) status = join_said_currency(classifier, token, list, &done);

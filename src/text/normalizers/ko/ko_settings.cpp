@@ -134,7 +134,8 @@ static bool amount_side(const char* text, bool* sign, bool* scale, const char** 
 
 /* Whether two sides make a range of amounts (₩10,000~₩20,000, $10-$20,
  * 5$~10$, 1만~2만 원, 10~20원): the left an amount alone (its sign before
- * or after it), the right one that a
+ * or after it) or the currency word set apart after one (원 of 1억
+ * 원~2억 원, the right with a scale or a currency word), the right one that a
  * word may follow. An amount needs a sign, a scale or a currency word
  * after it; a range of plain numbers is left to the other rules. */
 static bool amount_range(const char* left, const char* right) {
@@ -144,6 +145,12 @@ static bool amount_range(const char* left, const char* right) {
   int32_t row = -1;
   size_t sign = 0;
   const bool sign_after = sx_norm::ends_in_currency(left, &row, &sign);
+  /* 1억 원~2억 원: the currency word set apart after the left's number */
+  const size_t said = sx_norm_ko_currency_word_at(left);
+  if (said > 0 && left[said] == '\0') {
+    return amount_side(right, &right_sign, &right_scale, &right_rest) &&
+           (right_scale || sx_norm_ko_currency_word_at(right_rest) > 0);
+  }
   if (!amount_side(left, &left_sign, &left_scale, &left_rest)) return false;
   /* 25,000원-40,000원: the currency word written after the left's digits. */
   const size_t word = sx_norm_ko_currency_word_at(left_rest);
@@ -531,6 +538,8 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .price_words = NULL,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
             .own_signs = NULL,
+            .point_after_any_sign = false,
+            .amount_ending = sx_norm_ko_amount_ending,
         },
     .multiplier_word = "배",
     .round_the_clock_word = NULL,

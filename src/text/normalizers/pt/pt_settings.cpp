@@ -241,6 +241,8 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .price_words = kPriceWords,
             .one = SX_TEXT_TOKEN_TYPE_NONE,
             .own_signs = kOwnCurrencySigns,
+            .point_after_any_sign = false,
+            .amount_ending = NULL,
         },
     .multiplier_word = "VEZES",
     .round_the_clock_word = NULL,
