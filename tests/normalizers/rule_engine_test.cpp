@@ -105,6 +105,7 @@ const sx_norm_language_t kLanguage = {
     .language_data = nullptr,
     .money = {},
     .multiplier_word = nullptr,
+    .size_word = nullptr,
     .round_the_clock_word = nullptr,
     .opening_comparison =
         {

@@ -329,6 +329,7 @@ const sx_norm_language_t sx_norm_en_settings = {
             .own_signs = NULL,
         },
     .multiplier_word = "TIMES",
+    .size_word = "BY",
     .round_the_clock_word = NULL,
     .opening_comparison =
         {

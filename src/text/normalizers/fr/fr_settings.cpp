@@ -158,6 +158,8 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"MILLIARD", NULL, NULL, true, false}, {"MILLIARDS", NULL, NULL, true, false},
     {"K", "MILLE", "MILLE", false, false}, {"M", "MILLION", "MILLIONS", true, false},
     {"MD", "MILLIARD", "MILLIARDS", true, false}, {"MDS", "MILLIARD", "MILLIARDS", true, false},
+    {"MN", "MILLION", "MILLIONS", true, false},   {"B", "MILLIARD", "MILLIARDS", true, false},
+    {"BN", "MILLIARD", "MILLIARDS", true, false},
 };
 
 /* The words that ask for a price after them. */
@@ -246,6 +248,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .own_signs = NULL,
         },
     .multiplier_word = "FOIS",
+    .size_word = "PAR",
     .round_the_clock_word = "SUR",
     .opening_comparison =
         {

@@ -274,6 +274,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .own_signs = NULL,
         },
     .multiplier_word = "バイ",
+    .size_word = "カケル",
     .round_the_clock_word = NULL,
     /* An opening sign reads its own words (ダイナリ). */
     .opening_comparison =
