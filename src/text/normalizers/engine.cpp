@@ -1158,13 +1158,14 @@ bool falling_pair(const sx_norm_language_t* settings, const char* left, const ch
 
 /* Whether the number may be an amount by the word before it: a currency
  * sign set apart (€ 3 - 2) or a money scale word, its full stop aside
- * (1,5 Mio. 3 - 2). There the pair keeps its reading as a range. */
+ * (1,5 Mio. 3 - 2), but a lone scale letter, which is a letter there (z.
+ * B. 3 - 2). There the pair keeps its reading as a range. */
 bool after_amount_word(const sx_norm_language_t* settings, const sx_text_token_t* number) {
   const sx_text_token_t* word = word_before(number);
   if (word != NULL && strcmp(word->text, ".") == 0) word = word_before(word);
   if (word == NULL) return false;
   if (text_in(word->text, kCurrencies, sizeof(kCurrencies) / sizeof(kCurrencies[0]))) return true;
-  return sx_norm::money_scale(&settings->money, word->text) != NULL;
+  return strlen(word->text) > 1 && sx_norm::money_scale(&settings->money, word->text) != NULL;
 }
 
 bool falling_pair(const sx_norm_language_t* settings, const char* left, const char* right) {
@@ -1522,12 +1523,20 @@ sx_status_t read_size(const sx_norm_classifier_t* classifier, sx_text_token_list
   size_t second = 0;
   while (ascii_digit(text[first + sign + second])) ++second;
   if (second == 0 || text[first + sign + second] != '\0') return SX_STATUS_SUCCESS;
-  if (t->prev != NULL && !t->prev->space_follows && !is_separator(t->prev)) return SX_STATUS_SUCCESS;
+  /* Glued after a word (v4x4) it is no size; an opening mark may stand
+   * before it. */
+  const sx_text_token_t* prev = t->prev;
+  if (prev != NULL && !prev->space_follows && !is_separator(prev) && prev->text[0] != '\0' &&
+      ascii_letter_or_digit(prev->text[strlen(prev->text) - 1])) {
+    return SX_STATUS_SUCCESS;
+  }
   sx_status_t status = sx_text_token_split((int32_t)first, t, list);
   if (status == SX_STATUS_SUCCESS) status = sx_text_token_split((int32_t)sign, t->next, list);
   if (status != SX_STATUS_SUCCESS) return status;
   sx_text_token_t* mark = t->next;
-  status = sx_norm_number_link(mark, settings->size_word);
+  const bool score = settings->x_writes_scores && settings->score_word != NULL && first <= 2 && second <= 2 &&
+                     strtoul(t->text, NULL, 10) > strtoul(mark->next->text, NULL, 10);
+  status = sx_norm_number_link(mark, score ? settings->score_word : settings->size_word);
   if (status == SX_STATUS_SUCCESS) *token = mark->next;
   return status;
 }

@@ -313,6 +313,7 @@ const sx_norm_language_t sx_norm_de_settings = {
         },
     .multiplier_word = "MAL",
     .size_word = "MAL",
+    .x_writes_scores = false,
     .round_the_clock_word = NULL,
     .opening_comparison =
         {

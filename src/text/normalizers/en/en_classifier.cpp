@@ -330,6 +330,7 @@ const sx_norm_language_t sx_norm_en_settings = {
         },
     .multiplier_word = "TIMES",
     .size_word = "BY",
+    .x_writes_scores = false,
     .round_the_clock_word = NULL,
     .opening_comparison =
         {

@@ -329,6 +329,7 @@ const sx_norm_language_t sx_norm_es_settings = {
         },
     .multiplier_word = "VECES",
     .size_word = "POR",
+    .x_writes_scores = false,
     .round_the_clock_word = NULL,
     .opening_comparison =
         {

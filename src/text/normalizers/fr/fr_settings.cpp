@@ -249,6 +249,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
         },
     .multiplier_word = "FOIS",
     .size_word = "PAR",
+    .x_writes_scores = false,
     .round_the_clock_word = "SUR",
     .opening_comparison =
         {

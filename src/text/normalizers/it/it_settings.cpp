@@ -249,6 +249,7 @@ const sx_norm_language_t sx_norm_it_settings = {
         },
     .multiplier_word = "VOLTE",
     .size_word = "PER",
+    .x_writes_scores = false,
     .round_the_clock_word = "SU",
     .opening_comparison =
         {

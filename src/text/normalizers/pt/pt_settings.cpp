@@ -238,6 +238,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
         },
     .multiplier_word = "VEZES",
     .size_word = "POR",
+    .x_writes_scores = true,
     .round_the_clock_word = NULL,
     .opening_comparison =
         {
