@@ -50,6 +50,13 @@ typedef struct sx_text_plain_form_t {
   const char* reads;
 } sx_text_plain_form_t;
 
+/* The unit signs of the CJK compatibility block that Korean and Japanese
+ * texts write for a number's unit (25℃, 84㎡, 5㎏), each read as the unit
+ * it stands for. */
+#define SX_TEXT_CJK_UNIT_FORMS                                                                        \
+  {.written = "℃", .reads = "°C"}, {.written = "㎡", .reads = "m²"}, {.written = "㎏", .reads = "kg"}, \
+      {.written = "㎝", .reads = "cm"}, {.written = "㎞", .reads = "km"}, {.written = "㎖", .reads = "ml"}
+
 /* A language's own test of one character (a NUL-terminated string): sets
  * *out to 1 or 0. A failure pushes its entries and returns its status. */
 typedef sx_status_t (*sx_text_character_test_t)(const sx_text_language_tables_t* tables,

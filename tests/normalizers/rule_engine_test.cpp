@@ -105,6 +105,8 @@ const sx_norm_language_t kLanguage = {
     .language_data = nullptr,
     .money = {},
     .multiplier_word = nullptr,
+    .size_word = nullptr,
+    .x_writes_scores = false,
     .round_the_clock_word = nullptr,
     .opening_comparison =
         {

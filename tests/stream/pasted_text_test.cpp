@@ -63,8 +63,22 @@ Sentences sentences(const std::string& language) {
   if (language == "es") return {"Hola", "mundo", "x i f", {{"«Hola», dijo.", "\"Hola\", dijo."}}};
   if (language == "it") return {"Ciao", "mondo", "dʒ i f", {}};
   if (language == "pt") return {"Olá", "mundo", "ʒ i f", {}};
-  if (language == "ko") return {"안녕", "세계", "n u i", {{"《책》을 읽었다.", "\"책\"을 읽었다."}}};
-  return {"今日は", "晴れ", "", {{"値段は￥100です。", "値段は¥100です。"}, {"気温は25℃です。", "気温は25°Cです。"}}};
+  if (language == "ko") {
+    return {"안녕",
+            "세계",
+            "n u i",
+            {{"《책》을 읽었다.", "\"책\"을 읽었다."},
+             {"기온은 25℃입니다.", "기온은 25°C입니다."},
+             {"면적은 84㎡입니다.", "면적은 84m²입니다."},
+             {"무게는 5㎏, 키는 10㎝, 거리는 3㎞, 물은 500㎖입니다.", "무게는 5kg, 키는 10cm, 거리는 3km, 물은 500ml입니다."}}};
+  }
+  return {"今日は",
+          "晴れ",
+          "",
+          {{"値段は￥100です。", "値段は¥100です。"},
+           {"気温は25℃です。", "気温は25°Cです。"},
+           {"面積は84㎡です。", "面積は84m²です。"},
+           {"重さは5㎏、長さは10㎝、距離は3㎞、水は500㎖です。", "重さは5kg、長さは10cm、距離は3km、水は500mlです。"}}};
 }
 
 // Whether the language accepts the character (its list, or its own test).

@@ -56,10 +56,10 @@ TEST_F(Language, TableSpotChecks) {
     int32_t rules;
     uint32_t unit_rule;
   } cases[] = {
-      {SX_TEXT_LANGUAGE_EN, 131, "μ", 88, "$", 99, "MS", 60, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_DE, 138, "μ", 64, "ß", 93, "MS", 59, "@", 19, 9},
+      {SX_TEXT_LANGUAGE_EN, 131, "μ", 88, "$", 106, "DL", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_DE, 138, "μ", 64, "ß", 94, "MS", 59, "@", 19, 9},
       {SX_TEXT_LANGUAGE_FR, 167, "μ", 95, "Œ", 103, "MS", 62, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_ES, 159, "μ", 117, "ð", 94, "MS", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_ES, 159, "μ", 117, "ð", 98, "CDTAS", 60, "@", 20, 10},
       {SX_TEXT_LANGUAGE_IT, 153, "μ", 117, "ʒ", 93, "MS", 61, "°C", 20, 10},
       {SX_TEXT_LANGUAGE_PT, 158, "μ", 60, "z", 93, "MS", 62, "@", 20, 9},
       {SX_TEXT_LANGUAGE_KO, 185, "μ", 22, "-", 93, "MS", 61, "@", 17, 8},

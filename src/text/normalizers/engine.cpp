@@ -1256,13 +1256,14 @@ bool clock_span_before(const sx_norm_language_t* settings, const sx_text_token_t
 
 /* Whether the number may be an amount by the word before it: a currency
  * sign set apart (€ 3 - 2) or a money scale word, its full stop aside
- * (1,5 Mio. 3 - 2). There the pair keeps its reading as a range. */
+ * (1,5 Mio. 3 - 2), but a lone scale letter, which is a letter there (z.
+ * B. 3 - 2). There the pair keeps its reading as a range. */
 bool after_amount_word(const sx_norm_language_t* settings, const sx_text_token_t* number) {
   const sx_text_token_t* word = word_before(number);
   if (word != NULL && strcmp(word->text, ".") == 0) word = word_before(word);
   if (word == NULL) return false;
   if (text_in(word->text, kCurrencies, sizeof(kCurrencies) / sizeof(kCurrencies[0]))) return true;
-  return sx_norm::money_scale(&settings->money, word->text) != NULL;
+  return strlen(word->text) > 1 && sx_norm::money_scale(&settings->money, word->text) != NULL;
 }
 
 bool falling_pair(const sx_norm_language_t* settings, const char* left, const char* right) {
@@ -1587,6 +1588,87 @@ sx_status_t read_multiplier(const sx_norm_classifier_t* classifier, sx_text_toke
   sign->text = word;
   *token = sign;
   return SX_STATUS_SUCCESS;
+}
+
+/* The byte length of the sign of a size, "x", "X" or "×", that begins
+ * `text`, or 0. */
+size_t size_sign_at(const char* text) {
+  if (text[0] == 'x' || text[0] == 'X') return 1;
+  return strncmp(text, "\xC3\x97", 2) == 0 ? 2 : 0;
+}
+
+/* Whether the term before a sign of a size ends in a digit, or is a short
+ * word glued to no digit after a number that ends in one (the unit of 10
+ * cm x 20 cm). */
+bool size_term_before(const sx_text_token_t* term) {
+  if (term == NULL || term->text[0] == '\0') return false;
+  const size_t n = strlen(term->text);
+  if (ascii_digit(term->text[n - 1])) return true;
+  const sx_text_token_t* number = word_before(term);
+  if (n > 4 || term->prev == NULL || !(is_separator(term->prev) || term->prev->space_follows) || number == NULL ||
+      number->text[0] == '\0') {
+    return false;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const char c = (char)(term->text[i] | 0x20);
+    if (c < 'a' || c > 'z') return false;
+  }
+  return ascii_digit(number->text[strlen(number->text) - 1]);
+}
+
+/* The sign of a size between two numbers (1920x1080, 4x4, 3840 × 2160)
+ * or two lengths (10 cm x 20 cm) reads the language's size word, but
+ * beside a sign of a formula (3 × 4 = 12, 2x3 + 1), where it is the
+ * product. The glued form is cut into the two numbers and the word;
+ * `*token` becomes the word. A hexadecimal 0x10 is no size. */
+sx_status_t read_size(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list, sx_text_token_t** token) {
+  const sx_norm_language_t* settings = classifier->settings;
+  sx_text_token_t* t = *token;
+  if (t->type != SX_TEXT_TOKEN_TYPE_NONE || settings->size_word == NULL) return SX_STATUS_SUCCESS;
+  const char* text = t->text;
+  size_t first = 0;
+  while (ascii_digit(text[first])) ++first;
+  const size_t sign = size_sign_at(text + first);
+  const sx_text_token_t* before = word_before(t);
+  const sx_text_token_t* after = word_after(t);
+  if ((before != NULL && formula_sign(settings, before)) || (after != NULL && formula_sign(settings, after))) {
+    return SX_STATUS_SUCCESS;
+  }
+  if (first == 0 && sign > 0 && text[sign] == '\0') {
+    /* Set apart: 3840 × 2160, 10 cm x 20 cm. */
+    if (t->prev == NULL || !is_separator(t->prev) || !t->space_follows || !size_term_before(before) ||
+        after == NULL || !ascii_digit(after->text[0])) {
+      return SX_STATUS_SUCCESS;
+    }
+    /* The terms beyond the two numbers: a sign of a formula there makes
+     * the product (3 × 4 = 12, 2 + 3 × 4). */
+    const sx_text_token_t* past = word_after(after);
+    const sx_text_token_t* ahead = word_before(before);
+    if ((past != NULL && formula_sign(settings, past)) || (ahead != NULL && formula_sign(settings, ahead))) {
+      return SX_STATUS_SUCCESS;
+    }
+    return sx_norm_number_link(t, settings->size_word);
+  }
+  if (first == 0 || sign == 0 || text[0] == '0') return SX_STATUS_SUCCESS;
+  size_t second = 0;
+  while (ascii_digit(text[first + sign + second])) ++second;
+  if (second == 0 || text[first + sign + second] != '\0') return SX_STATUS_SUCCESS;
+  /* Glued after a word (v4x4) it is no size; an opening mark may stand
+   * before it. */
+  const sx_text_token_t* prev = t->prev;
+  if (prev != NULL && !prev->space_follows && !is_separator(prev) && prev->text[0] != '\0' &&
+      ascii_letter_or_digit(prev->text[strlen(prev->text) - 1])) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_status_t status = sx_text_token_split((int32_t)first, t, list);
+  if (status == SX_STATUS_SUCCESS) status = sx_text_token_split((int32_t)sign, t->next, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  sx_text_token_t* mark = t->next;
+  const bool score = settings->x_writes_scores && settings->score_word != NULL && first <= 2 && second <= 2 &&
+                     strtoul(t->text, NULL, 10) > strtoul(mark->next->text, NULL, 10);
+  status = sx_norm_number_link(mark, score ? settings->score_word : settings->size_word);
+  if (status == SX_STATUS_SUCCESS) *token = mark->next;
+  return status;
 }
 
 /* The count of digits a number of a score or ratio begins `text` with: up
@@ -2069,7 +2151,9 @@ sx_status_t read_signs(const sx_norm_classifier_t* classifier, sx_text_token_lis
   }
   token = before_first != NULL ? before_first->next : list->head;
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
-    sx_status_t status = read_multiplier(classifier, list, &token);
+    sx_text_token_t* sized = token;
+    sx_status_t status = read_size(classifier, list, &token);
+    if (status == SX_STATUS_SUCCESS && token == sized) status = read_multiplier(classifier, list, &token);
     if (status != SX_STATUS_SUCCESS) return status;
   }
   return SX_STATUS_SUCCESS;

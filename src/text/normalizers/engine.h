@@ -448,6 +448,14 @@ struct sx_norm_language_t {
   /* The word of an "x" glued after a number that ends its word (10x, 2,5x:
    * TIMES, MAL), or NULL: the "x" is cut off and read as this word. */
   const char* multiplier_word;
+  /* The word of an "x" or "×" between the two numbers of a size or a
+   * resolution (1920x1080, 4x4, 10 cm x 20 cm: BY, MAL, PAR), or NULL: the
+   * sign keeps its reading there. */
+  const char* size_word;
+  /* A glued "x" between two numbers of up to two digits that fall (2x1,
+   * 1x0) writes a score, as Brazilian match results do: it reads
+   * `score_word` there, not `size_word`. */
+  bool x_writes_scores;
   /* The word between the numbers of "24/7" (SUR), or NULL for none. */
   const char* round_the_clock_word;
   /* The words of a comparison sign that opens a phrase before a number. */

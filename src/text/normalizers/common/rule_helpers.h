@@ -713,6 +713,18 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
  * number. A code that is only a currency is always money. */
 bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* code,
                      const sx_text_token_t* amount);
+/* A scale letter glued after the digits that begin `token` and end its
+ * written word (50k users, 1.5M downloads, 2B parameters, 1.2bn people),
+ * where no unit or price claims it: its scale, with the byte length of
+ * the digits in *digits; NULL where it is no scale there (a currency sign
+ * or code beside the number, a capital M before a word of length, a
+ * capital B before no word or before a name, Gate 4B, 221B Baker Street). *letter is set
+ * where the capital letter names a thing with the number and keeps its
+ * letter: a K after a number that names a screen or a race (4K, 8K, the
+ * 10K), a G after one digit, a network's generation (4G, 5G): NULL then,
+ * and the letter is spelled. */
+const sx_norm_money_scale_t* plain_glued_scale(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                                               size_t* digits, bool* letter);
 /* The language's scale whose written form is `text` (case aside), or NULL. */
 const sx_norm_money_scale_t* money_scale(const sx_norm_money_t* money, const char* text);
 /* n digits that are a whole number of millions (1000000, 25000000). */

@@ -764,6 +764,96 @@ static sx_status_t share_scale(const sx_norm_classifier_t* classifier, sx_text_t
   return read_without_sign(classifier, first, list, (size_t)length);
 }
 
+namespace {
+
+/* Words of length that a capital M glued after a number is the metre
+ * before (a 100M sprint, 5M long), upper case. */
+const char* const kLengthWords[] = {"LONG", "HIGH", "WIDE", "DEEP", "TALL", "AWAY", "SPRINT", "DASH", "HURDLES",
+                                    "RELAY", "FREESTYLE", "LANG", "HOCH", "BREIT", "TIEF", "WEIT"};
+
+/* The whole numbers that name a screen or a race with a capital K (4K,
+ * 8K, a 5K run, the 10K). */
+const char* const kLetterNumbers[] = {"2", "4", "5", "6", "8", "10", "12", "16"};
+
+/* Whether the token set apart after or before `token` is a currency sign
+ * or code, which the money rules read with the scale. */
+bool currency_beside(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const sx_text_token_t* next = after(settings, token);
+  const sx_text_token_t* prev = before(settings, token);
+  return (next != NULL && sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, next->text) >= 0) ||
+         (prev != NULL && sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, prev->text) >= 0);
+}
+
+/* Whether the token's text begins with a letter (of any script), or with
+ * a Latin capital. */
+bool letter_first(const sx_text_token_t* token) {
+  const unsigned char c = (unsigned char)token->text[0];
+  return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0x80;
+}
+bool capital_first(const sx_text_token_t* token) { return token->text[0] >= 'A' && token->text[0] <= 'Z'; }
+
+/* Whether the token ends its written word: a space, a mark, a dash or the
+ * end after it. */
+bool ends_written_word(const sx_text_token_t* token) {
+  const sx_text_token_t* next = token->next;
+  return next == NULL || token->space_follows || token->dash_follows || next->kind == SX_TEXT_TOKEN_KIND_SYMBOL ||
+         next->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+}
+
+}  // namespace
+
+const sx_norm_money_scale_t* plain_glued_scale(const sx_norm_language_t* settings, const sx_text_token_t* token,
+                                               size_t* digits, bool* letter) {
+  *letter = false;
+  const char* text = token->text;
+  const size_t n = digit_run(text);
+  *digits = n;
+  if (n == 0 || text[0] == '0') return NULL;
+  const char* letters = text + n;
+  const bool decimals = text_is(token->prev, ".") || text_is(token->prev, ",");
+  if (!ends_written_word(token)) return NULL;
+  /* A capital G after one digit is a network's generation (4G, 5G); grams
+   * are written g. */
+  if (n == 1 && !decimals && strcmp(letters, "G") == 0) {
+    *letter = true;
+    return NULL;
+  }
+  static const char* const kWritten[] = {"k", "K", "M", "B", "bn", "mn", "BN", "MN"};
+  bool written = false;
+  for (const char* w : kWritten) written = written || strcmp(letters, w) == 0;
+  if (!written) return NULL;
+  const sx_norm_money_scale_t* scale = glued_scale(&settings->money, letters);
+  if (scale == NULL || currency_beside(settings, token)) return NULL;
+  const sx_text_token_t* word = after(settings, token);
+  const bool word_after = word != NULL && token->space_follows;
+  if (strcmp(letters, "K") == 0 && !decimals) {
+    for (const char* number : kLetterNumbers) {
+      if (strlen(number) == n && strncmp(text, number, n) == 0) {
+        *letter = true;
+        return NULL;
+      }
+    }
+  }
+  if (strcmp(letters, "M") == 0 && word_after) {
+    char upper[16];
+    if (upper_word(word, upper, sizeof(upper) - 1) &&
+        sx_norm_table_find(kLengthWords, (int32_t)(sizeof(kLengthWords) / sizeof(kLengthWords[0])), upper) >= 0) {
+      return NULL;
+    }
+  }
+  /* A capital B is a scale only before a word that it counts (2B
+   * parameters, 2B Parameter sind): not at the end (Seat 12B), after a
+   * capitalised label (Gate 4B is open, The 7B model), nor before a name
+   * of two capitalised words (221B Baker Street). */
+  if (strcmp(letters, "B") == 0) {
+    const sx_text_token_t* label = before(settings, token);
+    if (!word_after || !letter_first(word) || (label != NULL && capital_first(label))) return NULL;
+    const sx_text_token_t* second = after(settings, word);
+    if (capital_first(word) && second != NULL && word->space_follows && capital_first(second)) return NULL;
+  }
+  return scale;
+}
+
 sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                sx_text_token_list_t* list, const char* const* signs,
                                int32_t count, bool* done) {
@@ -1138,13 +1228,21 @@ sx_status_t read_range_per_unit(const sx_norm_classifier_t* classifier, sx_text_
   return read_without_sign(classifier, first, list, (size_t)length);
 }
 
-/* A unit or time word after an amount and a "/" written together
- * ($5/month, 3,50 €/kg): the "/" reads as the language's word for "per". */
+/* A unit or time word after an amount or a number and a "/" written
+ * together ($5/month, 3,50 €/kg, 1,500/day): the "/" reads as the
+ * language's word for "per". */
 void read_per_unit(const sx_norm_language_t* settings, sx_text_token_t* token) {
   sx_text_token_t* slash = token->prev;
   if (settings->units.per_word == NULL || !text_is(slash, "/") || slash->space_follows) return;
   const sx_text_token_t* amount = slash->prev;
-  if (amount == NULL || amount->space_follows || !is_money_type(&settings->money, amount->type)) return;
+  if (amount == NULL || amount->space_follows) return;
+  /* a number, or a scale word after one (10.5 billion/month) */
+  const sx_text_token_t* scaled = money_scale(&settings->money, amount->text) != NULL ? before(settings, amount) : NULL;
+  if (scaled != NULL) amount = scaled;
+  const bool number = amount->type == SX_TEXT_TOKEN_TYPE_CARDINAL ||
+                      amount->type == SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL ||
+                      amount->type == settings->types.decimal_digits;
+  if (!number && !is_money_type(&settings->money, amount->type)) return;
   const unsigned char c = (unsigned char)token->text[0];
   if (c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return;
   slash->type = settings->types.unit_slash;

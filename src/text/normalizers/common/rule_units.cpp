@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "text/normalizer_helpers.h"
+#include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/language.h"
 #include "text/normalizers/common/rule_steps.h"
@@ -139,9 +140,87 @@ sx_status_t settle_number_part(const sx_norm_language_t* settings, sx_text_token
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether the token is glued after a token that ends in a digit (the G of
+ * 4G). */
+bool glued_after_digits(const sx_text_token_t* token) {
+  const sx_text_token_t* number = token->prev;
+  if (number == NULL || number->space_follows || number->text[0] == '\0') return false;
+  const char last = number->text[strlen(number->text) - 1];
+  return last >= '0' && last <= '9';
+}
+
+/* The row of the unit abbreviation `abbreviation`, or -1. */
+int32_t row_of(const sx_norm_units_t* units, const char* abbreviation) {
+  for (int32_t i = 0; i < units->count; ++i) {
+    if (strcmp(units->abbreviations[i], abbreviation) == 0) return i;
+  }
+  return -1;
+}
+
+/* Whether an amount of hours stands right before the token (1h 30m). */
+bool hours_before(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const sx_text_token_t* p = before(settings, token);
+  return p != NULL && p->type == settings->types.unit && p->word_index == row_of(&settings->units, "H");
+}
+
+/* Digits and a scale letter glued after them (plain_glued_scale): the
+ * digits are cut off and read by the rules; after a number the letters
+ * read as the scale's word (50k FIFTY THOUSAND), or are spelled where no
+ * scale is given (the 10K). */
+sx_status_t read_glued_scale(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                             sx_text_token_list_t* list, size_t digits, const sx_norm_money_scale_t* scale) {
+  const sx_norm_language_t* settings = classifier->settings;
+  sx_status_t status = sx_text_token_split((int32_t)digits, token, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  token->type = SX_TEXT_TOKEN_TYPE_NONE;
+  token->word_index = -1;
+  sx_text_token_t* letters = token->next;
+  letters->type = SX_TEXT_TOKEN_TYPE_NONE;
+  letters->word_index = -1;
+  /* The dash the split kept on the digits follows the letters. */
+  letters->dash_follows = token->dash_follows;
+  token->dash_follows = 0;
+  status = sx_norm_classify_rules(classifier, token, list);
+  if (status == SX_STATUS_SUCCESS) status = settle_number_part(settings, token, list);
+  const bool own_one = settings->money.one != SX_TEXT_TOKEN_TYPE_NONE && token->type == settings->money.one;
+  if (status != SX_STATUS_SUCCESS || !(own_one || is_number_type(settings, token->type))) return status;
+  if (scale == NULL) {
+    letters->type = settings->spelled_letter_type;
+    return SX_STATUS_SUCCESS;
+  }
+  /* One of the scale: a number of one, or below two where the language
+   * says so (1,5 million). */
+  bool one = own_one || (token->type == SX_TEXT_TOKEN_TYPE_CARDINAL && text_is(token, "1"));
+  if (token->type == settings->types.decimal_digits && settings->money.below_two_is_one) {
+    const sx_text_token_t* whole = token->prev != NULL ? token->prev->prev : NULL;
+    one = whole != NULL && (text_is(whole, "1") || text_is(whole, "0"));
+  }
+  const char* word = one ? scale->one : scale->many;
+  /* A dash glued between two such numbers is their range (5k-10k). */
+  const sx_text_token_t* next = letters->next;
+  const bool range = letters->dash_follows && next != NULL && next->text[0] >= '0' && next->text[0] <= '9';
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  sx_norm_buffer_append(&text, word);
+  if (range) sx_norm_buffer_append(&text, "-");
+  status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS) status = set_text(letters, text.data, strlen(text.data));
+  sx_norm_buffer_free(&text);
+  if (status == SX_STATUS_SUCCESS && range) status = sx_text_token_split((int32_t)strlen(word), letters, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  letters->type = SX_TEXT_TOKEN_TYPE_WORD;
+  if (range) {
+    letters->dash_follows = 0;
+    letters->next->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
 sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                            sx_text_token_list_t* list) {
   const sx_norm_language_t* settings = classifier->settings;
+  /* A letter kept after its number (4G, the 10K) is no unit. */
+  if (token->type == settings->spelled_letter_type && glued_after_digits(token)) return SX_STATUS_SUCCESS;
   const int32_t unit_type = settings->types.unit;
   const int32_t web_dot = settings->types.web_dot;
   const char* text = token->text;
@@ -198,14 +277,25 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
       return SX_STATUS_SUCCESS;
     }
   }
-  /* 4: a number with its unit written together (5KM, -5KM). */
+  /* 4: a number with its unit written together (5KM, -5KM), or with a
+   * scale letter that no unit reading claims (50k, 1.5M). */
   size_t lead = text[0] == '-' ? 1 : 0;
   size_t count = 0;
   while (text[lead + count] >= '0' && text[lead + count] <= '9') ++count;
+  if (lead == 0 && count > 0) {
+    size_t digits = 0;
+    bool letter = false;
+    const sx_norm_money_scale_t* scale = plain_glued_scale(settings, token, &digits, &letter);
+    if (scale != NULL || letter) return read_glued_scale(classifier, token, list, digits, scale);
+  }
   if (n >= 2 && count > 0 && lead + count < n) {
     int32_t unit = -1;
     status = unit_row(classifier, text + lead + count, &unit);
     if (status != SX_STATUS_SUCCESS) return status;
+    /* Minutes after an amount of hours (1h 30m). */
+    if (unit >= 0 && strcmp(text + lead + count, "m") == 0 && hours_before(settings, token)) {
+      unit = row_of(&settings->units, "MIN");
+    }
     if (unit >= 0) {
       status = sx_text_token_split((int32_t)(lead + count), token, list);
       if (status != SX_STATUS_SUCCESS) return status;
@@ -338,6 +428,8 @@ sx_status_t sx_norm_rule_initial(const sx_norm_classifier_t* classifier, sx_text
   }
   sx_text_token_t* letter = token->prev;
   if (letter == NULL || strlen(letter->text) != 1) return SX_STATUS_SUCCESS;
+  /* A letter glued after a number (It runs 5G.) is no initial. */
+  if (glued_after_digits(letter)) return SX_STATUS_SUCCESS;
   int capitalized = 0;
   sx_status_t status = sx_text_is_capitalized(classifier->context->langinf, letter->text,
                                               &capitalized);
@@ -366,7 +458,15 @@ sx_status_t sx_norm_speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_
   if (token->type == settings->types.unit_slash) return speak_copy(token, units->per_word, "656128c");
   if (token->type != settings->types.unit) return SX_STATUS_SUCCESS;
   sx_text_token_t* p = before(settings, token);
-  bool singular = p != NULL && ((p->type == SX_TEXT_TOKEN_TYPE_CARDINAL && text_is(p, "1")) ||
+  /* A unit after a word that only qualifies it (FL OZ, SQ FT: one word for
+   * one and many) counts the number before that word. */
+  const sx_text_token_t* counted = p;
+  if (p != NULL && p->type == settings->types.unit && p->word_index >= 0 && p->word_index < units->count &&
+      strcmp(units->singular[p->word_index], units->plural[p->word_index]) == 0) {
+    counted = before(settings, p);
+  }
+  bool singular = p != NULL && ((counted != NULL && counted->type == SX_TEXT_TOKEN_TYPE_CARDINAL &&
+                                 text_is(counted, "1")) ||
                                 p->type == settings->types.unit_slash);
   const char* word = unit_word(units, token->word_index, singular);
   if (word == NULL) return SX_STATUS_SUCCESS;

@@ -207,6 +207,9 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"MILLIARDEN", NULL, NULL, false, false}, {"BILLION", NULL, NULL, false, false},
     {"BILLIONEN", NULL, NULL, false, false},  {"MIO", "MILLION", "MILLIONEN", false, true},
     {"MRD", "MILLIARDE", "MILLIARDEN", false, true}, {"TSD", "TAUSEND", "TAUSEND", false, true},
+    {"K", "TAUSEND", "TAUSEND", false, false},        {"M", "MILLION", "MILLIONEN", false, false},
+    {"MN", "MILLION", "MILLIONEN", false, false},     {"B", "MILLIARDE", "MILLIARDEN", false, false},
+    {"BN", "MILLIARDE", "MILLIARDEN", false, false},
 };
 
 /* The words that ask for a price after them. */
@@ -322,6 +325,8 @@ const sx_norm_language_t sx_norm_de_settings = {
             .amount_ending = NULL,
         },
     .multiplier_word = "MAL",
+    .size_word = "MAL",
+    .x_writes_scores = false,
     .round_the_clock_word = NULL,
     .opening_comparison =
         {

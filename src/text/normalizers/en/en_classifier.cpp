@@ -343,6 +343,8 @@ const sx_norm_language_t sx_norm_en_settings = {
             .amount_ending = NULL,
         },
     .multiplier_word = "TIMES",
+    .size_word = "BY",
+    .x_writes_scores = false,
     .round_the_clock_word = NULL,
     .opening_comparison =
         {

@@ -24,6 +24,31 @@ void cardinal(sx_norm_buffer_t* words, const char* digits, bool digit_mode) {
   sx_norm_en_cardinal_words(words, digits, strlen(digits), digit_mode);
 }
 
+/* Whether the cardinal is a side of a resolution: three or four digits
+ * that do not end in 00, beside the BY of a size (1920x1080, 640 x 480). */
+bool resolution_side(const sx_text_token_t* token) {
+  const size_t n = strlen(token->text);
+  if (n < 3 || n > 4 || strcmp(token->text + n - 2, "00") == 0) return false;
+  const sx_text_token_t* sides[] = {before(token), after(token)};
+  for (const sx_text_token_t* side : sides) {
+    if (side != NULL && side->word_index == SX_NORM_NUMBER_LINK && strcmp(side->text, "BY") == 0) return true;
+  }
+  return false;
+}
+
+/* A side of a resolution read in pairs, as people say it: NINETEEN TWENTY,
+ * TEN EIGHTY, SIX FORTY, TEN OH FIVE. */
+void resolution_words(sx_norm_buffer_t* words, const char* digits) {
+  const size_t n = strlen(digits);
+  sx_norm_en_cardinal_words(words, digits, n - 2, false);
+  if (digits[n - 2] == '0') {
+    sx_norm_buffer_word(words, "OH");
+    sx_norm_en_cardinal_words(words, digits + n - 1, 1, false);
+  } else {
+    sx_norm_en_cardinal_words(words, digits + n - 2, 2, false);
+  }
+}
+
 }  // namespace
 
 sx_status_t sx_norm_en_money(sx_text_token_t* token) {
@@ -66,7 +91,11 @@ sx_status_t sx_norm_en_speak_cardinal(const sx_norm_verbalizer_t* verbalizer, sx
   }
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  cardinal(&words, token->text, false);
+  if (resolution_side(token)) {
+    resolution_words(&words, token->text);
+  } else {
+    cardinal(&words, token->text, false);
+  }
   return speak(token, &words, "6f9396a");
 }
 

@@ -241,6 +241,9 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"BILLONES", NULL, NULL, true, false},
     {"K", "MIL", "MIL", false, false},
     {"M", "MILLÓN", "MILLONES", true, false},
+    {"MN", "MILLÓN", "MILLONES", true, false},
+    {"B", "MIL MILLONES", "MIL MILLONES", true, false},
+    {"BN", "MIL MILLONES", "MIL MILLONES", true, false},
 };
 
 /* The words that ask for a price after them. */
@@ -337,6 +340,8 @@ const sx_norm_language_t sx_norm_es_settings = {
             .amount_ending = NULL,
         },
     .multiplier_word = "VECES",
+    .size_word = "POR",
+    .x_writes_scores = false,
     .round_the_clock_word = NULL,
     .opening_comparison =
         {

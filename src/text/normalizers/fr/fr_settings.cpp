@@ -160,6 +160,8 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"MILLIARD", NULL, NULL, true, false}, {"MILLIARDS", NULL, NULL, true, false},
     {"K", "MILLE", "MILLE", false, false}, {"M", "MILLION", "MILLIONS", true, false},
     {"MD", "MILLIARD", "MILLIARDS", true, false}, {"MDS", "MILLIARD", "MILLIARDS", true, false},
+    {"MN", "MILLION", "MILLIONS", true, false},   {"B", "MILLIARD", "MILLIARDS", true, false},
+    {"BN", "MILLIARD", "MILLIARDS", true, false},
 };
 
 /* The words that ask for a price after them. */
@@ -260,6 +262,8 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .amount_ending = NULL,
         },
     .multiplier_word = "FOIS",
+    .size_word = "PAR",
+    .x_writes_scores = false,
     .round_the_clock_word = "SUR",
     .opening_comparison =
         {

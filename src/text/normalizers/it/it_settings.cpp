@@ -141,7 +141,8 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"MILIONI", NULL, NULL, true, false},   {"MILIARDO", NULL, NULL, true, false},
     {"MILIARDI", NULL, NULL, true, false},  {"K", "MILA", "MILA", false, false},
     {"M", "MILIONE", "MILIONI", true, false}, {"MLN", "MILIONE", "MILIONI", true, false},
-    {"MLD", "MILIARDO", "MILIARDI", true, false},
+    {"MLD", "MILIARDO", "MILIARDI", true, false}, {"MN", "MILIONE", "MILIONI", true, false},
+    {"B", "MILIARDO", "MILIARDI", true, false},   {"BN", "MILIARDO", "MILIARDI", true, false},
 };
 
 /* The words that ask for a price after them. */
@@ -259,6 +260,8 @@ const sx_norm_language_t sx_norm_it_settings = {
             .amount_ending = NULL,
         },
     .multiplier_word = "VOLTE",
+    .size_word = "PER",
+    .x_writes_scores = false,
     .round_the_clock_word = "SU",
     .opening_comparison =
         {

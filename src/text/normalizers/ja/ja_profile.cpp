@@ -100,8 +100,8 @@ sx_status_t ja_no_letters(const sx_text_language_tables_t* tables, const char* c
 /* The marks that end a sentence, and the phrase marks. */
 static const char* const kSentenceEnd[] = {"！", "？", "。"};  // full-width ! ? and 。
 static const char* const kPhraseMarks[] = {"、"};
-// The full-width yen sign and the degree Celsius sign, as Japanese writes them.
-static const sx_text_plain_form_t kPlainForms[] = {{.written = "￥", .reads = "¥"}, {.written = "℃", .reads = "°C"}};
+// The full-width yen sign and the unit signs, as Japanese writes them.
+static const sx_text_plain_form_t kPlainForms[] = {{.written = "￥", .reads = "¥"}, SX_TEXT_CJK_UNIT_FORMS};
 
 const sx_text_language_profile_t sx_text_ja_profile = {
     .code = "ja",
@@ -136,5 +136,5 @@ const sx_text_language_profile_t sx_text_ja_profile = {
     .tokenizer = SX_TEXT_TOKENIZER_MORPHOLOGICAL,
     .g2p_input = SX_TEXT_G2P_INPUT_KANA,
     .plain_forms = kPlainForms,
-    .plain_form_count = 2,
+    .plain_form_count = (int32_t)(sizeof(kPlainForms) / sizeof(kPlainForms[0])),
 };

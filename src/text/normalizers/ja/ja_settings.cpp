@@ -297,6 +297,8 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .amount_ending = NULL,
         },
     .multiplier_word = "バイ",
+    .size_word = "カケル",
+    .x_writes_scores = false,
     .round_the_clock_word = NULL,
     /* An opening sign reads its own words (ダイナリ). */
     .opening_comparison =

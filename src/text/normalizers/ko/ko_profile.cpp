@@ -88,6 +88,9 @@ sx_status_t ko_hangul(const sx_text_language_tables_t* tables, const char* chara
 static const char* const kSentenceEnd[] = {".", "?", "!"};
 static const char* const kPhraseMarks[] = {","};
 
+// The unit signs, as Korean writes them (25℃, 84㎡).
+static const sx_text_plain_form_t kPlainForms[] = {SX_TEXT_CJK_UNIT_FORMS};
+
 const sx_text_language_profile_t sx_text_ko_profile = {
     .code = "ko",
     .name = "Korean",
@@ -120,6 +123,6 @@ const sx_text_language_profile_t sx_text_ko_profile = {
     .word_separator = ' ',
     .tokenizer = SX_TEXT_TOKENIZER_BASIC,
     .g2p_input = SX_TEXT_G2P_INPUT_LETTERS,
-    .plain_forms = nullptr,
-    .plain_form_count = 0,
+    .plain_forms = kPlainForms,
+    .plain_form_count = (int32_t)(sizeof(kPlainForms) / sizeof(kPlainForms[0])),
 };

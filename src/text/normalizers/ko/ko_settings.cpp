@@ -542,6 +542,8 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .amount_ending = sx_norm_ko_amount_ending,
         },
     .multiplier_word = "배",
+    .size_word = "곱하기",
+    .x_writes_scores = false,
     .round_the_clock_word = NULL,
     /* An opening sign reads its own words (초과 구십 퍼센트). */
     .opening_comparison =

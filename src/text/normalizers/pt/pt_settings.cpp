@@ -128,6 +128,10 @@ static const sx_norm_money_scale_t kMoneyScales[] = {
     {"MI", "MILHÃO", "MILHÕES", true, false},
     {"BI", "BILHÃO", "BILHÕES", true, false},
     {"TRI", "TRILHÃO", "TRILHÕES", true, false},
+    {"M", "MILHÃO", "MILHÕES", true, false},
+    {"MN", "MILHÃO", "MILHÕES", true, false},
+    {"B", "BILHÃO", "BILHÕES", true, false},
+    {"BN", "BILHÃO", "BILHÕES", true, false},
 };
 
 /* The words that ask for a price after them. */
@@ -245,6 +249,8 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .amount_ending = NULL,
         },
     .multiplier_word = "VEZES",
+    .size_word = "POR",
+    .x_writes_scores = true,
     .round_the_clock_word = NULL,
     .opening_comparison =
         {
