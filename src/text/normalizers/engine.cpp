@@ -2274,6 +2274,20 @@ sx_status_t sx_norm_speak_micro(const sx_norm_language_t* settings, sx_text_toke
   return SX_STATUS_SUCCESS;
 }
 
+/* A numbered reference (Nr. 12) reads the words of its row of the
+ * settings' references. */
+static sx_status_t speak_reference(const sx_norm_language_t* settings, sx_text_token_t* token) {
+  if (token->type != settings->types.abbreviation || token->word_index > SX_NORM_REFERENCE_ROW ||
+      settings->references == NULL) {
+    return SX_STATUS_SUCCESS;
+  }
+  const int32_t row = SX_NORM_REFERENCE_ROW - token->word_index;
+  for (int32_t i = 0; settings->references[i].written != NULL; ++i) {
+    if (i == row) return sx_norm_set_spoken_copy(token, settings->references[i].spoken);
+  }
+  return SX_STATUS_SUCCESS;
+}
+
 sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
                               const sx_text_verbalizer_context_t* context,
                               sx_text_token_list_t* list, int32_t start) {
@@ -2288,6 +2302,7 @@ sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
       if (status != SX_STATUS_SUCCESS) return status;
     }
     sx_status_t status = speak_opening_comparison(settings, token);
+    if (status == SX_STATUS_SUCCESS) status = speak_reference(settings, token);
     if (status == SX_STATUS_SUCCESS) status = speak_sign(settings, token);
     if (status == SX_STATUS_SUCCESS) status = sx_norm_speak_micro(settings, token);
     if (status != SX_STATUS_SUCCESS) return status;

@@ -628,3 +628,51 @@ sx_status_t sx_norm_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_
   if (found && (size_t)length == strlen(token->text)) token->type = settings->types.symbol;
   return SX_STATUS_SUCCESS;
 }
+
+/* The longest written reference, in bytes. */
+static const size_t kLongestReference = 15;
+
+extern "C" sx_status_t sx_norm_read_reference(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                              sx_text_token_list_t* list, bool* read) {
+  *read = false;
+  const sx_norm_language_t* settings = classifier->settings;
+  const sx_norm_reference_t* rows = settings->references;
+  sx_text_token_t* word = token->prev;
+  if (rows == NULL || !sx_norm_class_below(classifier, token, 5.0f) || !text_is(token, ".") || word == NULL ||
+      word->space_follows || word->kind != SX_TEXT_TOKEN_KIND_WORD) {
+    return SX_STATUS_SUCCESS;
+  }
+  const sx_text_token_t* p = word->prev;
+  if (p != NULL && !p->space_follows && !is_separator(settings, p) && strchr(p->text, '\n') == NULL &&
+      !opens_aside(p)) {
+    return SX_STATUS_SUCCESS;
+  }
+  const sx_text_token_t* number = after(settings, token);
+  const sx_text_token_t* counted = before(settings, word);
+  if (number == NULL || (!token->space_follows && !is_separator(settings, token->next)) ||
+      number->text[0] < '0' || number->text[0] > '9' ||
+      (counted != NULL && counted->text[0] >= '0' && counted->text[0] <= '9')) {
+    return SX_STATUS_SUCCESS;
+  }
+  char joined[kLongestReference + 1];
+  bool fits = false;
+  sx_status_t status = join_upper(word, token, joined, kLongestReference, &fits);
+  if (status != SX_STATUS_SUCCESS || !fits) {
+    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("7a21c3e");
+    return status;
+  }
+  for (int32_t row = 0; rows[row].written != NULL; ++row) {
+    if (strcmp(rows[row].written, joined) != 0) continue;
+    sx_text_token_t* merged = NULL;
+    status = sx_text_token_list_join(list, joined, word, token, &merged);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("7a21c3e");
+      return status;
+    }
+    token->type = settings->types.abbreviation;
+    token->word_index = SX_NORM_REFERENCE_ROW - row;
+    *read = true;
+    return SX_STATUS_SUCCESS;
+  }
+  return SX_STATUS_SUCCESS;
+}

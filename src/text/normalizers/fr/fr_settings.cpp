@@ -184,6 +184,12 @@ static const char* const kCalculationQuestions[] = {"COMBIEN FONT", "COMBIEN FAI
 static const char* const kResultWords[] = {"FONT", "FAIT", "ÉGALE", "DONNE", NULL};
 static const char* const kWhichIs[] = {"SOIT", "DONC", "C'EST", NULL};
 
+/* Abbreviations that stand before a number (p. 12, vol. 3, env. 5 km). */
+static const sx_norm_reference_t kReferences[] = {
+    {"P.", "PAGE"}, {"VOL.", "VOLUME"}, {"ART.", "ARTICLE"}, {"CHAP.", "CHAPITRE"}, {"ENV.", "ENVIRON"},
+    {NULL, NULL},
+};
+
 const sx_norm_language_t sx_norm_fr_settings = {
     .language = SX_TEXT_LANGUAGE_FR,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -294,6 +300,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
                    .mixed_glued = false,
                    .micro = "MICRO",
                    .micro_doubles = false},
+    .references = kReferences,
 };
 
 sx_status_t sx_norm_fr_classify(const sx_text_classifier_context_t* context,

@@ -224,6 +224,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .web_dot = SX_NORM_JA_TYPE_URL_DOT,
             .initial = SX_NORM_JA_TYPE_INITIAL,
             .initial_dot = SX_NORM_JA_TYPE_INITIAL_DOT,
+            .abbreviation = SX_NORM_JA_TYPE_ABBREVIATION,
         },
     .units =
         {
@@ -323,6 +324,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
                    .mixed_glued = false,
                    .micro = "マイクロ",
                    .micro_doubles = false},
+    .references = NULL,
 };
 
 sx_status_t sx_norm_ja_classify(const sx_text_classifier_context_t* context,
