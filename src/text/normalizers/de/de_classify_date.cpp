@@ -1,5 +1,5 @@
-/* German date rule: 5. Mai, 12.12.2020, 2020-12-25, Mai 2020. Numeric dates
- * prefer the day first. */
+/* German date rule: 5. Mai, 12.12.2020, 2020-12-25, Mai 2020, and a day and
+ * month without a year, 24.12. Numeric dates prefer the day first. */
 #include <stdlib.h>
 #include <string.h>
 
@@ -260,8 +260,6 @@ static sx_status_t read_dotted_date(const sx_norm_classifier_t* classifier, sx_t
       !day_or_month(month, 12)) {
     return SX_STATUS_SUCCESS;
   }
-  sx_status_t status = sx_norm_de_cut_range_day(&day, list);
-  if (status != SX_STATUS_SUCCESS || !day_or_month(day, 31)) return status;
   /* Nothing glued after it carries the number on (3.10.2, 1.2.3.). */
   const sx_text_token_t* next = last->next;
   if (next != NULL && !last->space_follows && !sx_norm_de_is_separator(next)) {
@@ -270,6 +268,8 @@ static sx_status_t read_dotted_date(const sx_norm_classifier_t* classifier, sx_t
       return SX_STATUS_SUCCESS;
     }
   }
+  sx_status_t status = sx_norm_de_cut_range_day(&day, list);
+  if (status != SX_STATUS_SUCCESS || !day_or_month(day, 31)) return status;
   const bool second = sx_norm_de_first_day(day, SX_NORM_DE_DATE_DAY, SX_NORM_DE_DATE_SEPARATOR);
   if (!second && !opens_day(day)) return SX_STATUS_SUCCESS;
   bool time = false;
