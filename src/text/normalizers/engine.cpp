@@ -2283,7 +2283,17 @@ static sx_status_t speak_reference(const sx_norm_language_t* settings, sx_text_t
   }
   const int32_t row = SX_NORM_REFERENCE_ROW - token->word_index;
   for (int32_t i = 0; settings->references[i].written != NULL; ++i) {
-    if (i == row) return sx_norm_set_spoken_copy(token, settings->references[i].spoken);
+    if (i != row) continue;
+    /* An elided article glued before it (L'ART.) is said first: L'ARTICLE. */
+    const char* elided = strrchr(token->text, '\'');
+    const size_t head = elided != NULL ? (size_t)(elided + 1 - token->text) : 0;
+    const size_t n = strlen(settings->references[i].spoken);
+    char* spoken = (char*)sx_text_malloc(head + n + 1);
+    if (spoken == NULL) return sx_text_report_out_of_memory();
+    memcpy(spoken, token->text, head);
+    memcpy(spoken + head, settings->references[i].spoken, n + 1);
+    sx_norm_set_spoken(token, spoken);
+    return SX_STATUS_SUCCESS;
   }
   return SX_STATUS_SUCCESS;
 }

@@ -109,8 +109,10 @@ bool starts_reference(const sx_norm_language_t* settings, const token_t* word) {
     return false;
   }
   upper[strlen(upper)] = '.';
+  const char* elided = strrchr(upper, '\'');
+  const char* written = elided != nullptr ? elided + 1 : upper;
   for (const sx_norm_reference_t* row = settings->references; row->written != nullptr; ++row) {
-    if (strcmp(row->written, upper) == 0) return true;
+    if (strcmp(row->written, written) == 0) return true;
   }
   return false;
 }

@@ -642,13 +642,20 @@ extern "C" sx_status_t sx_norm_read_reference(const sx_norm_classifier_t* classi
       word->space_follows || word->kind != SX_TEXT_TOKEN_KIND_WORD) {
     return SX_STATUS_SUCCESS;
   }
-  const sx_text_token_t* p = word->prev;
+  /* An article elided before the word (l'art., dell'art.) joins it. */
+  sx_text_token_t* first = word;
+  while (first->prev != NULL && text_is(first->prev, "'") && !first->prev->space_follows &&
+         first->prev->prev != NULL && !first->prev->prev->space_follows &&
+         first->prev->prev->kind == SX_TEXT_TOKEN_KIND_WORD) {
+    first = first->prev->prev;
+  }
+  const sx_text_token_t* p = first->prev;
   if (p != NULL && !p->space_follows && !is_separator(settings, p) && strchr(p->text, '\n') == NULL &&
       !opens_aside(p)) {
     return SX_STATUS_SUCCESS;
   }
   const sx_text_token_t* number = after(settings, token);
-  const sx_text_token_t* counted = before(settings, word);
+  const sx_text_token_t* counted = before(settings, first);
   if (number == NULL || (!token->space_follows && !is_separator(settings, token->next)) ||
       number->text[0] < '0' || number->text[0] > '9' ||
       (counted != NULL && counted->text[0] >= '0' && counted->text[0] <= '9')) {
@@ -656,15 +663,18 @@ extern "C" sx_status_t sx_norm_read_reference(const sx_norm_classifier_t* classi
   }
   char joined[kLongestReference + 1];
   bool fits = false;
-  sx_status_t status = join_upper(word, token, joined, kLongestReference, &fits);
+  sx_status_t status = join_upper(first, token, joined, kLongestReference, &fits);
   if (status != SX_STATUS_SUCCESS || !fits) {
     if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("7a21c3e");
     return status;
   }
+  /* An article elided before it stays glued to it (l'art. 3, dell'art. 5). */
+  const char* elided = strrchr(joined, '\'');
+  const char* written = elided != NULL ? elided + 1 : joined;
   for (int32_t row = 0; rows[row].written != NULL; ++row) {
-    if (strcmp(rows[row].written, joined) != 0) continue;
+    if (strcmp(rows[row].written, written) != 0) continue;
     sx_text_token_t* merged = NULL;
-    status = sx_text_token_list_join(list, joined, word, token, &merged);
+    status = sx_text_token_list_join(list, joined, first, token, &merged);
     if (status != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("7a21c3e");
       return status;

@@ -182,7 +182,9 @@ sx_status_t sx_norm_speak_initial(const sx_norm_verbalizer_t* verbalizer, sx_tex
  * space, a line end, an opening mark or nothing, with a space and a number
  * after the "." and no number before the word (10 sec. 2 stays a unit):
  * the word and its "." are joined into `token`, of types.abbreviation with
- * the row's word_index (SX_NORM_REFERENCE_ROW - row), and *read is set.
+ * the row's word_index (SX_NORM_REFERENCE_ROW - row), and *read is set. An
+ * article elided before the word stays glued to it (l'art. 3), and is
+ * said before the row's words (L'ARTICLE).
  * A language's abbreviation rule asks it before its own table. Failures:
  * upper-casing, the join, then "7a21c3e". */
 sx_status_t sx_norm_read_reference(const sx_norm_classifier_t* classifier, sx_text_token_t* token,

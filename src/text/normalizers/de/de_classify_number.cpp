@@ -270,11 +270,16 @@ static sx_status_t classify_date_words(const sx_norm_classifier_t* classifier,
   if (gender < 0) gender = unlisted_noun_gender(token, number);
   /* Before a word in small letters the "." ends no sentence: the number
    * is a place (Er wurde 3. im Rennen, vom 1. bis 3. August), said in the
-   * masculine. */
+   * masculine; a number that opens the text or a line is a list item's. */
   const unsigned char c = (unsigned char)token->text[0];
   const unsigned char d = c != 0 ? (unsigned char)token->text[1] : 0;
+  const sx_text_token_t* opener = number->prev;
+  while (opener != NULL && opener->kind == SX_TEXT_TOKEN_KIND_SYMBOL && strchr(opener->text, '\n') == NULL) {
+    opener = opener->prev; /* opening marks glued before the number */
+  }
   if (gender < 0 && ((c >= 'a' && c <= 'z') || (c == 0xC3 && d >= 0x9F && d <= 0xBF)) &&
-      number->type == SX_TEXT_TOKEN_TYPE_CARDINAL && strlen(number->text) <= 3) {
+      number->type == SX_TEXT_TOKEN_TYPE_CARDINAL && strlen(number->text) <= 3 && opener != NULL &&
+      strchr(opener->text, '\n') == NULL) {
     gender = 1;
   }
   if (gender < 0) return SX_STATUS_SUCCESS;
