@@ -2275,7 +2275,7 @@ sx_status_t sx_norm_speak_micro(const sx_norm_language_t* settings, sx_text_toke
 }
 
 /* A numbered reference (Nr. 12) reads the words of its row of the
- * settings' references. */
+ * settings' references, those for a range before one (S. 45–50). */
 static sx_status_t speak_reference(const sx_norm_language_t* settings, sx_text_token_t* token) {
   if (token->type != settings->types.abbreviation || token->word_index > SX_NORM_REFERENCE_ROW ||
       settings->references == NULL) {
@@ -2287,11 +2287,16 @@ static sx_status_t speak_reference(const sx_norm_language_t* settings, sx_text_t
     /* An elided article glued before it (L'ART.) is said first: L'ARTICLE. */
     const char* elided = strrchr(token->text, '\'');
     const size_t head = elided != NULL ? (size_t)(elided + 1 - token->text) : 0;
-    const size_t n = strlen(settings->references[i].spoken);
+    const sx_text_token_t* number = token->next != NULL ? token->next->next : NULL;
+    const bool range = number != NULL && number->next != NULL &&
+                       number->next->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+    const char* words = range && settings->references[i].before_range != NULL ? settings->references[i].before_range
+                                                                              : settings->references[i].spoken;
+    const size_t n = strlen(words);
     char* spoken = (char*)sx_text_malloc(head + n + 1);
     if (spoken == NULL) return sx_text_report_out_of_memory();
     memcpy(spoken, token->text, head);
-    memcpy(spoken + head, settings->references[i].spoken, n + 1);
+    memcpy(spoken + head, words, n + 1);
     sx_norm_set_spoken(token, spoken);
     return SX_STATUS_SUCCESS;
   }

@@ -118,10 +118,14 @@ typedef struct sx_norm_types_t {
 } sx_norm_types_t;
 
 /* An abbreviation that stands before a number (Nr. 12, p. 45), written
- * upper case with its ".", and the words it reads there. */
+ * upper case with its ".", the words it reads there, those it reads before
+ * a range (S. 45–50 SEITEN; NULL: the same), and whether a number before
+ * it makes it the short form of a unit instead (10 sec. 2 SECONDS). */
 typedef struct sx_norm_reference_t {
   const char* written;
   const char* spoken;
+  const char* before_range;
+  bool unit_after_number;
 } sx_norm_reference_t;
 
 /* The word_index of a numbered reference of row r of the settings'

@@ -655,15 +655,22 @@ extern "C" sx_status_t sx_norm_read_reference(const sx_norm_classifier_t* classi
     return SX_STATUS_SUCCESS;
   }
   const sx_text_token_t* number = after(settings, token);
-  const sx_text_token_t* counted = before(settings, first);
   if (number == NULL || (!token->space_follows && !is_separator(settings, token->next)) ||
-      number->text[0] < '0' || number->text[0] > '9' ||
-      (counted != NULL && counted->text[0] >= '0' && counted->text[0] <= '9')) {
+      number->text[0] < '0' || number->text[0] > '9') {
     return SX_STATUS_SUCCESS;
+  }
+  /* After a number a unit's short form stays the unit (10 sec. 2 more). */
+  const sx_text_token_t* counted = before(settings, first);
+  const bool after_number = counted != NULL && counted->text[0] >= '0' && counted->text[0] <= '9';
+  int32_t unit = -1;
+  sx_status_t status = after_number ? unit_row(classifier, word->text, &unit) : SX_STATUS_SUCCESS;
+  if (status != SX_STATUS_SUCCESS || unit >= 0) {
+    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("7a21c3e");
+    return status;
   }
   char joined[kLongestReference + 1];
   bool fits = false;
-  sx_status_t status = join_upper(first, token, joined, kLongestReference, &fits);
+  status = join_upper(first, token, joined, kLongestReference, &fits);
   if (status != SX_STATUS_SUCCESS || !fits) {
     if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("7a21c3e");
     return status;
@@ -673,6 +680,7 @@ extern "C" sx_status_t sx_norm_read_reference(const sx_norm_classifier_t* classi
   const char* written = elided != NULL ? elided + 1 : joined;
   for (int32_t row = 0; rows[row].written != NULL; ++row) {
     if (strcmp(rows[row].written, written) != 0) continue;
+    if (after_number && rows[row].unit_after_number) return SX_STATUS_SUCCESS;
     sx_text_token_t* merged = NULL;
     status = sx_text_token_list_join(list, joined, first, token, &merged);
     if (status != SX_STATUS_SUCCESS) {

@@ -180,7 +180,7 @@ sx_status_t sx_norm_speak_initial(const sx_norm_verbalizer_t* verbalizer, sx_tex
 /* Numbered reference (class below 5): the "." `token` glued after one of
  * the settings' `references` (Nr. 12, p. 45, Art. 5), written after a
  * space, a line end, an opening mark or nothing, with a space and a number
- * after the "." and no number before the word (10 sec. 2 stays a unit):
+ * after the "." and, after a number, no unit's short form (10 sec. 2):
  * the word and its "." are joined into `token`, of types.abbreviation with
  * the row's word_index (SX_NORM_REFERENCE_ROW - row), and *read is set. An
  * article elided before the word stays glued to it (l'art. 3), and is

@@ -233,7 +233,11 @@ static const char* const kWhichIs[] = {"ALSO", "DAS IST", "DAS SIND", "DAS ERGIB
 
 /* Abbreviations that stand before a number (Nr. 12, Abs. 3, S. 12). */
 static const sx_norm_reference_t kReferences[] = {
-    {"NR.", "NUMMER"}, {"ABS.", "ABSATZ"}, {"ART.", "ARTIKEL"}, {"S.", "SEITE"}, {NULL, NULL},
+    {"NR.", "NUMMER", NULL, false},
+    {"ABS.", "ABSATZ", NULL, false},
+    {"ART.", "ARTIKEL", NULL, false},
+    {"S.", "SEITE", "SEITEN", false},
+    {NULL, NULL, NULL, false},
 };
 
 const sx_norm_language_t sx_norm_de_settings = {

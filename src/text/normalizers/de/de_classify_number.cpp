@@ -247,6 +247,19 @@ static bool is_decade(const char* text) {
   return value >= 1100 && value <= 2090;
 }
 
+/* Whether `number` stands alone after a plain word with a small letter
+ * (wurde 3., als 2., vom 1.): not after another number, a code in capitals
+ * (PHP 8.) or a mark (3:2., 10-20.). */
+static bool after_plain_word(const sx_text_token_t* number) {
+  if (number->prev == NULL || !sx_norm_de_is_separator(number->prev)) return false;
+  const sx_text_token_t* word = sx_norm_de_before(number);
+  if (word == NULL || word->type != SX_TEXT_TOKEN_TYPE_WORD) return false;
+  for (const char* c = word->text; *c != '\0'; ++c) {
+    if (*c >= 'a' && *c <= 'z') return true;
+  }
+  return false;
+}
+
 static sx_status_t classify_date_words(const sx_norm_classifier_t* classifier,
                                        sx_text_token_t* token, sx_text_token_list_t* list) {
   if (sx_norm_class_below(classifier, token, 1.0f) && is_decade(token->text)) {
@@ -279,7 +292,7 @@ static sx_status_t classify_date_words(const sx_norm_classifier_t* classifier,
   }
   if (gender < 0 && ((c >= 'a' && c <= 'z') || (c == 0xC3 && d >= 0x9F && d <= 0xBF)) &&
       number->type == SX_TEXT_TOKEN_TYPE_CARDINAL && strlen(number->text) <= 3 && opener != NULL &&
-      strchr(opener->text, '\n') == NULL) {
+      strchr(opener->text, '\n') == NULL && after_plain_word(number)) {
     gender = 1;
   }
   if (gender < 0) return SX_STATUS_SUCCESS;

@@ -258,8 +258,12 @@ static const char* const kWhichIs[] = {"WHICH IS", "THAT IS", "WHICH GIVES", "WH
 
 /* Abbreviations that stand before a number (No. 12, p. 45, Sec. 2). */
 static const sx_norm_reference_t kReferences[] = {
-    {"NO.", "NUMBER"}, {"P.", "PAGE"}, {"SEC.", "SECTION"}, {"EQ.", "EQUATION"}, {"ART.", "ARTICLE"},
-    {NULL, NULL},
+    {"NO.", "NUMBER", NULL, false},
+    {"P.", "PAGE", "PAGES", false},
+    {"SEC.", "SECTION", "SECTIONS", true},
+    {"EQ.", "EQUATION", NULL, false},
+    {"ART.", "ARTICLE", NULL, false},
+    {NULL, NULL, NULL, false},
 };
 
 const sx_norm_language_t sx_norm_en_settings = {

@@ -265,7 +265,11 @@ static const char* const kWhichIs[] = {"O SEA", "ES DECIR", "LO QUE DA", "QUE ES
 
 /* Abbreviations that stand before a number (pág. 12, núm. 5, aprox. 5 km). */
 static const sx_norm_reference_t kReferences[] = {
-    {"PÁG.", "PÁGINA"}, {"NÚM.", "NÚMERO"}, {"ART.", "ARTÍCULO"}, {"APROX.", "APROXIMADAMENTE"}, {NULL, NULL},
+    {"PÁG.", "PÁGINA", "PÁGINAS", false},
+    {"NÚM.", "NÚMERO", NULL, false},
+    {"ART.", "ARTÍCULO", NULL, false},
+    {"APROX.", "APROXIMADAMENTE", NULL, false},
+    {NULL, NULL, NULL, false},
 };
 
 const sx_norm_language_t sx_norm_es_settings = {

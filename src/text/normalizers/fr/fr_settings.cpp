@@ -186,8 +186,12 @@ static const char* const kWhichIs[] = {"SOIT", "DONC", "C'EST", NULL};
 
 /* Abbreviations that stand before a number (p. 12, vol. 3, env. 5 km). */
 static const sx_norm_reference_t kReferences[] = {
-    {"P.", "PAGE"}, {"VOL.", "VOLUME"}, {"ART.", "ARTICLE"}, {"CHAP.", "CHAPITRE"}, {"ENV.", "ENVIRON"},
-    {NULL, NULL},
+    {"P.", "PAGE", "PAGES", false},
+    {"VOL.", "VOLUME", NULL, false},
+    {"ART.", "ARTICLE", NULL, false},
+    {"CHAP.", "CHAPITRE", NULL, false},
+    {"ENV.", "ENVIRON", NULL, false},
+    {NULL, NULL, NULL, false},
 };
 
 const sx_norm_language_t sx_norm_fr_settings = {

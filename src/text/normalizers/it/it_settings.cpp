@@ -169,7 +169,10 @@ static const char* const kWhichIs[] = {"CIOÈ", "OSSIA", "OVVERO", "QUINDI", NUL
 
 /* Abbreviations that stand before a number (pag. 12, art. 3, ca. 5 km). */
 static const sx_norm_reference_t kReferences[] = {
-    {"PAG.", "PAGINA"}, {"ART.", "ARTICOLO"}, {"CA.", "CIRCA"}, {NULL, NULL},
+    {"PAG.", "PAGINA", "PAGINE", false},
+    {"ART.", "ARTICOLO", NULL, false},
+    {"CA.", "CIRCA", NULL, false},
+    {NULL, NULL, NULL, false},
 };
 
 const sx_norm_language_t sx_norm_it_settings = {

@@ -155,7 +155,10 @@ static const char* const kWhichIs[] = {"OU SEJA", "ISTO É", "LOGO", "QUE DÁ", 
 
 /* Abbreviations that stand before a number (art. 5, n. 3, aprox. 5 km). */
 static const sx_norm_reference_t kReferences[] = {
-    {"ART.", "ARTIGO"}, {"N.", "NÚMERO"}, {"APROX.", "APROXIMADAMENTE"}, {NULL, NULL},
+    {"ART.", "ARTIGO", NULL, false},
+    {"N.", "NÚMERO", NULL, false},
+    {"APROX.", "APROXIMADAMENTE", NULL, false},
+    {NULL, NULL, NULL, false},
 };
 
 const sx_norm_language_t sx_norm_pt_settings = {
