@@ -25,6 +25,7 @@
 #include "text/language.h"
 #include "text/language_profile.h"
 #include "text/normalizers/buffer.h"
+#include "text/normalizers/engine.h"
 #include "text/normalizers/de/de_numbers.h"
 #include "text/normalizers/de/de_tables.h"
 #include "text/normalizers/en/en_numbers.h"
@@ -129,6 +130,10 @@ void add_romance(Words& words, const sx_norm_romance_t& romance) {
 // network: its word tables and what its number writers say.
 Words verbalizer_words(const std::string& code) {
   Words words;
+  // The words of the abbreviations that stand before a number (Nr. 12).
+  const sx_text_language_profile_t* profile = sx_text_language_profile_of_code(code.c_str());
+  const sx_norm_reference_t* references = profile != nullptr ? profile->settings->references : nullptr;
+  for (int32_t i = 0; references != nullptr && references[i].written != nullptr; ++i) words.add(references[i].spoken);
   // The web words and the domains that are not spelled read as written
   // (Portuguese and Korean have tables of their own).
   if (code != "pt" && code != "ko") words.add(sx_norm_domains);

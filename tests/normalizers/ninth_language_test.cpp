@@ -98,7 +98,7 @@ const sx_norm_language_t kSettings = {
     .spelled_letter_type = kLetter,
     .spelled_digit_type = kDigit,
     .join_after_apostrophe_type = -1,
-    .types = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    .types = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
     .units = {.count = 0,
               .abbreviations = nullptr,
               .singular = nullptr,
@@ -177,6 +177,7 @@ const sx_norm_language_t kSettings = {
         },
     .slash_pairs = {},
     .sign_words = {},
+    .references = nullptr,
 };
 
 sx_status_t classify(const sx_text_classifier_context_t* context, sx_text_token_list_t* list, int32_t start,

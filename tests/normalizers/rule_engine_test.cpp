@@ -72,7 +72,7 @@ const sx_norm_language_t kLanguage = {
     .spelled_letter_type = kLetter,
     .spelled_digit_type = kDigit,
     .join_after_apostrophe_type = -1,
-    .types = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    .types = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
     .units = {.count = 0,
               .abbreviations = nullptr,
               .singular = nullptr,
@@ -151,6 +151,7 @@ const sx_norm_language_t kLanguage = {
         },
     .slash_pairs = {},
     .sign_words = {},
+    .references = nullptr,
 };
 
 class RuleEngine : public ::testing::Test {

@@ -204,28 +204,28 @@ inline const std::vector<std::string>* typed_shapes(const std::string& language)
   static const std::vector<std::string> en = {
       "$ 5", "$5", "$ 10.50", "USD 53", "10.50 USD", "CHF", "EUR", "1,500", "12,345,678", "May 3", "Jan", "10:30",
       "3/4/2021", "(555) 123-4567", "5 km", "{GIF|JH IH F}", "app({GIF|JH IH F})", "$10 – $20", "PHP 8", "CAD 30",
-      "COP28", "€-5", "since 1985", "in 1998,", "the 1990s", "the '80s", "World War II", "Henry VIII", "10x",
+      "COP28", "€-5", "No. 5", "p. 45", "since 1985", "in 1998,", "the 1990s", "the '80s", "World War II", "Henry VIII", "10x",
       "2.5x", "10,000+", "24/7", "1920×1080", "§ 5", "A → B", "$1.5M", "2:1", "16:9", "4.5/5", "50/50"};
   static const std::vector<std::string> de = {
       "CHF 66", "€ 5", "5 €", "12,50 EUR", "EUR", "1.500", "1.234.567", "5. Mai", "14.30 Uhr", "10:30", "Jan",
       "3.4.2021", "(030) 1234567", "5 km", "{Kiel|k iː l}", "10 € – 20 €", "PHP 8", "HUF 1000", "-€ 5",
       "9.00–18.00 Uhr", "im Jahr 1998", "seit 1985", "im 19. Jahrhundert", "dem 2. Weltkrieg", "1990er",
-      "Kapitel III", "2,5x", "1.000+", "§ 823", "u. a.", "z. T.", "3 × 4", "10 000", "1.000€", "2:1", "4,5/5"};
+      "Kapitel III", "2,5x", "1.000+", "§ 823", "u. a.", "z. T.", "am 24.12.", "Nr. 5", "Abs. 2", "3 × 4", "10 000", "1.000€", "2:1", "4,5/5"};
   static const std::vector<std::string> fr = {
       "1 677 801", "12 345", "€ 12", "12 €", "USD 5", "1.500", "12h30", "5 mars", "janv", "06 12 34 56 78",
       "3/4/2021", "5 km", "{Nguyen|n u i ɛ̃}", "10 € – 20 €", "COP 28", "années 1990", "XXIe siècle", "Louis XIV",
-      "p. ex.", "1ère", "1re", "n° 5", "10x", "24/7", "2:1", "15/20"};
+      "p. ex.", "1ère", "1re", "n° 5", "p. 12", "10x", "24/7", "2:1", "15/20"};
   static const std::vector<std::string> es = {
       "USD 5", "5 €", "€ 5", "1.500", "1.234.567", "10:30", "5 de mayo", "ene", "3/4/2021", "5 km", "{GIF|x i f}",
-      "10 € - 20 €", "CAD 3", "siglo XXI", "Felipe VI", "años '80", "p. ej.", "1º", "2ª", "nº 5", "n.º 5",
+      "10 € - 20 €", "CAD 3", "siglo XXI", "Felipe VI", "años '80", "p. ej.", "1º", "2ª", "nº 5", "n.º 5", "pág. 12",
       "10.000+", "2,5x", "2:1", "4,5/5"};
   static const std::vector<std::string> it = {
       "USD 5", "€ 5,50", "10,50 euro", "1.500", "14.30", "alle 14.30", "5 maggio", "gen", "3/4/2021", "5 km",
-      "{GIF|dʒ i f}", "10 € – 20 €", "TRY 3", "Orario: 9.30-13.00", "XXI secolo", "anni '90", "Luigi XIV", "10x",
+      "{GIF|dʒ i f}", "10 € – 20 €", "TRY 3", "Orario: 9.30-13.00", "XXI secolo", "anni '90", "Luigi XIV", "pag. 12", "10x",
       "24/7", "3 × 4", "1.000€", "1:1", "4,5/5"};
   static const std::vector<std::string> pt = {
       "BRL 5", "R$ 10", "USD 5", "Mar", "Set", "Mar e Set", "Dez de 2030", "Dez", "1.500", "10:30", "3/4/2021",
-      "5 km", "{GIF|ʒ i f}", "R$ 10 – R$ 20", "ILS 5", "2:1", "4,5/5"};
+      "5 km", "{GIF|ʒ i f}", "R$ 10 – R$ 20", "ILS 5", "art. 5", "2:1", "4,5/5"};
   static const std::vector<std::string> ko = {
       "₩ 5,000", "$ 25", "$ 25예요", "5,000원", "294,788원짜리", "USD 5", "3:30", "2024-05-01", "1,500", "5 km",
       "{Nguyen|n u i ʌ n}", "3~5일", "60kg입니다", "$5/month", "1588-1234", "10x", "1920×1080", "3:1", "4.5/5"};

@@ -2663,6 +2663,35 @@ sx_status_t sx_norm_speak_micro(const sx_norm_language_t* settings, sx_text_toke
   return SX_STATUS_SUCCESS;
 }
 
+/* A numbered reference (Nr. 12) reads the words of its row of the
+ * settings' references, those for a range before one (S. 45–50). */
+static sx_status_t speak_reference(const sx_norm_language_t* settings, sx_text_token_t* token) {
+  if (token->type != settings->types.abbreviation || token->word_index > SX_NORM_REFERENCE_ROW ||
+      settings->references == NULL) {
+    return SX_STATUS_SUCCESS;
+  }
+  const int32_t row = SX_NORM_REFERENCE_ROW - token->word_index;
+  for (int32_t i = 0; settings->references[i].written != NULL; ++i) {
+    if (i != row) continue;
+    /* An elided article glued before it (L'ART.) is said first: L'ARTICLE. */
+    const char* elided = strrchr(token->text, '\'');
+    const size_t head = elided != NULL ? (size_t)(elided + 1 - token->text) : 0;
+    const sx_text_token_t* number = token->next != NULL ? token->next->next : NULL;
+    const bool range = number != NULL && number->next != NULL &&
+                       number->next->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+    const char* words = range && settings->references[i].before_range != NULL ? settings->references[i].before_range
+                                                                              : settings->references[i].spoken;
+    const size_t n = strlen(words);
+    char* spoken = (char*)sx_text_malloc(head + n + 1);
+    if (spoken == NULL) return sx_text_report_out_of_memory();
+    memcpy(spoken, token->text, head);
+    memcpy(spoken + head, words, n + 1);
+    sx_norm_set_spoken(token, spoken);
+    return SX_STATUS_SUCCESS;
+  }
+  return SX_STATUS_SUCCESS;
+}
+
 sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
                               const sx_text_verbalizer_context_t* context,
                               sx_text_token_list_t* list, int32_t start) {
@@ -2677,6 +2706,7 @@ sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
       if (status != SX_STATUS_SUCCESS) return status;
     }
     sx_status_t status = speak_opening_comparison(settings, token);
+    if (status == SX_STATUS_SUCCESS) status = speak_reference(settings, token);
     if (status == SX_STATUS_SUCCESS) status = speak_sign(settings, token);
     if (status == SX_STATUS_SUCCESS) status = sx_norm_speak_micro(settings, token);
     if (status != SX_STATUS_SUCCESS) return status;

@@ -114,7 +114,23 @@ typedef struct sx_norm_types_t {
   int32_t web_dot;         /* "." inside a web address */
   int32_t initial;         /* capital letter of an initial */
   int32_t initial_dot;     /* the "." after an initial */
+  int32_t abbreviation;    /* abbreviation, a numbered reference too (Nr. 12) */
 } sx_norm_types_t;
+
+/* An abbreviation that stands before a number (Nr. 12, p. 45), written
+ * upper case with its ".", the words it reads there, those it reads before
+ * a range (S. 45–50 SEITEN; NULL: the same), and whether a number before
+ * it makes it the short form of a unit instead (10 sec. 2 SECONDS). */
+typedef struct sx_norm_reference_t {
+  const char* written;
+  const char* spoken;
+  const char* before_range;
+  bool unit_after_number;
+} sx_norm_reference_t;
+
+/* The word_index of a numbered reference of row r of the settings'
+ * `references` is SX_NORM_REFERENCE_ROW - r. */
+enum { SX_NORM_REFERENCE_ROW = -100 };
 
 /* The unit words the units step reads for its "/"-between-units test, and
  * the language's own group merge that it runs on a three-digit number part. */
@@ -494,6 +510,13 @@ struct sx_norm_language_t {
   sx_norm_slash_pairs_t slash_pairs;
   /* The words of "~", "±", "½", "¼", "¾" and "µ". */
   sx_norm_sign_words_t sign_words;
+  /* The abbreviations that stand before a number (NR., ABS., P., NO.),
+   * ended by a row of NULLs, or NULL for none: glued before a "." with a
+   * space and a number after it and no number before it, such a word reads
+   * as the row says whatever the abbreviation table says (S. 12 SEITE), and
+   * its "." ends no sentence; anywhere else it is what the other rules make
+   * of it (I said No.; 10 sec.). */
+  const sx_norm_reference_t* references;
 };
 
 /* Class of a token's current type; types outside the table count as

@@ -101,6 +101,22 @@ bool starts_spaced_abbreviation(const char* const* abbreviations, int32_t count,
   return false;
 }
 
+bool starts_reference(const sx_norm_language_t* settings, const token_t* word) {
+  if (word == nullptr || settings == nullptr || settings->references == nullptr || !is(word->next, ".")) return false;
+  char upper[32] = {0};
+  const size_t length = strlen(word->text);
+  if (length == 0 || length + 1 >= sizeof(upper) || sx_text_upper_copy(word->text, upper) != SX_STATUS_SUCCESS) {
+    return false;
+  }
+  upper[strlen(upper)] = '.';
+  const char* elided = strrchr(upper, '\'');
+  const char* written = elided != nullptr ? elided + 1 : upper;
+  for (const sx_norm_reference_t* row = settings->references; row->written != nullptr; ++row) {
+    if (strcmp(row->written, written) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace sx_phrase
 
 using namespace sx_phrase;

@@ -81,6 +81,12 @@ bool symbol_ends(const token_t* t, const sx_norm_rule_set_t* rules, uint32_t par
  * words after it. */
 bool starts_spaced_abbreviation(const char* const* abbreviations, int32_t count, const token_t* word);
 
+/* Whether the word, upper-cased, is one of the settings' references
+ * without its "." (the NR of Nr. 12) and its "." follows it: the number
+ * that may follow makes it the reference, so a rule reads it with the words
+ * after it. */
+bool starts_reference(const sx_norm_language_t* settings, const token_t* word);
+
 /* Whether the word is a Roman numeral from I to XXXIX (`lone_i`: I too):
  * the century word after it may name it (XXI secolo, XIX. Jahrhundert), so
  * a rule reads it with the words after it. */

@@ -694,3 +694,69 @@ sx_status_t sx_norm_rule_symbol(const sx_norm_classifier_t* classifier, sx_text_
   if (found && (size_t)length == strlen(token->text)) token->type = settings->types.symbol;
   return SX_STATUS_SUCCESS;
 }
+
+/* The longest written reference, in bytes. */
+static const size_t kLongestReference = 15;
+
+extern "C" sx_status_t sx_norm_read_reference(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                              sx_text_token_list_t* list, bool* read) {
+  *read = false;
+  const sx_norm_language_t* settings = classifier->settings;
+  const sx_norm_reference_t* rows = settings->references;
+  sx_text_token_t* word = token->prev;
+  if (rows == NULL || !sx_norm_class_below(classifier, token, 5.0f) || !text_is(token, ".") || word == NULL ||
+      word->space_follows || word->kind != SX_TEXT_TOKEN_KIND_WORD) {
+    return SX_STATUS_SUCCESS;
+  }
+  /* An article elided before the word (l'art., dell'art.) joins it. */
+  sx_text_token_t* first = word;
+  while (first->prev != NULL && text_is(first->prev, "'") && !first->prev->space_follows &&
+         first->prev->prev != NULL && !first->prev->prev->space_follows &&
+         first->prev->prev->kind == SX_TEXT_TOKEN_KIND_WORD) {
+    first = first->prev->prev;
+  }
+  const sx_text_token_t* p = first->prev;
+  if (p != NULL && !p->space_follows && !is_separator(settings, p) && strchr(p->text, '\n') == NULL &&
+      !opens_aside(p)) {
+    return SX_STATUS_SUCCESS;
+  }
+  const sx_text_token_t* number = after(settings, token);
+  if (number == NULL || (!token->space_follows && !is_separator(settings, token->next)) ||
+      number->text[0] < '0' || number->text[0] > '9') {
+    return SX_STATUS_SUCCESS;
+  }
+  /* After a number a unit's short form stays the unit (10 sec. 2 more). */
+  const sx_text_token_t* counted = before(settings, first);
+  const bool after_number = counted != NULL && counted->text[0] >= '0' && counted->text[0] <= '9';
+  int32_t unit = -1;
+  sx_status_t status = after_number ? unit_row(classifier, word->text, &unit) : SX_STATUS_SUCCESS;
+  if (status != SX_STATUS_SUCCESS || unit >= 0) {
+    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("7a21c3e");
+    return status;
+  }
+  char joined[kLongestReference + 1];
+  bool fits = false;
+  status = join_upper(first, token, joined, kLongestReference, &fits);
+  if (status != SX_STATUS_SUCCESS || !fits) {
+    if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("7a21c3e");
+    return status;
+  }
+  /* An article elided before it stays glued to it (l'art. 3, dell'art. 5). */
+  const char* elided = strrchr(joined, '\'');
+  const char* written = elided != NULL ? elided + 1 : joined;
+  for (int32_t row = 0; rows[row].written != NULL; ++row) {
+    if (strcmp(rows[row].written, written) != 0) continue;
+    if (after_number && rows[row].unit_after_number) return SX_STATUS_SUCCESS;
+    sx_text_token_t* merged = NULL;
+    status = sx_text_token_list_join(list, joined, first, token, &merged);
+    if (status != SX_STATUS_SUCCESS) {
+      SX_PUSH_TAG("7a21c3e");
+      return status;
+    }
+    token->type = settings->types.abbreviation;
+    token->word_index = SX_NORM_REFERENCE_ROW - row;
+    *read = true;
+    return SX_STATUS_SUCCESS;
+  }
+  return SX_STATUS_SUCCESS;
+}

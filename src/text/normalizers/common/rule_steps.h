@@ -179,6 +179,19 @@ sx_status_t sx_norm_rule_initial(const sx_norm_classifier_t* classifier, sx_text
 sx_status_t sx_norm_speak_initial(const sx_norm_verbalizer_t* verbalizer, sx_text_token_t* token,
                                   sx_text_token_list_t* list);
 
+/* Numbered reference (class below 5): the "." `token` glued after one of
+ * the settings' `references` (Nr. 12, p. 45, Art. 5), written after a
+ * space, a line end, an opening mark or nothing, with a space and a number
+ * after the "." and, after a number, no unit's short form (10 sec. 2):
+ * the word and its "." are joined into `token`, of types.abbreviation with
+ * the row's word_index (SX_NORM_REFERENCE_ROW - row), and *read is set. An
+ * article elided before the word stays glued to it (l'art. 3), and is
+ * said before the row's words (L'ARTICLE).
+ * A language's abbreviation rule asks it before its own table. Failures:
+ * upper-casing, the join, then "7a21c3e". */
+sx_status_t sx_norm_read_reference(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                   sx_text_token_list_t* list, bool* read);
+
 /* Whether a day stands right before `month`, next to it or across one date
  * separator ("5 Januar", "5.1.2020"): that month is its day's, and a day
  * after it does not say it again. */

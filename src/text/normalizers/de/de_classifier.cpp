@@ -136,7 +136,9 @@ static sx_status_t classify_abbreviation(sx_text_token_t* token, sx_text_token_l
 sx_status_t sx_norm_de_rule_abbreviation(const sx_norm_classifier_t* classifier,
                                          sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
-  sx_status_t status = classify_abbreviation(token, list);
+  bool read = false;
+  sx_status_t status = sx_norm_read_reference(classifier, token, list, &read);
+  if (status == SX_STATUS_SUCCESS && !read) status = classify_abbreviation(token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("c8f253d");
   return status;
 }
@@ -243,6 +245,15 @@ static const char* const kRangeNouns[] = {"UHR", "STD", "STUNDE", "STUNDEN", "MI
 static const char* const kRangeWordsBefore[] = {"SCHICHT", "NACHTSCHICHT", "FRÜHSCHICHT", "SPÄTSCHICHT", "DIENST", "NACHTDIENST", "GEÖFFNET", "ÖFFNUNGSZEITEN", "SPRECHZEITEN", NULL};
 static const char* const kWhichIs[] = {"ALSO", "DAS IST", "DAS SIND", "DAS ERGIBT", "ALSO GENAU", NULL};
 
+/* Abbreviations that stand before a number (Nr. 12, Abs. 3, S. 12). */
+static const sx_norm_reference_t kReferences[] = {
+    {"NR.", "NUMMER", NULL, false},
+    {"ABS.", "ABSATZ", NULL, false},
+    {"ART.", "ARTIKEL", NULL, false},
+    {"S.", "SEITE", "SEITEN", false},
+    {NULL, NULL, NULL, false},
+};
+
 const sx_norm_language_t sx_norm_de_settings = {
     .language = SX_TEXT_LANGUAGE_DE,
     .rule_count = SX_NORM_DE_RULE_COUNT,
@@ -273,6 +284,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .web_dot = SX_NORM_DE_WEB_DOT,
             .initial = SX_NORM_DE_INITIAL,
             .initial_dot = SX_NORM_DE_INITIAL_DOT,
+            .abbreviation = SX_NORM_DE_ABBREVIATION,
         },
     .units =
         {
@@ -385,6 +397,7 @@ const sx_norm_language_t sx_norm_de_settings = {
                    .mixed_glued = false,
                    .micro = "MIKRO",
                    .micro_doubles = false},
+    .references = kReferences,
 };
 
 /* The days of the week, and their short forms, in a range (Mo–Fr). */

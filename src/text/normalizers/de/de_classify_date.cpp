@@ -1,8 +1,10 @@
-/* German date rule: 5. Mai, 12.12.2020, 2020-12-25, Mai 2020. Numeric dates
- * prefer the day first. */
+/* German date rule: 5. Mai, 12.12.2020, 2020-12-25, Mai 2020, and a day and
+ * month without a year, 24.12. Numeric dates prefer the day first. */
+#include <stdlib.h>
 #include <string.h>
 
 #include "base/error.h"
+#include "text/lexicon.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/de/de_rules.h"
@@ -148,8 +150,147 @@ static int32_t month_row(const char* text) {
 }
 
 
+/* One or two digits of a value from 1 to `most`: a day (31) or a month (12)
+ * written with dots. */
+static bool day_or_month(const sx_text_token_t* token, int64_t most) {
+  const size_t n = strlen(token->text);
+  if (n < 1 || n > 2 || !digits(token->text)) return false;
+  const int64_t value = small_value(token->text);
+  return value >= 1 && value <= most;
+}
+
+/* Whether a day written with dots starts a word: at the start, after a
+ * space or a line end, or glued after an opening mark. */
+static bool opens_day(const sx_text_token_t* day) {
+  const sx_text_token_t* p = day->prev;
+  return p == NULL || p->space_follows || sx_norm_de_is_separator(p) || strchr(p->text, '\n') != NULL ||
+         opens_aside(p);
+}
+
+sx_status_t sx_norm_de_cut_range_day(sx_text_token_t** day, sx_text_token_list_t* list) {
+  sx_text_token_t* token = *day;
+  const sx_text_token_t* dot = token->prev;
+  const sx_text_token_t* first = dot != NULL ? dot->prev : NULL;
+  if (first == NULL || token->text[0] != '-' || first->space_follows || dot->space_follows || !text_is(dot, ".") ||
+      !day_or_month(first, 31) || !opens_day(first)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t second = *token;
+  second.text = token->text + 1;
+  if (!day_or_month(&second, 31)) return SX_STATUS_SUCCESS;
+  sx_status_t status = split_at(token, list, 1);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("0499259");
+    return status;
+  }
+  token->next->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+  token->next->word_index = -1;
+  *day = token->next;
+  return SX_STATUS_SUCCESS;
+}
+
+bool sx_norm_de_first_day(sx_text_token_t* second, int32_t day_type, int32_t dot_type) {
+  sx_text_token_t* dash = second->prev;
+  sx_text_token_t* dot = dash != NULL ? dash->prev : NULL;
+  sx_text_token_t* first = dot != NULL ? dot->prev : NULL;
+  if (first == NULL || first->space_follows || dot->space_follows || dash->space_follows ||
+      !(text_is(dash, "-") || text_is(dash, "\xE2\x80\x93")) || !text_is(dot, ".") || !day_or_month(first, 31) ||
+      !opens_day(first)) {
+    return false;
+  }
+  first->type = day_type;
+  dot->type = dot_type;
+  dash->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  return true;
+}
+
+/* Whether the "." that ends a date written with dots ends its sentence
+ * too: the text or its line ends there, or a capitalised word follows
+ * that no noun list holds and no month names (am 24.12. Dann ...); a
+ * lower-case word, a noun, a number or a mark goes on with the sentence
+ * (Am 24.12. ist Heiligabend). */
+static sx_status_t date_dot_ends(const sx_norm_classifier_t* classifier, const sx_text_token_t* dot, bool* ends) {
+  *ends = true;
+  const sx_text_token_t* word = sx_norm_de_after(dot);
+  if (word == NULL || strchr(word->text, '\n') != NULL) return SX_STATUS_SUCCESS;
+  const unsigned char c = (unsigned char)word->text[0];
+  const unsigned char d = c != 0 ? (unsigned char)word->text[1] : 0;
+  const bool capital = (c >= 'A' && c <= 'Z') || (c == 0xC3 && d >= 0x80 && d <= 0x9E);
+  if (!capital) {
+    *ends = false;
+    return SX_STATUS_SUCCESS;
+  }
+  char* upper = NULL;
+  sx_status_t status = upper_copy(word->text, &upper);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("9467115");
+    return status;
+  }
+  *ends = month_row(word->text) < 0 && sx_text_word_lists_find(classifier->context->word_lists, upper) < 0;
+  free(upper);
+  return SX_STATUS_SUCCESS;
+}
+
+/* Whether the word before `number` asks for a clock time there (um 10.12.,
+ * gegen 9.10.), or a time ends right before it with BIS or a dash between
+ * (von 9.10 bis 11.10.). */
+static sx_status_t time_before(const sx_norm_classifier_t* classifier, const sx_text_token_t* number, bool* time) {
+  static const char* const kTimeWords[] = {"UM", "GEGEN"};
+  const sx_text_token_t* word = sx_norm_de_before(number);
+  if (word != NULL && (text_is(word, "-") || text_is(word, "\xE2\x80\x93") ||
+                       same_letters(word->text, "BIS"))) {
+    const int32_t type = type_of(sx_norm_de_before(word));
+    if (type == SX_NORM_DE_TIME_MINUTES || type == SX_NORM_DE_TIME_UHR) {
+      *time = true;
+      return SX_STATUS_SUCCESS;
+    }
+  }
+  return follows_word_of(classifier, number, kTimeWords, 2, time);
+}
+
+/* A day and a month written with dots and no year (am 24.12., bis zum
+ * 15.3.) that end at the "." `last`: ordinals, the month's with the day's
+ * ending (AM VIERUNDZWANZIGSTEN ZWÖLFTEN); the "." between them says
+ * nothing, nor does the last unless it ends the sentence. The second end
+ * of a range (1.–5.6.) takes its first end along. */
+static sx_status_t read_dotted_date(const sx_norm_classifier_t* classifier, sx_text_token_t* last,
+                                    sx_text_token_list_t* list) {
+  sx_text_token_t* month = last->prev;
+  sx_text_token_t* dot = month != NULL ? month->prev : NULL;
+  sx_text_token_t* day = dot != NULL ? dot->prev : NULL;
+  if (day == NULL || day->space_follows || dot->space_follows || month->space_follows || !text_is(dot, ".") ||
+      !day_or_month(month, 12)) {
+    return SX_STATUS_SUCCESS;
+  }
+  /* Nothing glued after it carries the number on (3.10.2, 1.2.3.). */
+  const sx_text_token_t* next = last->next;
+  if (next != NULL && !last->space_follows && !sx_norm_de_is_separator(next)) {
+    const unsigned char c = (unsigned char)next->text[0];
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0xC3 || c == '.') {
+      return SX_STATUS_SUCCESS;
+    }
+  }
+  sx_status_t status = sx_norm_de_cut_range_day(&day, list);
+  if (status != SX_STATUS_SUCCESS || !day_or_month(day, 31)) return status;
+  const bool second = sx_norm_de_first_day(day, SX_NORM_DE_DATE_DAY, SX_NORM_DE_DATE_SEPARATOR);
+  if (!second && !opens_day(day)) return SX_STATUS_SUCCESS;
+  bool time = false;
+  status = second ? SX_STATUS_SUCCESS : time_before(classifier, day, &time);
+  if (status != SX_STATUS_SUCCESS || time) return status;
+  bool ends = true;
+  status = date_dot_ends(classifier, last, &ends);
+  if (status != SX_STATUS_SUCCESS) return status;
+  day->type = SX_NORM_DE_DATE_DAY;
+  dot->type = SX_NORM_DE_DATE_SEPARATOR;
+  month->type = SX_NORM_DE_DATE_MONTH;
+  month->word_index = SX_NORM_DE_ORDINAL_MONTH;
+  last->type = ends ? (int32_t)SX_TEXT_TOKEN_TYPE_PUNCTUATION : (int32_t)SX_NORM_DE_DATE_SEPARATOR;
+  return SX_STATUS_SUCCESS;
+}
+
 static sx_status_t classify_date(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list) {
+  if (text_is(token, ".")) return read_dotted_date(classifier, token, list);
   if (token->type == SX_TEXT_TOKEN_TYPE_WORD) {
     sx_status_t status = read_roman(classifier, token);
     if (status != SX_STATUS_SUCCESS || token->type != SX_TEXT_TOKEN_TYPE_WORD) return status;

@@ -247,6 +247,19 @@ static bool is_decade(const char* text) {
   return value >= 1100 && value <= 2090;
 }
 
+/* Whether `number` stands alone after a plain word with a small letter
+ * (wurde 3., als 2., vom 1.): not after another number, a code in capitals
+ * (PHP 8.) or a mark (3:2., 10-20.). */
+static bool after_plain_word(const sx_text_token_t* number) {
+  if (number->prev == NULL || !sx_norm_de_is_separator(number->prev)) return false;
+  const sx_text_token_t* word = sx_norm_de_before(number);
+  if (word == NULL || word->type != SX_TEXT_TOKEN_TYPE_WORD) return false;
+  for (const char* c = word->text; *c != '\0'; ++c) {
+    if (*c >= 'a' && *c <= 'z') return true;
+  }
+  return false;
+}
+
 static sx_status_t classify_date_words(const sx_norm_classifier_t* classifier,
                                        sx_text_token_t* token, sx_text_token_list_t* list) {
   if (sx_norm_class_below(classifier, token, 1.0f) && is_decade(token->text)) {
@@ -268,12 +281,30 @@ static sx_status_t classify_date_words(const sx_norm_classifier_t* classifier,
   sx_status_t status = noun_class(classifier, token, &gender);
   if (status != SX_STATUS_SUCCESS) return status;
   if (gender < 0) gender = unlisted_noun_gender(token, number);
+  /* Before a word in small letters the "." ends no sentence: the number
+   * is a place (Er wurde 3. im Rennen, vom 1. bis 3. August), said in the
+   * masculine; a number that opens the text or a line is a list item's. */
+  const unsigned char c = (unsigned char)token->text[0];
+  const unsigned char d = c != 0 ? (unsigned char)token->text[1] : 0;
+  const sx_text_token_t* opener = number->prev;
+  while (opener != NULL && opener->kind == SX_TEXT_TOKEN_KIND_SYMBOL && strchr(opener->text, '\n') == NULL) {
+    opener = opener->prev; /* opening marks glued before the number */
+  }
+  if (gender < 0 && ((c >= 'a' && c <= 'z') || (c == 0xC3 && d >= 0x9F && d <= 0xBF)) &&
+      number->type == SX_TEXT_TOKEN_TYPE_CARDINAL && strlen(number->text) <= 3 && opener != NULL &&
+      strchr(opener->text, '\n') == NULL && after_plain_word(number)) {
+    gender = 1;
+  }
   if (gender < 0) return SX_STATUS_SUCCESS;
+  sx_text_token_t* written = number;
+  status = sx_norm_de_cut_range_day(&number, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  const bool range_end = number != written;
   bool negative = negative_run(number);
   const char* text = number->text;
   if (!negative && (text[0] < '0' || text[0] > '9')) return SX_STATUS_SUCCESS;
   if (!digits(text + 1) && text[1] != '\0') return SX_STATUS_SUCCESS;
-  if (!dot_groups_fit(number)) return SX_STATUS_SUCCESS;
+  if (!range_end && !dot_groups_fit(number)) return SX_STATUS_SUCCESS;
   if (strlen(text) == 3) {
     status = sx_norm_de_merge_digit_groups(number, list);
     if (status != SX_STATUS_SUCCESS) {
@@ -293,6 +324,7 @@ static sx_status_t classify_date_words(const sx_norm_classifier_t* classifier,
   };
   dot->type = SX_NORM_DE_ORDINAL_DOT;
   number->type = kTypes[gender][negative || text[0] == '-' ? 1 : 0];
+  if (!negative) sx_norm_de_first_day(number, number->type, SX_NORM_DE_ORDINAL_DOT);
   return SX_STATUS_SUCCESS;
 }
 

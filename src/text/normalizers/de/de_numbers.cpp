@@ -247,9 +247,38 @@ static const sx_text_token_t* word_before(const sx_text_token_t* token) {
   return word;
 }
 
+/* The number that ends the first end of a range of days or ordinals
+ * before `word`, a range dash glued after its "." (1.–3. August) or BIS
+ * after it (vom 1. bis 3. August, vom 15.3. bis 20.3.): its day; NULL
+ * when none does. */
+static const sx_text_token_t* first_end(const sx_text_token_t* word) {
+  const bool dash = word->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  const sx_text_token_t* dot = dash ? word->prev : word_before(word);
+  if (dot == NULL || (dot->type != SX_NORM_DE_DATE_SEPARATOR && dot->type != SX_NORM_DE_ORDINAL_DOT)) return NULL;
+  const sx_text_token_t* number = dot->prev;
+  if (number != NULL && number->type == SX_NORM_DE_DATE_MONTH && number->prev != NULL) number = number->prev->prev;
+  if (number == NULL || (number->type != SX_NORM_DE_DATE_DAY && (number->type < SX_NORM_DE_ORDINAL_LIST0 ||
+                                                                 number->type > SX_NORM_DE_NEGATIVE_ORDINAL_LIST2))) {
+    return NULL;
+  }
+  return number;
+}
+
 sx_status_t sx_norm_de_ending_row(const sx_text_token_t* number, int32_t* row) {
   *row = SX_NORM_DE_ENDINGS_NONE;
   const sx_text_token_t* word = word_before(number);
+  /* The second end of a range takes the first's ending; a day after BIS,
+   * AB or SEIT alone the dative's (bis 20.3. as bis zum 20.3.). */
+  const bool from_or_to = word != NULL && (sx_norm::same_letters(word->text, "BIS") ||
+                                           sx_norm::same_letters(word->text, "AB") ||
+                                           sx_norm::same_letters(word->text, "SEIT"));
+  if (word != NULL && (word->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH || from_or_to) &&
+      (number->type == SX_NORM_DE_DATE_DAY || number->type == SX_NORM_DE_ORDINAL_LIST1)) {
+    const sx_text_token_t* first = first_end(word);
+    if (first != NULL && first != number) return sx_norm_de_ending_row(first, row);
+    if (word->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) *row = SX_NORM_DE_ENDINGS_DATIVE;
+    return SX_STATUS_SUCCESS;
+  }
   /* No article word is longer than seven letters (UNSEREM). */
   char upper[24];
   if (!sx_norm::upper_word(word, upper, 7)) return SX_STATUS_SUCCESS;

@@ -92,6 +92,7 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
  * count (wurde 1749 in Frankfurt geboren, von 1250 bis 1500 Euro). */
 bool reads_on(const token_t* t) {
   return starts_spaced_abbreviation(sx_norm_de_abbreviations, SX_NORM_DE_ABBREVIATION_COUNT, t) ||
+         starts_reference(&sx_norm_de_settings, t) ||
          roman_numeral(t, true) || sx_norm_de_year_reads_on(t) ||
          sx_norm_de_range_reads_on(t);
 }

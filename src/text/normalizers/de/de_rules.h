@@ -31,6 +31,20 @@ sx_status_t sx_norm_de_merge_digit_groups(sx_text_token_t* token, sx_text_token_
  * step's merge. */
 sx_status_t sx_norm_de_merge_thousands(sx_text_token_t* token, sx_text_token_list_t* list);
 
+/* The word_index of a month written as a number in a date without a year
+ * (24.12.), which reads as an ordinal with the day's ending (ZWÖLFTEN). */
+enum { SX_NORM_DE_ORDINAL_MONTH = -2 };
+
+/* The first end of a range of days written with dots before the day
+ * `second` (1.–3. August, 1.–5.6.): a day glued before it with its "." and
+ * a dash, which take `day_type`, `dot_type` and the range dash's type;
+ * false when no such end stands there. */
+bool sx_norm_de_first_day(sx_text_token_t* second, int32_t day_type, int32_t dot_type);
+/* The dash glued before the second day of such a range, which the
+ * tokeniser keeps with it as a minus ("-3" of 1.–3.), cut off; *day then
+ * the day after it. Failure: the cut. */
+sx_status_t sx_norm_de_cut_range_day(sx_text_token_t** day, sx_text_token_list_t* list);
+
 /* Whether a token is a single-space separator. */
 bool sx_norm_de_is_separator(const sx_text_token_t* token);
 

@@ -421,9 +421,24 @@ static sx_status_t speak_day(sx_text_token_t* token) {
   return speak(token, &words, "9b3d20e");
 }
 
-/* The month: its word; after a day and before a year with a comma. */
+/* The month: its word; after a day and before a year with a comma. In a
+ * date without a year (24.12.) its ordinal, with the ending of the day's
+ * (AM VIERUNDZWANZIGSTEN ZWÖLFTEN). */
 static sx_status_t speak_month(sx_text_token_t* token) {
   int32_t row = token->word_index;
+  const sx_text_token_t* day = token->prev != NULL ? token->prev->prev : NULL;
+  if (row == SX_NORM_DE_ORDINAL_MONTH && day != NULL) {
+    const char* digits = token->text[0] == '0' && token->text[1] != '\0' ? token->text + 1 : token->text;
+    sx_norm_buffer_t words;
+    sx_norm_buffer_init(&words);
+    sx_status_t status = ordinal(&words, day, digits, SX_NORM_DE_DATE_DAY);
+    if (status != SX_STATUS_SUCCESS) {
+      sx_norm_buffer_free(&words);
+      SX_PUSH_TAG("122aa58");
+      return status;
+    }
+    return speak(token, &words, "122aa58");
+  }
   if (row < 0) {
     int64_t value = small_value(token->text);
     if (value <= 0) return SX_STATUS_SUCCESS;

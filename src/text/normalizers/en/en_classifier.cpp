@@ -9,6 +9,7 @@
 #include "text/language.h"
 #include "text/normalizer_helpers.h"
 #include "text/normalizers/buffer.h"
+#include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/en/en_rules.h"
 #include "text/normalizers/en/en_tables.h"
 #include "text/strings.h"
@@ -78,6 +79,12 @@ sx_status_t sx_norm_en_rule_abbreviation(const sx_norm_classifier_t* classifier,
                                          sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f) || !text_is(token, ".")) {
     return SX_STATUS_SUCCESS;
+  }
+  bool read = false;
+  sx_status_t read_status = sx_norm_read_reference(classifier, token, list, &read);
+  if (read_status != SX_STATUS_SUCCESS || read) {
+    if (read_status != SX_STATUS_SUCCESS) SX_PUSH_TAG("c8f253d");
+    return read_status;
   }
   /* Walk back to the word's start; no row is longer than 16 bytes, so a
    * longer run ends the search early. */
@@ -261,6 +268,16 @@ static const char* const kCalculationQuestions[] = {"WHAT IS", "WHAT'S", "HOW MU
 static const char* const kResultWords[] = {"IS", "EQUALS", "MAKES", "GIVES", NULL};
 static const char* const kWhichIs[] = {"WHICH IS", "THAT IS", "WHICH GIVES", "WHICH MAKES", NULL};
 
+/* Abbreviations that stand before a number (No. 12, p. 45, Sec. 2). */
+static const sx_norm_reference_t kReferences[] = {
+    {"NO.", "NUMBER", NULL, false},
+    {"P.", "PAGE", "PAGES", false},
+    {"SEC.", "SECTION", "SECTIONS", true},
+    {"EQ.", "EQUATION", NULL, false},
+    {"ART.", "ARTICLE", NULL, false},
+    {NULL, NULL, NULL, false},
+};
+
 const sx_norm_language_t sx_norm_en_settings = {
     .language = SX_TEXT_LANGUAGE_EN,
     .rule_count = SX_NORM_EN_RULE_COUNT,
@@ -291,6 +308,7 @@ const sx_norm_language_t sx_norm_en_settings = {
             .web_dot = SX_NORM_EN_WEB_DOT,
             .initial = SX_NORM_EN_INITIAL,
             .initial_dot = SX_NORM_EN_INITIAL_DOT,
+            .abbreviation = SX_NORM_EN_ABBREVIATION,
         },
     .units =
         {
@@ -403,6 +421,7 @@ const sx_norm_language_t sx_norm_en_settings = {
                    .mixed_glued = false,
                    .micro = "MICRO",
                    .micro_doubles = false},
+    .references = kReferences,
 };
 
 /* The days of the week, and their short forms, in a range (Mon–Fri). */

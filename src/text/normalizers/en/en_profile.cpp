@@ -83,6 +83,7 @@ bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
  * it one or a count (the 1969 moon landing, from 1999 to 2499 dollars). */
 bool reads_on(const token_t* t) {
   return sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, t->text) >= 0 ||
+         starts_reference(&sx_norm_en_settings, t) ||
          roman_numeral(t, false) || sx_norm_en_year_reads_on(t) ||
          sx_norm_en_range_reads_on(t) || sx_norm_en_plural_reads_on(t);
 }

@@ -52,7 +52,8 @@ static const char* const kPhraseMarks[] = {":", ","};
 
 /* The first word of a Spanish abbreviation written with a space (ET AL.). */
 static bool reads_on(const sx_text_token_t* token) {
-  return sx_phrase::starts_spaced_abbreviation(sx_norm_es_abbreviations, SX_NORM_ES_ABBREVIATION_COUNT, token);
+  return sx_phrase::starts_spaced_abbreviation(sx_norm_es_abbreviations, SX_NORM_ES_ABBREVIATION_COUNT, token) ||
+         sx_phrase::starts_reference(&sx_norm_es_settings, token);
 }
 
 const sx_text_language_profile_t sx_text_es_profile = {

@@ -276,6 +276,15 @@ static const char* const kCalculationQuestions[] = {"CUÁNTO ES", "CUÁNTO SON",
 static const char* const kResultWords[] = {"ES", "SON", "DA", "IGUAL A", "ES IGUAL A", NULL};
 static const char* const kWhichIs[] = {"O SEA", "ES DECIR", "LO QUE DA", "QUE ES", NULL};
 
+/* Abbreviations that stand before a number (pág. 12, núm. 5, aprox. 5 km). */
+static const sx_norm_reference_t kReferences[] = {
+    {"PÁG.", "PÁGINA", "PÁGINAS", false},
+    {"NÚM.", "NÚMERO", NULL, false},
+    {"ART.", "ARTÍCULO", NULL, false},
+    {"APROX.", "APROXIMADAMENTE", NULL, false},
+    {NULL, NULL, NULL, false},
+};
+
 const sx_norm_language_t sx_norm_es_settings = {
     .language = SX_TEXT_LANGUAGE_ES,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -400,6 +409,7 @@ const sx_norm_language_t sx_norm_es_settings = {
                    .mixed_glued = false,
                    .micro = "MICRO",
                    .micro_doubles = false},
+    .references = kReferences,
 };
 
 /* ---- Entries ---- */

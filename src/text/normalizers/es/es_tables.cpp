@@ -24,8 +24,8 @@ const char* const sx_norm_es_abbreviations[] = {
     "C/",    "PJE.",  "BVD.", "EDIF.", "HRS.",  "MIN.",  "SEG.",  "EST.",  "V.GR.",  "APROX.",
     "ABREV.", "INST.", "VS.", "P.D.",  "FIG.",  "ET AL.", "PP.",  "CAP.",  "T.S",    "ED.",
     "REP.",  "SEN.",  "PRES.", "GRAL.", "JR.",  "SR.",   "TTE.",  "UD.",   "N.",     "ST.",
-    "BLV.",  "BLVD.", "A.C.", "D.C."};
-static_assert(COUNT(sx_norm_es_abbreviations) == 54, "es abbreviations");
+    "BLV.",  "BLVD.", "A.C.", "D.C.", "CDAS."};
+static_assert(COUNT(sx_norm_es_abbreviations) == 55, "es abbreviations");
 
 const char* const sx_norm_es_abbreviation_words[] = {
     "POR EJEMPLO", "EJEMPLO", "ETCÉTERA", "SEÑOR", "SEÑORA", "SEÑORITA", "DOCTOR", "DOCTORA",
@@ -36,8 +36,8 @@ const char* const sx_norm_es_abbreviation_words[] = {
     "INSTITUTO", "VERSUS", "POSDATA", "FIGURA", "ET AL", "PÁGINAS", "CAPÍTULO", "TOMAS",
     "EDICIÓN", "REPRESENTANTE", "SENADOR", "PRESIDENTE", "GENERAL", "JUNIOR", "SENIOR",
     "TENIENTE", "USTED", "NÚMERO", "SANTO", "BULEVAR", "BULEVAR", "ANTES DE CRISTO",
-    "DESPUÉS DE CRISTO"};
-static_assert(COUNT(sx_norm_es_abbreviation_words) == 54, "es abbreviation words");
+    "DESPUÉS DE CRISTO", "CUCHARADAS"};
+static_assert(COUNT(sx_norm_es_abbreviation_words) == 55, "es abbreviation words");
 
 const char* const sx_norm_es_small_numbers[] = {
     "",           "UNO",          "DOS",         "TRES",        "CUATRO",     "CINCO",

@@ -662,36 +662,51 @@ static sx_text_token_t* run_start(sx_text_token_t* last, const sx_text_token_t* 
   return first == stop ? NULL : first;
 }
 
-/* A row with a space (ET AL.): the dotted run `first`..`token` that no row
- * matched, with the word run before it over one separator, joined by one
- * space. */
+/* The first token of the word run that ends one separator before `first`
+ * (the "ET" of ET AL.), its last in *last; NULL when none does. */
+static sx_text_token_t* run_before(sx_text_token_t* first, sx_text_token_t** last) {
+  sx_text_token_t* end = first->prev;
+  if (end == NULL) return NULL;
+  if (end->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || text_is(end, " ")) {
+    end = end->prev;
+    if (end == NULL) return NULL;
+  } else if (!end->space_follows) {
+    return NULL;
+  }
+  if (end->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || text_is(end, "\n")) return NULL;
+  *last = end;
+  return run_start(end, end->next);
+}
+
+/* A row with spaces (ET AL., C. À S.): the dotted run `first`..`token` that
+ * no row matched, with the one or two word runs before it, each over one
+ * separator, joined by single spaces. */
 static sx_status_t classify_spaced_abbreviation(const sx_norm_romance_t* romance,
                                                 sx_text_token_t* first, sx_text_token_t* token,
                                                 const char* joined, sx_text_token_list_t* list) {
-  sx_text_token_t* end = first->prev;
-  if (end == NULL) return SX_STATUS_SUCCESS;
-  if (end->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || text_is(end, " ")) {
-    end = end->prev;
-    if (end == NULL) return SX_STATUS_SUCCESS;
-  } else if (!end->space_follows) {
-    return SX_STATUS_SUCCESS;
-  }
-  if (end->kind == SX_TEXT_TOKEN_KIND_SEPARATOR || text_is(end, "\n")) return SX_STATUS_SUCCESS;
-  sx_text_token_t* start = run_start(end, end->next);
-  if (start == NULL) return SX_STATUS_SUCCESS;
   char spaced[kLongestAbbreviation + 1];
-  bool fits = false;
-  sx_status_t status = join_upper(start, end, spaced, kLongestAbbreviation, &fits);
-  size_t head = fits ? strlen(spaced) : 0;
-  if (status != SX_STATUS_SUCCESS || !fits || head + 1 + strlen(joined) > kLongestAbbreviation) {
-    return status;
+  strcpy(spaced, joined);
+  sx_text_token_t* start = first;
+  for (int runs = 0; runs < 2; ++runs) {
+    sx_text_token_t* end = NULL;
+    start = run_before(start, &end);
+    if (start == NULL) return SX_STATUS_SUCCESS;
+    char head[kLongestAbbreviation + 1];
+    bool fits = false;
+    sx_status_t status = join_upper(start, end, head, kLongestAbbreviation, &fits);
+    if (status != SX_STATUS_SUCCESS || !fits || strlen(head) + 1 + strlen(spaced) > kLongestAbbreviation) {
+      return status;
+    }
+    const size_t n = strlen(head);
+    memmove(spaced + n + 1, spaced, strlen(spaced) + 1);
+    memcpy(spaced, head, n);
+    spaced[n] = ' ';
+    int32_t row = -1;
+    status = abbreviation_row(romance, spaced, true, &row);
+    if (status != SX_STATUS_SUCCESS) return status;
+    if (row >= 0) return merge_abbreviation(list, start, token, spaced, row);
   }
-  spaced[head] = ' ';
-  strcpy(spaced + head + 1, joined);
-  int32_t row = -1;
-  status = abbreviation_row(romance, spaced, true, &row);
-  if (status != SX_STATUS_SUCCESS || row < 0) return status;
-  return merge_abbreviation(list, start, token, spaced, row);
+  return SX_STATUS_SUCCESS;
 }
 
 static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
@@ -760,7 +775,8 @@ sx_status_t sx_norm_fr_rule_abbreviation(const sx_norm_classifier_t* classifier,
                                          sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f)) return SX_STATUS_SUCCESS;
   bool done = false;
-  sx_status_t status = classify_number_sign(classifier, token, list, &done);
+  sx_status_t status = sx_norm_read_reference(classifier, token, list, &done);
+  if (status == SX_STATUS_SUCCESS && !done) status = classify_number_sign(classifier, token, list, &done);
   if (status == SX_STATUS_SUCCESS && !done) status = classify_abbreviation(classifier, token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("c8f253d");
   return status;

@@ -21,7 +21,8 @@ extern const int32_t sx_norm_fr_spelled_types[SX_NORM_FR_SPELLED_TYPE_COUNT];
     .date_day = SX_NORM_FR_DATE_DAY, .date_month = SX_NORM_FR_DATE_MONTH,                        \
     .date_year = SX_NORM_FR_DATE_YEAR, .unit = SX_NORM_FR_UNIT,                                  \
     .unit_slash = SX_NORM_FR_UNIT_SLASH, .web_dot = SX_NORM_FR_WEB_DOT,                          \
-    .initial = SX_NORM_FR_INITIAL, .initial_dot = SX_NORM_FR_INITIAL_DOT                         \
+    .initial = SX_NORM_FR_INITIAL, .initial_dot = SX_NORM_FR_INITIAL_DOT,                        \
+    .abbreviation = SX_NORM_FR_ABBREVIATION                                                      \
   }
 
 /* The descriptor of the language whose rules run. */

@@ -198,6 +198,16 @@ static const char* const kCalculationQuestions[] = {"COMBIEN FONT", "COMBIEN FAI
 static const char* const kResultWords[] = {"FONT", "FAIT", "ÉGALE", "DONNE", NULL};
 static const char* const kWhichIs[] = {"SOIT", "DONC", "C'EST", NULL};
 
+/* Abbreviations that stand before a number (p. 12, vol. 3, env. 5 km). */
+static const sx_norm_reference_t kReferences[] = {
+    {"P.", "PAGE", "PAGES", false},
+    {"VOL.", "VOLUME", NULL, false},
+    {"ART.", "ARTICLE", NULL, false},
+    {"CHAP.", "CHAPITRE", NULL, false},
+    {"ENV.", "ENVIRON", NULL, false},
+    {NULL, NULL, NULL, false},
+};
+
 const sx_norm_language_t sx_norm_fr_settings = {
     .language = SX_TEXT_LANGUAGE_FR,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -322,6 +332,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
                    .mixed_glued = false,
                    .micro = "MICRO",
                    .micro_doubles = false},
+    .references = kReferences,
 };
 
 /* The days of the week, and their short forms, in a range (lun.–ven.). */

@@ -507,6 +507,12 @@ sx_status_t sx_norm_it_classify_abbreviation(const sx_norm_classifier_t* classif
                                              sx_text_token_list_t* list) {
   /* An abbreviation ends before a space, the end, or a clause or end mark
    * (ecc., e altro). */
+  bool read = false;
+  sx_status_t read_status = sx_norm_read_reference(classifier, token, list, &read);
+  if (read_status != SX_STATUS_SUCCESS || read) {
+    if (read_status != SX_STATUS_SUCCESS) SX_PUSH_TAG("c8f253d");
+    return read_status;
+  }
   const sx_text_token_t* next = token->next;
   if (!sx_norm_class_below(classifier, token, 5.0f) ||
       !(next == NULL || text_is(next, " ") || sx_norm_clause_or_end_mark(next))) {

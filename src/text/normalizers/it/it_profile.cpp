@@ -82,7 +82,7 @@ bool scale_after_number(const token_t* t) {
 
 /* A Roman numeral is read with the century word after it (XXI secolo);
  * not the article I (I ragazzi). */
-bool reads_on(const token_t* t) { return roman_numeral(t, false); }
+bool reads_on(const token_t* t) { return roman_numeral(t, false) || starts_reference(&sx_norm_it_settings, t); }
 
 bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
   const token_t* prev = t->prev;

@@ -178,6 +178,14 @@ static const char* const kCalculationQuestions[] = {"QUANTO FA", "QUANTO FANNO",
 static const char* const kResultWords[] = {"FA", "FANNO", "È", "UGUALE A", "DÀ", NULL};
 static const char* const kWhichIs[] = {"CIOÈ", "OSSIA", "OVVERO", "QUINDI", NULL};
 
+/* Abbreviations that stand before a number (pag. 12, art. 3, ca. 5 km). */
+static const sx_norm_reference_t kReferences[] = {
+    {"PAG.", "PAGINA", "PAGINE", false},
+    {"ART.", "ARTICOLO", NULL, false},
+    {"CA.", "CIRCA", NULL, false},
+    {NULL, NULL, NULL, false},
+};
+
 const sx_norm_language_t sx_norm_it_settings = {
     .language = SX_TEXT_LANGUAGE_IT,
     .rule_count = SX_NORM_IT_RULE_COUNT,
@@ -208,6 +216,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .web_dot = SX_NORM_IT_TYPE_URL_DOT,
             .initial = SX_NORM_IT_TYPE_INITIAL,
             .initial_dot = SX_NORM_IT_TYPE_INITIAL_PERIOD,
+            .abbreviation = SX_NORM_IT_TYPE_ABBREVIATION,
         },
     .units =
         {
@@ -320,6 +329,7 @@ const sx_norm_language_t sx_norm_it_settings = {
                    .mixed_glued = false,
                    .micro = "MICRO",
                    .micro_doubles = false},
+    .references = kReferences,
 };
 
 sx_status_t sx_norm_it_classify(const sx_text_classifier_context_t* context,

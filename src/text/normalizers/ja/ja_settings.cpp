@@ -245,6 +245,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .web_dot = SX_NORM_JA_TYPE_URL_DOT,
             .initial = SX_NORM_JA_TYPE_INITIAL,
             .initial_dot = SX_NORM_JA_TYPE_INITIAL_DOT,
+            .abbreviation = SX_NORM_JA_TYPE_ABBREVIATION,
         },
     .units =
         {
@@ -358,6 +359,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
                    .mixed_glued = false,
                    .micro = "マイクロ",
                    .micro_doubles = false},
+    .references = NULL,
 };
 
 /* A clock time ends in the counter of its hours or minutes after a number

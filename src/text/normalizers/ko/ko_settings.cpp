@@ -490,6 +490,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .web_dot = SX_NORM_KO_TYPE_URL_DOT,
             .initial = SX_NORM_KO_TYPE_INITIAL,
             .initial_dot = SX_NORM_KO_TYPE_INITIAL_DOT,
+            .abbreviation = -1,
         },
     .units =
         {
@@ -603,6 +604,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
                    .mixed_glued = true,
                    .micro = "마이크로",
                    .micro_doubles = false},
+    .references = NULL,
 };
 
 /* A clock time ends in the counter of its hours or minutes after a number

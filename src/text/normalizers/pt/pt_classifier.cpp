@@ -520,7 +520,9 @@ static sx_status_t classify_abbreviation(sx_text_token_t* token, sx_text_token_l
 sx_status_t sx_norm_pt_rule_abbreviation(const sx_norm_classifier_t* classifier,
                                          sx_text_token_t* token, sx_text_token_list_t* list) {
   if (!sx_norm_class_below(classifier, token, 5.0f) || !text_is(token, ".")) return SX_STATUS_SUCCESS;
-  sx_status_t status = classify_abbreviation(token, list);
+  bool read = false;
+  sx_status_t status = sx_norm_read_reference(classifier, token, list, &read);
+  if (status == SX_STATUS_SUCCESS && !read) status = classify_abbreviation(token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("c8f253d");
   return status;
 }

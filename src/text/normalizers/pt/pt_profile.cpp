@@ -121,7 +121,7 @@ bool month_word(const token_t* t) {
  * across the "." written after it and "de" (Dez 2020, Dez. de 2020), and
  * with a month joined to it by "a" or "e" (Set a Dez). */
 bool reads_on(const token_t* t) {
-  if (month_word(t)) return true;
+  if (month_word(t) || starts_reference(&sx_norm_pt_settings, t)) return true;
   /* The "p." of "p. ex.", read with the "ex." after it. */
   if (t != nullptr && (is(t, "p") || is(t, "P")) && is(t->next, ".")) return true;
   if (t != nullptr && strcmp(t->text, ".") == 0) return month_word(t->prev) && !t->prev->space_follows;

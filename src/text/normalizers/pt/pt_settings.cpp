@@ -167,6 +167,14 @@ static const char* const kCalculationQuestions[] = {"QUANTO É", "QUANTO DÁ", "
 static const char* const kResultWords[] = {"É", "DÁ", "SÃO", "IGUAL A", "FAZ", NULL};
 static const char* const kWhichIs[] = {"OU SEJA", "ISTO É", "LOGO", "QUE DÁ", NULL};
 
+/* Abbreviations that stand before a number (art. 5, n. 3, aprox. 5 km). */
+static const sx_norm_reference_t kReferences[] = {
+    {"ART.", "ARTIGO", NULL, false},
+    {"N.", "NÚMERO", NULL, false},
+    {"APROX.", "APROXIMADAMENTE", NULL, false},
+    {NULL, NULL, NULL, false},
+};
+
 const sx_norm_language_t sx_norm_pt_settings = {
     .language = SX_TEXT_LANGUAGE_PT,
     .rule_count = SX_NORM_PT_RULE_COUNT,
@@ -197,6 +205,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .web_dot = SX_NORM_PT_TYPE_URL_DOT,
             .initial = SX_NORM_PT_TYPE_INITIAL,
             .initial_dot = SX_NORM_PT_TYPE_INITIAL_DOT,
+            .abbreviation = SX_NORM_PT_TYPE_ABBREVIATION,
         },
     .units =
         {
@@ -309,6 +318,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
                    .mixed_glued = false,
                    .micro = "MICRO",
                    .micro_doubles = true},
+    .references = kReferences,
 };
 
 sx_status_t sx_norm_pt_classify(const sx_text_classifier_context_t* context,
