@@ -255,7 +255,8 @@ sx_status_t classify_telephone(const sx_norm_classifier_t* classifier,
     token->type = types.phone_area;
     return SX_STATUS_SUCCESS;
   }
-  if (token->prev != NULL && text_is(token->prev, "+") && digits(text)) {
+  if (token->prev != NULL && text_is(token->prev, "+") && token->prev->word_index != SX_NORM_SIGN_PLUS &&
+      digits(text)) {
     token->type = types.phone_group;
     return SX_STATUS_SUCCESS;
   }

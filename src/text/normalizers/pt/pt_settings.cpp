@@ -280,7 +280,17 @@ const sx_norm_language_t sx_norm_pt_settings = {
                    .one_before_mixed = NULL,
                    .mixed_glued = false,
                    .micro = "MICRO",
-                   .micro_doubles = true},
+                   .micro_doubles = true,
+                   .plus = "MAIS",
+                   .divided_by = "DIVIDIDO POR",
+                   .approximately_equals = "APROXIMADAMENTE IGUAL A",
+                   .not_equal = "DIFERENTE DE",
+                   .times = "VEZES",
+                   .pi = "PI",
+                   .squared = "AO QUADRADO",
+                   .cubed = "AO CUBO",
+                   .power_before = "ELEVADO A",
+                   .power_after = NULL},
 };
 
 sx_status_t sx_norm_pt_classify(const sx_text_classifier_context_t* context,
