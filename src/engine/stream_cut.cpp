@@ -242,12 +242,17 @@ bool comparison_awaits_term(const sx_text_token_t* t) {
 
 // A "~" that ends the text with nothing after it, as written or as the
 // pause it reads where no number follows it glued ("~" + "5": ABOUT FIVE;
-// "~" + " ok": a pause): the next character decides how it reads.
+// "~" + " ok": a pause): the next character decides how it reads. So does
+// a "+", "≈", "·" or "^" there (+ 12% PLUS, 플러스; x^ + 2 SQUARED; N· + m).
 bool tilde_awaits_number(const sx_text_token_t* t) {
   if (t->next != nullptr || t->pieces_after != 0) return false;
   const char* written = t->source_text != nullptr ? t->source_text : t->text;
   const size_t n = strlen(written);
-  return n > 0 && written[n - 1] == '~' && (strcmp(t->text, "~") == 0 || strcmp(t->text, ",") == 0);
+  for (const char* sign : {"~", "+", "\xE2\x89\x88", "\xC2\xB7", "^"}) {
+    const size_t m = strlen(sign);
+    if (n >= m && strcmp(written + n - m, sign) == 0) return strcmp(t->text, sign) == 0 || strcmp(t->text, ",") == 0;
+  }
+  return false;
 }
 
 // A mark that plain text may hold, which no rule reads with the words
@@ -601,6 +606,11 @@ size_t digits_in_marks(const char* text) {
   return n > 0 && (text[n] == '\0' || made_of(text + n, {")", "]", "\"", "”", "’", "'", "»"})) ? n : 0;
 }
 
+// digits_in_marks, a "+" glued before the digits too: the country code that
+// opens a telephone number (+44), or a number's sign, which the groups
+// after it decide.
+size_t signed_digits(const char* text) { return digits_in_marks(text[0] == '+' ? text + 1 : text); }
+
 // The first token after `t` that is no space.
 const sx_text_token_t* after_spaces(const sx_text_token_t* t) {
   t = t->next;
@@ -613,7 +623,7 @@ const sx_text_token_t* after_spaces(const sx_text_token_t* t) {
 const sx_text_token_t* number_before(const sx_text_token_t* t) {
   const sx_text_token_t* space = t->prev;
   if (space == nullptr || !is_space(space) || space->prev == nullptr) return nullptr;
-  return digits_in_marks(space->prev->text) ? space->prev : nullptr;
+  return signed_digits(space->prev->text) ? space->prev : nullptr;
 }
 
 // Whether groups still to come may make the run of numbers that begins at
@@ -623,8 +633,8 @@ const sx_text_token_t* number_before(const sx_text_token_t* t) {
 // "0", up to 11 otherwise).
 bool may_become_telephone(const sx_text_token_t* first, size_t digits) {
   const char* text = first->text + opening_marks_before_word(first->text);
-  if (text[0] == '\'') ++text;
-  const size_t length = digits_in_marks(first->text);
+  if (text[0] == '\'' || text[0] == '+') ++text;
+  const size_t length = signed_digits(first->text);
   const bool zero = text[0] == '0';
   return length >= 2 && length <= (zero ? 5u : 4u) && digits + 4 <= (zero ? 13u : 11u);
 }
@@ -644,7 +654,7 @@ bool may_become_telephone(const sx_text_token_t* first, size_t digits) {
 // (may_become_telephone).
 bool inside_open_number_run(const sx_text_token_t* end) {
   const sx_text_token_t* last = word_at_or_before(end);
-  if (last == nullptr || !digits_in_marks(last->text)) return false;
+  if (last == nullptr || !signed_digits(last->text)) return false;
   const sx_text_token_t* next = after_spaces(last);
   if (next == nullptr || !digits_in_marks(next->text)) return false;
   const sx_text_token_t* first = last;
@@ -652,8 +662,8 @@ bool inside_open_number_run(const sx_text_token_t* end) {
   int before = 0, long_before = 0;
   for (const sx_text_token_t* t = last; t != nullptr; t = number_before(t), ++before) {
     first = t;
-    digits += digits_in_marks(t->text);
-    if (digits_in_marks(t->text) >= 3) ++long_before;
+    digits += signed_digits(t->text);
+    if (signed_digits(t->text) >= 3) ++long_before;
   }
   // The whole numbers after the cut, up to what ends the run or may go on.
   int whole = 0;
