@@ -1821,8 +1821,9 @@ sx_status_t sign_pause(sx_text_token_t* sign) {
 /* The reading of a sign of a calculation cut off (kSignDividedBy on):
  * "÷", "≠" and "π" wherever they stand; "≈" before a number with no term
  * glued before it as "~" there (≈5% ABOUT FIVE PERCENT), else between its
- * terms; "·" between two numbers TIMES, between two letters glued to it a
- * product of units said as its units side by side (N·m), elsewhere a pause;
+ * terms; "·" between two numbers or single letters TIMES, between two
+ * letters glued to it a product of units said as its units side by side
+ * (N·m), elsewhere a pause;
  * "^" between two terms glued to it the power (an exponent of 2 or 3 is
  * kept in the sign's token, x^2 SQUARED), elsewhere a pause. */
 sx_status_t read_calculation_sign(const sx_norm_language_t* settings, int32_t sign, sx_text_token_t* t) {
@@ -1851,7 +1852,15 @@ sx_status_t read_calculation_sign(const sx_norm_language_t* settings, int32_t si
         const sx_text_token_t* left = is_separator(prev) ? prev->prev : prev;
         const sx_text_token_t* right = is_separator(next) ? next->next : next;
         const bool letters = !ascii_digit(left->text[strlen(left->text) - 1]) && !ascii_digit(right->text[0]);
-        if (letters && left == prev && right == next) {
+        const bool glued = left == prev && right == next;
+        /* Set apart by spaces only between numbers or single letters (5 · 3,
+         * a · b); between words it parts them (Home · About). */
+        if (!glued && ((!ascii_digit(left->text[strlen(left->text) - 1]) && left->text[1] != '\0') ||
+                       (!ascii_digit(right->text[0]) && right->text[1] != '\0'))) {
+          t->type = SX_TEXT_TOKEN_TYPE_NONE;
+          return sign_pause(t);
+        }
+        if (letters && glued) {
           /* A product of units: the dot becomes the space between them. */
           char* space = sx_text_strdup(" ");
           if (space == NULL) return sx_text_report_out_of_memory();
