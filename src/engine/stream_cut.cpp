@@ -244,7 +244,7 @@ bool comparison_awaits_term(const sx_text_token_t* t) {
 // pause it reads where no number follows it glued ("~" + "5": ABOUT FIVE;
 // "~" + " ok": a pause): the next character decides how it reads. So does
 // a "+", "≈", "·" or "^" there (+ 12% PLUS, 플러스; x^ + 2 SQUARED; N· + m).
-bool tilde_awaits_number(const sx_text_token_t* t) {
+bool sign_awaits_next(const sx_text_token_t* t) {
   if (t->next != nullptr || t->pieces_after != 0) return false;
   const char* written = t->source_text != nullptr ? t->source_text : t->text;
   const size_t n = strlen(written);
@@ -264,7 +264,7 @@ bool tilde_awaits_number(const sx_text_token_t* t) {
 // change that).
 bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* profile, bool closed = false) {
   if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return false;
-  if (comparison_awaits_term(t) || tilde_awaits_number(t)) return false;
+  if (comparison_awaits_term(t) || sign_awaits_next(t)) return false;
   if (t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return true;
   if (text_in(t->text, {"(", ")", "[", "]", "\"", "“", "”", "„", "‘", "’", "'", "«", "»", "‹", "›", "¿", "¡", "—",
                         "–", "―", "-", "…", ";", ":"}) ||
@@ -1331,7 +1331,7 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
     if (status != kOk) return status;
   }
   for (; end != nullptr && end != first->prev; end = end->prev) {
-    if (!end->phrase_end || tilde_awaits_number(end)) continue;
+    if (!end->phrase_end || sign_awaits_next(end)) continue;
     bool keeps = false;
     if (tried++ < kMostTried) {
       const sx_status_t status = cut_keeps_reading(chunker, first, end, &keeps);
@@ -1347,7 +1347,7 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
     sx_text_token_t* found = first->prev;
     for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && t != first->prev && more < 3;
          t = t->prev) {
-      if (!t->phrase_end || tilde_awaits_number(t)) continue;
+      if (!t->phrase_end || sign_awaits_next(t)) continue;
       const sx_text_token_t* mark = word_before_break(t);
       if (mark == nullptr || mark == t || mark->prev == nullptr) continue;
       const size_t length = strlen(mark->text);

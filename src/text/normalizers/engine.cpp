@@ -1405,6 +1405,16 @@ bool glued_after_space(const sx_text_token_t* sign) {
   return glued && apart;
 }
 
+/* The token becomes a pause, a comma: a sign that stands between no terms. */
+sx_status_t sign_pause(sx_text_token_t* sign) {
+  char* comma = sx_text_strdup(",");
+  if (comma == NULL) return sx_text_report_out_of_memory();
+  free(sign->text);
+  sign->text = comma;
+  sign->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+  return SX_STATUS_SUCCESS;
+}
+
 /* A comparison sign reads as its words between two terms: a number on
  * either side (x > 0, values > 100), or letters or bracketed terms on both
  * (a < b, (a+b) > c). A sign that opens a phrase before a number (at the
@@ -1431,12 +1441,7 @@ sx_status_t read_comparison(const sx_norm_language_t* settings, sx_text_token_t*
         percentage(word_after(token)) ? SX_NORM_OPENING_COMPARISON_PERCENT : SX_NORM_OPENING_COMPARISON;
     return SX_STATUS_SUCCESS;
   }
-  char* comma = sx_text_strdup(",");
-  if (comma == NULL) return sx_text_report_out_of_memory();
-  free(token->text);
-  token->text = comma;
-  token->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
-  return SX_STATUS_SUCCESS;
+  return sign_pause(token);
 }
 
 bool term_before_sign(const sx_text_token_t* sign, bool glued_only);
@@ -1762,16 +1767,9 @@ sx_status_t read_tilde(const sx_norm_language_t* settings, sx_text_token_t* tild
     }
     return SX_STATUS_SUCCESS;
   }
-  if (glued_number) {
-    tilde->type = settings->types.symbol;
-    tilde->word_index = SX_NORM_SIGN_ABOUT;
-  } else {
-    char* comma = sx_text_strdup(",");
-    if (comma == NULL) return sx_text_report_out_of_memory();
-    free(tilde->text);
-    tilde->text = comma;
-    tilde->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
-  }
+  if (!glued_number) return sign_pause(tilde);
+  tilde->type = settings->types.symbol;
+  tilde->word_index = SX_NORM_SIGN_ABOUT;
   return SX_STATUS_SUCCESS;
 }
 
@@ -1806,16 +1804,6 @@ bool term_after_sign(const sx_text_token_t* sign, bool glued_only) {
   if (next != NULL && !glued_only && is_separator(next) && strcmp(next->text, " ") == 0) next = next->next;
   else if (next != NULL && (is_separator(next) || sign->space_follows)) return false;
   return next != NULL && !is_separator(next) && begins_term(next->text);
-}
-
-/* The token becomes a pause, a comma: a sign that stands between no terms. */
-sx_status_t sign_pause(sx_text_token_t* sign) {
-  char* comma = sx_text_strdup(",");
-  if (comma == NULL) return sx_text_report_out_of_memory();
-  free(sign->text);
-  sign->text = comma;
-  sign->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
-  return SX_STATUS_SUCCESS;
 }
 
 /* The reading of a sign of a calculation cut off (kSignDividedBy on):
