@@ -1806,14 +1806,29 @@ bool term_after_sign(const sx_text_token_t* sign, bool glued_only) {
   return next != NULL && !is_separator(next) && begins_term(next->text);
 }
 
+/* Whether the sign stands set apart by single spaces between two short
+ * terms, a number or a single letter on each side (5 · 3, a · b, x ^ y);
+ * between words it parts them (Home · About). */
+bool short_terms_apart(const sx_text_token_t* sign) {
+  const sx_text_token_t* prev = sign->prev;
+  const sx_text_token_t* next = sign->next;
+  if (prev == NULL || next == NULL || !is_separator(prev) || !is_separator(next) ||
+      !term_before_sign(sign, false) || !term_after_sign(sign, false)) {
+    return false;
+  }
+  const char* left = prev->prev->text;
+  const char* right = next->next->text;
+  return (ascii_digit(left[strlen(left) - 1]) || left[1] == '\0') && (ascii_digit(right[0]) || right[1] == '\0');
+}
+
 /* The reading of a sign of a calculation cut off (kSignDividedBy on):
  * "÷", "≠" and "π" wherever they stand; "≈" before a number with no term
  * glued before it as "~" there (≈5% ABOUT FIVE PERCENT), else between its
- * terms; "·" between two numbers or single letters TIMES, between two
- * letters glued to it a product of units said as its units side by side
- * (N·m), elsewhere a pause;
- * "^" between two terms glued to it the power (an exponent of 2 or 3 is
- * kept in the sign's token, x^2 SQUARED), elsewhere a pause. */
+ * terms; "·" glued between two terms or set apart between two short ones
+ * TIMES, glued between two letters a product of units said as its units
+ * side by side (N·m), elsewhere a pause; "^" glued between two terms or
+ * set apart between two short ones the power (an exponent of 2 or 3 glued
+ * is kept in the sign's token, x^2 SQUARED), elsewhere a pause. */
 sx_status_t read_calculation_sign(const sx_norm_language_t* settings, int32_t sign, sx_text_token_t* t) {
   t->type = settings->types.symbol;
   switch (sign) {
@@ -1836,18 +1851,9 @@ sx_status_t read_calculation_sign(const sx_norm_language_t* settings, int32_t si
     case kSignMiddleDot: {
       const sx_text_token_t* prev = t->prev;
       const sx_text_token_t* next = t->next;
-      if (term_before_sign(t, false) && term_after_sign(t, false)) {
-        const sx_text_token_t* left = is_separator(prev) ? prev->prev : prev;
-        const sx_text_token_t* right = is_separator(next) ? next->next : next;
-        const bool letters = !ascii_digit(left->text[strlen(left->text) - 1]) && !ascii_digit(right->text[0]);
-        const bool glued = left == prev && right == next;
-        /* Set apart by spaces only between numbers or single letters (5 · 3,
-         * a · b); between words it parts them (Home · About). */
-        if (!glued && ((!ascii_digit(left->text[strlen(left->text) - 1]) && left->text[1] != '\0') ||
-                       (!ascii_digit(right->text[0]) && right->text[1] != '\0'))) {
-          t->type = SX_TEXT_TOKEN_TYPE_NONE;
-          return sign_pause(t);
-        }
+      const bool glued = term_before_sign(t, true) && term_after_sign(t, true);
+      if (glued || short_terms_apart(t)) {
+        const bool letters = !ascii_digit(prev->text[strlen(prev->text) - 1]) && !ascii_digit(next->text[0]);
         if (letters && glued) {
           /* A product of units: the dot becomes the space between them. */
           char* space = sx_text_strdup(" ");
@@ -1865,7 +1871,8 @@ sx_status_t read_calculation_sign(const sx_norm_language_t* settings, int32_t si
       return sign_pause(t);
     }
     default:
-      if (term_before_sign(t, true) && (t->text[1] != '\0' || term_after_sign(t, true))) {
+      if ((term_before_sign(t, true) && (t->text[1] != '\0' || term_after_sign(t, true))) ||
+          (t->text[1] == '\0' && short_terms_apart(t))) {
         t->word_index = SX_NORM_SIGN_POWER;
         break;
       }
