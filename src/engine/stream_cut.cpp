@@ -243,14 +243,28 @@ bool comparison_awaits_term(const sx_text_token_t* t) {
 // A "~" that ends the text with nothing after it, as written or as the
 // pause it reads where no number follows it glued ("~" + "5": ABOUT FIVE;
 // "~" + " ok": a pause): the next character decides how it reads. So does
-// a "+", "≈", "·" or "^" there (+ 12% PLUS, 플러스; x^ + 2 SQUARED; N· + m).
+// a "+", "≈", "·" or "^" written last (+ 12% PLUS, 플러스; mc^ + 2 SQUARED;
+// N· + m), and a "·" or "^" set apart before the text's last space, where
+// the term after the space decides ("a · " + "b" TIMES, "x ^ " + "y").
 bool sign_awaits_next(const sx_text_token_t* t) {
-  if (t->next != nullptr || t->pieces_after != 0) return false;
-  const char* written = t->source_text != nullptr ? t->source_text : t->text;
+  const sx_text_token_t* sign = t;
+  bool apart = false;
+  if (t->next == nullptr && is_space(t) && t->prev != nullptr) {
+    sign = t->prev;
+    apart = true;
+  } else if (t->next != nullptr && is_space(t->next) && t->next->next == nullptr) {
+    apart = true;
+  } else if (t->next != nullptr || t->pieces_after != 0) {
+    return false;
+  }
+  const char* written = sign->source_text != nullptr ? sign->source_text : sign->text;
   const size_t n = strlen(written);
-  for (const char* sign : {"~", "+", "\xE2\x89\x88", "\xC2\xB7", "^"}) {
-    const size_t m = strlen(sign);
-    if (n >= m && strcmp(written + n - m, sign) == 0) return strcmp(t->text, sign) == 0 || strcmp(t->text, ",") == 0;
+  for (const char* mark : {"~", "+", "\xE2\x89\x88", "\xC2\xB7", "^"}) {
+    const size_t m = strlen(mark);
+    if (n < m || strcmp(written + n - m, mark) != 0) continue;
+    if (apart) return n == m && (mark[0] == '^' || strcmp(mark, "\xC2\xB7") == 0);
+    if (mark[0] == '~') return strcmp(sign->text, "~") == 0 || strcmp(sign->text, ",") == 0;
+    return true;
   }
   return false;
 }
