@@ -2524,6 +2524,7 @@ sx_status_t speak_sign(const sx_norm_language_t* settings, sx_text_token_t* toke
 sx_status_t speak_exponent(const sx_norm_language_t* settings, sx_text_token_t* token) {
   const char* after = settings->sign_words.power_after;
   const sx_text_token_t* sign = token->prev;
+  if (sign != NULL && is_separator(sign)) sign = sign->prev;
   if (after == NULL || sign == NULL || sign->type != settings->types.symbol ||
       sign->word_index != SX_NORM_SIGN_POWER || sign->text[1] != '\0' || token->normalized_text == NULL ||
       token->normalized_text[0] == '\0') {
