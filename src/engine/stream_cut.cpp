@@ -242,12 +242,31 @@ bool comparison_awaits_term(const sx_text_token_t* t) {
 
 // A "~" that ends the text with nothing after it, as written or as the
 // pause it reads where no number follows it glued ("~" + "5": ABOUT FIVE;
-// "~" + " ok": a pause): the next character decides how it reads.
-bool tilde_awaits_number(const sx_text_token_t* t) {
-  if (t->next != nullptr || t->pieces_after != 0) return false;
-  const char* written = t->source_text != nullptr ? t->source_text : t->text;
+// "~" + " ok": a pause): the next character decides how it reads. So does
+// a "+", "≈", "·" or "^" written last (+ 12% PLUS, 플러스; mc^ + 2 SQUARED;
+// N· + m), and a "·" or "^" set apart before the text's last space, where
+// the term after the space decides ("a · " + "b" TIMES, "x ^ " + "y").
+bool sign_awaits_next(const sx_text_token_t* t) {
+  const sx_text_token_t* sign = t;
+  bool apart = false;
+  if (t->next == nullptr && is_space(t) && t->prev != nullptr) {
+    sign = t->prev;
+    apart = true;
+  } else if (t->next != nullptr && is_space(t->next) && t->next->next == nullptr) {
+    apart = true;
+  } else if (t->next != nullptr || t->pieces_after != 0) {
+    return false;
+  }
+  const char* written = sign->source_text != nullptr ? sign->source_text : sign->text;
   const size_t n = strlen(written);
-  return n > 0 && written[n - 1] == '~' && (strcmp(t->text, "~") == 0 || strcmp(t->text, ",") == 0);
+  for (const char* mark : {"~", "+", "\xE2\x89\x88", "\xC2\xB7", "^"}) {
+    const size_t m = strlen(mark);
+    if (n < m || strcmp(written + n - m, mark) != 0) continue;
+    if (apart) return n == m && (mark[0] == '^' || strcmp(mark, "\xC2\xB7") == 0);
+    if (mark[0] == '~') return strcmp(sign->text, "~") == 0 || strcmp(sign->text, ",") == 0;
+    return true;
+  }
+  return false;
 }
 
 // A mark that plain text may hold, which no rule reads with the words
@@ -259,7 +278,7 @@ bool tilde_awaits_number(const sx_text_token_t* t) {
 // change that).
 bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* profile, bool closed = false) {
   if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM) return false;
-  if (comparison_awaits_term(t) || tilde_awaits_number(t)) return false;
+  if (comparison_awaits_term(t) || sign_awaits_next(t)) return false;
   if (t->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION) return true;
   if (text_in(t->text, {"(", ")", "[", "]", "\"", "“", "”", "„", "‘", "’", "'", "«", "»", "‹", "›", "¿", "¡", "—",
                         "–", "―", "-", "…", ";", ":"}) ||
@@ -601,6 +620,11 @@ size_t digits_in_marks(const char* text) {
   return n > 0 && (text[n] == '\0' || made_of(text + n, {")", "]", "\"", "”", "’", "'", "»"})) ? n : 0;
 }
 
+// digits_in_marks, a "+" glued before the digits too: the country code that
+// opens a telephone number (+44), or a number's sign, which the groups
+// after it decide.
+size_t signed_digits(const char* text) { return digits_in_marks(text[0] == '+' ? text + 1 : text); }
+
 // The first token after `t` that is no space.
 const sx_text_token_t* after_spaces(const sx_text_token_t* t) {
   t = t->next;
@@ -613,7 +637,7 @@ const sx_text_token_t* after_spaces(const sx_text_token_t* t) {
 const sx_text_token_t* number_before(const sx_text_token_t* t) {
   const sx_text_token_t* space = t->prev;
   if (space == nullptr || !is_space(space) || space->prev == nullptr) return nullptr;
-  return digits_in_marks(space->prev->text) ? space->prev : nullptr;
+  return signed_digits(space->prev->text) ? space->prev : nullptr;
 }
 
 // Whether groups still to come may make the run of numbers that begins at
@@ -623,8 +647,8 @@ const sx_text_token_t* number_before(const sx_text_token_t* t) {
 // "0", up to 11 otherwise).
 bool may_become_telephone(const sx_text_token_t* first, size_t digits) {
   const char* text = first->text + opening_marks_before_word(first->text);
-  if (text[0] == '\'') ++text;
-  const size_t length = digits_in_marks(first->text);
+  if (text[0] == '\'' || text[0] == '+') ++text;
+  const size_t length = signed_digits(first->text);
   const bool zero = text[0] == '0';
   return length >= 2 && length <= (zero ? 5u : 4u) && digits + 4 <= (zero ? 13u : 11u);
 }
@@ -644,7 +668,7 @@ bool may_become_telephone(const sx_text_token_t* first, size_t digits) {
 // (may_become_telephone).
 bool inside_open_number_run(const sx_text_token_t* end) {
   const sx_text_token_t* last = word_at_or_before(end);
-  if (last == nullptr || !digits_in_marks(last->text)) return false;
+  if (last == nullptr || !signed_digits(last->text)) return false;
   const sx_text_token_t* next = after_spaces(last);
   if (next == nullptr || !digits_in_marks(next->text)) return false;
   const sx_text_token_t* first = last;
@@ -652,8 +676,8 @@ bool inside_open_number_run(const sx_text_token_t* end) {
   int before = 0, long_before = 0;
   for (const sx_text_token_t* t = last; t != nullptr; t = number_before(t), ++before) {
     first = t;
-    digits += digits_in_marks(t->text);
-    if (digits_in_marks(t->text) >= 3) ++long_before;
+    digits += signed_digits(t->text);
+    if (signed_digits(t->text) >= 3) ++long_before;
   }
   // The whole numbers after the cut, up to what ends the run or may go on.
   int whole = 0;
@@ -1321,7 +1345,7 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
     if (status != kOk) return status;
   }
   for (; end != nullptr && end != first->prev; end = end->prev) {
-    if (!end->phrase_end || tilde_awaits_number(end)) continue;
+    if (!end->phrase_end || sign_awaits_next(end)) continue;
     bool keeps = false;
     if (tried++ < kMostTried) {
       const sx_status_t status = cut_keeps_reading(chunker, first, end, &keeps);
@@ -1337,7 +1361,7 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
     sx_text_token_t* found = first->prev;
     for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && t != first->prev && more < 3;
          t = t->prev) {
-      if (!t->phrase_end || tilde_awaits_number(t)) continue;
+      if (!t->phrase_end || sign_awaits_next(t)) continue;
       const sx_text_token_t* mark = word_before_break(t);
       if (mark == nullptr || mark == t || mark->prev == nullptr) continue;
       const size_t length = strlen(mark->text);

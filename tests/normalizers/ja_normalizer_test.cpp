@@ -94,7 +94,8 @@ TEST(JapaneseClassifier, TypesAndRows) {
       // Telephone numbers.
       {"(045) 1234-5678", "(045):28 1234:27 -:29 5678:27"},
       {"555.123.4567", "555:27 .:29 123:27 .:29 4567:27"},
-      {"+81 90", "+:7 81:27 90:4"},
+      {"+81 90 1234 5678", "+:7 81:27 90:27 1234:27 5678:27"},
+      {"+81 90", "+:7 81:4 90:4"},
       // Dates: numeric (the month row of "01" is 12), month/day/year first,
       // day/month/year when the first number is above 12; 月, 年, 日; a
       // month 0 is none.

@@ -17,11 +17,16 @@
 
 #include "normalizers/normalizer_harness.h"
 #include "stream/cut_readings.h"
+#include "stream/drawn_words.h"
 #include "stream/stream_words.h"
 #include "support/error_stack.h"
 #include "sx_vesk.h"
 
 namespace {
+
+using sx_test::grouped;
+using sx_test::joined_words;
+using sx_test::split_words;
 
 // How an amount is written: what stands before the digits and after them
 // (a sign, a code, a space), both empty for a plain number.
@@ -135,17 +140,6 @@ std::vector<LanguageAmounts> languages() {
   return out;
 }
 
-// The digits of `value` with the language's thousands mark.
-std::string grouped(uint64_t value, const char* group) {
-  std::string digits = std::to_string(value);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += group;
-    out += digits[i];
-  }
-  return out;
-}
-
 // One drawn amount: its number written with marks, the scale after it
 // (glued letter or spaced word, or none) and its shape.
 struct Amount {
@@ -232,21 +226,6 @@ std::string put(const std::string& context, const std::string& first, const std:
   return out;
 }
 
-std::vector<std::string> split_words(const std::string& text) {
-  std::vector<std::string> out;
-  std::string word;
-  for (const char c : text) {
-    if (c == ' ') {
-      if (!word.empty()) out.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) out.push_back(word);
-  return out;
-}
-
 // `reading` with the first run of `from`'s words at or after `start`
 // replaced by `to`'s; false when the run is not there. *next is where the
 // search for a later run goes on.
@@ -262,12 +241,6 @@ bool replace_run(std::vector<std::string>* reading, const std::vector<std::strin
     return true;
   }
   return false;
-}
-
-std::string joined_words(const std::vector<std::string>& words) {
-  std::string out;
-  for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
-  return out;
 }
 
 // Forms a context changes as the language writes them: French DE elides

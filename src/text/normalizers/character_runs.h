@@ -27,8 +27,10 @@
 #define SX_RUN_ARROWS_SIGNS "→", "⇒", ">", "<", "≥", "≤", "×", "§"
 /* The signs read beside numbers and units in every language: plus or
  * minus, the fractions one half, one quarter and three quarters, the micro
- * sign and the Greek mu written for it. */
-#define SX_RUN_NUMBER_SIGNS "±", "½", "¼", "¾", "µ", "μ"
+ * sign and the Greek mu written for it, and the signs of calculations:
+ * division, approximately equal, not equal, the middle dot, pi and the
+ * caret of a power. */
+#define SX_RUN_NUMBER_SIGNS "±", "½", "¼", "¾", "µ", "μ", "÷", "≈", "≠", "·", "π", "^"
 
 /* ---- Unit abbreviations: the 92-row base list in chunks ---- */
 #define SX_UNITS_DEGREES "°", "º", "°C", "ºC", "°F", "ºF"

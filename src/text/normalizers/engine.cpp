@@ -1536,6 +1536,16 @@ bool glued_after_space(const sx_text_token_t* sign) {
   return glued && apart;
 }
 
+/* The token becomes a pause, a comma: a sign that stands between no terms. */
+sx_status_t sign_pause(sx_text_token_t* sign) {
+  char* comma = sx_text_strdup(",");
+  if (comma == NULL) return sx_text_report_out_of_memory();
+  free(sign->text);
+  sign->text = comma;
+  sign->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+  return SX_STATUS_SUCCESS;
+}
+
 /* A comparison sign reads as its words between two terms: a number on
  * either side (x > 0, values > 100), or letters or bracketed terms on both
  * (a < b, (a+b) > c). A sign that opens a phrase before a number (at the
@@ -1562,11 +1572,65 @@ sx_status_t read_comparison(const sx_norm_language_t* settings, sx_text_token_t*
         percentage(word_after(token)) ? SX_NORM_OPENING_COMPARISON_PERCENT : SX_NORM_OPENING_COMPARISON;
     return SX_STATUS_SUCCESS;
   }
-  char* comma = sx_text_strdup(",");
-  if (comma == NULL) return sx_text_report_out_of_memory();
-  free(token->text);
-  token->text = comma;
-  token->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+  return sign_pause(token);
+}
+
+bool term_before_sign(const sx_text_token_t* sign, bool glued_only);
+
+/* The count of digits in the text, and whether anything but digits and
+ * the marks of a telephone number's groups stands in it. */
+int32_t telephone_digits(const char* text, bool* other) {
+  int32_t count = 0;
+  *other = false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (ascii_digit(*p)) {
+      ++count;
+    } else if (strchr("-.()/", *p) == NULL) {
+      *other = true;
+    }
+  }
+  return count;
+}
+
+/* Whether the digits glued after a "+" begin a telephone number: seven
+ * digits or more, or a country code of up to three digits with, one space
+ * after it, a group of seven digits or more, a group written with a
+ * telephone's marks (+82 10-1234-5678) or two groups (+44 20 7946 0958),
+ * or a word that asks for a telephone number before the "+". */
+bool plus_telephone(const sx_norm_language_t* settings, const sx_text_token_t* plus) {
+  const sx_text_token_t* code = plus->next;
+  if (!all_digits(code->text)) return false;
+  const size_t n = strlen(code->text);
+  if (n >= 7 || sx_norm::after_telephone_word(settings, plus)) return true;
+  if (n > 3) return false;
+  const sx_text_token_t* space = code->next;
+  if (code->pieces_after > 0 || space == NULL || strcmp(space->text, " ") != 0) return false;
+  const sx_text_token_t* group = space->next;
+  if (group == NULL || (!ascii_digit(group->text[0]) && group->text[0] != '(')) return false;
+  bool other = false;
+  const int32_t digits = telephone_digits(group->text, &other);
+  if (other) return false;
+  if (digits >= 7 || strpbrk(group->text, "-.()/") != NULL) return true;
+  const sx_text_token_t* space2 = group->next;
+  return space2 != NULL && strcmp(space2->text, " ") == 0 && space2->next != NULL &&
+         ascii_digit(space2->next->text[0]);
+}
+
+/* A "+" glued before a number that no term stands glued before (+12%, a
+ * line's +3.2%, (+1,200), 売上は+12%) is the number's sign and reads the
+ * language's word for it; the number after it is read as alone. A "+"
+ * between terms (2+2, x+1) stays the sum's, and one that begins a
+ * telephone number keeps the telephone's reading. */
+sx_status_t read_plus(const sx_norm_language_t* settings, sx_text_token_t* token) {
+  if (token->type != SX_TEXT_TOKEN_TYPE_NONE || strcmp(token->text, "+") != 0) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* next = token->next;
+  if (next == NULL || is_separator(next) || (token->space_follows && token->pieces_after == 0) ||
+      !ascii_digit(next->text[0])) {
+    return SX_STATUS_SUCCESS;
+  }
+  if (term_before_sign(token, true) || plus_telephone(settings, token)) return SX_STATUS_SUCCESS;
+  token->type = settings->types.symbol;
+  token->word_index = SX_NORM_SIGN_PLUS;
   return SX_STATUS_SUCCESS;
 }
 
@@ -1948,9 +2012,24 @@ sx_status_t read_score(const sx_norm_language_t* settings, sx_text_token_list_t*
 
 
 /* The signs of sx_norm_sign_words_t cut off the words they are glued to:
- * "~", "±" and the fractions "½", "¼", "¾", in that order of the words. */
-const char* const kReadSigns[] = {"~", "\xC2\xB1", "\xC2\xBD", "\xC2\xBC", "\xC2\xBE"};
+ * "~", "±" and the fractions "½", "¼", "¾", in that order of the words,
+ * then the signs of calculations "÷", "≈", "≠", "·", "π" and "^". */
+const char* const kReadSigns[] = {"~",          "\xC2\xB1",     "\xC2\xBD", "\xC2\xBC", "\xC2\xBE", "\xC3\xB7",
+                                  "\xE2\x89\x88", "\xE2\x89\xA0", "\xC2\xB7", "\xCF\x80", "^"};
 const int32_t kReadSignCount = (int32_t)(sizeof(kReadSigns) / sizeof(kReadSigns[0]));
+enum ReadSign {
+  kSignTilde = 0,
+  kSignPlusMinus = 1,
+  kSignFirstFraction = 2,
+  kSignLastFraction = 4,
+  kSignDividedBy = 5,
+  kSignApproximately = 6,
+  kSignNotEqual = 7,
+  kSignMiddleDot = 8,
+  kSignPi = 9,
+  kSignPower = 10
+};
+static_assert(sizeof(kReadSigns) / sizeof(kReadSigns[0]) == kSignPower + 1, "read signs");
 
 /* The sign of kReadSigns at the front of `p`, or -1. */
 int32_t read_sign_at(const char* p) {
@@ -1969,7 +2048,7 @@ int32_t find_read_sign(const sx_norm_language_t* settings, const char* text) {
   for (const char* p = text; *p != '\0'; ++p) {
     const int32_t sign = read_sign_at(p);
     if (sign < 0) continue;
-    if (sign == 0 && p != text && settings->split_on_tilde) continue;
+    if (sign == kSignTilde && p != text && settings->split_on_tilde) continue;
     return (int32_t)(p - text);
   }
   return -1;
@@ -2030,23 +2109,135 @@ sx_status_t read_tilde(const sx_norm_language_t* settings, sx_text_token_t* tild
     }
     return SX_STATUS_SUCCESS;
   }
-  if (glued_number) {
-    tilde->type = settings->types.symbol;
-    tilde->word_index = SX_NORM_SIGN_ABOUT;
-  } else {
-    char* comma = sx_text_strdup(",");
-    if (comma == NULL) return sx_text_report_out_of_memory();
-    free(tilde->text);
-    tilde->text = comma;
-    tilde->kind = SX_TEXT_TOKEN_KIND_SYMBOL;
+  if (!glued_number) return sign_pause(tilde);
+  tilde->type = settings->types.symbol;
+  tilde->word_index = SX_NORM_SIGN_ABOUT;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Whether the text ends a term of a calculation glued to what follows it:
+ * a digit, a Latin letter, a closing bracket or a percent sign (x^2,
+ * (a+b)^2, 5%). */
+bool ends_term(const char* text) {
+  const size_t n = strlen(text);
+  if (n == 0) return false;
+  const char c = text[n - 1];
+  return ascii_letter_or_digit(c) || c == ')' || c == ']' || c == '%';
+}
+
+/* Whether the text begins a term of a calculation: a digit, a Latin letter,
+ * an opening bracket or a sign read beside numbers (2^10, x^(n+1), 2^-1). */
+bool begins_term(const char* text) {
+  return ascii_letter_or_digit(text[0]) || text[0] == '(' || text[0] == '-' || read_sign_at(text) == kSignPi;
+}
+
+/* Whether a term stands glued right before the sign (x^2, 5·3) or one
+ * space before it (5 · 3). */
+bool term_before_sign(const sx_text_token_t* sign, bool glued_only) {
+  const sx_text_token_t* prev = sign->prev;
+  if (prev != NULL && !glued_only && is_separator(prev) && strcmp(prev->text, " ") == 0) prev = prev->prev;
+  else if (prev != NULL && (is_separator(prev) || prev->space_follows)) return false;
+  return prev != NULL && !is_separator(prev) && ends_term(prev->text);
+}
+
+/* Whether a term stands glued right after the sign or one space after it. */
+bool term_after_sign(const sx_text_token_t* sign, bool glued_only) {
+  const sx_text_token_t* next = sign->next;
+  if (next != NULL && !glued_only && is_separator(next) && strcmp(next->text, " ") == 0) next = next->next;
+  else if (next != NULL && (is_separator(next) || sign->space_follows)) return false;
+  return next != NULL && !is_separator(next) && begins_term(next->text);
+}
+
+/* Whether the sign stands set apart by single spaces between two short
+ * terms, a number or a single letter on each side (5 · 3, a · b, x ^ y);
+ * between words it parts them (Home · About). */
+bool short_terms_apart(const sx_text_token_t* sign) {
+  const sx_text_token_t* prev = sign->prev;
+  const sx_text_token_t* next = sign->next;
+  if (prev == NULL || next == NULL || !is_separator(prev) || !is_separator(next) ||
+      !term_before_sign(sign, false) || !term_after_sign(sign, false)) {
+    return false;
+  }
+  const char* left = prev->prev->text;
+  const char* right = next->next->text;
+  return (ascii_digit(left[strlen(left) - 1]) || left[1] == '\0') && (ascii_digit(right[0]) || right[1] == '\0');
+}
+
+/* The reading of a sign of a calculation cut off (kSignDividedBy on):
+ * "÷", "≠" and "π" wherever they stand; "≈" before a number with no term
+ * glued before it as "~" there (≈5% ABOUT FIVE PERCENT), else between its
+ * terms; "·" glued between two terms or set apart between two short ones
+ * TIMES, glued between two letters a product of units said as its units
+ * side by side (N·m), elsewhere a pause; "^" glued between two terms or
+ * set apart between two short ones the power (an exponent of 2 or 3 glued
+ * is kept in the sign's token, x^2 SQUARED), elsewhere a pause. */
+sx_status_t read_calculation_sign(const sx_norm_language_t* settings, int32_t sign, sx_text_token_t* t) {
+  t->type = settings->types.symbol;
+  switch (sign) {
+    case kSignDividedBy:
+      t->word_index = SX_NORM_SIGN_DIVIDED_BY;
+      break;
+    case kSignApproximately: {
+      const sx_text_token_t* next = t->next;
+      const bool glued_number =
+          !t->space_follows && next != NULL && !is_separator(next) && starts_number(settings, next);
+      t->word_index = glued_number && !term_before_sign(t, true) ? SX_NORM_SIGN_ABOUT : SX_NORM_SIGN_APPROXIMATELY;
+      break;
+    }
+    case kSignNotEqual:
+      t->word_index = SX_NORM_SIGN_NOT_EQUAL;
+      break;
+    case kSignPi:
+      t->word_index = SX_NORM_SIGN_PI;
+      break;
+    case kSignMiddleDot: {
+      const sx_text_token_t* prev = t->prev;
+      const sx_text_token_t* next = t->next;
+      const bool glued = term_before_sign(t, true) && term_after_sign(t, true);
+      if (glued || short_terms_apart(t)) {
+        const bool letters = !ascii_digit(prev->text[strlen(prev->text) - 1]) && !ascii_digit(next->text[0]);
+        if (letters && glued) {
+          /* A product of units: the dot becomes the space between them. */
+          char* space = sx_text_strdup(" ");
+          if (space == NULL) return sx_text_report_out_of_memory();
+          free(t->text);
+          t->text = space;
+          t->type = SX_TEXT_TOKEN_TYPE_NONE;
+          t->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
+          return SX_STATUS_SUCCESS;
+        }
+        t->word_index = SX_NORM_SIGN_TIMES;
+        break;
+      }
+      t->type = SX_TEXT_TOKEN_TYPE_NONE;
+      return sign_pause(t);
+    }
+    default:
+      if ((term_before_sign(t, true) && (t->text[1] != '\0' || term_after_sign(t, true))) ||
+          (t->text[1] == '\0' && short_terms_apart(t))) {
+        t->word_index = SX_NORM_SIGN_POWER;
+        break;
+      }
+      t->type = SX_TEXT_TOKEN_TYPE_NONE;
+      return sign_pause(t);
   }
   return SX_STATUS_SUCCESS;
 }
 
+/* The length of the exponent kept in the token of a "^" at `text`: one
+ * for a lone 2 or 3 that no digit, letter or decimal goes on after (x^2,
+ * 10^3.), read as SQUARED or CUBED; else 0. */
+size_t kept_exponent(const char* text) {
+  if (text[1] != '2' && text[1] != '3') return 0;
+  if (ascii_letter_or_digit(text[2]) || ((text[2] == '.' || text[2] == ',') && ascii_digit(text[3]))) return 0;
+  return 1;
+}
+
 /* Cuts the signs of kReadSigns off the token's text and types each: "±" and
  * the fractions as signs the verbaliser entry reads (a fraction glued
- * after a digit as a mixed number's, 1½), "~" by read_tilde. `*added`
- * counts the tokens put in; `*token` becomes the last piece. */
+ * after a digit as a mixed number's, 1½), "~" by read_tilde, the signs of
+ * calculations by read_calculation_sign. `*added` counts the tokens put
+ * in; `*token` becomes the last piece. */
 sx_status_t read_sign_characters(const sx_norm_language_t* settings, sx_text_token_list_t* list,
                                  sx_text_token_t** token, int32_t* added) {
   *added = 0;
@@ -2072,25 +2263,30 @@ sx_status_t read_sign_characters(const sx_norm_language_t* settings, sx_text_tok
       ++*added;
     }
     const int32_t sign = read_sign_at(t->text);
-    const int32_t length = (int32_t)strlen(kReadSigns[sign]);
+    int32_t length = (int32_t)strlen(kReadSigns[sign]);
+    if (sign == kSignPower && term_before_sign(t, true)) length += (int32_t)kept_exponent(t->text);
     const bool tail = t->text[length] != '\0';
     if (tail) {
       status = sx_text_token_split(length, t, list);
       if (status != SX_STATUS_SUCCESS) return status;
       ++*added;
     }
-    if (sign == 0) {
+    if (sign == kSignTilde) {
       status = read_tilde(settings, t);
-      if (status != SX_STATUS_SUCCESS) return status;
+    } else if (sign >= kSignDividedBy) {
+      status = read_calculation_sign(settings, sign, t);
     } else {
       t->type = settings->types.symbol;
-      t->word_index = sign == 1 ? SX_NORM_SIGN_PLUS_MINUS
-                                : after_digit ? SX_NORM_SIGN_MIXED_FRACTION : SX_NORM_SIGN_FRACTION;
+      t->word_index = sign == kSignPlusMinus ? SX_NORM_SIGN_PLUS_MINUS
+                      : after_digit          ? SX_NORM_SIGN_MIXED_FRACTION
+                                             : SX_NORM_SIGN_FRACTION;
     }
+    if (status != SX_STATUS_SUCCESS) return status;
     /* A hyphen glued between a fraction and a digit is a range's dash
      * (1½-2 hours: ONE AND A HALF TO TWO HOURS), not a minus before the
      * number after it. */
-    if (sign >= 2 && tail && t->next->text[0] == '-' && ascii_digit(t->next->text[1])) {
+    if (sign >= kSignFirstFraction && sign <= kSignLastFraction && tail && t->next->text[0] == '-' &&
+        ascii_digit(t->next->text[1])) {
       sx_text_token_t* dash = t->next;
       status = sx_text_token_split(1, dash, list);
       if (status != SX_STATUS_SUCCESS) return status;
@@ -2124,6 +2320,7 @@ sx_status_t read_signs(const sx_norm_classifier_t* classifier, sx_text_token_lis
   token = first;
   for (int32_t i = 0; token != NULL && i < count; ++i, token = token->next) {
     sx_status_t status = read_comparison(classifier->settings, token);
+    if (status == SX_STATUS_SUCCESS) status = read_plus(classifier->settings, token);
     if (status == SX_STATUS_SUCCESS) status = read_score(classifier->settings, list, &token);
     if (status != SX_STATUS_SUCCESS) return status;
   }
@@ -2203,12 +2400,61 @@ sx_status_t join_cut_fractions(sx_text_token_list_t* list, sx_text_token_t** fir
   return SX_STATUS_SUCCESS;
 }
 
+/* The end of digits with at most one decimal part (12, 4.5, 12,5). */
+const char* past_decimal(const char* p) {
+  const char* start = p;
+  while (ascii_digit(*p)) ++p;
+  if (p != start && (*p == '.' || *p == ',') && ascii_digit(p[1])) {
+    for (++p; ascii_digit(*p);) ++p;
+  }
+  return p;
+}
+
+/* Where to cut a token that holds a fraction or rating with brackets or
+ * quotes glued around it ((1/2, [3/4, "1/3), 4.5/5), 1/2컵)): after the
+ * opening marks before it, else before the closing brackets and quotes
+ * that end it; 0 for no cut. */
+size_t fraction_mark_cut(const char* text) {
+  static const char* const kClosing[] = {")", "]", "}", "\"", "'", "\xE2\x80\x9D", "\xE2\x80\x99", "\xC2\xBB",
+                                         "\xE3\x80\x8D", "\xE3\x80\x8F", "\xEF\xBC\x89"};
+  const char* core = past_opening_marks(text);
+  const char* slash = past_decimal(core);
+  if (slash == core || *slash != '/') return 0;
+  const char* end = past_decimal(slash + 1);
+  if (end == slash + 1) return 0;
+  if (core != text) return (size_t)(core - text);
+  /* The closing marks that end the token, after the fraction or after the
+   * word glued to it (1/2컵)). */
+  const char* closing = text + strlen(text);
+  for (bool found = true; found && closing > end;) {
+    found = false;
+    for (const char* mark : kClosing) {
+      const size_t n = strlen(mark);
+      if ((size_t)(closing - end) >= n && strncmp(closing - n, mark, n) == 0) {
+        closing -= n;
+        found = true;
+        break;
+      }
+    }
+  }
+  return *closing != '\0' && strchr(end, ' ') == NULL ? (size_t)(closing - text) : 0;
+}
+
 /* The split step for a token no rule typed. `*token` becomes the first
- * piece when the token was replaced (`*replaced` set). */
+ * piece when the token was replaced (`*replaced` set). A fraction or
+ * rating glued to opening or closing marks is cut from them first, so
+ * that it reads as without them. */
 sx_status_t split_token(const sx_norm_classifier_t* classifier, sx_text_token_list_t* list,
                         sx_text_token_t** token, bool* replaced) {
   const sx_norm_language_t* settings = classifier->settings;
   *replaced = false;
+  const size_t cut = fraction_mark_cut((*token)->text);
+  if (cut > 0) {
+    sx_status_t status = sx_text_token_split((int32_t)cut, *token, list);
+    if (status != SX_STATUS_SUCCESS) return status;
+    *replaced = true;
+    return SX_STATUS_SUCCESS;
+  }
   char separator = 0;
   int split_symbols = 0;
   char* text_to_cut = NULL;
@@ -2581,13 +2827,15 @@ bool ends_in_open_syllable(const char* spoken) {
 /* The words of a sign the read pass cut off and marked (sx_norm_sign_words_t);
  * a mixed fraction may change the number one before it (EINS: EIN). */
 sx_status_t speak_sign(const sx_norm_language_t* settings, sx_text_token_t* token) {
-  if (token->type != settings->types.symbol || token->word_index > SX_NORM_SIGN_ABOUT ||
-      token->word_index < SX_NORM_SIGN_MIXED_FRACTION) {
+  const int32_t index = token->word_index;
+  if (token->type != settings->types.symbol ||
+      !((index <= SX_NORM_SIGN_ABOUT && index >= SX_NORM_SIGN_MIXED_FRACTION) ||
+        (index <= SX_NORM_SIGN_PLUS && index >= SX_NORM_SIGN_POWER))) {
     return SX_STATUS_SUCCESS;
   }
   const sx_norm_sign_words_t* words = &settings->sign_words;
   const int32_t sign = read_sign_at(token->text);
-  const int32_t fraction = sign >= 2 ? sign - 2 : 0;
+  const int32_t fraction = sign >= kSignFirstFraction && sign <= kSignLastFraction ? sign - kSignFirstFraction : 0;
   sx_text_token_t* number = token->prev;
   const char* word = NULL;
   switch (token->word_index) {
@@ -2605,6 +2853,27 @@ sx_status_t speak_sign(const sx_norm_language_t* settings, sx_text_token_t* toke
     }
     case SX_NORM_SIGN_PLUS_MINUS:
       word = words->plus_minus;
+      break;
+    case SX_NORM_SIGN_PLUS:
+      word = words->plus;
+      break;
+    case SX_NORM_SIGN_DIVIDED_BY:
+      word = words->divided_by;
+      break;
+    case SX_NORM_SIGN_APPROXIMATELY:
+      word = words->approximately_equals;
+      break;
+    case SX_NORM_SIGN_NOT_EQUAL:
+      word = words->not_equal;
+      break;
+    case SX_NORM_SIGN_TIMES:
+      word = words->times;
+      break;
+    case SX_NORM_SIGN_PI:
+      word = words->pi;
+      break;
+    case SX_NORM_SIGN_POWER:
+      word = token->text[1] == '2' ? words->squared : token->text[1] == '3' ? words->cubed : words->power_before;
       break;
     case SX_NORM_SIGN_FRACTION:
       word = words->fractions[fraction];
@@ -2637,6 +2906,29 @@ sx_status_t speak_sign(const sx_norm_language_t* settings, sx_text_token_t* toke
   }
   if (word == NULL) return SX_STATUS_SUCCESS;
   return sx_norm_set_spoken_copy(token, word);
+}
+
+/* The word a language says after the exponent of a power (제곱: 2^10 이
+ * 의 십 제곱), after the exponent's own words. */
+sx_status_t speak_exponent(const sx_norm_language_t* settings, sx_text_token_t* token) {
+  const char* after = settings->sign_words.power_after;
+  const sx_text_token_t* sign = token->prev;
+  if (sign != NULL && is_separator(sign)) sign = sign->prev;
+  if (after == NULL || sign == NULL || sign->type != settings->types.symbol ||
+      sign->word_index != SX_NORM_SIGN_POWER || sign->text[1] != '\0' || token->normalized_text == NULL ||
+      token->normalized_text[0] == '\0') {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_norm_buffer_t words;
+  sx_norm_buffer_init(&words);
+  sx_norm_buffer_append(&words, token->normalized_text);
+  sx_norm_buffer_append(&words, " ");
+  sx_norm_buffer_append(&words, after);
+  char* spoken = NULL;
+  sx_status_t status = sx_norm_buffer_take(&words, &spoken);
+  if (status != SX_STATUS_SUCCESS) return status;
+  sx_norm_set_spoken(token, spoken);
+  return SX_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -2708,6 +3000,7 @@ sx_status_t sx_norm_verbalize(const sx_norm_language_t* settings,
     sx_status_t status = speak_opening_comparison(settings, token);
     if (status == SX_STATUS_SUCCESS) status = speak_reference(settings, token);
     if (status == SX_STATUS_SUCCESS) status = speak_sign(settings, token);
+    if (status == SX_STATUS_SUCCESS) status = speak_exponent(settings, token);
     if (status == SX_STATUS_SUCCESS) status = sx_norm_speak_micro(settings, token);
     if (status != SX_STATUS_SUCCESS) return status;
   }

@@ -257,6 +257,24 @@ typedef struct sx_norm_sign_words_t {
   /* An S or R that begins the unit's word is doubled after the prefix
    * (Portuguese MICROSSEGUNDOS), as the spelling that keeps its sound. */
   bool micro_doubles;
+  /* "+" glued before a number that no term stands before (+12%, (+3.2%)):
+   * the number's sign, not the sum of a formula (PLUS, MÁS, 플러스). */
+  const char* plus;
+  /* The signs of calculations: "÷", "≈" between two terms (before a number
+   * with no term before it "≈" reads `about`), "≠", "·" between two
+   * numbers, "π". */
+  const char* divided_by;
+  const char* approximately_equals;
+  const char* not_equal;
+  const char* times;
+  const char* pi;
+  /* "^" between two terms: an exponent of 2 or 3 reads `squared` or
+   * `cubed` in its place, any other `power_before`, the exponent and
+   * `power_after` (NULL for nothing): TO THE POWER OF TEN; 의 십 제곱. */
+  const char* squared;
+  const char* cubed;
+  const char* power_before;
+  const char* power_after;
 } sx_norm_sign_words_t;
 
 /* The word_index the engine gives a comparison sign that opens a phrase
@@ -333,7 +351,15 @@ enum {
   SX_NORM_SIGN_ABOUT = -5,
   SX_NORM_SIGN_PLUS_MINUS = -6,
   SX_NORM_SIGN_FRACTION = -7,
-  SX_NORM_SIGN_MIXED_FRACTION = -8
+  SX_NORM_SIGN_MIXED_FRACTION = -8,
+  /* -9 is SX_NORM_STILL_TYPED */
+  SX_NORM_SIGN_PLUS = -10,
+  SX_NORM_SIGN_DIVIDED_BY = -11,
+  SX_NORM_SIGN_APPROXIMATELY = -12,
+  SX_NORM_SIGN_NOT_EQUAL = -13,
+  SX_NORM_SIGN_TIMES = -14,
+  SX_NORM_SIGN_PI = -15,
+  SX_NORM_SIGN_POWER = -16
 };
 
 /* The words that tell what a dash set apart by spaces between two terms is

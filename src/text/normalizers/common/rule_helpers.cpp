@@ -385,12 +385,17 @@ bool score_pair(const char* first, const char* second) {
   return small_value(first) >= small_value(second);
 }
 
+bool number_sign(const sx_text_token_t* token) {
+  return token->word_index == SX_NORM_SIGN_PLUS || token->word_index == SX_NORM_SIGN_PLUS_MINUS ||
+         token->word_index == SX_NORM_SIGN_ABOUT;
+}
+
 /* Whether a number may start after `prev`: nothing, or a token that ends
  * a word, a line ("\n", "\n" with the list dash the line opens with,
- * dropped) or is "-", "~", "/", "'", a comparison sign or an opening
- * mark. */
+ * dropped) or is "-", "~", "/", "'", a comparison sign, a sign of the
+ * number or an opening mark. */
 static bool starts_number_after(const sx_text_token_t* prev) {
-  return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "~") ||
+  return prev == NULL || prev->space_follows || text_is(prev, "-") || text_is(prev, "~") || number_sign(prev) ||
          text_is(prev, "\xE2\x80\x94") ||
          text_is(prev, "/") || opens_aside(prev) || text_is(prev, "'") || sx_norm_comparison_sign(prev) ||
          (prev->text[0] != '\0' && prev->text[strlen(prev->text) - 1] == '\n');
@@ -474,6 +479,7 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
   if (one_space_between(settings, lead) ? digit_first(lead->prev) || quoted_digits(lead->prev)
                                         : lead != NULL && !lead->space_follows && !opens_aside(lead) &&
                                               !sx_norm_comparison_sign(lead) && !text_is(lead, "~") &&
+                                              !number_sign(lead) &&
                                               lead->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }

@@ -533,6 +533,11 @@ sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_g
 sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const digit_groups_t* groups,
                                    sx_text_token_t* token, sx_text_token_list_t* list);
 
+/* Whether the token is a sign the rule engine read before a number glued
+ * to it: "+" as its sign, "±", "~" or "≈" as ABOUT (+1,200, ±1,500,
+ * ≈1,000), after which the number begins as after a space. */
+bool number_sign(const sx_text_token_t* token);
+
 /* Whether a word that asks for a telephone number (call, Tel., llama al,
  * chiama il, ligue para, numero verde) stands before the group `first`,
  * right before it or before one short word. */

@@ -298,16 +298,26 @@ bool sx_norm_dialled_with_zero(const char* text) {
 
 namespace {
 
+/* Whether three digits in brackets are an area code: dialled with a
+ * leading zero ((031)), or with digits after them, glued or one space on
+ * ((555) 123-4567); a number in brackets alone, (222), is a number. */
+bool area_code(const sx_norm_language_t* settings, const sx_text_token_t* area) {
+  const sx_text_token_t* next = area->next;
+  if (one_space(settings, next)) next = next->next;
+  return area->text[1] == '0' || (next != NULL && digits_n(next->text, 1));
+}
+
 sx_status_t classify_telephone(const sx_norm_classifier_t* classifier,
                                       sx_text_token_t* token, sx_text_token_list_t* list) {
   const sx_norm_types_t& types = classifier->settings->types;
   const char* text = token->text;
   size_t n = strlen(text);
-  if (n == 5 && text[0] == '(' && text[4] == ')' && digits_n(text + 1, 3)) {
+  if (n == 5 && text[0] == '(' && text[4] == ')' && digits_n(text + 1, 3) && area_code(classifier->settings, token)) {
     token->type = types.phone_area;
     return SX_STATUS_SUCCESS;
   }
-  if (token->prev != NULL && text_is(token->prev, "+") && digits(text)) {
+  if (token->prev != NULL && text_is(token->prev, "+") && token->prev->word_index != SX_NORM_SIGN_PLUS &&
+      digits(text)) {
     token->type = types.phone_group;
     return SX_STATUS_SUCCESS;
   }

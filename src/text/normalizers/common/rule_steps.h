@@ -66,8 +66,10 @@ sx_status_t sx_norm_letters_and_digits(sx_text_language_t language, const char* 
 sx_status_t sx_norm_rule_fraction(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                   sx_text_token_list_t* list);
 
-/* Telephone numbers (class below 2): "(ddd)" becomes types.phone_area;
- * digits after "+" a group; digit groups with at least two equal
+/* Telephone numbers (class below 2): "(ddd)" becomes types.phone_area
+ * where it begins with "0" or digits follow it (glued or one space on);
+ * digits after a "+" that the rule engine did not read as a number's sign
+ * a group; digit groups with at least two equal
  * separators ",", "-", "." or "/" (none side by side, at least four digits),
  * or a number dialled with a leading zero (sx_norm_dialled_with_zero), are
  * cut into groups and separators; groups after an area code, three groups

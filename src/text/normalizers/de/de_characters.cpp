@@ -25,7 +25,7 @@ static const char* const de_punctuation[] = {SX_PUNCTUATION_BASE};
 static const uint32_t de_rule_order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                          10, 11, 12, 13, 14, 15, 16, 17, 18};
 
-static_assert(sizeof(sx_text_de_valid_characters) / sizeof(char*) == 138, "de valid characters");
+static_assert(sizeof(sx_text_de_valid_characters) / sizeof(char*) == 144, "de valid characters");
 static_assert(sizeof(sx_norm_de_unit_abbreviations) / sizeof(char*) == 94, "de units");
 static_assert(sizeof(sx_norm_de_symbols) / sizeof(char*) == 59, "de symbols");
 static_assert(sizeof(de_letters) / sizeof(char*) == 59, "de letters");

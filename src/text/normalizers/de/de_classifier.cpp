@@ -396,7 +396,17 @@ const sx_norm_language_t sx_norm_de_settings = {
                    .one_before_mixed = "EIN",
                    .mixed_glued = false,
                    .micro = "MIKRO",
-                   .micro_doubles = false},
+                   .micro_doubles = false,
+                   .plus = "PLUS",
+                   .divided_by = "GETEILT DURCH",
+                   .approximately_equals = "UNGEFÄHR GLEICH",
+                   .not_equal = "UNGLEICH",
+                   .times = "MAL",
+                   .pi = "PI",
+                   .squared = "HOCH ZWEI",
+                   .cubed = "HOCH DREI",
+                   .power_before = "HOCH",
+                   .power_after = NULL},
     .references = kReferences,
 };
 

@@ -24,7 +24,7 @@ static const char* const en_punctuation[] = {SX_PUNCTUATION_BASE};
 static const uint32_t en_rule_order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                          11, 10, 12, 13, 14, 15, 16, 17, 18, 19};
 
-static_assert(sizeof(sx_text_en_valid_characters) / sizeof(char*) == 131, "en valid characters");
+static_assert(sizeof(sx_text_en_valid_characters) / sizeof(char*) == 137, "en valid characters");
 static_assert(sizeof(sx_norm_en_unit_abbreviations) / sizeof(char*) == 106, "en units");
 static_assert(sizeof(sx_norm_en_symbols) / sizeof(char*) == 60, "en symbols");
 static_assert(sizeof(en_letters) / sizeof(char*) == 52, "en letters");

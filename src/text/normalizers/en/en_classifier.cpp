@@ -420,7 +420,17 @@ const sx_norm_language_t sx_norm_en_settings = {
                    .one_before_mixed = NULL,
                    .mixed_glued = false,
                    .micro = "MICRO",
-                   .micro_doubles = false},
+                   .micro_doubles = false,
+                   .plus = "PLUS",
+                   .divided_by = "DIVIDED BY",
+                   .approximately_equals = "APPROXIMATELY EQUALS",
+                   .not_equal = "IS NOT EQUAL TO",
+                   .times = "TIMES",
+                   .pi = "PI",
+                   .squared = "SQUARED",
+                   .cubed = "CUBED",
+                   .power_before = "TO THE POWER OF",
+                   .power_after = NULL},
     .references = kReferences,
 };
 

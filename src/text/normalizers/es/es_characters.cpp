@@ -31,7 +31,7 @@ static const char* const es_punctuation[] = {SX_PUNCTUATION_BASE, "¿", "¡"};
 static const uint32_t es_rule_order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                          11, 10, 12, 13, 14, 15, 16, 17, 18, 19};
 
-static_assert(sizeof(sx_text_es_valid_characters) / sizeof(char*) == 159, "es valid characters");
+static_assert(sizeof(sx_text_es_valid_characters) / sizeof(char*) == 165, "es valid characters");
 static_assert(sizeof(sx_norm_es_unit_abbreviations) / sizeof(char*) == 98, "es units");
 static_assert(sizeof(sx_norm_es_symbols) / sizeof(char*) == 60, "es symbols");
 static_assert(sizeof(es_letters) / sizeof(char*) == 66, "es letters");

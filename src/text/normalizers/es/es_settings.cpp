@@ -408,7 +408,17 @@ const sx_norm_language_t sx_norm_es_settings = {
                    .one_before_mixed = "UNO",
                    .mixed_glued = false,
                    .micro = "MICRO",
-                   .micro_doubles = false},
+                   .micro_doubles = false,
+                   .plus = "MÁS",
+                   .divided_by = "DIVIDIDO ENTRE",
+                   .approximately_equals = "APROXIMADAMENTE IGUAL A",
+                   .not_equal = "DISTINTO DE",
+                   .times = "POR",
+                   .pi = "PI",
+                   .squared = "AL CUADRADO",
+                   .cubed = "AL CUBO",
+                   .power_before = "ELEVADO A",
+                   .power_after = NULL},
     .references = kReferences,
 };
 

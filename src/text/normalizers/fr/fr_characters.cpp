@@ -29,7 +29,7 @@ static const char* const fr_punctuation[] = {SX_PUNCTUATION_BASE};
 static const uint32_t fr_rule_order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                          11, 10, 12, 13, 14, 15, 16, 17, 18, 19};
 
-static_assert(sizeof(sx_text_fr_valid_characters) / sizeof(char*) == 167, "fr valid characters");
+static_assert(sizeof(sx_text_fr_valid_characters) / sizeof(char*) == 173, "fr valid characters");
 static_assert(sizeof(sx_norm_fr_unit_abbreviations) / sizeof(char*) == 103, "fr units");
 static_assert(sizeof(sx_norm_fr_symbols) / sizeof(char*) == 62, "fr symbols");
 static_assert(sizeof(fr_letters) / sizeof(char*) == 86, "fr letters");

@@ -353,7 +353,7 @@ static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_lis
                                                   : before_first != NULL && !before_first->space_follows &&
                                                         !opening_mark(before_first) &&
                                                         !sx_norm_comparison_sign(before_first) &&
-                                                        !text_is(before_first, "~") &&
+                                                        !text_is(before_first, "~") && !number_sign(before_first) &&
                                                         before_first->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }

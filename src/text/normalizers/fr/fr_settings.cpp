@@ -331,7 +331,17 @@ const sx_norm_language_t sx_norm_fr_settings = {
                    .one_before_mixed = NULL,
                    .mixed_glued = false,
                    .micro = "MICRO",
-                   .micro_doubles = false},
+                   .micro_doubles = false,
+                   .plus = "PLUS",
+                   .divided_by = "DIVISÉ PAR",
+                   .approximately_equals = "ENVIRON ÉGAL À",
+                   .not_equal = "DIFFÉRENT DE",
+                   .times = "FOIS",
+                   .pi = "PI",
+                   .squared = "AU CARRÉ",
+                   .cubed = "AU CUBE",
+                   .power_before = "PUISSANCE",
+                   .power_after = NULL},
     .references = kReferences,
 };
 

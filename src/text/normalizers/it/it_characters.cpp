@@ -26,7 +26,7 @@ static const char* const it_punctuation[] = {SX_PUNCTUATION_BASE};
 static const uint32_t it_rule_order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                          10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
-static_assert(sizeof(sx_text_it_valid_characters) / sizeof(char*) == 153, "it valid characters");
+static_assert(sizeof(sx_text_it_valid_characters) / sizeof(char*) == 159, "it valid characters");
 static_assert(sizeof(sx_norm_it_unit_abbreviations) / sizeof(char*) == 93, "it units");
 static_assert(sizeof(sx_norm_it_symbols) / sizeof(char*) == 61, "it symbols");
 static_assert(sizeof(it_letters) / sizeof(char*) == 64, "it letters");

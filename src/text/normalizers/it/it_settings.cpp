@@ -328,7 +328,17 @@ const sx_norm_language_t sx_norm_it_settings = {
                    .one_before_mixed = NULL,
                    .mixed_glued = false,
                    .micro = "MICRO",
-                   .micro_doubles = false},
+                   .micro_doubles = false,
+                   .plus = "PIÙ",
+                   .divided_by = "DIVISO",
+                   .approximately_equals = "CIRCA UGUALE A",
+                   .not_equal = "DIVERSO DA",
+                   .times = "PER",
+                   .pi = "PI GRECO",
+                   .squared = "AL QUADRATO",
+                   .cubed = "AL CUBO",
+                   .power_before = "ELEVATO A",
+                   .power_after = NULL},
     .references = kReferences,
 };
 

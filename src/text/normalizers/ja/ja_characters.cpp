@@ -33,7 +33,7 @@ static const char* const ja_punctuation[] = {"!", "?", ".", ",", ":", "ã€‚", "ã€
 static const uint32_t ja_rule_order[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,
                                          8, 10, 11, 12, 13, 14, 15, 16, 17};
 
-static_assert(sizeof(sx_text_ja_valid_characters) / sizeof(char*) == 221, "ja valid characters");
+static_assert(sizeof(sx_text_ja_valid_characters) / sizeof(char*) == 227, "ja valid characters");
 static_assert(sizeof(sx_norm_ja_unit_abbreviations) / sizeof(char*) == 100, "ja units");
 static_assert(sizeof(sx_norm_ja_symbols) / sizeof(char*) == 90, "ja symbols");
 static_assert(sizeof(ja_rule_order) / sizeof(uint32_t) == 18, "ja rule order");

@@ -358,7 +358,17 @@ const sx_norm_language_t sx_norm_ja_settings = {
                    .one_before_mixed = NULL,
                    .mixed_glued = false,
                    .micro = "マイクロ",
-                   .micro_doubles = false},
+                   .micro_doubles = false,
+                   .plus = "プラス",
+                   .divided_by = "ワル",
+                   .approximately_equals = "ニアリーイコール",
+                   .not_equal = "ノットイコール",
+                   .times = "カケル",
+                   .pi = "パイ",
+                   .squared = "ノ ニジョー",
+                   .cubed = "ノ サンジョー",
+                   .power_before = "ノ",
+                   .power_after = "ジョー"},
     .references = NULL,
 };
 

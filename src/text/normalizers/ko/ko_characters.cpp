@@ -56,7 +56,7 @@ const sx_text_mark_composition_t sx_text_mark_compositions[] = {
     {0x790308u, "ÿ"},
 };
 
-static_assert(sizeof(sx_text_ko_valid_characters) / sizeof(char*) == 185, "ko valid characters");
+static_assert(sizeof(sx_text_ko_valid_characters) / sizeof(char*) == 191, "ko valid characters");
 static_assert(sizeof(sx_norm_ko_unit_abbreviations) / sizeof(char*) == 93, "ko units");
 static_assert(sizeof(sx_norm_ko_symbols) / sizeof(char*) == 61, "ko symbols");
 static_assert(sizeof(ko_rule_order) / sizeof(uint32_t) == 17, "ko rule order");

@@ -603,7 +603,17 @@ const sx_norm_language_t sx_norm_ko_settings = {
                    .one_before_mixed = NULL,
                    .mixed_glued = true,
                    .micro = "마이크로",
-                   .micro_doubles = false},
+                   .micro_doubles = false,
+                   .plus = "플러스",
+                   .divided_by = "나누기",
+                   .approximately_equals = "근사적으로 같다",
+                   .not_equal = "같지 않다",
+                   .times = "곱하기",
+                   .pi = "파이",
+                   .squared = "제곱",
+                   .cubed = "세제곱",
+                   .power_before = "의",
+                   .power_after = "제곱"},
     .references = NULL,
 };
 

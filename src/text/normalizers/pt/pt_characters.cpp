@@ -28,7 +28,7 @@ static const char* const pt_punctuation[] = {SX_PUNCTUATION_BASE};
 static const uint32_t pt_rule_order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                          10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
-static_assert(sizeof(sx_text_pt_valid_characters) / sizeof(char*) == 158, "pt valid characters");
+static_assert(sizeof(sx_text_pt_valid_characters) / sizeof(char*) == 164, "pt valid characters");
 static_assert(sizeof(sx_norm_pt_unit_abbreviations) / sizeof(char*) == 93, "pt units");
 static_assert(sizeof(sx_norm_pt_symbols) / sizeof(char*) == 62, "pt symbols");
 static_assert(sizeof(pt_letters) / sizeof(char*) == 78, "pt letters");

@@ -317,7 +317,17 @@ const sx_norm_language_t sx_norm_pt_settings = {
                    .one_before_mixed = NULL,
                    .mixed_glued = false,
                    .micro = "MICRO",
-                   .micro_doubles = true},
+                   .micro_doubles = true,
+                   .plus = "MAIS",
+                   .divided_by = "DIVIDIDO POR",
+                   .approximately_equals = "APROXIMADAMENTE IGUAL A",
+                   .not_equal = "DIFERENTE DE",
+                   .times = "VEZES",
+                   .pi = "PI",
+                   .squared = "AO QUADRADO",
+                   .cubed = "AO CUBO",
+                   .power_before = "ELEVADO A",
+                   .power_after = NULL},
     .references = kReferences,
 };
 
