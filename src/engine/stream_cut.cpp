@@ -1246,6 +1246,37 @@ bool roman_numeral_ends(const sx_vesk_text_chunker_t* chunker, const sx_text_tok
   return any;
 }
 
+// The spaces right after a four-digit number and after the word that
+// follows it ("en 1889 et il"), which some languages' searches leave open
+// (a unit or a counted noun may follow a number), in a language with no
+// rule of its own for the words after a year: the cut there stands where
+// the phrase reads alike apart and with the whole token after it, so the
+// year and its joining word go on once the word after them is in view.
+// Marks them as proposed ends.
+void year_spaces(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
+  if (profile == nullptr || profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL) return;
+  // A language that reads the words after a year with it (a year standing
+  // alone reads on) keeps these spaces to its own rule.
+  if (profile->reads_on != nullptr) {
+    char digits[] = "1889";
+    sx_text_token_t lone = {};
+    lone.text = digits;
+    lone.kind = SX_TEXT_TOKEN_KIND_WORD;
+    lone.type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+    if (profile->reads_on(&lone)) return;
+  }
+  const auto year = [](const sx_text_token_t* t) {
+    return t != nullptr && strlen(t->text) == 4 && digits_in_marks(t->text) == 4;
+  };
+  for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && t != first->prev; t = t->prev) {
+    if (!is_space(t) || t->phrase_end) continue;
+    const sx_text_token_t* x = word_at_or_before(t->prev);
+    if (x == nullptr || is_break(x)) continue;
+    if (year(x) || (is_plain_word(x, nullptr) && year(word_at_or_before(x->prev)))) t->phrase_end = 1;
+  }
+}
+
 }  // namespace
 
 bool sx_vesk_stream_ends_in_closing_mark(const sx_text_token_t* tail) {
@@ -1359,6 +1390,7 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
   if (first != nullptr) {
     number_run_ends(chunker, first, true);
     roman_numeral_ends(chunker, first, true);
+    year_spaces(chunker, first);
     const sx_status_t status = mark_ends_without_glued_marks(chunker, first);
     if (status != kOk) return status;
   }

@@ -324,6 +324,11 @@ const Row kRows[] = {
     // A comma after a counted noun ends the year's clause, the space after
     // it in the same piece too.
     {"de", "Er |malte |1211 |Gemälde, |viele |davon |sind |verloren.", {1, 2, 2, 5, 6, 7, 8, 8, 10}},
+    // A year and the word after it go on once the word after them is whole,
+    // in the languages whose search leaves the spaces after a number open.
+    {"fr", "Le |pont |a |été |achevé |en |1889 |et |il |est |encore |utilisé.",
+     {1, 2, 3, 4, 5, 6, 6, 6, 13, 14, 15, 15, 17}},
+    {"es", "El |puente |se |terminó |en |1889 |y |todavía |se |usa", {1, 2, 3, 4, 5, 5, 5, 12, 13, 13, 14}},
     // A formula's one-letter term after a Japanese mark keeps its minus,
     // however the text is cut after the dash.
     {"ja", "はい、x - 5 >| 2です。", {}},
