@@ -240,6 +240,8 @@ bool comparison_awaits_term(const sx_text_token_t* t) {
   return next == nullptr;
 }
 
+size_t opening_marks_before_word(const char* text);
+
 // A "~" that ends the text with nothing after it, as written or as the
 // pause it reads where no number follows it glued ("~" + "5": ABOUT FIVE;
 // "~" + " ok": a pause): the next character decides how it reads. So does
@@ -263,7 +265,12 @@ bool sign_awaits_next(const sx_text_token_t* t) {
     const size_t m = strlen(mark);
     if (n < m || strcmp(written + n - m, mark) != 0) continue;
     if (apart) return n == m && (mark[0] == '^' || strcmp(mark, "\xC2\xB7") == 0);
-    if (mark[0] == '~') return strcmp(sign->text, "~") == 0 || strcmp(sign->text, ",") == 0;
+    if (mark[0] == '~') {
+      // Opening quotes and brackets the piece keeps glued before it count
+      // for nothing ("“~").
+      const char* text = sign->text + opening_marks_before_word(sign->text);
+      return strcmp(text, "~") == 0 || strcmp(text, ",") == 0;
+    }
     return true;
   }
   return false;
@@ -294,7 +301,6 @@ bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* p
   return is_break(next) || is_closing(next) || ends_and_closes(next->text) || is_spoken_mark(next);
 }
 
-size_t opening_marks_before_word(const char* text);
 
 // Whether `t` is one of the language's money scales written apart after a
 // number ("5 Mio") that a sign or code may still follow: the classifier may
@@ -795,12 +801,17 @@ bool formula_term(const char* text, bool before) {
   if (digits > from && (!before || digits == to)) return true;
   // One letter standing alone: not the last or first ASCII letter of a
   // word with letters beyond ASCII ("sûr", "debería", "año"). Marks and signs
-  // beyond ASCII may stand beside it ("x≤", "l’"): U+0080 to U+00BF and
-  // U+2000 to U+2FFF, whose UTF-8 begins with 0xC2 or 0xE2.
-  const auto letter_lead = [text](size_t at) {
+  // beyond ASCII may stand beside it ("x≤", "l’", "、x", "「x", "：x"): U+0080
+  // to U+00BF, U+2000 to U+303F (general punctuation to the Japanese marks)
+  // and the full-width marks.
+  const auto letter_lead = [text, n](size_t at) {
     while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    return lead >= 0xC3 && lead != 0xE2;
+    const int32_t length = sx_text_utf8_char_length_in(text + at, text + n);
+    if (length <= 1) return false;
+    const uint32_t c = sx_text_utf8_decode(text + at, length);
+    const bool full_width_mark = (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||
+                                 (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65);
+    return c >= 0xC0 && !(c >= 0x2000 && c <= 0x303F) && !full_width_mark;
   };
   if ((from > 0 && static_cast<unsigned char>(text[from - 1]) >= 0x80 && letter_lead(from - 1)) ||
       (to < n && static_cast<unsigned char>(text[to]) >= 0x80 && letter_lead(to)))
@@ -906,10 +917,12 @@ bool formula_words_pending(const sx_norm_language_t* settings, const sx_text_tok
       if (after == whole_end || after == nullptr) return true;
       past_end = steps_over_end(right, after);
       // Two numbers may yet be a calculation by the words after the second
-      // ("12 - 4" + ", which is 8").
-      if (links == 0 && settings != nullptr &&
-          sx_norm_spaced_calculation(settings, left, right, whole_end) == SX_NORM_CALCULATION_PENDING) {
-        return true;
+      // ("12 - 4" + ", which is 8"), whatever opening marks the first keeps
+      // glued before it ("'12", "‘12"): the rules read it without them.
+      if (links == 0 && settings != nullptr) {
+        sx_text_token_t bare = *left;
+        bare.text = left->text + glued_marks(left);
+        if (sx_norm_spaced_calculation(settings, &bare, right, whole_end) == SX_NORM_CALCULATION_PENDING) return true;
       }
       // A sign there reads as a pause until its own term comes ("x - 3 >"
       // + " 0"), and as a sign of the formula after that.
@@ -1073,8 +1086,16 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     for (const sx_text_token_t* t = whole_end; t != nullptr; t = t->next)
       if (t == end) return kOk;
     if (roman_before_last_word(chunker, end)) whole_end = nullptr;
-    if (year_words_pending(profile, first, end, whole_end)) return kOk;
     if (formula_words_pending(profile != nullptr ? profile->settings : nullptr, first, end, whole_end)) return kOk;
+    // "!", "?", or "," and ";" after a word of letters, right before the
+    // break the cut follows ("Gemälde, "): the mark ends the clause, as it
+    // does where it ends the text.
+    if (last != nullptr && last == end->prev && last->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION &&
+        ends_clause_after_word(last)) {
+      *keeps = true;
+      return kOk;
+    }
+    if (year_words_pending(profile, first, end, whole_end)) return kOk;
   }
   if (last == nullptr) {
     *keeps = true;
@@ -1251,6 +1272,37 @@ bool roman_numeral_ends(const sx_vesk_text_chunker_t* chunker, const sx_text_tok
   return any;
 }
 
+// The spaces right after a four-digit number and after the word that
+// follows it ("en 1889 et il"), which some languages' searches leave open
+// (a unit or a counted noun may follow a number), in a language with no
+// rule of its own for the words after a year: the cut there stands where
+// the phrase reads alike apart and with the whole token after it, so the
+// year and its joining word go on once the word after them is in view.
+// Marks them as proposed ends.
+void year_spaces(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
+  if (profile == nullptr || profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL) return;
+  // A language that reads the words after a year with it (a year standing
+  // alone reads on) keeps these spaces to its own rule.
+  if (profile->reads_on != nullptr) {
+    char digits[] = "1889";
+    sx_text_token_t lone = {};
+    lone.text = digits;
+    lone.kind = SX_TEXT_TOKEN_KIND_WORD;
+    lone.type = SX_TEXT_TOKEN_TYPE_CARDINAL;
+    if (profile->reads_on(&lone)) return;
+  }
+  const auto year = [](const sx_text_token_t* t) {
+    return t != nullptr && strlen(t->text) == 4 && digits_in_marks(t->text) == 4;
+  };
+  for (sx_text_token_t* t = chunker->pending_tokens->tail; t != nullptr && t != first->prev; t = t->prev) {
+    if (!is_space(t) || t->phrase_end) continue;
+    const sx_text_token_t* x = word_at_or_before(t->prev);
+    if (x == nullptr || is_break(x)) continue;
+    if (year(x) || (is_plain_word(x, nullptr) && year(word_at_or_before(x->prev)))) t->phrase_end = 1;
+  }
+}
+
 }  // namespace
 
 bool sx_vesk_stream_ends_in_closing_mark(const sx_text_token_t* tail) {
@@ -1287,6 +1339,20 @@ bool sx_vesk_stream_tail_may_end(const sx_vesk_text_chunker_t* chunker, const sx
 
 namespace {
 
+// Whether the word `t` ends in a Hangul syllable: a Korean word, whatever
+// is glued before its ending (a number, a counter, the copula: "5,000원입니다",
+// "3개입니다"). No rule reads such a word with the sentence after its end
+// mark.
+bool ends_in_hangul(const sx_text_token_t* t) {
+  if (t->kind != SX_TEXT_TOKEN_KIND_WORD) return false;
+  const size_t n = strlen(t->text);
+  if (n < 3) return false;
+  const int32_t length = sx_text_utf8_char_length(t->text + n - 3);
+  if (length != 3) return false;
+  const uint32_t c = sx_text_utf8_decode(t->text + n - 3, length);
+  return c >= 0xAC00 && c <= 0xD7A3;
+}
+
 // Whether the cut at `end`, the space or line feed right after a sentence's
 // end mark that follows a plain word ("졌다. ") or after a closing bracket
 // glued to a four-digit number ("1367] "), stands though no whole token
@@ -1310,7 +1376,8 @@ bool sentence_settled(const sx_vesk_text_chunker_t* chunker, const sx_text_token
   if (!closed_number) {
     if (!made_of(mark->text, {".", "!", "?"})) return false;
     const sx_text_token_t* word = mark->prev;
-    if (word == nullptr || !is_plain_word(word, sx_text_language_tables(chunker->language)) ||
+    if (word == nullptr || (!is_plain_word(word, sx_text_language_tables(chunker->language)) &&
+                            !ends_in_hangul(word)) ||
         (profile->reads_on != nullptr && profile->reads_on(word)))
       return false;
   }
@@ -1320,6 +1387,14 @@ bool sentence_settled(const sx_vesk_text_chunker_t* chunker, const sx_text_token
   if (space == nullptr) return false;
   const sx_text_token_t* whole_end = space->next;
   return !year_words_pending(profile, first, end, whole_end) && !formula_words_pending(profile->settings, first, end, whole_end);
+}
+
+// Whether `t` follows a sentence's end mark written right after a word,
+// with nothing but spaces and line feeds between ("gut. ", "입니다.\n").
+bool after_sentence_mark(const sx_text_token_t* t) {
+  const sx_text_token_t* mark = word_before_break(t);
+  return mark != nullptr && mark != t && mark->prev != nullptr &&
+         made_of(mark->text, {".", "!", "?", "。", "！", "？"}) && !is_break(mark->prev);
 }
 
 }  // namespace
@@ -1341,6 +1416,7 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
   if (first != nullptr) {
     number_run_ends(chunker, first, true);
     roman_numeral_ends(chunker, first, true);
+    year_spaces(chunker, first);
     const sx_status_t status = mark_ends_without_glued_marks(chunker, first);
     if (status != kOk) return status;
   }
@@ -1365,7 +1441,7 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
       const sx_text_token_t* mark = word_before_break(t);
       if (mark == nullptr || mark == t || mark->prev == nullptr) continue;
       const size_t length = strlen(mark->text);
-      const bool sentence = made_of(mark->text, {".", "!", "?", "。", "！", "？"}) && !is_break(mark->prev);
+      const bool sentence = after_sentence_mark(t);
       if (!sentence && (length == 0 || strchr(")]", mark->text[length - 1]) == nullptr)) continue;
       ++more;
       bool keeps = false;
@@ -1384,11 +1460,11 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
   if (end != nullptr && end != first->prev) {
     tried = 0;
     for (sx_text_token_t* t = chunker->pending_tokens->tail; t != end; t = t->prev) {
-      if (!t->phrase_end || tried++ >= kMostTried) continue;
+      if (!t->phrase_end || tilde_awaits_number(t) || tried++ >= kMostTried) continue;
       bool keeps = false;
       const sx_status_t status = cut_keeps_reading(chunker, end->next, t, &keeps, first);
       if (status != kOk) return status;
-      if (keeps) {
+      if (keeps || (after_sentence_mark(t) && sentence_settled(chunker, end->next, t))) {
         end = t;
         break;
       }

@@ -314,6 +314,40 @@ const Row kRows[] = {
     {"en", "The |students' |books |cost |COP |99.", {1, 2, 3, 4, 4, 4, 9}},
     {"en", "We |are |goin' |home |in |1998.", {1, 2, 3, 4, 5, 5, 9}},
     {"fr", "C'est |l'homme |du |'XIXe |siècle' |ici.", {1, 2, 3, 3, 5, 5, 7}},
+    // A finished Korean sentence goes on at its mark, whatever is glued
+    // before it (a number, a counter, the copula), with the space or line
+    // feed after the mark, though its next sentence is one word.
+    {"ko", "가격은 |5,000원입니다. |감사합니다.", {1, 4, 4, 6}},
+    {"ko", "총 |3개입니다. |감사합니다.", {1, 4, 4, 6}},
+    {"ko", "답은 |8입니다.\n|감사합니다.", {1, 5, 5, 7}},
+    {"ko", "답은| 8입니다.\n감사합니다.", {0, 5, 7}},
+    // A comma after a counted noun ends the year's clause, the space after
+    // it in the same piece too.
+    {"de", "Er |malte |1211 |Gemälde, |viele |davon |sind |verloren.", {1, 2, 2, 5, 6, 7, 8, 8, 10}},
+    // A year and the word after it go on once the word after them is whole,
+    // in the languages whose search leaves the spaces after a number open.
+    {"fr", "Le |pont |a |été |achevé |en |1889 |et |il |est |encore |utilisé.",
+     {1, 2, 3, 4, 5, 6, 6, 6, 13, 14, 15, 15, 17}},
+    {"es", "El |puente |se |terminó |en |1889 |y |todavía |se |usa", {1, 2, 3, 4, 5, 5, 5, 12, 13, 13, 14}},
+    // A formula's one-letter term after a Japanese mark keeps its minus,
+    // however the text is cut after the dash.
+    {"ja", "はい、x - 5 >| 2です。", {}},
+    {"ja", "条件は「x - 5 >| 2」です。", {}},
+    {"ja", "つまり、x - 3| > 0となります。", {}},
+    {"ja", "はい、x - |y = 2です。", {}},
+    {"ja", "条件：x - 5| > 2", {}},
+    // A calculation after an opening single quote waits for its answer.
+    {"en", "Well '12 - 4, which is 8.", {}},
+    {"en", "'12 - 4, which |is 8?", {}},
+    {"en", "‘12 - 4, which is 8.", {}},
+    {"de", "'35 - 9, das ist 26?", {}},
+    // A "~" glued after an opening quote waits for the character after it.
+    {"en", "It takes “~|5 minutes.", {}},
+    {"en", "It takes “~|$5.", {}},
+    {"it", "Circa “~|56 minuti.", {}},
+    // A formula earlier in the sentence, then a range.
+    {"es", "(“34 - 2 - 1 = 31”) … ($26 - $35)", {}},
+    {"pt", "Dou 7/10 … recomendo 1 - 2\n", {}},
 };
 
 class SettledPhrases : public ::testing::Test {
@@ -369,6 +403,10 @@ struct Latency {
 };
 
 const Latency kLatencies[] = {
+    {"ko", "가격은 5,000원입니다. 감사합니다.", "가격은 5,000원입니다. ", 4},
+    {"ko", "답은 8입니다.\n감사합니다.", "답은 8입니다.\n", 5},
+    {"ko", "12 - 4는 8입니다. 네.", "12 - 4는 8입니다. ", 7},
+    {"ko", "10 - 3은 7이에요. 네.", "10 - 3은 7이에요. ", 7},
     {"en", "Since 2019 I have worked here every day.", "Since 2019 I have ", 5},
     {"en", "The treaty of 1648 ended the war in Europe.", "The treaty of 1648 ended the ", 8},
     {"en", "He was born in 1809 and lived long.", "He was born in 1809 and lived ", 9},

@@ -1,5 +1,6 @@
 // A stream fed a chain of spaced terms and signs that never ends a clause
-// (`1 - 1 - 1 …`), a byte a call: the search finds no phrase end in it, so
+// (`1 - 1 - 1 …`), or a run of another shape that ends no phrase (`~1 ~1 …`,
+// `1:1 1:1 …`, `$1,000–$2,000 …`), a byte a call: the search finds no phrase end in it, so
 // the held text is handed on each time it would pass the model's character
 // limit. Of the text handed on the stream keeps a few tokens of left
 // context only, so a call's work is bounded by the text it holds and the
@@ -34,9 +35,13 @@ struct Row {
   const char* term;  // the chain repeats it
 };
 
-// Chains the search never cuts (a chain of `+` or `×` it does cut).
+// Chains the search never cuts (a chain of `+` or `×` it does cut), and
+// runs of other shapes that end no phrase: "~" before numbers, colon
+// pairs, ranges of amounts.
 const Row kRows[] = {
     {"en", "1 - "}, {"en", "a - "}, {"it", "12 - "}, {"ko", "1 - "}, {"ja", "1 - "},
+    {"en", "~1 "},  {"en", "1:1 "}, {"en", "$1,000–$2,000 "},       {"ko", "~1 "},
+    {"ko", "1:1 "}, {"ja", "~1 "},  {"ja", "1:1 "},
 };
 
 TEST(UnsettledChainWork, EachStretchCostsAlike) {
