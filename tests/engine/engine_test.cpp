@@ -383,9 +383,9 @@ TEST_F(English, Information) {
     int32_t count = 0;
     const char** characters = nullptr;
     ASSERT_EQ(sx_vesk_valid_characters(engine_, &count, &characters), SX_STATUS_SUCCESS);
-    EXPECT_EQ(count, 131);
+    EXPECT_EQ(count, 137);
     EXPECT_STREQ(characters[0], ".");
-    EXPECT_STREQ(characters[count - 1], "μ");
+    EXPECT_STREQ(characters[count - 1], "^");
     sx_vesk_valid_characters_delete(characters);  // the strings stay for the next round
   }
   EXPECT_EQ(sx_vesk_sample_rate(nullptr, &rate), SX_STATUS_INVALID_ARGUMENT);
