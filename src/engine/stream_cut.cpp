@@ -1460,7 +1460,7 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
   if (end != nullptr && end != first->prev) {
     tried = 0;
     for (sx_text_token_t* t = chunker->pending_tokens->tail; t != end; t = t->prev) {
-      if (!t->phrase_end || tilde_awaits_number(t) || tried++ >= kMostTried) continue;
+      if (!t->phrase_end || sign_awaits_next(t) || tried++ >= kMostTried) continue;
       bool keeps = false;
       const sx_status_t status = cut_keeps_reading(chunker, end->next, t, &keeps, first);
       if (status != kOk) return status;
