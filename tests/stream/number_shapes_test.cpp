@@ -7,7 +7,9 @@
 // a dotted number that is no time); Korean decimals read digit by digit,
 // ordinals with 번째, ranges and scores before 로/으로 (a score's reading
 // waits for the word after its particle) and an amount after an end mark
-// and a dash, in Japanese and the Latin languages too.
+// and a dash, in Japanese and the Latin languages too; a Korean and a
+// Japanese price per month or hour, its scale word in it too (the slash
+// waits for the word after it), and a slash before a number that stays.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,14 +67,21 @@ const sx_test::LanguageReadings kReadings[] = {
       {"한국이 2-1로 이겼다.", "한국이 이 대 일 로 이겼다 ."},
       {"(경기는 3-1로 끝났다.)", ", 경기는 삼 대 일 로 끝났다 . ,"},
       {"네!- 12,000원입니다.", "네 ! 만이천 원입니다 ."},
-      {"좋아요!?- ₩39,233/월", "좋아요 ! ? 월당 삼만구천이백삼십삼 원"}}},
+      {"좋아요!?- ₩39,233/월", "좋아요 ! ? 월당 삼만구천이백삼십삼 원"},
+      {"월세는 ₩1억/월입니다.", "월세는 월당 일억 원 입니다 ."},
+      {"(1억 원/월)", ", 월당 일억 원 ,"},
+      {"₩1억/3", "일억 원 슬래시 삼"}}},
     {"ja",
      {{"はい!- 12,000円です。", "は い ！ イチマンニセン 円 です 。"},
       {"2-1で勝った。", "ニ タイ イチ で 勝 った 。"},
       {"「試合は5-3。」", "、 試合 は ゴ タイ サン 。 、"},
       {"1-2で負けた。", "イチ タイ ニ で 負 けた 。"},
       {"3-1号室です。", "サン ノ イチ 号室 です 。"},
-      {"「いいね!?- ¥39,233/月」", "、 いいね ！ ？ サンマンキューセンニヒャクサンジューサンエン スラッシュ 月 、"}}},
+      {"「いいね!?- ¥39,233/月」", "、 いいね ！ ？ サンマンキューセンニヒャクサンジューサンエン マイ 月 、"},
+      {"家賃は¥80,000/月です。", "家賃 は ハチマンエン マイ 月 です 。"},
+      {"「¥1.5万/月」", "、 イチ テン ゴ マン エン マイ 月 、"},
+      {"80,000円/時間", "ハチマン 円 マイ 時間"},
+      {"¥80,000/3", "ハチマンエン スラッシュ サン"}}},
 };
 
 class NumberShapes : public sx_test::CutReadings {};
