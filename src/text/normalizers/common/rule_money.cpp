@@ -10,6 +10,7 @@
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
+#include "text/language.h"
 #include "text/normalizers/tables.h"
 #include "text/utf8.h"
 
@@ -792,12 +793,29 @@ bool letter_first(const sx_text_token_t* token) {
 }
 bool capital_first(const sx_text_token_t* token) { return token->text[0] >= 'A' && token->text[0] <= 'Z'; }
 
+/* Whether `text` begins with a mark: neither a digit, a letter (Latin or
+ * of the language) nor an apostrophe, which goes on the word (50k's). */
+bool mark_first(const sx_norm_language_t* settings, const char* text) {
+  const int32_t n = sx_text_utf8_char_length(text);
+  const char c = text[0];
+  if (n == 0 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '\'' ||
+      strncmp(text, "\xE2\x80\x99", 3) == 0) {
+    return false;
+  }
+  char character[5] = {0, 0, 0, 0, 0};
+  memcpy(character, text, (size_t)n);
+  int letter = 0;
+  return sx_text_is_letter(settings->language, character, &letter) == SX_STATUS_SUCCESS && letter == 0;
+}
+
 /* Whether the token ends its written word: a space, a mark, a dash or the
- * end after it. */
-bool ends_written_word(const sx_text_token_t* token) {
+ * end after it. The marks a written word was cut into ((50k), 50k+,
+ * 50k/month, 50k~60k) are read after their number, so they have no type
+ * yet: their first character tells. */
+bool ends_written_word(const sx_norm_language_t* settings, const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   return next == NULL || token->space_follows || token->dash_follows || next->kind == SX_TEXT_TOKEN_KIND_SYMBOL ||
-         next->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+         next->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION || mark_first(settings, next->text);
 }
 
 }  // namespace
@@ -811,7 +829,7 @@ const sx_norm_money_scale_t* plain_glued_scale(const sx_norm_language_t* setting
   if (n == 0 || text[0] == '0') return NULL;
   const char* letters = text + n;
   const bool decimals = text_is(token->prev, ".") || text_is(token->prev, ",");
-  if (!ends_written_word(token)) return NULL;
+  if (!ends_written_word(settings, token)) return NULL;
   /* A capital G after one digit is a network's generation (4G, 5G); grams
    * are written g. */
   if (n == 1 && !decimals && strcmp(letters, "G") == 0) {
@@ -834,9 +852,18 @@ const sx_norm_money_scale_t* plain_glued_scale(const sx_norm_language_t* setting
       }
     }
   }
+  /* 5M/s is a speed in metres per second. */
+  const sx_text_token_t* slash = token->next;
+  if (strcmp(letters, "M") == 0 && slash != NULL &&
+      (text_is(slash, "/s") || (text_is(slash, "/") && !slash->space_follows && text_is(slash->next, "s")))) {
+    return NULL;
+  }
   if (strcmp(letters, "M") == 0 && word_after) {
     char upper[16];
-    if (upper_word(word, upper, sizeof(upper) - 1) &&
+    const bool read = upper_word(word, upper, sizeof(upper) - 1);
+    /* the word before the marks that close it ((5M long)) */
+    if (read) upper[strlen(upper) - trailing_marks(upper)] = '\0';
+    if (read &&
         sx_norm_table_find(kLengthWords, (int32_t)(sizeof(kLengthWords) / sizeof(kLengthWords[0])), upper) >= 0) {
       return NULL;
     }
