@@ -10,7 +10,6 @@
 #include "text/normalizers/buffer.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
-#include "text/language.h"
 #include "text/normalizers/tables.h"
 #include "text/utf8.h"
 
@@ -793,29 +792,31 @@ bool letter_first(const sx_text_token_t* token) {
 }
 bool capital_first(const sx_text_token_t* token) { return token->text[0] >= 'A' && token->text[0] <= 'Z'; }
 
-/* Whether `text` begins with a mark: neither a digit, a letter (Latin or
- * of the language) nor an apostrophe, which goes on the word (50k's). */
-bool mark_first(const sx_norm_language_t* settings, const char* text) {
-  const int32_t n = sx_text_utf8_char_length(text);
-  const char c = text[0];
-  if (n == 0 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '\'' ||
-      strncmp(text, "\xE2\x80\x99", 3) == 0) {
+/* Whether `text` begins with a mark: an ASCII character that is neither
+ * a digit, a letter nor an apostrophe (which goes on the word: 50k's), or
+ * a dash, wave dash, closing quote or bracket of another script. */
+bool mark_first(const char* text) {
+  static const char* const kMarks[] = {"\xE2\x80\x93", "\xE2\x80\x94", "\xE3\x80\x9C", "\xEF\xBD\x9E",
+                                       "\xE2\x80\x9D", "\xC2\xBB",     "\xE3\x80\x8D", "\xE3\x80\x8F",
+                                       "\xEF\xBC\x89", "\xE2\x80\xA6"};
+  const unsigned char c = (unsigned char)text[0];
+  if (c >= 0x80) {
+    for (const char* mark : kMarks) {
+      if (strncmp(text, mark, strlen(mark)) == 0) return true;
+    }
     return false;
   }
-  char character[5] = {0, 0, 0, 0, 0};
-  memcpy(character, text, (size_t)n);
-  int letter = 0;
-  return sx_text_is_letter(settings->language, character, &letter) == SX_STATUS_SUCCESS && letter == 0;
+  return c != '\0' && !(c >= '0' && c <= '9') && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && c != '\'';
 }
 
 /* Whether the token ends its written word: a space, a mark, a dash or the
  * end after it. The marks a written word was cut into ((50k), 50k+,
  * 50k/month, 50k~60k) are read after their number, so they have no type
  * yet: their first character tells. */
-bool ends_written_word(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+bool ends_written_word(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   return next == NULL || token->space_follows || token->dash_follows || next->kind == SX_TEXT_TOKEN_KIND_SYMBOL ||
-         next->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION || mark_first(settings, next->text);
+         next->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION || mark_first(next->text);
 }
 
 }  // namespace
@@ -829,7 +830,7 @@ const sx_norm_money_scale_t* plain_glued_scale(const sx_norm_language_t* setting
   if (n == 0 || text[0] == '0') return NULL;
   const char* letters = text + n;
   const bool decimals = text_is(token->prev, ".") || text_is(token->prev, ",");
-  if (!ends_written_word(settings, token)) return NULL;
+  if (!ends_written_word(token)) return NULL;
   /* A capital G after one digit is a network's generation (4G, 5G); grams
    * are written g. */
   if (n == 1 && !decimals && strcmp(letters, "G") == 0) {
