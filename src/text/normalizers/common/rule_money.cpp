@@ -792,12 +792,31 @@ bool letter_first(const sx_text_token_t* token) {
 }
 bool capital_first(const sx_text_token_t* token) { return token->text[0] >= 'A' && token->text[0] <= 'Z'; }
 
+/* Whether `text` begins with a mark: an ASCII character that is neither
+ * a digit, a letter nor an apostrophe (which goes on the word: 50k's), or
+ * a dash, wave dash, closing quote or bracket of another script. */
+bool mark_first(const char* text) {
+  static const char* const kMarks[] = {"\xE2\x80\x93", "\xE2\x80\x94", "\xE3\x80\x9C", "\xEF\xBD\x9E",
+                                       "\xE2\x80\x9D", "\xC2\xBB",     "\xE3\x80\x8D", "\xE3\x80\x8F",
+                                       "\xEF\xBC\x89", "\xE2\x80\xA6"};
+  const unsigned char c = (unsigned char)text[0];
+  if (c >= 0x80) {
+    for (const char* mark : kMarks) {
+      if (strncmp(text, mark, strlen(mark)) == 0) return true;
+    }
+    return false;
+  }
+  return c != '\0' && !(c >= '0' && c <= '9') && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z') && c != '\'';
+}
+
 /* Whether the token ends its written word: a space, a mark, a dash or the
- * end after it. */
+ * end after it. The marks a written word was cut into ((50k), 50k+,
+ * 50k/month, 50k~60k) are read after their number, so they have no type
+ * yet: their first character tells. */
 bool ends_written_word(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
   return next == NULL || token->space_follows || token->dash_follows || next->kind == SX_TEXT_TOKEN_KIND_SYMBOL ||
-         next->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION;
+         next->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION || mark_first(next->text);
 }
 
 }  // namespace
@@ -834,9 +853,18 @@ const sx_norm_money_scale_t* plain_glued_scale(const sx_norm_language_t* setting
       }
     }
   }
+  /* 5M/s is a speed in metres per second. */
+  const sx_text_token_t* slash = token->next;
+  if (strcmp(letters, "M") == 0 && slash != NULL &&
+      (text_is(slash, "/s") || (text_is(slash, "/") && !slash->space_follows && text_is(slash->next, "s")))) {
+    return NULL;
+  }
   if (strcmp(letters, "M") == 0 && word_after) {
     char upper[16];
-    if (upper_word(word, upper, sizeof(upper) - 1) &&
+    const bool read = upper_word(word, upper, sizeof(upper) - 1);
+    /* the word before the marks that close it ((5M long)) */
+    if (read) upper[strlen(upper) - trailing_marks(upper)] = '\0';
+    if (read &&
         sx_norm_table_find(kLengthWords, (int32_t)(sizeof(kLengthWords) / sizeof(kLengthWords[0])), upper) >= 0) {
       return NULL;
     }
