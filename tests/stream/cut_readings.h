@@ -104,6 +104,25 @@ class CutReadings : public ::testing::TestWithParam<LanguageReadings> {
   sx_vesk_synthesize_params_t* params_ = nullptr;
 };
 
+// The words engine of the language a test is run for, with parameters of a
+// fixed random state: the fixture of the tests that draw their own texts.
+class LanguageWords : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    engine_ = words_engine(GetParam());
+    ASSERT_NE(engine_, nullptr) << ::testing::PrintToString(take_error_messages());
+    ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
+    ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params_, 7), SX_STATUS_SUCCESS);
+  }
+  void TearDown() override {
+    sx_vesk_synthesize_params_delete(params_);
+    sx_vesk_delete(engine_);
+  }
+
+  sx_vesk_t* engine_ = nullptr;
+  sx_vesk_synthesize_params_t* params_ = nullptr;
+};
+
 }  // namespace sx_test
 
 #endif  // SX_TESTS_STREAM_CUT_READINGS_H

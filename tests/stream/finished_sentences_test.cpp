@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "stream/cut_readings.h"
 #include "stream/plain_replies.h"
 #include "stream/stream_words.h"
 #include "support/error_stack.h"
@@ -79,22 +80,7 @@ std::vector<Reply> finished_replies(const std::string& language, size_t count) {
   return out;
 }
 
-class FinishedSentences : public ::testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override {
-    engine_ = sx_test::words_engine(GetParam());
-    ASSERT_NE(engine_, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
-    ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
-    ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params_, 7), SX_STATUS_SUCCESS);
-  }
-  void TearDown() override {
-    sx_vesk_synthesize_params_delete(params_);
-    sx_vesk_delete(engine_);
-  }
-
-  sx_vesk_t* engine_ = nullptr;
-  sx_vesk_synthesize_params_t* params_ = nullptr;
-};
+class FinishedSentences : public sx_test::LanguageWords {};
 
 TEST_P(FinishedSentences, GoOnWithTheCharacterAfterTheirMark) {
   const char* language = GetParam();

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "stream/cut_readings.h"
 #include "stream/plain_replies.h"
 #include "stream/stream_words.h"
 #include "support/error_stack.h"
@@ -69,18 +70,8 @@ size_t replies_per_language() {
   return asked != nullptr && atoi(asked) > 0 ? static_cast<size_t>(atoi(asked)) : 24;
 }
 
-class ReadAheadReplies : public ::testing::TestWithParam<const char*> {
+class ReadAheadReplies : public sx_test::LanguageWords {
  protected:
-  void SetUp() override {
-    engine_ = sx_test::words_engine(GetParam());
-    ASSERT_NE(engine_, nullptr) << ::testing::PrintToString(sx_test::take_error_messages());
-    ASSERT_EQ(sx_vesk_synthesize_params_init(&params_), SX_STATUS_SUCCESS);
-    ASSERT_EQ(sx_vesk_synthesize_params_set_random_state(params_, 7), SX_STATUS_SUCCESS);
-  }
-  void TearDown() override {
-    sx_vesk_synthesize_params_delete(params_);
-    sx_vesk_delete(engine_);
-  }
 
   void check(const sx_plain::Reply& reply, Tally* tally) {
     const char* language = GetParam();
@@ -136,9 +127,6 @@ class ReadAheadReplies : public ::testing::TestWithParam<const char*> {
       }
     }
   }
-
-  sx_vesk_t* engine_ = nullptr;
-  sx_vesk_synthesize_params_t* params_ = nullptr;
 };
 
 TEST_P(ReadAheadReplies, StreamReadsAsOneShotInEveryCutAndHandsOnFinishedSentences) {
