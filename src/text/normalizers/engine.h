@@ -515,6 +515,11 @@ struct sx_norm_language_t {
    * upper case, NULL-terminated, or NULL: the ":" between the two numbers
    * is silent. */
   const char* const* verse_books;
+  /* The three-digit numbers of public services (911, 112), NULL-terminated,
+   * or NULL for none: in brackets alone, (911), such a number is dialled
+   * and reads digit by digit as an area code does, where any other three
+   * digits there read as a number ((500)). */
+  const char* const* service_numbers;
   /* The words that make a ":" between a number above 24 and two digits
    * below 60 the score word, not the silent mark of minutes and seconds. */
   sx_norm_colon_scores_t colon_scores;

@@ -300,11 +300,16 @@ namespace {
 
 /* Whether three digits in brackets are an area code: dialled with a
  * leading zero ((031)), or with digits after them, glued or one space on
- * ((555) 123-4567); a number in brackets alone, (222), is a number. */
+ * ((555) 123-4567); a number in brackets alone, (222), is a number, but
+ * for the language's service numbers ((911)), which are dialled too. */
 bool area_code(const sx_norm_language_t* settings, const sx_text_token_t* area) {
   const sx_text_token_t* next = area->next;
   if (one_space(settings, next)) next = next->next;
-  return area->text[1] == '0' || (next != NULL && digits_n(next->text, 1));
+  if (area->text[1] == '0' || (next != NULL && digits_n(next->text, 1))) return true;
+  for (const char* const* number = settings->service_numbers; number != NULL && *number != NULL; ++number) {
+    if (strncmp(area->text + 1, *number, 3) == 0) return true;
+  }
+  return false;
 }
 
 sx_status_t classify_telephone(const sx_norm_classifier_t* classifier,

@@ -365,6 +365,7 @@ const sx_norm_language_t sx_norm_de_settings = {
         },
     .score_word = "ZU",
     .verse_books = kVerseBooks,
+    .service_numbers = NULL,
     .colon_scores =
         {
             .words = kColonScoreWords,

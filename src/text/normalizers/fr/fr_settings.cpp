@@ -300,6 +300,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
         },
     .score_word = "À",
     .verse_books = kVerseBooks,
+    .service_numbers = NULL,
     .colon_scores =
         {
             .words = kColonScoreWords,

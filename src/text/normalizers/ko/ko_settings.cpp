@@ -572,6 +572,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
         },
     .score_word = "대",
     .verse_books = kVerseBooks,
+    .service_numbers = NULL,
     .colon_scores =
         {
             .words = NULL,

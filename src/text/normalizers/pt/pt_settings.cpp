@@ -286,6 +286,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
         },
     .score_word = "A",
     .verse_books = kVerseBooks,
+    .service_numbers = NULL,
     .colon_scores =
         {
             .words = kColonScoreWords,
