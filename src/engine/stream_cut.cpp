@@ -659,6 +659,42 @@ bool may_become_telephone(const sx_text_token_t* first, size_t digits) {
   return length >= 2 && length <= (zero ? 5u : 4u) && digits + 4 <= (zero ? 13u : 11u);
 }
 
+// Whether `t` is a country code as a telephone number opens with one: a
+// "+" and one to three digits, with the opening marks glued before it
+// ("+33", "(+33").
+bool country_code(const sx_text_token_t* t) {
+  const char* text = t->text + opening_marks_before_word(t->text);
+  if (text[0] != '+') return false;
+  const size_t n = strspn(text + 1, "0123456789");
+  return n >= 1 && n <= 3 && text[1 + n] == '\0';
+}
+
+// Whether a cut after `end` falls between a country code that ends its line
+// and what decides it: the code and the line end that the text was pasted
+// with, then the first token of the next line, which the rules read with
+// it as a telephone number's groups when it is a group of seven digits or
+// more, one written with a telephone's marks, or a group with one space
+// and a digit after it ("+33\n6 12 34 56 78"); otherwise the code is a
+// number ("+33\n12 %"). The cut waits until the next line's first token is
+// whole and, when that is a shorter group, the token after its space too
+// (a token still typed is not read with the text before the cut).
+bool code_before_line_end_open(const sx_text_token_t* end) {
+  const sx_text_token_t* t = word_before_break(end);
+  if (t == nullptr) return false;
+  const sx_text_token_t* code = t;
+  if (t->prev != nullptr && strcmp(t->prev->text, "\n") == 0 && t->prev->prev != nullptr &&
+      country_code(t->prev->prev))
+    code = t->prev->prev;
+  if (!country_code(code) || code->next == nullptr || strcmp(code->next->text, "\n") != 0) return false;
+  const sx_text_token_t* group = code->next->next;
+  if (group == nullptr) return true;
+  if (!isdigit(static_cast<unsigned char>(group->text[0])) && group->text[0] != '(') return false;
+  const sx_text_token_t* after = group->next;
+  if (after == nullptr) return true;
+  if (!is_space(after) || strpbrk(group->text, "-.()/") != nullptr) return false;
+  return strspn(group->text, "0123456789") < 7 && (after->next == nullptr || after->next->next == nullptr);
+}
+
 // Whether a cut after `end` falls inside a run of numbers written in digits
 // parted by spaces whose shape is not in view yet: a number before the cut
 // and one after it, and not two whole tokens after the cut (a number, then
@@ -673,6 +709,7 @@ bool may_become_telephone(const sx_text_token_t* first, size_t digits) {
 // not ended, groups to come may still make it a telephone number
 // (may_become_telephone).
 bool inside_open_number_run(const sx_text_token_t* end) {
+  if (code_before_line_end_open(end)) return true;
   const sx_text_token_t* last = word_at_or_before(end);
   if (last == nullptr || !signed_digits(last->text)) return false;
   const sx_text_token_t* next = after_spaces(last);

@@ -25,8 +25,26 @@ TEST_P(TelephoneNumbers, ReadStreamedAsInOneCall) {
   }
 }
 
+// A country code pasted before a CRLF line end and the groups after it: a
+// cut may fall between the carriage return and the line feed, or right
+// after the code, and the code stays the telephone's.
+TEST_P(TelephoneNumbers, CountryCodeBeforeAPastedLineEnd) {
+  for (const sx_test::ExpectedReading& r : GetParam().readings) {
+    sx_test::expect_read_in_every_cut(engine_, params_, r);
+  }
+}
+
 const sx_test::LanguageReadings kLanguageNames[] = {
-    {"en", {}}, {"de", {}}, {"fr", {}}, {"es", {}}, {"it", {}}, {"pt", {}}, {"ko", {}}, {"ja", {}},
+    {"en", {}},
+    {"de", {}},
+    {"fr",
+     {{"+33\r\n6 12 34 56 78", "PLUS TROIS TROIS . SIX DOUZE TRENTE QUATRE CINQUANTE SIX SOIXANTE-DIX HUIT"},
+      {"Appelez le\r\n+33\r\n6 12 34 56 78 demain.", nullptr}}},
+    {"es", {{"+34\r\n612 34 56 78", "MÁS TRES CUATRO . SEISCIENTOS DOCE TREINTA Y CUATRO CINCUENTA Y SEIS SETENTA Y OCHO"}}},
+    {"it", {{"+39\r\n06 1234 5678", "PIÙ TRE NOVE . ZERO SEI UNO DUE TRE QUATTRO CINQUE SEI SETTE OTTO"}}},
+    {"pt", {}},
+    {"ko", {}},
+    {"ja", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, TelephoneNumbers, ::testing::ValuesIn(kLanguageNames),

@@ -1594,9 +1594,10 @@ int32_t telephone_digits(const char* text, bool* other) {
 
 /* Whether the digits glued after a "+" begin a telephone number: seven
  * digits or more, or a country code of up to three digits with, one space
- * after it, a group of seven digits or more, a group written with a
- * telephone's marks (+82 10-1234-5678) or two groups (+44 20 7946 0958),
- * or a word that asks for a telephone number before the "+". */
+ * or one line end after it (a pasted number, +33\n6 12 34 56 78), a group
+ * of seven digits or more, a group written with a telephone's marks
+ * (+82 10-1234-5678) or two groups (+44 20 7946 0958), or a word that asks
+ * for a telephone number before the "+". */
 bool plus_telephone(const sx_norm_language_t* settings, const sx_text_token_t* plus) {
   const sx_text_token_t* code = plus->next;
   if (!all_digits(code->text)) return false;
@@ -1604,7 +1605,9 @@ bool plus_telephone(const sx_norm_language_t* settings, const sx_text_token_t* p
   if (n >= 7 || sx_norm::after_telephone_word(settings, plus)) return true;
   if (n > 3) return false;
   const sx_text_token_t* space = code->next;
-  if (code->pieces_after > 0 || space == NULL || strcmp(space->text, " ") != 0) return false;
+  if (code->pieces_after > 0 || space == NULL || (strcmp(space->text, " ") != 0 && strcmp(space->text, "\n") != 0)) {
+    return false;
+  }
   const sx_text_token_t* group = space->next;
   if (group == NULL || (!ascii_digit(group->text[0]) && group->text[0] != '(')) return false;
   bool other = false;
