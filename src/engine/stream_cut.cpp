@@ -1056,6 +1056,42 @@ bool ends_clause_after_word(const sx_text_token_t* end) {
   return n > 0 && holds_letter(t->text) && !isdigit(static_cast<unsigned char>(t->text[n - 1]));
 }
 
+// Whether the run that ends the text begins with a word the phonemiser
+// spells as it is written now: two or more characters, all letters of the
+// language, in capitals, its written run nothing but them ("NASA" of
+// "NASA?", the "?" split off where the text ends). A mark written right
+// after the end marks joins them to the run ("NASA?" + ")"), and a run
+// that holds marks is read as a word: the next character decides.
+bool spelled_before_end_marks(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* end) {
+  const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
+  if (profile == nullptr || profile->letter_count == 0 || is_break(end) ||
+      !sx_vesk_stream_ends_in_closing_mark(end)) {
+    return false;
+  }
+  const sx_text_token_t* word = end;
+  while (word->prev != nullptr && !is_break(word->prev)) word = word->prev;
+  if (word == end || word->kind != SX_TEXT_TOKEN_KIND_WORD) return false;
+  const char* source = word->source_text != nullptr ? word->source_text : word->text;
+  if (strcmp(source, word->text) != 0) return false;
+  char upper[64] = {0};
+  const size_t length = strlen(source);
+  if (length >= sizeof(upper) || sx_text_upper_copy(source, upper) != kOk || strcmp(upper, source) != 0) return false;
+  int32_t characters = 0;
+  for (size_t at = 0; at < length; ++characters) {
+    const int32_t n = sx_text_utf8_char_length(source + at);
+    char character[5] = {0};
+    int letter = 0;
+    if (n <= 0 || n > 4) return false;
+    memcpy(character, source + at, static_cast<size_t>(n));
+    if (sx_text_is_letter(static_cast<sx_text_language_t>(chunker->language), character, &letter) != kOk ||
+        letter == 0) {
+      return false;
+    }
+    at += static_cast<size_t>(n);
+  }
+  return characters >= 2;
+}
+
 sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                               const sx_text_token_t* end, bool* keeps, const sx_text_token_t* before = nullptr) {
   *keeps = false;
@@ -1079,6 +1115,7 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
   const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
   const sx_text_language_tables_t* tables = sx_text_language_tables(chunker->language);
+  if (!analysed && end == chunker->pending_tokens->tail && spelled_before_end_marks(chunker, end)) return kOk;
   const sx_text_token_t* last = word_before_break(end);
   if (last != nullptr && last == end && closes_plain_phrase(last, tables) &&
       reads_plain(chunker->language, first, end, false)) {

@@ -271,30 +271,34 @@ inline const std::vector<std::string>* amount_shapes(const std::string& language
 // colon scores, ratings, ~ ± ½ µ beside numbers, Korean and Japanese
 // hyphen pairs before their particles, runs of numbers in single quotes,
 // calculations after opening single quotes, formulas with a letter after a
-// Japanese mark. A space inside one parts it into words for the cuts.
+// Japanese mark, years after an auxiliary, words in capitals before end and
+// closing marks, versions after a sentence glued before their name. A space
+// inside one parts it into words for the cuts.
 inline const std::vector<std::string>* read_ahead_shapes(const std::string& language) {
   static const std::vector<std::string> en = {
       "x - 5 - 3 = 0", "10 - 3 - 2 = 5", "10 - 20 minutes", "$22 - $43 per month", "from 1842 to 1880)",
       "in 1889 and it", "1809 to 1865;", "2:1", "4.5/5", "~5 min", "±2 °C", "1½ hours", "5 µm", "‘700 701 702’",
-      "12 - 4, which is 8", "'12 - 4, which is 8"};
+      "12 - 4, which is 8", "'12 - 4, which is 8", "NASA?) yes", "the FBI!” and", "1309 BC?) so"};
   static const std::vector<std::string> de = {
       "x - 5 - 3 = 0", "10 - 20 Minuten", "1343 oder 1367]", "1211 Gemälde,", "von 1809 bis 1865;", "2:1",
-      "4,5/5", "~5 min", "±2 °C", "1½ Stunden", "5 µm", "‚700 701 702‘", "35 - 9, das ist 26", "'35 - 9, das ist 26"};
+      "4,5/5", "~5 min", "±2 °C", "1½ Stunden", "5 µm", "‚700 701 702‘", "35 - 9, das ist 26", "'35 - 9, das ist 26",
+      "wurde 1146 fertiggestellt und", "wurde 1146 vollendet und", "die NASA?) ja"};
   static const std::vector<std::string> fr = {
       "x - 5 - 3 = 0", "10 - 20 minutes", "de 1842 à 1880)", "2:1", "4,5/5", "~5 min", "±2 °C", "1½ heure",
-      "5 µm", "'700 701 702'", "en 1889 et il"};
+      "5 µm", "'700 701 702'", "en 1889 et il", "la SNCF?) oui"};
   static const std::vector<std::string> es = {
       "x - 5 - 3 = 0", "10 - 20 minutos", "N.º 12", "de 1842 a 1880)", "2:1", "4,5/5", "~5 min", "±2 °C",
-      "1½ horas", "5 µm", "‘700 701 702’", "a - b", "en 1889 y todavía"};
+      "1½ horas", "5 µm", "‘700 701 702’", "a - b", "en 1889 y todavía", "la NASA?) sí"};
   static const std::vector<std::string> it = {
       "x - 5 - 3 = 0", "10 - 3 - 2 = 5", "10 - 20 minuti", "dal 1842 al 1880)", "2:1", "4,5/5", "~5 min",
-      "±2 °C", "1½ ore", "5 µm", "‚700 701 702‘"};
+      "±2 °C", "1½ ore", "5 µm", "‚700 701 702‘", "nel 1889 e si", "la NASA?) sì"};
   static const std::vector<std::string> pt = {
       "x - 5 - 3 = 0", "10 - 20 minutos", "de 1842 a 1880)", "2:1", "4,5/5", "~5 min", "±2 °C", "1½ horas",
-      "5 µm", "'700 701 702'", "a - b"};
+      "5 µm", "'700 701 702'", "a - b", "em 1889 e ainda", "a NASA?) sim"};
   static const std::vector<std::string> ko = {
       "x - 5 - 3 = 0", "10 - 20명", "가격 - 10 - 20명", "1-2로 졌다", "2-1로 이겼다", "Excel - 표", "2:1",
-      "4.5/5", "약 ~5분", "±2 °C", "5 µm", "'700 701 702'", "12 - 4는 8입니다"};
+      "4.5/5", "약 ~5분", "±2 °C", "5 µm", "'700 701 702'", "12 - 4는 8입니다",
+      "3.12입니다?“Node.js 20.19”"};
   static const std::vector<std::string> ja = {
       "x - 5 - 3 = 0", "10〜20人", "1-2で負けた", "2-1で勝った", "Google - 検索", "2:1", "4.5/5", "~5分", "±2℃",
       "5µm", "'700 701 702'", "、x - 5 > 2", "：x - y = 2", "x - 3 > 0と"};

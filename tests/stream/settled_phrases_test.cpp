@@ -329,6 +329,21 @@ const Row kRows[] = {
     {"fr", "Le |pont |a |été |achevé |en |1889 |et |il |est |encore |utilisé.",
      {1, 2, 3, 4, 5, 6, 6, 6, 13, 14, 15, 15, 17}},
     {"es", "El |puente |se |terminó |en |1889 |y |todavía |se |usa", {1, 2, 3, 4, 5, 5, 5, 12, 13, 13, 14}},
+    // After an auxiliary, a year goes on once its participle or a joining
+    // word past the first shows, as a year before a joining word does.
+    {"de", "Die |Brücke |wurde |1146 |fertiggestellt |und |wird |noch |genutzt.", {1, 2, 3, 3, 5, 6, 7, 8, 8, 10}},
+    {"de", "Die |Brücke |wurde |1146 |vollendet |und |wird |noch |genutzt.", {1, 2, 3, 3, 3, 6, 7, 8, 8, 10}},
+    {"de", "Der |Preis |wurde |1500 |festgelegt |und |gilt |noch.", {1, 2, 3, 3, 5, 6, 7, 7, 9}},
+    {"de", "Goethe |wurde |1749 |in |Frankfurt |geboren |und |lebte.", {1, 2, 2, 2, 2, 6, 7, 7, 9}},
+    // A word in capitals before end marks that end the text waits for the
+    // character after them: a mark glued there joins its written run, which
+    // is then read as a word, not spelled.
+    {"en", "Is |it |NASA?|) |Yes.", {1, 2, 2, 5, 5, 7}},
+    {"en", "Is |it |NASA? |Yes.", {1, 2, 4, 4, 6}},
+    {"en", "Is it the FBI?|) Yes.", {}},
+    {"en", "It was 1309 BC?|) Yes.", {}},
+    {"en", "It |is |NASA!|” |Yes.", {}},
+    {"de", "Ist es die NASA?|) Ja.", {}},
     // A formula's one-letter term after a Japanese mark keeps its minus,
     // however the text is cut after the dash.
     {"ja", "はい、x - 5 >| 2です。", {}},

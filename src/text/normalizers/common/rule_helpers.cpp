@@ -1114,6 +1114,54 @@ bool in_words_or_endings(const sx_text_string_table_t& table, const sx_text_toke
   return false;
 }
 
+/* `word`, its glued marks cut off, has the shape of a participle after an
+ * auxiliary (`participle_shapes`; a word in lower case where nouns are
+ * written with a capital). */
+bool participle_shaped(const year_words_t* words, const sx_text_token_t* word) {
+  char upper[24];
+  if (words->participle_shapes.entries == NULL || !letter_first(word->text) ||
+      (words->nouns_capitalised && capital_first(word->text)) || !bare_upper(word, upper, sizeof(upper))) {
+    return false;
+  }
+  const size_t n = strlen(upper);
+  for (int32_t i = 0; i < words->participle_shapes.count; ++i) {
+    const char* row = words->participle_shapes.entries[i];
+    const char* star = strchr(row, '*');
+    if (star == NULL) continue;
+    const size_t head = (size_t)(star - row);
+    const size_t tail = strlen(star + 1);
+    if (n < head + tail + 2 || strcmp(upper + n - tail, star + 1) != 0) continue;
+    if (head == 0) return true;
+    /* The head with two letters or more before the ending. */
+    for (size_t at = 0; at + head + 2 + tail <= n; ++at)
+      if (strncmp(upper + at, row, head) == 0) return true;
+  }
+  return false;
+}
+
+/* Whether the word after the number settles what the participle of an
+ * auxiliary right before it says: a participle (*happening, where it is one
+ * of `participles`: wurde 1749 in Frankfurt geboren), which closes the
+ * clause (wurde 1146 fertiggestellt), or a joining word past the first,
+ * which ends it (wurde 1146 vollendet und ...). */
+bool settles_participle(const year_words_t* words, const sx_text_token_t* word, bool first, bool* happening) {
+  *happening = in_words_bare(words->participles, word);
+  return *happening || participle_shaped(words, word) || (!first && in_words(words->pair_joins, word));
+}
+
+/* A participle of happening closes the clause of an auxiliary right
+ * before the number, among the four words after it. */
+bool participle_after(const sx_norm_language_t* settings, const year_words_t* words, const sx_text_token_t* token) {
+  const sx_text_token_t* word = token;
+  for (int32_t i = 0; i < 4; ++i) {
+    word = after(settings, word);
+    if (word == NULL || ends_clause(word)) return false;
+    bool happening = false;
+    if (settles_participle(words, word, i == 0, &happening)) return happening;
+  }
+  return false;
+}
+
 /* The noun right after the number is the sentence's subject, not what the
  * number counts: a verb or adverb of `subject_verbs` follows it (in 1969
  * astronauts landed, at the end of 1999 sales rose; by 1500 votes he won,
@@ -1245,7 +1293,7 @@ sx_status_t year_in_prose(const sx_norm_classifier_t* classifier, const sx_text_
   if (word != NULL) {
     year_named_before(settings, words, word, upper, &named, &found);
     if (!named && in_table(words->determiners, upper)) named = event_follows(settings, words, token);
-    found = found || (in_table(words->auxiliaries, upper) && word_within(settings, words->participles, token, true));
+    found = found || (in_table(words->auxiliaries, upper) && participle_after(settings, words, token));
     /* A link word that no point of time or event noun precedes: a part
      * of an amount (a sample of 1200, a budget of 1500). */
     if (!named && !found && in_table(words->event_links, upper)) leans = false;
@@ -1412,8 +1460,10 @@ bool year_reads_ahead(const sx_norm_language_t* settings, const sx_text_token_t*
     if (list && seen == 1 && text_is(t, ",")) continue;
     /* A mark that ends the clause settles it, glued to the word or not. */
     if (clause_mark_after(t)) return false;
-    /* After an auxiliary, its participle settles it (wurde 1749 geboren). */
-    if (reads == 4 && in_words(words->participles, t)) return false;
+    /* After an auxiliary, its participle settles it (wurde 1749 geboren,
+     * fertiggestellt), and so does a joining word past the first. */
+    bool happening = false;
+    if (reads == 4 && settles_participle(words, t, seen == 1, &happening)) return false;
     bool open = seen < reads;
     /* A singular word: the word after it tells an adjective (1500
      * different places) from a noun the year names. */

@@ -173,6 +173,12 @@ struct year_words_t {
    * before it (wurde 1749 in Frankfurt geboren). */
   sx_text_string_table_t participles;
   sx_text_string_table_t auxiliaries;
+  /* The shapes of the participles `participles` does not list, after an
+   * auxiliary: a row "GE*T" is a word in lower case that ends in T and
+   * holds GE with two letters or more between them (fertiggestellt), a
+   * row "*IERT" a word with that ending (renoviert). Such a participle
+   * closes the auxiliary's clause without naming a year. */
+  sx_text_string_table_t participle_shapes;
   /* Phrases right after the number that make it a count (PER, A MONTH,
    * OUT OF; PRO, IM MONAT). */
   sx_text_string_table_t counted_after;

@@ -56,6 +56,7 @@ static const char* const kYearParticiples[] = {
     "ZERSTÖRT",  "EINGEFÜHRT", "ABGESCHAFFT", "BEENDET",    "ERSCHIENEN",   "ENTSTANDEN",
     "EINGEWEIHT", "GEKRÖNT",   "HERAUSGEGEBEN", "VERHEIRATET", "GETAUFT"};
 static const char* const kYearAuxiliaries[] = {"WURDE", "IST", "WAR", "HAT", "HATTE"};
+static const char* const kYearParticipleShapes[] = {"GE*T", "GE*EN", "*IERT"};
 /* With them the singular nouns that count: money, a share, a degree, a
  * number of pieces or times. */
 static const char* const kYearCountedAfter[] = {"PRO",     "JE",   "IM MONAT", "IM JAHR", "AM TAG", "IN DER WOCHE",
@@ -86,6 +87,7 @@ static const sx_norm::year_words_t kYearWords = {
     .reflexives = SX_TEXT_TABLE(kYearReflexives),
     .participles = SX_TEXT_TABLE(kYearParticiples),
     .auxiliaries = SX_TEXT_TABLE(kYearAuxiliaries),
+    .participle_shapes = SX_TEXT_TABLE(kYearParticipleShapes),
     .counted_after = SX_TEXT_TABLE(kYearCountedAfter),
     .scores = SX_TEXT_TABLE(kYearScores),
     .approximations = SX_TEXT_NO_TABLE,

@@ -119,6 +119,7 @@ static const sx_norm::year_words_t kYearWords = {
     .reflexives = SX_TEXT_NO_TABLE,
     .participles = SX_TEXT_NO_TABLE,
     .auxiliaries = SX_TEXT_NO_TABLE,
+    .participle_shapes = SX_TEXT_NO_TABLE,
     .counted_after = SX_TEXT_TABLE(kYearCountedAfter),
     .scores = SX_TEXT_NO_TABLE,
     .approximations = SX_TEXT_TABLE(kYearApproximations),

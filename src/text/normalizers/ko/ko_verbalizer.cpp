@@ -122,9 +122,13 @@ sx_status_t join_unit(sx_text_token_list_t* list, sx_text_token_t* first, sx_tex
  * measure's (GDP, BMI, ERA 2.45), and so is pH. */
 bool ends_latin_name(const sx_text_token_t* letter) {
   if (letter->type != SX_NORM_KO_TYPE_SPELL || letter->pieces_after != 0) return false;
-  const char* written = letter->source_text != NULL ? letter->source_text : letter->text;
-  /* the opening quotes or brackets glued before it (“Go) */
-  while (*written != '\0' && !is_ascii_letter(*written) && !(*written >= '0' && *written <= '9')) ++written;
+  const char* source = letter->source_text != NULL ? letter->source_text : letter->text;
+  /* The name ends its written run: what is glued before it (opening quotes
+   * or brackets, “Go; a sentence before them, 입니다?“Node.js) is passed
+   * over, but for digits, which make the letters part of a code (5Go). */
+  const char* written = source + strlen(source);
+  while (written > source && (is_ascii_letter(written[-1]) || written[-1] == '.')) --written;
+  if (written > source && written[-1] >= '0' && written[-1] <= '9') return false;
   int letters = 0, small = 0;
   for (const char* p = written; *p != '\0'; ++p) {
     if (is_ascii_letter(*p)) {
