@@ -1810,8 +1810,8 @@ bool time_starts(const sx_norm_language_t* settings, const range_ends_t* ends, c
 
 /* The days on both sides of the range dash read as their names; `*right`
  * becomes the token the right day is then. */
-sx_status_t name_days(const range_ends_t* ends, sx_text_token_list_t* list, sx_text_token_t* left,
-                      sx_text_token_t** right_day) {
+sx_status_t name_days(const sx_norm_language_t* settings, const range_ends_t* ends, sx_text_token_list_t* list,
+                      sx_text_token_t* left, sx_text_token_t** right_day) {
   sx_text_token_t* right = *right_day;
   sx_text_token_t* day = left;
   sx_text_token_t* dot = NULL;
@@ -1822,8 +1822,12 @@ sx_status_t name_days(const range_ends_t* ends, sx_text_token_list_t* list, sx_t
   sx_status_t status = name_day(list, day, dot, ends->days[weekday_row(ends, day)].name);
   if (status != SX_STATUS_SUCCESS) return status;
   dot = day_dot(right, right->next) ? right->next : NULL;
-  /* The dot that ends the text or its line ends the sentence too. */
-  if (dot != NULL && (dot->next == NULL || dot->next->text[0] == '\n')) dot = NULL;
+  /* The dot that ends the text or its line ends the sentence too, and so
+   * does one before a capitalised word (Mon.-Fri. We open at 9). */
+  if (dot != NULL) {
+    const sx_text_token_t* word = after(settings, dot);
+    if (dot->next == NULL || dot->next->text[0] == '\n' || word == NULL || capital_first(word->text)) dot = NULL;
+  }
   status = name_day(list, right, dot, ends->days[weekday_row(ends, right)].name);
   if (status == SX_STATUS_SUCCESS && dot != NULL) *right_day = dot;
   return status;
@@ -1892,7 +1896,7 @@ sx_status_t read_ranges(const sx_norm_language_t* settings, sx_text_token_list_t
     const bool days = !times && day_range(ends, left, right);
     if (!times && !days) continue;
     if (days) {
-      status = name_days(ends, list, left, &right);
+      status = name_days(settings, ends, list, left, &right);
       if (status != SX_STATUS_SUCCESS) return status;
     }
     if (glued != NULL) {
