@@ -48,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         sx_test::LanguageReadings{"ko",
                                   {{"영업:\n(오전 9시~오후 6시)\n- 오전 10시-오후 2시", nullptr},
                                    {"“오전 9시 ~ 오후 6시” 영업\n- 오전 10시 - 오후 2시", nullptr}}},
-        sx_test::LanguageReadings{"ja", {{"営業：\n（午前9時〜午後6時）\n- 午前10時～午後2時", nullptr}}}),
+        sx_test::LanguageReadings{"ja",
+                                  {{"営業：\n（午前9時〜午後6時）\n- 午前10時～午後2時", nullptr},
+                                   {"「午前9時 〜 午後6時」まで", nullptr}}}),
     sx_test::CutReadings::language_name);
 
 }  // namespace
