@@ -365,14 +365,7 @@ static const sx_norm::weekday_t kWeekdays[] = {
     {"SAB", "SABATO"},
     {"DOM", "DOMENICA"}};
 
-static const sx_norm::range_ends_t kRangeEnds = {
-    .time_end = NULL,
-    .time_start = NULL,
-    .days = kWeekdays,
-    .day_count = (int32_t)(sizeof(kWeekdays) / sizeof(kWeekdays[0])),
-    .time_counters = NULL,
-    .time_openers = NULL,
-};
+static const sx_norm::range_ends_t kRangeEnds = sx_norm::day_ranges(kWeekdays);
 
 bool sx_norm_it_range_reads_on(const sx_text_token_t* token) { return sx_norm::range_reads_on(&kRangeEnds, token); }
 
