@@ -249,11 +249,11 @@ static sx_status_t time_before(const sx_norm_classifier_t* classifier, const sx_
   return follows_word_of(classifier, number, kTimeWords, 2, time);
 }
 
-/* A day alone after AM, ZUM or VOM whose "." ends its sentence (Wir sehen
- * uns am 5., bis zum 5. Dann ...): the day of a date, an ordinal in the
+/* A day alone after AM, ZUM or VOM whose "." ends the text or its line
+ * (Wir sehen uns am 5.): the day of a date, an ordinal in the
  * preposition's case (AM FÜNFTEN); the "." still ends the sentence, and
- * says nothing before a closing mark (am 5.). Before a word that goes on
- * with the sentence the noun rule reads it (am 5. Mai, am 5. im Park). */
+ * says nothing before a closing mark (am 5.). Before a word the noun rule
+ * reads it (am 5. Mai, zum 1. Mal, am 5. im Park). */
 static sx_status_t read_lone_day(const sx_norm_classifier_t* classifier, sx_text_token_t* last) {
   static const char* const kDayWords[] = {"AM", "ZUM", "VOM"};
   sx_text_token_t* day = last->prev;
@@ -264,11 +264,9 @@ static sx_status_t read_lone_day(const sx_norm_classifier_t* classifier, sx_text
   bool dated = false;
   sx_status_t status = follows_word_of(classifier, day, kDayWords, 3, &dated);
   if (status != SX_STATUS_SUCCESS || !dated) return status;
-  bool ends = false;
-  status = date_dot_ends(classifier, last, &ends);
-  if (status != SX_STATUS_SUCCESS) return status;
   /* a closing mark after it goes on with the sentence: the "." says nothing */
   const sx_text_token_t* next = sx_norm_de_after(last);
+  const bool ends = next == NULL || strchr(next->text, '\n') != NULL;
   const unsigned char c = next != NULL ? (unsigned char)next->text[0] : 0;
   const bool mark = !ends && c != 0 && c < 0x80 && !isalnum(c);
   if (!ends && !mark) return SX_STATUS_SUCCESS;
