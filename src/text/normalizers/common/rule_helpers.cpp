@@ -1946,9 +1946,10 @@ int32_t dotted_parts(sx_text_token_t* first, sx_text_token_t** last) {
 }
 
 /* The written word before `first`, glued to it or set apart by spaces, or
- * a short form before its dot glued to it (ver.2.1.3): the letters glued before it
- * that a rule may have spelled one by one (v e r) joined into `word`;
- * `*dot` the short form's dot, or NULL; `*letters` its first letter. */
+ * a short form before its dot glued to it (ver.2.1.3): the letters glued
+ * before it that a rule may have spelled one by one (v e r) joined into
+ * `word`; `*dot` the short form's dot, or NULL; `*letters` its first
+ * letter. */
 bool word_before_parts(const sx_norm_language_t* settings, sx_text_token_t* first, char* word, size_t size,
                        sx_text_token_t** dot, sx_text_token_t** letters) {
   *dot = NULL;
@@ -1961,9 +1962,9 @@ bool word_before_parts(const sx_norm_language_t* settings, sx_text_token_t* firs
   if (end == NULL || (*dot != NULL && end->space_follows)) return false;
   sx_text_token_t* start = end;
   if (!digits(end->text)) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     while (start->prev != NULL && !start->prev->space_follows && !is_separator(settings, start->prev) &&
-           start->prev->text[0] != '\0' && strspn(start->prev->text, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") ==
-                                                strlen(start->prev->text)) {
+           start->prev->text[0] != '\0' && strspn(start->prev->text, kLetters) == strlen(start->prev->text)) {
       start = start->prev;
     }
   }

@@ -107,8 +107,9 @@ static bool after_weekday_or_time(const sx_text_token_t* hour) {
 /* Whether a time written with a dot ends at `minutes` without "Uhr" after
  * it: its hour follows a word that asks for a time (um 14.30, von 9.00 bis
  * 18.00 Uhr, ab 8.00), a day of the week or a time and UND (Mo–Fr
- * 9.00-12.00 und 14.00-18.00) or a range dash after a time (9.00-17.00), and no unit or currency follows it (um
- * 14.30 Euro). Upper-casing failures pass their status up. */
+ * 9.00-12.00 und 14.00-18.00) or a range dash after a time (9.00-17.00),
+ * and no unit or currency follows it (um 14.30 Euro). Upper-casing
+ * failures pass their status up. */
 static sx_status_t time_asked(const sx_norm_classifier_t* classifier, const sx_text_token_t* minutes,
                               bool* asked) {
   static const char* const kTimeWords[] = {"UM",        "VON",           "BIS",           "AB",
