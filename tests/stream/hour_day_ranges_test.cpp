@@ -42,8 +42,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"“Tue–Thu” 9 am - 5 pm", nullptr}}},
         sx_test::LanguageReadings{"de", {{"Zeiten:\n(Mo - Fr) 9–17 Uhr\n- Sa–So", nullptr}}},
         sx_test::LanguageReadings{"fr", {{"Horaires :\n(lun.–ven.) 9h - 18h\n- sam. 9h-12h", nullptr}}},
-        sx_test::LanguageReadings{"ko", {{"영업:\n(오전 9시~오후 6시)\n- 오전 10시-오후 2시", nullptr}}},
-        sx_test::LanguageReadings{"ja", {{"営業：\n（午前9時〜午後6時）\n- 午前10時～午後2時", nullptr}}}),
+        sx_test::LanguageReadings{"es", {{"Horario:\n(lun.–vie.) 9-17\n- Sáb-Dom", nullptr}}},
+        sx_test::LanguageReadings{"it", {{"Orari:\n«lun–ven» 9-13\n- Sab.-Dom.", nullptr}}},
+        sx_test::LanguageReadings{"pt", {{"Horário:\n(seg.–sex.) 9-17\n- Sáb - Dom", nullptr}}},
+        sx_test::LanguageReadings{"ko",
+                                  {{"영업:\n(오전 9시~오후 6시)\n- 오전 10시-오후 2시", nullptr},
+                                   {"“오전 9시 ~ 오후 6시” 영업\n- 오전 10시 - 오후 2시", nullptr}}},
+        sx_test::LanguageReadings{"ja",
+                                  {{"営業：\n（午前9時〜午後6時）\n- 午前10時～午後2時", nullptr},
+                                   {"「午前9時 〜 午後6時」まで", nullptr}}}),
     sx_test::CutReadings::language_name);
 
 }  // namespace

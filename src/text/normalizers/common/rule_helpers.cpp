@@ -1860,8 +1860,8 @@ bool time_starts(const sx_norm_language_t* settings, const range_ends_t* ends, c
 
 /* The days on both sides of the range dash read as their names; `*right`
  * becomes the token the right day is then. */
-sx_status_t name_days(const range_ends_t* ends, sx_text_token_list_t* list, sx_text_token_t* left,
-                      sx_text_token_t** right_day) {
+sx_status_t name_days(const sx_norm_language_t* settings, const range_ends_t* ends, sx_text_token_list_t* list,
+                      sx_text_token_t* left, sx_text_token_t** right_day) {
   sx_text_token_t* right = *right_day;
   sx_text_token_t* day = left;
   sx_text_token_t* dot = NULL;
@@ -1872,8 +1872,12 @@ sx_status_t name_days(const range_ends_t* ends, sx_text_token_list_t* list, sx_t
   sx_status_t status = name_day(list, day, dot, ends->days[weekday_row(ends, day)].name);
   if (status != SX_STATUS_SUCCESS) return status;
   dot = day_dot(right, right->next) ? right->next : NULL;
-  /* The dot that ends the text or its line ends the sentence too. */
-  if (dot != NULL && (dot->next == NULL || dot->next->text[0] == '\n')) dot = NULL;
+  /* The dot that ends the text or its line ends the sentence too, and so
+   * does one before a capitalised word (Mon.-Fri. We open at 9). */
+  if (dot != NULL) {
+    const sx_text_token_t* word = after(settings, dot);
+    if (dot->next == NULL || dot->next->text[0] == '\n' || word == NULL || capital_first(word->text)) dot = NULL;
+  }
   status = name_day(list, right, dot, ends->days[weekday_row(ends, right)].name);
   if (status == SX_STATUS_SUCCESS && dot != NULL) *right_day = dot;
   return status;
@@ -1942,7 +1946,7 @@ sx_status_t read_ranges(const sx_norm_language_t* settings, sx_text_token_list_t
     const bool days = !times && day_range(ends, left, right);
     if (!times && !days) continue;
     if (days) {
-      status = name_days(ends, list, left, &right);
+      status = name_days(settings, ends, list, left, &right);
       if (status != SX_STATUS_SUCCESS) return status;
     }
     if (glued != NULL) {
@@ -1974,36 +1978,103 @@ sx_status_t read_ranges(const sx_norm_language_t* settings, sx_text_token_list_t
   return SX_STATUS_SUCCESS;
 }
 
+namespace {
+
+/* A run of digits parted by single dots glued to them (2.1.3), whatever
+ * the rules typed its tokens (digit groups, a letter and a decimal after
+ * v2): the number of parts, `*last` its last. */
+int32_t dotted_parts(sx_text_token_t* first, sx_text_token_t** last) {
+  int32_t parts = 1;
+  *last = first;
+  for (sx_text_token_t* dot = first->next; dot != NULL && !dot->prev->space_follows && text_is(dot, ".") &&
+                                           !dot->space_follows && dot->next != NULL && digits(dot->next->text);
+       dot = dot->next->next) {
+    *last = dot->next;
+    ++parts;
+  }
+  return parts;
+}
+
+/* The written word before `first`, glued to it or set apart by spaces, or
+ * a short form before its dot glued to it (ver.2.1.3): the letters glued
+ * before it that a rule may have spelled one by one (v e r) joined into
+ * `word`; `*dot` the short form's dot, or NULL; `*letters` its first
+ * letter. */
+bool word_before_parts(const sx_norm_language_t* settings, sx_text_token_t* first, char* word, size_t size,
+                       sx_text_token_t** dot, sx_text_token_t** letters) {
+  *dot = NULL;
+  sx_text_token_t* end = first->prev;
+  if (end != NULL && is_separator(settings, end)) end = before(settings, first);
+  if (end != NULL && text_is(end, ".") && end == first->prev) {
+    *dot = end;
+    end = end->prev;
+  }
+  if (end == NULL || (*dot != NULL && end->space_follows)) return false;
+  sx_text_token_t* start = end;
+  if (!digits(end->text)) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    while (start->prev != NULL && !start->prev->space_follows && !is_separator(settings, start->prev) &&
+           start->prev->text[0] != '\0' && strspn(start->prev->text, kLetters) == strlen(start->prev->text)) {
+      start = start->prev;
+    }
+  }
+  size_t at = 0;
+  for (sx_text_token_t* t = start;; t = t->next) {
+    const size_t n = strlen(t->text);
+    if (at + n >= size) return false;
+    memcpy(word + at, t->text, n);
+    at += n;
+    if (t == end) break;
+  }
+  word[at] = '\0';
+  *letters = start;
+  return true;
+}
+
+}  // namespace
+
 sx_status_t read_dotted_versions(const sx_norm_language_t* settings, sx_text_token_list_t* list, int32_t start,
                                  bool (*version_word)(const sx_text_token_t* word), const char* point) {
-  const sx_norm_types_t& types = settings->types;
   sx_text_token_t* t = list->head;
   for (int32_t i = 0; t != NULL && i < start; ++i) t = t->next;
   for (; t != NULL; t = t->next) {
-    if (t->type != types.phone_group || !digits(t->text)) continue;
-    /* the parts: digit groups parted by single dots glued to them */
-    int32_t parts = 1;
-    sx_text_token_t* last = t;
-    while (last->next != NULL && last->next->type == types.phone_separator && strcmp(last->next->text, ".") == 0 &&
-           !last->space_follows && !last->next->space_follows && last->next->next != NULL &&
-           last->next->next->type == types.phone_group && digits(last->next->next->text)) {
-      last = last->next->next;
-      ++parts;
-    }
-    if (parts < 3) {
+    if (!digits(t->text) || (t->prev != NULL && !t->prev->space_follows && digits(t->prev->text))) continue;
+    sx_text_token_t* last = NULL;
+    if (dotted_parts(t, &last) < 3) {
       t = last;
       continue;
     }
-    const sx_text_token_t* word = before(settings, t);
-    if (word != NULL && strcmp(word->text, ".") == 0 && word == t->prev && !word->space_follows) {
-      word = word->prev;
-    }
-    if (word == NULL || !version_word(word)) {
+    /* A part of a longer run (1.2.3 of 0.1.2.3) is none of its own. */
+    if (t->prev != NULL && text_is(t->prev, ".") && !t->prev->space_follows && t->prev->prev != NULL &&
+        !t->prev->prev->space_follows && digits(t->prev->prev->text)) {
       t = last;
       continue;
+    }
+    char written[48];
+    sx_text_token_t* dot = NULL;
+    sx_text_token_t* letters = NULL;
+    if (!word_before_parts(settings, t, written, sizeof(written), &dot, &letters)) {
+      t = last;
+      continue;
+    }
+    sx_text_token_t word = *letters;
+    word.text = written;
+    if (!version_word(&word)) {
+      t = last;
+      continue;
+    }
+    if (dot != NULL) {
+      /* The short form's dot says nothing: it joins the letter before it. */
+      const sx_text_token_t kept = *dot->prev;
+      sx_text_token_t* joined = NULL;
+      sx_status_t status = sx_text_token_list_join(list, kept.text, dot->prev, dot, &joined);
+      if (status != SX_STATUS_SUCCESS) return status;
+      joined->type = kept.type;
+      joined->kind = kept.kind;
+      joined->word_index = kept.word_index;
     }
     for (sx_text_token_t* part = t;; part = part->next) {
-      if (part->type == types.phone_group) {
+      if (digits(part->text)) {
         part->type = SX_TEXT_TOKEN_TYPE_CARDINAL;
         part->kind = SX_TEXT_TOKEN_KIND_WORD;
         part->word_index = -1;

@@ -469,6 +469,18 @@ typedef struct range_ends_t {
   const char* const* time_openers;
 } range_ends_t;
 
+/* The ends of a language's ranges of days of the week alone, its clock
+ * times read by other rules. */
+template <size_t N>
+constexpr range_ends_t day_ranges(const weekday_t (&days)[N]) {
+  return range_ends_t{.time_end = NULL,
+                      .time_start = NULL,
+                      .days = days,
+                      .day_count = (int32_t)N,
+                      .time_counters = NULL,
+                      .time_openers = NULL};
+}
+
 /* Whether a stream waits for the token after `token` before it reads it:
  * a day of the week (its dot glued after it or not) or a word that opens
  * a clock time, which the dash and the end after them make a range. */

@@ -418,14 +418,7 @@ static const weekday_t kWeekdays[] = {
     {"MO", "MONTAG"},       {"DI", "DIENSTAG"},       {"MI", "MITTWOCH"},       {"DO", "DONNERSTAG"},
     {"FR", "FREITAG"},      {"SA", "SAMSTAG"},        {"SO", "SONNTAG"}};
 
-static const range_ends_t kRangeEnds = {
-    .time_end = NULL,
-    .time_start = NULL,
-    .days = kWeekdays,
-    .day_count = (int32_t)(sizeof(kWeekdays) / sizeof(kWeekdays[0])),
-    .time_counters = NULL,
-    .time_openers = NULL,
-};
+static const range_ends_t kRangeEnds = day_ranges(kWeekdays);
 
 bool sx_norm_de_range_reads_on(const sx_text_token_t* token) { return range_reads_on(&kRangeEnds, token); }
 

@@ -1,5 +1,6 @@
 /* German date rule: 5. Mai, 12.12.2020, 2020-12-25, Mai 2020, and a day and
  * month without a year, 24.12. Numeric dates prefer the day first. */
+#include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -250,6 +251,32 @@ static sx_status_t time_before(const sx_norm_classifier_t* classifier, const sx_
   return follows_word_of(classifier, number, kTimeWords, 2, time);
 }
 
+/* A day alone after AM, ZUM or VOM whose "." ends the text or its line
+ * (Wir sehen uns am 5.): the day of a date, an ordinal in the
+ * preposition's case (AM FÜNFTEN); the "." still ends the sentence, and
+ * says nothing before a closing mark (am 5.). Before a word the noun rule
+ * reads it (am 5. Mai, zum 1. Mal, am 5. im Park). */
+static sx_status_t read_lone_day(const sx_norm_classifier_t* classifier, sx_text_token_t* last) {
+  static const char* const kDayWords[] = {"AM", "ZUM", "VOM"};
+  sx_text_token_t* day = last->prev;
+  if (day == NULL || day->space_follows || day->type != SX_TEXT_TOKEN_TYPE_CARDINAL || !day_or_month(day, 31) ||
+      day->prev == NULL || !sx_norm_de_is_separator(day->prev)) {
+    return SX_STATUS_SUCCESS;
+  }
+  bool dated = false;
+  sx_status_t status = follows_word_of(classifier, day, kDayWords, 3, &dated);
+  if (status != SX_STATUS_SUCCESS || !dated) return status;
+  /* a closing mark after it goes on with the sentence: the "." says nothing */
+  const sx_text_token_t* next = sx_norm_de_after(last);
+  const bool ends = next == NULL || strchr(next->text, '\n') != NULL;
+  const unsigned char c = next != NULL ? (unsigned char)next->text[0] : 0;
+  const bool mark = !ends && c != 0 && c < 0x80 && !isalnum(c);
+  if (!ends && !mark) return SX_STATUS_SUCCESS;
+  day->type = SX_NORM_DE_DATE_DAY;
+  last->type = ends ? (int32_t)SX_TEXT_TOKEN_TYPE_PUNCTUATION : (int32_t)SX_NORM_DE_DATE_SEPARATOR;
+  return SX_STATUS_SUCCESS;
+}
+
 /* A day and a month written with dots and no year (am 24.12., bis zum
  * 15.3.) that end at the "." `last`: ordinals, the month's with the day's
  * ending (AM VIERUNDZWANZIGSTEN ZWÖLFTEN); the "." between them says
@@ -262,7 +289,7 @@ static sx_status_t read_dotted_date(const sx_norm_classifier_t* classifier, sx_t
   sx_text_token_t* day = dot != NULL ? dot->prev : NULL;
   if (day == NULL || day->space_follows || dot->space_follows || month->space_follows || !text_is(dot, ".") ||
       !day_or_month(month, 12)) {
-    return SX_STATUS_SUCCESS;
+    return read_lone_day(classifier, last);
   }
   /* Nothing glued after it carries the number on (3.10.2, 1.2.3.). */
   const sx_text_token_t* next = last->next;

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
+#include "text/normalizers/de/de.h"
 #include "text/normalizers/de/de_rules.h"
 #include "text/normalizers/tables.h"
 
@@ -89,11 +90,26 @@ static bool range_to_uhr(const sx_text_token_t* minutes) {
          is_uhr(end->next->next->text);
 }
 
+/* Whether `hour` follows a day of the week, written out or short and
+ * capitalised, its dot glued or not (Mo–Fr 9.00, Sa. 10.00), or a time and
+ * UND (9.00–12.00 und 14.00–18.00). */
+static bool after_weekday_or_time(const sx_text_token_t* hour) {
+  if (hour->prev == NULL || !sx_norm_de_is_separator(hour->prev)) return false;
+  const sx_text_token_t* day = sx_norm_de_before(hour);
+  if (day != NULL && same_letters(day->text, "UND")) {
+    const sx_text_token_t* time = sx_norm_de_before(day);
+    return time != NULL && (time->type == SX_NORM_DE_TIME_MINUTES || time->type == SX_NORM_DE_TIME_UHR);
+  }
+  if (day != NULL && text_is(day, ".") && day->prev != NULL && !day->prev->space_follows) day = day->prev;
+  return day != NULL && day->text[0] >= 'A' && day->text[0] <= 'Z' && sx_norm_de_range_reads_on(day);
+}
+
 /* Whether a time written with a dot ends at `minutes` without "Uhr" after
  * it: its hour follows a word that asks for a time (um 14.30, von 9.00 bis
- * 18.00 Uhr, ab 8.00) or a range dash after a time (9.00-17.00), and no
- * unit or currency follows it (um 14.30 Euro). Upper-casing failures pass
- * their status up. */
+ * 18.00 Uhr, ab 8.00), a day of the week or a time and UND (Mo–Fr
+ * 9.00-12.00 und 14.00-18.00) or a range dash after a time (9.00-17.00),
+ * and no unit or currency follows it (um 14.30 Euro). Upper-casing
+ * failures pass their status up. */
 static sx_status_t time_asked(const sx_norm_classifier_t* classifier, const sx_text_token_t* minutes,
                               bool* asked) {
   static const char* const kTimeWords[] = {"UM",        "VON",           "BIS",           "AB",
@@ -103,7 +119,7 @@ static sx_status_t time_asked(const sx_norm_classifier_t* classifier, const sx_t
   *asked = false;
   if (!dotted_time(minutes)) return SX_STATUS_SUCCESS;
   const sx_text_token_t* hour = minutes->prev->prev;
-  if (!after_time_range(hour) && !range_to_uhr(minutes)) {
+  if (!after_time_range(hour) && !range_to_uhr(minutes) && !after_weekday_or_time(hour)) {
     bool time_word = false;
     sx_status_t status = follows_word_of(classifier, hour, kTimeWords, 10, &time_word);
     if (status != SX_STATUS_SUCCESS || !time_word) return status;

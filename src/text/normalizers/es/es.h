@@ -30,6 +30,10 @@ extern "C" {
 extern const sx_norm_romance_t sx_norm_es_romance;
 extern const sx_norm_language_t sx_norm_es_settings;
 
+/* Whether a stream waits for the token after `token`: a day of the week
+ * that a dash and another day make a range. */
+bool sx_norm_es_range_reads_on(const sx_text_token_t* token);
+
 /* Classifies every token from position `start` (split: break up tokens no
  * rule typed). */
 sx_status_t sx_norm_es_classify(const sx_text_classifier_context_t* context,

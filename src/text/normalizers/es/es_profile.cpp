@@ -50,10 +50,11 @@ static_assert(sizeof(kLetters) / sizeof(kLetters[0]) == 33, "es letter names");
 static const char* const kSentenceEnd[] = {".", "?", "!"};
 static const char* const kPhraseMarks[] = {":", ","};
 
-/* The first word of a Spanish abbreviation written with a space (ET AL.). */
+/* The first word of a Spanish abbreviation written with a space (ET AL.),
+ * and a day of the week that a dash may make a range. */
 static bool reads_on(const sx_text_token_t* token) {
   return sx_phrase::starts_spaced_abbreviation(sx_norm_es_abbreviations, SX_NORM_ES_ABBREVIATION_COUNT, token) ||
-         sx_phrase::starts_reference(&sx_norm_es_settings, token);
+         sx_phrase::starts_reference(&sx_norm_es_settings, token) || sx_norm_es_range_reads_on(token);
 }
 
 const sx_text_language_profile_t sx_text_es_profile = {

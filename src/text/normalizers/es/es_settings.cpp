@@ -425,9 +425,34 @@ const sx_norm_language_t sx_norm_es_settings = {
 
 /* ---- Entries ---- */
 
+/* The days of the week, and their short forms, in a range (lun.–vie.). */
+static const sx_norm::weekday_t kWeekdays[] = {
+    {"LUNES", "LUNES"},
+    {"MARTES", "MARTES"},
+    {"MIÉRCOLES", "MIÉRCOLES"},
+    {"MIERCOLES", "MIÉRCOLES"},
+    {"JUEVES", "JUEVES"},
+    {"VIERNES", "VIERNES"},
+    {"SÁBADO", "SÁBADO"},
+    {"SABADO", "SÁBADO"},
+    {"DOMINGO", "DOMINGO"},
+    {"LUN", "LUNES"},
+    {"MAR", "MARTES"},
+    {"MIÉ", "MIÉRCOLES"},
+    {"MIE", "MIÉRCOLES"},
+    {"JUE", "JUEVES"},
+    {"VIE", "VIERNES"},
+    {"SÁB", "SÁBADO"},
+    {"SAB", "SÁBADO"},
+    {"DOM", "DOMINGO"}};
+
+static const sx_norm::range_ends_t kRangeEnds = sx_norm::day_ranges(kWeekdays);
+
+bool sx_norm_es_range_reads_on(const sx_text_token_t* token) { return sx_norm::range_reads_on(&kRangeEnds, token); }
+
 sx_status_t sx_norm_es_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
-  return sx_norm_classify(&sx_norm_es_settings, context, list, start, split);
+  return sx_norm::classify_reading_ranges(&sx_norm_es_settings, &kRangeEnds, context, list, start, split);
 }
 
 sx_status_t sx_norm_es_classify_rules(const sx_text_classifier_context_t* context,

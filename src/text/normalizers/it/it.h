@@ -23,6 +23,10 @@ extern "C" {
 
 extern const sx_norm_language_t sx_norm_it_settings;
 
+/* Whether a stream waits for the token after `token`: a day of the week
+ * that a dash and another day make a range. */
+bool sx_norm_it_range_reads_on(const sx_text_token_t* token);
+
 /* Classifies every token from position `start` (split: cut up tokens no rule
  * typed), then runs the word-join, spelling and kind passes over the whole
  * list. A failure pushes the failing step's tags, innermost first; the list

@@ -81,8 +81,11 @@ bool scale_after_number(const token_t* t) {
 }
 
 /* A Roman numeral is read with the century word after it (XXI secolo);
- * not the article I (I ragazzi). */
-bool reads_on(const token_t* t) { return roman_numeral(t, false) || starts_reference(&sx_norm_it_settings, t); }
+ * not the article I (I ragazzi). A day of the week waits for a dash that
+ * makes it a range. */
+bool reads_on(const token_t* t) {
+  return roman_numeral(t, false) || starts_reference(&sx_norm_it_settings, t) || sx_norm_it_range_reads_on(t);
+}
 
 bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
   const token_t* prev = t->prev;

@@ -6,6 +6,7 @@
 #include <stddef.h>
 
 #include "base/error.h"
+#include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/it/it.h"
 #include "text/normalizers/it/it_rules.h"
@@ -343,9 +344,35 @@ const sx_norm_language_t sx_norm_it_settings = {
     .references = kReferences,
 };
 
+/* The days of the week, and their short forms, in a range (lun–ven). */
+static const sx_norm::weekday_t kWeekdays[] = {
+    {"LUNEDÌ", "LUNEDÌ"},
+    {"LUNEDI", "LUNEDÌ"},
+    {"MARTEDÌ", "MARTEDÌ"},
+    {"MARTEDI", "MARTEDÌ"},
+    {"MERCOLEDÌ", "MERCOLEDÌ"},
+    {"MERCOLEDI", "MERCOLEDÌ"},
+    {"GIOVEDÌ", "GIOVEDÌ"},
+    {"GIOVEDI", "GIOVEDÌ"},
+    {"VENERDÌ", "VENERDÌ"},
+    {"VENERDI", "VENERDÌ"},
+    {"SABATO", "SABATO"},
+    {"DOMENICA", "DOMENICA"},
+    {"LUN", "LUNEDÌ"},
+    {"MAR", "MARTEDÌ"},
+    {"MER", "MERCOLEDÌ"},
+    {"GIO", "GIOVEDÌ"},
+    {"VEN", "VENERDÌ"},
+    {"SAB", "SABATO"},
+    {"DOM", "DOMENICA"}};
+
+static const sx_norm::range_ends_t kRangeEnds = sx_norm::day_ranges(kWeekdays);
+
+bool sx_norm_it_range_reads_on(const sx_text_token_t* token) { return sx_norm::range_reads_on(&kRangeEnds, token); }
+
 sx_status_t sx_norm_it_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
-  return sx_norm_classify(&sx_norm_it_settings, context, list, start, split);
+  return sx_norm::classify_reading_ranges(&sx_norm_it_settings, &kRangeEnds, context, list, start, split);
 }
 
 sx_status_t sx_norm_it_classify_rules(const sx_text_classifier_context_t* context,

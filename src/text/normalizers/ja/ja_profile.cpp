@@ -35,7 +35,18 @@ bool after_number_pair(const token_t* t) {
          type_in(dash, {SX_TEXT_TOKEN_TYPE_RANGE_DASH}) && type_in(dash->prev, {SX_TEXT_TOKEN_TYPE_CARDINAL});
 }
 
+// Whether `t` is a wave dash set apart by spaces after the end of a clock
+// time (9時 〜 午後6時), or a space after it: the range is read whole, so
+// the phrase goes on to the time after the dash.
+bool inside_spaced_range(const token_t* t) {
+  const token_t* dash = non_separator_at_or_before(t);
+  if (dash == nullptr || !dash->space_follows || !is_any(dash, {"~", "\xE3\x80\x9C", "\xEF\xBD\x9E"})) return false;
+  const token_t* end = non_separator_before(dash);
+  return end != nullptr && end->space_follows && sx_norm_ja_range_goes_on(end);
+}
+
 bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
+  if (inside_spaced_range(t)) return false;
   switch (t->type) {
     case SX_NORM_JA_TYPE_SYMBOL:
       return symbol_ends(t, rules, SX_NORM_JA_RULE_TELEPHONE, SX_NORM_JA_RULE_FRACTION);

@@ -27,8 +27,46 @@ bool punctuation_exempt(const token_t* t, const sx_norm_rule_set_t* rules) {
          (listed(rules, SX_NORM_KO_RULE_DECIMAL) && dot_after_number(t, prev) && not_after_minus(prev));
 }
 
+// The end of a clock time: its hours' or minutes' counter after the number,
+// in one token as written (9시, 30분) or typed apart from it.
+bool clock_end(const token_t* x) {
+  for (const char* counter : {"시", "분"}) {
+    const size_t n = strlen(x->text), c = strlen(counter);
+    if (n > c && strcmp(x->text + n - c, counter) == 0 && strspn(x->text, "0123456789") == n - c) return true;
+    if (strcmp(x->text, counter) == 0 && x->prev != nullptr && x->prev->type == SX_TEXT_TOKEN_TYPE_CARDINAL) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A dash set apart by spaces.
+bool spaced_dash(const token_t* x) {
+  return x != nullptr && x->space_follows &&
+         (is_any(x, {"~", "-", "\xE2\x80\x93"}) || x->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH);
+}
+
+// Whether the phrase goes on after `t` inside a range of clock times whose
+// dash is set apart by spaces (9시 ~ 오후 6시): at the first end, the dash,
+// the word of the half of the day after it and the spaces between, so that
+// the range is read whole.
+bool inside_spaced_range(const token_t* t) {
+  const token_t* x = non_separator_at_or_before(t);
+  if (x == nullptr) return false;
+  if (clock_end(x) && x->space_follows) {
+    const token_t* dash = x->next;
+    while (dash != nullptr && dash->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) dash = dash->next;
+    return spaced_dash(dash);
+  }
+  if (is_any(x, {"오전", "오후"})) x = non_separator_before(x);
+  if (!spaced_dash(x)) return false;
+  const token_t* end = non_separator_before(x);
+  return end != nullptr && end->space_follows && clock_end(end);
+}
+
 bool phrase_end(const token_t* t, const sx_norm_rule_set_t* rules) {
   const token_t* prev = t->prev;
+  if (inside_spaced_range(t)) return false;
   if (t->type == SX_NORM_KO_TYPE_SYMBOL) {
     return symbol_ends(t, rules, SX_NORM_KO_RULE_TELEPHONE, SX_NORM_KO_RULE_FRACTION);
   }

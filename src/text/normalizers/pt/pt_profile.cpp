@@ -119,9 +119,10 @@ bool month_word(const token_t* t) {
 
 /* Such a month is read together with the year that may follow, also
  * across the "." written after it and "de" (Dez 2020, Dez. de 2020), and
- * with a month joined to it by "a" or "e" (Set a Dez). */
+ * with a month joined to it by "a" or "e" (Set a Dez). A day of the week
+ * waits for a dash that makes it a range (seg.–sex.). */
 bool reads_on(const token_t* t) {
-  if (month_word(t) || starts_reference(&sx_norm_pt_settings, t)) return true;
+  if (month_word(t) || starts_reference(&sx_norm_pt_settings, t) || sx_norm_pt_range_reads_on(t)) return true;
   /* The "p." of "p. ex.", read with the "ex." after it. */
   if (t != nullptr && (is(t, "p") || is(t, "P")) && is(t->next, ".")) return true;
   if (t != nullptr && strcmp(t->text, ".") == 0) return month_word(t->prev) && !t->prev->space_follows;

@@ -6,6 +6,7 @@
 #include <stddef.h>
 
 #include "base/error.h"
+#include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
 #include "text/normalizers/pt/pt.h"
 #include "text/normalizers/pt/pt_rules.h"
@@ -332,9 +333,33 @@ const sx_norm_language_t sx_norm_pt_settings = {
     .references = kReferences,
 };
 
+/* The days of the week, and their short forms, in a range (seg.–sex.). */
+static const sx_norm::weekday_t kWeekdays[] = {
+    {"SEGUNDA", "SEGUNDA"},
+    {"TERÇA", "TERÇA"},
+    {"TERCA", "TERÇA"},
+    {"QUARTA", "QUARTA"},
+    {"QUINTA", "QUINTA"},
+    {"SEXTA", "SEXTA"},
+    {"SÁBADO", "SÁBADO"},
+    {"SABADO", "SÁBADO"},
+    {"DOMINGO", "DOMINGO"},
+    {"SEG", "SEGUNDA"},
+    {"TER", "TERÇA"},
+    {"QUA", "QUARTA"},
+    {"QUI", "QUINTA"},
+    {"SEX", "SEXTA"},
+    {"SÁB", "SÁBADO"},
+    {"SAB", "SÁBADO"},
+    {"DOM", "DOMINGO"}};
+
+static const sx_norm::range_ends_t kRangeEnds = sx_norm::day_ranges(kWeekdays);
+
+bool sx_norm_pt_range_reads_on(const sx_text_token_t* token) { return sx_norm::range_reads_on(&kRangeEnds, token); }
+
 sx_status_t sx_norm_pt_classify(const sx_text_classifier_context_t* context,
                                 sx_text_token_list_t* list, int32_t start, bool split) {
-  return sx_norm_classify(&sx_norm_pt_settings, context, list, start, split);
+  return sx_norm::classify_reading_ranges(&sx_norm_pt_settings, &kRangeEnds, context, list, start, split);
 }
 
 sx_status_t sx_norm_pt_classify_rules(const sx_text_classifier_context_t* context,
