@@ -1610,7 +1610,11 @@ bool plus_telephone(const sx_norm_language_t* settings, const sx_text_token_t* p
   bool other = false;
   const int32_t digits = telephone_digits(group->text, &other);
   if (other) return false;
-  if (digits >= 7 || strpbrk(group->text, "-.()/") != NULL) return true;
+  /* A ")" that ends the group with no "(" in it closes an aside around the
+   * number ((+527 264)), no mark of a telephone's. */
+  const size_t length = strlen(group->text);
+  const size_t marked = strchr(group->text, '(') == NULL && group->text[length - 1] == ')' ? length - 1 : length;
+  if (digits >= 7 || strcspn(group->text, "-.()/") < marked) return true;
   const sx_text_token_t* space2 = group->next;
   return space2 != NULL && strcmp(space2->text, " ") == 0 && space2->next != NULL &&
          ascii_digit(space2->next->text[0]);

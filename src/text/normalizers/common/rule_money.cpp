@@ -857,9 +857,11 @@ bool scale_letters(const char* text, size_t n) {
 const sx_norm_money_scale_t* plain_glued_scale(const sx_norm_language_t* settings, const sx_text_token_t* token,
                                                size_t* digits, bool* letter) {
   *letter = false;
-  const char* text = token->text;
+  /* A minus glued before the digits stays on them (-10M). */
+  const size_t lead = token->text[0] == '-' ? 1 : 0;
+  const char* text = token->text + lead;
   const size_t n = digit_run(text);
-  *digits = n;
+  *digits = lead + n;
   if (n == 0 || text[0] == '0') return NULL;
   const char* letters = text + n;
   const bool decimals = text_is(token->prev, ".") || text_is(token->prev, ",");

@@ -308,7 +308,7 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
   size_t lead = text[0] == '-' ? 1 : 0;
   size_t count = 0;
   while (text[lead + count] >= '0' && text[lead + count] <= '9') ++count;
-  if (lead == 0 && count > 0) {
+  if (count > 0) {
     size_t digits = 0;
     bool letter = false;
     const sx_norm_money_scale_t* scale = plain_glued_scale(settings, token, &digits, &letter);
