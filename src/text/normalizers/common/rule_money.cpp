@@ -790,7 +790,14 @@ bool letter_number(const char* text, size_t n) {
  * ends of 4K-8K keep their letters. */
 bool range_of_thousands(const sx_text_token_t* token) {
   const sx_text_token_t* next = token->next;
-  if (token->dash_follows && next != NULL) {
+  /* the range's mark kept as a token of its own, where the pieces of a
+   * written word stand apart (10K~20K in Korean) */
+  if (!token->dash_follows && next != NULL && (text_is(next, "~") || text_is(next, "-"))) {
+    next = next->next;
+  } else if (!token->dash_follows) {
+    next = NULL;
+  }
+  if (next != NULL) {
     const size_t m = digit_run(next->text);
     return m > 0 && strcmp(next->text + m, "K") == 0 && !letter_number(next->text, m);
   }
