@@ -3,11 +3,11 @@
 // or ",", the words of the text are the sign's or the mark's words and the
 // number's own words read alone, whole and in order. Numbers are drawn,
 // seeded, as each language writes them (whole, with its decimal and group
-// marks, a percentage, a unit); each is put in every context, and the words
-// must be those the context reads around a plain reference number of the
-// same shape, with the reference's words replaced by the number's own. One-
-// shot through the normaliser; streamed, a smaller draw, in the usual cuts
-// against one-shot synthesis. Beside it, the case file's rows of such signs
+// marks, a percentage, a unit, a scale letter); each is put in every
+// context, and the words must be those the context reads around a plain
+// reference number of the same shape, with the reference's words replaced
+// by the number's own. One-shot through the normaliser; streamed, a
+// smaller draw, in the usual cuts against one-shot synthesis. Beside it, the case file's rows of such signs
 // with their neighbours, the telephone numbers a "+" begins among them,
 // streamed.
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ std::vector<LanguageNumbers> languages() {
 }
 
 // One drawn number: the number and what is written after it (a percent
-// sign, a unit, or nothing).
+// sign, a unit, a scale letter, or nothing).
 struct Number {
   std::string digits;
   std::string after;
@@ -84,9 +84,12 @@ Number draw_number(const LanguageNumbers& l, std::mt19937& rng) {
   } else {
     n.digits = std::to_string(rng() % 1000) + l.decimal + std::to_string(1 + rng() % 99);
   }
-  const int after = static_cast<int>(rng() % 3);
+  const int after = static_cast<int>(rng() % 4);
   if (after == 1) n.after = l.percent;
   if (after == 2) n.after = l.unit;
+  // A scale letter glued after a number of its own (50k, 2.5M); a number
+  // written in groups takes none.
+  if (after == 3 && kind != 1 && n.digits != "0") n.after = rng() % 2 == 0 ? "k" : "M";
   return n;
 }
 

@@ -1613,7 +1613,11 @@ bool plus_telephone(const sx_norm_language_t* settings, const sx_text_token_t* p
   bool other = false;
   const int32_t digits = telephone_digits(group->text, &other);
   if (other) return false;
-  if (digits >= 7 || strpbrk(group->text, "-.()/") != NULL) return true;
+  /* A ")" that ends the group with no "(" in it closes an aside around the
+   * number ((+527 264)), no mark of a telephone's. */
+  const size_t length = strlen(group->text);
+  const size_t marked = strchr(group->text, '(') == NULL && group->text[length - 1] == ')' ? length - 1 : length;
+  if (digits >= 7 || strcspn(group->text, "-.()/") < marked) return true;
   const sx_text_token_t* space2 = group->next;
   return space2 != NULL && strcmp(space2->text, " ") == 0 && space2->next != NULL &&
          ascii_digit(space2->next->text[0]);
@@ -2064,10 +2068,14 @@ bool amount_begins(const sx_norm_language_t* settings, const char* text) {
   return ascii_digit(text[0]) || (sign > 0 && ascii_digit(text[sign]));
 }
 
-/* Whether the text before `end` (inside `text`) ends an amount: a digit, or
- * a currency sign written after a digit (10€). */
+/* Whether the text before `end` (inside `text`) ends an amount: a digit, a
+ * scale letter glued after a digit (10k, 2M, 1bn), or a currency sign
+ * written after a digit (10€). */
 bool amount_ends_before(const sx_norm_language_t* settings, const char* text, const char* end) {
   if (end > text && ascii_digit(end[-1])) return true;
+  for (size_t n = 1; n <= 2 && (size_t)(end - text) > n; ++n) {
+    if (sx_norm::scale_letters(end - n, n) && ascii_digit(end[-1 - (ptrdiff_t)n])) return true;
+  }
   for (const char* p = end - 1; p > text; --p) {
     if (currency_sign_at(settings, p) == (size_t)(end - p)) return ascii_digit(p[-1]);
   }

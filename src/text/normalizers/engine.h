@@ -189,6 +189,11 @@ typedef struct sx_norm_money_t {
   /* An amount below two takes the singular scale word (French and
    * Portuguese 1,5 million); else only an amount of exactly one does. */
   bool below_two_is_one;
+  /* A whole number with a thousands letter glued after it (50k, 10K) reads
+   * as the number of thousands it makes, where the language's numbers
+   * group by ten thousands and have no phrase for "fifty thousand"
+   * (Japanese 50k ゴマン, as 50000). */
+  bool thousands_join;
   /* Said between a scale word (or a whole number of millions) and the
    * currency (DE, DI), or NULL; `joiner_elided` before a currency word
    * that starts with a vowel (D'), or NULL. */

@@ -736,6 +736,9 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
  * number. A code that is only a currency is always money. */
 bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* code,
                      const sx_text_token_t* amount);
+/* Whether the n bytes at `text` are the letters of a scale written glued
+ * after a number (k, K, M, B, bn, mn; 50k, 1.5M, 1.2bn). */
+bool scale_letters(const char* text, size_t n);
 /* A scale letter glued after the digits that begin `token` and end its
  * written word (50k users, 1.5M downloads, 2B parameters, 1.2bn people),
  * where no unit or price claims it: its scale, with the byte length of

@@ -775,6 +775,38 @@ const char* const kLengthWords[] = {"LONG", "HIGH", "WIDE", "DEEP", "TALL", "AWA
  * 8K, a 5K run, the 10K). */
 const char* const kLetterNumbers[] = {"2", "4", "5", "6", "8", "10", "12", "16"};
 
+/* Whether the n digits at `text` are a number that a capital K after it
+ * names a screen or a race with (4K, the 10K). */
+bool letter_number(const char* text, size_t n) {
+  for (const char* number : kLetterNumbers) {
+    if (strlen(number) == n && strncmp(text, number, n) == 0) return true;
+  }
+  return false;
+}
+
+/* Whether the number with its K glued is an end of a range glued by a dash
+ * (10K-20K) whose other end is thousands: a number with a K that names no
+ * screen or race after the dash, or a K read as thousands before it. Both
+ * ends of 4K-8K keep their letters. */
+bool range_of_thousands(const sx_text_token_t* token) {
+  const sx_text_token_t* next = token->next;
+  /* the range's mark kept as a token of its own, where the pieces of a
+   * written word stand apart (10K~20K in Korean) */
+  if (!token->dash_follows && next != NULL && (text_is(next, "~") || text_is(next, "-"))) {
+    next = next->next;
+  } else if (!token->dash_follows) {
+    next = NULL;
+  }
+  if (next != NULL) {
+    const size_t m = digit_run(next->text);
+    return m > 0 && strcmp(next->text + m, "K") == 0 && !letter_number(next->text, m);
+  }
+  const sx_text_token_t* dash = token->prev;
+  if (dash == NULL || dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH || dash->prev == NULL) return false;
+  const sx_text_token_t* scale = dash->prev;
+  return scale->type == SX_TEXT_TOKEN_TYPE_WORD && scale->prev != NULL && digit_run(scale->prev->text) > 0;
+}
+
 /* Whether the token set apart after or before `token` is a currency sign
  * or code, which the money rules read with the scale. */
 bool currency_beside(const sx_norm_language_t* settings, const sx_text_token_t* token) {
@@ -821,12 +853,22 @@ bool ends_written_word(const sx_text_token_t* token) {
 
 }  // namespace
 
+bool scale_letters(const char* text, size_t n) {
+  static const char* const kWritten[] = {"k", "K", "M", "B", "bn", "mn", "BN", "MN"};
+  for (const char* w : kWritten) {
+    if (strlen(w) == n && strncmp(text, w, n) == 0) return true;
+  }
+  return false;
+}
+
 const sx_norm_money_scale_t* plain_glued_scale(const sx_norm_language_t* settings, const sx_text_token_t* token,
                                                size_t* digits, bool* letter) {
   *letter = false;
-  const char* text = token->text;
+  /* A minus glued before the digits stays on them (-10M). */
+  const size_t lead = token->text[0] == '-' ? 1 : 0;
+  const char* text = token->text + lead;
   const size_t n = digit_run(text);
-  *digits = n;
+  *digits = lead + n;
   if (n == 0 || text[0] == '0') return NULL;
   const char* letters = text + n;
   const bool decimals = text_is(token->prev, ".") || text_is(token->prev, ",");
@@ -837,21 +879,14 @@ const sx_norm_money_scale_t* plain_glued_scale(const sx_norm_language_t* setting
     *letter = true;
     return NULL;
   }
-  static const char* const kWritten[] = {"k", "K", "M", "B", "bn", "mn", "BN", "MN"};
-  bool written = false;
-  for (const char* w : kWritten) written = written || strcmp(letters, w) == 0;
-  if (!written) return NULL;
+  if (!scale_letters(letters, strlen(letters))) return NULL;
   const sx_norm_money_scale_t* scale = glued_scale(&settings->money, letters);
   if (scale == NULL || currency_beside(settings, token)) return NULL;
   const sx_text_token_t* word = after(settings, token);
   const bool word_after = word != NULL && token->space_follows;
-  if (strcmp(letters, "K") == 0 && !decimals) {
-    for (const char* number : kLetterNumbers) {
-      if (strlen(number) == n && strncmp(text, number, n) == 0) {
-        *letter = true;
-        return NULL;
-      }
-    }
+  if (strcmp(letters, "K") == 0 && !decimals && letter_number(text, n) && !range_of_thousands(token)) {
+    *letter = true;
+    return NULL;
   }
   /* 5M/s is a speed in metres per second. */
   const sx_text_token_t* slash = token->next;

@@ -163,6 +163,26 @@ bool hours_before(const sx_norm_language_t* settings, const sx_text_token_t* tok
   return p != NULL && p->type == settings->types.unit && p->word_index == row_of(&settings->units, "H");
 }
 
+/* Whole digits and a thousands letter glued after them (50k) in a
+ * language that reads them as the number they make: the token becomes
+ * that number (50000), and the rules read it. */
+sx_status_t read_thousands_joined(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                  sx_text_token_list_t* list, size_t digits) {
+  sx_norm_buffer_t joined;
+  sx_norm_buffer_init(&joined);
+  sx_norm_buffer_append_n(&joined, token->text, digits);
+  sx_norm_buffer_append(&joined, "000");
+  sx_status_t status = sx_norm_buffer_status(&joined);
+  if (status == SX_STATUS_SUCCESS) status = set_text(token, joined.data, strlen(joined.data));
+  sx_norm_buffer_free(&joined);
+  if (status != SX_STATUS_SUCCESS) return status;
+  token->type = SX_TEXT_TOKEN_TYPE_NONE;
+  token->word_index = -1;
+  status = sx_norm_classify_rules(classifier, token, list);
+  if (status == SX_STATUS_SUCCESS) status = settle_number_part(classifier->settings, token, list);
+  return status;
+}
+
 /* Digits and a scale letter glued after them (plain_glued_scale): the
  * digits are cut off and read by the rules; after a number the letters
  * read as the scale's word (50k FIFTY THOUSAND), or are spelled where no
@@ -170,6 +190,12 @@ bool hours_before(const sx_norm_language_t* settings, const sx_text_token_t* tok
 sx_status_t read_glued_scale(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                              sx_text_token_list_t* list, size_t digits, const sx_norm_money_scale_t* scale) {
   const sx_norm_language_t* settings = classifier->settings;
+  const char* letters_text = token->text + digits;
+  const bool decimals = text_is(token->prev, ".") || text_is(token->prev, ",");
+  if (scale != NULL && settings->money.thousands_join && !decimals &&
+      (strcmp(letters_text, "k") == 0 || strcmp(letters_text, "K") == 0)) {
+    return read_thousands_joined(classifier, token, list, digits);
+  }
   sx_status_t status = sx_text_token_split((int32_t)digits, token, list);
   if (status != SX_STATUS_SUCCESS) return status;
   token->type = SX_TEXT_TOKEN_TYPE_NONE;
@@ -282,7 +308,7 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
   size_t lead = text[0] == '-' ? 1 : 0;
   size_t count = 0;
   while (text[lead + count] >= '0' && text[lead + count] <= '9') ++count;
-  if (lead == 0 && count > 0) {
+  if (count > 0) {
     size_t digits = 0;
     bool letter = false;
     const sx_norm_money_scale_t* scale = plain_glued_scale(settings, token, &digits, &letter);

@@ -263,6 +263,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .scales = kMoneyScales,
             .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
             .below_two_is_one = true,
+            .thousands_join = false,
             .joiner = "DE",
             .joiner_elided = "D'",
             .price_words = kPriceWords,

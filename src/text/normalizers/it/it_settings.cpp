@@ -261,6 +261,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .scales = kMoneyScales,
             .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
             .below_two_is_one = false,
+            .thousands_join = false,
             .joiner = "DI",
             .joiner_elided = NULL,
             .price_words = kPriceWords,

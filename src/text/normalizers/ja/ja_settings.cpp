@@ -289,6 +289,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .scales = kMoneyScales,
             .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
             .below_two_is_one = false,
+            .thousands_join = true,
             .joiner = NULL,
             .joiner_elided = NULL,
             .price_words = NULL,

@@ -224,10 +224,21 @@ static sx_status_t cut_score(const char* text, char** cut) {
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether the Hangul after a fraction (`rest`) is a recipe's cup or spoon
+ * (1/2컵, 3/4큰술), alone or with a particle or ending after it. */
+static bool measure_after_fraction(const char* rest) {
+  static const char* const kMeasures[] = {"컵", "큰술", "작은술", "티스푼", "스푼"};
+  for (const char* measure : kMeasures) {
+    const size_t n = strlen(measure);
+    if (strncmp(rest, measure, n) == 0 && (rest[n] == '\0' || particle_after_number(rest + n))) return true;
+  }
+  return false;
+}
+
 /* Where the Hangul begins after two numbers parted by "/", the first with
  * its decimals (4.5/5입니다, 8/10점을, 50/50입니다), when a particle or
- * ending follows them, or 점 and one: the rating or fraction then reads
- * whole, as alone; else 0. */
+ * ending follows them, or 점 and one, or a measure after a fraction below
+ * one (1/2컵): the rating or fraction then reads whole, as alone; else 0. */
 static void slash_pair_before_hangul(const char* text, size_t* boundary) {
   *boundary = 0;
   size_t p = 0;
@@ -244,7 +255,8 @@ static void slash_pair_before_hangul(const char* text, size_t* boundary) {
   const char* rest = text + p;
   static const char kPoints[] = "점";
   const size_t n = sizeof kPoints - 1;
-  if (particle_after_number(rest) ||
+  const bool below_one = p - second <= 2 && atoi(text) < atoi(text + second);
+  if (particle_after_number(rest) || (below_one && measure_after_fraction(rest)) ||
       (strncmp(rest, kPoints, n) == 0 && (rest[n] == '\0' || particle_after_number(rest + n)))) {
     *boundary = p;
   }
@@ -534,6 +546,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .scales = kMoneyScales,
             .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
             .below_two_is_one = false,
+            .thousands_join = false,
             .joiner = NULL,
             .joiner_elided = NULL,
             .price_words = NULL,

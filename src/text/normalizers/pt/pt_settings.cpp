@@ -250,6 +250,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .scales = kMoneyScales,
             .scale_count = (int32_t)(sizeof(kMoneyScales) / sizeof(kMoneyScales[0])),
             .below_two_is_one = true,
+            .thousands_join = false,
             .joiner = "DE",
             .joiner_elided = NULL,
             .price_words = kPriceWords,
