@@ -2274,6 +2274,28 @@ sx_status_t keep_spaced_exponent(const sx_norm_language_t* settings, sx_text_tok
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether the token is a unit the language lists with its middle dot (N·m)
+ * and stands after a number: it stays whole for the unit rule, where a
+ * dot between two other letters parts units said side by side (kg·m²). */
+bool dotted_unit_after_number(const sx_norm_language_t* settings, const sx_text_token_t* t) {
+  if (strstr(t->text, "\xC2\xB7") == NULL || t->prev == NULL || !is_separator(t->prev)) return false;
+  const sx_text_token_t* number = word_before(t);
+  if (number == NULL || number->text[0] == '\0' || !ascii_digit(number->text[strlen(number->text) - 1])) return false;
+  /* The marks a phrase or a bracket closes with may still be glued on
+   * (10 N·m).) */
+  size_t n = strlen(t->text);
+  while (n > 0 && strchr(")]}\"'.,;:!?", t->text[n - 1]) != NULL) --n;
+  char written[16] = {0};
+  char upper[16] = {0};
+  if (n == 0 || n >= sizeof(written)) return false;
+  memcpy(written, t->text, n);
+  if (sx_text_upper_copy(written, upper) != SX_STATUS_SUCCESS) return false;
+  for (int32_t i = 0; i < settings->units.count; ++i) {
+    if (strcmp(settings->units.abbreviations[i], upper) == 0) return true;
+  }
+  return false;
+}
+
 /* Cuts the signs of kReadSigns off the token's text and types each: "±" and
  * the fractions as signs the verbaliser entry reads (a fraction glued
  * after a digit as a mixed number's, 1½), "~" by read_tilde, the signs of
@@ -2283,7 +2305,10 @@ sx_status_t read_sign_characters(const sx_norm_language_t* settings, sx_text_tok
                                  sx_text_token_t** token, int32_t* added) {
   *added = 0;
   sx_text_token_t* t = *token;
-  if (t->type != SX_TEXT_TOKEN_TYPE_NONE || t->kind != SX_TEXT_TOKEN_KIND_WORD) return SX_STATUS_SUCCESS;
+  if (t->type != SX_TEXT_TOKEN_TYPE_NONE || t->kind != SX_TEXT_TOKEN_KIND_WORD ||
+      dotted_unit_after_number(settings, t)) {
+    return SX_STATUS_SUCCESS;
+  }
   /* A "~" between two numbers or amounts is the range a dash writes (5~10
    * reads as 5-10, $10~$20 as $10-$20), where the language does not read
    * "~" itself. */
