@@ -242,12 +242,32 @@ bool comparison_awaits_term(const sx_text_token_t* t) {
 
 size_t opening_marks_before_word(const char* text);
 
+// Whether `sign`, written `written`, is the sign of a size set apart ("x",
+// "X", "×") after a number or after a short unit that follows one ("1920 x",
+// "10 cm x"): the number after it, still to come, makes it the size's word
+// ("10 cm x " + "20 cm" BY).
+bool size_sign_after_measure(const sx_text_token_t* sign, const char* written) {
+  if (strcmp(written, "x") != 0 && strcmp(written, "X") != 0 && strcmp(written, "\xC3\x97") != 0) return false;
+  const auto ends_in_digit = [](const sx_text_token_t* t) {
+    const size_t n = t != nullptr ? strlen(t->text) : 0;
+    return n > 0 && isdigit(static_cast<unsigned char>(t->text[n - 1])) != 0;
+  };
+  const sx_text_token_t* term = sign->prev != nullptr && is_space(sign->prev) ? word_at_or_before(sign->prev) : nullptr;
+  if (term == nullptr || ends_in_digit(term)) return term != nullptr;
+  const size_t n = strlen(term->text);
+  if (n > 4 || term->prev == nullptr || !is_space(term->prev)) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (!isalpha(static_cast<unsigned char>(term->text[i]))) return false;
+  return ends_in_digit(word_at_or_before(term->prev));
+}
+
 // A "~" that ends the text with nothing after it, as written or as the
 // pause it reads where no number follows it glued ("~" + "5": ABOUT FIVE;
 // "~" + " ok": a pause): the next character decides how it reads. So does
 // a "+", "≈", "·" or "^" written last (+ 12% PLUS, 플러스; mc^ + 2 SQUARED;
 // N· + m), and a "·" or "^" set apart before the text's last space, where
-// the term after the space decides ("a · " + "b" TIMES, "x ^ " + "y").
+// the term after the space decides ("a · " + "b" TIMES, "x ^ " + "y"), as
+// it does after the sign of a size (size_sign_after_measure).
 bool sign_awaits_next(const sx_text_token_t* t) {
   const sx_text_token_t* sign = t;
   bool apart = false;
@@ -261,6 +281,7 @@ bool sign_awaits_next(const sx_text_token_t* t) {
   }
   const char* written = sign->source_text != nullptr ? sign->source_text : sign->text;
   const size_t n = strlen(written);
+  if (apart && size_sign_after_measure(sign, written)) return true;
   for (const char* mark : {"~", "+", "\xE2\x89\x88", "\xC2\xB7", "^"}) {
     const size_t m = strlen(mark);
     if (n < m || strcmp(written + n - m, mark) != 0) continue;
@@ -1096,6 +1117,13 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
                               const sx_text_token_t* end, bool* keeps, const sx_text_token_t* before = nullptr) {
   *keeps = false;
   if (cut_splits_run(end) || inside_open_number_run(end)) return kOk;
+  // A word that links two numbers (the sign of a size, 10 cm x 20 cm, read
+  // as its word) is read with both: no cut falls right before or after it.
+  // The pending token already holds the word, which a phrase read apart
+  // would take for a plain one.
+  for (const sx_text_token_t* link : {word_at_or_before(end), after_spaces(end)}) {
+    if (link != nullptr && link->type == SX_TEXT_TOKEN_TYPE_WORD && link->word_index == SX_NORM_NUMBER_LINK) return kOk;
+  }
   // A dash standing alone after an amount may open a range ("€ 88 –" +
   // " € 828", "10 €" + " – 20 €"), which is read whole: no cut falls right
   // before or after it. A dash opening a line marks a list item, never a

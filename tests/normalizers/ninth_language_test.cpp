@@ -157,6 +157,7 @@ const sx_norm_language_t kSettings = {
             .range_words_before = nullptr,
             .answer_links = nullptr,
         },
+    .h_writes_clock_times = false,
     .score_word = nullptr,
     .verse_books = nullptr,
     .service_numbers = nullptr,

@@ -56,14 +56,14 @@ TEST_F(Language, TableSpotChecks) {
     int32_t rules;
     uint32_t unit_rule;
   } cases[] = {
-      {SX_TEXT_LANGUAGE_EN, 137, "^", 88, "$", 106, "DL", 60, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_DE, 144, "^", 64, "ß", 94, "MS", 59, "@", 19, 9},
-      {SX_TEXT_LANGUAGE_FR, 173, "^", 95, "Œ", 103, "MS", 62, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_ES, 165, "^", 117, "ð", 98, "CDTAS", 60, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_IT, 159, "^", 117, "ʒ", 93, "MS", 61, "°C", 20, 10},
-      {SX_TEXT_LANGUAGE_PT, 164, "^", 60, "z", 93, "MS", 62, "@", 20, 9},
-      {SX_TEXT_LANGUAGE_KO, 191, "^", 22, "-", 93, "MS", 61, "@", 17, 8},
-      {SX_TEXT_LANGUAGE_JA, 227, "^", 166, "’", 100, "MS", 90, "'", 18, 8},
+      {SX_TEXT_LANGUAGE_EN, 137, "^", 88, "$", 107, "N·M", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_DE, 144, "^", 64, "ß", 95, "N·M", 59, "@", 19, 9},
+      {SX_TEXT_LANGUAGE_FR, 173, "^", 95, "Œ", 104, "N·M", 62, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_ES, 165, "^", 117, "ð", 99, "N·M", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_IT, 159, "^", 117, "ʒ", 94, "N·M", 61, "°C", 20, 10},
+      {SX_TEXT_LANGUAGE_PT, 164, "^", 60, "z", 94, "N·M", 62, "@", 20, 9},
+      {SX_TEXT_LANGUAGE_KO, 191, "^", 22, "-", 94, "N·M", 61, "@", 17, 8},
+      {SX_TEXT_LANGUAGE_JA, 227, "^", 166, "’", 101, "N·M", 90, "'", 18, 8},
   };
   for (const auto& c : cases) {
     const sx_text_language_tables_t* t = sx_text_language_tables(c.language);

@@ -2244,6 +2244,69 @@ size_t kept_exponent(const char* text) {
   return 1;
 }
 
+/* The exponent of a power set apart by spaces (x ^ 2) when it is a lone 2
+ * or 3 that nothing glued goes on after: the sign keeps it, as it keeps a
+ * glued one (x^2), and reads SQUARED or CUBED; the exponent's token
+ * becomes the space after the sign. `sign` is the "^" read as the power. */
+sx_status_t keep_spaced_exponent(const sx_norm_language_t* settings, sx_text_token_t* sign) {
+  sx_text_token_t* space = sign->next;
+  if (sign->text[1] != '\0' || sign->word_index != SX_NORM_SIGN_POWER || sign->type != settings->types.symbol ||
+      space == NULL || !is_separator(space)) {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_text_token_t* exponent = space->next;
+  if (exponent == NULL || is_separator(exponent) ||
+      (strcmp(exponent->text, "2") != 0 && strcmp(exponent->text, "3") != 0)) {
+    return SX_STATUS_SUCCESS;
+  }
+  /* A letter, a digit or a decimal glued after it (x ^ 2.5) goes on with it. */
+  const sx_text_token_t* glued = exponent->space_follows ? NULL : exponent->next;
+  if (glued != NULL && !is_separator(glued)) {
+    const sx_text_token_t* beyond = glued->space_follows ? NULL : glued->next;
+    const bool decimal = (glued->text[0] == '.' || glued->text[0] == ',') &&
+                         (ascii_digit(glued->text[1]) ||
+                          (glued->text[1] == '\0' && beyond != NULL && ascii_digit(beyond->text[0])));
+    if (ascii_letter_or_digit(glued->text[0]) || decimal) return SX_STATUS_SUCCESS;
+  }
+  const char kept[] = {'^', exponent->text[0], '\0'};
+  char* power = sx_text_strdup(kept);
+  char* blank = sx_text_strdup(" ");
+  if (power == NULL || blank == NULL) {
+    free(power);
+    free(blank);
+    return sx_text_report_out_of_memory();
+  }
+  free(sign->text);
+  sign->text = power;
+  free(exponent->text);
+  exponent->text = blank;
+  exponent->type = SX_TEXT_TOKEN_TYPE_NONE;
+  exponent->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Whether the token is a unit the language lists with its middle dot (N·m)
+ * and stands after a number: it stays whole for the unit rule, where a
+ * dot between two other letters parts units said side by side (kg·m²). */
+bool dotted_unit_after_number(const sx_norm_language_t* settings, const sx_text_token_t* t) {
+  if (strstr(t->text, "\xC2\xB7") == NULL || t->prev == NULL || !is_separator(t->prev)) return false;
+  const sx_text_token_t* number = word_before(t);
+  if (number == NULL || number->text[0] == '\0' || !ascii_digit(number->text[strlen(number->text) - 1])) return false;
+  /* The marks a phrase or a bracket closes with may still be glued on
+   * (10 N·m).) */
+  size_t n = strlen(t->text);
+  while (n > 0 && strchr(")]}\"'.,;:!?", t->text[n - 1]) != NULL) --n;
+  char written[16] = {0};
+  char upper[16] = {0};
+  if (n == 0 || n >= sizeof(written)) return false;
+  memcpy(written, t->text, n);
+  if (sx_text_upper_copy(written, upper) != SX_STATUS_SUCCESS) return false;
+  for (int32_t i = 0; i < settings->units.count; ++i) {
+    if (strcmp(settings->units.abbreviations[i], upper) == 0) return true;
+  }
+  return false;
+}
+
 /* Cuts the signs of kReadSigns off the token's text and types each: "±" and
  * the fractions as signs the verbaliser entry reads (a fraction glued
  * after a digit as a mixed number's, 1½), "~" by read_tilde, the signs of
@@ -2253,7 +2316,10 @@ sx_status_t read_sign_characters(const sx_norm_language_t* settings, sx_text_tok
                                  sx_text_token_t** token, int32_t* added) {
   *added = 0;
   sx_text_token_t* t = *token;
-  if (t->type != SX_TEXT_TOKEN_TYPE_NONE || t->kind != SX_TEXT_TOKEN_KIND_WORD) return SX_STATUS_SUCCESS;
+  if (t->type != SX_TEXT_TOKEN_TYPE_NONE || t->kind != SX_TEXT_TOKEN_KIND_WORD ||
+      dotted_unit_after_number(settings, t)) {
+    return SX_STATUS_SUCCESS;
+  }
   /* A "~" between two numbers or amounts is the range a dash writes (5~10
    * reads as 5-10, $10~$20 as $10-$20), where the language does not read
    * "~" itself. */
@@ -2286,6 +2352,7 @@ sx_status_t read_sign_characters(const sx_norm_language_t* settings, sx_text_tok
       status = read_tilde(settings, t);
     } else if (sign >= kSignDividedBy) {
       status = read_calculation_sign(settings, sign, t);
+      if (status == SX_STATUS_SUCCESS && sign == kSignPower && !tail) status = keep_spaced_exponent(settings, t);
     } else {
       t->type = settings->types.symbol;
       t->word_index = sign == kSignPlusMinus ? SX_NORM_SIGN_PLUS_MINUS

@@ -512,6 +512,10 @@ struct sx_norm_language_t {
   const char* minus_word;
   /* The words that tell a minus, a range, a score or a pause apart there. */
   sx_norm_spaced_dash_t spaced_dash;
+  /* Hours and minutes glued with "h" (14h30) write a clock time here,
+   * which the language's rules read; where false they are an amount of
+   * hours and minutes (1h30 ONE HOUR THIRTY MINUTES). */
+  bool h_writes_clock_times;
   /* The word between the two numbers of a score or ratio (2:1 TO, ZU, À,
    * 대, タイ), for any mark that parts them, or NULL: a ":" glued between
    * two numbers that no clock reads stays the mark it is. */

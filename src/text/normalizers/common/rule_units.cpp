@@ -183,6 +183,41 @@ sx_status_t read_thousands_joined(const sx_norm_classifier_t* classifier, sx_tex
   return status;
 }
 
+/* Whether `text` is hours and minutes glued (1h30, 12h05): one or two
+ * digits of hours, "h", two digits of minutes below 60 and nothing after;
+ * `count` is the count of digits it begins with. */
+bool glued_hours_minutes(const char* text, size_t count) {
+  if (count == 0 || count > 2 || text[count] != 'h') return false;
+  const char* minutes = text + count + 1;
+  return minutes[0] >= '0' && minutes[0] <= '5' && minutes[1] >= '0' && minutes[1] <= '9' && minutes[2] == '\0';
+}
+
+/* Hours and minutes glued (glued_hours_minutes) read as the amount they
+ * are: the hours with their unit, then the minutes with theirs (1h30 ONE
+ * HOUR THIRTY MINUTES). The minutes' token is written as minutes with
+ * their unit, which the rules read after the hours. */
+sx_status_t read_hours_minutes(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                               sx_text_token_list_t* list, size_t count) {
+  const sx_norm_language_t* settings = classifier->settings;
+  const int32_t hours = row_of(&settings->units, "H");
+  if (hours < 0 || row_of(&settings->units, "MIN") < 0) return SX_STATUS_SUCCESS;
+  sx_status_t status = sx_text_token_split((int32_t)count, token, list);
+  if (status == SX_STATUS_SUCCESS) status = sx_text_token_split(1, token->next, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  sx_text_token_t* minutes = token->next->next;
+  /* A leading zero of the minutes is not said (1h05 FIVE MINUTES). */
+  char written[8] = {0};
+  const char* digits = minutes->text[0] == '0' ? minutes->text + 1 : minutes->text;
+  const size_t n = strlen(digits);
+  memcpy(written, digits, n);
+  memcpy(written + n, "min", 4);
+  status = set_text(minutes, written, strlen(written));
+  if (status == SX_STATUS_SUCCESS) status = sx_norm_classify_rules(classifier, token, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  if (is_number_type(settings, token->type)) set_unit(settings, token->next, hours);
+  return SX_STATUS_SUCCESS;
+}
+
 /* Digits and a scale letter glued after them (plain_glued_scale): the
  * digits are cut off and read by the rules; after a number the letters
  * read as the scale's word (50k FIFTY THOUSAND), or are spelled where no
@@ -308,6 +343,9 @@ sx_status_t classify_units(const sx_norm_classifier_t* classifier, sx_text_token
   size_t lead = text[0] == '-' ? 1 : 0;
   size_t count = 0;
   while (text[lead + count] >= '0' && text[lead + count] <= '9') ++count;
+  if (lead == 0 && !settings->h_writes_clock_times && glued_hours_minutes(text, count)) {
+    return read_hours_minutes(classifier, token, list, count);
+  }
   if (count > 0) {
     size_t digits = 0;
     bool letter = false;

@@ -364,6 +364,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .range_words_before = kRangeWordsBefore,
             .answer_links = NULL,
         },
+    .h_writes_clock_times = false,
     .score_word = "ZU",
     .verse_books = kVerseBooks,
     .service_numbers = NULL,

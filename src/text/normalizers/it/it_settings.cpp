@@ -297,6 +297,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .range_words_before = NULL,
             .answer_links = NULL,
         },
+    .h_writes_clock_times = false,
     .score_word = "A",
     .verse_books = kVerseBooks,
     .service_numbers = NULL,

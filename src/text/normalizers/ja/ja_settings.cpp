@@ -326,6 +326,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .range_words_before = NULL,
             .answer_links = kAnswerLinks,
         },
+    .h_writes_clock_times = false,
     .score_word = "タイ",
     .verse_books = kVerseBooks,
     .service_numbers = NULL,

@@ -177,6 +177,7 @@ const char* const sx_norm_ja_unit_words[] = {
     "ナノメートル",                                             /* NM */
     "シーシー",                                                 /* CC */
     "ミリビョウ",                                               /* MS */
+    "ニュートンメートル",                                       /* N·M */
 };
 
 /* Parallel to sx_norm_currency_signs: the currency, then its hundredth. */

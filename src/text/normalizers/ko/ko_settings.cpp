@@ -583,6 +583,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .range_words_before = NULL,
             .answer_links = kAnswerLinks,
         },
+    .h_writes_clock_times = false,
     .score_word = "대",
     .verse_books = kVerseBooks,
     .service_numbers = NULL,

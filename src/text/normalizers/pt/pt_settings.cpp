@@ -286,6 +286,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .range_words_before = NULL,
             .answer_links = NULL,
         },
+    .h_writes_clock_times = true,
     .score_word = "A",
     .verse_books = kVerseBooks,
     .service_numbers = NULL,
