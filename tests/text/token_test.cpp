@@ -31,8 +31,7 @@ class Tokens : public ::testing::Test {
     EXPECT_EQ(sx_text_token_create(0, (int32_t)strlen(text) - 1, text, 0, 0, 0, &t),
               SX_STATUS_SUCCESS);
     if (source != nullptr) {
-      free(t->source_text);
-      t->source_text = strdup(source);
+      EXPECT_EQ(sx_text_token_set_source(t, source, strlen(source)), SX_STATUS_SUCCESS);
     }
     sx_text_token_list_append(list_, t);
     return t;
@@ -291,8 +290,7 @@ TEST_F(Tokens, ReplaceKeepsALaterPieceInItsRun) {
   for (const char* s : {"5", "h"}) {
     sx_text_token_t* t = nullptr;
     ASSERT_EQ(sx_text_token_create(0, (int32_t)strlen(s) - 1, s, 0, 0, 0, &t), SX_STATUS_SUCCESS);
-    free(t->source_text);
-    t->source_text = strdup("3~5");
+    ASSERT_EQ(sx_text_token_set_source(t, "3~5", 3), SX_STATUS_SUCCESS);
     t->pieces_before = i;
     t->pieces_after = 1 - i++;
     sx_text_token_list_append(replacement, t);
