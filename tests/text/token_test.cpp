@@ -160,6 +160,31 @@ TEST_F(Tokens, SplitKeepsPieceCounters) {
                      message(111, "Sorvantix Error.")}));
 }
 
+// The pieces of a run hold one copy of its text, which outlives any one of
+// them; a word joined inside the run keeps that copy. A new source text
+// that cannot be allocated leaves the token's as it was.
+TEST_F(Tokens, PiecesShareTheirRunsText) {
+  sx_text_token_t* a = add("abc");
+  ASSERT_EQ(sx_text_token_split(1, a, list_), SX_STATUS_SUCCESS);
+  sx_text_token_t* b = a->next;
+  ASSERT_EQ(sx_text_token_split(1, b, list_), SX_STATUS_SUCCESS);
+  sx_text_token_t* c = b->next;
+  EXPECT_EQ(a->source_text, c->source_text);
+  sx_text_token_t* out = nullptr;
+  ASSERT_EQ(sx_text_token_list_join(list_, "bc", b, c, &out), SX_STATUS_SUCCESS);
+  EXPECT_EQ(out->source_text, a->source_text);
+  EXPECT_EQ(dump(), (Strings{"a:0/1", "bc:1/0"}));
+  sx_text_token_list_unlink(list_, a);
+  sx_text_token_free(a);
+  EXPECT_STREQ(out->source_text, "abc");
+
+  sx_vesk_test_fail_allocation(1);
+  EXPECT_EQ(sx_text_token_set_source(out, "xyz", 3), SX_STATUS_OUT_OF_MEMORY);
+  sx_vesk_test_fail_allocation(0);
+  EXPECT_STREQ(out->source_text, "abc");
+  EXPECT_EQ(take_error_messages(), (Strings{message(200, "Failed to allocate, out of memory.")}));
+}
+
 TEST_F(Tokens, MergeAndJoin) {
   sx_text_token_t* first = add("a", "abcd");
   add("b", "abcd");
