@@ -44,6 +44,17 @@ const Row kRows[] = {
     {"ko", "1:1 "}, {"ja", "~1 "},  {"ja", "1:1 "},
 };
 
+// Speaks what the stream holds, closes it and deletes its engine.
+void flush_and_close(sx_vesk_stream_t* stream, sx_vesk_t* engine, const std::string& name) {
+  int32_t n = 0;
+  int16_t* pcm = nullptr;
+  EXPECT_EQ(sx_vesk_stream_flush(stream, &n, &pcm), SX_STATUS_SUCCESS) << name;
+  sx_vesk_pcm_delete(pcm);
+  sx_vesk_stream_close(stream);
+  sx_test::take_error_messages();
+  sx_vesk_delete(engine);
+}
+
 TEST(UnsettledChainWork, EachStretchCostsAlike) {
   sx_vesk_synthesize_params_t* params = nullptr;
   ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
@@ -87,13 +98,7 @@ TEST(UnsettledChainWork, EachStretchCostsAlike) {
     EXPECT_LT(static_cast<double>(late) / static_cast<double>(early), 1.25)
         << name << ": " << early << " allocations for bytes " << 4 * kLimit << "-" << 8 * kLimit << ", " << late
         << " for " << 12 * kLimit << "-" << 16 * kLimit;
-    int32_t n = 0;
-    int16_t* pcm = nullptr;
-    EXPECT_EQ(sx_vesk_stream_flush(stream, &n, &pcm), SX_STATUS_SUCCESS) << name;
-    sx_vesk_pcm_delete(pcm);
-    sx_vesk_stream_close(stream);
-    sx_test::take_error_messages();
-    sx_vesk_delete(engine);
+    flush_and_close(stream, engine, name);
   }
   sx_vesk_synthesize_params_delete(params);
 }
@@ -141,13 +146,7 @@ TEST(UnsettledChainWork, GluedRunCostsByTheHeldText) {
     EXPECT_LT(static_cast<double>(full) / static_cast<double>(half), 3.0)
         << language << ": " << half << " allocations for five calls holding half a run, " << full
         << " for five holding all of it";
-    int32_t n = 0;
-    int16_t* pcm = nullptr;
-    EXPECT_EQ(sx_vesk_stream_flush(stream, &n, &pcm), SX_STATUS_SUCCESS) << language;
-    sx_vesk_pcm_delete(pcm);
-    sx_vesk_stream_close(stream);
-    sx_test::take_error_messages();
-    sx_vesk_delete(engine);
+    flush_and_close(stream, engine, language);
   }
   sx_vesk_synthesize_params_delete(params);
 }
