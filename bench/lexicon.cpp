@@ -87,7 +87,7 @@ void BM_PhonemizeWords(benchmark::State& state) {
     auto* t = static_cast<sx_text_token_t*>(calloc(1, sizeof(sx_text_token_t)));
     const std::string& word = lex.entries[static_cast<size_t>(i * 37) % lex.entries.size()].word;
     t->text = sx_text_strdup(word.c_str());
-    t->source_text = sx_text_strdup(word.c_str());
+    t->source_text = sx_text_source_create(word.c_str(), word.size());
     t->normalized_text = sx_text_strdup(word.c_str());
     tokens.push_back(t);
   }

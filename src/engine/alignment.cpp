@@ -305,7 +305,7 @@ sx_status_t sx_vesk_alignments_build(const sx_vesk_alignment_token_t* tokens, in
 
     const char* source = token.source_text != nullptr ? token.source_text : "";
     const char* previous = t > 0 && tokens[t - 1].source_text != nullptr ? tokens[t - 1].source_text : "";
-    const bool joins = t > 0 && token.pieces_before >= 1 && strcmp(source, previous) == 0;
+    const bool joins = t > 0 && token.pieces_before >= 1 && (source == previous || strcmp(source, previous) == 0);
     group_of[t] = joins ? groups - 1 : groups++;
   }
 

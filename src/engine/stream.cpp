@@ -110,16 +110,11 @@ sx_status_t add_tokens(CallUndo& undo, sx_vesk_text_chunker_t* chunker, sx_text_
       tokens->head->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) {
     // The first separator stands for the run, written as the run.
     const char* more = tokens->head->source_text != nullptr ? tokens->head->source_text : tokens->head->text;
-    const char* run = tail->source_text != nullptr ? tail->source_text : tail->text;
-    char* joined = static_cast<char*>(sx_vesk_malloc(strlen(run) + strlen(more) + 1));
-    if (joined == nullptr) {
+    const sx_status_t joined = sx_text_token_join_source(tail, more, strlen(more), false);
+    if (joined != kOk) {
       sx_text_token_list_free(tokens);
-      return out_of_memory();
+      return joined;
     }
-    strcpy(joined, run);
-    strcat(joined, more);
-    free(tail->source_text);
-    tail->source_text = joined;
     remove_token(tokens, tokens->head);
   }
   if (tail != nullptr && tokens->head != nullptr && strcmp(tokens->head->text, " ") == 0) tail->space_follows = 1;

@@ -182,10 +182,12 @@ class WrittenPlacer {
       cursor_ = piece_ = run_end_ = ++*end;
       piece_start_ = *start;
       run_.clear();
+      run_source_ = nullptr;
       return true;
     }
     // A later piece begins a run when the pieces before it were dropped.
-    if (t->pieces_before == 0 || t->source_text == nullptr || run_ != t->source_text) {
+    if (t->pieces_before == 0 || t->source_text == nullptr ||
+        (t->source_text != run_source_ && run_ != t->source_text)) {
       if (t->source_text == nullptr) return false;
       size_t stop = npos;
       const size_t at = find_run(written_, t->source_text, cursor_, &stop);
@@ -194,6 +196,7 @@ class WrittenPlacer {
       run_end_ = cursor_ = stop;
       has_converted_ = convert_run(written_, at, run_end_, &converted_);
       run_ = t->source_text;
+      run_source_ = t->source_text;
     }
     const size_t found = has_converted_ ? converted_.text.find(t->text, converted_.cursor) : npos;
     if (found != npos) {
@@ -232,6 +235,7 @@ class WrittenPlacer {
   const std::string& written_;
   size_t cursor_;  // where the next run is looked for
   std::string run_;  // the source text of the run being placed
+  const char* run_source_ = nullptr;  // the shared copy it was taken from: its pieces hold the same
   size_t piece_ = 0, run_end_ = 0, piece_start_ = 0;
   ConvertedRun converted_;
   bool has_converted_ = false;

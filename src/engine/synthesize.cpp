@@ -150,13 +150,18 @@ sx_status_t name_as_written(const char* text, const PlainRequest& plain, sx_text
     const char* source = token->source_text;
     char* written = nullptr;
     if (source != nullptr && t > 0 && token->pieces_before > 0 && previous_plain != nullptr &&
-        strcmp(previous_plain, source) == 0) {
-      written = sx_text_strdup(tokens[t - 1]->source_text);
-      if (written == nullptr) status = sx_text_report_out_of_memory();
+        (previous_plain == source || strcmp(previous_plain, source) == 0)) {
+      written = sx_text_source_hold(tokens[t - 1]->source_text);
     } else if (source != nullptr) {
-      status = sx_text_plain_find(&finder, source, token->kind == SX_TEXT_TOKEN_KIND_CUSTOM, &written);
+      char* found = nullptr;
+      status = sx_text_plain_find(&finder, source, token->kind == SX_TEXT_TOKEN_KIND_CUSTOM, &found);
+      if (found != nullptr) {
+        written = sx_text_source_create(found, strlen(found));
+        free(found);
+        if (written == nullptr) status = sx_text_report_out_of_memory();
+      }
     }
-    free(replaced);
+    sx_text_source_release(replaced);
     replaced = nullptr;
     previous_plain = source;
     if (written != nullptr) {
@@ -164,7 +169,7 @@ sx_status_t name_as_written(const char* text, const PlainRequest& plain, sx_text
       token->source_text = written;
     }
   }
-  free(replaced);
+  sx_text_source_release(replaced);
   return status;
 }
 

@@ -16,7 +16,8 @@ char* sx_text_strndup(const char* s, size_t length) {
 char* sx_text_strdup(const char* s) { return sx_text_strndup(s, strlen(s)); }
 
 int sx_text_str_equal(const char* a, const char* b) {
-  if (a == NULL || b == NULL) return a == b;
+  if (a == b) return 1;
+  if (a == NULL || b == NULL) return 0;
   return strcmp(a, b) == 0;
 }
 

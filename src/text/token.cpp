@@ -12,12 +12,66 @@ sx_status_t sx_text_report_out_of_memory(void) {
   return SX_STATUS_OUT_OF_MEMORY;
 }
 
+namespace {
+
+/* A shared source text is a count of its holders followed by its bytes; the
+ * token points at the bytes. */
+typedef struct source_block_t {
+  size_t holders;
+} source_block_t;
+
+source_block_t* block_of(char* source) { return (source_block_t*)(source - sizeof(source_block_t)); }
+
+/* A source held once, with room for `n` bytes and the NUL (written by the
+ * caller), or NULL. */
+char* source_alloc(size_t n) {
+  source_block_t* block = (source_block_t*)sx_text_malloc(sizeof(source_block_t) + n + 1);
+  if (block == NULL) return NULL;
+  block->holders = 1;
+  return (char*)(block + 1);
+}
+
+}  // namespace
+
+char* sx_text_source_create(const char* text, size_t n) {
+  char* source = source_alloc(n);
+  if (source == NULL) return NULL;
+  memcpy(source, text, n);
+  source[n] = '\0';
+  return source;
+}
+
+char* sx_text_source_hold(char* source) {
+  if (source != NULL) block_of(source)->holders += 1;
+  return source;
+}
+
+void sx_text_source_release(char* source) {
+  if (source == NULL) return;
+  source_block_t* block = block_of(source);
+  if (--block->holders == 0) free(block);
+}
+
+sx_status_t sx_text_token_set_source(sx_text_token_t* token, const char* text, size_t n) {
+  char* source = sx_text_source_create(text, n);
+  if (source == NULL) return sx_text_report_out_of_memory();
+  sx_text_source_release(token->source_text);
+  token->source_text = source;
+  return SX_STATUS_SUCCESS;
+}
+
+void sx_text_token_share_source(sx_text_token_t* token, const sx_text_token_t* from) {
+  char* source = sx_text_source_hold(from->source_text);
+  sx_text_source_release(token->source_text);
+  token->source_text = source;
+}
+
 void sx_text_token_free(sx_text_token_t* token) {
   if (token == NULL) return;
   free(token->reading);
   free(token->normalized_text);
   free(token->custom_phonemes);
-  free(token->source_text);
+  sx_text_source_release(token->source_text);
   free(token->text);
   free(token);
 }
@@ -135,7 +189,7 @@ sx_status_t fill_custom(sx_text_token_t* token, int32_t start, int32_t end, cons
   const char* word = text + start + 1;
   const size_t word_length = (size_t)(bar - start - 1);
   token->text = sx_text_strndup(word, word_length);
-  token->source_text = sx_text_strndup(word, word_length);
+  token->source_text = sx_text_source_create(word, word_length);
   token->custom_phonemes = sx_text_strndup(phonemes, (size_t)phoneme_length);
   if (token->text == NULL || token->source_text == NULL || token->custom_phonemes == NULL) {
     sx_text_report_out_of_memory();
@@ -174,7 +228,7 @@ sx_status_t sx_text_token_create(int32_t start, int32_t end, const char* text, i
   } else {
     const size_t n = (size_t)(end - start + 1);
     token->text = sx_text_strndup(text + start, n);
-    token->source_text = sx_text_strndup(text + start, n);
+    token->source_text = sx_text_source_create(text + start, n);
     if (token->text == NULL || token->source_text == NULL) {
       sx_text_token_free(token);
       return sx_text_report_out_of_memory();
@@ -201,7 +255,6 @@ sx_status_t sx_text_token_copy(const sx_text_token_t* token, sx_text_token_t** o
   sx_text_token_t* copy = (sx_text_token_t*)sx_text_calloc(1, sizeof(sx_text_token_t));
   if (copy == NULL) return sx_text_report_out_of_memory();
   bool ok = copy_optional(token->text, &copy->text);
-  ok = copy_optional(token->source_text, &copy->source_text) && ok;
   ok = copy_optional(token->normalized_text, &copy->normalized_text) && ok;
   ok = copy_optional(token->reading, &copy->reading) && ok;
   ok = copy_optional(token->custom_phonemes, &copy->custom_phonemes) && ok;
@@ -209,6 +262,7 @@ sx_status_t sx_text_token_copy(const sx_text_token_t* token, sx_text_token_t** o
     sx_text_token_free(copy);
     return sx_text_report_out_of_memory();
   }
+  copy->source_text = sx_text_source_hold(token->source_text);
   copy->type = token->type;
   copy->kind = token->kind;
   copy->pieces_after = token->pieces_after;
@@ -409,15 +463,15 @@ sx_status_t sx_text_token_list_merge(sx_text_token_list_t* list, const char* tex
     return SX_STATUS_INVALID_ARGUMENT;
   }
   char* new_text = sx_text_strdup(text);
-  char* new_source = sx_text_strdup(source_text);
+  char* new_source = sx_text_source_create(source_text, strlen(source_text));
   if (new_text == NULL || new_source == NULL) {
     free(new_text);
-    free(new_source);
+    sx_text_source_release(new_source);
     return sx_text_report_out_of_memory();
   }
   free(last->text);
   last->text = new_text;
-  free(last->source_text);
+  sx_text_source_release(last->source_text);
   last->source_text = new_source;
   free_run(list, first, last);
   last->pieces_before = last->pieces_before - c > 0 ? last->pieces_before - c : 0;
@@ -453,8 +507,11 @@ bool continues_run(const sx_text_token_t* token) { return sx_text_token_continue
 }  // namespace
 
 int sx_text_token_continues_run(const sx_text_token_t* token) {
+  /* The pieces of a run share one copy of its text, so the pointer decides
+   * at once; equal copies made apart still count as one run. */
   return token->prev != NULL && token->pieces_before >= 1 &&
-         strcmp(source_of(token), source_of(token->prev)) == 0;
+         (token->source_text == token->prev->source_text ||
+          strcmp(source_of(token), source_of(token->prev)) == 0);
 }
 
 sx_status_t sx_text_token_span_source(const sx_text_token_t* first, const sx_text_token_t* last,
@@ -503,31 +560,31 @@ sx_status_t share_span(sx_text_token_t* first, sx_text_token_t* last, sx_text_to
   while (end->next != NULL && continues_run(end->next)) end = end->next;
   *out_start = start;
   *out_end = end;
+  /* Pieces of one run already share the text the span would be: only
+   * their numbers change, and the run's text is not copied again for each
+   * word made of its pieces. */
+  bool one_run = start->source_text != NULL;
+  for (const sx_text_token_t* t = start; one_run && t != end; t = t->next) {
+    one_run = t->next->pieces_before >= 1 && t->next->source_text == start->source_text;
+  }
+  if (one_run) {
+    number_pieces(start, end);
+    return SX_STATUS_SUCCESS;
+  }
   char* span = NULL;
   sx_status_t status = sx_text_token_span_source(start, end, &span);
   if (status != SX_STATUS_SUCCESS) return status;
-  /* Every copy is made before any token changes, so a failure leaves the
+  /* The one copy is made before any token changes, so a failure leaves the
    * list as it was. */
-  const int32_t count = run_length(start, end) + 1;
-  char** copies = (char**)sx_text_calloc((size_t)count, sizeof(char*));
-  bool copied = copies != NULL;
-  for (int32_t i = 0; copied && i < count; ++i) {
-    copies[i] = sx_text_strdup(span);
-    copied = copies[i] != NULL;
-  }
+  char* shared = sx_text_source_create(span, strlen(span));
   free(span);
-  if (!copied) {
-    for (int32_t i = 0; copies != NULL && i < count; ++i) free(copies[i]);
-    free(copies);
-    return sx_text_report_out_of_memory();
-  }
-  int32_t i = 0;
-  for (sx_text_token_t* t = start;; t = t->next, ++i) {
-    free(t->source_text);
-    t->source_text = copies[i];
+  if (shared == NULL) return sx_text_report_out_of_memory();
+  for (sx_text_token_t* t = start;; t = t->next) {
+    sx_text_source_release(t->source_text);
+    t->source_text = sx_text_source_hold(shared);
     if (t == end) break;
   }
-  free(copies);
+  sx_text_source_release(shared);
   number_pieces(start, end);
   return SX_STATUS_SUCCESS;
 }
@@ -582,7 +639,7 @@ sx_status_t sx_text_token_normalize_upper(sx_text_token_t* token) {
 sx_status_t sx_text_token_join_source(sx_text_token_t* token, const char* text, size_t n, bool in_front) {
   const char* own = token->source_text != NULL ? token->source_text : token->text;
   const size_t m = strlen(own);
-  char* both = (char*)sx_text_malloc(n + m + 1);
+  char* both = source_alloc(n + m);
   if (both == NULL) return sx_text_report_out_of_memory();
   if (in_front) {
     memcpy(both, text, n);
@@ -592,7 +649,7 @@ sx_status_t sx_text_token_join_source(sx_text_token_t* token, const char* text, 
     memcpy(both + m, text, n);
     both[m + n] = '\0';
   }
-  free(token->source_text);
+  sx_text_source_release(token->source_text);
   token->source_text = both;
   return SX_STATUS_SUCCESS;
 }

@@ -45,10 +45,14 @@ enum {
 };
 
 /* One token, allocated zero-filled. Every string is NUL-terminated UTF-8
- * owned by the token. */
+ * owned by the token, except source_text: the pieces cut from one source run
+ * hold one shared copy of it (sx_text_source_* below), so a run cut into
+ * many pieces keeps its text once and its pieces compare as one run by the
+ * pointer. */
 typedef struct sx_text_token_t {
   char* text;            /* current written form; never NULL */
-  char* source_text;     /* text of the source run it was cut from; equal in all its pieces */
+  char* source_text;     /* text of the source run it was cut from, shared by all its
+                          * pieces; set only through the sx_text_source_* calls */
   char* normalized_text; /* spoken words written by a verbaliser, or NULL */
   char* reading;         /* Japanese reading (katakana), or NULL */
   int32_t type;          /* sx_text_token_type_t or a language's own type */
@@ -78,6 +82,26 @@ typedef struct sx_text_token_list_t {
 
 /* Pushes 200 "Failed to allocate, out of memory." and returns status 1. */
 sx_status_t sx_text_report_out_of_memory(void);
+
+/* Shared source texts: a NUL-terminated copy that counts its holders and is
+ * freed with the last of them. A new one holds a copy of the first `n`
+ * bytes of `text`, held once (NULL when memory runs out, with nothing
+ * pushed). */
+char* sx_text_source_create(const char* text, size_t n);
+
+/* One more holder of `source` (NULL stays NULL); it never fails. */
+char* sx_text_source_hold(char* source);
+
+/* Drops one holder; the last frees it. Accepts NULL. */
+void sx_text_source_release(char* source);
+
+/* The token's source text becomes a new copy of the first `n` bytes of
+ * `text`. Out of memory: 200, status 1, with the token as it was. */
+sx_status_t sx_text_token_set_source(sx_text_token_t* token, const char* text, size_t n);
+
+/* The token's source text becomes the one `from` holds (none when `from`
+ * has none). `from` may be any token, the same one too; it never fails. */
+void sx_text_token_share_source(sx_text_token_t* token, const sx_text_token_t* from);
 
 /* Frees the token's strings and the token. Accepts NULL. Does not unlink. */
 void sx_text_token_free(sx_text_token_t* token);
@@ -112,7 +136,7 @@ void sx_text_token_list_move_all(sx_text_token_list_t* list, sx_text_token_list_
 sx_status_t sx_text_token_create(int32_t start, int32_t end, const char* text, int symbol,
                                  int custom, uint8_t space_follows, sx_text_token_t** out_token);
 
-/* Deep copy of the strings and of type, kind, the piece counters,
+/* Deep copy of the strings (the source text is shared) and of type, kind, the piece counters,
  * word_index, phrase_end and space_follows; noun_mark, short_form, gender and
  * dash_follows start clear; unlinked. */
 sx_status_t sx_text_token_copy(const sx_text_token_t* token, sx_text_token_t** out_copy);
@@ -167,7 +191,8 @@ sx_status_t sx_text_token_list_merge(sx_text_token_list_t* list, const char* tex
                                      sx_text_token_t* last, sx_text_token_t** out_token);
 
 /* 1 when `token` is a later piece of the source run of the token before it:
- * it counts pieces before it and shares that token's source text. */
+ * it counts pieces before it and has that token's source text (the same
+ * shared copy, or an equal one). */
 int sx_text_token_continues_run(const sx_text_token_t* token);
 
 /* The written text that the tokens first..last cover: the source text of

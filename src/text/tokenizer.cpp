@@ -141,14 +141,14 @@ sx_status_t classify(const sx_text_basic_tokenizer_t* context, const char* text,
 }
 
 /* Appends one piece of a run: text after typographic clean-up, the run's
- * source text. */
-sx_status_t append_piece(const char* start, int32_t length, const char* source, int kind,
+ * shared source text. */
+sx_status_t append_piece(const char* start, int32_t length, char* source, int kind,
                          sx_text_token_list_t* list, sx_text_token_t** out_piece) {
   sx_text_token_t* piece = (sx_text_token_t*)sx_text_calloc(1, sizeof(sx_text_token_t));
   if (piece == NULL) return sx_text_report_out_of_memory();
   char* raw = sx_text_strndup(start, (size_t)length);
-  piece->source_text = sx_text_strdup(source);
-  if (raw == NULL || piece->source_text == NULL) {
+  piece->source_text = sx_text_source_hold(source);
+  if (raw == NULL) {
     free(raw);
     sx_text_token_free(piece);
     return sx_text_report_out_of_memory();
@@ -174,7 +174,7 @@ sx_status_t append_piece(const char* start, int32_t length, const char* source, 
 sx_status_t split_run(const sx_text_basic_tokenizer_t* context, const char* text, int32_t first,
                       int32_t last, bool split_symbols, bool quotes, sx_text_token_list_t* list,
                       sx_text_token_t** out_last) {
-  char* source = sx_text_strndup(text + first, (size_t)(last - first + 1));
+  char* source = sx_text_source_create(text + first, (size_t)(last - first + 1));
   if (source == NULL) return sx_text_report_out_of_memory();
   sx_text_token_t* before = list->tail;
   sx_status_t status = SX_STATUS_SUCCESS;
@@ -218,7 +218,7 @@ sx_status_t split_run(const sx_text_basic_tokenizer_t* context, const char* text
   if (status == SX_STATUS_SUCCESS && s <= last) {
     status = append_piece(text + s, last - s + 1, source, SX_TEXT_TOKEN_KIND_WORD, list, &piece);
   }
-  free(source);
+  sx_text_source_release(source);
   /* Count the pieces and number them; on failure drop them again. */
   sx_text_token_t* first_piece = before != NULL ? before->next : list->head;
   if (status != SX_STATUS_SUCCESS) {
@@ -468,13 +468,7 @@ class BasicTokenizer {
       if (status == SX_STATUS_SUCCESS && next - p > 1) {
         /* The token of a run of separators is written as the run, so that
          * a word joined across it covers the text as written. */
-        char* run = sx_text_strndup(text_ + p, (size_t)(next - p));
-        if (run == NULL) {
-          status = sx_text_report_out_of_memory();
-        } else {
-          free(token->source_text);
-          token->source_text = run;
-        }
+        status = sx_text_token_set_source(token, text_ + p, (size_t)(next - p));
       }
       if (status != SX_STATUS_SUCCESS) {
         SX_PUSH_TAG("6e17dea");
@@ -719,16 +713,12 @@ sx_status_t retokenize_token(const sx_text_basic_tokenizer_t* context, const sx_
   const int32_t m = pieces->count;
   int32_t i = 0;
   for (sx_text_token_t* piece = pieces->head; piece != NULL; piece = piece->next, ++i) {
-    char* source = t->source_text != NULL ? sx_text_strdup(t->source_text) : NULL;
     char* spoken = sx_text_strdup(piece->text);
-    if ((t->source_text != NULL && source == NULL) || spoken == NULL) {
-      free(source);
-      free(spoken);
+    if (spoken == NULL) {
       sx_text_token_list_free(pieces);
       return sx_text_report_out_of_memory();
     }
-    free(piece->source_text);
-    piece->source_text = source;
+    sx_text_token_share_source(piece, t);
     free(piece->normalized_text);
     piece->normalized_text = spoken;
     if (piece->custom_phonemes != NULL) piece->kind = SX_TEXT_TOKEN_KIND_CUSTOM;

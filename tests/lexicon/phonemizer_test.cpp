@@ -71,7 +71,7 @@ sx_text_token_t* make_token(const char* text, const char* normalized, int32_t ki
                             int32_t type = SX_TEXT_TOKEN_TYPE_NONE, const char* source = nullptr) {
   auto* t = static_cast<sx_text_token_t*>(calloc(1, sizeof(sx_text_token_t)));
   t->text = sx_text_strdup(text);
-  t->source_text = sx_text_strdup(source != nullptr ? source : text);
+  t->source_text = sx_text_source_create(source != nullptr ? source : text, strlen(source != nullptr ? source : text));
   t->normalized_text = normalized != nullptr ? sx_text_strdup(normalized) : nullptr;
   t->kind = kind;
   t->type = type;

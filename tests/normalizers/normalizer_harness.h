@@ -86,8 +86,7 @@ inline sx_text_token_list_t* written_list(const std::vector<Written>& tokens) {
     EXPECT_EQ(sx_text_token_create(0, (int32_t)strlen(t.text) - 1, t.text, 0, 0, t.space_follows, &token),
               SX_STATUS_SUCCESS);
     if (t.source != nullptr) {
-      free(token->source_text);
-      token->source_text = sx_text_strdup(t.source);
+      EXPECT_EQ(sx_text_token_set_source(token, t.source, strlen(t.source)), SX_STATUS_SUCCESS);
     }
     if (strcmp(t.text, " ") == 0) token->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
     sx_text_token_list_append(list, token);

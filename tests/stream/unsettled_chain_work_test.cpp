@@ -44,11 +44,25 @@ const Row kRows[] = {
     {"ko", "1:1 "}, {"ja", "~1 "},  {"ja", "1:1 "},
 };
 
+// Speaks what the stream holds, closes it and deletes its engine.
+void flush_and_close(sx_vesk_stream_t* stream, sx_vesk_t* engine, const std::string& name) {
+  int32_t n = 0;
+  int16_t* pcm = nullptr;
+  EXPECT_EQ(sx_vesk_stream_flush(stream, &n, &pcm), SX_STATUS_SUCCESS) << name;
+  sx_vesk_pcm_delete(pcm);
+  sx_vesk_stream_close(stream);
+  sx_test::take_error_messages();
+  sx_vesk_delete(engine);
+}
+
 TEST(UnsettledChainWork, EachStretchCostsAlike) {
   sx_vesk_synthesize_params_t* params = nullptr;
   ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
   for (const Row& row : kRows) {
-    sx_vesk_t* engine = sx_test::generated_engine(row.language, "cpu:1", sx_model::ModelSize::tiny, kLimit);
+    // Tokens of one frame each: the audio's length only costs time here.
+    sx_model::ModelSpec spec = sx_test::words_spec(row.language);
+    spec.max_character_limit = kLimit;
+    sx_vesk_t* engine = sx_test::generated_engine(spec);
     ASSERT_NE(engine, nullptr) << row.language << ": " << ::testing::PrintToString(sx_test::take_error_messages());
     const std::string name = std::string(row.language) + " \"" + row.term + "…\"";
     std::string text;
@@ -84,13 +98,55 @@ TEST(UnsettledChainWork, EachStretchCostsAlike) {
     EXPECT_LT(static_cast<double>(late) / static_cast<double>(early), 1.25)
         << name << ": " << early << " allocations for bytes " << 4 * kLimit << "-" << 8 * kLimit << ", " << late
         << " for " << 12 * kLimit << "-" << 16 * kLimit;
-    int32_t n = 0;
-    int16_t* pcm = nullptr;
-    EXPECT_EQ(sx_vesk_stream_flush(stream, &n, &pcm), SX_STATUS_SUCCESS) << name;
-    sx_vesk_pcm_delete(pcm);
-    sx_vesk_stream_close(stream);
-    sx_test::take_error_messages();
-    sx_vesk_delete(engine);
+    flush_and_close(stream, engine, name);
+  }
+  sx_vesk_synthesize_params_delete(params);
+}
+
+// A glued run of signed amounts with no space and no phrase end, up to the
+// model's own character limit: the held text is one word of ever more
+// pieces, and every call cuts and types it again, so a call's work is
+// bounded by the limit only if it grows with the text held, not with its
+// square (each piece of the word copying or comparing the whole word).
+// Pieces of a few bytes keep the calls few; the work is counted as the
+// library's allocations.
+TEST(UnsettledChainWork, GluedRunCostsByTheHeldText) {
+  constexpr size_t kPiece = 20;
+  sx_vesk_synthesize_params_t* params = nullptr;
+  ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+  for (const char* language : {"en", "ko", "ja"}) {
+    sx_vesk_t* engine = sx_test::words_engine(language);
+    ASSERT_NE(engine, nullptr) << language << ": " << ::testing::PrintToString(sx_test::take_error_messages());
+    int32_t limit = 0;
+    ASSERT_EQ(sx_vesk_max_character_limit(engine, &limit), SX_STATUS_SUCCESS);
+    std::string text;
+    while (text.size() + 9 < static_cast<size_t>(limit)) text += "-$1,500.5";
+    sx_vesk_stream_t* stream = nullptr;
+    ASSERT_EQ(sx_vesk_stream_open(engine, params, &stream), SX_STATUS_SUCCESS) << language;
+    sx_vesk_test_fail_allocation(INT64_MAX);
+    int failed = 0;
+    int64_t half = 0, full = 0;  // allocations of five calls
+    for (size_t at = 0; at < text.size(); at += kPiece) {
+      const std::string piece = text.substr(at, kPiece);
+      const int64_t before = sx_vesk_test_allocations();
+      int32_t n = 0;
+      int16_t* pcm = nullptr;
+      if (sx_vesk_stream_synthesize(stream, piece.c_str(), &n, &pcm) != SX_STATUS_SUCCESS) ++failed;
+      sx_vesk_pcm_delete(pcm);
+      const int64_t work = sx_vesk_test_allocations() - before;
+      const size_t held = at + piece.size();
+      if (held > text.size() / 2 - 5 * kPiece && held <= text.size() / 2) half += work;
+      if (held > text.size() - 5 * kPiece) full += work;
+    }
+    sx_vesk_test_fail_allocation(0);
+    EXPECT_EQ(failed, 0) << language << ": " << ::testing::PrintToString(sx_test::take_error_messages());
+    ASSERT_GT(half, 0) << language;
+    // Twice the held text costs about twice as much (four times where each
+    // piece works over the whole word).
+    EXPECT_LT(static_cast<double>(full) / static_cast<double>(half), 3.0)
+        << language << ": " << half << " allocations for five calls holding half a run, " << full
+        << " for five holding all of it";
+    flush_and_close(stream, engine, language);
   }
   sx_vesk_synthesize_params_delete(params);
 }

@@ -31,8 +31,7 @@ class Tokens : public ::testing::Test {
     EXPECT_EQ(sx_text_token_create(0, (int32_t)strlen(text) - 1, text, 0, 0, 0, &t),
               SX_STATUS_SUCCESS);
     if (source != nullptr) {
-      free(t->source_text);
-      t->source_text = strdup(source);
+      EXPECT_EQ(sx_text_token_set_source(t, source, strlen(source)), SX_STATUS_SUCCESS);
     }
     sx_text_token_list_append(list_, t);
     return t;
@@ -159,6 +158,31 @@ TEST_F(Tokens, SplitKeepsPieceCounters) {
   EXPECT_EQ(take_error_messages(),
             (Strings{message(111, "Sorvantix Error."), message(111, "Sorvantix Error."),
                      message(111, "Sorvantix Error.")}));
+}
+
+// The pieces of a run hold one copy of its text, which outlives any one of
+// them; a word joined inside the run keeps that copy. A new source text
+// that cannot be allocated leaves the token's as it was.
+TEST_F(Tokens, PiecesShareTheirRunsText) {
+  sx_text_token_t* a = add("abc");
+  ASSERT_EQ(sx_text_token_split(1, a, list_), SX_STATUS_SUCCESS);
+  sx_text_token_t* b = a->next;
+  ASSERT_EQ(sx_text_token_split(1, b, list_), SX_STATUS_SUCCESS);
+  sx_text_token_t* c = b->next;
+  EXPECT_EQ(a->source_text, c->source_text);
+  sx_text_token_t* out = nullptr;
+  ASSERT_EQ(sx_text_token_list_join(list_, "bc", b, c, &out), SX_STATUS_SUCCESS);
+  EXPECT_EQ(out->source_text, a->source_text);
+  EXPECT_EQ(dump(), (Strings{"a:0/1", "bc:1/0"}));
+  sx_text_token_list_unlink(list_, a);
+  sx_text_token_free(a);
+  EXPECT_STREQ(out->source_text, "abc");
+
+  sx_vesk_test_fail_allocation(1);
+  EXPECT_EQ(sx_text_token_set_source(out, "xyz", 3), SX_STATUS_OUT_OF_MEMORY);
+  sx_vesk_test_fail_allocation(0);
+  EXPECT_STREQ(out->source_text, "abc");
+  EXPECT_EQ(take_error_messages(), (Strings{message(200, "Failed to allocate, out of memory.")}));
 }
 
 TEST_F(Tokens, MergeAndJoin) {
@@ -291,8 +315,7 @@ TEST_F(Tokens, ReplaceKeepsALaterPieceInItsRun) {
   for (const char* s : {"5", "h"}) {
     sx_text_token_t* t = nullptr;
     ASSERT_EQ(sx_text_token_create(0, (int32_t)strlen(s) - 1, s, 0, 0, 0, &t), SX_STATUS_SUCCESS);
-    free(t->source_text);
-    t->source_text = strdup("3~5");
+    ASSERT_EQ(sx_text_token_set_source(t, "3~5", 3), SX_STATUS_SUCCESS);
     t->pieces_before = i;
     t->pieces_after = 1 - i++;
     sx_text_token_list_append(replacement, t);

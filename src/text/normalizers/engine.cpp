@@ -231,14 +231,12 @@ sx_status_t prepare_pieces(const sx_norm_language_t* settings, const sx_text_tok
   int32_t count = pieces->count;
   int32_t i = 0;
   for (sx_text_token_t* piece = pieces->head; piece != NULL; piece = piece->next, ++i) {
-    char* source = sx_text_strdup(replaced->source_text != NULL ? replaced->source_text : "");
-    if (source == NULL) {
-      sx_text_report_out_of_memory();
+    if (replaced->source_text != NULL) {
+      sx_text_token_share_source(piece, replaced);
+    } else if (sx_text_token_set_source(piece, "", 0) != SX_STATUS_SUCCESS) {
       SX_PUSH_TAG("dd2160b");
       return SX_STATUS_OUT_OF_MEMORY;
     }
-    free(piece->source_text);
-    piece->source_text = source;
     free(piece->normalized_text);
     piece->normalized_text = NULL;
     free(piece->custom_phonemes);
@@ -1138,11 +1136,7 @@ sx_status_t name_written_dash(const sx_text_token_t* space, sx_text_token_t* mad
     if (written == NULL) continue;
     for (const char* dash : kDashes) {
       if (strstr(written, dash) == NULL) continue;
-      char* copy = sx_text_strdup(dash);
-      if (copy == NULL) return sx_text_report_out_of_memory();
-      free(made->source_text);
-      made->source_text = copy;
-      return SX_STATUS_SUCCESS;
+      return sx_text_token_set_source(made, dash, strlen(dash));
     }
   }
   return SX_STATUS_SUCCESS;

@@ -203,13 +203,12 @@ sx_status_t cut_at_separators(const sx_norm_classifier_t* classifier, sx_text_to
   int32_t count = pieces->count;
   int32_t i = 0;
   for (sx_text_token_t* piece = pieces->head; piece != NULL; piece = piece->next, ++i) {
-    char* source = sx_text_strdup(token->source_text != NULL ? token->source_text : "");
-    if (source == NULL) {
+    if (token->source_text != NULL) {
+      sx_text_token_share_source(piece, token);
+    } else if (sx_text_token_set_source(piece, "", 0) != SX_STATUS_SUCCESS) {
       sx_text_token_list_free(pieces);
-      return sx_text_report_out_of_memory();
+      return SX_STATUS_OUT_OF_MEMORY;
     }
-    free(piece->source_text);
-    piece->source_text = source;
     piece->kind = SX_TEXT_TOKEN_KIND_WORD;
     piece->word_index = -1;
     piece->pieces_before = token->pieces_before + i;
@@ -1792,7 +1791,7 @@ sx_text_token_t* piece_before_glued_dash(sx_text_token_t* first) {
   size_t at = 0;
   for (sx_text_token_t* piece = first;
        piece->next != NULL && piece->next->kind != SX_TEXT_TOKEN_KIND_SEPARATOR && piece->next->source_text != NULL &&
-       strcmp(piece->next->source_text, source) == 0;
+       (piece->next->source_text == source || strcmp(piece->next->source_text, source) == 0);
        piece = piece->next) {
     const size_t n = strlen(piece->text);
     for (size_t k = 0; k < n; ++k) {

@@ -161,10 +161,11 @@ sx_status_t dotted_am_pm(sx_text_token_t* token, sx_text_token_list_t* list) {
   /* The minutes, ":" and hour read from the merged source text. */
   sx_text_token_t* parts[3] = {letter, colon, hour};
   for (sx_text_token_t* part : parts) {
-    char* source = sx_text_strdup(token->source_text != NULL ? token->source_text : "");
-    if (source == NULL) return sx_text_report_out_of_memory();
-    free(part->source_text);
-    part->source_text = source;
+    if (token->source_text != NULL) {
+      sx_text_token_share_source(part, token);
+    } else {
+      if (sx_text_token_set_source(part, "", 0) != SX_STATUS_SUCCESS) return SX_STATUS_OUT_OF_MEMORY;
+    }
     part->pieces_after = part->pieces_after > 2 ? part->pieces_after - 2 : 0;
   }
   token->pieces_before += 3;

@@ -165,7 +165,7 @@ struct Walk {
         return SX_STATUS_SUCCESS;
       }
     }
-    char* source = sx_text_strndup(node->surface, (size_t)length);
+    char* source = sx_text_source_create(node->surface, (size_t)length);
     if (source == nullptr) {
       free(reading);
       return sx_text_report_out_of_memory();
@@ -176,13 +176,13 @@ struct Walk {
       sx_status_t status = sx_text_fullwidth_to_ascii(source, &ascii);
       if (status != SX_STATUS_SUCCESS) {
         SX_PUSH_TAG("add755d");
-        free(source);
+        sx_text_source_release(source);
         free(reading);
         return status;
       }
       if (strcmp(ascii, "\xE3\x82\xA0") == 0 || strcmp(ascii, "\xE3\x83\xBB") == 0) {
         free(ascii);
-        free(source);
+        sx_text_source_release(source);
         free(reading);
         return SX_STATUS_SUCCESS;
       }
@@ -190,7 +190,7 @@ struct Walk {
       free(ascii);
       if (status != SX_STATUS_SUCCESS) {
         SX_PUSH_TAG("0472198");
-        free(source);
+        sx_text_source_release(source);
         free(reading);
         return status;
       }
@@ -201,7 +201,7 @@ struct Walk {
     if (token == nullptr || text == nullptr) {
       free(token);
       free(text);
-      free(source);
+      sx_text_source_release(source);
       free(reading);
       SX_PUSH(SX_ERR_NO_MEMORY);
       SX_PUSH_TAG("455e3ec");
