@@ -900,6 +900,25 @@ bool formula_words_pending(const sx_norm_language_t* settings, const sx_text_tok
       if (u == end) return true;
     return false;
   };
+  // A term right after a dash, glued ("$10-$3") or set apart ("$10 - $3"),
+  // is the second of a calculation where a word of result and a number
+  // follow it ("$10 - $3" + " is $7", "$10-$3 is" + " $7"): the dash is read
+  // with them.
+  for (const sx_text_token_t* t = first; settings != nullptr && t != nullptr && t != end->next; t = t->next) {
+    const sx_text_token_t* dash = t->prev;
+    while (dash != nullptr && is_space(dash) && !dash->dash_follows) dash = dash->prev;
+    const char* written = word_written(t);
+    // or the dash inside the word, between two amounts written together
+    const char* inner = strchr(written, '-');
+    const bool glued = inner != nullptr && inner > written && isdigit(static_cast<unsigned char>(inner[-1]));
+    if (!glued && (dash == nullptr || !(dash->dash_follows || written_as_dash(dash)) || !formula_term(written, false)))
+      continue;
+    // the term's last token: its cents glued after it ($3.50)
+    const sx_text_token_t* second = t;
+    while (!second->space_follows && second->next != nullptr && second->next != whole_end && !is_space(second->next))
+      second = second->next;
+    if (sx_norm_result_pending(settings, second, whole_end)) return true;
+  }
   for (const sx_text_token_t* t = first; t != nullptr && t != end->next; t = t->next) {
     if (!dash_after_term(t, &left)) continue;
     const sx_text_token_t* dash = t;

@@ -1540,7 +1540,11 @@ sx_status_t cut_signed_range(const sx_norm_classifier_t* classifier, sx_text_tok
     return SX_STATUS_SUCCESS;
   }
   signed_range_dash(point->next->text, signs, count, &at, &mark);
-  return mark != 0 ? cut_at_range_dash(point->next, list, at, mark) : SX_STATUS_SUCCESS;
+  if (mark == 0) return SX_STATUS_SUCCESS;
+  sx_status_t status = cut_at_range_dash(point->next, list, at, mark);
+  if (status != SX_STATUS_SUCCESS) return status;
+  /* $10.50-$3.50=$7: the answer after the second amount makes it a minus */
+  return minus_before_answer(classifier->settings, point->next->next, signs, count);
 }
 
 /* An amount whose groups merged into one word with its sign before it,
