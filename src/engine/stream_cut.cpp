@@ -312,6 +312,14 @@ bool scale_after_number(const sx_text_language_profile_t* profile, const sx_text
   const char* written = t->source_text != nullptr && t->pieces_before == 0 && t->pieces_after == 0 ? t->source_text
                                                                                                    : t->text;
   const sx_norm_money_scale_t* scale = sx_norm::money_scale(&profile->settings->money, written);
+  // or a scale written with its "." as one token ("Mio.")
+  const size_t n = strlen(written);
+  char undotted[16] = {0};
+  if (scale == nullptr && n > 1 && n <= sizeof(undotted) && written[n - 1] == '.') {
+    memcpy(undotted, written, n - 1);
+    scale = sx_norm::money_scale(&profile->settings->money, undotted);
+    if (scale != nullptr && !scale->dotted) scale = nullptr;
+  }
   if (scale == nullptr) return false;
   const sx_text_token_t* after = t->next;
   const bool word = scale->one == nullptr && scale->many == nullptr && !scale->dotted;
@@ -1055,8 +1063,15 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   if (dash != nullptr && sx_text_token_is_dash(dash) &&
       (before_dash == nullptr || strcmp(before_dash->text, "\n") != 0)) {
     const sx_text_token_t* word = word_at_or_before(dash->prev);
-    for (int k = 0; k < 2 && word != nullptr; ++k, word = word_at_or_before(word->prev))
+    const sx_text_language_profile_t* language = sx_text_language_profile(chunker->language);
+    for (int k = 0; k < 2 && word != nullptr; ++k, word = word_at_or_before(word->prev)) {
       if (strpbrk(word->text, "0123456789") != nullptr) return kOk;
+      // the scale word between the amount's number and its sign ("10 Mio. €
+      // -"), with the "." it may be written with
+      const sx_text_token_t* scale = word;
+      if (strcmp(scale->text, ".") == 0 && scale->prev != nullptr) scale = scale->prev;
+      if (scale_after_number(language, scale)) return kOk;
+    }
   }
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
   const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;

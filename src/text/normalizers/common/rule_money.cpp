@@ -979,10 +979,15 @@ bool is_number(const sx_norm_language_t* settings, const sx_text_token_t* token)
 
 /* Whether `text` is a scale as written or as the words it reads. */
 bool said_scale(const sx_norm_money_t* money, const char* text) {
+  /* Mio.: a scale written with its "." as one token */
+  char undotted[16] = {0};
+  const size_t n = strlen(text);
+  if (n > 1 && n <= sizeof(undotted) && text[n - 1] == '.') memcpy(undotted, text, n - 1);
   for (int32_t i = 0; i < money->scale_count; ++i) {
     const sx_norm_money_scale_t* scale = &money->scales[i];
     if (same_letters(scale->written, text) || (scale->one != NULL && strcmp(scale->one, text) == 0) ||
-        (scale->many != NULL && strcmp(scale->many, text) == 0)) {
+        (scale->many != NULL && strcmp(scale->many, text) == 0) ||
+        (scale->dotted && undotted[0] != '\0' && same_letters(scale->written, undotted))) {
       return true;
     }
   }
@@ -1122,6 +1127,14 @@ bool sign_before_marks(const sx_text_token_t* token, const char* const* signs, i
   return sx_norm_table_find(signs, count, sign) >= 0;
 }
 
+/* The last token of the scale word `token` (its "." where it is written
+ * with one: Mio.), or NULL where `token` is no scale word. */
+const sx_text_token_t* scale_end(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  if (token == NULL || !said_scale(&settings->money, token->text)) return NULL;
+  const sx_norm_money_scale_t* scale = money_scale(&settings->money, token->text);
+  return scale != NULL && dotted(scale, token) ? token->next : token;
+}
+
 /* Whether the number that begins at `token` is a price: its sign or code
  * follows it, glued (20€, 20,50€) or set apart (20 €, 2 000 €, 20,50 EUR),
  * past the marks and groups of the number. */
@@ -1143,6 +1156,9 @@ bool sign_follows(const sx_norm_language_t* settings, const sx_text_token_t* tok
   }
   int32_t row = -1;
   size_t sign = 0;
+  /* 2 Mio. €: the scale word set apart between the number and its sign */
+  const sx_text_token_t* scale = scale_end(settings, next);
+  if (scale != NULL) next = after(settings, scale);
   return ends_in_currency(last->text, &row, &sign, signs, count) ||
          (next != NULL && sign_before_marks(next, signs, count));
 }
@@ -1489,6 +1505,14 @@ sx_status_t minus_before_answer(const sx_norm_language_t* settings, sx_text_toke
          (text_is(last->next, ".") || text_is(last->next, ",")) && !last->next->space_follows &&
          last->next->next != NULL && digits_n(last->next->next->text, 1)) {
     last = last->next->next;
+  }
+  /* 2 Mio. € = 8 Mio. €: the scale word and the sign set apart after the
+   * digits */
+  const sx_text_token_t* scale = last != NULL ? scale_end(settings, after(settings, last)) : NULL;
+  if (scale != NULL) {
+    last = scale;
+    const sx_text_token_t* sign = after(settings, last);
+    if (sign != NULL && whole_sign(sign, signs, count)) last = sign;
   }
   if (last == NULL || !answer_after_term(settings, last)) return SX_STATUS_SUCCESS;
   bool minus = false;
