@@ -740,8 +740,10 @@ static sx_status_t share_scale(const sx_norm_classifier_t* classifier, sx_text_t
   const sx_norm_money_t* money = &classifier->settings->money;
   sx_text_token_t* dash = token->prev;
   if (dash == NULL || dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
+  /* the dash may stand apart between spaces ($1.5 - $2 million) */
   sx_text_token_t* first = dash->prev;
-  if (first == NULL || first->space_follows) return SX_STATUS_SUCCESS;
+  while (first != NULL && is_separator(classifier->settings, first)) first = first->prev;
+  if (first == NULL || (first->space_follows && first == dash->prev)) return SX_STATUS_SUCCESS;
   if (first->type == money->currency) {
     /* $2.5: the sign read after the tenths, right after them */
     const sx_text_token_t* number = first->prev;
@@ -1272,6 +1274,57 @@ sx_status_t read_range_per_unit(const sx_norm_classifier_t* classifier, sx_text_
   return read_without_sign(classifier, first, list, (size_t)length);
 }
 
+/* A scale word `token` set apart after the bare number that ends a range
+ * whose first end has its sign ($2.5-3 million, $5–10 million): the second
+ * end takes the first end's sign and reads as an amount with its scale,
+ * which the first end then shares (share_scale). */
+sx_status_t sign_bare_scaled_end(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list, const char* const* signs, int32_t count,
+                                 bool* done) {
+  const sx_norm_language_t* settings = classifier->settings;
+  const sx_norm_money_t* money = &settings->money;
+  if (money_scale(money, token->text) == NULL) return SX_STATUS_SUCCESS;
+  /* the second end's own sign, already read after its scale ($3 million) */
+  const sx_text_token_t* own = after(settings, token);
+  if (own != NULL && (own->type == money->currency || whole_sign(own, signs, count))) return SX_STATUS_SUCCESS;
+  sx_text_token_t* second = token->prev;
+  while (second != NULL && is_separator(settings, second)) second = second->prev;
+  sx_text_token_t* dash = second != NULL && second != token->prev ? second->prev : NULL;
+  sx_text_token_t* first = dash != NULL ? dash->prev : NULL;
+  if (first == NULL || !digits(second->text) || second->type != SX_TEXT_TOKEN_TYPE_CARDINAL ||
+      dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH || dash->space_follows || first->space_follows) {
+    return SX_STATUS_SUCCESS;
+  }
+  /* the sign: written before the first end's digits ($5), or already read
+   * after its decimals ($2.5 as 2 . 5 $) */
+  int32_t length = 0;
+  const char* sign = NULL;
+  if (first->type == money->money && sx_norm_table_prefix(signs, count, first->text, &length) >= 0 &&
+      digits(first->text + length)) {
+    sign = first->text;
+  } else if (first->type == money->currency && sx_norm_table_find(signs, count, first->text) >= 0) {
+    sign = first->text;
+    length = (int32_t)strlen(first->text);
+  } else {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  sx_norm_buffer_append_n(&text, sign, (size_t)length);
+  sx_norm_buffer_append(&text, second->text);
+  sx_status_t status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS) status = set_text(second, text.data, strlen(text.data));
+  sx_norm_buffer_free(&text);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  second->type = SX_TEXT_TOKEN_TYPE_NONE;
+  second->word_index = -1;
+  *done = true;
+  return sx_norm_classify_rules(classifier, second, list);
+}
+
 /* A unit or time word after an amount or a number and a "/" written
  * together ($5/month, 3,50 €/kg, 1,500/day): the "/" reads as the
  * language's word for "per". */
@@ -1691,7 +1744,8 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
     return sx_norm_classify_rules(classifier, token, list);
   }
   sx_status_t range = read_range_per_unit(classifier, token, list, signs, count);
-  if (range != SX_STATUS_SUCCESS) return range;
+  if (range == SX_STATUS_SUCCESS) range = sign_bare_scaled_end(classifier, token, list, signs, count, done);
+  if (range != SX_STATUS_SUCCESS || *done) return range;
   read_per_unit(settings, token);
   if (code_stays_word(classifier, token, NULL)) {
     *done = true;
