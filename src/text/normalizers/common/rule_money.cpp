@@ -1567,7 +1567,17 @@ sx_status_t minus_before_answer(const sx_norm_language_t* settings, sx_text_toke
     const sx_text_token_t* sign = after(settings, last);
     if (sign != NULL && whole_sign(sign, signs, count)) last = sign;
   }
-  if (last == NULL || !answer_after_term(settings, last)) return SX_STATUS_SUCCESS;
+  /* 3,50 € = 7 €, 3,50 €=7 €: the sign set apart after the digits, the
+   * "=" standing after it or glued to it */
+  const sx_text_token_t* sign = last != NULL && scale == NULL ? after(settings, last) : NULL;
+  int32_t sign_length = 0;
+  bool glued_answer = false;
+  if (sign != NULL && sign != last->next && sx_norm_table_prefix(signs, count, sign->text, &sign_length) >= 0) {
+    const char* rest = sign->text + sign_length;
+    if (rest[0] == '\0') last = sign;
+    glued_answer = rest[0] == '=' && rest[1] != '>';
+  }
+  if (last == NULL || !(glued_answer || answer_after_term(settings, last))) return SX_STATUS_SUCCESS;
   bool minus = false;
   const sx_status_t status = read_dash_as_minus(settings, dash, &minus);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
