@@ -996,10 +996,20 @@ bool sx_norm_result_follows(const sx_norm_language_t* settings, const sx_text_to
   return result_after_term(settings, term, NULL, &pending);
 }
 
-bool sx_norm_result_pending(const sx_norm_language_t* settings, const sx_text_token_t* term,
-                            const sx_text_token_t* whole_end) {
+bool sx_norm_result_pending(const sx_norm_language_t* settings, const sx_text_token_t* first,
+                            const sx_text_token_t* term, const sx_text_token_t* whole_end) {
+  /* only an amount: its sign among its tokens ($3, 3 $ as the rules
+   * typed it), or set apart after them (3 €) */
+  const sx_text_token_t* next = word_after(term);
+  bool amount = next != NULL && next != whole_end && currency_sign_at(settings, next->text) == strlen(next->text);
+  for (const sx_text_token_t* t = first; !amount && t != NULL; t = t->next) {
+    const char* text = t->text;
+    while (*text == '-') ++text;
+    amount = currency_sign_at(settings, text) > 0;
+    if (t == term) break;
+  }
   bool pending = false;
-  return !result_after_term(settings, term, whole_end, &pending) && pending;
+  return amount && !result_after_term(settings, term, whole_end, &pending) && pending;
 }
 
 sx_status_t sx_norm_amounts_calculation(const sx_norm_language_t* settings, const sx_text_token_t* first,

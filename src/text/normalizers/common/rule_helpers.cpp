@@ -1602,7 +1602,7 @@ bool answer_after_term(const sx_norm_language_t* settings, const sx_text_token_t
   }
   const sx_text_token_t* next = after(settings, term);
   if (next != NULL && next->text[0] == '=' && strncmp(next->text, "=>", 2) != 0) return true;
-  return sx_norm_answer_follows(settings, term) || sx_norm_result_follows(settings, term);
+  return sx_norm_answer_follows(settings, term);
 }
 
 sx_status_t read_dash_as_minus(const sx_norm_language_t* settings, sx_text_token_t* dash, bool* read) {

@@ -391,9 +391,8 @@ bool plus_ends_word(const sx_text_token_t* next);
 
 /* Whether the answer of a calculation follows `term`, the last token of
  * the second of two numbers or amounts joined by a dash: an "=" after it,
- * glued or set apart (10-3=7, $10-$3 = $7), the language's answer
- * words (sx_norm_answer_follows), or a word of result and a number
- * (sx_norm_result_follows: $10 - $3 is $7): the dash is the minus. */
+ * glued or set apart (10-3=7, $10-$3 = $7), or the language's answer
+ * words (sx_norm_answer_follows): the dash is the minus. */
 bool answer_after_term(const sx_norm_language_t* settings, const sx_text_token_t* term);
 
 /* The dash token `dash` reads as the language's minus word, where it has

@@ -1577,7 +1577,11 @@ sx_status_t minus_before_answer(const sx_norm_language_t* settings, sx_text_toke
     if (rest[0] == '\0') last = sign;
     glued_answer = rest[0] == '=' && rest[1] != '>';
   }
-  if (last == NULL || !(glued_answer || answer_after_term(settings, last))) return SX_STATUS_SUCCESS;
+  /* $10 - $3 is $7: a word of result and a number after an amount */
+  if (last == NULL ||
+      !(glued_answer || answer_after_term(settings, last) || sx_norm_result_follows(settings, last))) {
+    return SX_STATUS_SUCCESS;
+  }
   bool minus = false;
   const sx_status_t status = read_dash_as_minus(settings, dash, &minus);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
