@@ -328,6 +328,25 @@ bool is_plain_mark(const sx_text_token_t* t, const sx_text_language_profile_t* p
 // have written the pending token out already, so its written text decides.
 // A comma or a line feed right after the scale, or a full stop after one
 // written as a word ("5 Millionen."), parts it from anything that follows.
+// Whether `t` is a scale written with its "." ("Mio.", as one token or as
+// "Mio" and ".") right after a number.
+bool dotted_scale_after_number(const sx_text_language_profile_t* profile, const sx_text_token_t* t) {
+  if (profile == nullptr || profile->settings == nullptr) return false;
+  if (strcmp(t->text, ".") == 0 && t->prev != nullptr && !is_space(t->prev)) t = t->prev;
+  const size_t n = strlen(t->text);
+  char undotted[16] = {0};
+  if (n > 1 && n <= sizeof(undotted) && t->text[n - 1] == '.') {
+    memcpy(undotted, t->text, n - 1);
+  } else if (n < sizeof(undotted)) {
+    memcpy(undotted, t->text, n);
+  } else {
+    return false;
+  }
+  const sx_norm_money_scale_t* scale = sx_norm::money_scale(&profile->settings->money, undotted);
+  const sx_text_token_t* before = word_at_or_before(t->prev);
+  return scale != nullptr && scale->dotted && before != nullptr && before->text[0] >= '0' && before->text[0] <= '9';
+}
+
 bool scale_after_number(const sx_text_language_profile_t* profile, const sx_text_token_t* t) {
   if (profile == nullptr || profile->settings == nullptr) return false;
   const char* written = t->source_text != nullptr && t->pieces_before == 0 && t->pieces_after == 0 ? t->source_text
@@ -958,6 +977,25 @@ bool formula_words_pending(const sx_norm_language_t* settings, const sx_text_tok
       if (u == end) return true;
     return false;
   };
+  // A term right after a dash, glued ("$10-$3") or set apart ("$10 - $3"),
+  // is the second of a calculation where a word of result and a number
+  // follow it ("$10 - $3" + " is $7", "$10-$3 is" + " $7"): the dash is read
+  // with them.
+  for (const sx_text_token_t* t = first; settings != nullptr && t != nullptr && t != end->next; t = t->next) {
+    const sx_text_token_t* dash = t->prev;
+    while (dash != nullptr && is_space(dash) && !dash->dash_follows) dash = dash->prev;
+    const char* written = word_written(t);
+    // or the dash inside the word, between two amounts written together
+    const char* inner = strchr(written, '-');
+    const bool glued = inner != nullptr && inner > written && isdigit(static_cast<unsigned char>(inner[-1]));
+    if (!glued && (dash == nullptr || !(dash->dash_follows || written_as_dash(dash)) || !formula_term(written, false)))
+      continue;
+    // the term's last token: its cents glued after it ($3.50)
+    const sx_text_token_t* second = t;
+    while (!second->space_follows && second->next != nullptr && second->next != whole_end && !is_space(second->next))
+      second = second->next;
+    if (sx_norm_result_pending(settings, t, second, whole_end)) return true;
+  }
   for (const sx_text_token_t* t = first; t != nullptr && t != end->next; t = t->next) {
     if (!dash_after_term(t, &left)) continue;
     const sx_text_token_t* dash = t;
@@ -1137,8 +1175,13 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   if (dash != nullptr && sx_text_token_is_dash(dash) &&
       (before_dash == nullptr || strcmp(before_dash->text, "\n") != 0)) {
     const sx_text_token_t* word = word_at_or_before(dash->prev);
-    for (int k = 0; k < 2 && word != nullptr; ++k, word = word_at_or_before(word->prev))
+    const sx_text_language_profile_t* language = sx_text_language_profile(chunker->language);
+    for (int k = 0; k < 2 && word != nullptr; ++k, word = word_at_or_before(word->prev)) {
       if (strpbrk(word->text, "0123456789") != nullptr) return kOk;
+      // the scale word between the amount's number and its sign ("10 Mio. €
+      // -"), with the "." it is written with
+      if (dotted_scale_after_number(language, word)) return kOk;
+    }
   }
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
   const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
@@ -1239,6 +1282,16 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   // with the currency that may follow it, and so is the number: a cut
   // between them waits for the token after the scale. A cut before the
   // number leaves nothing the currency can change ("좋아요" + " 20 k m").
+  // A scale written with its "." after the second end of a range ("10 € -
+  // 2 Mio." + " €"): the sign after it tells whether the dash joins two
+  // amounts, so no cut falls before it.
+  if (last_after != nullptr && dotted_scale_after_number(profile, last_after)) {
+    const sx_text_token_t* scale = strcmp(last_after->text, ".") == 0 ? last_after->prev : last_after;
+    const sx_text_token_t* number = word_at_or_before(scale->prev);
+    const sx_text_token_t* opens = number != nullptr ? number->prev : nullptr;
+    while (opens != nullptr && is_space(opens) && !opens->dash_follows) opens = opens->prev;
+    if (opens != nullptr && (opens->dash_follows || written_as_dash(opens))) return kOk;
+  }
   if (last_after != nullptr && scale_after_number(profile, last_after)) {
     const sx_text_token_t* number = word_at_or_before(last_after->prev);
     const sx_text_token_t* t = end->next;

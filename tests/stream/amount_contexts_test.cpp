@@ -254,7 +254,9 @@ std::string undone(const std::string& language, std::string words) {
     }
   };
   if (language == "fr") replace_all("D'UN", "DE UN");
-  if (language == "ko") replace_all("원에서", "원 에서");
+  if (language == "ko") {
+    for (const char* word : {"원", "달러", "센트"}) replace_all(std::string(word) + "에서", std::string(word) + " 에서");
+  }
   return words;
 }
 

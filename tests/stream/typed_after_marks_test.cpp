@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Ele disse “olá.” Depois saiu.", nullptr}}},
         sx_test::LanguageReadings{"ko",
                                   {{"A (₩ 5,000) b.", nullptr},
-                                   {"가격은 $ 25예요.", "가격은 이십오 달러 예요 ."},
+                                   {"가격은 $ 25예요.", "가격은 이십오 달러예요 ."},
                                    {"이 앱({GIF|n u i})은 무료예요.", nullptr},
                                    {"기차로:\n- 294,788원짜리", "기차로 . 이십구만사천칠백팔십팔 원짜리"},
                                    {"배송 (3~5일) 걸려요.", nullptr},

@@ -968,6 +968,48 @@ bool sx_norm_answer_follows(const sx_norm_language_t* settings, const sx_text_to
   return ascii_digit(text[0]) || (text[0] == '-' && ascii_digit(text[1]));
 }
 
+namespace {
+
+/* Whether a word of result and a number follow the term, or its sign set
+ * apart after it; `*pending` where the text ends, or reaches `whole_end`,
+ * before that is told. */
+bool result_after_term(const sx_norm_language_t* settings, const sx_text_token_t* term,
+                       const sx_text_token_t* whole_end, bool* pending) {
+  if (settings->spaced_dash.results == NULL) return false;
+  const sx_text_token_t* next = word_after(term);
+  /* 10 € - 3 € ist 7 €: the sign set apart after the term's digits */
+  if (next != NULL && next != whole_end && currency_sign_at(settings, next->text) == strlen(next->text)) {
+    next = word_after(next);
+    if (next == NULL || next == whole_end) *pending = true;
+  }
+  if (next == NULL || next == whole_end) return false;
+  const sx_text_token_t* result = row_after(settings->spaced_dash.results, next, whole_end, pending);
+  return result != NULL && number_after(settings, result, whole_end, pending);
+}
+
+}  // namespace
+
+bool sx_norm_result_follows(const sx_norm_language_t* settings, const sx_text_token_t* term) {
+  bool pending = false;
+  return result_after_term(settings, term, NULL, &pending);
+}
+
+bool sx_norm_result_pending(const sx_norm_language_t* settings, const sx_text_token_t* first,
+                            const sx_text_token_t* term, const sx_text_token_t* whole_end) {
+  /* only an amount: its sign among its tokens ($3, 3 $ as the rules
+   * typed it), or set apart after them (3 €) */
+  const sx_text_token_t* next = word_after(term);
+  bool amount = next != NULL && next != whole_end && currency_sign_at(settings, next->text) == strlen(next->text);
+  for (const sx_text_token_t* t = first; !amount && t != NULL; t = t->next) {
+    const char* text = t->text;
+    while (*text == '-') ++text;
+    amount = currency_sign_at(settings, text) > 0;
+    if (t == term) break;
+  }
+  bool pending = false;
+  return amount && !result_after_term(settings, term, whole_end, &pending) && pending;
+}
+
 sx_status_t sx_norm_amounts_calculation(const sx_norm_language_t* settings, const sx_text_token_t* first,
                                         const sx_text_token_t* last, bool* calculation) {
   *calculation = sign_after_term(settings, last) || sx_norm_answer_follows(settings, last);

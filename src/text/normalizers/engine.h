@@ -608,6 +608,19 @@ bool sx_norm_answer_link(const sx_norm_language_t* settings, const char* text);
  * (4 は), and a number after that (12 - 4는 8입니다, 12 - 4は8です). */
 bool sx_norm_answer_follows(const sx_norm_language_t* settings, const sx_text_token_t* term);
 
+/* Whether a word of result (the settings' spaced_dash results: IS, EQUALS)
+ * and a number or amount follow the term, or the currency sign set apart
+ * after it ($10 - $3 is $7, 10 € - 3 € ist 7 €). */
+bool sx_norm_result_follows(const sx_norm_language_t* settings, const sx_text_token_t* term);
+
+/* Whether the amount from `first` to `term` (a sign before its digits or
+ * set apart after them) has after it the start of what
+ * sx_norm_result_follows looks for, but the text ends, or reaches
+ * `whole_end` (a token that may still grow), before it tells ("$10 - $3
+ * is" and no number yet). */
+bool sx_norm_result_pending(const sx_norm_language_t* settings, const sx_text_token_t* first,
+                            const sx_text_token_t* term, const sx_text_token_t* whole_end);
+
 /* Whether two amounts that a dash parts make a calculation, the dash its
  * minus: right after `last`, the last token of the second (its currency
  * word), a sign of a formula (10円-3円=7円) or one of the settings'

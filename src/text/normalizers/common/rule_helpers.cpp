@@ -1638,9 +1638,17 @@ bool plus_ends_word(const sx_text_token_t* next) {
 }
 
 bool answer_after_term(const sx_norm_language_t* settings, const sx_text_token_t* term) {
-  /* "$3=$7": the "=" still glued to the term's digits */
+  /* "$3=$7": the "=" still glued to the term's digits, or to the currency
+   * word after them (3,000원=7,000원) */
   const char* sign = strchr(term->text, '=');
-  if (sign != NULL && sign > term->text && sign[-1] >= '0' && sign[-1] <= '9' && sign[1] != '>') return true;
+  if (sign != NULL && sign > term->text && sign[1] != '>') {
+    if (sign[-1] >= '0' && sign[-1] <= '9') return true;
+    const char* word = term->text;
+    while (*word >= '0' && *word <= '9') ++word;
+    if (word > term->text && settings->currency_word_at != NULL && word + settings->currency_word_at(word) == sign) {
+      return true;
+    }
+  }
   const sx_text_token_t* next = after(settings, term);
   if (next != NULL && next->text[0] == '=' && strncmp(next->text, "=>", 2) != 0) return true;
   return sx_norm_answer_follows(settings, term);

@@ -740,8 +740,10 @@ static sx_status_t share_scale(const sx_norm_classifier_t* classifier, sx_text_t
   const sx_norm_money_t* money = &classifier->settings->money;
   sx_text_token_t* dash = token->prev;
   if (dash == NULL || dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
+  /* the dash may stand apart between spaces ($1.5 - $2 million) */
   sx_text_token_t* first = dash->prev;
-  if (first == NULL || first->space_follows) return SX_STATUS_SUCCESS;
+  while (first != NULL && is_separator(classifier->settings, first)) first = first->prev;
+  if (first == NULL || (first->space_follows && first == dash->prev)) return SX_STATUS_SUCCESS;
   if (first->type == money->currency) {
     /* $2.5: the sign read after the tenths, right after them */
     const sx_text_token_t* number = first->prev;
@@ -1014,10 +1016,15 @@ bool is_number(const sx_norm_language_t* settings, const sx_text_token_t* token)
 
 /* Whether `text` is a scale as written or as the words it reads. */
 bool said_scale(const sx_norm_money_t* money, const char* text) {
+  /* Mio.: a scale written with its "." as one token */
+  char undotted[16] = {0};
+  const size_t n = strlen(text);
+  if (n > 1 && n <= sizeof(undotted) && text[n - 1] == '.') memcpy(undotted, text, n - 1);
   for (int32_t i = 0; i < money->scale_count; ++i) {
     const sx_norm_money_scale_t* scale = &money->scales[i];
     if (same_letters(scale->written, text) || (scale->one != NULL && strcmp(scale->one, text) == 0) ||
-        (scale->many != NULL && strcmp(scale->many, text) == 0)) {
+        (scale->many != NULL && strcmp(scale->many, text) == 0) ||
+        (scale->dotted && undotted[0] != '\0' && same_letters(scale->written, undotted))) {
       return true;
     }
   }
@@ -1157,6 +1164,14 @@ bool sign_before_marks(const sx_text_token_t* token, const char* const* signs, i
   return sx_norm_table_find(signs, count, sign) >= 0;
 }
 
+/* The last token of the scale word `token` (its "." where it is written
+ * with one: Mio.), or NULL where `token` is no scale word. */
+const sx_text_token_t* scale_end(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  if (token == NULL || !said_scale(&settings->money, token->text)) return NULL;
+  const sx_norm_money_scale_t* scale = money_scale(&settings->money, token->text);
+  return scale != NULL && dotted(scale, token) ? token->next : token;
+}
+
 /* Whether the number that begins at `token` is a price: its sign or code
  * follows it, glued (20€, 20,50€) or set apart (20 €, 2 000 €, 20,50 EUR),
  * past the marks and groups of the number. */
@@ -1178,6 +1193,9 @@ bool sign_follows(const sx_norm_language_t* settings, const sx_text_token_t* tok
   }
   int32_t row = -1;
   size_t sign = 0;
+  /* 2 Mio. €: the scale word set apart between the number and its sign */
+  const sx_text_token_t* scale = scale_end(settings, next);
+  if (scale != NULL) next = after(settings, scale);
   return ends_in_currency(last->text, &row, &sign, signs, count) ||
          (next != NULL && sign_before_marks(next, signs, count));
 }
@@ -1289,6 +1307,57 @@ sx_status_t read_range_per_unit(const sx_norm_classifier_t* classifier, sx_text_
     return status;
   }
   return read_without_sign(classifier, first, list, (size_t)length);
+}
+
+/* A scale word `token` set apart after the bare number that ends a range
+ * whose first end has its sign ($2.5-3 million, $5–10 million): the second
+ * end takes the first end's sign and reads as an amount with its scale,
+ * which the first end then shares (share_scale). */
+sx_status_t sign_bare_scaled_end(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                                 sx_text_token_list_t* list, const char* const* signs, int32_t count,
+                                 bool* done) {
+  const sx_norm_language_t* settings = classifier->settings;
+  const sx_norm_money_t* money = &settings->money;
+  if (money_scale(money, token->text) == NULL) return SX_STATUS_SUCCESS;
+  /* the second end's own sign, already read after its scale ($3 million) */
+  const sx_text_token_t* own = after(settings, token);
+  if (own != NULL && (own->type == money->currency || whole_sign(own, signs, count))) return SX_STATUS_SUCCESS;
+  sx_text_token_t* second = token->prev;
+  while (second != NULL && is_separator(settings, second)) second = second->prev;
+  sx_text_token_t* dash = second != NULL && second != token->prev ? second->prev : NULL;
+  sx_text_token_t* first = dash != NULL ? dash->prev : NULL;
+  if (first == NULL || !digits(second->text) || second->type != SX_TEXT_TOKEN_TYPE_CARDINAL ||
+      dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH || dash->space_follows || first->space_follows) {
+    return SX_STATUS_SUCCESS;
+  }
+  /* the sign: written before the first end's digits ($5), or already read
+   * after its decimals ($2.5 as 2 . 5 $) */
+  int32_t length = 0;
+  const char* sign = NULL;
+  if (first->type == money->money && sx_norm_table_prefix(signs, count, first->text, &length) >= 0 &&
+      digits(first->text + length)) {
+    sign = first->text;
+  } else if (first->type == money->currency && sx_norm_table_find(signs, count, first->text) >= 0) {
+    sign = first->text;
+    length = (int32_t)strlen(first->text);
+  } else {
+    return SX_STATUS_SUCCESS;
+  }
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  sx_norm_buffer_append_n(&text, sign, (size_t)length);
+  sx_norm_buffer_append(&text, second->text);
+  sx_status_t status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS) status = set_text(second, text.data, strlen(text.data));
+  sx_norm_buffer_free(&text);
+  if (status != SX_STATUS_SUCCESS) {
+    SX_PUSH_TAG("1f77f01");
+    return status;
+  }
+  second->type = SX_TEXT_TOKEN_TYPE_NONE;
+  second->word_index = -1;
+  *done = true;
+  return sx_norm_classify_rules(classifier, second, list);
 }
 
 /* A unit or time word after an amount or a number and a "/" written
@@ -1525,7 +1594,29 @@ sx_status_t minus_before_answer(const sx_norm_language_t* settings, sx_text_toke
          last->next->next != NULL && digits_n(last->next->next->text, 1)) {
     last = last->next->next;
   }
-  if (last == NULL || !answer_after_term(settings, last)) return SX_STATUS_SUCCESS;
+  /* 2 Mio. € = 8 Mio. €: the scale word and the sign set apart after the
+   * digits */
+  const sx_text_token_t* scale = last != NULL ? scale_end(settings, after(settings, last)) : NULL;
+  if (scale != NULL) {
+    last = scale;
+    const sx_text_token_t* sign = after(settings, last);
+    if (sign != NULL && whole_sign(sign, signs, count)) last = sign;
+  }
+  /* 3,50 € = 7 €, 3,50 €=7 €: the sign set apart after the digits, the
+   * "=" standing after it or glued to it */
+  const sx_text_token_t* sign = last != NULL && scale == NULL ? after(settings, last) : NULL;
+  int32_t sign_length = 0;
+  bool glued_answer = false;
+  if (sign != NULL && sign != last->next && sx_norm_table_prefix(signs, count, sign->text, &sign_length) >= 0) {
+    const char* rest = sign->text + sign_length;
+    if (rest[0] == '\0') last = sign;
+    glued_answer = rest[0] == '=' && rest[1] != '>';
+  }
+  /* $10 - $3 is $7: a word of result and a number after an amount */
+  if (last == NULL ||
+      !(glued_answer || answer_after_term(settings, last) || sx_norm_result_follows(settings, last))) {
+    return SX_STATUS_SUCCESS;
+  }
   bool minus = false;
   const sx_status_t status = read_dash_as_minus(settings, dash, &minus);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("1f77f01");
@@ -1575,7 +1666,11 @@ sx_status_t cut_signed_range(const sx_norm_classifier_t* classifier, sx_text_tok
     return SX_STATUS_SUCCESS;
   }
   signed_range_dash(point->next->text, signs, count, &at, &mark);
-  return mark != 0 ? cut_at_range_dash(point->next, list, at, mark) : SX_STATUS_SUCCESS;
+  if (mark == 0) return SX_STATUS_SUCCESS;
+  sx_status_t status = cut_at_range_dash(point->next, list, at, mark);
+  if (status != SX_STATUS_SUCCESS) return status;
+  /* $10.50-$3.50=$7: the answer after the second amount makes it a minus */
+  return minus_before_answer(classifier->settings, point->next->next, signs, count);
 }
 
 /* An amount whose groups merged into one word with its sign before it,
@@ -1698,7 +1793,8 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
     return sx_norm_classify_rules(classifier, token, list);
   }
   sx_status_t range = read_range_per_unit(classifier, token, list, signs, count);
-  if (range != SX_STATUS_SUCCESS) return range;
+  if (range == SX_STATUS_SUCCESS) range = sign_bare_scaled_end(classifier, token, list, signs, count, done);
+  if (range != SX_STATUS_SUCCESS || *done) return range;
   read_per_unit(settings, token);
   if (code_stays_word(classifier, token, NULL)) {
     *done = true;

@@ -471,6 +471,22 @@ sx_status_t sx_norm_ko_rule_range(const sx_norm_classifier_t* classifier, sx_tex
   if ((type == SX_TEXT_TOKEN_TYPE_CARDINAL || type == SX_NORM_KO_TYPE_MONEY) && next != NULL &&
       (is_digit(next->text[0]) || sx_norm_currency_prefix(next->text, &length) >= 0)) {
     token->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+    const char* written = token->source_text;
+    if (written != NULL && strchr(written, '-') != NULL && strchr(written, '~') == NULL) {
+      /* 10,000원-3,000원=7,000원: the answer after the second amount (its
+       * groups passed) makes the dash the minus */
+      const sx_text_token_t* last = next;
+      while (digits(last->text) && !last->space_follows && last->next != NULL && text_is(last->next, ",") &&
+             !last->next->space_follows && last->next->next != NULL && is_digit(last->next->next->text[0])) {
+        last = last->next->next;
+      }
+      if (answer_after_term(classifier->settings, last)) {
+        bool minus = false;
+        status = read_dash_as_minus(classifier->settings, token, &minus);
+        if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("e51c0a7");
+        return status;
+      }
+    }
     /* A "-" the split wrote so between two numbers with a word glued after
      * the second: a word of a label or an address joins the numbers
      * wherever they stand (3-2반, 101-1502호에, 123-45번지); any other counter

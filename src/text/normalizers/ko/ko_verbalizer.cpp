@@ -12,6 +12,7 @@
 #include "text/normalizers/ko/ko_numbers.h"
 #include "text/normalizers/ko/ko_rules.h"
 #include "text/normalizers/ko/ko_tables.h"
+#include "text/utf8.h"
 #include "text/strings.h"
 
 using namespace sx_norm;
@@ -313,7 +314,24 @@ sx_status_t speak_amount(sx_text_token_t* token, const char* text, bool negative
     sx_norm_ko_write_cardinal(&words, cents, n, false, SX_NORM_KO_SINO);
     sx_norm_buffer_word(&words, minor);
   }
-  return speak(token, &words, tag);
+  /* A particle or copula glued after the digits (₩2입니다, $12.50은) goes
+   * on the last word, as after a currency word written after the digits
+   * (2원입니다), and says nothing of its own. */
+  sx_text_token_t* particle = token->next;
+  const unsigned char lead = particle != NULL ? (unsigned char)particle->text[0] : 0;
+  /* a later piece of the same written word (the space flag of the word may
+   * sit on the amount's piece) */
+  const bool glued = particle != NULL && particle->pieces_before > 0 && token->source_text != NULL &&
+                     particle->source_text != NULL && strcmp(token->source_text, particle->source_text) == 0 &&
+                     particle->type == SX_TEXT_TOKEN_TYPE_WORD && sx_text_utf8_char_length(particle->text) == 3 &&
+                     lead >= 0xEA && lead <= 0xED;
+  if (glued) sx_norm_buffer_append(&words, particle->text);
+  const sx_status_t status = speak(token, &words, tag);
+  if (status == SX_STATUS_SUCCESS && glued) {
+    particle->type = SX_TEXT_TOKEN_TYPE_NONE;
+    silence(particle);
+  }
+  return status;
 }
 
 /* Digit by digit (telephone groups). */
