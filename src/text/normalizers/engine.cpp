@@ -2061,6 +2061,13 @@ bool amount_begins(const sx_norm_language_t* settings, const char* text) {
   return ascii_digit(text[0]) || (sign > 0 && ascii_digit(text[sign]));
 }
 
+/* Whether `text`, the end of a word, is a currency sign alone: the sign
+ * set apart from the digits after it (the "R$" of 10~R$ 20). */
+bool sign_ends_word(const sx_norm_language_t* settings, const char* text) {
+  const size_t sign = currency_sign_at(settings, text);
+  return sign > 0 && text[sign] == '\0';
+}
+
 /* Whether the text before `end` (inside `text`) ends an amount: a digit, or
  * a currency sign written after a digit (10€). */
 bool amount_ends_before(const sx_norm_language_t* settings, const char* text, const char* end) {
@@ -2247,7 +2254,8 @@ sx_status_t read_sign_characters(const sx_norm_language_t* settings, sx_text_tok
    * reads as 5-10, $10~$20 as $10-$20), where the language does not read
    * "~" itself. */
   for (char* p = t->text; !settings->split_on_tilde && *p != '\0'; ++p) {
-    if (*p == '~' && p != t->text && amount_ends_before(settings, t->text, p) && amount_begins(settings, p + 1)) {
+    if (*p == '~' && p != t->text && amount_ends_before(settings, t->text, p) &&
+        (amount_begins(settings, p + 1) || sign_ends_word(settings, p + 1))) {
       *p = '-';
     }
   }

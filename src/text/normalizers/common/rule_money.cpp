@@ -40,14 +40,23 @@ bool number_digits(const sx_norm_classifier_t* classifier, const sx_text_token_t
 
 /* The first digits of an amount after its sign: the word ends there, or
  * goes on with the "," or "." of its groups or cents, or with a mark
- * (€ 5!) other than the ":" of a clock time, or with a dash before
- * another sign (R$ 250-R$ 350); not with letters or a range dash before
- * a number (€ 5km, € 3-5). */
+ * (€ 5!) other than the ":" of a clock time, with a dash or a "~" before
+ * another sign or another number (R$ 250-R$ 350, R$ 10~R$ 20, € 3-5), or
+ * with a "+" that ends the word (R$ 10+); not with letters (€ 5km). */
 bool amount_starts(const sx_text_token_t* token, const char* const* signs, int32_t count) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL || next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) return true;
-  /* R$ 250-R$ 350: a dash the tokeniser took out before another sign */
-  if (token->dash_follows && sx_norm_table_find(signs, count, next->text) >= 0) return true;
+  /* R$ 250-R$ 350, € 3-5: a dash the tokeniser took out before another
+   * sign or number */
+  int32_t length = 0;
+  const bool sign_next = sx_norm_table_prefix(signs, count, next->text, &length) >= 0 &&
+                         (next->text[length] == '\0' || (next->text[length] >= '0' && next->text[length] <= '9'));
+  if (token->dash_follows && (sign_next || digits(next->text))) return true;
+  if (next->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH && !next->space_follows && next->next != NULL &&
+      digits(next->next->text)) {
+    return true;
+  }
+  if (plus_ends_word(next)) return true;
   if (text_is(next, ",") || text_is(next, ".")) return true;
   return next->kind == SX_TEXT_TOKEN_KIND_SYMBOL && !text_is(next, ":");
 }
@@ -1683,7 +1692,14 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
   if (status != SX_STATUS_SUCCESS || *done) return status;
   status = read_glued_scale_letter(classifier, token, list, signs, count, done);
   if (status != SX_STATUS_SUCCESS || *done) return status;
+  const bool bare = digits(token->text);
   status = join_spaced_currency(classifier, token, list, signs, count);
+  /* R$ 5,9-R$ 8: the amount joined to its sign set apart may have its
+   * decimals, then a range dash, after it. */
+  if (status == SX_STATUS_SUCCESS && bare && sign_then_digit(token->text, signs, count)) {
+    status = cut_signed_range(classifier, token, list, signs, count, done);
+    if (status != SX_STATUS_SUCCESS || *done) return status;
+  }
   if (status == SX_STATUS_SUCCESS) status = read_scaled_amount(classifier, token, list, signs, count, done);
   if (status != SX_STATUS_SUCCESS || *done) return status;
   return read_scale_after_number(classifier, token, list, signs, count, done);
