@@ -793,6 +793,13 @@ sx_status_t sign_before(const sx_norm_language_t* settings, const sx_text_token_
         *found = true;
         return SX_STATUS_SUCCESS;
       }
+      /* A word of the sentence parts the dash from a formula before it
+       * (x = 3 and I recommend 1 - 2): a stream hands the words before it
+       * on at once, and the dash reads alike without them. */
+      Operand word = Operand::kNone;
+      sx_status_t status = t != left ? operand(settings, t, true, &word) : SX_STATUS_SUCCESS;
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (word == Operand::kWord) break;
       continue;
     }
     if (opening_comparison(t) || glued_angle_sign(t)) continue;
