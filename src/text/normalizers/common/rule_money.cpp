@@ -309,6 +309,26 @@ sx_status_t join_as_written(sx_text_token_t* first, sx_text_token_t* token,
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether `word`, the word before a sign set apart, ends an amount's
+ * scale, so that the sign is that amount's: a scale word after a number,
+ * with its dot (2 Mio. €) or with a short word after it (1,2 millones de
+ * €). */
+bool sign_after_scale(const sx_norm_classifier_t* classifier, const sx_text_token_t* word) {
+  const sx_norm_language_t* settings = classifier->settings;
+  char scale[24];
+  for (int step = 0; step < 2 && word != NULL; ++step) {
+    const size_t n = strlen(word->text);
+    if (n == 0 || n >= sizeof scale) return false;
+    memcpy(scale, word->text, n + 1);
+    if (scale[n - 1] == '.') scale[n - 1] = '\0';
+    if (said_scale(&settings->money, scale)) return number_digits(classifier, before(settings, word));
+    /* de, di, of: a short word of letters between the scale and its sign */
+    if (n > 3 || !((word->text[0] | 0x20) >= 'a' && (word->text[0] | 0x20) <= 'z')) return false;
+    word = before(settings, word);
+  }
+  return false;
+}
+
 sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list, const char* const* signs,
                                  int32_t count) {
@@ -335,9 +355,7 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
      * (mil R$ 10) keeps no sign. */
     const sx_text_token_t* q = p != NULL ? before(classifier->settings, p) : NULL;
     if (p != NULL && p != token->prev && whole_sign(p, signs, count) && !number_digits(classifier, q) &&
-        !(q != NULL && p->type == classifier->settings->money.currency &&
-          said_scale(&classifier->settings->money, q->text) &&
-          number_digits(classifier, before(classifier->settings, q))) &&
+        !(q != NULL && p->type == classifier->settings->money.currency && sign_after_scale(classifier, q)) &&
         !code_stays_word(classifier, p, token)) {
       first = p;
       /* -5 after the sign, or a minus before it (-$ 10) */
