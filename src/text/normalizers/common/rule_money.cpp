@@ -310,23 +310,29 @@ sx_status_t join_as_written(sx_text_token_t* first, sx_text_token_t* token,
 }
 
 /* Whether `word`, the word before a sign set apart, ends an amount's
- * scale, so that the sign is that amount's: a scale word after a number,
- * with its dot (2 Mio. €) or with a short word after it (1,2 millones de
- * €). */
-bool sign_after_scale(const sx_norm_classifier_t* classifier, const sx_text_token_t* word) {
+ * scale, so that the sign is that amount's: a scale word, with its dot or
+ * not (2 Mio. €), after a number with no sign before it. An amount with
+ * its sign before it (R$ 2 bilhões R$ 5) has its currency already,
+ * whether or not a rule has put the sign after its scale yet. */
+bool sign_after_scale(const sx_norm_classifier_t* classifier, const sx_text_token_t* word, const char* const* signs,
+                      int32_t count) {
   const sx_norm_language_t* settings = classifier->settings;
   char scale[24];
-  for (int step = 0; step < 2 && word != NULL; ++step) {
-    const size_t n = strlen(word->text);
-    if (n == 0 || n >= sizeof scale) return false;
-    memcpy(scale, word->text, n + 1);
-    if (scale[n - 1] == '.') scale[n - 1] = '\0';
-    if (said_scale(&settings->money, scale)) return number_digits(classifier, before(settings, word));
-    /* de, di, of: a short word of letters between the scale and its sign */
-    if (n > 3 || !((word->text[0] | 0x20) >= 'a' && (word->text[0] | 0x20) <= 'z')) return false;
-    word = before(settings, word);
+  const size_t n = strlen(word->text);
+  if (n == 0 || n >= sizeof scale) return false;
+  memcpy(scale, word->text, n + 1);
+  if (scale[n - 1] == '.') scale[n - 1] = '\0';
+  if (!said_scale(&settings->money, scale)) return false;
+  const sx_text_token_t* number = before(settings, word);
+  if (!number_digits(classifier, number)) return false;
+  /* back to the first digits of 1,5 or 1.500 */
+  while (number->prev != NULL && (text_is(number->prev, ",") || text_is(number->prev, ".")) &&
+         !number->prev->space_follows && number->prev->prev != NULL && !number->prev->prev->space_follows &&
+         digits(number->prev->prev->text)) {
+    number = number->prev->prev;
   }
-  return false;
+  const sx_text_token_t* sign = before(settings, number);
+  return sign == NULL || !whole_sign(sign, signs, count);
 }
 
 sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
@@ -355,7 +361,7 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
      * (mil R$ 10) keeps no sign. */
     const sx_text_token_t* q = p != NULL ? before(classifier->settings, p) : NULL;
     if (p != NULL && p != token->prev && whole_sign(p, signs, count) && !number_digits(classifier, q) &&
-        !(q != NULL && p->type == classifier->settings->money.currency && sign_after_scale(classifier, q)) &&
+        !(q != NULL && p->type == classifier->settings->money.currency && sign_after_scale(classifier, q, signs, count)) &&
         !code_stays_word(classifier, p, token)) {
       first = p;
       /* -5 after the sign, or a minus before it (-$ 10) */
