@@ -311,11 +311,11 @@ sx_status_t join_as_written(sx_text_token_t* first, sx_text_token_t* token,
 
 /* Whether `word`, the word before a sign set apart, ends an amount's
  * scale, so that the sign is that amount's: a scale word, with its dot or
- * not (2 Mio. €), after a number with no sign before it. An amount with
- * its sign before it (R$ 2 bilhões R$ 5) has its currency already,
- * whether or not a rule has put the sign after its scale yet. */
-bool sign_after_scale(const sx_norm_classifier_t* classifier, const sx_text_token_t* word, const char* const* signs,
-                      int32_t count) {
+ * not (2 Mio. €), after a number with no sign of its own before it. An
+ * amount with its sign before it (R$ 2 bilhões R$ 5) has its currency
+ * already, whether or not a rule has put the sign after its scale yet. */
+static bool sign_after_scale(const sx_norm_classifier_t* classifier, const sx_text_token_t* word,
+                             const char* const* signs, int32_t count) {
   const sx_norm_language_t* settings = classifier->settings;
   char scale[24];
   const size_t n = strlen(word->text);
@@ -332,7 +332,15 @@ bool sign_after_scale(const sx_norm_classifier_t* classifier, const sx_text_toke
     number = number->prev->prev;
   }
   const sx_text_token_t* sign = before(settings, number);
-  return sign == NULL || !whole_sign(sign, signs, count);
+  if (sign == NULL || !whole_sign(sign, signs, count)) return true;
+  /* a sign after an amount of its own (2 mln € 1 mld €) is that amount's */
+  const sx_text_token_t* ahead = before(settings, sign);
+  if (ahead == NULL) return false;
+  const size_t m = strlen(ahead->text);
+  if (m == 0 || m >= sizeof scale) return false;
+  memcpy(scale, ahead->text, m + 1);
+  if (scale[m - 1] == '.') scale[m - 1] = '\0';
+  return number_digits(classifier, ahead) || said_scale(&settings->money, scale);
 }
 
 sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
@@ -361,7 +369,8 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
      * (mil R$ 10) keeps no sign. */
     const sx_text_token_t* q = p != NULL ? before(classifier->settings, p) : NULL;
     if (p != NULL && p != token->prev && whole_sign(p, signs, count) && !number_digits(classifier, q) &&
-        !(q != NULL && p->type == classifier->settings->money.currency && sign_after_scale(classifier, q, signs, count)) &&
+        !(q != NULL && p->type == classifier->settings->money.currency &&
+          sign_after_scale(classifier, q, signs, count)) &&
         !code_stays_word(classifier, p, token)) {
       first = p;
       /* -5 after the sign, or a minus before it (-$ 10) */
