@@ -1018,7 +1018,14 @@ bool formula_words_pending(const sx_norm_language_t* settings, const sx_text_tok
       if (links == 0 && settings != nullptr) {
         sx_text_token_t bare = *left;
         bare.text = left->text + glued_marks(left);
-        if (sx_norm_spaced_calculation(settings, &bare, right, whole_end) == SX_NORM_CALCULATION_PENDING) return true;
+        const sx_norm_calculation_t whole = sx_norm_spaced_calculation(settings, &bare, right, whole_end);
+        if (whole == SX_NORM_CALCULATION_PENDING) return true;
+        // Words after the cut that make the calculation ("12 - 4, ou
+        // seja," + " 8"): the phrase read alone would read the range.
+        if (whole == SX_NORM_CALCULATION_YES &&
+            sx_norm_spaced_calculation(settings, &bare, right, end->next) == SX_NORM_CALCULATION_PENDING) {
+          return true;
+        }
       }
       // A sign there reads as a pause until its own term comes ("x - 3 >"
       // + " 0"), and as a sign of the formula after that.

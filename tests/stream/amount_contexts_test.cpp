@@ -106,13 +106,11 @@ std::vector<LanguageAmounts> languages() {
        .scale_letters = {},
        .scale_words = {"milioni", "miliardi"},
        .contexts = shared_contexts("{} a {2}", "{}/mese", "Costa {} oggi.")},
-      // R$ set apart (R$ 10) is left out: after ~ and before + (R$ 10~R$ 20,
-      // R$ 10+) and after tenths before a dash (R$ 5,9-R$ 8) it does not
-      // read as alone yet; its ranges are case rows.
+      // R$ is written glued and, as Brazilian prices are, set apart.
       {.language = "pt",
        .group = ".",
        .decimal = ",",
-       .shapes = {{"R$", ""}, {"", " €"}, {"", "€"}, {"", ""}},
+       .shapes = {{"R$", ""}, {"R$ ", ""}, {"", " €"}, {"", "€"}, {"", ""}},
        .scale_letters = {},
        .scale_words = {"milhões", "bilhões"},
        .contexts = shared_contexts("{} a {2}", "{}/mês", "Custa {} hoje.")},

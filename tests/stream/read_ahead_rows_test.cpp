@@ -58,13 +58,13 @@ const Row kRows[] = {
     {"ko", "x |- |10 |- |20명", "엑스 십 스무 명", {}},
     // A ">" glued to its number shows no formula to a spaced dash later in
     // the clause, whether the phrase before was read with it or not; set
-    // apart it does.
+    // apart neither, as words stand between it and the dash.
     {"en", "Check |x |>3 |then |pay |$22 |- |$43 |per |month.",
      "CHECK X GREATER THAN THREE THEN PAY TWENTY TWO DOLLARS TO FORTY THREE DOLLARS PER MONTH .",
      {1, 2, 2, 6, 7, 7, 7, 7, 15, 15, 17}},
     {"en", "Check |x>3 |then |pay |$22 |- |$43 |per |month.", nullptr, {}},
     {"en", "Check |x |> |3 |then |pay |$22 |- |$43 |per |month.",
-     "CHECK X GREATER THAN THREE THEN PAY TWENTY TWO DOLLARS MINUS FORTY THREE DOLLARS PER MONTH .", {}},
+     "CHECK X GREATER THAN THREE THEN PAY TWENTY TWO DOLLARS TO FORTY THREE DOLLARS PER MONTH .", {}},
     // An ordinal sign is read with the abbreviation before it.
     {"es", "Es |el |N.º |12 |de |la |lista.", "ES EL NÚMERO DOCE DE LA LISTA .", {1, 2, 2, 2, 2, 2, 2, 8}},
     {"es", "Es |el |nº |12 |de |la |lista.", "ES EL NÚMERO DOCE DE LA LISTA .", {1, 2, 2, 2, 2, 2, 2, 8}},

@@ -791,6 +791,13 @@ sx_status_t sign_before(const sx_norm_language_t* settings, const sx_text_token_
         *found = true;
         return SX_STATUS_SUCCESS;
       }
+      /* A word of the sentence parts the dash from a formula before it
+       * (x = 3 and I recommend 1 - 2): a stream hands the words before it
+       * on at once, and the dash reads alike without them. */
+      Operand word = Operand::kNone;
+      sx_status_t status = t != left ? operand(settings, t, true, &word) : SX_STATUS_SUCCESS;
+      if (status != SX_STATUS_SUCCESS) return status;
+      if (word == Operand::kWord) break;
       continue;
     }
     if (opening_comparison(t) || glued_angle_sign(t)) continue;
@@ -2104,6 +2111,13 @@ bool amount_begins(const sx_norm_language_t* settings, const char* text) {
   return ascii_digit(text[0]) || (sign > 0 && ascii_digit(text[sign]));
 }
 
+/* Whether `text`, the end of a word, is a currency sign alone: the sign
+ * set apart from the digits after it (the "R$" of 10~R$ 20). */
+bool sign_ends_word(const sx_norm_language_t* settings, const char* text) {
+  const size_t sign = currency_sign_at(settings, text);
+  return sign > 0 && text[sign] == '\0';
+}
+
 /* Whether the text before `end` (inside `text`) ends an amount: a digit, a
  * scale letter glued after a digit (10k, 2M, 1bn), or a currency sign
  * written after a digit (10€). */
@@ -2360,7 +2374,8 @@ sx_status_t read_sign_characters(const sx_norm_language_t* settings, sx_text_tok
    * reads as 5-10, $10~$20 as $10-$20), where the language does not read
    * "~" itself. */
   for (char* p = t->text; !settings->split_on_tilde && *p != '\0'; ++p) {
-    if (*p == '~' && p != t->text && amount_ends_before(settings, t->text, p) && amount_begins(settings, p + 1)) {
+    if (*p == '~' && p != t->text && amount_ends_before(settings, t->text, p) &&
+        (amount_begins(settings, p + 1) || sign_ends_word(settings, p + 1))) {
       *p = '-';
     }
   }

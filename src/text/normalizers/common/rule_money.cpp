@@ -40,14 +40,23 @@ bool number_digits(const sx_norm_classifier_t* classifier, const sx_text_token_t
 
 /* The first digits of an amount after its sign: the word ends there, or
  * goes on with the "," or "." of its groups or cents, or with a mark
- * (€ 5!) other than the ":" of a clock time, or with a dash before
- * another sign (R$ 250-R$ 350); not with letters or a range dash before
- * a number (€ 5km, € 3-5). */
+ * (€ 5!) other than the ":" of a clock time, with a dash or a "~" before
+ * another sign or another number (R$ 250-R$ 350, R$ 10~R$ 20, € 3-5), or
+ * with a "+" that ends the word (R$ 10+); not with letters (€ 5km). */
 bool amount_starts(const sx_text_token_t* token, const char* const* signs, int32_t count) {
   const sx_text_token_t* next = token->next;
   if (token->space_follows || next == NULL || next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) return true;
-  /* R$ 250-R$ 350: a dash the tokeniser took out before another sign */
-  if (token->dash_follows && sx_norm_table_find(signs, count, next->text) >= 0) return true;
+  /* R$ 250-R$ 350, € 3-5: a dash the tokeniser took out before another
+   * sign or number */
+  int32_t length = 0;
+  const bool sign_next = sx_norm_table_prefix(signs, count, next->text, &length) >= 0 &&
+                         (next->text[length] == '\0' || (next->text[length] >= '0' && next->text[length] <= '9'));
+  if (token->dash_follows && (sign_next || digits(next->text))) return true;
+  if (next->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH && !next->space_follows && next->next != NULL &&
+      digits(next->next->text)) {
+    return true;
+  }
+  if (plus_ends_word(next)) return true;
   if (text_is(next, ",") || text_is(next, ".")) return true;
   return next->kind == SX_TEXT_TOKEN_KIND_SYMBOL && !text_is(next, ":");
 }
@@ -300,6 +309,40 @@ sx_status_t join_as_written(sx_text_token_t* first, sx_text_token_t* token,
   return SX_STATUS_SUCCESS;
 }
 
+/* Whether `word`, the word before a sign set apart, ends an amount's
+ * scale, so that the sign is that amount's: a scale word, with its dot or
+ * not (2 Mio. €), after a number with no sign of its own before it. An
+ * amount with its sign before it (R$ 2 bilhões R$ 5) has its currency
+ * already, whether or not a rule has put the sign after its scale yet. */
+static bool sign_after_scale(const sx_norm_classifier_t* classifier, const sx_text_token_t* word,
+                             const char* const* signs, int32_t count) {
+  const sx_norm_language_t* settings = classifier->settings;
+  char scale[24];
+  const size_t n = strlen(word->text);
+  if (n == 0 || n >= sizeof scale) return false;
+  memcpy(scale, word->text, n + 1);
+  if (scale[n - 1] == '.') scale[n - 1] = '\0';
+  if (!said_scale(&settings->money, scale)) return false;
+  const sx_text_token_t* number = before(settings, word);
+  if (!number_digits(classifier, number)) return false;
+  /* back to the first digits of 1,5 or 1.500 */
+  while (number->prev != NULL && (text_is(number->prev, ",") || text_is(number->prev, ".")) &&
+         !number->prev->space_follows && number->prev->prev != NULL && !number->prev->prev->space_follows &&
+         digits(number->prev->prev->text)) {
+    number = number->prev->prev;
+  }
+  const sx_text_token_t* sign = before(settings, number);
+  if (sign == NULL || !whole_sign(sign, signs, count)) return true;
+  /* a sign after an amount of its own (2 mln € 1 mld €) is that amount's */
+  const sx_text_token_t* ahead = before(settings, sign);
+  if (ahead == NULL) return false;
+  const size_t m = strlen(ahead->text);
+  if (m == 0 || m >= sizeof scale) return false;
+  memcpy(scale, ahead->text, m + 1);
+  if (scale[m - 1] == '.') scale[m - 1] = '\0';
+  return number_digits(classifier, ahead) || said_scale(&settings->money, scale);
+}
+
 sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list, const char* const* signs,
                                  int32_t count) {
@@ -327,8 +370,7 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
     const sx_text_token_t* q = p != NULL ? before(classifier->settings, p) : NULL;
     if (p != NULL && p != token->prev && whole_sign(p, signs, count) && !number_digits(classifier, q) &&
         !(q != NULL && p->type == classifier->settings->money.currency &&
-          said_scale(&classifier->settings->money, q->text) &&
-          number_digits(classifier, before(classifier->settings, q))) &&
+          sign_after_scale(classifier, q, signs, count)) &&
         !code_stays_word(classifier, p, token)) {
       first = p;
       /* -5 after the sign, or a minus before it (-$ 10) */
@@ -1814,7 +1856,14 @@ sx_status_t read_money_shapes(const sx_norm_classifier_t* classifier, sx_text_to
   if (status != SX_STATUS_SUCCESS || *done) return status;
   status = read_glued_scale_letter(classifier, token, list, signs, count, done);
   if (status != SX_STATUS_SUCCESS || *done) return status;
+  const bool bare = digits(token->text);
   status = join_spaced_currency(classifier, token, list, signs, count);
+  /* R$ 5,9-R$ 8: the amount joined to its sign set apart may have its
+   * decimals, then a range dash, after it. */
+  if (status == SX_STATUS_SUCCESS && bare && sign_then_digit(token->text, signs, count)) {
+    status = cut_signed_range(classifier, token, list, signs, count, done);
+    if (status != SX_STATUS_SUCCESS || *done) return status;
+  }
   if (status == SX_STATUS_SUCCESS) status = read_scaled_amount(classifier, token, list, signs, count, done);
   if (status != SX_STATUS_SUCCESS || *done) return status;
   return read_scale_after_number(classifier, token, list, signs, count, done);
