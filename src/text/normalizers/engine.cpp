@@ -1011,6 +1011,11 @@ bool sx_norm_result_pending(const sx_norm_language_t* settings, const sx_text_to
     const char* text = t->text;
     while (*text == '-') ++text;
     amount = currency_sign_at(settings, text) > 0;
+    /* or glued after its digits, as the rules join a sign set apart (3€,
+     * 3,50€) */
+    const char* rest = text;
+    while (ascii_digit(*rest) || ((*rest == ',' || *rest == '.') && rest != text && ascii_digit(rest[1]))) ++rest;
+    if (rest != text && *rest != '\0' && currency_sign_at(settings, rest) == strlen(rest)) amount = true;
     if (t == term) break;
   }
   bool pending = false;

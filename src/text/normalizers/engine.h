@@ -613,8 +613,8 @@ bool sx_norm_answer_follows(const sx_norm_language_t* settings, const sx_text_to
  * after it ($10 - $3 is $7, 10 € - 3 € ist 7 €). */
 bool sx_norm_result_follows(const sx_norm_language_t* settings, const sx_text_token_t* term);
 
-/* Whether the amount from `first` to `term` (a sign before its digits or
- * set apart after them) has after it the start of what
+/* Whether the amount from `first` to `term` (a sign before its digits,
+ * glued after them or set apart after them) has after it the start of what
  * sx_norm_result_follows looks for, but the text ends, or reaches
  * `whole_end` (a token that may still grow), before it tells ("$10 - $3
  * is" and no number yet). */
