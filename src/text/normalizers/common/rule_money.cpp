@@ -317,6 +317,13 @@ sx_status_t join_as_written(sx_text_token_t* first, sx_text_token_t* token,
 static bool sign_after_scale(const sx_norm_classifier_t* classifier, const sx_text_token_t* word,
                              const char* const* signs, int32_t count) {
   const sx_norm_language_t* settings = classifier->settings;
+  /* 1,2 millones de €: the joining word the scale reads before its
+   * currency stands between them */
+  if (settings->money.joiner != NULL && same_letters(word->text, settings->money.joiner)) {
+    word = before(settings, word);
+    const sx_norm_money_scale_t* joining = word != NULL ? money_scale(&settings->money, word->text) : NULL;
+    if (joining == NULL || !joining->joins) return false;
+  }
   char scale[24];
   const size_t n = strlen(word->text);
   if (n == 0 || n >= sizeof scale) return false;
