@@ -1901,6 +1901,25 @@ bool day_range(const range_ends_t* ends, const sx_text_token_t* left, const sx_t
 
 }  // namespace
 
+/* An hour glued before its "h" (9h). */
+static bool short_digits(const char* text, size_t most) {
+  size_t n = 0;
+  while (text[n] >= '0' && text[n] <= '9') ++n;
+  return n > 0 && n <= most && text[n] == '\0';
+}
+static bool hour_and_h(const sx_text_token_t* number, const sx_text_token_t* h) {
+  return number != NULL && h != NULL && h == number->next && !number->space_follows && short_digits(number->text, 2) &&
+         strcmp(h->text, "h") == 0;
+}
+
+bool h_time_end(const sx_text_token_t* token) {
+  if (hour_and_h(token->prev, token)) return true;
+  const sx_text_token_t* h = token->prev;
+  return short_digits(token->text, 2) && h != NULL && !h->space_follows && hour_and_h(h->prev, h);
+}
+
+bool h_time_start(const sx_text_token_t* token) { return hour_and_h(token, token->next); }
+
 bool range_reads_on(const range_ends_t* ends, const sx_text_token_t* token) {
   const char* text = token->text;
   size_t n = strlen(text);

@@ -481,6 +481,23 @@ constexpr range_ends_t day_ranges(const weekday_t (&days)[N]) {
                       .time_openers = NULL};
 }
 
+/* The ends of a clock time written with a glued "h" (9h, 18h, 9h30),
+ * for the languages that write their hours so: `h_time_end` tells the "h"
+ * of an hour or the minutes after it, `h_time_start` an hour before its
+ * "h". */
+bool h_time_end(const sx_text_token_t* token);
+bool h_time_start(const sx_text_token_t* token);
+
+/* The ends of a language's ranges of days of the week and of clock times
+ * written with "h" (9h-18h). */
+template <size_t N>
+constexpr range_ends_t day_and_h_ranges(const weekday_t (&days)[N]) {
+  range_ends_t ends = day_ranges(days);
+  ends.time_end = h_time_end;
+  ends.time_start = h_time_start;
+  return ends;
+}
+
 /* Whether a stream waits for the token after `token` before it reads it:
  * a day of the week (its dot glued after it or not) or a word that opens
  * a clock time, which the dash and the end after them make a range. */

@@ -368,7 +368,7 @@ static const sx_norm::weekday_t kWeekdays[] = {
     {"SAB", "SABATO"},
     {"DOM", "DOMENICA"}};
 
-static const sx_norm::range_ends_t kRangeEnds = sx_norm::day_ranges(kWeekdays);
+static const sx_norm::range_ends_t kRangeEnds = sx_norm::day_and_h_ranges(kWeekdays);
 
 bool sx_norm_it_range_reads_on(const sx_text_token_t* token) { return sx_norm::range_reads_on(&kRangeEnds, token); }
 
