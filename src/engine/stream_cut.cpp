@@ -1313,6 +1313,16 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     const sx_status_t status = reads_on_both(chunker, profile, last, last_after, &both);
     if (status != kOk || both) return status;
   }
+  // A number before the cut counts the words after it: where they begin an
+  // abbreviation written with spaces ("1 c." before "à s."), the measure
+  // they may make gives the number its gender, so the cut waits until the
+  // last word after it no longer reads on.
+  if (last != nullptr && last_after != nullptr && profile != nullptr && profile->reads_on != nullptr &&
+      digits_in_marks(last->text) > 0) {
+    const sx_text_token_t* word =
+        strcmp(last_after->text, ".") == 0 && last_after->prev != nullptr ? last_after->prev : last_after;
+    if (word->kind == SX_TEXT_TOKEN_KIND_WORD && holds_letter(word->text) && profile->reads_on(word)) return kOk;
+  }
 
   sx_vesk_text_chunker_t apart = {}, together = {};
   Spoken cut, whole;

@@ -101,6 +101,41 @@ bool starts_spaced_abbreviation(const char* const* abbreviations, int32_t count,
   return false;
 }
 
+bool continues_spaced_abbreviation(const char* const* abbreviations, int32_t count, const token_t* word) {
+  /* The text from a run's start through `word`, upper-cased, built from
+   * the end: at most four tokens back ("C", ".", " ", "À"). */
+  char written[48] = {0};
+  size_t at = sizeof(written) - 1;
+  const token_t* t = word;
+  for (int tokens = 0; t != nullptr && tokens < 4; ++tokens, t = t->prev) {
+    char upper[32] = {0};
+    const char* text = t->text;
+    /* A run opened by a bracket or a quote starts after it. */
+    if (t != word) {
+      for (const char* mark : {"(", "[", "\"", "'", "\xC2\xAB", "\xE2\x80\x9C", "\xE2\x80\x98"}) {
+        if (strncmp(text, mark, strlen(mark)) == 0 && text[strlen(mark)] != '\0') {
+          text += strlen(mark);
+          break;
+        }
+      }
+    }
+    const size_t length = strlen(text);
+    if (length == 0 || length >= sizeof(upper) || length > at || strcmp(text, "\n") == 0 ||
+        sx_text_upper_copy(text, upper) != SX_STATUS_SUCCESS) {
+      return false;
+    }
+    at -= length;
+    memcpy(written + at, upper, length);
+    if (t == word || is(t, ".") || is(t, " ")) continue;
+    const size_t n = sizeof(written) - 1 - at;
+    for (int32_t i = 0; i < count; ++i) {
+      if (strncmp(abbreviations[i], written + at, n) == 0 && abbreviations[i][n] == ' ') return true;
+    }
+    return false;
+  }
+  return false;
+}
+
 bool starts_reference(const sx_norm_language_t* settings, const token_t* word) {
   if (word == nullptr || settings == nullptr || settings->references == nullptr || !is(word->next, ".")) return false;
   char upper[32] = {0};

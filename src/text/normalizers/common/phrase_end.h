@@ -81,6 +81,11 @@ bool symbol_ends(const token_t* t, const sx_norm_rule_set_t* rules, uint32_t par
  * words after it. */
 bool starts_spaced_abbreviation(const char* const* abbreviations, int32_t count, const token_t* word);
 
+/* Whether the word, upper-cased, is a middle word of a row of
+ * `abbreviations` written with spaces, after the row's first words (the À
+ * of "c. à" before S.): a rule reads it with the words after it. */
+bool continues_spaced_abbreviation(const char* const* abbreviations, int32_t count, const token_t* word);
+
 /* Whether the word, upper-cased, is one of the settings' references
  * without its "." (the NR of Nr. 12) and its "." follows it: the number
  * that may follow makes it the reference, so a rule reads it with the words

@@ -29,6 +29,15 @@
 extern "C" {
 #endif
 
+/* A measure among the abbreviations (`written` as its row) that the number
+ * before it counts: the row's word is its singular, read alone and after a
+ * count below 2; `plural` after 2 and more. The count takes `gender`. */
+typedef struct sx_norm_fr_measure_t {
+  const char* written;
+  const char* plural;
+  int32_t gender;
+} sx_norm_fr_measure_t;
+
 /* What the French rule functions read that Spanish gives differently. */
 typedef struct sx_norm_romance_t {
   /* Month names and short forms (row r is month r mod 12 + 1); compared
@@ -97,6 +106,9 @@ typedef struct sx_norm_romance_t {
   const char* decimal_word;
   /* Parallel to `abbreviations`. */
   const char* const* abbreviation_words;
+  /* The abbreviations that are counted measures (none: NULL, 0). */
+  const sx_norm_fr_measure_t* measures;
+  int32_t measure_count;
   /* Money: the writers of types 25 and 27, and the major currency words of
    * a sign standing alone (parallel to sx_norm_currency_signs). */
   sx_status_t (*money)(sx_text_token_t* token);

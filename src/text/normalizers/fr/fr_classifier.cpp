@@ -709,6 +709,17 @@ static sx_status_t classify_spaced_abbreviation(const sx_norm_romance_t* romance
   return SX_STATUS_SUCCESS;
 }
 
+const sx_norm_fr_measure_t* sx_norm_fr_measure(const sx_norm_romance_t* romance, const sx_text_token_t* token) {
+  if (token == NULL || token->type != SX_NORM_FR_ABBREVIATION || token->word_index < 0 ||
+      token->word_index >= romance->abbreviation_count) {
+    return NULL;
+  }
+  for (int32_t i = 0; i < romance->measure_count; ++i) {
+    if (strcmp(romance->measures[i].written, romance->abbreviations[token->word_index]) == 0) return &romance->measures[i];
+  }
+  return NULL;
+}
+
 static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
                                          sx_text_token_t* token, sx_text_token_list_t* list) {
   const sx_norm_romance_t* romance = sx_norm_fr_romance_of(classifier);

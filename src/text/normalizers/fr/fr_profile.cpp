@@ -88,6 +88,7 @@ bool counts(const token_t* x) { return is_number(x) || is_digit_initial(x) || x-
 
 bool sx_norm_fr_reads_on(const sx_text_token_t* token) {
   return starts_spaced_abbreviation(sx_norm_fr_abbreviations, SX_NORM_FR_ABBREVIATION_COUNT, token) ||
+         continues_spaced_abbreviation(sx_norm_fr_abbreviations, SX_NORM_FR_ABBREVIATION_COUNT, token) ||
          starts_reference(&sx_norm_fr_settings, token) ||
          roman_numeral(token, true) || sx_norm_fr_range_reads_on(token);
 }

@@ -65,6 +65,8 @@ sx_status_t sx_norm_fr_money_group_end(const sx_text_token_t* token, bool* end);
 
 /* Whether the type is a number a unit, symbol or noun counts: 4, 5 or 12. */
 bool sx_norm_fr_is_count(int32_t type);
+/* The measure that an abbreviation token reads, or NULL. */
+const sx_norm_fr_measure_t* sx_norm_fr_measure(const sx_norm_romance_t* romance, const sx_text_token_t* token);
 
 /* Verbaliser rules by number. */
 extern const sx_norm_verbalize_rule_t sx_norm_fr_verbalize_rules[];

@@ -49,6 +49,10 @@ static void fr_write_cardinal(sx_norm_buffer_t* out, const char* digits, size_t 
 
 static const char* const kPunctuation[] = {".", ":", ",", "?", "!", "\n", "\""};
 static const char* const kCapitals[] = {"Á", "É", "Í", "Ó", "Ú", "Ü"};
+/* Spoon measures: feminine (CUILLÈRE). */
+static const sx_norm_fr_measure_t kMeasures[] = {
+    {"C. À S.", "CUILLÈRES À SOUPE", SX_TEXT_GENDER_FEMININE},
+    {"C. À C.", "CUILLÈRES À CAFÉ", SX_TEXT_GENDER_FEMININE}};
 
 const sx_norm_romance_t sx_norm_fr_romance = {
     .months = sx_norm_fr_months,
@@ -85,6 +89,8 @@ const sx_norm_romance_t sx_norm_fr_romance = {
     .range_word = "À",
     .decimal_word = "VIRGULE",
     .abbreviation_words = sx_norm_fr_abbreviation_words,
+    .measures = kMeasures,
+    .measure_count = 2,
     .money = sx_norm_fr_money,
     .negative_money = sx_norm_fr_negative_money,
     .currency_words = sx_norm_fr_currency_words,

@@ -40,7 +40,7 @@ const char* const sx_norm_fr_abbreviation_words[] = {
     "MINUTES", "VIDELICET", "APPROXIMATIVEMENT", "ABRÉVIATION", "INSTITUT", "CONTRE", "P S",
     "FIGURE", "AL", "PAGES", "CHAPITRE", "ÉDITION", "REPRÉSENTANT", "SÉNATEUR", "GOUVERNEUR",
     "PRÉSIDENT", "GÉNÉRAL", "JUNIOR", "SENIOR", "LIEUTENANT", "NUMÉRO",
-    "PAR EXEMPLE", "CUILLÈRES À SOUPE", "CUILLÈRES À CAFÉ"};
+    "PAR EXEMPLE", "CUILLÈRE À SOUPE", "CUILLÈRE À CAFÉ"};
 static_assert(COUNT(sx_norm_fr_abbreviation_words) == 51, "fr abbreviation words");
 
 const char* const sx_norm_fr_small_numbers[] = {

@@ -68,6 +68,22 @@ namespace {
 /* A "1" that counts: the text is exactly "1". */
 bool is_one(const sx_text_token_t* token) { return text_is(token, "1"); }
 
+/* A count of 2 and more: a whole number, or the whole part of a decimal
+ * whose digits after the comma are `token`. */
+bool at_least_two(const sx_text_token_t* token) {
+  if (token != NULL && token->type == SX_NORM_FR_DECIMAL_DIGITS) {
+    for (int steps = 0; steps < 3 && token != NULL && token->type != SX_TEXT_TOKEN_TYPE_CARDINAL; ++steps) {
+      token = token->prev;
+    }
+  }
+  if (token == NULL || token->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return false;
+  const char* digits = token->text;
+  while (*digits == '0' || *digits == ' ') ++digits;
+  size_t n = 0;
+  for (const char* c = digits; *c != '\0'; ++c) n += *c >= '0' && *c <= '9';
+  return n > 1 || (n == 1 && *digits >= '2');
+}
+
 }  // namespace
 
 /* Rule 3: cardinals, with the gender (and short form) of the noun they
@@ -78,10 +94,13 @@ sx_status_t sx_norm_fr_speak_cardinal(const sx_norm_verbalizer_t* verbalizer,
       is_silent_slash(verbalizer->settings, token->prev)) {
     return SX_STATUS_SUCCESS;
   }
+  const sx_norm_romance_t* romance = sx_norm_fr_spoken_romance(verbalizer);
+  /* A count of a measure takes its gender (UNE CUILLÈRE). */
+  const sx_norm_fr_measure_t* measure = sx_norm_fr_measure(romance, after(verbalizer->settings, token));
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
-  sx_norm_fr_spoken_romance(verbalizer)->write_cardinal(&words, token->text, strlen(token->text),
-                                                         token->gender, token->short_form != 0);
+  romance->write_cardinal(&words, token->text, strlen(token->text), measure != NULL ? measure->gender : token->gender,
+                          token->short_form != 0);
   return speak(token, &words, "6f9396a");
 }
 
@@ -338,6 +357,12 @@ sx_status_t sx_norm_fr_speak_abbreviation(const sx_norm_verbalizer_t* verbalizer
   int32_t row = token->word_index;
   if (token->type != SX_NORM_FR_ABBREVIATION || row < 0 || row >= romance->abbreviation_count) {
     return SX_STATUS_SUCCESS;
+  }
+  /* A measure reads in the plural after a count of 2 and more (DEUX
+   * CUILLÈRES, but UNE CUILLÈRE and UN VIRGULE CINQ CUILLÈRE). */
+  const sx_norm_fr_measure_t* measure = sx_norm_fr_measure(romance, token);
+  if (measure != NULL && at_least_two(before(verbalizer->settings, token))) {
+    return speak_copy(token, measure->plural, "85fb7ee");
   }
   return speak_copy(token, romance->abbreviation_words[row], "85fb7ee");
 }
