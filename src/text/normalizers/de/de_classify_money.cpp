@@ -29,8 +29,10 @@ static sx_status_t classify_url(const sx_norm_classifier_t* classifier, sx_text_
       sx_norm_table_find(sx_norm_de_acronyms, SX_NORM_DE_ACRONYM_COUNT, upper) >= 0) {
     token->type = SX_NORM_DE_WEB_ACRONYM;
   }
+  /* A dash between the dot and the word parts them: no part of an address
+   * begins with one (Mo.–Fr. is a range of days, not a domain). */
   sx_text_token_t* dot = token->prev;
-  if (dot != NULL && !dot->space_follows &&
+  if (dot != NULL && !dot->space_follows && !dot->dash_follows &&
       (dot->type == SX_NORM_DE_WEB_DOT || text_is(dot, "."))) {
     int32_t row = sx_norm_table_find(sx_norm_domains, SX_NORM_DOMAIN_SEARCH_COUNT, upper);
     if (row >= 0) {
