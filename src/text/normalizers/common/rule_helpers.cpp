@@ -1726,6 +1726,10 @@ bool dash_token(const sx_text_token_t* token) {
 int32_t weekday_row(const range_ends_t* ends, const sx_text_token_t* token) {
   char upper[24];
   if (ends->days == NULL || token == NULL || !upper_word(token, upper, sizeof(upper) - 1)) return -1;
+  /* A short form that an abbreviation took with its dot (Fr. FRAU) is the
+   * day still, in a range. */
+  const size_t n = strlen(upper);
+  if (n > 1 && upper[n - 1] == '.') upper[n - 1] = '\0';
   for (int32_t i = 0; i < ends->day_count; ++i) {
     if (strcmp(ends->days[i].written, upper) == 0) return i;
   }
