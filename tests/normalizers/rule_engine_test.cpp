@@ -135,6 +135,7 @@ const sx_norm_language_t kLanguage = {
     .score_word = nullptr,
     .verse_books = nullptr,
     .service_numbers = nullptr,
+    .dial_words = nullptr,
     .colon_scores = {.words = nullptr, .stems = nullptr, .times_before = nullptr},
     .written_without_spaces = false,
     .currency_word_at = NULL,

@@ -2229,6 +2229,51 @@ bool short_terms_apart(const sx_text_token_t* sign) {
   return (ascii_digit(left[strlen(left) - 1]) || left[1] == '\0') && (ascii_digit(right[0]) || right[1] == '\0');
 }
 
+/* The length of a term's text once the closing marks glued after it are
+ * left out (2) of (x ^ 2), 2. of mc ^ 2.). */
+size_t term_length(const char* text) {
+  size_t n = strlen(text);
+  while (n > 0 && strchr(")]}.,;:!?", text[n - 1]) != NULL) --n;
+  return n;
+}
+
+/* Whether the first `n` bytes of the text are a number: digits, with
+ * decimals after a point or comma (2, 2.5). */
+bool plain_number(const char* text, size_t n) {
+  size_t i = 0;
+  while (i < n && ascii_digit(text[i])) ++i;
+  if (i == 0) return false;
+  if (i + 1 < n && (text[i] == '.' || text[i] == ',')) {
+    ++i;
+    while (i < n && ascii_digit(text[i])) ++i;
+  }
+  return i == n;
+}
+
+/* Whether a "^" set apart by single spaces stands between the two terms
+ * of a power: a number or a single letter on each side (x ^ y, 2 ^ 10),
+ * or a term of lower-case letters before a number (mc ^ 2), inside
+ * brackets too ((x ^ 2)); between words it is a pause (See ^ above). */
+bool power_terms_apart(const sx_text_token_t* sign) {
+  const sx_text_token_t* prev = sign->prev;
+  const sx_text_token_t* next = sign->next;
+  if (prev == NULL || next == NULL || !is_separator(prev) || !is_separator(next) ||
+      !term_before_sign(sign, false) || !term_after_sign(sign, false)) {
+    return false;
+  }
+  const char* left = prev->prev->text;
+  while (left[0] != '\0' && strchr("([{", left[0]) != NULL) ++left;
+  const char* right = next->next->text;
+  const size_t left_n = strlen(left), right_n = term_length(right);
+  if (left_n == 0 || right_n == 0) return false;
+  if ((ascii_digit(left[left_n - 1]) || left_n == 1) && (ascii_digit(right[0]) || right_n == 1)) return true;
+  if (!plain_number(right, right_n)) return false;
+  for (size_t i = 0; i < left_n; ++i) {
+    if (left[i] < 'a' || left[i] > 'z') return false;
+  }
+  return true;
+}
+
 /* The reading of a sign of a calculation cut off (kSignDividedBy on):
  * "÷", "≠" and "π" wherever they stand; "≈" before a number with no term
  * glued before it as "~" there (≈5% ABOUT FIVE PERCENT), else between its
@@ -2280,7 +2325,7 @@ sx_status_t read_calculation_sign(const sx_norm_language_t* settings, int32_t si
     }
     default:
       if ((term_before_sign(t, true) && (t->text[1] != '\0' || term_after_sign(t, true))) ||
-          (t->text[1] == '\0' && short_terms_apart(t))) {
+          (t->text[1] == '\0' && power_terms_apart(t))) {
         t->word_index = SX_NORM_SIGN_POWER;
         break;
       }
@@ -2310,10 +2355,12 @@ sx_status_t keep_spaced_exponent(const sx_norm_language_t* settings, sx_text_tok
     return SX_STATUS_SUCCESS;
   }
   sx_text_token_t* exponent = space->next;
-  if (exponent == NULL || is_separator(exponent) ||
-      (strcmp(exponent->text, "2") != 0 && strcmp(exponent->text, "3") != 0)) {
+  /* Closing marks glued after it (2) of (x ^ 2)) stay where they are. */
+  if (exponent == NULL || is_separator(exponent) || (exponent->text[0] != '2' && exponent->text[0] != '3') ||
+      term_length(exponent->text) != 1) {
     return SX_STATUS_SUCCESS;
   }
+  const char* closing = exponent->text + 1;
   /* A letter, a digit or a decimal glued after it (x ^ 2.5) goes on with it. */
   const sx_text_token_t* glued = exponent->space_follows ? NULL : exponent->next;
   if (glued != NULL && !is_separator(glued)) {
@@ -2325,18 +2372,19 @@ sx_status_t keep_spaced_exponent(const sx_norm_language_t* settings, sx_text_tok
   }
   const char kept[] = {'^', exponent->text[0], '\0'};
   char* power = sx_text_strdup(kept);
-  char* blank = sx_text_strdup(" ");
-  if (power == NULL || blank == NULL) {
+  const bool closed = closing[0] != '\0';
+  char* rest = sx_text_strdup(closed ? closing : " ");
+  if (power == NULL || rest == NULL) {
     free(power);
-    free(blank);
+    free(rest);
     return sx_text_report_out_of_memory();
   }
   free(sign->text);
   sign->text = power;
   free(exponent->text);
-  exponent->text = blank;
+  exponent->text = rest;
   exponent->type = SX_TEXT_TOKEN_TYPE_NONE;
-  exponent->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
+  if (!closed) exponent->kind = SX_TEXT_TOKEN_KIND_SEPARATOR;
   return SX_STATUS_SUCCESS;
 }
 
@@ -3042,11 +3090,29 @@ sx_status_t speak_sign(const sx_norm_language_t* settings, sx_text_token_t* toke
   return sx_norm_set_spoken_copy(token, word);
 }
 
+/* Whether `b`, glued after `a`, goes on with the number that `a` is part
+ * of: the language's decimal mark after its digits with digits glued
+ * after the mark, or the digits after that mark (2.5 cut into 2, ".", 5). */
+bool number_goes_on(const sx_norm_language_t* settings, const sx_text_token_t* a, const sx_text_token_t* b) {
+  const char* mark = settings->money.decimal_mark;
+  if (a == NULL || b == NULL || mark == NULL || a->space_follows || is_separator(a) || is_separator(b)) return false;
+  const bool mark_a = strcmp(a->text, mark) == 0;
+  const bool mark_b = strcmp(b->text, mark) == 0;
+  if (mark_a) return ascii_digit(b->text[0]);
+  const size_t n = strlen(a->text);
+  return n > 0 && ascii_digit(a->text[n - 1]) && mark_b && !b->space_follows && b->next != NULL &&
+         ascii_digit(b->next->text[0]);
+}
+
 /* The word a language says after the exponent of a power (제곱: 2^10 이
- * 의 십 제곱), after the exponent's own words. */
+ * 의 십 제곱), after the exponent's own words, those of its decimals too
+ * where its pieces are read one by one (2.5). */
 sx_status_t speak_exponent(const sx_norm_language_t* settings, sx_text_token_t* token) {
   const char* after = settings->sign_words.power_after;
-  const sx_text_token_t* sign = token->prev;
+  if (after == NULL || number_goes_on(settings, token, token->next)) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* first = token;
+  while (number_goes_on(settings, first->prev, first)) first = first->prev;
+  const sx_text_token_t* sign = first->prev;
   if (sign != NULL && is_separator(sign)) sign = sign->prev;
   if (after == NULL || sign == NULL || sign->type != settings->types.symbol ||
       sign->word_index != SX_NORM_SIGN_POWER || sign->text[1] != '\0' || token->normalized_text == NULL ||

@@ -529,6 +529,11 @@ struct sx_norm_language_t {
    * and reads digit by digit as an area code does, where any other three
    * digits there read as a number ((500)). */
   const char* const* service_numbers;
+  /* The words of calling after which a service number stands alone and is
+   * dialled too (Call 911, Ruf die 112 an, llama al 112), up to two short
+   * words between them, NULL-terminated, or NULL for none: elsewhere it
+   * reads as a number (911 people, Porsche 911). */
+  const char* const* dial_words;
   /* The words that make a ":" between a number above 24 and two digits
    * below 60 the score word, not the silent mark of minutes and seconds. */
   sx_norm_colon_scores_t colon_scores;

@@ -298,6 +298,34 @@ bool sx_norm_dialled_with_zero(const char* text) {
 
 namespace {
 
+/* Whether the text is one of the language's service numbers. */
+bool service_number(const sx_norm_language_t* settings, const char* text, size_t n) {
+  for (const char* const* number = settings->service_numbers; number != NULL && *number != NULL; ++number) {
+    if (strlen(*number) == n && strncmp(text, *number, n) == 0) return true;
+  }
+  return false;
+}
+
+/* Whether the token is a service number alone after one of the
+ * language's words of calling, with up to two short words between them
+ * (Call 911, Ruf die 112 an, ligue para o 112). */
+bool dialled_service_number(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  if (settings->dial_words == NULL || !digits(token->text) || !service_number(settings, token->text, strlen(token->text))) {
+    return false;
+  }
+  const sx_text_token_t* p = before(settings, token);
+  for (int i = 0; i < 3 && p != NULL; ++i, p = before(settings, p)) {
+    for (const char* const* word = settings->dial_words; *word != NULL; ++word) {
+      if (same_letters(p->text, *word)) return true;
+    }
+    for (const char* c = p->text; *c != '\0'; ++c) {
+      if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z'))) return false;
+    }
+    if (strlen(p->text) > 4) return false;
+  }
+  return false;
+}
+
 /* Whether three digits in brackets are an area code: dialled with a
  * leading zero ((031)), or with digits after them, glued or one space on
  * ((555) 123-4567); a number in brackets alone, (222), is a number, but
@@ -306,10 +334,7 @@ bool area_code(const sx_norm_language_t* settings, const sx_text_token_t* area) 
   const sx_text_token_t* next = area->next;
   if (one_space(settings, next)) next = next->next;
   if (area->text[1] == '0' || (next != NULL && digits_n(next->text, 1))) return true;
-  for (const char* const* number = settings->service_numbers; number != NULL && *number != NULL; ++number) {
-    if (strncmp(area->text + 1, *number, 3) == 0) return true;
-  }
-  return false;
+  return service_number(settings, area->text + 1, 3);
 }
 
 sx_status_t classify_telephone(const sx_norm_classifier_t* classifier,
@@ -317,6 +342,10 @@ sx_status_t classify_telephone(const sx_norm_classifier_t* classifier,
   const sx_norm_types_t& types = classifier->settings->types;
   const char* text = token->text;
   size_t n = strlen(text);
+  if (dialled_service_number(classifier->settings, token)) {
+    token->type = types.phone_group;
+    return SX_STATUS_SUCCESS;
+  }
   if (n == 5 && text[0] == '(' && text[4] == ')' && digits_n(text + 1, 3) && area_code(classifier->settings, token)) {
     token->type = types.phone_area;
     return SX_STATUS_SUCCESS;

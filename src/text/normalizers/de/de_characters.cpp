@@ -13,7 +13,7 @@ const char* const sx_text_de_valid_characters[] = {
 
 const char* const sx_norm_de_unit_abbreviations[] = {
     SX_UNITS_DEGREES, SX_UNITS_LENGTHS, SX_UNITS_MASSES, SX_UNITS_VOLUMES, SX_UNITS_TIMES_DATA,
-    SX_UNITS_RATES, SX_UNITS_FREQUENCIES, SX_UNITS_POWERS, "EL", "TL", "MS", "N·M"};
+    SX_UNITS_RATES, SX_UNITS_FREQUENCIES, SX_UNITS_POWERS, "EL", "TL", "MS", "N·M", "N·MM"};
 
 const char* const sx_norm_de_symbols[] = {
     SX_SYMBOLS_MARKS, SX_SYMBOLS_DEGREES, SX_SYMBOLS_AREAS, SX_SYMBOLS_RATES,
@@ -26,7 +26,7 @@ static const uint32_t de_rule_order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                          10, 11, 12, 13, 14, 15, 16, 17, 18};
 
 static_assert(sizeof(sx_text_de_valid_characters) / sizeof(char*) == 144, "de valid characters");
-static_assert(sizeof(sx_norm_de_unit_abbreviations) / sizeof(char*) == 95, "de units");
+static_assert(sizeof(sx_norm_de_unit_abbreviations) / sizeof(char*) == 96, "de units");
 static_assert(sizeof(sx_norm_de_symbols) / sizeof(char*) == 59, "de symbols");
 static_assert(sizeof(de_letters) / sizeof(char*) == 59, "de letters");
 static_assert(sizeof(de_word_characters) / sizeof(char*) == 60, "de word characters");

@@ -219,6 +219,10 @@ static const char* const kPriceWords[] = {
     "kostet", "kosten", "kostete", "preis", "preise", "zahlen", "zahlt", "bezahlt",
     "bezahlen", "gebühr", "gebühren", "gesamt", "insgesamt", "summe", "betrag", NULL};
 
+/* The emergency numbers, dialled digit by digit in brackets ((112)) and
+ * after a word of calling (Ruf die 110 an). */
+static const char* const kServiceNumbers[] = {"110", "112", NULL};
+static const char* const kDialWords[] = {"RUF", "RUFT", "RUFEN", "WÄHLE", "WÄHLT", "WÄHLEN", "NOTRUF", NULL};
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
 /* Books of the Bible, whose chapter and verse follow their names. */
@@ -367,7 +371,8 @@ const sx_norm_language_t sx_norm_de_settings = {
     .h_writes_clock_times = false,
     .score_word = "ZU",
     .verse_books = kVerseBooks,
-    .service_numbers = NULL,
+    .service_numbers = kServiceNumbers,
+    .dial_words = kDialWords,
     .colon_scores =
         {
             .words = kColonScoreWords,

@@ -12,7 +12,7 @@ const char* const sx_text_en_valid_characters[] = {
 const char* const sx_norm_en_unit_abbreviations[] = {
     SX_UNITS_DEGREES, SX_UNITS_LENGTHS, SX_UNITS_MASSES, SX_UNITS_VOLUMES, SX_UNITS_TIMES_DATA,
     SX_UNITS_RATES, SX_UNITS_FREQUENCIES, SX_UNITS_POWERS, "RAD", SX_UNITS_EN_EXTRA, "MS",
-    "TSP", "TBSP", "FL", "SQ", "MINS", "YRS", "DL", "N·M"};
+    "TSP", "TBSP", "FL", "SQ", "MINS", "YRS", "DL", "N·M", "N·MM"};
 
 const char* const sx_norm_en_symbols[] = {
     SX_SYMBOLS_MARKS, SX_SYMBOLS_DEGREES, SX_SYMBOLS_AREAS, SX_SYMBOLS_RATES,
@@ -25,7 +25,7 @@ static const uint32_t en_rule_order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                          11, 10, 12, 13, 14, 15, 16, 17, 18, 19};
 
 static_assert(sizeof(sx_text_en_valid_characters) / sizeof(char*) == 137, "en valid characters");
-static_assert(sizeof(sx_norm_en_unit_abbreviations) / sizeof(char*) == 107, "en units");
+static_assert(sizeof(sx_norm_en_unit_abbreviations) / sizeof(char*) == 108, "en units");
 static_assert(sizeof(sx_norm_en_symbols) / sizeof(char*) == 60, "en symbols");
 static_assert(sizeof(en_letters) / sizeof(char*) == 52, "en letters");
 static_assert(sizeof(en_word_characters) / sizeof(char*) == 53, "en word characters");

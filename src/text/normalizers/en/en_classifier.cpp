@@ -242,8 +242,10 @@ static const char* const kPriceWords[] = {
 static const char* const kRangeNouns[] = {"SECONDS", "MINUTES", "HOURS", "DAYS", "WEEKS", "MONTHS", "YEARS", "DOLLARS", "EUROS", "POUNDS", "PERCENT", NULL};
 static const char* const kVerseBooks[] = {"GENESIS", "GEN", "EXODUS", "EXOD", "LEVITICUS", "LEV", "NUMBERS", "DEUTERONOMY", "DEUT", "JOSHUA", "JUDGES", "RUTH", "SAMUEL", "KINGS", "CHRONICLES", "EZRA", "NEHEMIAH", "ESTHER", "JOB", "PSALM", "PSALMS", "PS", "PROVERBS", "PROV", "ECCLESIASTES", "ECCL", "ISAIAH", "ISA", "JEREMIAH", "JER", "LAMENTATIONS", "EZEKIEL", "DANIEL", "HOSEA", "JOEL", "AMOS", "OBADIAH", "JONAH", "MICAH", "NAHUM", "HABAKKUK", "ZEPHANIAH", "HAGGAI", "ZECHARIAH", "MALACHI", "MATTHEW", "MATT", "MARK", "LUKE", "JOHN", "ACTS", "ROMANS", "ROM", "CORINTHIANS", "COR", "GALATIANS", "GAL", "EPHESIANS", "EPH", "PHILIPPIANS", "PHIL", "COLOSSIANS", "THESSALONIANS", "TIMOTHY", "TITUS", "PHILEMON", "HEBREWS", "HEB", "JAMES", "PETER", "JUDE", "REVELATION", "REV", NULL};
 /* The emergency and information numbers dialled in North America and
- * Europe, read digit by digit in brackets ((911)). */
+ * Europe, read digit by digit in brackets ((911)) and after a word of
+ * calling (Call 911 now). */
 static const char* const kServiceNumbers[] = {"911", "999", "112", "211", "311", "411", "511", "611", "711", "811", NULL};
+static const char* const kDialWords[] = {"CALL", "DIAL", "TEXT", NULL};
 /* The words of a score, a vote, a game or a ratio that make a colon pair
  * above 24 a score, and the words before it that keep minutes and seconds. */
 static const char* const kColonScoreWords[] = {"WON", "WIN", "WINS", "BEAT", "BEATS", "LOST", "LOSE", "LOSES", "DEFEATED", "ENDED", "TIED", "DRAW", "LEAD", "LEADS", "TRAILED", "VOTED", "VOTE", "VOTES", "GAME", "MATCH", "SCORE", "RESULT", "RATIO", NULL};
@@ -395,6 +397,7 @@ const sx_norm_language_t sx_norm_en_settings = {
     .score_word = "TO",
     .verse_books = kVerseBooks,
     .service_numbers = kServiceNumbers,
+    .dial_words = kDialWords,
     .colon_scores =
         {
             .words = kColonScoreWords,

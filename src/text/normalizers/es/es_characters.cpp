@@ -17,7 +17,7 @@ const char* const sx_text_es_valid_characters[] = {
 const char* const sx_norm_es_unit_abbreviations[] = {
     SX_UNITS_DEGREES, SX_UNITS_LENGTHS, SX_UNITS_MASSES, "DL", SX_UNITS_VOLUMES,
     SX_UNITS_TIMES_DATA, SX_UNITS_RATES, SX_UNITS_FREQUENCIES, SX_UNITS_POWERS, "RAD", "MS",
-    "CDA", "CDAS", "CDTA", "CDTAS", "N·M"};
+    "CDA", "CDAS", "CDTA", "CDTAS", "N·M", "N·MM"};
 
 const char* const sx_norm_es_symbols[] = {
     SX_SYMBOLS_MARKS, SX_SYMBOLS_DEGREES, SX_SYMBOLS_AREAS, SX_SYMBOLS_RATES,
@@ -32,7 +32,7 @@ static const uint32_t es_rule_order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                          11, 10, 12, 13, 14, 15, 16, 17, 18, 19};
 
 static_assert(sizeof(sx_text_es_valid_characters) / sizeof(char*) == 165, "es valid characters");
-static_assert(sizeof(sx_norm_es_unit_abbreviations) / sizeof(char*) == 99, "es units");
+static_assert(sizeof(sx_norm_es_unit_abbreviations) / sizeof(char*) == 100, "es units");
 static_assert(sizeof(sx_norm_es_symbols) / sizeof(char*) == 60, "es symbols");
 static_assert(sizeof(es_letters) / sizeof(char*) == 66, "es letters");
 static_assert(sizeof(sx_norm_es_letters) / sizeof(char*) == 67, "es word characters");

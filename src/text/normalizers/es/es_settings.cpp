@@ -253,6 +253,10 @@ static const char* const kPriceWords[] = {
     "cuesta", "cuestan", "costó", "precio", "precios", "pagar", "pagó", "pago", "tarifa",
     "cuota", "importe", "total", NULL};
 
+/* The emergency number, dialled digit by digit in brackets ((112)) and
+ * after a word of calling (llama al 112). */
+static const char* const kServiceNumbers[] = {"112", NULL};
+static const char* const kDialWords[] = {"LLAMA", "LLAME", "LLAMEN", "LLAMAR", "MARCA", "MARQUE", "MARCAR", NULL};
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
 /* Books of the Bible, whose chapter and verse follow their names. */
@@ -381,7 +385,8 @@ const sx_norm_language_t sx_norm_es_settings = {
     .h_writes_clock_times = true,
     .score_word = "A",
     .verse_books = kVerseBooks,
-    .service_numbers = NULL,
+    .service_numbers = kServiceNumbers,
+    .dial_words = kDialWords,
     .colon_scores =
         {
             .words = kColonScoreWords,

@@ -191,8 +191,9 @@ const char* const sx_norm_es_unit_words[] = {
     ES_HERTZ(""),
     ES_WATTS(""), ES_WATTS(" HORA"), "PASCAL", "KILOPASCAL", "VOLTIO", "KILOVOLTIO",
     "REVOLUCIÓN POR MINUTO", "KILOCALORÍA", "DECIBELIO",
-    "RADIÁN", "MILISEGUNDO", "CUCHARADA", "CUCHARADA", "CUCHARADITA", "CUCHARADITA", "NEWTON METRO"};
-static_assert(COUNT(sx_norm_es_unit_words) == 99, "es unit words");
+    "RADIÁN", "MILISEGUNDO", "CUCHARADA", "CUCHARADA", "CUCHARADITA", "CUCHARADITA", "NEWTON METRO",
+    "NEWTON MILÍMETRO"};
+static_assert(COUNT(sx_norm_es_unit_words) == 100, "es unit words");
 
 const char* const sx_norm_es_unit_words_plural[] = {
     "GRADOS", "GRADOS", "GRADOS CELSIUS", "GRADOS CELSIUS", "GRADOS FAHRENHEIT",
@@ -206,8 +207,9 @@ const char* const sx_norm_es_unit_words_plural[] = {
     ES_HERTZ("S"),
     ES_WATTS("S"), ES_WATTS("S HORA"), "PASCALES", "KILOPASCALES", "VOLTIOS", "KILOVOLTIOS",
     "REVOLUCIONES POR MINUTO", "KILOCALORÍAS", "DECIBELIOS",
-    "RADIANES", "MILISEGUNDOS", "CUCHARADAS", "CUCHARADAS", "CUCHARADITAS", "CUCHARADITAS", "NEWTONS METRO"};
-static_assert(COUNT(sx_norm_es_unit_words_plural) == 99, "es unit words plural");
+    "RADIANES", "MILISEGUNDOS", "CUCHARADAS", "CUCHARADAS", "CUCHARADITAS", "CUCHARADITAS", "NEWTONS METRO",
+    "NEWTONS MILÍMETRO"};
+static_assert(COUNT(sx_norm_es_unit_words_plural) == 100, "es unit words plural");
 
 /* Rows of sx_norm_currency_signs: the signs $ to ¢, then the codes USD to
  * VES. */

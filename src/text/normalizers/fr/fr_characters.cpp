@@ -17,7 +17,7 @@ const char* const sx_text_fr_valid_characters[] = {
 const char* const sx_norm_fr_unit_abbreviations[] = {
     SX_UNITS_DEGREES, SX_UNITS_LENGTHS, SX_UNITS_MASSES, SX_UNITS_VOLUMES, SX_UNITS_TIMES_DATA,
     "KO", "MO", "GO", "TO", "PO", "EO", "ZO", "YO", SX_UNITS_RATES, "KOPS", "MOPS",
-    SX_UNITS_FREQUENCIES, SX_UNITS_POWERS, "RAD", "MS", "N·M"};
+    SX_UNITS_FREQUENCIES, SX_UNITS_POWERS, "RAD", "MS", "N·M", "N·MM"};
 
 const char* const sx_norm_fr_symbols[] = {
     SX_SYMBOLS_MARKS, "«", "»", SX_SYMBOLS_DEGREES, SX_SYMBOLS_AREAS, SX_SYMBOLS_RATES,
@@ -30,7 +30,7 @@ static const uint32_t fr_rule_order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
                                          11, 10, 12, 13, 14, 15, 16, 17, 18, 19};
 
 static_assert(sizeof(sx_text_fr_valid_characters) / sizeof(char*) == 173, "fr valid characters");
-static_assert(sizeof(sx_norm_fr_unit_abbreviations) / sizeof(char*) == 104, "fr units");
+static_assert(sizeof(sx_norm_fr_unit_abbreviations) / sizeof(char*) == 105, "fr units");
 static_assert(sizeof(sx_norm_fr_symbols) / sizeof(char*) == 62, "fr symbols");
 static_assert(sizeof(fr_letters) / sizeof(char*) == 86, "fr letters");
 static_assert(sizeof(fr_word_characters) / sizeof(char*) == 88, "fr word characters");

@@ -309,6 +309,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
     .score_word = "À",
     .verse_books = kVerseBooks,
     .service_numbers = NULL,
+    .dial_words = NULL,
     .colon_scores =
         {
             .words = kColonScoreWords,

@@ -138,8 +138,9 @@ const char* const sx_norm_fr_unit_words[] = {
     FR_PREFIXED("-OCTET"), "KILOBIT PAR SECONDE", "MÉGABIT PAR SECONDE",
     "KILO-OCTET PAR SECONDE", "MÉGA-OCTET PAR SECONDE", "HERTZ", "MÉGAHERTZ", "GIGAHERTZ",
     "TÉRAHERTZ", FR_WATTS(""), FR_WATTS(" HEURE"), "PASCAL", "KILOPASCAL", "VOLT", "KILOVOLT",
-    "RÉVOLUTION PAR MINUTE", "KILOCALORIE", "DÉCIBEL", "RADIAN", "MILLISECONDE", "NEWTON-MÈTRE"};
-static_assert(COUNT(sx_norm_fr_unit_words) == 104, "fr unit words");
+    "RÉVOLUTION PAR MINUTE", "KILOCALORIE", "DÉCIBEL", "RADIAN", "MILLISECONDE", "NEWTON-MÈTRE",
+    "NEWTON-MILLIMÈTRE"};
+static_assert(COUNT(sx_norm_fr_unit_words) == 105, "fr unit words");
 
 const char* const sx_norm_fr_unit_words_plural[] = {
     "DEGRÉS", "DEGRÉS", "DEGRÉS CELSIUS", "DEGRÉS CELSIUS", "DEGRÉS FAHRENHEIT",
@@ -150,8 +151,9 @@ const char* const sx_norm_fr_unit_words_plural[] = {
     "KILO-OCTETS PAR SECONDE", "MÉGA-OCTETS PAR SECONDE", "HERTZ", "MÉGAHERTZ", "GIGAHERTZ",
     "TÉRAHERTZ", FR_WATTS("S"), FR_WATTS(" HEURES"), "PASCALS", "KILOPASCALS", "VOLTS",
     "KILOVOLTS", "RÉVOLUTIONS PAR MINUTE", "KILOCALORIES", "DÉCIBELS", "RADIANS",
-    "MILLISECONDES", "NEWTONS-MÈTRES"};
-static_assert(COUNT(sx_norm_fr_unit_words_plural) == 104, "fr unit words plural");
+    "MILLISECONDES", "NEWTONS-MÈTRES",
+    "NEWTONS-MILLIMÈTRES"};
+static_assert(COUNT(sx_norm_fr_unit_words_plural) == 105, "fr unit words plural");
 
 const char* const sx_norm_fr_currency_words[] = {
     "DOLLAR", "EURO", "YUAN", "SHEKEL", "LIVRE", "WON", "LIVRE", "PESO", "ROUBLE", "BAHT",

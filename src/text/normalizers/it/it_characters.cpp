@@ -14,7 +14,7 @@ const char* const sx_text_it_valid_characters[] = {
 
 const char* const sx_norm_it_unit_abbreviations[] = {
     SX_UNITS_DEGREES, SX_UNITS_LENGTHS, SX_UNITS_MASSES, SX_UNITS_VOLUMES, SX_UNITS_TIMES_DATA,
-    SX_UNITS_RATES, SX_UNITS_FREQUENCIES, SX_UNITS_POWERS, "RAD", "MS", "N·M"};
+    SX_UNITS_RATES, SX_UNITS_FREQUENCIES, SX_UNITS_POWERS, "RAD", "MS", "N·M", "N·MM"};
 
 const char* const sx_norm_it_symbols[] = {
     "°C", "ºC", "°F", "ºF", SX_SYMBOLS_AREAS, SX_SYMBOLS_RATES, SX_SYMBOLS_OPERATORS, "ª", "#",
@@ -27,7 +27,7 @@ static const uint32_t it_rule_order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                          10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
 static_assert(sizeof(sx_text_it_valid_characters) / sizeof(char*) == 159, "it valid characters");
-static_assert(sizeof(sx_norm_it_unit_abbreviations) / sizeof(char*) == 94, "it units");
+static_assert(sizeof(sx_norm_it_unit_abbreviations) / sizeof(char*) == 95, "it units");
 static_assert(sizeof(sx_norm_it_symbols) / sizeof(char*) == 61, "it symbols");
 static_assert(sizeof(it_letters) / sizeof(char*) == 64, "it letters");
 static_assert(sizeof(sx_norm_it_letters) / sizeof(char*) == 65, "it letters and apostrophe");

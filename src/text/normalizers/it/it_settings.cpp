@@ -301,6 +301,7 @@ const sx_norm_language_t sx_norm_it_settings = {
     .score_word = "A",
     .verse_books = kVerseBooks,
     .service_numbers = NULL,
+    .dial_words = NULL,
     .colon_scores =
         {
             .words = kColonScoreWords,

@@ -21,7 +21,7 @@ const char* const sx_text_ja_valid_characters[] = {
 
 const char* const sx_norm_ja_unit_abbreviations[] = {
     SX_UNITS_DEGREES, SX_UNITS_LENGTHS, SX_UNITS_MASSES, SX_UNITS_VOLUMES, SX_UNITS_TIMES_DATA,
-    SX_UNITS_RATES, SX_UNITS_FREQUENCIES, SX_UNITS_POWERS, "RAD", SX_UNITS_EN_EXTRA, "CC", "MS", "N·M"};
+    SX_UNITS_RATES, SX_UNITS_FREQUENCIES, SX_UNITS_POWERS, "RAD", SX_UNITS_EN_EXTRA, "CC", "MS", "N·M", "N·MM"};
 
 const char* const sx_norm_ja_symbols[] = {
     "'", "%", "&", "\n", "(", ")", "（", "）", "【", "】", "[", "]", "［", "］", "〈", "〉",
@@ -34,7 +34,7 @@ static const uint32_t ja_rule_order[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,
                                          8, 10, 11, 12, 13, 14, 15, 16, 17};
 
 static_assert(sizeof(sx_text_ja_valid_characters) / sizeof(char*) == 227, "ja valid characters");
-static_assert(sizeof(sx_norm_ja_unit_abbreviations) / sizeof(char*) == 101, "ja units");
+static_assert(sizeof(sx_norm_ja_unit_abbreviations) / sizeof(char*) == 102, "ja units");
 static_assert(sizeof(sx_norm_ja_symbols) / sizeof(char*) == 90, "ja symbols");
 static_assert(sizeof(ja_rule_order) / sizeof(uint32_t) == 18, "ja rule order");
 

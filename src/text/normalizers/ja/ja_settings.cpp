@@ -330,6 +330,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
     .score_word = "タイ",
     .verse_books = kVerseBooks,
     .service_numbers = NULL,
+    .dial_words = NULL,
     .colon_scores =
         {
             .words = NULL,

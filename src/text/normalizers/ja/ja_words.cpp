@@ -178,6 +178,7 @@ const char* const sx_norm_ja_unit_words[] = {
     "シーシー",                                                 /* CC */
     "ミリビョウ",                                               /* MS */
     "ニュートンメートル",                                       /* N·M */
+    "ニュートンミリメートル",                                   /* N·MM */
 };
 
 /* Parallel to sx_norm_currency_signs: the currency, then its hundredth. */

@@ -19,7 +19,7 @@ const char* const sx_text_ko_valid_characters[] = {
 
 const char* const sx_norm_ko_unit_abbreviations[] = {
     SX_UNITS_DEGREES, SX_UNITS_LENGTHS, SX_UNITS_MASSES, SX_UNITS_VOLUMES, SX_UNITS_TIMES_DATA,
-    SX_UNITS_RATES, SX_UNITS_FREQUENCIES, SX_UNITS_POWERS, "RAD", "MS", "N·M"};
+    SX_UNITS_RATES, SX_UNITS_FREQUENCIES, SX_UNITS_POWERS, "RAD", "MS", "N·M", "N·MM"};
 
 const char* const sx_norm_ko_symbols[] = {
     SX_SYMBOLS_MARKS, SX_SYMBOLS_DEGREES, SX_SYMBOLS_AREAS, SX_SYMBOLS_RATES,
@@ -57,7 +57,7 @@ const sx_text_mark_composition_t sx_text_mark_compositions[] = {
 };
 
 static_assert(sizeof(sx_text_ko_valid_characters) / sizeof(char*) == 191, "ko valid characters");
-static_assert(sizeof(sx_norm_ko_unit_abbreviations) / sizeof(char*) == 94, "ko units");
+static_assert(sizeof(sx_norm_ko_unit_abbreviations) / sizeof(char*) == 95, "ko units");
 static_assert(sizeof(sx_norm_ko_symbols) / sizeof(char*) == 61, "ko symbols");
 static_assert(sizeof(ko_rule_order) / sizeof(uint32_t) == 17, "ko rule order");
 static_assert(sizeof(sx_text_hangul_initials) / sizeof(char*) == 19, "initial jamo");

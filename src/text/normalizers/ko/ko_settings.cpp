@@ -587,6 +587,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
     .score_word = "대",
     .verse_books = kVerseBooks,
     .service_numbers = NULL,
+    .dial_words = NULL,
     .colon_scores =
         {
             .words = NULL,

@@ -90,6 +90,7 @@ const char* const sx_norm_ko_unit_words[] = {
     "라디안",                                     /* RAD */
     "밀리초",                                     /* MS */
     "뉴턴미터",                                   /* N·M */
+    "뉴턴밀리미터",                               /* N·MM */
 };
 
 /* Rows 2 to 5 (°C, °F), 68 and 69 (KBPS, MBPS) and 88 (RPM). */
@@ -103,7 +104,7 @@ const bool sx_norm_ko_two_part_units[] = {
     false, false, false, false, false, false, false, false, true,  true,  /* 60-69 */
     false, false, false, false, false, false, false, false, false, false, /* 70-79 */
     false, false, false, false, false, false, false, false, true,  false, /* 80-89 */
-    false, false, false, false,                                           /* 90-93 */
+    false, false, false, false, false,                                    /* 90-94 */
 };
 
 /* Parallel to sx_norm_ko_symbols (ko_characters.cpp). */

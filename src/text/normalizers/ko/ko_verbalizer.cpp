@@ -53,9 +53,20 @@ const sx_text_token_t* counted_word(const sx_text_token_t* token) {
   return next != NULL && next->type == SX_TEXT_TOKEN_TYPE_WORD ? next : NULL;
 }
 
+const char* unit_word(const sx_text_token_t* token);
+
+/* Whether the unit right after the number is hours (1h30 한 시간 삼십 분),
+ * which are counted as 1시간 is. */
+bool hours_follow(const sx_text_token_t* token) {
+  const sx_text_token_t* next = token->next;
+  while (next != NULL && next->kind == SX_TEXT_TOKEN_KIND_SEPARATOR) next = next->next;
+  return next != NULL && next->type == SX_NORM_KO_TYPE_UNIT && strcmp(unit_word(next), "시간") == 0;
+}
+
 /* Whether a number before the token's next word takes native words: that
- * word begins with a counter (개월 never counts). */
+ * word begins with a counter (개월 never counts), or is the unit of hours. */
 bool counter_follows(const sx_text_token_t* token) {
+  if (hours_follow(token)) return true;
   const sx_text_token_t* next = counted_word(token);
   if (next == NULL || begins_with(next->text, "개월")) return false;
   for (int32_t i = 0; i < SX_NORM_KO_COUNTER_COUNT; ++i) {

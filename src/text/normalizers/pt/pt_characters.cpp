@@ -16,7 +16,7 @@ const char* const sx_text_pt_valid_characters[] = {
 const char* const sx_norm_pt_unit_abbreviations[] = {
     "°", "°C", "°F", SX_UNITS_LENGTHS, SX_UNITS_MASSES, SX_UNITS_VOLUMES, "SEG",
     SX_UNITS_TIMES_DATA, SX_UNITS_RATES, SX_UNITS_FREQUENCIES, "W", SX_UNITS_POWERS, "RAD",
-    "mAh", "MS", "N·M"};
+    "mAh", "MS", "N·M", "N·MM"};
 
 const char* const sx_norm_pt_symbols[] = {
     SX_SYMBOLS_MARKS, "°C", "°F", "°", SX_SYMBOLS_AREAS, SX_SYMBOLS_RATES, "²", "³",
@@ -29,7 +29,7 @@ static const uint32_t pt_rule_order[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                          10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
 static_assert(sizeof(sx_text_pt_valid_characters) / sizeof(char*) == 164, "pt valid characters");
-static_assert(sizeof(sx_norm_pt_unit_abbreviations) / sizeof(char*) == 94, "pt units");
+static_assert(sizeof(sx_norm_pt_unit_abbreviations) / sizeof(char*) == 95, "pt units");
 static_assert(sizeof(sx_norm_pt_symbols) / sizeof(char*) == 62, "pt symbols");
 static_assert(sizeof(pt_letters) / sizeof(char*) == 78, "pt letters");
 static_assert(sizeof(pt_word_characters) / sizeof(char*) == 79, "pt word characters");

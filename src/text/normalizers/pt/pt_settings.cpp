@@ -143,6 +143,10 @@ static const char* const kPriceWords[] = {
 /* The Brazilian real's sign, which no other language's amounts begin with. */
 static const char* const kOwnCurrencySigns[] = {"R$", NULL};
 
+/* The emergency number, dialled digit by digit in brackets ((112)) and
+ * after a word of calling (ligue para o 112). */
+static const char* const kServiceNumbers[] = {"112", NULL};
+static const char* const kDialWords[] = {"LIGUE", "LIGUEM", "LIGA", "LIGAR", "DISQUE", "DISCAR", "MARQUE", NULL};
 /* Words before a rating written with "/" (Rated 4/5), and after it (4/5
  * stars). */
 /* Books of the Bible, whose chapter and verse follow their names. */
@@ -289,7 +293,8 @@ const sx_norm_language_t sx_norm_pt_settings = {
     .h_writes_clock_times = true,
     .score_word = "A",
     .verse_books = kVerseBooks,
-    .service_numbers = NULL,
+    .service_numbers = kServiceNumbers,
+    .dial_words = kDialWords,
     .colon_scores =
         {
             .words = kColonScoreWords,
