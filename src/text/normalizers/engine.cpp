@@ -2214,27 +2214,42 @@ bool term_after_sign(const sx_text_token_t* sign, bool glued_only) {
   return next != NULL && !is_separator(next) && begins_term(next->text);
 }
 
-/* Whether the sign stands set apart by single spaces between two short
- * terms, a number or a single letter on each side (5 · 3, a · b, x ^ y);
- * between words it parts them (Home · About). */
-bool short_terms_apart(const sx_text_token_t* sign) {
-  const sx_text_token_t* prev = sign->prev;
-  const sx_text_token_t* next = sign->next;
-  if (prev == NULL || next == NULL || !is_separator(prev) || !is_separator(next) ||
-      !term_before_sign(sign, false) || !term_after_sign(sign, false)) {
-    return false;
-  }
-  const char* left = prev->prev->text;
-  const char* right = next->next->text;
-  return (ascii_digit(left[strlen(left) - 1]) || left[1] == '\0') && (ascii_digit(right[0]) || right[1] == '\0');
-}
-
 /* The length of a term's text once the closing marks glued after it are
  * left out (2) of (x ^ 2), 2. of mc ^ 2.). */
 size_t term_length(const char* text) {
   size_t n = strlen(text);
   while (n > 0 && strchr(")]}.,;:!?", text[n - 1]) != NULL) --n;
   return n;
+}
+
+/* Two terms set apart by single spaces on each side of the sign, without
+ * the brackets that open before the first or close after the second ((x ^
+ * 2), (a · b)): `*left` and `*right` get their texts, `*left_n` and
+ * `*right_n` their lengths. */
+bool terms_apart(const sx_text_token_t* sign, const char** left, size_t* left_n, const char** right,
+                 size_t* right_n) {
+  const sx_text_token_t* prev = sign->prev;
+  const sx_text_token_t* next = sign->next;
+  if (prev == NULL || next == NULL || !is_separator(prev) || !is_separator(next) ||
+      !term_before_sign(sign, false) || !term_after_sign(sign, false)) {
+    return false;
+  }
+  *left = prev->prev->text;
+  while ((*left)[0] != '\0' && strchr("([{", (*left)[0]) != NULL) ++*left;
+  *right = next->next->text;
+  *left_n = strlen(*left);
+  *right_n = term_length(*right);
+  return *left_n > 0 && *right_n > 0;
+}
+
+/* Whether the sign stands set apart by single spaces between two short
+ * terms, a number or a single letter on each side (5 · 3, a · b, x ^ y),
+ * inside brackets too; between words it parts them (Home · About). */
+bool short_terms_apart(const sx_text_token_t* sign) {
+  const char *left = NULL, *right = NULL;
+  size_t left_n = 0, right_n = 0;
+  return terms_apart(sign, &left, &left_n, &right, &right_n) &&
+         (ascii_digit(left[left_n - 1]) || left_n == 1) && (ascii_digit(right[0]) || right_n == 1);
 }
 
 /* Whether the first `n` bytes of the text are a number: digits, with
@@ -2251,23 +2266,14 @@ bool plain_number(const char* text, size_t n) {
 }
 
 /* Whether a "^" set apart by single spaces stands between the two terms
- * of a power: a number or a single letter on each side (x ^ y, 2 ^ 10),
- * or a term of lower-case letters before a number (mc ^ 2), inside
- * brackets too ((x ^ 2)); between words it is a pause (See ^ above). */
+ * of a power: two short terms (x ^ y, 2 ^ 10, (x ^ 2)), or a term of
+ * small letters before a number (mc ^ 2); between words it is a pause
+ * (See ^ above, See ^ 2). */
 bool power_terms_apart(const sx_text_token_t* sign) {
-  const sx_text_token_t* prev = sign->prev;
-  const sx_text_token_t* next = sign->next;
-  if (prev == NULL || next == NULL || !is_separator(prev) || !is_separator(next) ||
-      !term_before_sign(sign, false) || !term_after_sign(sign, false)) {
-    return false;
-  }
-  const char* left = prev->prev->text;
-  while (left[0] != '\0' && strchr("([{", left[0]) != NULL) ++left;
-  const char* right = next->next->text;
-  const size_t left_n = strlen(left), right_n = term_length(right);
-  if (left_n == 0 || right_n == 0) return false;
-  if ((ascii_digit(left[left_n - 1]) || left_n == 1) && (ascii_digit(right[0]) || right_n == 1)) return true;
-  if (!plain_number(right, right_n)) return false;
+  if (short_terms_apart(sign)) return true;
+  const char *left = NULL, *right = NULL;
+  size_t left_n = 0, right_n = 0;
+  if (!terms_apart(sign, &left, &left_n, &right, &right_n) || !plain_number(right, right_n)) return false;
   for (size_t i = 0; i < left_n; ++i) {
     if (left[i] < 'a' || left[i] > 'z') return false;
   }
