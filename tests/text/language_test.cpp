@@ -56,14 +56,14 @@ TEST_F(Language, TableSpotChecks) {
     int32_t rules;
     uint32_t unit_rule;
   } cases[] = {
-      {SX_TEXT_LANGUAGE_EN, 137, "^", 88, "$", 107, "N·M", 60, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_DE, 144, "^", 64, "ß", 95, "N·M", 59, "@", 19, 9},
-      {SX_TEXT_LANGUAGE_FR, 173, "^", 95, "Œ", 104, "N·M", 62, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_ES, 165, "^", 117, "ð", 99, "N·M", 60, "@", 20, 10},
-      {SX_TEXT_LANGUAGE_IT, 159, "^", 117, "ʒ", 94, "N·M", 61, "°C", 20, 10},
-      {SX_TEXT_LANGUAGE_PT, 164, "^", 60, "z", 94, "N·M", 62, "@", 20, 9},
-      {SX_TEXT_LANGUAGE_KO, 191, "^", 22, "-", 94, "N·M", 61, "@", 17, 8},
-      {SX_TEXT_LANGUAGE_JA, 227, "^", 166, "’", 101, "N·M", 90, "'", 18, 8},
+      {SX_TEXT_LANGUAGE_EN, 137, "^", 88, "$", 108, "N·MM", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_DE, 144, "^", 64, "ß", 96, "N·MM", 59, "@", 19, 9},
+      {SX_TEXT_LANGUAGE_FR, 173, "^", 95, "Œ", 105, "N·MM", 62, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_ES, 165, "^", 117, "ð", 100, "N·MM", 60, "@", 20, 10},
+      {SX_TEXT_LANGUAGE_IT, 159, "^", 117, "ʒ", 95, "N·MM", 61, "°C", 20, 10},
+      {SX_TEXT_LANGUAGE_PT, 164, "^", 60, "z", 95, "N·MM", 62, "@", 20, 9},
+      {SX_TEXT_LANGUAGE_KO, 191, "^", 22, "-", 95, "N·MM", 61, "@", 17, 8},
+      {SX_TEXT_LANGUAGE_JA, 227, "^", 166, "’", 102, "N·MM", 90, "'", 18, 8},
   };
   for (const auto& c : cases) {
     const sx_text_language_tables_t* t = sx_text_language_tables(c.language);
