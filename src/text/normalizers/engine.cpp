@@ -3120,7 +3120,7 @@ sx_status_t speak_exponent(const sx_norm_language_t* settings, sx_text_token_t* 
   while (number_goes_on(settings, first->prev, first)) first = first->prev;
   const sx_text_token_t* sign = first->prev;
   if (sign != NULL && is_separator(sign)) sign = sign->prev;
-  if (after == NULL || sign == NULL || sign->type != settings->types.symbol ||
+  if (sign == NULL || sign->type != settings->types.symbol ||
       sign->word_index != SX_NORM_SIGN_POWER || sign->text[1] != '\0' || token->normalized_text == NULL ||
       token->normalized_text[0] == '\0') {
     return SX_STATUS_SUCCESS;

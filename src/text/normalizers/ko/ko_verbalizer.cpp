@@ -53,7 +53,11 @@ const sx_text_token_t* counted_word(const sx_text_token_t* token) {
   return next != NULL && next->type == SX_TEXT_TOKEN_TYPE_WORD ? next : NULL;
 }
 
-const char* unit_word(const sx_text_token_t* token);
+/* The unit word of a unit token, or "" for a row outside the table. */
+const char* unit_word(const sx_text_token_t* token) {
+  const int32_t row = token->word_index;
+  return row >= 0 && row < SX_NORM_KO_UNIT_COUNT ? sx_norm_ko_unit_words[row] : "";
+}
 
 /* Whether the unit right after the number is hours (1h30 한 시간 삼십 분),
  * which are counted as 1시간 is. */
@@ -88,12 +92,6 @@ sx_norm_ko_number_form_t native_form(const sx_text_token_t* token) {
 bool ordinal_follows(const sx_text_token_t* token) {
   const sx_text_token_t* next = counted_word(token);
   return next != NULL && begins_with(next->text, sx_norm_ko_ordinal_word);
-}
-
-/* The unit word of a unit token, or "" for a row outside the table. */
-const char* unit_word(const sx_text_token_t* token) {
-  const int32_t row = token->word_index;
-  return row >= 0 && row < SX_NORM_KO_UNIT_COUNT ? sx_norm_ko_unit_words[row] : "";
 }
 
 bool is_amount(const sx_text_token_t* token) {
