@@ -756,6 +756,9 @@ bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token
 /* Whether the n bytes at `text` are the letters of a scale written glued
  * after a number (k, K, M, B, bn, mn; 50k, 1.5M, 1.2bn). */
 bool scale_letters(const char* text, size_t n);
+/* Whether the text before `end` (inside `text`) ends in scale letters
+ * glued after a digit (the 10k of 10k~20k). */
+bool scale_letters_end(const char* text, const char* end);
 /* A scale letter glued after the digits that begin `token` and end its
  * written word (50k users, 1.5M downloads, 2B parameters, 1.2bn people),
  * where no unit or price claims it: its scale, with the byte length of

@@ -928,6 +928,13 @@ bool scale_letters(const char* text, size_t n) {
   return false;
 }
 
+bool scale_letters_end(const char* text, const char* end) {
+  for (size_t n = 1; n <= 2 && (size_t)(end - text) > n; ++n) {
+    if (scale_letters(end - n, n) && end[-1 - (ptrdiff_t)n] >= '0' && end[-1 - (ptrdiff_t)n] <= '9') return true;
+  }
+  return false;
+}
+
 const sx_norm_money_scale_t* plain_glued_scale(const sx_norm_language_t* settings, const sx_text_token_t* token,
                                                size_t* digits, bool* letter) {
   *letter = false;

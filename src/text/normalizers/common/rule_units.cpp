@@ -290,6 +290,14 @@ sx_status_t read_glued_scale(const sx_norm_classifier_t* classifier, sx_text_tok
   if (status == SX_STATUS_SUCCESS) status = settle_number_part(settings, token, list);
   const bool own_one = settings->money.one != SX_TEXT_TOKEN_TYPE_NONE && token->type == settings->money.one;
   if (status != SX_STATUS_SUCCESS || !(own_one || is_number_type(settings, token->type))) return status;
+  /* A number glued before it by a dash is the first end of their range,
+   * read without a scale or letter of its own (10-20k TEN TO TWENTY
+   * THOUSAND, 4-8K FOUR TO EIGHT K). */
+  sx_text_token_t* first = token->prev;
+  if (first != NULL && first->dash_follows && is_number_type(settings, first->type)) {
+    status = word_and_range_dash(first, list, first->text);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
   if (scale == NULL) {
     letters->type = settings->spelled_letter_type;
     return letter_range_dash(letters, list);
