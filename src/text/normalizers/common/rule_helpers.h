@@ -687,6 +687,12 @@ const char* amount_digits(const char* text, bool* sign);
  * else NULL. A failed allocation: status OUT_OF_MEMORY. */
 sx_status_t cut_amount_range(const char* text, bool (*is_range)(const char* left, const char* right),
                              char** cut);
+/* A range written as one word whose first end, a whole number of up to
+ * three digits, shares the scale letters of its second end (10-20k,
+ * 5~10M): *cut is the text to split with the mark kept as a word of its
+ * own and the letters given to the first end too ("10k ~ 20k"), to be freed
+ * by the caller; else NULL. A failed allocation: status OUT_OF_MEMORY. */
+sx_status_t cut_shared_scale_range(const char* text, char** cut);
 
 /* An amount and its currency set apart by spaces, as most prices are
  * written ("10,50 €", "€ 10,50", "-5 €", "USD 10.50"), read as the glued

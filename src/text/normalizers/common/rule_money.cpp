@@ -3,6 +3,7 @@
  * decimal comma joined to the amount, negative amounts and a sign standing
  * alone), and the one Korean and Japanese share (the same with a decimal
  * point). Both read the text as written: a code counts only in capitals. */
+#include <stdlib.h>
 #include <string.h>
 
 #include "base/error.h"
@@ -1562,6 +1563,41 @@ sx_status_t cut_amount_range(const char* text, bool (*is_range)(const char* left
   memcpy(out + at, " ~ ", 3);
   memcpy(out + at + 3, text + at + mark, length - at - mark + 1);
   *cut = out;
+  return SX_STATUS_SUCCESS;
+}
+
+namespace {
+
+/* Whether a range's first end is a whole number of up to three digits and
+ * its second end a whole number with its scale letters (10-20k, 5~10M). */
+bool shared_scale_range(const char* left, const char* right) {
+  const size_t n = strspn(left, "0123456789");
+  const size_t m = strspn(right, "0123456789");
+  return n > 0 && n <= 3 && left[0] != '0' && left[n] == '\0' && m > 0 && scale_letters(right + m, strlen(right + m));
+}
+
+}  // namespace
+
+sx_status_t cut_shared_scale_range(const char* text, char** cut) {
+  *cut = NULL;
+  char* range = NULL;
+  sx_status_t status = cut_amount_range(text, shared_scale_range, &range);
+  if (status != SX_STATUS_SUCCESS || range == NULL) return status;
+  const size_t first = strspn(range, "0123456789");
+  const size_t length = strlen(range);
+  size_t letters = 0;
+  while (letters < length && ((range[length - 1 - letters] | 0x20) >= 'a' && (range[length - 1 - letters] | 0x20) <= 'z')) {
+    ++letters;
+  }
+  *cut = (char*)sx_vesk_malloc(length + letters + 1);
+  if (*cut == NULL) {
+    free(range);
+    return sx_text_report_out_of_memory();
+  }
+  memcpy(*cut, range, first);
+  memcpy(*cut + first, range + length - letters, letters);
+  memcpy(*cut + first + letters, range + first, length - first + 1);
+  free(range);
   return SX_STATUS_SUCCESS;
 }
 

@@ -1,11 +1,9 @@
 /* The Japanese settings record of the rule engine and the Japanese entries.
  *
  * A rule is one row of each rule table, at its rule id (ja_types.h). */
-#include <stdlib.h>
 #include <string.h>
 
 #include "base/error.h"
-#include "base/memory.h"
 #include "text/language_tables.h"
 #include "text/normalizers/common/rule_helpers.h"
 #include "text/normalizers/common/rule_steps.h"
@@ -62,40 +60,6 @@ static bool scaled_number(const char* text) {
  * (10k~20k, 10K-20K, 4K-8K). */
 static bool scaled_range(const char* left, const char* right) { return scaled_number(left) && scaled_number(right); }
 
-/* Whether a range's first end is a whole number of up to three digits and
- * its second end a whole number with its scale letters (10-20k, 5~10M). */
-static bool shared_scale_range(const char* left, const char* right) {
-  const size_t n = strspn(left, "0123456789");
-  const size_t m = strspn(right, "0123456789");
-  return n > 0 && n <= 3 && left[0] != '0' && left[n] == '\0' && m > 0 &&
-         sx_norm::scale_letters(right + m, strlen(right + m));
-}
-
-/* A range whose first end shares the scale letters of the second (10-20k):
- * the cut text gives the first end those letters (10k ~ 20k), so that both
- * read as the numbers they are. */
-static sx_status_t cut_shared_scale_range(const char* text, char** cut) {
-  char* range = NULL;
-  sx_status_t status = sx_norm::cut_amount_range(text, shared_scale_range, &range);
-  if (status != SX_STATUS_SUCCESS || range == NULL) return status;
-  const size_t first = strspn(range, "0123456789");
-  const size_t length = strlen(range);
-  size_t letters = 0;
-  while (letters < length && ((range[length - 1 - letters] | 0x20) >= 'a' && (range[length - 1 - letters] | 0x20) <= 'z')) {
-    ++letters;
-  }
-  *cut = (char*)sx_vesk_malloc(length + letters + 1);
-  if (*cut == NULL) {
-    free(range);
-    return sx_text_report_out_of_memory();
-  }
-  memcpy(*cut, range, first);
-  memcpy(*cut + first, range + length - letters, letters);
-  memcpy(*cut + first + letters, range + first, length - first + 1);
-  free(range);
-  return SX_STATUS_SUCCESS;
-}
-
 /* The Japanese split choice: a range of amounts, or of numbers with their
  * scale letters, keeps its mark, as a word of its own that the range rule
  * reads; else the common one. */
@@ -105,7 +69,7 @@ static sx_status_t ja_split_choice(const sx_norm_classifier_t* classifier, const
   if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) {
     status = sx_norm::cut_amount_range(token->text, scaled_range, text_to_cut);
   }
-  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) status = cut_shared_scale_range(token->text, text_to_cut);
+  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) status = sx_norm::cut_shared_scale_range(token->text, text_to_cut);
   if (status != SX_STATUS_SUCCESS) return status;
   if (*text_to_cut != NULL) {
     *separator = ' ';
