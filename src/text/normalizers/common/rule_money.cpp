@@ -1585,8 +1585,11 @@ sx_status_t cut_shared_scale_range(const char* text, char** cut) {
   if (status != SX_STATUS_SUCCESS || range == NULL) return status;
   const size_t first = strspn(range, "0123456789");
   const size_t length = strlen(range);
+  /* the scale letters that end the second end */
   size_t letters = 0;
-  while (letters < length && ((range[length - 1 - letters] | 0x20) >= 'a' && (range[length - 1 - letters] | 0x20) <= 'z')) {
+  while (letters < length) {
+    const char c = (char)(range[length - 1 - letters] | 0x20);
+    if (c < 'a' || c > 'z') break;
     ++letters;
   }
   *cut = (char*)sx_vesk_malloc(length + letters + 1);

@@ -69,7 +69,9 @@ static sx_status_t ja_split_choice(const sx_norm_classifier_t* classifier, const
   if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) {
     status = sx_norm::cut_amount_range(token->text, scaled_range, text_to_cut);
   }
-  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) status = sx_norm::cut_shared_scale_range(token->text, text_to_cut);
+  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) {
+    status = sx_norm::cut_shared_scale_range(token->text, text_to_cut);
+  }
   if (status != SX_STATUS_SUCCESS) return status;
   if (*text_to_cut != NULL) {
     *separator = ' ';
