@@ -2127,10 +2127,7 @@ bool sign_ends_word(const sx_norm_language_t* settings, const char* text) {
  * scale letter glued after a digit (10k, 2M, 1bn), or a currency sign
  * written after a digit (10€). */
 bool amount_ends_before(const sx_norm_language_t* settings, const char* text, const char* end) {
-  if (end > text && ascii_digit(end[-1])) return true;
-  for (size_t n = 1; n <= 2 && (size_t)(end - text) > n; ++n) {
-    if (sx_norm::scale_letters(end - n, n) && ascii_digit(end[-1 - (ptrdiff_t)n])) return true;
-  }
+  if ((end > text && ascii_digit(end[-1])) || sx_norm::scale_letters_end(text, end)) return true;
   for (const char* p = end - 1; p > text; --p) {
     if (currency_sign_at(settings, p) == (size_t)(end - p)) return ascii_digit(p[-1]);
   }

@@ -687,6 +687,12 @@ const char* amount_digits(const char* text, bool* sign);
  * else NULL. A failed allocation: status OUT_OF_MEMORY. */
 sx_status_t cut_amount_range(const char* text, bool (*is_range)(const char* left, const char* right),
                              char** cut);
+/* A range written as one word whose first end, a whole number of up to
+ * three digits, shares the scale letters of its second end (10-20k,
+ * 5~10M): *cut is the text to split with the mark kept as a word of its
+ * own and the letters given to the first end too ("10k ~ 20k"), to be freed
+ * by the caller; else NULL. A failed allocation: status OUT_OF_MEMORY. */
+sx_status_t cut_shared_scale_range(const char* text, char** cut);
 
 /* An amount and its currency set apart by spaces, as most prices are
  * written ("10,50 €", "€ 10,50", "-5 €", "USD 10.50"), read as the glued
@@ -756,6 +762,9 @@ bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token
 /* Whether the n bytes at `text` are the letters of a scale written glued
  * after a number (k, K, M, B, bn, mn; 50k, 1.5M, 1.2bn). */
 bool scale_letters(const char* text, size_t n);
+/* Whether the text before `end` (inside `text`) ends in scale letters
+ * glued after a digit (the 10k of 10k~20k). */
+bool scale_letters_end(const char* text, const char* end);
 /* A scale letter glued after the digits that begin `token` and end its
  * written word (50k users, 1.5M downloads, 2B parameters, 1.2bn people),
  * where no unit or price claims it: its scale, with the byte length of

@@ -3,6 +3,7 @@
  * decimal comma joined to the amount, negative amounts and a sign standing
  * alone), and the one Korean and Japanese share (the same with a decimal
  * point). Both read the text as written: a code counts only in capitals. */
+#include <stdlib.h>
 #include <string.h>
 
 #include "base/error.h"
@@ -776,43 +777,59 @@ static sx_status_t read_without_sign(const sx_norm_classifier_t* classifier, sx_
   return sx_norm_classify_rules(classifier, amount, list);
 }
 
-/* The second end `token` of a range of amounts has a scale word
- * ($2.5-$3 million, $5-$10 million): a first end with its sign, no scale
- * of its own and at most three whole digits (not $1,000-$2 million)
- * shares that scale and currency, so that it reads as
- * its number alone (TWO POINT FIVE TO THREE MILLION DOLLARS): its
- * currency read after it says nothing, and an amount with its sign
- * before whole digits becomes the number. */
-static sx_status_t share_scale(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
-                               sx_text_token_list_t* list,
-                               const char* const* signs, int32_t count) {
+/* The first end of a range of amounts whose second end `token` has a
+ * scale word ($2.5-$3 million, $5-$10 million), where it shares that scale
+ * and currency: a first end with its sign, no scale of its own and at most
+ * three whole digits (not $1,000-$2 million); else NULL. `*sign_length` is
+ * the length of the sign before its digits, 0 where the sign is read after
+ * the tenths ($2.5). */
+static sx_text_token_t* end_sharing_scale(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                                          const char* const* signs, int32_t count, size_t* sign_length) {
+  *sign_length = 0;
   const sx_norm_money_t* money = &classifier->settings->money;
   sx_text_token_t* dash = token->prev;
-  if (dash == NULL || dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
+  if (dash == NULL || dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return NULL;
   /* the dash may stand apart between spaces ($1.5 - $2 million) */
   sx_text_token_t* first = dash->prev;
   while (first != NULL && is_separator(classifier->settings, first)) first = first->prev;
-  if (first == NULL || (first->space_follows && first == dash->prev)) return SX_STATUS_SUCCESS;
+  if (first == NULL || (first->space_follows && first == dash->prev)) return NULL;
   if (first->type == money->currency) {
     /* $2.5: the sign read after the tenths, right after them */
     const sx_text_token_t* number = first->prev;
     const sx_text_token_t* whole = number != NULL && number->prev != NULL ? number->prev->prev : NULL;
     if (number == NULL || number->space_follows || !digits(number->text) || whole == NULL ||
         !digits(whole->text) || strlen(whole->text) > 3) {
-      return SX_STATUS_SUCCESS;
+      return NULL;
     }
-    first->word_index = -1;
-    return SX_STATUS_SUCCESS;
+    return first;
   }
   int32_t length = 0;
   if (first->type != money->money || sx_norm_table_prefix(signs, count, first->text, &length) < 0 ||
       !digits(first->text + length) || strlen(first->text + length) > 3 || (first->prev != NULL && !first->prev->space_follows &&
                                         !is_separator(classifier->settings, first->prev) &&
                                         !opens_aside(first->prev))) {
+    return NULL;
+  }
+  *sign_length = (size_t)length;
+  return first;
+}
+
+/* The first end of a range that shares the scale of its second end
+ * `token` (end_sharing_scale) reads as its number alone (TWO POINT FIVE TO
+ * THREE MILLION DOLLARS): its currency read after it says nothing, and an
+ * amount with its sign before whole digits becomes the number. */
+static sx_status_t share_scale(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
+                               sx_text_token_list_t* list,
+                               const char* const* signs, int32_t count) {
+  size_t length = 0;
+  sx_text_token_t* first = end_sharing_scale(classifier, token, signs, count, &length);
+  if (first == NULL) return SX_STATUS_SUCCESS;
+  if (first->type == classifier->settings->money.currency) {
+    first->word_index = -1;
     return SX_STATUS_SUCCESS;
   }
   /* $5 (not the cents or groups of a longer amount): the number alone */
-  return read_without_sign(classifier, first, list, (size_t)length);
+  return read_without_sign(classifier, first, list, length);
 }
 
 namespace {
@@ -912,6 +929,13 @@ bool scale_letters(const char* text, size_t n) {
   return false;
 }
 
+bool scale_letters_end(const char* text, const char* end) {
+  for (size_t n = 1; n <= 2 && (size_t)(end - text) > n; ++n) {
+    if (scale_letters(end - n, n) && end[-1 - (ptrdiff_t)n] >= '0' && end[-1 - (ptrdiff_t)n] <= '9') return true;
+  }
+  return false;
+}
+
 const sx_norm_money_scale_t* plain_glued_scale(const sx_norm_language_t* settings, const sx_text_token_t* token,
                                                size_t* digits, bool* letter) {
   *letter = false;
@@ -981,6 +1005,15 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
   const char* whole = token->text + shape.minus + shape.sign_length;
   const bool one = shape.whole_length == 1 && whole[0] == '1' &&
                    (shape.decimals == NULL || money->below_two_is_one);
+  /* Whole thousands with their letter glued, where the language reads
+   * them as the number they make ($50k as $50000): the letters' token
+   * becomes the sign read after that number. Not where a first end of a
+   * range shares the scale ($5-$80k), which would lose it. */
+  size_t shared_sign = 0;
+  const bool thousands = money->thousands_join && shape.scale != NULL && shape.scale_token == NULL &&
+                         shape.decimals == NULL && shape.sign_length > 0 && whole[0] != '0' &&
+                         strcmp(shape.scale->written, "K") == 0 &&
+                         end_sharing_scale(classifier, token, signs, count, &shared_sign) == NULL;
   /* The amount's new text (minus and digits) and its sign, kept before
    * the cuts below change the token. */
   sx_norm_buffer_t amount, sign;
@@ -988,6 +1021,7 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
   sx_norm_buffer_init(&sign);
   sx_norm_buffer_append_n(&amount, token->text, shape.minus);
   sx_norm_buffer_append_n(&amount, whole, shape.whole_length);
+  if (thousands) sx_norm_buffer_append(&amount, "000");
   sx_norm_buffer_append_n(&sign, token->text + shape.minus, shape.sign_length);
   sx_status_t status = sx_norm_buffer_status(&amount);
   if (status == SX_STATUS_SUCCESS) status = sx_norm_buffer_status(&sign);
@@ -1015,7 +1049,13 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
   if (status == SX_STATUS_SUCCESS && shape.decimal_marks > 0) {
     status = split_marks(shape.decimals, list, shape.decimal_marks);
   }
-  if (status == SX_STATUS_SUCCESS && shape.scale_token != NULL) {
+  if (status == SX_STATUS_SUCCESS && thousands) {
+    status = set_text(shape.scale_token, sign.data, strlen(sign.data));
+    if (status == SX_STATUS_SUCCESS) {
+      shape.scale_token->type = money->currency;
+      shape.scale_token->word_index = shape.row;
+    }
+  } else if (status == SX_STATUS_SUCCESS && shape.scale_token != NULL) {
     last = shape.scale_token;
     const char* word = one ? shape.scale->one : shape.scale->many;
     if (word != NULL && dotted(shape.scale, last)) {
@@ -1030,7 +1070,7 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
      * that the number reads as a decimal, never as groups. */
     status = set_text(shape.other_mark, money->decimal_mark, 1);
   }
-  if (status == SX_STATUS_SUCCESS) status = put_sign_after(money, last, list, sign.data, shape.row);
+  if (status == SX_STATUS_SUCCESS && !thousands) status = put_sign_after(money, last, list, sign.data, shape.row);
   if (status == SX_STATUS_SUCCESS) status = set_text(token, amount.data, strlen(amount.data));
   sx_norm_buffer_free(&amount);
   sx_norm_buffer_free(&sign);
@@ -1042,7 +1082,7 @@ sx_status_t read_scaled_amount(const sx_norm_classifier_t* classifier, sx_text_t
   token->type = SX_TEXT_TOKEN_TYPE_NONE;
   token->word_index = -1;
   *done = true;
-  status = shape.scale != NULL ? share_scale(classifier, token, list, signs, count) : SX_STATUS_SUCCESS;
+  status = shape.scale != NULL && !thousands ? share_scale(classifier, token, list, signs, count) : SX_STATUS_SUCCESS;
   if (status != SX_STATUS_SUCCESS) return status;
   return sx_norm_classify_rules(classifier, token, list);
 }
@@ -1523,6 +1563,44 @@ sx_status_t cut_amount_range(const char* text, bool (*is_range)(const char* left
   memcpy(out + at, " ~ ", 3);
   memcpy(out + at + 3, text + at + mark, length - at - mark + 1);
   *cut = out;
+  return SX_STATUS_SUCCESS;
+}
+
+namespace {
+
+/* Whether a range's first end is a whole number of up to three digits and
+ * its second end a whole number with its scale letters (10-20k, 5~10M). */
+bool shared_scale_range(const char* left, const char* right) {
+  const size_t n = strspn(left, "0123456789");
+  const size_t m = strspn(right, "0123456789");
+  return n > 0 && n <= 3 && left[0] != '0' && left[n] == '\0' && m > 0 && scale_letters(right + m, strlen(right + m));
+}
+
+}  // namespace
+
+sx_status_t cut_shared_scale_range(const char* text, char** cut) {
+  *cut = NULL;
+  char* range = NULL;
+  sx_status_t status = cut_amount_range(text, shared_scale_range, &range);
+  if (status != SX_STATUS_SUCCESS || range == NULL) return status;
+  const size_t first = strspn(range, "0123456789");
+  const size_t length = strlen(range);
+  /* the scale letters that end the second end */
+  size_t letters = 0;
+  while (letters < length) {
+    const char c = (char)(range[length - 1 - letters] | 0x20);
+    if (c < 'a' || c > 'z') break;
+    ++letters;
+  }
+  *cut = (char*)sx_vesk_malloc(length + letters + 1);
+  if (*cut == NULL) {
+    free(range);
+    return sx_text_report_out_of_memory();
+  }
+  memcpy(*cut, range, first);
+  memcpy(*cut + first, range + length - letters, letters);
+  memcpy(*cut + first + letters, range + first, length - first + 1);
+  free(range);
   return SX_STATUS_SUCCESS;
 }
 

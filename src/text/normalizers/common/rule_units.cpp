@@ -218,6 +218,51 @@ sx_status_t read_hours_minutes(const sx_norm_classifier_t* classifier, sx_text_t
   return SX_STATUS_SUCCESS;
 }
 
+/* The token becomes `word` and, cut after it, the dash of a range glued
+ * after the token (5k-10k, 4K-8K), which no longer follows the word.
+ * `word` may be the token's own text. */
+sx_status_t word_and_range_dash(sx_text_token_t* token, sx_text_token_list_t* list, const char* word) {
+  const size_t n = strlen(word);
+  sx_norm_buffer_t text;
+  sx_norm_buffer_init(&text);
+  sx_norm_buffer_append(&text, word);
+  sx_norm_buffer_append(&text, "-");
+  sx_status_t status = sx_norm_buffer_status(&text);
+  if (status == SX_STATUS_SUCCESS) status = set_text(token, text.data, strlen(text.data));
+  sx_norm_buffer_free(&text);
+  if (status == SX_STATUS_SUCCESS) status = sx_text_token_split((int32_t)n, token, list);
+  if (status != SX_STATUS_SUCCESS) return status;
+  token->dash_follows = 0;
+  token->next->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+  return SX_STATUS_SUCCESS;
+}
+
+/* Whether `token` is digits with the same letters glued after them as
+ * `letters` (the 8K after 4K-). */
+bool same_lettered_number(const sx_text_token_t* token, const sx_text_token_t* letters) {
+  if (token == NULL) return false;
+  size_t n = 0;
+  while (token->text[n] >= '0' && token->text[n] <= '9') ++n;
+  return n > 0 && strcmp(token->text + n, letters->text) == 0;
+}
+
+/* A letter kept after its number (4K, 5G) that a dash or "~" joins to
+ * another number with the same letter (4K-8K, 4G~5G): the mark is their
+ * range, read with the range word between the two. The dash is the
+ * letter's flag where the pieces of a written word take it, else the mark
+ * is a token of its own after the letter. */
+sx_status_t letter_range_dash(sx_text_token_t* letters, sx_text_token_list_t* list) {
+  sx_text_token_t* next = letters->next;
+  if (!letters->dash_follows) {
+    if (next != NULL && (text_is(next, "-") || text_is(next, "~")) && same_lettered_number(next->next, letters)) {
+      next->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
+    }
+    return SX_STATUS_SUCCESS;
+  }
+  if (!same_lettered_number(next, letters)) return SX_STATUS_SUCCESS;
+  return word_and_range_dash(letters, list, letters->text);
+}
+
 /* Digits and a scale letter glued after them (plain_glued_scale): the
  * digits are cut off and read by the rules; after a number the letters
  * read as the scale's word (50k FIFTY THOUSAND), or are spelled where no
@@ -245,9 +290,17 @@ sx_status_t read_glued_scale(const sx_norm_classifier_t* classifier, sx_text_tok
   if (status == SX_STATUS_SUCCESS) status = settle_number_part(settings, token, list);
   const bool own_one = settings->money.one != SX_TEXT_TOKEN_TYPE_NONE && token->type == settings->money.one;
   if (status != SX_STATUS_SUCCESS || !(own_one || is_number_type(settings, token->type))) return status;
+  /* A number glued before it by a dash is the first end of their range,
+   * read without a scale or letter of its own (10-20k TEN TO TWENTY
+   * THOUSAND, 4-8K FOUR TO EIGHT K). */
+  sx_text_token_t* first = token->prev;
+  if (first != NULL && first->dash_follows && is_number_type(settings, first->type)) {
+    status = word_and_range_dash(first, list, first->text);
+    if (status != SX_STATUS_SUCCESS) return status;
+  }
   if (scale == NULL) {
     letters->type = settings->spelled_letter_type;
-    return SX_STATUS_SUCCESS;
+    return letter_range_dash(letters, list);
   }
   /* One of the scale: a number of one, or below two where the language
    * says so (1,5 million). */
@@ -260,20 +313,9 @@ sx_status_t read_glued_scale(const sx_norm_classifier_t* classifier, sx_text_tok
   /* A dash glued between two such numbers is their range (5k-10k). */
   const sx_text_token_t* next = letters->next;
   const bool range = letters->dash_follows && next != NULL && next->text[0] >= '0' && next->text[0] <= '9';
-  sx_norm_buffer_t text;
-  sx_norm_buffer_init(&text);
-  sx_norm_buffer_append(&text, word);
-  if (range) sx_norm_buffer_append(&text, "-");
-  status = sx_norm_buffer_status(&text);
-  if (status == SX_STATUS_SUCCESS) status = set_text(letters, text.data, strlen(text.data));
-  sx_norm_buffer_free(&text);
-  if (status == SX_STATUS_SUCCESS && range) status = sx_text_token_split((int32_t)strlen(word), letters, list);
+  status = range ? word_and_range_dash(letters, list, word) : set_text(letters, word, strlen(word));
   if (status != SX_STATUS_SUCCESS) return status;
   letters->type = SX_TEXT_TOKEN_TYPE_WORD;
-  if (range) {
-    letters->dash_follows = 0;
-    letters->next->type = SX_TEXT_TOKEN_TYPE_RANGE_DASH;
-  }
   return SX_STATUS_SUCCESS;
 }
 

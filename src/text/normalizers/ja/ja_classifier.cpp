@@ -697,14 +697,14 @@ static bool per_time_slash(const sx_norm_language_t* settings, const sx_text_tok
 }
 
 /* Whether the em dash at `dash` in the token's text parts two amounts or
- * numbers: a digit before it in the token (000—¥2) or a number or price
- * right before the token (10 円, —20), and a digit or a sign and a digit
- * after it. */
+ * numbers: a digit, or a scale letter glued after one (10k—20k), before it
+ * in the token (000—¥2) or a number or price right before the token (10
+ * 円, —20), and a digit or a sign and a digit after it. */
 static bool em_dash_between_amounts(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                                     const char* dash) {
   bool sign = false;
   if (sx_norm::amount_digits(dash + 3, &sign) == NULL) return false;
-  if (dash > token->text) return is_digit(dash[-1]);
+  if (dash > token->text) return is_digit(dash[-1]) || sx_norm::scale_letters_end(token->text, dash);
   return amount_or_counted(classifier, before(classifier->settings, token));
 }
 

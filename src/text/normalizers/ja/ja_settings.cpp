@@ -48,11 +48,30 @@ static size_t ja_currency_word_at(const char* text) {
   return longest > 0 ? scale + longest : 0;
 }
 
-/* The Japanese split choice: a range of amounts keeps its mark, as a word
- * of its own that the range rule reads; else the common one. */
+/* Whether `text` is a number with a scale letter glued after it (10k,
+ * 4K, 1.5M). */
+static bool scaled_number(const char* text) {
+  bool sign = false;
+  const char* letters = sx_norm::amount_digits(text, &sign);
+  return letters != NULL && !sign && sx_norm::scale_letters(letters, strlen(letters));
+}
+
+/* Whether both ends of a range are numbers with their scale letters
+ * (10k~20k, 10K-20K, 4K-8K). */
+static bool scaled_range(const char* left, const char* right) { return scaled_number(left) && scaled_number(right); }
+
+/* The Japanese split choice: a range of amounts, or of numbers with their
+ * scale letters, keeps its mark, as a word of its own that the range rule
+ * reads; else the common one. */
 static sx_status_t ja_split_choice(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                                    char* separator, int* split_symbols, char** text_to_cut) {
   sx_status_t status = sx_norm::cut_amount_range(token->text, amount_range, text_to_cut);
+  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) {
+    status = sx_norm::cut_amount_range(token->text, scaled_range, text_to_cut);
+  }
+  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) {
+    status = sx_norm::cut_shared_scale_range(token->text, text_to_cut);
+  }
   if (status != SX_STATUS_SUCCESS) return status;
   if (*text_to_cut != NULL) {
     *separator = ' ';

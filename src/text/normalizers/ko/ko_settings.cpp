@@ -306,6 +306,10 @@ static sx_status_t ko_split_choice(const sx_norm_classifier_t* classifier, const
   if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) status = cut_score(token->text, text_to_cut);
   size_t boundary = 0;
   if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) status = dashed_number_before_hangul(token->text, &boundary);
+  /* 10-20k: the first end takes the second's scale letters */
+  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL && boundary == 0) {
+    status = sx_norm::cut_shared_scale_range(token->text, text_to_cut);
+  }
   if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL && boundary == 0) {
     status = sx_norm::cut_amount_range(token->text, counted_range, text_to_cut);
   }
