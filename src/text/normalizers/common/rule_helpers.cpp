@@ -2196,4 +2196,50 @@ bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* 
   return false;
 }
 
+namespace {
+
+/* Whether the token after `dot` and one space is a word whose first letter
+ * is a small one. */
+bool small_letter_word_follows(const sx_text_token_t* dot) {
+  const sx_text_token_t* word = dot->next;
+  if (word != NULL && text_is(word, " ")) {
+    word = word->next;
+  } else if (!dot->space_follows) {
+    return false;
+  }
+  if (word == NULL || word->kind != SX_TEXT_TOKEN_KIND_WORD) return false;
+  const unsigned char c = (unsigned char)word->text[0];
+  if (c >= 'a' && c <= 'z') return true;
+  if (c < 0xC0) return false;
+  /* One accented letter: small when upper-casing changes it (é, ñ). */
+  const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+  char letter[8] = {0};
+  char upper[16] = {0};
+  if (strlen(word->text) < n) return false;
+  memcpy(letter, word->text, n);
+  return sx_text_upper_copy(letter, upper) == SX_STATUS_SUCCESS && strcmp(letter, upper) != 0;
+}
+
+}  // namespace
+
+sx_status_t take_unit_dot(sx_text_token_list_t* list, sx_text_token_t* dot, int32_t unit_type, bool* taken) {
+  *taken = false;
+  sx_text_token_t* unit = dot->prev;
+  if (!text_is(dot, ".") || unit == NULL || unit->type != unit_type || unit->space_follows ||
+      !(unit->text[0] >= 'a' && unit->text[0] <= 'z') || !small_letter_word_follows(dot)) {
+    return SX_STATUS_SUCCESS;
+  }
+  const sx_text_token_t kept = *unit;
+  sx_text_token_t* joined = NULL;
+  sx_status_t status = sx_text_token_list_join(list, kept.text, unit, dot, &joined);
+  if (status != SX_STATUS_SUCCESS) return status;
+  joined->type = kept.type;
+  joined->kind = kept.kind;
+  joined->word_index = kept.word_index;
+  joined->gender = kept.gender;
+  joined->noun_mark = kept.noun_mark;
+  *taken = true;
+  return SX_STATUS_SUCCESS;
+}
+
 }  // namespace sx_norm

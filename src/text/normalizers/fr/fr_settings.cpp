@@ -53,6 +53,8 @@ static const char* const kCapitals[] = {"Á", "É", "Í", "Ó", "Ú", "Ü"};
 static const sx_norm_fr_measure_t kMeasures[] = {
     {"C. À S.", "CUILLÈRES À SOUPE", SX_TEXT_GENDER_FEMININE},
     {"C. À C.", "CUILLÈRES À CAFÉ", SX_TEXT_GENDER_FEMININE}};
+static const char* const kFeminineUnits[] = {"ONCE",        "LIVRE",      "PINTE",       "SECONDE",     "MINUTE",
+                                             "HEURE",       "KILOCALORIE", "RÉVOLUTION", "MILLISECONDE"};
 
 const sx_norm_romance_t sx_norm_fr_romance = {
     .months = sx_norm_fr_months,
@@ -91,6 +93,8 @@ const sx_norm_romance_t sx_norm_fr_romance = {
     .abbreviation_words = sx_norm_fr_abbreviation_words,
     .measures = kMeasures,
     .measure_count = 2,
+    .feminine_units = kFeminineUnits,
+    .feminine_unit_count = sizeof(kFeminineUnits) / sizeof(kFeminineUnits[0]),
     .money = sx_norm_fr_money,
     .negative_money = sx_norm_fr_negative_money,
     .currency_words = sx_norm_fr_currency_words,
