@@ -515,10 +515,10 @@ bool range_goes_on(const sx_norm_language_t* settings, const range_ends_t* ends,
  * on, once the rules have typed them. Out of memory: 200, status 1. */
 sx_status_t read_ranges(const sx_norm_language_t* settings, sx_text_token_list_t* list, int32_t start,
                         const range_ends_t* ends);
-/* A version of three parts or more written with dots after a version word
- * (버전 2.1.3, バージョン2.1.3, ver.2.1.3), which the telephone step typed
- * as digit groups, reads as a two-part version does: each part a number
- * and `point` between them. `version_word` tells the word before the
+/* A version of two parts or more written with dots after a version word
+ * (버전 2.1.3, バージョン2.1.3, ver.2.1.3, v2.1), which the telephone step
+ * typed as digit groups or the rules as a decimal or letters and digits,
+ * reads each part as a number and `point` between them. `version_word` tells the word before the
  * first part (past the separators and a dot glued after a short form,
  * ver.). Runs over the tokens from the `start`-th on. Out of memory: 200,
  * status 1. */
