@@ -818,13 +818,15 @@ sx_status_t classify_money(const sx_norm_classifier_t* classifier, const money_r
 sx_status_t classify_point_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
                                  sx_text_token_t* token, sx_text_token_list_t* list);
 
-/* The "." glued after a unit written in small letters (5 min.) before one
- * space and a word that begins with a small letter only shortens the unit
- * (5 min. y luego): the unit of type `unit_type` takes it in and keeps its
- * reading, so that it ends no sentence. *taken tells whether it did. A
- * capital after it (5 min. Luego) leaves the dot the sentence's end. Out
- * of memory: as sx_text_token_list_join. */
-sx_status_t take_unit_dot(sx_text_token_list_t* list, sx_text_token_t* dot, int32_t unit_type, bool* taken);
+/* The "." glued after a unit written in small letters after a number
+ * (5 min.), before one space and a word that begins with a small letter and
+ * is no unit, only shortens the unit (5 min. y luego): the unit takes it in
+ * and keeps its reading, so that it ends no sentence. *taken tells whether
+ * it did. A capital after it (5 min. Luego) leaves the dot the sentence's
+ * end, and so does a unit after it (5 kg. l), which the dot keeps apart.
+ * Out of memory: as sx_text_token_list_join. */
+sx_status_t take_unit_dot(const sx_norm_language_t* settings, sx_text_token_list_t* list, sx_text_token_t* dot,
+                          bool* taken);
 
 }  // namespace sx_norm
 

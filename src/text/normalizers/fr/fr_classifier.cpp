@@ -761,7 +761,7 @@ static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
       /* Unless a word in small letters follows: then the dot only shortens
        * the unit (5 min. y luego) and goes silent with it. */
       bool taken = false;
-      return sx_norm::take_unit_dot(list, token, SX_NORM_FR_UNIT, &taken);
+      return sx_norm::take_unit_dot(classifier->settings, list, token, &taken);
     }
   } else {
     /* A row without "." is a whole written word (Mme), however it was cut. */

@@ -510,7 +510,7 @@ sx_status_t sx_norm_it_classify_abbreviation(const sx_norm_classifier_t* classif
   bool read = false;
   sx_status_t read_status = sx_norm_read_reference(classifier, token, list, &read);
   if (read_status == SX_STATUS_SUCCESS && !read) {
-    read_status = sx_norm::take_unit_dot(list, token, SX_NORM_IT_TYPE_UNIT, &read);
+    read_status = sx_norm::take_unit_dot(classifier->settings, list, token, &read);
   }
   if (read_status != SX_STATUS_SUCCESS || read) {
     if (read_status != SX_STATUS_SUCCESS) SX_PUSH_TAG("c8f253d");
