@@ -2210,4 +2210,13 @@ bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* 
   return false;
 }
 
+bool first_word_listed(const char* const* words, size_t count, const char* text) {
+  const char* space = strchr(text, ' ');
+  const size_t n = space != NULL ? (size_t)(space - text) : strlen(text);
+  for (size_t i = 0; i < count; ++i) {
+    if (strlen(words[i]) == n && strncmp(words[i], text, n) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace sx_norm

@@ -818,6 +818,10 @@ sx_status_t classify_money(const sx_norm_classifier_t* classifier, const money_r
 sx_status_t classify_point_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
                                  sx_text_token_t* token, sx_text_token_list_t* list);
 
+/* Whether the first word of `text` (up to its first space: YARDA of YARDA
+ * CUADRADA) is one of the `count` words. */
+bool first_word_listed(const char* const* words, size_t count, const char* text);
+
 /* The "." glued after a unit written in small letters after a number
  * (5 min.), before one space and a word that begins with a small letter and
  * is no unit, only shortens the unit (5 min. y luego): the unit takes it in

@@ -523,17 +523,6 @@ sx_status_t sx_norm_fr_rule_decimal(const sx_norm_classifier_t* classifier,
   return SX_STATUS_SUCCESS;
 }
 
-/* Whether the unit word's first word is one of the language's feminine
- * units. */
-static bool feminine_unit(const sx_norm_romance_t* romance, const char* word) {
-  const char* space = strchr(word, ' ');
-  const size_t n = space != NULL ? (size_t)(space - word) : strlen(word);
-  for (int32_t i = 0; i < romance->feminine_unit_count; ++i) {
-    if (strlen(romance->feminine_units[i]) == n && strncmp(romance->feminine_units[i], word, n) == 0) return true;
-  }
-  return false;
-}
-
 /* Rule 10: units; a unit counted by a number marks the number's gender with
  * its singular word. */
 sx_status_t sx_norm_fr_rule_units(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
@@ -558,7 +547,8 @@ sx_status_t sx_norm_fr_rule_units(const sx_norm_classifier_t* classifier, sx_tex
   if (p == NULL || !sx_norm_fr_is_count(p->type)) return SX_STATUS_SUCCESS;
   p->short_form = 1;
   const char* word = settings->units.singular[unit->word_index];
-  if (feminine_unit(sx_norm_fr_romance_of(classifier), word)) {
+  const sx_norm_romance_t* romance = sx_norm_fr_romance_of(classifier);
+  if (sx_norm::first_word_listed(romance->feminine_units, (size_t)romance->feminine_unit_count, word)) {
     mark_count_gender(unit, 0, 1);
     return SX_STATUS_SUCCESS;
   }

@@ -195,12 +195,7 @@ namespace {
 const char* const kFeminineUnits[] = {"IARDA", "ONCIA", "LIBBRA", "PINTA", "ORA", "KILOCALORIA"};
 
 bool feminine_unit(const char* upper) {
-  const char* space = strchr(upper, ' ');
-  const size_t n = space != NULL ? (size_t)(space - upper) : strlen(upper);
-  for (const char* unit : kFeminineUnits) {
-    if (strlen(unit) == n && strncmp(unit, upper, n) == 0) return true;
-  }
-  return false;
+  return sx_norm::first_word_listed(kFeminineUnits, sizeof(kFeminineUnits) / sizeof(kFeminineUnits[0]), upper);
 }
 
 }  // namespace
