@@ -110,7 +110,7 @@ TEST(SpanishWriters, Contracts) {
   };
   const Cardinal cardinals[] = {
       {"21", 0, false, false, "VEINTIUNO", 9},
-      {"21", SX_TEXT_GENDER_FEMININE, false, true, "VEINTIÚN", 9},
+      {"21", SX_TEXT_GENDER_FEMININE, false, true, "VEINTIUNA", 9},
       {"1", SX_TEXT_GENDER_FEMININE, false, true, "UNA", 3},
       {"31", 0, false, true, "TREINTA Y UN", 13},
       {"101", 0, true, false, "UNO CERO UNO", 13},

@@ -1866,7 +1866,21 @@ bool time_ends(const sx_norm_language_t* settings, const range_ends_t* ends, con
 bool time_starts(const sx_norm_language_t* settings, const range_ends_t* ends, const sx_text_token_t* token) {
   if (ends->time_start != NULL) return ends->time_start(token);
   const sx_text_token_t* hour = after(settings, token);
-  return in_word_list(ends->time_openers, token->text) && hour != NULL && hour->type == SX_TEXT_TOKEN_TYPE_CARDINAL;
+  if (in_word_list(ends->time_openers, token->text) && hour != NULL && hour->type == SX_TEXT_TOKEN_TYPE_CARDINAL) {
+    return true;
+  }
+  /* So does an hour with its counter right after it (18시), a particle
+   * glued to the counter or not (18시까지). */
+  if (token->type != SX_TEXT_TOKEN_TYPE_CARDINAL || token->next == NULL) return false;
+  const char* counter = token->next->text;
+  for (const char* const* w = ends->time_counters; w != NULL && *w != NULL; ++w) {
+    const size_t n = strlen(*w);
+    if (strncmp(counter, *w, n) != 0) continue;
+    if (counter[n] == '\0' || (settings->money.amount_ending != NULL && settings->money.amount_ending(counter + n))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 /* The days on both sides of the range dash read as their names; `*right`
@@ -2070,7 +2084,7 @@ sx_status_t read_dotted_versions(const sx_norm_language_t* settings, sx_text_tok
   for (; t != NULL; t = t->next) {
     if (!digits(t->text) || (t->prev != NULL && !t->prev->space_follows && digits(t->prev->text))) continue;
     sx_text_token_t* last = NULL;
-    if (dotted_parts(t, &last) < 3) {
+    if (dotted_parts(t, &last) < 2) {
       t = last;
       continue;
     }
@@ -2192,6 +2206,15 @@ bool classify_numeric_date(const sx_norm_language_t* settings, sx_text_token_t* 
       set_date(types, token, b, a, s1, s2);
       return true;
     }
+  }
+  return false;
+}
+
+bool first_word_listed(const char* const* words, size_t count, const char* text) {
+  const char* space = strchr(text, ' ');
+  const size_t n = space != NULL ? (size_t)(space - text) : strlen(text);
+  for (size_t i = 0; i < count; ++i) {
+    if (strlen(words[i]) == n && strncmp(words[i], text, n) == 0) return true;
   }
   return false;
 }

@@ -515,10 +515,10 @@ bool range_goes_on(const sx_norm_language_t* settings, const range_ends_t* ends,
  * on, once the rules have typed them. Out of memory: 200, status 1. */
 sx_status_t read_ranges(const sx_norm_language_t* settings, sx_text_token_list_t* list, int32_t start,
                         const range_ends_t* ends);
-/* A version of three parts or more written with dots after a version word
- * (버전 2.1.3, バージョン2.1.3, ver.2.1.3), which the telephone step typed
- * as digit groups, reads as a two-part version does: each part a number
- * and `point` between them. `version_word` tells the word before the
+/* A version of two parts or more written with dots after a version word
+ * (버전 2.1.3, バージョン2.1.3, ver.2.1.3, v2.1), which the telephone step
+ * typed as digit groups or the rules as a decimal or letters and digits,
+ * reads each part as a number and `point` between them. `version_word` tells the word before the
  * first part (past the separators and a dot glued after a short form,
  * ver.). Runs over the tokens from the `start`-th on. Out of memory: 200,
  * status 1. */
@@ -826,6 +826,20 @@ sx_status_t classify_money(const sx_norm_classifier_t* classifier, const money_r
  * "0805f91", status 3. */
 sx_status_t classify_point_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
                                  sx_text_token_t* token, sx_text_token_list_t* list);
+
+/* Whether the first word of `text` (up to its first space: YARDA of YARDA
+ * CUADRADA) is one of the `count` words. */
+bool first_word_listed(const char* const* words, size_t count, const char* text);
+
+/* The "." glued after a unit written in small letters after a number
+ * (5 min.), before one space and a word that begins with a small letter and
+ * is no unit, only shortens the unit (5 min. y luego): the unit takes it in
+ * and keeps its reading, so that it ends no sentence. *taken tells whether
+ * it did. A capital after it (5 min. Luego) leaves the dot the sentence's
+ * end, and so does a unit after it (5 kg. l), which the dot keeps apart.
+ * Out of memory: as sx_text_token_list_join. */
+sx_status_t take_unit_dot(const sx_norm_language_t* settings, sx_text_token_list_t* list, sx_text_token_t* dot,
+                          bool* taken);
 
 }  // namespace sx_norm
 

@@ -592,3 +592,62 @@ sx_status_t sx_norm_speak_units(const sx_norm_verbalizer_t* verbalizer, sx_text_
   status = speak_copy(unit, single, "656128c");
   return status == SX_STATUS_SUCCESS ? sx_norm_speak_micro(settings, unit) : status;
 }
+
+namespace {
+
+/* The word after `dot` and one space whose first letter is a small one,
+ * or NULL. */
+const sx_text_token_t* small_letter_word_after(const sx_text_token_t* dot) {
+  const sx_text_token_t* word = dot->next;
+  if (word != NULL && text_is(word, " ")) {
+    word = word->next;
+  } else if (!dot->space_follows) {
+    return NULL;
+  }
+  if (word == NULL || word->kind != SX_TEXT_TOKEN_KIND_WORD) return NULL;
+  const unsigned char c = (unsigned char)word->text[0];
+  if (c >= 'a' && c <= 'z') return word;
+  if (c < 0xC0) return NULL;
+  /* One accented letter: small when upper-casing changes it (é, ñ). */
+  const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+  char letter[8] = {0};
+  char upper[16] = {0};
+  if (strlen(word->text) < n) return NULL;
+  memcpy(letter, word->text, n);
+  return sx_text_upper_copy(letter, upper) == SX_STATUS_SUCCESS && strcmp(letter, upper) != 0 ? word : NULL;
+}
+
+/* Whether the word, upper-cased, is one of the language's units. */
+bool unit_word(const sx_norm_language_t* settings, const char* text) {
+  char upper[32] = {0};
+  return strlen(text) < sizeof(upper) / 2 && sx_text_upper_copy(text, upper) == SX_STATUS_SUCCESS &&
+         row_of(&settings->units, upper) >= 0;
+}
+
+}  // namespace
+
+sx_status_t sx_norm::take_unit_dot(const sx_norm_language_t* settings, sx_text_token_list_t* list,
+                                   sx_text_token_t* dot, bool* taken) {
+  *taken = false;
+  sx_text_token_t* unit = dot->prev;
+  if (!text_is(dot, ".") || unit == NULL || unit->type != settings->types.unit || unit->space_follows ||
+      !(unit->text[0] >= 'a' && unit->text[0] <= 'z')) {
+    return SX_STATUS_SUCCESS;
+  }
+  const sx_text_token_t* count = before(settings, unit);
+  const size_t length = count != NULL ? strlen(count->text) : 0;
+  if (length == 0 || count->text[length - 1] < '0' || count->text[length - 1] > '9') return SX_STATUS_SUCCESS;
+  const sx_text_token_t* word = small_letter_word_after(dot);
+  if (word == NULL || unit_word(settings, word->text)) return SX_STATUS_SUCCESS;
+  const sx_text_token_t kept = *unit;
+  sx_text_token_t* joined = NULL;
+  sx_status_t status = sx_text_token_list_join(list, kept.text, unit, dot, &joined);
+  if (status != SX_STATUS_SUCCESS) return status;
+  joined->type = kept.type;
+  joined->kind = kept.kind;
+  joined->word_index = kept.word_index;
+  joined->gender = kept.gender;
+  joined->noun_mark = kept.noun_mark;
+  *taken = true;
+  return SX_STATUS_SUCCESS;
+}

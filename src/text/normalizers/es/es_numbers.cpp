@@ -16,12 +16,13 @@ namespace {
 const int64_t kLargest = 999999999999999LL;
 enum { kGroups = 5, kBillionsGroup = 1, kMillionsGroup = 2, kThousandsGroup = 3, kUnitsGroup = 4 };
 
-/* The 1 or 21 that ends a group: a group that a scale word follows, and a
- * number before a noun (short form), read UN, VEINTIÚN; otherwise the
- * gender decides. */
+/* The 1 or 21 that ends a group: a group that a scale word follows reads
+ * UN, VEINTIÚN; before a feminine noun UNA, VEINTIUNA; before another noun
+ * (short form) UN, VEINTIÚN again. */
 const char* final_one(int r, bool scaled, bool short_form, bool feminine) {
-  if (scaled || short_form) return r == 1 ? "UN" : "VEINTIÚN";
+  if (scaled) return r == 1 ? "UN" : "VEINTIÚN";
   if (feminine) return r == 1 ? "UNA" : "VEINTIUNA";
+  if (short_form) return r == 1 ? "UN" : "VEINTIÚN";
   return sx_norm_es_small_numbers[r];
 }
 

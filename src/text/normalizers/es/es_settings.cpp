@@ -103,6 +103,9 @@ static void write_cardinal(sx_norm_buffer_t* out, const char* digits, size_t n, 
   sx_norm_es_write_cardinal(out, digits, n, gender, false, short_form);
 }
 
+static const char* const kFeminineUnits[] = {"YARDA", "MILLA",       "ONZA",       "LIBRA",      "PINTA",
+                                             "HORA",  "KILOCALORÍA", "REVOLUCIÓN", "CUCHARADA", "CUCHARADITA"};
+
 const sx_norm_romance_t sx_norm_es_romance = {
     .months = sx_norm_es_months,
     .month_count = SX_NORM_ES_MONTH_COUNT,
@@ -140,6 +143,8 @@ const sx_norm_romance_t sx_norm_es_romance = {
     .abbreviation_words = sx_norm_es_abbreviation_words,
     .measures = NULL,
     .measure_count = 0,
+    .feminine_units = kFeminineUnits,
+    .feminine_unit_count = sizeof(kFeminineUnits) / sizeof(kFeminineUnits[0]),
     .money = sx_norm_es_money,
     .negative_money = sx_norm_es_negative_money,
     .currency_words = sx_norm_es_currency_words,

@@ -109,6 +109,11 @@ typedef struct sx_norm_romance_t {
   /* The abbreviations that are counted measures (none: NULL, 0). */
   const sx_norm_fr_measure_t* measures;
   int32_t measure_count;
+  /* The units whose word (its first word: YARDA of YARDA CUADRADA) is
+   * feminine: a count before them takes that gender whatever the model's
+   * noun lists hold, which may give a homonym's (LIVRE, the book). */
+  const char* const* feminine_units;
+  int32_t feminine_unit_count;
   /* Money: the writers of types 25 and 27, and the major currency words of
    * a sign standing alone (parallel to sx_norm_currency_signs). */
   sx_status_t (*money)(sx_text_token_t* token);

@@ -40,6 +40,10 @@ static void give_gender(sx_text_token_t* token, int32_t list_number) {
   if (list_number == 1) token->gender = SX_TEXT_GENDER_MASCULINE;
 }
 
+/* Gives the number before the noun `token` (at most `limit` separators
+ * back) the gender of noun-class list `list_number` (none below 0). */
+static void mark_count_gender(sx_text_token_t* token, int32_t list_number, int32_t limit);
+
 sx_status_t sx_norm_es_mark_noun_gender(const sx_norm_classifier_t* classifier,
                                         sx_text_token_t* token, const char* word, int32_t limit) {
   char* upper = NULL;
@@ -53,7 +57,12 @@ sx_status_t sx_norm_es_mark_noun_gender(const sx_norm_classifier_t* classifier,
     const sx_norm_money_scale_t* scale = sx_norm::money_scale(&classifier->settings->money, word);
     if (scale != NULL && scale->one == NULL) list_number = 1;
   }
-  if (list_number < 0) return SX_STATUS_SUCCESS;
+  mark_count_gender(token, list_number, limit);
+  return SX_STATUS_SUCCESS;
+}
+
+static void mark_count_gender(sx_text_token_t* token, int32_t list_number, int32_t limit) {
+  if (list_number < 0) return;
   give_gender(token, list_number);
   token->noun_mark = 1;
   int32_t separators = 0;
@@ -74,7 +83,6 @@ sx_status_t sx_norm_es_mark_noun_gender(const sx_norm_classifier_t* classifier,
     }
     break;
   }
-  return SX_STATUS_SUCCESS;
 }
 
 sx_status_t sx_norm_fr_mark_gender_unless_month(const sx_norm_classifier_t* classifier,
@@ -538,8 +546,13 @@ sx_status_t sx_norm_fr_rule_units(const sx_norm_classifier_t* classifier, sx_tex
   sx_text_token_t* p = before(settings, unit);
   if (p == NULL || !sx_norm_fr_is_count(p->type)) return SX_STATUS_SUCCESS;
   p->short_form = 1;
-  status = sx_norm_fr_mark_gender_unless_month(classifier, unit,
-                                               settings->units.singular[unit->word_index], 1);
+  const char* word = settings->units.singular[unit->word_index];
+  const sx_norm_romance_t* romance = sx_norm_fr_romance_of(classifier);
+  if (sx_norm::first_word_listed(romance->feminine_units, (size_t)romance->feminine_unit_count, word)) {
+    mark_count_gender(unit, 0, 1);
+    return SX_STATUS_SUCCESS;
+  }
+  status = sx_norm_fr_mark_gender_unless_month(classifier, unit, word, 1);
   if (status != SX_STATUS_SUCCESS) {
     SX_PUSH_TAG("4be4d7d");
     SX_PUSH_TAG("83668b7");
@@ -734,7 +747,12 @@ static sx_status_t classify_abbreviation(const sx_norm_classifier_t* classifier,
      * sentence there; a capital stays a title (20 M. Dupont). */
     if (first == NULL) return SX_STATUS_SUCCESS;
     const bool capital = first->text[0] >= 'A' && first->text[0] <= 'Z';
-    if (first->next == token && first->type == SX_NORM_FR_UNIT && !capital) return SX_STATUS_SUCCESS;
+    if (first->next == token && first->type == SX_NORM_FR_UNIT && !capital) {
+      /* Unless a word in small letters follows: then the dot only shortens
+       * the unit (5 min. y luego) and goes silent with it. */
+      bool taken = false;
+      return sx_norm::take_unit_dot(classifier->settings, list, token, &taken);
+    }
   } else {
     /* A row without "." is a whole written word (Mme), however it was cut. */
     first = whole_word_start(token);

@@ -49,10 +49,14 @@ static void fr_write_cardinal(sx_norm_buffer_t* out, const char* digits, size_t 
 
 static const char* const kPunctuation[] = {".", ":", ",", "?", "!", "\n", "\""};
 static const char* const kCapitals[] = {"Á", "É", "Í", "Ó", "Ú", "Ü"};
-/* Spoon measures: feminine (CUILLÈRE). */
+/* Spoon measures: feminine (CUILLÈRE); cuil. before the spoon's kind
+ * (cuil. à soupe) reads the spoon alone. */
 static const sx_norm_fr_measure_t kMeasures[] = {
     {"C. À S.", "CUILLÈRES À SOUPE", SX_TEXT_GENDER_FEMININE},
-    {"C. À C.", "CUILLÈRES À CAFÉ", SX_TEXT_GENDER_FEMININE}};
+    {"C. À C.", "CUILLÈRES À CAFÉ", SX_TEXT_GENDER_FEMININE},
+    {"CUIL.", "CUILLÈRES", SX_TEXT_GENDER_FEMININE}};
+static const char* const kFeminineUnits[] = {"ONCE",        "LIVRE",      "PINTE",       "SECONDE",     "MINUTE",
+                                             "HEURE",       "KILOCALORIE", "RÉVOLUTION", "MILLISECONDE"};
 
 const sx_norm_romance_t sx_norm_fr_romance = {
     .months = sx_norm_fr_months,
@@ -90,7 +94,9 @@ const sx_norm_romance_t sx_norm_fr_romance = {
     .decimal_word = "VIRGULE",
     .abbreviation_words = sx_norm_fr_abbreviation_words,
     .measures = kMeasures,
-    .measure_count = 2,
+    .measure_count = sizeof(kMeasures) / sizeof(kMeasures[0]),
+    .feminine_units = kFeminineUnits,
+    .feminine_unit_count = sizeof(kFeminineUnits) / sizeof(kFeminineUnits[0]),
     .money = sx_norm_fr_money,
     .negative_money = sx_norm_fr_negative_money,
     .currency_words = sx_norm_fr_currency_words,

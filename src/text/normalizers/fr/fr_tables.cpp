@@ -29,8 +29,8 @@ const char* const sx_norm_fr_abbreviations[] = {
     "AVE.", "ST.",  "RD.",  "BLVD.", "APT.", "BLDG.", "HRS.", "MIN.", "VIZ.",    "APPROX.",
     "ABBR.", "INST.", "VS.", "P.S.", "FIG.", "AL.",   "PP.",  "CH.",  "ED.",     "REP.",
     "SEN.", "GOV.", "PRES.", "GEN.", "JR.",  "SR.",   "LT.",  "No.",
-    "P.EX.", "C. À S.", "C. À C."};
-static_assert(COUNT(sx_norm_fr_abbreviations) == 51, "fr abbreviations");
+    "P.EX.", "C. À S.", "C. À C.", "C.-À-D.", "CUIL."};
+static_assert(COUNT(sx_norm_fr_abbreviations) == 53, "fr abbreviations");
 
 const char* const sx_norm_fr_abbreviation_words[] = {
     "PAR EXEMPLE", "C'EST-À-DIRE", "ET CETERA", "ENTRE AUTRES", "MONSIEUR", "MONSIEUR",
@@ -40,8 +40,8 @@ const char* const sx_norm_fr_abbreviation_words[] = {
     "MINUTES", "VIDELICET", "APPROXIMATIVEMENT", "ABRÉVIATION", "INSTITUT", "CONTRE", "P S",
     "FIGURE", "AL", "PAGES", "CHAPITRE", "ÉDITION", "REPRÉSENTANT", "SÉNATEUR", "GOUVERNEUR",
     "PRÉSIDENT", "GÉNÉRAL", "JUNIOR", "SENIOR", "LIEUTENANT", "NUMÉRO",
-    "PAR EXEMPLE", "CUILLÈRE À SOUPE", "CUILLÈRE À CAFÉ"};
-static_assert(COUNT(sx_norm_fr_abbreviation_words) == 51, "fr abbreviation words");
+    "PAR EXEMPLE", "CUILLÈRE À SOUPE", "CUILLÈRE À CAFÉ", "C'EST-À-DIRE", "CUILLÈRE"};
+static_assert(COUNT(sx_norm_fr_abbreviation_words) == 53, "fr abbreviation words");
 
 const char* const sx_norm_fr_small_numbers[] = {
     "",      "UN",       "DEUX",   "TROIS",  "QUATRE", "CINQ",     "SIX",      "SEPT",

@@ -509,6 +509,9 @@ sx_status_t sx_norm_it_classify_abbreviation(const sx_norm_classifier_t* classif
    * (ecc., e altro). */
   bool read = false;
   sx_status_t read_status = sx_norm_read_reference(classifier, token, list, &read);
+  if (read_status == SX_STATUS_SUCCESS && !read) {
+    read_status = sx_norm::take_unit_dot(classifier->settings, list, token, &read);
+  }
   if (read_status != SX_STATUS_SUCCESS || read) {
     if (read_status != SX_STATUS_SUCCESS) SX_PUSH_TAG("c8f253d");
     return read_status;

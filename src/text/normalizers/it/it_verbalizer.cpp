@@ -188,6 +188,18 @@ bool types_are(const sx_text_token_t* const* t, std::initializer_list<int32_t> t
 
 /* ---- Agreement ---- */
 
+namespace {
+
+/* The units whose word (its first word: IARDA of IARDA QUADRATA) is
+ * feminine; the model's noun lists need not hold them. */
+const char* const kFeminineUnits[] = {"IARDA", "ONCIA", "LIBBRA", "PINTA", "ORA", "KILOCALORIA"};
+
+bool feminine_unit(const char* upper) {
+  return sx_norm::first_word_listed(kFeminineUnits, sizeof(kFeminineUnits) / sizeof(kFeminineUnits[0]), upper);
+}
+
+}  // namespace
+
 sx_status_t sx_norm_it_agree_one(const sx_text_verbalizer_context_t* context, const char* noun,
                                  bool negative, char** out, bool* elided) {
   *out = NULL;
@@ -198,7 +210,9 @@ sx_status_t sx_norm_it_agree_one(const sx_text_verbalizer_context_t* context, co
     SX_PUSH_TAG("976a5b4");
     return status;
   }
-  const int32_t list = context != NULL ? sx_text_word_lists_find(context->word_lists, upper) : -1;
+  const int32_t list = feminine_unit(upper)   ? 0
+                       : context != NULL ? sx_text_word_lists_find(context->word_lists, upper)
+                                         : -1;
   const char first = upper[0];
   const bool consonant = first != '\0' && strchr(sx_norm_it_consonants, first) != NULL;
   const char* form;

@@ -522,6 +522,7 @@ sx_status_t sx_norm_pt_rule_abbreviation(const sx_norm_classifier_t* classifier,
   if (!sx_norm_class_below(classifier, token, 5.0f) || !text_is(token, ".")) return SX_STATUS_SUCCESS;
   bool read = false;
   sx_status_t status = sx_norm_read_reference(classifier, token, list, &read);
+  if (status == SX_STATUS_SUCCESS && !read) status = sx_norm::take_unit_dot(classifier->settings, list, token, &read);
   if (status == SX_STATUS_SUCCESS && !read) status = classify_abbreviation(token, list);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("c8f253d");
   return status;
