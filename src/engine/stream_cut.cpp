@@ -519,11 +519,13 @@ size_t opening_marks_before_word(const char* text) {
 
 // The length of the marks a pending token keeps glued before its word, as
 // the rules do not see them: opening quotes and brackets
-// (opening_marks_before_word), or a straight single quote the apostrophe
-// join took with the word ("'z" of "‚z. B.").
+// (opening_marks_before_word), and a straight single quote the apostrophe
+// join took with the word, alone ("'z" of "‚z. B.") or after them ("('12").
 size_t glued_marks(const sx_text_token_t* t) {
   const size_t marks = opening_marks_before_word(t->text);
-  return marks > 0 || !joined_after_quote(t) ? marks : 1;
+  sx_text_token_t rest = *t;
+  rest.text = t->text + marks;
+  return joined_after_quote(&rest) ? marks + 1 : marks;
 }
 
 // A copy of the pending tokens with the marks glued before their words
