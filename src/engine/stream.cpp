@@ -519,6 +519,18 @@ sx_status_t hand_on_held_before_word(CallUndo& undo, sx_vesk_text_chunker_t* chu
   return kOk;
 }
 
+// Hands on all the held text, as hand_on_held does, where the piece goes on
+// with a run that alone leaves no room for it: the run is cut there. What
+// comes after the cut is read as the start of a text, with no left context
+// to read again, so that the part handed on never joins it.
+sx_status_t hand_on_held_at_cut(CallUndo& undo, sx_vesk_text_chunker_t* chunker, sx_text_token_list_t** spoken) {
+  const sx_status_t status = hand_on_held(undo, chunker, spoken);
+  if (status != kOk) return status;
+  empty_list(chunker->pending_tokens);
+  empty_list(chunker->normalized_tokens);
+  return kOk;
+}
+
 // Starts a new run of text: empty ids and lists, the state's bookkeeping
 // back to a first chunk. Nothing is allocated.
 void reset_run(sx_vesk_stream_t* stream) {
@@ -1109,13 +1121,17 @@ sx_status_t stream_step(sx_vesk_stream_t* stream, const char* text, int32_t* num
     // The text of one call, and the text held without a phrase end, each
     // stay within the model's limit; a call over it changes nothing.
     // Held text that the piece would take past the limit is spoken as it
-    // stands first: a stream never stops on text it holds.
+    // stands first: a stream never stops on text it holds. The words before
+    // an open word go first; when the open word alone still leaves no room
+    // (a run with no space as long as the limit), it is cut where the held
+    // text ends and the piece begins a new word.
     const size_t limit = static_cast<size_t>(engine->max_character_limit);
     const size_t length = strlen(text);
-    if (length <= limit && pending_bytes(chunker) + length > limit) {
+    for (int attempt = 0; attempt < 2 && length <= limit && pending_bytes(chunker) + length > limit; ++attempt) {
       *reading = true;
       sx_text_token_list_t* held = nullptr;
-      status = hand_on_held_before_word(undo, chunker, text, &held);
+      status = attempt == 0 ? hand_on_held_before_word(undo, chunker, text, &held)
+                            : hand_on_held_at_cut(undo, chunker, &held);
       if (status == kOk && held != nullptr) status = collect_ids(undo, stream, held);
       sx_text_token_list_free(held);
       if (status != kOk) return failed(status, {"6accbec"});

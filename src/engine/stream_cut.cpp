@@ -519,11 +519,13 @@ size_t opening_marks_before_word(const char* text) {
 
 // The length of the marks a pending token keeps glued before its word, as
 // the rules do not see them: opening quotes and brackets
-// (opening_marks_before_word), or a straight single quote the apostrophe
-// join took with the word ("'z" of "‚z. B.").
+// (opening_marks_before_word), and a straight single quote the apostrophe
+// join took with the word, alone ("'z" of "‚z. B.") or after them ("('12").
 size_t glued_marks(const sx_text_token_t* t) {
   const size_t marks = opening_marks_before_word(t->text);
-  return marks > 0 || !joined_after_quote(t) ? marks : 1;
+  sx_text_token_t rest = *t;
+  rest.text = t->text + marks;
+  return joined_after_quote(&rest) ? marks + 1 : marks;
 }
 
 // A copy of the pending tokens with the marks glued before their words
@@ -1525,6 +1527,17 @@ bool ends_in_hangul(const sx_text_token_t* t) {
   return c >= 0xAC00 && c <= 0xD7A3;
 }
 
+// Whether the token is a word with an ellipsis glued after its last letter
+// ("pense…", "realmente…"), as the tokeniser keeps them together.
+bool ellipsis_glued_to_word(const sx_text_token_t* t) {
+  static const char kEllipsis[] = "\xE2\x80\xA6";
+  size_t n = strlen(t->text);
+  if (n < 4 || strcmp(t->text + n - 3, kEllipsis) != 0) return false;
+  while (n >= 3 && strncmp(t->text + n - 3, kEllipsis, 3) == 0) n -= 3;
+  const unsigned char last = n > 0 ? static_cast<unsigned char>(t->text[n - 1]) : 0;
+  return (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') || last >= 0x80;
+}
+
 // Whether the cut at `end`, the space or line feed right after a sentence's
 // end mark that follows a plain word ("졌다. ") or after a closing bracket
 // glued to a four-digit number ("1367] "), stands though no whole token
@@ -1545,7 +1558,12 @@ bool sentence_settled(const sx_vesk_text_chunker_t* chunker, const sx_text_token
       (n == 5 && digits_in_marks(mark->text) == 4 && strchr(")]", mark->text[4]) != nullptr) ||
       (text_in(mark->text, {")", "]"}) && mark->prev != nullptr && digits_in_marks(mark->prev->text) == 4 &&
        strlen(mark->prev->text) == 4);
-  if (!closed_number) {
+  if (!closed_number && ellipsis_glued_to_word(mark)) {
+    // The word and its ellipsis are one token ("pense…"): no rule typed it.
+    if (mark->kind != SX_TEXT_TOKEN_KIND_WORD || mark->type != SX_TEXT_TOKEN_TYPE_NONE ||
+        !wraps_plain_word(chunker->language, mark, mark))
+      return false;
+  } else if (!closed_number) {
     if (!made_of(mark->text, {".", "!", "?"})) return false;
     const sx_text_token_t* word = mark->prev;
     if (word == nullptr || (!is_plain_word(word, sx_text_language_tables(chunker->language)) &&
@@ -1562,9 +1580,11 @@ bool sentence_settled(const sx_vesk_text_chunker_t* chunker, const sx_text_token
 }
 
 // Whether `t` follows a sentence's end mark written right after a word,
-// with nothing but spaces and line feeds between ("gut. ", "입니다.\n").
+// with nothing but spaces and line feeds between ("gut. ", "입니다.\n"), or
+// an ellipsis glued to the sentence's last word ("pense… ").
 bool after_sentence_mark(const sx_text_token_t* t) {
   const sx_text_token_t* mark = word_before_break(t);
+  if (mark != nullptr && mark != t && ellipsis_glued_to_word(mark)) return true;
   return mark != nullptr && mark != t && mark->prev != nullptr &&
          made_of(mark->text, {".", "!", "?", "。", "！", "？"}) && !is_break(mark->prev);
 }
@@ -1591,6 +1611,11 @@ sx_status_t sx_vesk_stream_settle_phrase_end(const sx_vesk_text_chunker_t* chunk
     year_spaces(chunker, first);
     const sx_status_t status = mark_ends_without_glued_marks(chunker, first);
     if (status != kOk) return status;
+    // The break after a word with its ellipsis glued ("pense… ") ends the
+    // sentence there, though the search sees the two as one word.
+    for (sx_text_token_t* t = const_cast<sx_text_token_t*>(first); t != nullptr; t = t->next)
+      if (is_break(t) && t->prev != nullptr && t->prev != first->prev && ellipsis_glued_to_word(t->prev))
+        t->phrase_end = 1;
   }
   for (; end != nullptr && end != first->prev; end = end->prev) {
     if (!end->phrase_end || sign_awaits_next(end)) continue;

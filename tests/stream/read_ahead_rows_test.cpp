@@ -95,6 +95,17 @@ const Row kRows[] = {
     // word; one that stands alone still waits for the dash's other side.
     {"es", "Río| bonito| debería| -| bonito", "RÍO BONITO DEBERÍA BONITO", {0, 1, 2, 3, 3, 4}},
     {"es", "Es| a| -| b| =| 0", nullptr, {}},
+    // An ellipsis glued to a word ends its sentence, whatever the sentence
+    // holds before that word (~5 min, a rating in quotes, a formula): the
+    // sentence goes on once the next word shows. After a number it waits.
+    {"fr", "~5 |min |pense… |Ensuite |était.", "ENVIRON CINQ MINUTES PENSE . ENSUITE ÉTAIT .", {0, 0, 5, 6, 6, 8}},
+    {"fr", "Il |faut |~5 |min… |Ensuite |était.", nullptr, {1, 2, 2, 6, 7, 7, 9}},
+    {"es", "Esta |idea |“4,5/5” |idea… |Después |cada…", nullptr, {1, 2, 2, 11, 12, 14, 14}},
+    {"es", "Hoy |funciona |x |- |5 |- |3 |= |0 |realmente… |Hoy |respuesta|...?", nullptr,
+     {1, 2, 3, 3, 3, 3, 3, 3, 10, 10, 14, 14, 19, 19}},
+    {"en", "(It |takes |~5 |min… |Then |stop.)", nullptr, {}},
+    {"en", "It |was |5… |10 |minutes.", nullptr, {}},
+    {"fr", "Il faut ~5 min\n« pense… » Ensuite.", nullptr, {}},
 };
 
 class ReadAheadRows : public ::testing::Test {
