@@ -779,6 +779,10 @@ void write_joined_currency(const sx_norm_money_t* money, sx_norm_buffer_t* out, 
 /* Whether a currency read after its amount takes the joining word: after a
  * scale word that asks for it or a whole number of millions. */
 bool joins_currency(const sx_norm_language_t* settings, const sx_text_token_t* currency);
+/* Whether `word`, the word before a currency, is the language's joining
+ * word written after a scale that asks for it (milhões de €): the
+ * currency counts the scale's many, whatever the number. */
+bool joiner_after_scale(const sx_norm_language_t* settings, const sx_text_token_t* word);
 
 /* What a language's money rule sets and asks (common/rule_money.cpp). */
 typedef struct money_rule_t {

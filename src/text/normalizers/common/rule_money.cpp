@@ -320,9 +320,8 @@ static bool sign_after_scale(const sx_norm_classifier_t* classifier, const sx_te
   /* 1,2 millones de €: the joining word the scale reads before its
    * currency stands between them */
   if (settings->money.joiner != NULL && same_letters(word->text, settings->money.joiner)) {
+    if (!joiner_after_scale(settings, word)) return false;
     word = before(settings, word);
-    const sx_norm_money_scale_t* joining = word != NULL ? money_scale(&settings->money, word->text) : NULL;
-    if (joining == NULL || !joining->joins) return false;
   }
   char scale[24];
   const size_t n = strlen(word->text);
@@ -441,6 +440,15 @@ bool joins_currency(const sx_norm_language_t* settings, const sx_text_token_t* c
   if (p == NULL || settings->money.joiner == NULL) return false;
   if (p->type == SX_TEXT_TOKEN_TYPE_CARDINAL) return round_millions(p->text, strlen(p->text));
   const sx_norm_money_scale_t* scale = money_scale(&settings->money, p->text);
+  return scale != NULL && scale->joins;
+}
+
+bool joiner_after_scale(const sx_norm_language_t* settings, const sx_text_token_t* word) {
+  if (word == NULL || settings->money.joiner == NULL || !same_letters(word->text, settings->money.joiner)) {
+    return false;
+  }
+  const sx_text_token_t* p = before(settings, word);
+  const sx_norm_money_scale_t* scale = p != NULL ? money_scale(&settings->money, p->text) : NULL;
   return scale != NULL && scale->joins;
 }
 
@@ -1370,15 +1378,22 @@ sx_status_t sign_bare_scaled_end(const sx_norm_classifier_t* classifier, sx_text
   if (money_scale(money, token->text) == NULL) return SX_STATUS_SUCCESS;
   /* the second end's own sign, already read after its scale ($3 million) */
   const sx_text_token_t* own = after(settings, token);
+  /* past the "." of a scale written with it (2 Mio. €) */
+  if (own != NULL && own == token->next && text_is(own, ".")) own = after(settings, own);
   if (own != NULL && (own->type == money->currency || whole_sign(own, signs, count))) return SX_STATUS_SUCCESS;
   sx_text_token_t* second = token->prev;
   while (second != NULL && is_separator(settings, second)) second = second->prev;
-  sx_text_token_t* dash = second != NULL && second != token->prev ? second->prev : NULL;
-  sx_text_token_t* first = dash != NULL ? dash->prev : NULL;
-  if (first == NULL || !digits(second->text) || second->type != SX_TEXT_TOKEN_TYPE_CARDINAL ||
-      dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH || dash->space_follows || first->space_follows) {
-    return SX_STATUS_SUCCESS;
-  }
+  if (second == NULL || second == token->prev || !digits(second->text)) return SX_STATUS_SUCCESS;
+  /* 367.6 million: the end begins at the whole digits before its decimals */
+  sx_text_token_t* mark = second->prev;
+  const bool decimals = text_is(mark, money->decimal_mark) && !mark->space_follows && mark->prev != NULL &&
+                        !mark->prev->space_follows && digits(mark->prev->text);
+  if (decimals) second = mark->prev;
+  if (!decimals && second->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return SX_STATUS_SUCCESS;
+  /* the ends parted by a dash, glued or set apart ($5 - 10 million) */
+  sx_text_token_t* dash = before(settings, second);
+  sx_text_token_t* first = dash != NULL ? before(settings, dash) : NULL;
+  if (first == NULL || dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
   /* the sign: written before the first end's digits ($5), or already read
    * after its decimals ($2.5 as 2 . 5 $) */
   int32_t length = 0;
