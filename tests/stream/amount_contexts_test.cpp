@@ -86,15 +86,13 @@ std::vector<Context> shared_contexts(const char* to, const char* per_unit, const
 // apart, its word for "to", and a sentence around them.
 void add_shared_scales(LanguageAmounts* l) {
   const std::string language = l->language;
-  // The word for "to" where no first end has a sign before its digits.
   auto contexts = [l](const char* to, const char* frame) {
-    l->shared_contexts = {{"{}-{2}"}, {"{}–{2}"}, {"{} - {2}"}, {frame}};
-    if (to != nullptr) l->shared_contexts.push_back({to});
+    l->shared_contexts = {{"{}-{2}"}, {"{}–{2}"}, {"{} - {2}"}, {to}, {frame}};
   };
   if (language == "en") {
     l->shared_shapes = {{"$", "", ""}, {"$", "$", ""}, {"€", "€", ""}, {"", "", " USD"}};
     l->shared_scales = {" million", " billion"};
-    contexts(nullptr, "It costs {}-{2} today.");
+    contexts("{} to {2}", "It costs {}-{2} today.");
   } else if (language == "de") {
     l->shared_shapes = {{"", "", " €"}, {"", "", " EUR"}};
     l->shared_scales = {" Millionen", " Mio.", " Milliarden"};
@@ -106,23 +104,23 @@ void add_shared_scales(LanguageAmounts* l) {
   } else if (language == "es") {
     l->shared_shapes = {{"", "", " €"}, {"", "", " de €"}, {"$", "", ""}};
     l->shared_scales = {" millones"};
-    contexts(nullptr, "Cuesta {}-{2} hoy.");
+    contexts("{} a {2}", "Cuesta {}-{2} hoy.");
   } else if (language == "it") {
     l->shared_shapes = {{"", "", " €"}, {"", "", " di €"}, {"€", "", ""}};
     l->shared_scales = {" milioni", " miliardi"};
-    contexts(nullptr, "Costa {}-{2} oggi.");
+    contexts("{} a {2}", "Costa {}-{2} oggi.");
   } else if (language == "pt") {
     l->shared_shapes = {{"R$ ", "", ""}, {"R$ ", "R$ ", ""}, {"R$", "R$", ""}, {"", "", " €"}, {"", "", " de €"}};
     l->shared_scales = {" milhões", " bilhões"};
-    contexts(nullptr, "Custa {}-{2} hoje.");
+    contexts("{} a {2}", "Custa {}-{2} hoje.");
   } else if (language == "ko") {
     l->shared_shapes = {{"", "", " 원"}, {"", "", "원"}};
     l->shared_scales = {"백만", "억"};
-    contexts(nullptr, "가격은 {}-{2} 입니다.");
+    contexts("{}에서 {2}", "가격은 {}-{2} 입니다.");
   } else if (language == "ja") {
     l->shared_shapes = {{"", "", "円"}};
     l->shared_scales = {"万", "億"};
-    contexts(nullptr, "価格は{}-{2}です。");
+    contexts("{}から{2}", "価格は{}-{2}です。");
   }
 }
 
@@ -133,7 +131,7 @@ std::vector<LanguageAmounts> languages() {
                      .shapes = {{"$", ""}, {"€", ""}, {"£", ""}, {"", ""}, {"", " USD"}},
                      .scale_letters = {"k", "K", "M", "bn"},
                      .scale_words = {"million", "billion"},
-                     .contexts = shared_contexts(nullptr, "{}/month", "It costs {} today."),
+                     .contexts = shared_contexts("{} to {2}", "{}/month", "It costs {} today."),
                      .long_decimals_any = true};
   for (const char* c : {"{}/mo", "{}/yr", "{}/h", "{}-ish", "{}—{2}"}) en.contexts.push_back({c});
   std::vector<LanguageAmounts> out = {
@@ -158,14 +156,14 @@ std::vector<LanguageAmounts> languages() {
        .shapes = {{"", " €"}, {"", "€"}, {"$", ""}, {"", ""}},
        .scale_letters = {},
        .scale_words = {"millones"},
-       .contexts = shared_contexts(nullptr, "{}/mes", "Cuesta {} hoy.")},
+       .contexts = shared_contexts("{} a {2}", "{}/mes", "Cuesta {} hoy.")},
       {.language = "it",
        .group = ".",
        .decimal = ",",
        .shapes = {{"", " €"}, {"", "€"}, {"€", ""}, {"", ""}},
        .scale_letters = {},
        .scale_words = {"milioni", "miliardi"},
-       .contexts = shared_contexts(nullptr, "{}/mese", "Costa {} oggi.")},
+       .contexts = shared_contexts("{} a {2}", "{}/mese", "Costa {} oggi.")},
       // R$ is written glued and, as Brazilian prices are, set apart.
       {.language = "pt",
        .group = ".",
@@ -173,14 +171,14 @@ std::vector<LanguageAmounts> languages() {
        .shapes = {{"R$", ""}, {"R$ ", ""}, {"", " €"}, {"", "€"}, {"", ""}},
        .scale_letters = {},
        .scale_words = {"milhões", "bilhões"},
-       .contexts = shared_contexts(nullptr, "{}/mês", "Custa {} hoje.")},
+       .contexts = shared_contexts("{} a {2}", "{}/mês", "Custa {} hoje.")},
       {.language = "ko",
        .group = ",",
        .decimal = ".",
        .shapes = {{"", "원"}, {"₩", ""}, {"$", ""}, {"", ""}},
        .scale_letters = {},
        .scale_words = {},
-       .contexts = shared_contexts(nullptr, "{}/월", "가격은 {} 입니다."),
+       .contexts = shared_contexts("{}에서 {2}", "{}/월", "가격은 {} 입니다."),
        .long_decimals_any = true},
       {.language = "ja",
        .group = ",",
@@ -188,7 +186,7 @@ std::vector<LanguageAmounts> languages() {
        .shapes = {{"", "円"}, {"¥", ""}, {"$", ""}, {"", ""}},
        .scale_letters = {},
        .scale_words = {},
-       .contexts = shared_contexts(nullptr, "{}/月", "価格は{}です。"),
+       .contexts = shared_contexts("{}から{2}", "{}/月", "価格は{}です。"),
        .long_decimals_any = true},
   };
   // Japanese: the em dash between amounts, and the wave dash of a price

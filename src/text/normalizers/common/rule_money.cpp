@@ -784,6 +784,19 @@ static sx_status_t read_without_sign(const sx_norm_classifier_t* classifier, sx_
   return sx_norm_classify_rules(classifier, amount, list);
 }
 
+/* The language's word of a range of amounts set apart by spaces just
+ * before `token` (to of $1.5 to $2 million), or NULL. */
+static sx_text_token_t* range_word_before(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const char* const* words = settings->money.range_words;
+  if (words == NULL || token->prev == NULL || !is_separator(settings, token->prev)) return NULL;
+  sx_text_token_t* word = before(settings, token);
+  if (word == NULL || word->prev == NULL || !is_separator(settings, word->prev)) return NULL;
+  for (; *words != NULL; ++words) {
+    if (same_letters(word->text, *words)) return word;
+  }
+  return NULL;
+}
+
 /* The second end `token` of a range of amounts has a scale word
  * ($2.5-$3 million, $5-$10 million): a first end with its sign, no scale
  * of its own and at most three whole digits (not $1,000-$2 million)
@@ -795,12 +808,14 @@ static sx_status_t share_scale(const sx_norm_classifier_t* classifier, sx_text_t
                                sx_text_token_list_t* list,
                                const char* const* signs, int32_t count) {
   const sx_norm_money_t* money = &classifier->settings->money;
-  sx_text_token_t* dash = token->prev;
-  if (dash == NULL || dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
+  /* the ends parted by a dash or by the language's word for "to" */
+  sx_text_token_t* word = range_word_before(classifier->settings, token);
+  sx_text_token_t* dash = word != NULL ? word : token->prev;
+  if (dash == NULL || (word == NULL && dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH)) return SX_STATUS_SUCCESS;
   /* the dash may stand apart between spaces ($1.5 - $2 million) */
   sx_text_token_t* first = dash->prev;
   while (first != NULL && is_separator(classifier->settings, first)) first = first->prev;
-  if (first == NULL || (first->space_follows && first == dash->prev)) return SX_STATUS_SUCCESS;
+  if (first == NULL || (word == NULL && first->space_follows && first == dash->prev)) return SX_STATUS_SUCCESS;
   if (first->type == money->currency) {
     /* $2.5: the sign read after the tenths, right after them */
     const sx_text_token_t* number = first->prev;
@@ -1390,10 +1405,12 @@ sx_status_t sign_bare_scaled_end(const sx_norm_classifier_t* classifier, sx_text
                         !mark->prev->space_follows && digits(mark->prev->text);
   if (decimals) second = mark->prev;
   if (!decimals && second->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return SX_STATUS_SUCCESS;
-  /* the ends parted by a dash, glued or set apart ($5 - 10 million) */
-  sx_text_token_t* dash = before(settings, second);
+  /* the ends parted by a dash, glued or set apart ($5 - 10 million), or
+   * by the language's word for "to" ($5 to 10 million) */
+  sx_text_token_t* word = range_word_before(settings, second);
+  sx_text_token_t* dash = word != NULL ? word : before(settings, second);
   sx_text_token_t* first = dash != NULL ? before(settings, dash) : NULL;
-  if (first == NULL || dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return SX_STATUS_SUCCESS;
+  if (first == NULL || (word == NULL && dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH)) return SX_STATUS_SUCCESS;
   /* the sign: written before the first end's digits ($5), or already read
    * after its decimals ($2.5 as 2 . 5 $) */
   int32_t length = 0;
