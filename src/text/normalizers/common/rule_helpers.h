@@ -392,7 +392,7 @@ sx_status_t join_ordinal_sign(const sx_norm_classifier_t* classifier, sx_text_to
 bool upper_word(const sx_text_token_t* token, char* upper, size_t size);
 
 /* Whether `next` is a "+" that ends its written word (10,000+ users,
- * 1.000+.): the number before it is written whole. */
+ * 1.000+., (10+)): the number before it is written whole. */
 bool plus_ends_word(const sx_text_token_t* next);
 
 /* Whether the answer of a calculation follows `term`, the last token of

@@ -58,6 +58,9 @@ bool amount_starts(const sx_text_token_t* token, const char* const* signs, int32
   }
   if (plus_ends_word(next)) return true;
   if (text_is(next, ",") || text_is(next, ".")) return true;
+  /* R$ 10-ish, R$ 3=R$ 2: the ending and the "=" read after any amount */
+  if (token->dash_follows && same_letters(next->text, "ish")) return true;
+  if (next->text[0] == '=') return true;
   return next->kind == SX_TEXT_TOKEN_KIND_SYMBOL && !text_is(next, ":");
 }
 
