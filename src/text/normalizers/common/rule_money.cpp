@@ -3,6 +3,7 @@
  * decimal comma joined to the amount, negative amounts and a sign standing
  * alone), and the one Korean and Japanese share (the same with a decimal
  * point). Both read the text as written: a code counts only in capitals. */
+#include <stdlib.h>
 #include <string.h>
 
 #include "base/error.h"
@@ -1388,6 +1389,15 @@ sx_status_t read_range_per_unit(const sx_norm_classifier_t* classifier, sx_text_
  * whose first end has its sign ($2.5-3 million, $5–10 million): the second
  * end takes the first end's sign and reads as an amount with its scale,
  * which the first end then shares (share_scale). */
+/* The value of whole digits and the digits after their decimal mark (or
+ * NULL), for comparing the ends of a range. */
+static double written_value(const char* whole, const char* decimals) {
+  double value = (double)strtoull(whole, NULL, 10);
+  double place = 0.1;
+  for (const char* d = decimals; d != NULL && *d >= '0' && *d <= '9'; ++d, place /= 10) value += (*d - '0') * place;
+  return value;
+}
+
 sx_status_t sign_bare_scaled_end(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list, const char* const* signs, int32_t count,
                                  bool* done) {
@@ -1418,13 +1428,26 @@ sx_status_t sign_bare_scaled_end(const sx_norm_classifier_t* classifier, sx_text
    * after its decimals ($2.5 as 2 . 5 $) */
   int32_t length = 0;
   const char* sign = NULL;
+  const char* whole = NULL;
+  const char* first_tenths = NULL;
   if (first->type == money->money && sx_norm_table_prefix(signs, count, first->text, &length) >= 0 &&
       digits(first->text + length)) {
     sign = first->text;
+    whole = first->text + length;
   } else if (first->type == money->currency && sx_norm_table_find(signs, count, first->text) >= 0) {
     sign = first->text;
     length = (int32_t)strlen(first->text);
+    const sx_text_token_t* w = first->prev != NULL && first->prev->prev != NULL ? first->prev->prev->prev : NULL;
+    whole = w != NULL && digits(w->text) ? w->text : NULL;
+    first_tenths = whole != NULL && digits(first->prev->text) ? first->prev->text : NULL;
   } else {
+    return SX_STATUS_SUCCESS;
+  }
+  /* A range that shares the scale rises: a number no larger after a first
+   * end that would share it counts something else ($5 to 2 million
+   * families). */
+  if (whole != NULL && strlen(whole) <= 3 &&
+      written_value(second->text, decimals ? mark->next->text : NULL) <= written_value(whole, first_tenths)) {
     return SX_STATUS_SUCCESS;
   }
   sx_norm_buffer_t text;
