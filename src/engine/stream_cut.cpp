@@ -1160,6 +1160,38 @@ bool spelled_before_end_marks(const sx_vesk_text_chunker_t* chunker, const sx_te
   return characters >= 2;
 }
 
+// Whether `text` begins with a currency sign or code, the language's own
+// among them (R$), after any opening marks (($5).
+bool sign_first(const sx_norm_language_t* settings, const char* text) {
+  text += opening_marks_before_word(text);
+  int32_t length = 0;
+  if (sx_norm_table_prefix(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, text, &length) >= 0) return true;
+  for (const char* const* own = settings->money.own_signs; own != nullptr && *own != nullptr; ++own) {
+    if (strncmp(text, *own, strlen(*own)) == 0) return true;
+  }
+  return false;
+}
+
+// Whether `word` is the language's word for "to" set apart after an amount
+// with its sign ("$1.5 to" + " $2 million", "R$ 5 a" + " 10 milhões"): a
+// scale after the second end may be the first end's too.
+bool range_word_after_amount(const sx_norm_language_t* settings, const sx_text_token_t* word) {
+  const char* const* words = settings != nullptr ? settings->money.range_words : nullptr;
+  if (words == nullptr || word == nullptr || word->prev == nullptr || !is_space(word->prev)) return false;
+  bool listed = false;
+  for (; *words != nullptr && !listed; ++words) listed = sx_norm::same_letters(word->text, *words);
+  const sx_text_token_t* run = word_at_or_before(word->prev);
+  if (!listed || run == nullptr) return false;
+  // The amount's run as written: the rules may have moved its sign already
+  // ($5 read as 5 with "$" in view, $61.8 as 61 . 8 $).
+  while (run->prev != nullptr && !is_break(run->prev)) run = run->prev;
+  const char* written = run->source_text != nullptr ? run->source_text : run->text;
+  if (strpbrk(written, "0123456789") == nullptr) return false;
+  if (sign_first(settings, written)) return true;
+  const sx_text_token_t* sign = run->prev != nullptr ? word_at_or_before(run->prev) : nullptr;
+  return sign != nullptr && sign_first(settings, sign->source_text != nullptr ? sign->source_text : sign->text);
+}
+
 sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_text_token_t* first,
                               const sx_text_token_t* end, bool* keeps, const sx_text_token_t* before = nullptr) {
   *keeps = false;
@@ -1193,6 +1225,12 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     }
   }
   const sx_text_language_profile_t* profile = sx_text_language_profile(chunker->language);
+  // Likewise the language's word for "to" after an amount ("$1.5 to" + "
+  // $2 million"): no cut falls right before or after it.
+  const sx_norm_language_t* settings = profile != nullptr ? profile->settings : nullptr;
+  for (const sx_text_token_t* word : {word_at_or_before(end), after_spaces(end)}) {
+    if (range_word_after_amount(settings, word)) return kOk;
+  }
   const bool analysed = profile != nullptr && profile->tokenizer == SX_TEXT_TOKENIZER_MORPHOLOGICAL;
   const sx_text_language_tables_t* tables = sx_text_language_tables(chunker->language);
   if (!analysed && end == chunker->pending_tokens->tail && spelled_before_end_marks(chunker, end)) return kOk;

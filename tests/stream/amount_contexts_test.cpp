@@ -35,6 +35,15 @@ struct Shape {
   const char* after;
 };
 
+// How the ends of a range that share a scale are written: the sign
+// before the first end's digits, the one before the second end's, and
+// what follows the second end's scale.
+struct SharedShape {
+  const char* first_before;
+  const char* second_before;
+  const char* after;
+};
+
 // A context: the text around one amount ("{}" marks it) or two ("{}" then
 // "{2}", the two ends of a range, the second the larger).
 struct Context {
@@ -52,6 +61,13 @@ struct LanguageAmounts {
   // Three decimals or more after a sign read as decimals whatever the
   // whole part ($3.459); else only after a whole part of 0 (€0,015).
   bool long_decimals_any = false;
+  // Ranges whose ends share one scale written once, after the second end
+  // ($2.5-3 million, 2,5 bis 3 Mio. €): how the ends are written, the
+  // scales (with the space before them where the language sets them
+  // apart) and the contexts ("{}" the first end, "{2}" the second).
+  std::vector<SharedShape> shared_shapes = {};
+  std::vector<const char*> shared_scales = {};
+  std::vector<Context> shared_contexts = {};
 };
 
 std::vector<Context> shared_contexts(const char* to, const char* per_unit, const char* frame) {
@@ -64,6 +80,48 @@ std::vector<Context> shared_contexts(const char* to, const char* per_unit, const
   out.push_back({per_unit});
   out.push_back({frame});
   return out;
+}
+
+// The shared-scale ranges of each language: the dashes glued and set
+// apart, its word for "to", and a sentence around them.
+void add_shared_scales(LanguageAmounts* l) {
+  const std::string language = l->language;
+  auto contexts = [l](const char* to, const char* frame) {
+    l->shared_contexts = {{"{}-{2}"}, {"{}–{2}"}, {"{} - {2}"}, {to}, {frame}};
+  };
+  if (language == "en") {
+    l->shared_shapes = {{"$", "", ""}, {"$", "$", ""}, {"€", "€", ""}, {"", "", " USD"}};
+    l->shared_scales = {" million", " billion"};
+    contexts("{} to {2}", "It costs {}-{2} today.");
+  } else if (language == "de") {
+    l->shared_shapes = {{"", "", " €"}, {"", "", " EUR"}};
+    l->shared_scales = {" Millionen", " Mio.", " Milliarden"};
+    contexts("{} bis {2}", "Es kostet {}-{2} heute.");
+  } else if (language == "fr") {
+    l->shared_shapes = {{"", "", " €"}, {"", "", " de €"}, {"", "", " d'€"}};
+    l->shared_scales = {" millions", " milliards"};
+    contexts("{} à {2}", "Ça coûte {}-{2} aujourd'hui.");
+  } else if (language == "es") {
+    l->shared_shapes = {{"", "", " €"}, {"", "", " de €"}, {"$", "", ""}};
+    l->shared_scales = {" millones"};
+    contexts("{} a {2}", "Cuesta {}-{2} hoy.");
+  } else if (language == "it") {
+    l->shared_shapes = {{"", "", " €"}, {"", "", " di €"}, {"€", "", ""}};
+    l->shared_scales = {" milioni", " miliardi"};
+    contexts("{} a {2}", "Costa {}-{2} oggi.");
+  } else if (language == "pt") {
+    l->shared_shapes = {{"R$ ", "", ""}, {"R$ ", "R$ ", ""}, {"R$", "R$", ""}, {"", "", " €"}, {"", "", " de €"}};
+    l->shared_scales = {" milhões", " bilhões"};
+    contexts("{} a {2}", "Custa {}-{2} hoje.");
+  } else if (language == "ko") {
+    l->shared_shapes = {{"", "", " 원"}, {"", "", "원"}};
+    l->shared_scales = {"백만", "억"};
+    contexts("{}에서 {2}", "가격은 {}-{2} 입니다.");
+  } else if (language == "ja") {
+    l->shared_shapes = {{"", "", "円"}};
+    l->shared_scales = {"万", "億"};
+    contexts("{}から{2}", "価格は{}-{2}です。");
+  }
 }
 
 std::vector<LanguageAmounts> languages() {
@@ -135,6 +193,7 @@ std::vector<LanguageAmounts> languages() {
   // "from" with nothing after it.
   out.back().contexts.push_back({"{}—{2}"});
   out.back().contexts.push_back({"価格は{}〜です。"});
+  for (LanguageAmounts& l : out) add_shared_scales(&l);
   return out;
 }
 
@@ -316,7 +375,89 @@ std::vector<std::pair<const Context*, std::pair<Amount, Amount>>> draw(const Lan
   return out;
 }
 
+// One drawn range that shares a scale: the context with its ends put in,
+// and the first end's number written alone.
+struct SharedRange {
+  const Context* context;
+  std::string text;
+  std::string first_number;
+  // The second end as it reads alone: with its scale and what follows it,
+  // and the first end's sign where it has none of its own.
+  std::string second;
+};
+
+// A number of up to `top` whole, perhaps with tenths.
+std::string small_number(const LanguageAmounts& l, std::mt19937& rng, uint32_t top) {
+  std::string n = std::to_string(1 + rng() % top);
+  if (rng() % 2 == 0) n += std::string(l.decimal) + std::to_string(1 + rng() % 9);
+  return n;
+}
+
+// The shared-scale draw of one language: every context with `per_context`
+// ranges each, the first end the smaller.
+std::vector<SharedRange> draw_shared(const LanguageAmounts& l, int per_context, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<SharedRange> out;
+  for (const Context& c : l.shared_contexts) {
+    for (int i = 0; i < per_context; ++i) {
+      const SharedShape& shape = l.shared_shapes[rng() % l.shared_shapes.size()];
+      std::string first = small_number(l, rng, 99), second = small_number(l, rng, 999);
+      while (value_of(second, l.decimal) <= value_of(first, l.decimal)) second = small_number(l, rng, 999);
+      SharedRange r;
+      r.context = &c;
+      r.first_number = first;
+      const std::string rest =
+          second + l.shared_scales[rng() % l.shared_scales.size()] + shape.after;
+      r.second = (shape.second_before[0] != '\0' ? shape.second_before : shape.first_before) + rest;
+      r.text = put(c.text, shape.first_before + first, shape.second_before + rest);
+      out.push_back(r);
+    }
+  }
+  return out;
+}
+
+// The words a shared-scale range must read as: those the context reads
+// around the plain range 10 to 20, with 10's words replaced by the first
+// end's number read alone and 20's by the second end read alone (the scale
+// and the currency said once, after it). Empty when the plain range does
+// not read with its numbers' words.
+std::string shared_expectation(sx_test_norm::LanguageHarness& h, const std::string& language, const Context& c,
+                               const SharedRange& r) {
+  std::vector<std::string> reading = split_words(undone(language, h.speak(put(c.text, "10", "20").c_str())));
+  size_t next = 0;
+  if (!replace_run(&reading, split_words(h.speak("10")), split_words(h.speak(r.first_number.c_str())), 0, &next) ||
+      !replace_run(&reading, split_words(h.speak("20")), split_words(h.speak(r.second.c_str())), next, &next)) {
+    return "";
+  }
+  return joined_words(reading);
+}
+
 class AmountContexts : public ::testing::TestWithParam<LanguageAmounts> {};
+
+// The ends of a range that share one scale and currency written after the
+// second end read as the first end's number, the range word and the second
+// end as alone.
+TEST_P(AmountContexts, SharedScaleReadsOnceAfterTheSecondEnd) {
+  const LanguageAmounts& l = GetParam();
+  sx_test_norm::LanguageHarness h(l.language);
+  ASSERT_TRUE(h.ok());
+  int wrong = 0, checked = 0;
+  for (const SharedRange& r : draw_shared(l, 20, 109)) {
+    const Context& c = *r.context;
+    const std::string expected = shared_expectation(h, l.language, c, r);
+    if (expected.empty()) {
+      if (++wrong <= 12) ADD_FAILURE() << l.language << ": the plain range " << put(c.text, "10", "20")
+                                      << " reads without its numbers' words";
+      continue;
+    }
+    ++checked;
+    const std::string got = undone(l.language, h.speak(r.text.c_str()));
+    if (got != undone(l.language, expected) && (++wrong <= 12)) {
+      ADD_FAILURE() << l.language << ": " << r.text << "\n  reads    " << got << "\n  expected " << expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << l.language << ": " << wrong << " shared-scale ranges read otherwise (of " << checked << ")";
+}
 
 TEST_P(AmountContexts, OneShotReadsTheAmountAsAlone) {
   const LanguageAmounts& l = GetParam();
@@ -354,6 +495,16 @@ TEST_P(AmountContextsStreamed, DrawReadsAsOneShot) {
     for (const auto& item : draw(l, 1, 108)) {
       const std::string text = put(item.first->text, item.second.first.text(), item.second.second.text());
       sx_test::expect_read_in_every_cut(engine_, params_, sx_test::ExpectedReading{text.c_str(), nullptr}, 3);
+    }
+  }
+}
+
+// A smaller draw of the shared-scale ranges, streamed likewise.
+TEST_P(AmountContextsStreamed, SharedScaleDrawReadsAsOneShot) {
+  for (const LanguageAmounts& l : languages()) {
+    if (std::string(l.language) != GetParam().language) continue;
+    for (const SharedRange& r : draw_shared(l, 2, 110)) {
+      sx_test::expect_read_in_every_cut(engine_, params_, sx_test::ExpectedReading{r.text.c_str(), nullptr}, 3);
     }
   }
 }

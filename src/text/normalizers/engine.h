@@ -220,6 +220,11 @@ typedef struct sx_norm_money_t {
    * Korean particles: ₩1.5에서), which reads after the amount as a word of
    * its own; NULL where the language has none. */
   bool (*amount_ending)(const char* rest);
+  /* The words written between the two ends of a range of amounts, set
+   * apart by spaces (to, bis, à), lower case and NULL-terminated, or NULL:
+   * such a word shares a scale written once after the second end as a
+   * range's dash does ($1.5 to $2 million). */
+  const char* const* range_words;
 } sx_norm_money_t;
 
 /* The words of a comparison sign that opens a phrase before a number

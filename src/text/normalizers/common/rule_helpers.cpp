@@ -1634,7 +1634,7 @@ bool plus_ends_word(const sx_text_token_t* next) {
   if (next == NULL || strcmp(next->text, "+") != 0) return false;
   const sx_text_token_t* after = next->next;
   return next->space_follows || after == NULL || after->type == SX_TEXT_TOKEN_TYPE_PUNCTUATION ||
-         after->kind == SX_TEXT_TOKEN_KIND_SYMBOL;
+         after->kind == SX_TEXT_TOKEN_KIND_SYMBOL || strspn(after->text, ")]\".,;:!?") == strlen(after->text);
 }
 
 bool answer_after_term(const sx_norm_language_t* settings, const sx_text_token_t* term) {

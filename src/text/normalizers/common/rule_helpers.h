@@ -392,7 +392,7 @@ sx_status_t join_ordinal_sign(const sx_norm_classifier_t* classifier, sx_text_to
 bool upper_word(const sx_text_token_t* token, char* upper, size_t size);
 
 /* Whether `next` is a "+" that ends its written word (10,000+ users,
- * 1.000+.): the number before it is written whole. */
+ * 1.000+., (10+)): the number before it is written whole. */
 bool plus_ends_word(const sx_text_token_t* next);
 
 /* Whether the answer of a calculation follows `term`, the last token of
@@ -788,6 +788,10 @@ void write_joined_currency(const sx_norm_money_t* money, sx_norm_buffer_t* out, 
 /* Whether a currency read after its amount takes the joining word: after a
  * scale word that asks for it or a whole number of millions. */
 bool joins_currency(const sx_norm_language_t* settings, const sx_text_token_t* currency);
+/* Whether `word`, the word before a currency, is the language's joining
+ * word written after a scale that asks for it (milhões de €): the
+ * currency counts the scale's many, whatever the number. */
+bool joiner_after_scale(const sx_norm_language_t* settings, const sx_text_token_t* word);
 
 /* What a language's money rule sets and asks (common/rule_money.cpp). */
 typedef struct money_rule_t {

@@ -59,6 +59,9 @@ bool amount_starts(const sx_text_token_t* token, const char* const* signs, int32
   }
   if (plus_ends_word(next)) return true;
   if (text_is(next, ",") || text_is(next, ".")) return true;
+  /* R$ 10-ish, R$ 3=R$ 2: the ending and the "=" read after any amount */
+  if (token->dash_follows && same_letters(next->text, "ish")) return true;
+  if (next->text[0] == '=') return true;
   return next->kind == SX_TEXT_TOKEN_KIND_SYMBOL && !text_is(next, ":");
 }
 
@@ -321,9 +324,8 @@ static bool sign_after_scale(const sx_norm_classifier_t* classifier, const sx_te
   /* 1,2 millones de €: the joining word the scale reads before its
    * currency stands between them */
   if (settings->money.joiner != NULL && same_letters(word->text, settings->money.joiner)) {
+    if (!joiner_after_scale(settings, word)) return false;
     word = before(settings, word);
-    const sx_norm_money_scale_t* joining = word != NULL ? money_scale(&settings->money, word->text) : NULL;
-    if (joining == NULL || !joining->joins) return false;
   }
   char scale[24];
   const size_t n = strlen(word->text);
@@ -442,6 +444,15 @@ bool joins_currency(const sx_norm_language_t* settings, const sx_text_token_t* c
   if (p == NULL || settings->money.joiner == NULL) return false;
   if (p->type == SX_TEXT_TOKEN_TYPE_CARDINAL) return round_millions(p->text, strlen(p->text));
   const sx_norm_money_scale_t* scale = money_scale(&settings->money, p->text);
+  return scale != NULL && scale->joins;
+}
+
+bool joiner_after_scale(const sx_norm_language_t* settings, const sx_text_token_t* word) {
+  if (word == NULL || settings->money.joiner == NULL || !same_letters(word->text, settings->money.joiner)) {
+    return false;
+  }
+  const sx_text_token_t* p = before(settings, word);
+  const sx_norm_money_scale_t* scale = p != NULL ? money_scale(&settings->money, p->text) : NULL;
   return scale != NULL && scale->joins;
 }
 
@@ -777,22 +788,37 @@ static sx_status_t read_without_sign(const sx_norm_classifier_t* classifier, sx_
   return sx_norm_classify_rules(classifier, amount, list);
 }
 
+/* The language's word of a range of amounts set apart by spaces just
+ * before `token` (to of $1.5 to $2 million), or NULL. */
+static sx_text_token_t* range_word_before(const sx_norm_language_t* settings, const sx_text_token_t* token) {
+  const char* const* words = settings->money.range_words;
+  if (words == NULL || token->prev == NULL || !is_separator(settings, token->prev)) return NULL;
+  sx_text_token_t* word = before(settings, token);
+  if (word == NULL || word->prev == NULL || !is_separator(settings, word->prev)) return NULL;
+  for (; *words != NULL; ++words) {
+    if (same_letters(word->text, *words)) return word;
+  }
+  return NULL;
+}
+
 /* The first end of a range of amounts whose second end `token` has a
- * scale word ($2.5-$3 million, $5-$10 million), where it shares that scale
- * and currency: a first end with its sign, no scale of its own and at most
- * three whole digits (not $1,000-$2 million); else NULL. `*sign_length` is
- * the length of the sign before its digits, 0 where the sign is read after
- * the tenths ($2.5). */
+ * scale word ($2.5-$3 million, $5-$10 million, $1.5 to $2 million), where
+ * it shares that scale and currency: a first end with its sign, no scale of
+ * its own and at most three whole digits (not $1,000-$2 million); else
+ * NULL. `*sign_length` is the length of the sign before its digits, 0 where
+ * the sign is read after the tenths ($2.5). */
 static sx_text_token_t* end_sharing_scale(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                                           const char* const* signs, int32_t count, size_t* sign_length) {
   *sign_length = 0;
   const sx_norm_money_t* money = &classifier->settings->money;
-  sx_text_token_t* dash = token->prev;
-  if (dash == NULL || dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) return NULL;
+  /* the ends parted by a dash or by the language's word for "to" */
+  sx_text_token_t* word = range_word_before(classifier->settings, token);
+  sx_text_token_t* dash = word != NULL ? word : token->prev;
+  if (dash == NULL || (word == NULL && dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH)) return NULL;
   /* the dash may stand apart between spaces ($1.5 - $2 million) */
   sx_text_token_t* first = dash->prev;
   while (first != NULL && is_separator(classifier->settings, first)) first = first->prev;
-  if (first == NULL || (first->space_follows && first == dash->prev)) return NULL;
+  if (first == NULL || (word == NULL && first->space_follows && first == dash->prev)) return NULL;
   if (first->type == money->currency) {
     /* $2.5: the sign read after the tenths, right after them */
     const sx_text_token_t* number = first->prev;
@@ -1402,6 +1428,15 @@ sx_status_t read_range_per_unit(const sx_norm_classifier_t* classifier, sx_text_
  * whose first end has its sign ($2.5-3 million, $5–10 million): the second
  * end takes the first end's sign and reads as an amount with its scale,
  * which the first end then shares (share_scale). */
+/* The value of whole digits and the digits after their decimal mark (or
+ * NULL), for comparing the ends of a range. */
+static double written_value(const char* whole, const char* decimals) {
+  double value = (double)strtoull(whole, NULL, 10);
+  double place = 0.1;
+  for (const char* d = decimals; d != NULL && *d >= '0' && *d <= '9'; ++d, place /= 10) value += (*d - '0') * place;
+  return value;
+}
+
 sx_status_t sign_bare_scaled_end(const sx_norm_classifier_t* classifier, sx_text_token_t* token,
                                  sx_text_token_list_t* list, const char* const* signs, int32_t count,
                                  bool* done) {
@@ -1410,26 +1445,48 @@ sx_status_t sign_bare_scaled_end(const sx_norm_classifier_t* classifier, sx_text
   if (money_scale(money, token->text) == NULL) return SX_STATUS_SUCCESS;
   /* the second end's own sign, already read after its scale ($3 million) */
   const sx_text_token_t* own = after(settings, token);
+  /* past the "." of a scale written with it (2 Mio. €) */
+  if (own != NULL && own == token->next && text_is(own, ".")) own = after(settings, own);
   if (own != NULL && (own->type == money->currency || whole_sign(own, signs, count))) return SX_STATUS_SUCCESS;
   sx_text_token_t* second = token->prev;
   while (second != NULL && is_separator(settings, second)) second = second->prev;
-  sx_text_token_t* dash = second != NULL && second != token->prev ? second->prev : NULL;
-  sx_text_token_t* first = dash != NULL ? dash->prev : NULL;
-  if (first == NULL || !digits(second->text) || second->type != SX_TEXT_TOKEN_TYPE_CARDINAL ||
-      dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH || dash->space_follows || first->space_follows) {
-    return SX_STATUS_SUCCESS;
-  }
+  if (second == NULL || second == token->prev || !digits(second->text)) return SX_STATUS_SUCCESS;
+  /* 367.6 million: the end begins at the whole digits before its decimals */
+  sx_text_token_t* mark = second->prev;
+  const bool decimals = text_is(mark, money->decimal_mark) && !mark->space_follows && mark->prev != NULL &&
+                        !mark->prev->space_follows && digits(mark->prev->text);
+  if (decimals) second = mark->prev;
+  if (!decimals && second->type != SX_TEXT_TOKEN_TYPE_CARDINAL) return SX_STATUS_SUCCESS;
+  /* the ends parted by a dash, glued or set apart ($5 - 10 million), or
+   * by the language's word for "to" ($5 to 10 million) */
+  sx_text_token_t* word = range_word_before(settings, second);
+  sx_text_token_t* dash = word != NULL ? word : before(settings, second);
+  sx_text_token_t* first = dash != NULL ? before(settings, dash) : NULL;
+  if (first == NULL || (word == NULL && dash->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH)) return SX_STATUS_SUCCESS;
   /* the sign: written before the first end's digits ($5), or already read
    * after its decimals ($2.5 as 2 . 5 $) */
   int32_t length = 0;
   const char* sign = NULL;
+  const char* whole = NULL;
+  const char* first_tenths = NULL;
   if (first->type == money->money && sx_norm_table_prefix(signs, count, first->text, &length) >= 0 &&
       digits(first->text + length)) {
     sign = first->text;
+    whole = first->text + length;
   } else if (first->type == money->currency && sx_norm_table_find(signs, count, first->text) >= 0) {
     sign = first->text;
     length = (int32_t)strlen(first->text);
+    const sx_text_token_t* w = first->prev != NULL && first->prev->prev != NULL ? first->prev->prev->prev : NULL;
+    whole = w != NULL && digits(w->text) ? w->text : NULL;
+    first_tenths = whole != NULL && digits(first->prev->text) ? first->prev->text : NULL;
   } else {
+    return SX_STATUS_SUCCESS;
+  }
+  /* A range that shares the scale rises: a number no larger after a first
+   * end that would share it counts something else ($5 to 2 million
+   * families). */
+  if (whole != NULL && strlen(whole) <= 3 &&
+      written_value(second->text, decimals ? mark->next->text : NULL) <= written_value(whole, first_tenths)) {
     return SX_STATUS_SUCCESS;
   }
   sx_norm_buffer_t text;

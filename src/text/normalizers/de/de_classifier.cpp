@@ -258,6 +258,9 @@ static const sx_norm_reference_t kReferences[] = {
     {NULL, NULL, NULL, false},
 };
 
+/* The words between the two ends of a range of amounts. */
+static const char* const kMoneyRangeWords[] = {"bis", NULL};
+
 const sx_norm_language_t sx_norm_de_settings = {
     .language = SX_TEXT_LANGUAGE_DE,
     .rule_count = SX_NORM_DE_RULE_COUNT,
@@ -340,6 +343,7 @@ const sx_norm_language_t sx_norm_de_settings = {
             .own_signs = NULL,
             .point_after_any_sign = false,
             .amount_ending = NULL,
+            .range_words = kMoneyRangeWords,
         },
     .multiplier_word = "MAL",
     .size_word = "MAL",

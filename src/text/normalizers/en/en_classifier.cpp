@@ -283,6 +283,9 @@ static const sx_norm_reference_t kReferences[] = {
     {NULL, NULL, NULL, false},
 };
 
+/* The words between the two ends of a range of amounts. */
+static const char* const kMoneyRangeWords[] = {"to", NULL};
+
 const sx_norm_language_t sx_norm_en_settings = {
     .language = SX_TEXT_LANGUAGE_EN,
     .rule_count = SX_NORM_EN_RULE_COUNT,
@@ -365,6 +368,7 @@ const sx_norm_language_t sx_norm_en_settings = {
             .own_signs = NULL,
             .point_after_any_sign = true,
             .amount_ending = NULL,
+            .range_words = kMoneyRangeWords,
         },
     .multiplier_word = "TIMES",
     .size_word = "BY",

@@ -296,6 +296,9 @@ static const sx_norm_reference_t kReferences[] = {
     {NULL, NULL, NULL, false},
 };
 
+/* The words between the two ends of a range of amounts. */
+static const char* const kMoneyRangeWords[] = {"a", NULL};
+
 const sx_norm_language_t sx_norm_es_settings = {
     .language = SX_TEXT_LANGUAGE_ES,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -359,6 +362,7 @@ const sx_norm_language_t sx_norm_es_settings = {
             .own_signs = NULL,
             .point_after_any_sign = false,
             .amount_ending = NULL,
+            .range_words = kMoneyRangeWords,
         },
     .multiplier_word = "VECES",
     .size_word = "POR",

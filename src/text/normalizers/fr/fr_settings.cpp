@@ -220,6 +220,9 @@ static const sx_norm_reference_t kReferences[] = {
     {NULL, NULL, NULL, false},
 };
 
+/* The words between the two ends of a range of amounts. */
+static const char* const kMoneyRangeWords[] = {"\xC3\xA0", NULL};
+
 const sx_norm_language_t sx_norm_fr_settings = {
     .language = SX_TEXT_LANGUAGE_FR,
     .rule_count = SX_NORM_FR_RULE_COUNT,
@@ -283,6 +286,7 @@ const sx_norm_language_t sx_norm_fr_settings = {
             .own_signs = NULL,
             .point_after_any_sign = false,
             .amount_ending = NULL,
+            .range_words = kMoneyRangeWords,
         },
     .multiplier_word = "FOIS",
     .size_word = "PAR",

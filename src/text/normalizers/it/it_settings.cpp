@@ -187,6 +187,9 @@ static const sx_norm_reference_t kReferences[] = {
     {NULL, NULL, NULL, false},
 };
 
+/* The words between the two ends of a range of amounts. */
+static const char* const kMoneyRangeWords[] = {"a", NULL};
+
 const sx_norm_language_t sx_norm_it_settings = {
     .language = SX_TEXT_LANGUAGE_IT,
     .rule_count = SX_NORM_IT_RULE_COUNT,
@@ -269,6 +272,7 @@ const sx_norm_language_t sx_norm_it_settings = {
             .own_signs = NULL,
             .point_after_any_sign = false,
             .amount_ending = NULL,
+            .range_words = kMoneyRangeWords,
         },
     .multiplier_word = "VOLTE",
     .size_word = "PER",

@@ -540,7 +540,8 @@ sx_status_t sx_norm_it_speak_money(const sx_norm_verbalizer_t* verbalizer, sx_te
   sx_norm_buffer_init(&words);
   /* DUE MILIONI DI EURO */
   write_joined_currency(&italian()->money, &words, join,
-                        plural || (p != NULL && money_scale(&italian()->money, p->text) != NULL)
+                        plural || (p != NULL && (money_scale(&italian()->money, p->text) != NULL ||
+                                                 joiner_after_scale(italian(), p)))
                             ? sx_norm_it_currency_words_plural[row]
                             : sx_norm_it_currency_words[row]);
   status = speak(token, &words, "d2adee8");

@@ -316,6 +316,7 @@ const sx_norm_language_t sx_norm_ja_settings = {
             .own_signs = NULL,
             .point_after_any_sign = false,
             .amount_ending = NULL,
+            .range_words = NULL,
         },
     .multiplier_word = "バイ",
     .size_word = "カケル",

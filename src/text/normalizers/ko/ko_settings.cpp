@@ -558,6 +558,7 @@ const sx_norm_language_t sx_norm_ko_settings = {
             .own_signs = NULL,
             .point_after_any_sign = false,
             .amount_ending = sx_norm_ko_amount_ending,
+            .range_words = NULL,
         },
     .multiplier_word = "배",
     .size_word = "곱하기",

@@ -292,6 +292,30 @@ bool marker_has_hour(const sx_text_token_t* marker) {
          hour != NULL && hour->type == SX_NORM_KO_TYPE_TIME_HOUR;
 }
 
+
+/* The form of a particle written after digits that the last spoken
+ * syllable of `words` takes: the digits' reading chose it (₩2는: 이는), but
+ * the currency word is said last (이 원은). Other endings stay as written. */
+const char* particle_after(const char* words, const char* particle) {
+  static const char* const kForms[][2] = {{"\xEB\x8A\x94", "\xEC\x9D\x80"},  /* 는 은 */
+                                          {"\xEA\xB0\x80", "\xEC\x9D\xB4"},  /* 가 이 */
+                                          {"\xEB\xA5\xBC", "\xEC\x9D\x84"},  /* 를 을 */
+                                          {"\xEC\x99\x80", "\xEA\xB3\xBC"},  /* 와 과 */
+                                          {"\xEB\xA1\x9C", "\xEC\x9C\xBC\xEB\xA1\x9C"}};  /* 로 으로 */
+  const size_t n = words != NULL ? strlen(words) : 0;
+  if (n < 3) return particle;
+  const uint32_t c = sx_text_utf8_decode(words + n - 3, 3);
+  if (c < 0xAC00 || c > 0xD7A3) return particle;
+  const uint32_t final_consonant = (c - 0xAC00) % 28;
+  for (size_t i = 0; i < sizeof(kForms) / sizeof(kForms[0]); ++i) {
+    if (strcmp(particle, kForms[i][0]) != 0 && strcmp(particle, kForms[i][1]) != 0) continue;
+    /* 로 after a vowel or a final ㄹ, 으로 after any other final consonant */
+    const bool vowel_form = final_consonant == 0 || (i == 4 && final_consonant == 8);
+    return kForms[i][vowel_form ? 0 : 1];
+  }
+  return particle;
+}
+
 /* Money: the amount after any leading sign, its cents after a ".", the
  * currency word and the minor unit's word. */
 sx_status_t speak_amount(sx_text_token_t* token, const char* text, bool negative, const char* tag) {
@@ -334,7 +358,7 @@ sx_status_t speak_amount(sx_text_token_t* token, const char* text, bool negative
                      particle->source_text != NULL && strcmp(token->source_text, particle->source_text) == 0 &&
                      particle->type == SX_TEXT_TOKEN_TYPE_WORD && sx_text_utf8_char_length(particle->text) == 3 &&
                      lead >= 0xEA && lead <= 0xED;
-  if (glued) sx_norm_buffer_append(&words, particle->text);
+  if (glued) sx_norm_buffer_append(&words, particle_after(words.data, particle->text));
   const sx_status_t status = speak(token, &words, tag);
   if (status == SX_STATUS_SUCCESS && glued) {
     particle->type = SX_TEXT_TOKEN_TYPE_NONE;

@@ -180,6 +180,9 @@ static const sx_norm_reference_t kReferences[] = {
     {NULL, NULL, NULL, false},
 };
 
+/* The words between the two ends of a range of amounts. */
+static const char* const kMoneyRangeWords[] = {"a", NULL};
+
 const sx_norm_language_t sx_norm_pt_settings = {
     .language = SX_TEXT_LANGUAGE_PT,
     .rule_count = SX_NORM_PT_RULE_COUNT,
@@ -262,6 +265,7 @@ const sx_norm_language_t sx_norm_pt_settings = {
             .own_signs = kOwnCurrencySigns,
             .point_after_any_sign = false,
             .amount_ending = NULL,
+            .range_words = kMoneyRangeWords,
         },
     .multiplier_word = "VEZES",
     .size_word = "POR",

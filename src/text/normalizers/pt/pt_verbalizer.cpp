@@ -217,7 +217,8 @@ sx_status_t sx_norm_pt_speak_money(const sx_norm_verbalizer_t* verbalizer, sx_te
   }
   const sx_text_token_t* amount = before(kSettings, token);
   /* Digits after a decimal comma are no count of one: 5,1 € reads EUROS. */
-  const bool scale = amount != NULL && money_scale(&kSettings->money, amount->text) != NULL;
+  const bool scale = amount != NULL && (money_scale(&kSettings->money, amount->text) != NULL ||
+                                        joiner_after_scale(kSettings, amount));
   bool singular = amount == NULL ||
                   (text_is(amount, "1") && amount->type != SX_NORM_PT_TYPE_DECIMAL_DIGITS) ||
                   (!scale && strspn(amount->text, "0123456789-") != strlen(amount->text));
