@@ -300,6 +300,14 @@ static sx_status_t group_follows(const sx_text_token_t* space, bool* follows) {
     *follows = true;
     return SX_STATUS_SUCCESS;
   }
+  /* A dash or "~" glued after the group, with the range's other end after
+   * it (567-2 345 678, 567 €–2 €, a spaced range joined as 567-2): the
+   * group ends the number at the dash. */
+  if (*rest == '-' || *rest == '~' || strncmp(rest, "\xE2\x80\x93", 3) == 0 ||
+      strncmp(rest, "\xE2\x80\x94", 3) == 0) {
+    *follows = true;
+    return SX_STATUS_SUCCESS;
+  }
   int32_t symbol = 0;
   sx_status_t status = symbol_at(rest, &symbol);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("3cc8da0");
