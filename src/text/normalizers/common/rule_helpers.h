@@ -705,6 +705,9 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
                                  sx_text_token_list_t* list,
                                  const char* const* signs = sx_norm_currency_signs,
                                  int32_t count = SX_NORM_CURRENCY_COUNT);
+/* The byte length of the dollar sign written with its country's letters
+ * (US$, A$, HK$) that begins `text` before digits or the text's end, or 0. */
+size_t country_dollar_length(const char* text);
 /* The amount's last digits before `token`, past one or more separators (as
  * join_spaced_currency asks them), or NULL. */
 sx_text_token_t* spaced_amount_before(const sx_norm_classifier_t* classifier,

@@ -251,6 +251,11 @@ bool written_as_dollar(const sx_text_token_t* code) {
 
 }  // namespace
 
+size_t country_dollar_length(const char* text) {
+  const country_dollar_t* row = country_dollar_at(text);
+  return row != NULL ? strlen(row->sign) : 0;
+}
+
 bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* code,
                      const sx_text_token_t* amount) {
   const sx_norm_language_t* settings = classifier->settings;
