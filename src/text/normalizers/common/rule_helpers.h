@@ -563,7 +563,8 @@ sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_g
  * `token` or stand one space before the first group (a telephone number's
  * groups, numbers side by side), or when the first group is glued to what
  * precedes it other than a mark that opens a quote or an aside, a range
- * dash (1 000-2 000) or a comparison sign (>1 000). Failures:
+ * dash (1 000-2 000), an em dash (10 000—20 000) or a comparison sign
+ * (>1 000). Failures:
  * those of merge_group_run. */
 sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const digit_groups_t* groups,
                                    sx_text_token_t* token, sx_text_token_list_t* list);
