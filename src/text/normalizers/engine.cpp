@@ -1624,6 +1624,7 @@ sx_status_t read_comparison(const sx_norm_language_t* settings, sx_text_token_t*
 }
 
 bool term_before_sign(const sx_text_token_t* sign, bool glued_only);
+bool ends_term(const char* text);
 
 /* The count of digits in the text, and whether anything but digits and
  * the marks of a telephone number's groups stands in it. */
@@ -1679,8 +1680,30 @@ bool plus_telephone(const sx_norm_language_t* settings, const sx_text_token_t* p
 sx_status_t read_plus(const sx_norm_language_t* settings, sx_text_token_t* token) {
   if (token->type != SX_TEXT_TOKEN_TYPE_NONE || strcmp(token->text, "+") != 0) return SX_STATUS_SUCCESS;
   const sx_text_token_t* next = token->next;
-  if (next == NULL || is_separator(next) || (token->space_follows && token->pieces_after == 0) ||
-      !ascii_digit(next->text[0])) {
+  if (next == NULL || is_separator(next) || (token->space_follows && token->pieces_after == 0)) {
+    return SX_STATUS_SUCCESS;
+  }
+  /* An amount with its sign first is a number too, the sign glued or set
+   * apart (+$0.196, +₩1,000, +R$ 1.200). */
+  int32_t sign = 0;
+  if (sx_norm_currency_prefix(next->text, &sign) < 0) sign = (int32_t)currency_sign_at(settings, next->text);
+  const size_t country = sx_norm::country_dollar_length(next->text);
+  if (country > 0) sign = (int32_t)country;
+  const sx_text_token_t* apart = next->text[sign] == '\0' && next->next != NULL && is_separator(next->next) &&
+                                         strcmp(next->next->text, " ") == 0
+                                     ? next->next->next
+                                     : NULL;
+  if (!ascii_digit(next->text[0]) && !(sign > 0 && ascii_digit(next->text[sign])) &&
+      !(sign > 0 && apart != NULL && ascii_digit(apart->text[0]))) {
+    return SX_STATUS_SUCCESS;
+  }
+  /* A term glued before the "+" (2+₩3, whatever a split left in its
+   * space_follows) or an amount one space before it ($2 +$3 = $5) makes
+   * it a sum's. */
+  const sx_text_token_t* prev = token->prev;
+  const sx_text_token_t* term = prev != NULL && is_separator(prev) && strcmp(prev->text, " ") == 0 ? prev->prev : prev;
+  if (!ascii_digit(next->text[0]) && term != NULL && !is_separator(term) && term->text[0] != '\0' &&
+      (term == prev ? ends_term(term->text) : ascii_digit(term->text[strlen(term->text) - 1]))) {
     return SX_STATUS_SUCCESS;
   }
   if (term_before_sign(token, true) || plus_telephone(settings, token)) return SX_STATUS_SUCCESS;

@@ -478,7 +478,7 @@ sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const dig
   if (one_space_between(settings, lead) ? digit_first(lead->prev) || quoted_digits(lead->prev)
                                         : lead != NULL && !lead->space_follows && !opens_aside(lead) &&
                                               !sx_norm_comparison_sign(lead) && !text_is(lead, "~") &&
-                                              !number_sign(lead) &&
+                                              !number_sign(lead) && !text_is(lead, "\xE2\x80\x94") &&
                                               lead->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }

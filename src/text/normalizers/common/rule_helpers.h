@@ -563,7 +563,8 @@ sx_status_t merge_digit_groups(const sx_norm_language_t* settings, const digit_g
  * `token` or stand one space before the first group (a telephone number's
  * groups, numbers side by side), or when the first group is glued to what
  * precedes it other than a mark that opens a quote or an aside, a range
- * dash (1 000-2 000) or a comparison sign (>1 000). Failures:
+ * dash (1 000-2 000), an em dash (10 000—20 000) or a comparison sign
+ * (>1 000). Failures:
  * those of merge_group_run. */
 sx_status_t merge_spaced_thousands(const sx_norm_language_t* settings, const digit_groups_t* groups,
                                    sx_text_token_t* token, sx_text_token_list_t* list);
@@ -711,6 +712,9 @@ sx_status_t join_spaced_currency(const sx_norm_classifier_t* classifier, sx_text
                                  sx_text_token_list_t* list,
                                  const char* const* signs = sx_norm_currency_signs,
                                  int32_t count = SX_NORM_CURRENCY_COUNT);
+/* The byte length of the dollar sign written with its country's letters
+ * (US$, A$, HK$) that begins `text` before digits or the text's end, or 0. */
+size_t country_dollar_length(const char* text);
 /* The amount's last digits before `token`, past one or more separators (as
  * join_spaced_currency asks them), or NULL. */
 sx_text_token_t* spaced_amount_before(const sx_norm_classifier_t* classifier,

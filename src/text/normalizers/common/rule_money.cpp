@@ -255,6 +255,11 @@ bool written_as_dollar(const sx_text_token_t* code) {
 
 }  // namespace
 
+size_t country_dollar_length(const char* text) {
+  const country_dollar_t* row = country_dollar_at(text);
+  return row != NULL ? strlen(row->sign) : 0;
+}
+
 bool code_stays_word(const sx_norm_classifier_t* classifier, const sx_text_token_t* code,
                      const sx_text_token_t* amount) {
   const sx_norm_language_t* settings = classifier->settings;
@@ -740,7 +745,12 @@ bool find_scaled_amount(const sx_norm_language_t* settings, const sx_text_token_
    * but for a group of thousands ($1,000 in Spanish, $1.500.000). */
   const sx_text_token_t* decimals = shape->decimals;
   if (shape->decimal_length > 3) return true;
-  if (!decimals->space_follows && text_is(decimals->next, money->decimal_mark)) return false;
+  /* A further mark and digits make groups ($1.500.000), but not after a
+   * mark that ended the amount: the "." of $0.196—$0.441 is the next
+   * amount's. */
+  if (shape->decimal_rest == 0 && !decimals->space_follows && text_is(decimals->next, money->decimal_mark)) {
+    return false;
+  }
   return sign_group_is_decimals(money, text + shape->minus, shape->sign_length, whole, shape->whole_length);
 }
 

@@ -308,6 +308,14 @@ static sx_status_t group_follows(const sx_text_token_t* space, bool* follows) {
     *follows = true;
     return SX_STATUS_SUCCESS;
   }
+  /* A dash or "~" glued after the group, with the range's other end after
+   * it (567-2 345 678, 567 €–2 €, a spaced range joined as 567-2): the
+   * group ends the number at the dash. */
+  if (*rest == '-' || *rest == '~' || strncmp(rest, "\xE2\x80\x93", 3) == 0 ||
+      strncmp(rest, "\xE2\x80\x94", 3) == 0) {
+    *follows = true;
+    return SX_STATUS_SUCCESS;
+  }
   int32_t symbol = 0;
   sx_status_t status = symbol_at(rest, &symbol);
   if (status != SX_STATUS_SUCCESS) SX_PUSH_TAG("3cc8da0");
@@ -330,8 +338,8 @@ static bool opening_mark(const sx_text_token_t* token) {
  * follows `token` after one space (the number ends there), nor when other
  * digits stand one space before the first group (06 123 456) or the first
  * group is glued to what stands before it (1,5 000) other than a mark that
- * opens ((1 000), [1 000]), a comparison sign (>1 000), a "~" (~1 000) or a
- * range dash (1 000-2 000). */
+ * opens ((1 000), [1 000]), a comparison sign (>1 000), a "~" (~1 000), a
+ * range dash (1 000-2 000) or an em dash (10 000—20 000). */
 static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_list_t* list) {
   bool follows = false;
   sx_status_t status = group_follows(token->next, &follows);
@@ -362,6 +370,7 @@ static sx_status_t merge_spaced_groups(sx_text_token_t* token, sx_text_token_lis
                                                         !opening_mark(before_first) &&
                                                         !sx_norm_comparison_sign(before_first) &&
                                                         !text_is(before_first, "~") && !number_sign(before_first) &&
+                                                        !text_is(before_first, "\xE2\x80\x94") &&
                                                         before_first->type != SX_TEXT_TOKEN_TYPE_RANGE_DASH) {
     return SX_STATUS_SUCCESS;
   }

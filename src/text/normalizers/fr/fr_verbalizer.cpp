@@ -104,7 +104,8 @@ sx_status_t sx_norm_fr_speak_cardinal(const sx_norm_verbalizer_t* verbalizer,
   return speak(token, &words, "6f9396a");
 }
 
-/* Rule 4: the negative word and the digits. */
+/* Rule 4: the negative word and the digits, in the short form the noun
+ * they count asks for as without the sign (NEGATIVO VEINTIÚN KILÓMETROS). */
 sx_status_t sx_norm_fr_speak_negative(const sx_norm_verbalizer_t* verbalizer,
                                       sx_text_token_t* token, sx_text_token_list_t* list) {
   if (token->type != SX_TEXT_TOKEN_TYPE_NEGATIVE_CARDINAL) return SX_STATUS_SUCCESS;
@@ -112,7 +113,7 @@ sx_status_t sx_norm_fr_speak_negative(const sx_norm_verbalizer_t* verbalizer,
   sx_norm_buffer_t words;
   sx_norm_buffer_init(&words);
   sx_norm_buffer_word(&words, romance->negative_word);
-  romance->write_cardinal(&words, token->text + 1, strlen(token->text + 1), token->gender, false);
+  romance->write_cardinal(&words, token->text + 1, strlen(token->text + 1), token->gender, token->short_form != 0);
   return speak(token, &words, "a903f78");
 }
 
