@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <stdint.h>
 
-#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
@@ -152,15 +151,16 @@ TEST(UnsettledChainWork, GluedRunCostsByTheHeldText) {
   sx_vesk_synthesize_params_delete(params);
 }
 
-// The same chains and runs held up to the model's own limit, a byte a
-// call. A call's work still grows with the text held (the held text is
-// tokenised and typed again with each piece, and read once more after each
-// new whole word), but a call reads it only a few times: each end the cut
-// checks try reads the held text before it and after it again, and those
-// readings are kept from one call to the next, so the ends tried do not
-// multiply the work. Counted against the allocations of speaking the same
-// text in one call, which reads it once: the work of some twenty such
-// readings a call where every tried end reads the text afresh.
+// The same chains and runs, and their Korean and Japanese forms, held up
+// to some hundreds of bytes with no phrase end, a byte a call. A call's
+// work still grows with the text held (the held text is tokenised and typed
+// again with each piece, and read once more after each new whole word),
+// but a call reads it only a few times: each end the cut checks try reads
+// the held text before it and after it, and those readings are kept from
+// one call to the next, so the ends tried do not multiply the work.
+// Counted against the allocations of speaking the same text in one call,
+// which reads it once: some ten times as many a call where every end tried
+// reads the text afresh.
 TEST(UnsettledChainWork, CallsReadTheHeldTextAFewTimes) {
   const Row rows[] = {
       {"en", "~1 "},  {"en", "1:1 "}, {"en", "$1,000–$2,000 "}, {"en", "1 - "}, {"ko", "~1 "},
@@ -169,17 +169,17 @@ TEST(UnsettledChainWork, CallsReadTheHeldTextAFewTimes) {
   };
   constexpr size_t kCalls = 30;  // the calls counted, a byte each
   constexpr size_t kPiece = 20;
+  constexpr size_t kHeld = 480;  // bytes held at the counted calls, about
   sx_vesk_synthesize_params_t* params = nullptr;
   ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
   for (const Row& row : rows) {
-    sx_vesk_t* engine = sx_test::words_engine(row.language);
+    sx_model::ModelSpec spec = sx_test::words_spec(row.language);
+    spec.max_character_limit = kHeld + 32;
+    sx_vesk_t* engine = sx_test::generated_engine(spec);
     ASSERT_NE(engine, nullptr) << row.language << ": " << ::testing::PrintToString(sx_test::take_error_messages());
     const std::string name = std::string(row.language) + " \"" + row.term + "…\"";
-    int32_t limit = 0;
-    ASSERT_EQ(sx_vesk_max_character_limit(engine, &limit), SX_STATUS_SUCCESS);
-    // Whole terms, short of the limit by more than one term.
-    std::string text;
-    while (text.size() + 2 * strlen(row.term) < static_cast<size_t>(limit)) text += row.term;
+    std::string text;  // whole terms
+    while (text.size() + strlen(row.term) <= kHeld) text += row.term;
     sx_vesk_test_fail_allocation(INT64_MAX);
     int64_t before = sx_vesk_test_allocations();
     {
@@ -219,7 +219,6 @@ TEST(UnsettledChainWork, CallsReadTheHeldTextAFewTimes) {
     EXPECT_LT(per_call, 3.0 * static_cast<double>(once))
         << name << ": " << per_call << " allocations a call holding " << text.size() << " bytes, " << once
         << " to speak them in one call";
-    printf("%s: once %lld full %.0f\n", name.c_str(), (long long)once, per_call);
     flush_and_close(stream, engine, name);
   }
   sx_vesk_synthesize_params_delete(params);
