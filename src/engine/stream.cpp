@@ -214,9 +214,9 @@ size_t pending_bytes(const sx_vesk_text_chunker_t* chunker) {
 // phrase is tokenised again from what was written, not from what the
 // classification of the pending tokens made of it. A run the phrase holds
 // only part of, and a custom pronunciation, are written from the tokens.
-sx_status_t rebuild_text_from(const sx_text_token_t* first, std::string* text) {
+sx_status_t rebuild_text_from(const sx_text_token_t* first, std::string* text, const sx_text_token_t* stop = nullptr) {
   try {
-    for (const sx_text_token_t* t = first; t != nullptr;) {
+    for (const sx_text_token_t* t = first; t != stop;) {
       if (t->kind == SX_TEXT_TOKEN_KIND_CUSTOM && t->custom_phonemes != nullptr) {
         *text += '{';
         *text += t->text;
@@ -227,7 +227,7 @@ sx_status_t rebuild_text_from(const sx_text_token_t* first, std::string* text) {
         continue;
       }
       const sx_text_token_t* last = t;
-      while (last->next != nullptr && sx_text_token_continues_run(last->next) &&
+      while (last->next != stop && last->next != nullptr && sx_text_token_continues_run(last->next) &&
              last->next->kind != SX_TEXT_TOKEN_KIND_CUSTOM) {
         last = last->next;
       }
@@ -550,6 +550,7 @@ void reset_run(sx_vesk_stream_t* stream) {
   if (stream->chunker != nullptr) {
     empty_list(stream->chunker->pending_tokens);
     empty_list(stream->chunker->normalized_tokens);
+    sx_vesk_stream_readings_forget(stream->chunker->readings);
     sx_vesk_pending_text_clear(&stream->chunker->pending_text);
     sx_vesk_stream_tokenizer_clear(&stream->chunker->tokenizer);
   }
@@ -585,7 +586,8 @@ sx_status_t chunker_create(const sx_vesk_t* engine, sx_vesk_text_chunker_t** out
   chunker->tokenizer.language = frontend->language;
   chunker->tokenizer.tokenizer = frontend->tokenizer;
   if (sx_text_token_list_create(&chunker->pending_tokens) != kOk ||
-      sx_text_token_list_create(&chunker->normalized_tokens) != kOk) {
+      sx_text_token_list_create(&chunker->normalized_tokens) != kOk ||
+      (!is_analysed(chunker) && sx_vesk_stream_readings_create(&chunker->readings) != kOk)) {
     sx_vesk_text_chunker_free(chunker);
     return failed(SX_STATUS_OUT_OF_MEMORY, {"dd2160b"});
   }
@@ -966,8 +968,20 @@ sx_status_t sx_vesk_stream_find_phrase_end(sx_vesk_text_chunker_t* chunker, sx_t
                                    chunker->language, out_list);
 }
 
+sx_status_t sx_vesk_stream_written_text(const sx_text_token_t* first, const sx_text_token_t* end, char** out_text) {
+  *out_text = nullptr;
+  std::string text;
+  const sx_status_t status = rebuild_text_from(first, &text, end);
+  if (status != kOk) return status;
+  *out_text = static_cast<char*>(sx_vesk_malloc(text.size() + 1));
+  if (*out_text == nullptr) return out_of_memory();
+  memcpy(*out_text, text.c_str(), text.size() + 1);
+  return kOk;
+}
+
 void sx_vesk_text_chunker_free(sx_vesk_text_chunker_t* chunker) {
   if (chunker == nullptr) return;
+  sx_vesk_stream_readings_free(chunker->readings);
   sx_text_token_list_free(chunker->pending_tokens);
   sx_text_token_list_free(chunker->normalized_tokens);
   sx_vesk_pending_text_clear(&chunker->pending_text);

@@ -98,6 +98,9 @@ sx_status_t sx_vesk_stream_drop_held(sx_text_stream_tokenizer_t* holder, size_t 
 /* Frees what the holder holds. */
 void sx_vesk_stream_tokenizer_clear(sx_text_stream_tokenizer_t* holder);
 
+/* Readings of held text that the stream tried as phrases (engine/stream_cut.h). */
+typedef struct sx_vesk_stream_readings_t sx_vesk_stream_readings_t;
+
 typedef struct sx_vesk_text_chunker_t {
   /* Tokenised and classified text; tokens up to the last phrase end carry
    * phrase_end. Only the last SX_VESK_STREAM_CONTEXT_TOKENS handed-on tokens
@@ -112,6 +115,10 @@ typedef struct sx_vesk_text_chunker_t {
   int32_t language;
   sx_text_stream_tokenizer_t tokenizer;
   sx_vesk_pending_text_t pending_text; /* what the last piece left open */
+  /* The readings the cut checks made of held text after the left context
+   * as it stands (normalized_tokens): emptied whenever that changes. Owned;
+   * NULL in the scratch chunkers the checks read with. */
+  sx_vesk_stream_readings_t* readings;
 } sx_vesk_text_chunker_t;
 
 struct sx_vesk_stream_t {
@@ -147,6 +154,12 @@ sx_status_t sx_vesk_stream_normalize_tokens(sx_vesk_text_chunker_t* chunker, con
  * sx_vesk_stream_normalize_tokens. */
 sx_status_t sx_vesk_stream_normalize_fresh(sx_vesk_text_chunker_t* chunker, sx_text_token_list_t* tokens,
                                            sx_text_token_list_t** out_list, sx_text_token_list_t** out_phrase);
+
+/* The text the pending tokens from `first` up to `end` (not included; NULL:
+ * to the last) were written as (each source run once, a custom
+ * pronunciation in its braces), as a phrase of them is read again: a new
+ * string owned by the caller (free). Out of memory: 200, status 1. */
+sx_status_t sx_vesk_stream_written_text(const sx_text_token_t* first, const sx_text_token_t* end, char** out_text);
 
 /* Frees the chunker with its lists and pending text. NULL is ignored. */
 void sx_vesk_text_chunker_free(sx_vesk_text_chunker_t* chunker);

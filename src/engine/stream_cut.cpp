@@ -9,7 +9,10 @@
 #include <string.h>
 
 #include <initializer_list>
+#include <memory>
+#include <new>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -83,22 +86,102 @@ sx_status_t spoken_words(const sx_text_token_list_t* list, Spoken* words) {
   return kOk;
 }
 
+// A chunker that the cut checks read with: a copy of the stream's, with
+// its own left context, which grows by every range read. `key` names what
+// it has read after the stream's left context, as the readings keep it.
+struct Scratch {
+  sx_vesk_text_chunker_t chunker = {};
+  sx_vesk_stream_readings_t* readings = nullptr;  // the stream's, or NULL
+  std::string key;
+  Scratch() = default;
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  ~Scratch() { sx_text_token_list_free(chunker.normalized_tokens); }
+};
+
+}  // namespace
+
+struct sx_vesk_stream_readings_t {
+  // A range read after a left context: the words it added, whether it read
+  // as plain text, and the left context it left.
+  struct Reading {
+    Spoken words;
+    bool plain = false;
+    sx_text_token_list_t* context = nullptr;
+    Reading() = default;
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    ~Reading() { sx_text_token_list_free(context); }
+  };
+  // Keyed by what the scratch read before the range, and the range's own
+  // text with how it was judged.
+  std::unordered_map<std::string, std::unique_ptr<Reading>> kept;
+};
+
+namespace {
+
+using Reading = sx_vesk_stream_readings_t::Reading;
+
+// Readings kept at the most: some calls' candidate ends, each read apart
+// and together; past it they are all dropped and read again.
+constexpr size_t kMostReadings = 256;
+
 // Normalises the tokens from `first` up to `end` (not included) as the
 // stream would with `scratch`'s left context, which grows by them, and adds
 // their words to `words`; `plain`, when given, tells whether the range
 // reads as plain text (with `spoken_marks`, words no rule typed may be
 // marks read aloud; with `closed`, the range ends in a closing mark that
-// its reading may drop).
-sx_status_t read_range(sx_vesk_text_chunker_t* scratch, const sx_text_token_t* first, const sx_text_token_t* end,
-                       Spoken* words, bool* plain = nullptr, bool spoken_marks = false, bool closed = false) {
+// its reading may drop). A range read after the same text before has the
+// reading kept then.
+sx_status_t read_range(Scratch* scratch, const sx_text_token_t* first, const sx_text_token_t* end, Spoken* words,
+                       bool* plain = nullptr, bool spoken_marks = false, bool closed = false) {
   if (plain != nullptr) *plain = false;
   if (first == end) return kOk;
+  sx_status_t status = kOk;
+  std::string key;
+  sx_vesk_stream_readings_t* readings = scratch->readings;
+  if (readings != nullptr) {
+    char* written = nullptr;
+    status = sx_vesk_stream_written_text(first, end, &written);
+    if (status != kOk) return status;
+    try {
+      // Each range as its length, how it is judged and its text: no two
+      // ways of reading a text in ranges share a key.
+      key = scratch->key;
+      ((key += std::to_string(strlen(written))) += static_cast<char>('a' + (plain != nullptr) + 2 * spoken_marks +
+                                                                        4 * closed)) += written;
+    } catch (const std::bad_alloc&) {
+      status = out_of_memory();
+    }
+    free(written);
+    if (status != kOk) return status;
+    const auto found = readings->kept.find(key);
+    if (found != readings->kept.end()) {
+      const Reading& kept = *found->second;
+      sx_text_token_list_t* context = nullptr;
+      status = kept.context->head != nullptr ? sx_text_token_list_copy_range(kept.context->head, nullptr, &context)
+                                             : sx_text_token_list_create(&context);
+      if (status != kOk) return status;
+      try {
+        words->insert(words->end(), kept.words.begin(), kept.words.end());
+      } catch (const std::bad_alloc&) {
+        sx_text_token_list_free(context);
+        return out_of_memory();
+      }
+      sx_text_token_list_free(scratch->chunker.normalized_tokens);
+      scratch->chunker.normalized_tokens = context;
+      scratch->key.swap(key);
+      if (plain != nullptr) *plain = kept.plain;
+      return kOk;
+    }
+  }
   sx_text_token_list_t* range = nullptr;
-  sx_status_t status = sx_text_token_list_copy_range(first, end, &range);
+  status = sx_text_token_list_copy_range(first, end, &range);
   if (status != kOk) return status;
+  const size_t said = words->size();
   sx_text_token_list_t* normalized = nullptr;
   sx_text_token_list_t* phrase = nullptr;
-  status = sx_vesk_stream_normalize_tokens(scratch, range, &normalized, plain != nullptr ? &phrase : nullptr);
+  status = sx_vesk_stream_normalize_tokens(&scratch->chunker, range, &normalized, plain != nullptr ? &phrase : nullptr);
   sx_text_token_list_free(range);
   if (status == kOk) status = spoken_words(normalized, words);
   // Judged on the phrase's tokens as the rules typed them, silent ones
@@ -106,24 +189,44 @@ sx_status_t read_range(sx_vesk_text_chunker_t* scratch, const sx_text_token_t* f
   // BRASILEIRO) are no marks read aloud, and a sign that reads nothing
   // alone ("“$") is read with an amount after it.
   if (status == kOk && plain != nullptr && phrase != nullptr && normalized != nullptr)
-    *plain = reads_plain(scratch->language, phrase->head, phrase->tail, false, spoken_marks, closed);
+    *plain = reads_plain(scratch->chunker.language, phrase->head, phrase->tail, false, spoken_marks, closed);
   sx_text_token_list_free(phrase);
   sx_text_token_list_free(normalized);
-  return status;
+  if (status != kOk || readings == nullptr) return status;
+  // Kept for the calls after this one.
+  auto reading = std::unique_ptr<Reading>(new (std::nothrow) Reading);
+  if (reading == nullptr) return out_of_memory();
+  const sx_text_token_list_t* left = scratch->chunker.normalized_tokens;
+  status = left->head != nullptr ? sx_text_token_list_copy_range(left->head, nullptr, &reading->context)
+                                 : sx_text_token_list_create(&reading->context);
+  if (status != kOk) return status;
+  reading->plain = plain != nullptr && *plain;
+  try {
+    reading->words.assign(words->begin() + static_cast<std::ptrdiff_t>(said), words->end());
+    if (readings->kept.size() >= kMostReadings) readings->kept.clear();
+    scratch->key = key;
+    readings->kept.emplace(std::move(key), std::move(reading));
+  } catch (const std::bad_alloc&) {
+    return out_of_memory();
+  }
+  return kOk;
 }
 
 // A chunker that reads like `chunker` with a copy of its left context,
 // and then the pending tokens from `before` up to `first` (not included)
 // read as more left context: a phrase that stands before `first`.
-sx_status_t scratch_chunker(const sx_vesk_text_chunker_t* chunker, sx_vesk_text_chunker_t* scratch,
+sx_status_t scratch_chunker(const sx_vesk_text_chunker_t* chunker, Scratch* scratch,
                             const sx_text_token_t* before = nullptr, const sx_text_token_t* first = nullptr) {
-  *scratch = *chunker;
-  scratch->normalized_tokens = nullptr;
-  scratch->pending_tokens = nullptr;
+  scratch->chunker = *chunker;
+  scratch->chunker.normalized_tokens = nullptr;
+  scratch->chunker.pending_tokens = nullptr;
+  scratch->chunker.readings = nullptr;
+  scratch->readings = chunker->readings;
+  scratch->key.clear();
   const sx_text_token_list_t* left = chunker->normalized_tokens;
   sx_status_t status = left->head != nullptr
-                           ? sx_text_token_list_copy_range(left->head, nullptr, &scratch->normalized_tokens)
-                           : sx_text_token_list_create(&scratch->normalized_tokens);
+                           ? sx_text_token_list_copy_range(left->head, nullptr, &scratch->chunker.normalized_tokens)
+                           : sx_text_token_list_create(&scratch->chunker.normalized_tokens);
   if (status != kOk || before == nullptr) return status;
   Spoken ignored;
   return read_range(scratch, before, first, &ignored);
@@ -1253,13 +1356,12 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     // the last term shows ("(x - y)" + " - x × 2" reads the minus): the
     // closing mark glued to that term does not settle it.
     if (formula_words_pending(profile != nullptr ? profile->settings : nullptr, first, end, nullptr)) return kOk;
-    sx_vesk_text_chunker_t alone = {};
+    Scratch alone;
     Spoken words;
     bool plain = false;
     sx_status_t status = scratch_chunker(chunker, &alone, before, first);
     const bool spoken_marks = wraps_plain_word(chunker->language, first, end);
     if (status == kOk) status = read_range(&alone, first, end->next, &words, &plain, spoken_marks, true);
-    sx_text_token_list_free(alone.normalized_tokens);
     // "!" or "?" right after the last word ends its sentence, whatever the
     // phrase holds: no piece can join what follows to the words before it.
     *keeps = status == kOk && (plain || ends_clause_after_word(end));
@@ -1298,12 +1400,11 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     // but the phrase is handed on and read without it: it stands at once
     // only where it reads as plain text alone too ("PHP" before "8" is a
     // word, "PHP" at the end of a phrase a currency code).
-    sx_vesk_text_chunker_t alone = {};
+    Scratch alone;
     Spoken words;
     bool plain = false;
     sx_status_t status = scratch_chunker(chunker, &alone, before, first);
     if (status == kOk) status = read_range(&alone, first, end->next, &words, &plain);
-    sx_text_token_list_free(alone.normalized_tokens);
     if (status != kOk || plain) {
       *keeps = status == kOk;
       return status;
@@ -1364,14 +1465,13 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
     if (word->kind == SX_TEXT_TOKEN_KIND_WORD && holds_letter(word->text) && profile->reads_on(word)) return kOk;
   }
 
-  sx_vesk_text_chunker_t apart = {}, together = {};
+  Scratch apart, together;
   Spoken cut, whole;
   bool plain = false;
   sx_status_t status = scratch_chunker(chunker, &apart, before, first);
   const bool spoken_marks = may_be_plain && wraps_plain_word(chunker->language, first, end);
   if (status == kOk) status = read_range(&apart, first, end->next, &cut, may_be_plain ? &plain : nullptr, spoken_marks);
   if (status != kOk || plain || !word_follows) {
-    sx_text_token_list_free(apart.normalized_tokens);
     *keeps = status == kOk && plain;
     return status;
   }
@@ -1381,13 +1481,10 @@ sx_status_t cut_keeps_reading(const sx_vesk_text_chunker_t* chunker, const sx_te
   const size_t said = cut.size();
   status = read_range(&apart, end->next, whole_end, &cut);
   if (status == kOk && cut.size() == said) {
-    sx_text_token_list_free(apart.normalized_tokens);
     return kOk;
   }
   if (status == kOk) status = scratch_chunker(chunker, &together, before, first);
   if (status == kOk) status = read_range(&together, first, whole_end, &whole);
-  sx_text_token_list_free(apart.normalized_tokens);
-  sx_text_token_list_free(together.normalized_tokens);
   if (status != kOk) return status;
   *keeps = cut == whole;
   return kOk;
@@ -1398,7 +1495,7 @@ sx_status_t list_item_keeps_reading(const sx_vesk_text_chunker_t* chunker, const
   *keeps = false;
   const sx_text_token_t* start = plain_after_line_opener(chunker->language, first, end);
   if (start == nullptr) return kOk;
-  sx_vesk_text_chunker_t apart = {}, together = {};
+  Scratch apart, together;
   Spoken cut, whole;
   // The plain text was found plain on the pending tokens, typed with the
   // text after the cut in view: it must read as plain text alone too
@@ -1409,8 +1506,6 @@ sx_status_t list_item_keeps_reading(const sx_vesk_text_chunker_t* chunker, const
   if (status == kOk) status = read_range(&apart, start, end->next, &cut, &plain, true);
   if (status == kOk) status = scratch_chunker(chunker, &together, before, first);
   if (status == kOk) status = read_range(&together, first, end->next, &whole);
-  sx_text_token_list_free(apart.normalized_tokens);
-  sx_text_token_list_free(together.normalized_tokens);
   *keeps = status == kOk && plain && cut == whole;
   return status;
 }
@@ -1977,17 +2072,15 @@ sx_status_t japanese_cut(const sx_vesk_text_chunker_t* chunker, const sx_text_to
   const std::string phrase = held.substr(0, at);
   const std::string rest = held.substr(at);
   Spoken cut_words;
-  sx_vesk_text_chunker_t apart = {}, together = {};
+  Scratch apart, together;
   status = scratch_chunker(chunker, &apart);
-  if (status == kOk) status = read_written(&apart, context, phrase, &cut_words, rest);
-  if (status == kOk) status = read_written(&apart, phrase, rest, &cut_words);
+  if (status == kOk) status = read_written(&apart.chunker, context, phrase, &cut_words, rest);
+  if (status == kOk) status = read_written(&apart.chunker, phrase, rest, &cut_words);
   if (status == kOk && !*whole_read) {
     status = scratch_chunker(chunker, &together);
-    if (status == kOk) status = read_written(&together, context, held, whole);
+    if (status == kOk) status = read_written(&together.chunker, context, held, whole);
     *whole_read = status == kOk;
   }
-  sx_text_token_list_free(apart.normalized_tokens);
-  sx_text_token_list_free(together.normalized_tokens);
   if (status != kOk) return status;
   if (cut_words == *whole) *cut = at;
   return kOk;
@@ -2023,3 +2116,18 @@ sx_status_t sx_vesk_stream_settle_japanese_phrase_end(const sx_vesk_text_chunker
   *out_bytes = cut;
   return sx_text_token_list_copy_range(first, end->next, out_list);
 }
+
+extern "C" {
+
+sx_status_t sx_vesk_stream_readings_create(sx_vesk_stream_readings_t** out) {
+  *out = new (std::nothrow) sx_vesk_stream_readings_t;
+  return *out != nullptr ? kOk : out_of_memory();
+}
+
+void sx_vesk_stream_readings_forget(sx_vesk_stream_readings_t* readings) {
+  if (readings != nullptr) readings->kept.clear();
+}
+
+void sx_vesk_stream_readings_free(sx_vesk_stream_readings_t* readings) { delete readings; }
+
+}  // extern "C"

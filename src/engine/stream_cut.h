@@ -57,6 +57,17 @@ sx_status_t sx_vesk_stream_settle_japanese_phrase_end(const sx_vesk_text_chunker
                                                       const sx_text_token_t* first, sx_text_token_list_t** out_list,
                                                       size_t* out_bytes);
 
+/* The cut checks read the held text from the last phrase end up to each
+ * proposed end, and on to the last whole word, again with every piece:
+ * each reading is kept, keyed by the text read and the left context it was
+ * read after, so that a call reads afresh only what it has not read
+ * before. A reading is a function of that text and the chunker's left
+ * context alone; the stream empties them whenever the left context
+ * changes. Only the languages written with spaces keep them. */
+sx_status_t sx_vesk_stream_readings_create(sx_vesk_stream_readings_t** out);
+void sx_vesk_stream_readings_forget(sx_vesk_stream_readings_t* readings); /* NULL is ignored */
+void sx_vesk_stream_readings_free(sx_vesk_stream_readings_t* readings);   /* NULL is ignored */
+
 #ifdef __cplusplus
 }
 #endif

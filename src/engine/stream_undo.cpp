@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/memory.h"
+#include "engine/stream_cut.h"
 #include "text/strings.h"
 
 namespace sx_vesk_stream {
@@ -67,6 +68,8 @@ sx_status_t CallUndo::save_pending_tokens() {
 }
 
 sx_status_t CallUndo::save_normalized_tokens() {
+  // The left context is about to change: the readings made after it go.
+  sx_vesk_stream_readings_forget(stream_->chunker->readings);
   return save_list(stream_->chunker->normalized_tokens, &normalized_tokens_, &normalized_saved_);
 }
 
@@ -126,6 +129,7 @@ void CallUndo::restore() {
     pending_tokens_ = changed;
   }
   if (normalized_saved_) {
+    sx_vesk_stream_readings_forget(chunker->readings);
     sx_text_token_list_t* changed = chunker->normalized_tokens;
     chunker->normalized_tokens = normalized_tokens_;
     normalized_tokens_ = changed;

@@ -151,6 +151,79 @@ TEST(UnsettledChainWork, GluedRunCostsByTheHeldText) {
   sx_vesk_synthesize_params_delete(params);
 }
 
+// The same chains and runs, and their Korean and Japanese forms, held up
+// to some hundreds of bytes with no phrase end, a byte a call. A call's
+// work still grows with the text held (the held text is tokenised and typed
+// again with each piece, and read once more after each new whole word),
+// but a call reads it only a few times: each end the cut checks try reads
+// the held text before it and after it, and those readings are kept from
+// one call to the next, so the ends tried do not multiply the work.
+// Counted against the allocations of speaking the same text in one call,
+// which reads it once: some ten times as many a call where every end tried
+// reads the text afresh.
+TEST(UnsettledChainWork, CallsReadTheHeldTextAFewTimes) {
+  const Row rows[] = {
+      {"en", "~1 "},  {"en", "1:1 "}, {"en", "$1,000–$2,000 "}, {"en", "1 - "}, {"ko", "~1 "},
+      {"ko", "1:1 "}, {"ko", "1 - "}, {"ko", "$1,000–$2,000 "}, {"ja", "~1 "}, {"ja", "1 - "},
+      {"ja", "1:1 "}, {"ja", "$1,000–$2,000 "},
+  };
+  constexpr size_t kCalls = 30;  // the calls counted, a byte each
+  constexpr size_t kPiece = 20;
+  constexpr size_t kHeld = 480;  // bytes held at the counted calls, about
+  sx_vesk_synthesize_params_t* params = nullptr;
+  ASSERT_EQ(sx_vesk_synthesize_params_init(&params), SX_STATUS_SUCCESS);
+  for (const Row& row : rows) {
+    sx_model::ModelSpec spec = sx_test::words_spec(row.language);
+    spec.max_character_limit = kHeld + 32;
+    sx_vesk_t* engine = sx_test::generated_engine(spec);
+    ASSERT_NE(engine, nullptr) << row.language << ": " << ::testing::PrintToString(sx_test::take_error_messages());
+    const std::string name = std::string(row.language) + " \"" + row.term + "…\"";
+    std::string text;  // whole terms
+    while (text.size() + strlen(row.term) <= kHeld) text += row.term;
+    sx_vesk_test_fail_allocation(INT64_MAX);
+    int64_t before = sx_vesk_test_allocations();
+    {
+      int32_t n = 0, count = 0;
+      int16_t* pcm = nullptr;
+      sx_vesk_word_alignment_t** alignments = nullptr;
+      ASSERT_EQ(sx_vesk_synthesize(engine, text.c_str(), params, &n, &pcm, &count, &alignments), SX_STATUS_SUCCESS)
+          << name;
+      sx_vesk_pcm_delete(pcm);
+      sx_vesk_word_alignments_delete(count, alignments);
+    }
+    const int64_t once = sx_vesk_test_allocations() - before;
+    sx_vesk_stream_t* stream = nullptr;
+    ASSERT_EQ(sx_vesk_stream_open(engine, params, &stream), SX_STATUS_SUCCESS) << name;
+    int failed = 0;
+    // The text up to the counted calls in pieces of a few bytes (fewer
+    // calls), then a byte a call.
+    for (size_t at = 0, step = 0; at + kCalls < text.size(); at += step) {
+      step = std::min<size_t>(kPiece, text.size() - kCalls - at);
+      const std::string piece = text.substr(at, step);
+      int32_t n = 0;
+      int16_t* pcm = nullptr;
+      if (sx_vesk_stream_synthesize(stream, piece.c_str(), &n, &pcm) != SX_STATUS_SUCCESS) ++failed;
+      sx_vesk_pcm_delete(pcm);
+    }
+    before = sx_vesk_test_allocations();
+    for (size_t at = text.size() - kCalls; at < text.size(); ++at) {
+      const char piece[2] = {text[at], '\0'};
+      int32_t n = 0;
+      int16_t* pcm = nullptr;
+      if (sx_vesk_stream_synthesize(stream, piece, &n, &pcm) != SX_STATUS_SUCCESS) ++failed;
+      sx_vesk_pcm_delete(pcm);
+    }
+    const double per_call = static_cast<double>(sx_vesk_test_allocations() - before) / kCalls;
+    sx_vesk_test_fail_allocation(0);
+    EXPECT_EQ(failed, 0) << name << ": " << ::testing::PrintToString(sx_test::take_error_messages());
+    EXPECT_LT(per_call, 3.0 * static_cast<double>(once))
+        << name << ": " << per_call << " allocations a call holding " << text.size() << " bytes, " << once
+        << " to speak them in one call";
+    flush_and_close(stream, engine, name);
+  }
+  sx_vesk_synthesize_params_delete(params);
+}
+
 // The ids of held text handed on at the limit come to the id buffer in
 // lumps larger than one trim of it takes where no sentence end or mark gives
 // a cut: the buffer must still keep no more than its most and a lump, not

@@ -10,6 +10,10 @@
 //     parted by a line feed, until they hold BYTES bytes or more; prints the
 //     bytes and the calls. Run under
 //     valgrind --tool=callgrind --collect-atstart=no.
+//   stream_text_cost chain PATH LANGUAGE TERM BYTES LAST
+//     streams TERM over and over, a byte a call, until BYTES bytes, and
+//     counts only the last LAST calls: a call's work with about BYTES
+//     bytes held (no phrase end in the text), without the flush.
 #include <stdint.h>
 #include <stdio.h>
 #include <valgrind/callgrind.h>
@@ -49,6 +53,37 @@ std::vector<std::string> characters(const std::string& text) {
   return out;
 }
 
+int chain(const char* path, const std::string& language, const std::string& term, size_t bytes, size_t last) {
+  std::string text;
+  while (text.size() < bytes) text += term;
+  text.resize(bytes);
+  sx_vesk_t* engine = nullptr;
+  sx_vesk_synthesize_params_t* params = nullptr;
+  sx_vesk_stream_t* stream = nullptr;
+  if (sx_vesk_init(path, "cpu:1", &engine) != SX_STATUS_SUCCESS ||
+      sx_vesk_synthesize_params_init(&params) != SX_STATUS_SUCCESS ||
+      sx_vesk_stream_open(engine, params, &stream) != SX_STATUS_SUCCESS) {
+    fprintf(stderr, "%s: no engine or stream\n", language.c_str());
+    return 1;
+  }
+  int failed = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char piece[2] = {text[at], '\0'};
+    int32_t samples = 0;
+    int16_t* pcm = nullptr;
+    const bool counted = at + last >= text.size();
+    if (counted) CALLGRIND_TOGGLE_COLLECT;
+    if (sx_vesk_stream_synthesize(stream, piece, &samples, &pcm) != SX_STATUS_SUCCESS) ++failed;
+    if (counted) CALLGRIND_TOGGLE_COLLECT;
+    sx_vesk_pcm_delete(pcm);
+  }
+  sx_vesk_stream_close(stream);
+  sx_vesk_synthesize_params_delete(params);
+  sx_vesk_delete(engine);
+  printf("%s bytes %zu counted calls %zu failed %d\n", language.c_str(), text.size(), last, failed);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,8 +91,10 @@ int main(int argc, char** argv) {
   if (mode == "model" && argc == 4) {
     return sx_model::write_file(argv[3], sx_model::build_model(sx_model::make_spec(argv[2])).data()) ? 0 : 1;
   }
+  if (mode == "chain" && argc == 7) return chain(argv[2], argv[3], argv[4], std::stoul(argv[5]), std::stoul(argv[6]));
   if (mode != "run" || argc != 5) {
-    fprintf(stderr, "usage: %s model LANGUAGE PATH | run PATH LANGUAGE BYTES\n", argv[0]);
+    fprintf(stderr, "usage: %s model LANGUAGE PATH | run PATH LANGUAGE BYTES | chain PATH LANGUAGE TERM BYTES LAST\n",
+            argv[0]);
     return 2;
   }
   const std::string language = argv[3];
