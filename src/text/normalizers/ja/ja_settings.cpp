@@ -96,7 +96,13 @@ static sx_status_t ja_split_choice(const sx_norm_classifier_t* classifier, const
   if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) {
     status = sx_norm::cut_shared_scale_range(token->text, text_to_cut);
   }
-  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) {
+  /* not the rest of a postal code or of a number after its area code
+   * (〒123-4567, (03)1234-5678) with a measure glued after it */
+  const sx_text_token_t* code = token->prev;
+  const size_t code_length = code != NULL ? strlen(code->text) : 0;
+  const bool after_code = code_length > 0 && !code->space_follows &&
+                          (strcmp(code->text, "〒") == 0 || code->text[code_length - 1] == ')');
+  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL && !after_code) {
     status = sx_norm::cut_amount_range(token->text, unit_range, text_to_cut);
   }
   if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) {
