@@ -694,6 +694,13 @@ sx_status_t cut_amount_range(const char* text, bool (*is_range)(const char* left
  * own and the letters given to the first end too ("10k ~ 20k"), to be freed
  * by the caller; else NULL. A failed allocation: status OUT_OF_MEMORY. */
 sx_status_t cut_shared_scale_range(const char* text, char** cut);
+/* A number, with the letters of its scale or unit if any, that ends in a
+ * wave dash or "~" (the "10k〜" of 10k〜 20k): *cut is the text with the
+ * mark set apart as a word of its own ("10k 〜"), which the range rules
+ * read as the range word before a number and leave silent elsewhere, to
+ * be freed by the caller; else NULL. A failed allocation: status
+ * OUT_OF_MEMORY. */
+sx_status_t cut_open_range_mark(const char* text, char** cut);
 
 /* An amount and its currency set apart by spaces, as most prices are
  * written ("10,50 €", "€ 10,50", "-5 €", "USD 10.50"), read as the glued

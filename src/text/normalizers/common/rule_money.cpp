@@ -1635,12 +1635,23 @@ sx_status_t cut_amount_range(const char* text, bool (*is_range)(const char* left
 
 namespace {
 
+/* The length of the ASCII letters that begin `text`. */
+size_t letter_run(const char* text) {
+  size_t n = 0;
+  while ((text[n] | 0x20) >= 'a' && (text[n] | 0x20) <= 'z') ++n;
+  return n;
+}
+
 /* Whether a range's first end is a whole number of up to three digits and
- * its second end a whole number with its scale letters (10-20k, 5~10M). */
+ * its second end a whole number with its scale letters (10-20k, 5~10M),
+ * the word it counts glued after them in a script of its own (3-5k명). */
 bool shared_scale_range(const char* left, const char* right) {
   const size_t n = strspn(left, "0123456789");
   const size_t m = strspn(right, "0123456789");
-  return n > 0 && n <= 3 && left[0] != '0' && left[n] == '\0' && m > 0 && scale_letters(right + m, strlen(right + m));
+  const size_t letters = letter_run(right + m);
+  const unsigned char after = (unsigned char)right[m + letters];
+  return n > 0 && n <= 3 && left[0] != '0' && left[n] == '\0' && m > 0 && scale_letters(right + m, letters) &&
+         (after == '\0' || after >= 0x80);
 }
 
 }  // namespace
@@ -1652,22 +1663,39 @@ sx_status_t cut_shared_scale_range(const char* text, char** cut) {
   if (status != SX_STATUS_SUCCESS || range == NULL) return status;
   const size_t first = strspn(range, "0123456789");
   const size_t length = strlen(range);
-  /* the scale letters that end the second end */
-  size_t letters = 0;
-  while (letters < length) {
-    const char c = (char)(range[length - 1 - letters] | 0x20);
-    if (c < 'a' || c > 'z') break;
-    ++letters;
-  }
+  /* the scale letters of the second end, after the " ~ " and its digits */
+  const char* second = range + first + 3;
+  const char* scale = second + strspn(second, "0123456789");
+  const size_t letters = letter_run(scale);
   *cut = (char*)sx_vesk_malloc(length + letters + 1);
   if (*cut == NULL) {
     free(range);
     return sx_text_report_out_of_memory();
   }
   memcpy(*cut, range, first);
-  memcpy(*cut + first, range + length - letters, letters);
+  memcpy(*cut + first, scale, letters);
   memcpy(*cut + first + letters, range + first, length - first + 1);
   free(range);
+  return SX_STATUS_SUCCESS;
+}
+
+sx_status_t cut_open_range_mark(const char* text, char** cut) {
+  *cut = NULL;
+  bool sign = false;
+  const char* end = amount_digits(text, &sign);
+  if (end == NULL || sign) return SX_STATUS_SUCCESS;
+  end += letter_run(end);
+  static const char* const kMarks[] = {"~", "\xE3\x80\x9C", "\xEF\xBD\x9E"};
+  bool mark = false;
+  for (const char* m : kMarks) mark = mark || strcmp(end, m) == 0;
+  if (!mark) return SX_STATUS_SUCCESS;
+  const size_t at = (size_t)(end - text);
+  const size_t length = strlen(text);
+  *cut = (char*)sx_vesk_malloc(length + 2);
+  if (*cut == NULL) return sx_text_report_out_of_memory();
+  memcpy(*cut, text, at);
+  (*cut)[at] = ' ';
+  memcpy(*cut + at + 1, end, length - at + 1);
   return SX_STATUS_SUCCESS;
 }
 
@@ -2189,6 +2217,19 @@ sx_status_t classify_trailing(const sx_norm_classifier_t* classifier, const mone
 
 }  // namespace
 
+/* The byte length of the currency sign or code that ends `text` after a
+ * number without a sign and its scale letters (the "$" of 50k$, the "€"
+ * of 1.5M€), or 0. */
+static size_t sign_after_scale(const char* text) {
+  bool before = false;
+  const char* letters = amount_digits(text[0] == '-' ? text + 1 : text, &before);
+  if (letters == NULL || before) return 0;
+  const size_t n = letter_run(letters);
+  int32_t length = 0;
+  if (n == 0 || !scale_letters(letters, n) || sx_norm_currency_prefix(letters + n, &length) < 0) return 0;
+  return letters[n + (size_t)length] == '\0' ? (size_t)length : 0;
+}
+
 sx_status_t classify_point_money(const sx_norm_classifier_t* classifier, const money_rule_t* rule,
                                  sx_text_token_t* token, sx_text_token_list_t* list) {
   bool done = false;
@@ -2203,21 +2244,41 @@ sx_status_t classify_point_money(const sx_norm_classifier_t* classifier, const m
     set_money(token, rule->money, leading);
     return SX_STATUS_SUCCESS;
   }
-  /* 2. Digits then a trailing currency. */
+  /* 2. A number, its scale letters and a trailing currency (50k$, 1.5M€,
+   * -50k$) read as with the sign before them ($50k, -$50k): the sign goes
+   * first, after a minus, and the rules read the token again. */
+  const size_t sign = sign_after_scale(text);
+  if (sign > 0) {
+    const size_t n = strlen(text);
+    const size_t minus = text[0] == '-' ? 1 : 0;
+    sx_norm_buffer_t moved;
+    sx_norm_buffer_init(&moved);
+    sx_norm_buffer_append_n(&moved, text, minus);
+    sx_norm_buffer_append(&moved, text + n - sign);
+    sx_norm_buffer_append_n(&moved, text + minus, n - sign - minus);
+    sx_status_t status = sx_norm_buffer_status(&moved);
+    if (status == SX_STATUS_SUCCESS) status = set_text(token, moved.data, n);
+    sx_norm_buffer_free(&moved);
+    if (status != SX_STATUS_SUCCESS) return status;
+    token->type = SX_TEXT_TOKEN_TYPE_NONE;
+    token->word_index = -1;
+    return sx_norm_classify_rules(classifier, token, list);
+  }
+  /* 3. Digits then a trailing currency. */
   if (is_digit(text[0])) {
     int32_t row = -1;
     sx_status_t status = currency_after_digits(text, &row);
     if (status != SX_STATUS_SUCCESS) return status;
     if (row >= 0) return classify_trailing(classifier, rule, token, list, row);
   }
-  /* 3. Two-digit cents after an amount and its ".". */
+  /* 4. Two-digit cents after an amount and its ".". */
   sx_text_token_t* amount = amount_before_point(token);
   if (digits(text) && amount != NULL &&
       (amount->type == rule->money || amount->type == rule->negative_money)) {
     if (strlen(text) != 2) return SX_STATUS_SUCCESS;
     return merge_amount(amount, token, list, amount->type, amount->word_index);
   }
-  /* 4. A negative amount: "-$5", "-5$" (a sign alone after "-" is none). */
+  /* 5. A negative amount: "-$5", "-5$" (a sign alone after "-" is none). */
   if (text[0] == '-') {
     const int32_t key = sx_norm_currency_prefix(text + 1, &key_length);
     if (key >= 0 && digits(text + 1 + key_length)) {
@@ -2234,7 +2295,7 @@ sx_status_t classify_point_money(const sx_norm_classifier_t* classifier, const m
       }
     }
   }
-  /* 5. A currency alone after an amount, or after an amount and its
+  /* 6. A currency alone after an amount, or after an amount and its
    * scale word (5 万 €). */
   const int32_t alone = sx_norm_table_find(sx_norm_currency_signs, SX_NORM_CURRENCY_COUNT, text);
   const sx_norm_language_t* settings = classifier->settings;

@@ -60,9 +60,33 @@ static bool scaled_number(const char* text) {
  * (10k~20k, 10K-20K, 4K-8K). */
 static bool scaled_range(const char* left, const char* right) { return scaled_number(left) && scaled_number(right); }
 
-/* The Japanese split choice: a range of amounts, or of numbers with their
- * scale letters, keeps its mark, as a word of its own that the range rule
- * reads; else the common one. */
+/* Whether `text` is a number without a sign and, where `unit` asks, a
+ * unit's letters glued after it (3, 3kg, 3.5kg, 20km, 5G). */
+static bool number_and_unit(const char* text, bool unit) {
+  bool sign = false;
+  const char* letters = sx_norm::amount_digits(text, &sign);
+  if (letters == NULL || sign) return false;
+  if (letters[0] == '\0') return !unit;
+  char upper[16];
+  const size_t n = strlen(letters);
+  if (n >= sizeof upper) return false;
+  for (size_t i = 0; i <= n; ++i) {
+    const char c = letters[i];
+    upper[i] = c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c;
+  }
+  return sx_norm_table_find(sx_norm_ja_unit_abbreviations, SX_NORM_JA_UNIT_COUNT, upper) >= 0;
+}
+
+/* Whether two sides make a range of measures: a number with its unit on
+ * the right, and a number alone or with a unit on the left (3kg-5kg,
+ * 10-20km, 500g〜1kg, 4G-5G). */
+static bool unit_range(const char* left, const char* right) {
+  return number_and_unit(left, false) && number_and_unit(right, true);
+}
+
+/* The Japanese split choice: a range of amounts, of numbers with their
+ * scale letters or of measures keeps its mark, as a word of its own that
+ * the range rule reads; else the common one. */
 static sx_status_t ja_split_choice(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
                                    char* separator, int* split_symbols, char** text_to_cut) {
   sx_status_t status = sx_norm::cut_amount_range(token->text, amount_range, text_to_cut);
@@ -71,6 +95,18 @@ static sx_status_t ja_split_choice(const sx_norm_classifier_t* classifier, const
   }
   if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) {
     status = sx_norm::cut_shared_scale_range(token->text, text_to_cut);
+  }
+  /* not the rest of a postal code or of a number after its area code
+   * (〒123-4567, (03)1234-5678) with a measure glued after it */
+  const sx_text_token_t* code = token->prev;
+  const size_t code_length = code != NULL ? strlen(code->text) : 0;
+  const bool after_code = code_length > 0 && !code->space_follows &&
+                          (strcmp(code->text, "〒") == 0 || code->text[code_length - 1] == ')');
+  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL && !after_code) {
+    status = sx_norm::cut_amount_range(token->text, unit_range, text_to_cut);
+  }
+  if (status == SX_STATUS_SUCCESS && *text_to_cut == NULL) {
+    status = sx_norm::cut_open_range_mark(token->text, text_to_cut);
   }
   if (status != SX_STATUS_SUCCESS) return status;
   if (*text_to_cut != NULL) {
