@@ -56,7 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Stand 3 - 2?\r\n1. Stand 3 - 2\r\n2. Weiter",
                                     "STAND DREI ZU ZWEI ? . EINS . STAND DREI ZU ZWEI . ZWEI . WEITER"},
                                    {"Er sagte ‘3 - 2’, „2 - 1“ und '2 - 3'.",
-                                    "ER SAGTE \" DREI ZU ZWEI \" , \" ZWEI ZU EINS \" UND \" ZWEI BIS DREI \" ."}}},
+                                    "ER SAGTE \" DREI ZU ZWEI \" , \" ZWEI ZU EINS \" UND \" ZWEI BIS DREI \" ."},
+                                   // A low opening quote first in the text, a calculation
+                                   // after it and a bracket, and a range beside it.
+                                   {"„('35 - 9, das ist 26)", nullptr},
+                                   {"„(35 - 9, das ist 26)“ und „10 - 20“",
+                                    "\" , FÜNFUNDDREISSIG MINUS NEUN , DAS IST SECHSUNDZWANZIG , \" UND \" ZEHN BIS ZWANZIG \""}}},
         sx_test::LanguageReadings{"fr",
                                   {{"Calcul :\n(y = 3 - x) ici\n- Calculez 10 - 3.", nullptr},
                                    {"« La réponse est 12 - 4, soit 8. »", nullptr}}},

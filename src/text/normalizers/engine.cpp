@@ -860,6 +860,36 @@ bool row_before(const char* const* rows, const sx_text_token_t* last) {
   return false;
 }
 
+/* Whether the token, with the pieces cut from the same written word after
+ * it (c + ' + est), spells the row word `word`, case aside; `*last` becomes
+ * the last of those tokens. `*pending`: the pieces so far begin the word
+ * and the text ends, or reaches `whole_end`, before they tell. */
+bool spelled_by_pieces(const sx_text_token_t* t, const char* word, const sx_text_token_t* whole_end,
+                       const sx_text_token_t** last, bool* pending) {
+  char written[32];
+  size_t length = 0;
+  for (;;) {
+    const size_t n = strlen(t->text);
+    if (length + n >= sizeof(written)) return false;
+    memcpy(written + length, t->text, n);
+    length += n;
+    written[length] = '\0';
+    if (sx_norm::same_letters(written, word)) {
+      *last = t;
+      return true;
+    }
+    if (t->pieces_after == 0 || length >= strlen(word)) return false;
+    t = t->next;
+    if (t == NULL || t == whole_end) {
+      char start[32];
+      memcpy(start, word, length);
+      start[length] = '\0';
+      if (sx_norm::same_letters(written, start)) *pending = true;
+      return false;
+    }
+  }
+}
+
 /* The last token of a row of `rows` that the words from `first` on spell,
  * case aside (WHICH IS after "12 - 4,"), or NULL. `*pending`: the words
  * so far begin a row and the text ends, or reaches `whole_end`, a token
@@ -876,11 +906,10 @@ const sx_text_token_t* row_after(const char* const* rows, const sx_text_token_t*
       if (t == NULL || t == whole_end) {
         *pending = true;
         matched = false;
-      } else if (!sx_norm::same_letters(t->text, word)) {
+      } else if (!spelled_by_pieces(t, word, whole_end, &last, pending)) {
         matched = false;
       } else {
-        last = t;
-        t = word_after(t);
+        t = word_after(last);
       }
     }
     if (matched && *row == '\0' && last != NULL) return last;
@@ -914,7 +943,10 @@ bool number_after(const sx_norm_language_t* settings, const sx_text_token_t* las
 sx_norm_calculation_t sx_norm_spaced_calculation(const sx_norm_language_t* settings, const sx_text_token_t* left,
                                                  const sx_text_token_t* right, const sx_text_token_t* whole_end) {
   const sx_norm_spaced_dash_t* words = &settings->spaced_dash;
-  if (left == NULL || right == NULL || right == whole_end || !bare_number(left->text, 9) || !bare_number(right->text, 9)) {
+  /* The first number keeps the opening marks glued before it ("(12",
+   * "“(12"): they part it from the words before, not from the dash. */
+  if (left == NULL || right == NULL || right == whole_end || !bare_number(past_opening_marks(left->text), 9) ||
+      !bare_number(right->text, 9)) {
     return SX_NORM_CALCULATION_NO;
   }
   const sx_text_token_t* before = word_before(left);
