@@ -1682,6 +1682,16 @@ const sx_text_token_t* run_end(const sx_text_token_t* token) {
   return token;
 }
 
+/* Whether a time zone's name stands glued before the "+" (UTC+9, (GMT+1):
+ * the offset's sign, no sum. */
+bool zone_before(const sx_text_token_t* plus) {
+  const sx_text_token_t* prev = plus->prev;
+  if (prev == NULL) return false;
+  const size_t n = strlen(prev->text);
+  if (n < 3 || (n > 3 && ascii_letter_or_digit(prev->text[n - 4]))) return false;
+  return strcmp(prev->text + n - 3, "UTC") == 0 || strcmp(prev->text + n - 3, "GMT") == 0;
+}
+
 /* A "+" glued before a number that no term stands glued before (+12%, a
  * line's +3.2%, (+1,200), 売上は+12%) is the number's sign and reads the
  * language's word for it; the number after it is read as alone. A "+"
@@ -1717,7 +1727,9 @@ sx_status_t read_plus(const sx_norm_language_t* settings, sx_text_token_t* token
       (term == prev ? ends_term(term->text) : ascii_digit(term->text[strlen(term->text) - 1]))) {
     return SX_STATUS_SUCCESS;
   }
-  if (term_before_sign(token, true) || plus_telephone(settings, token)) return SX_STATUS_SUCCESS;
+  if ((term_before_sign(token, true) && !zone_before(token)) || plus_telephone(settings, token)) {
+    return SX_STATUS_SUCCESS;
+  }
   if (term_before_sign(token, false) && sx_norm::answer_after_term(settings, run_end(next))) return SX_STATUS_SUCCESS;
   token->type = settings->types.symbol;
   token->word_index = SX_NORM_SIGN_PLUS;
