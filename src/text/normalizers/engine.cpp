@@ -1704,10 +1704,31 @@ bool plus_telephone(const sx_norm_language_t* settings, const sx_text_token_t* p
          ascii_digit(space2->next->text[0]);
 }
 
+/* The last token of the run that begins at `token`, up to an "=" glued
+ * after it (3 of 3=5, 3.5 of 3.5 = 9). */
+const sx_text_token_t* run_end(const sx_text_token_t* token) {
+  while (token->next != NULL && !is_separator(token->next) && token->next->text[0] != '=' &&
+         (token->pieces_after > 0 || !token->space_follows)) {
+    token = token->next;
+  }
+  return token;
+}
+
+/* Whether a time zone's name stands glued before the "+" (UTC+9, (GMT+1):
+ * the offset's sign, no sum. */
+bool zone_before(const sx_text_token_t* plus) {
+  const sx_text_token_t* prev = plus->prev;
+  if (prev == NULL) return false;
+  const size_t n = strlen(prev->text);
+  if (n < 3 || (n > 3 && ascii_letter_or_digit(prev->text[n - 4]))) return false;
+  return strcmp(prev->text + n - 3, "UTC") == 0 || strcmp(prev->text + n - 3, "GMT") == 0;
+}
+
 /* A "+" glued before a number that no term stands glued before (+12%, a
  * line's +3.2%, (+1,200), 売上は+12%) is the number's sign and reads the
  * language's word for it; the number after it is read as alone. A "+"
- * between terms (2+2, x+1) stays the sum's, and one that begins a
+ * between terms (2+2, x+1, and 2 +3 = 5 with a term one space before and
+ * the answer after) stays the sum's, and one that begins a
  * telephone number keeps the telephone's reading. */
 sx_status_t read_plus(const sx_norm_language_t* settings, sx_text_token_t* token) {
   if (token->type != SX_TEXT_TOKEN_TYPE_NONE || strcmp(token->text, "+") != 0) return SX_STATUS_SUCCESS;
@@ -1738,7 +1759,10 @@ sx_status_t read_plus(const sx_norm_language_t* settings, sx_text_token_t* token
       (term == prev ? ends_term(term->text) : ascii_digit(term->text[strlen(term->text) - 1]))) {
     return SX_STATUS_SUCCESS;
   }
-  if (term_before_sign(token, true) || plus_telephone(settings, token)) return SX_STATUS_SUCCESS;
+  if ((term_before_sign(token, true) && !zone_before(token)) || plus_telephone(settings, token)) {
+    return SX_STATUS_SUCCESS;
+  }
+  if (term_before_sign(token, false) && sx_norm::answer_after_term(settings, run_end(next))) return SX_STATUS_SUCCESS;
   token->type = settings->types.symbol;
   token->word_index = SX_NORM_SIGN_PLUS;
   return SX_STATUS_SUCCESS;
@@ -2250,11 +2274,12 @@ bool begins_term(const char* text) {
 }
 
 /* Whether a term stands glued right before the sign (x^2, 5·3) or one
- * space before it (5 · 3). */
+ * space before it (5 · 3). A piece cut from the same written run as the
+ * sign is glued to it, whatever its space_follows says (2+3). */
 bool term_before_sign(const sx_text_token_t* sign, bool glued_only) {
   const sx_text_token_t* prev = sign->prev;
   if (prev != NULL && !glued_only && is_separator(prev) && strcmp(prev->text, " ") == 0) prev = prev->prev;
-  else if (prev != NULL && (is_separator(prev) || prev->space_follows)) return false;
+  else if (prev != NULL && (is_separator(prev) || (prev->space_follows && prev->pieces_after == 0))) return false;
   return prev != NULL && !is_separator(prev) && ends_term(prev->text);
 }
 

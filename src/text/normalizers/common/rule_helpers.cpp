@@ -1670,7 +1670,9 @@ bool ends_before_dash_or_rate(const sx_text_token_t* token) {
   if (token->dash_follows) return true;
   const sx_text_token_t* slash = token->next;
   if (slash == NULL || token->space_follows) return false;
-  if (text_is(slash, "~") || text_is(slash, "\xE2\x80\x94") || sx_text_token_is_dash(slash)) return true;
+  if (text_is(slash, "~") || text_is(slash, "%") || text_is(slash, "\xE2\x80\x94") || sx_text_token_is_dash(slash)) {
+    return true;
+  }
   if (slash->text[0] != '/') return false;
   /* the word after the "/", or glued to it in one token (/h) */
   const sx_text_token_t* word = slash->next;

@@ -407,8 +407,8 @@ sx_status_t read_dash_as_minus(const sx_norm_language_t* settings, sx_text_token
 
 /* Whether the number written whole ends at `token` though a word follows it
  * glued: a dash stood after it, taken out by the tokeniser or not
- * (1,000–$2,000, 1.000-ish, $1,000—$2,000), a "~" does (1.000€~2.000€), or
- * a "/" and a word of letters do (1,200/month, 1.200€/Monat, $1,200/h, a
+ * (1,000–$2,000, 1.000-ish, $1,000—$2,000), a "~" does (1.000€~2.000€), a
+ * percent sign does (1.200%, 1.097.632%.), or a "/" and a word of letters do (1,200/month, 1.200€/Monat, $1,200/h, a
  * price per unit). */
 bool ends_before_dash_or_rate(const sx_text_token_t* token);
 
