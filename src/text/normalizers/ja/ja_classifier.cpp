@@ -753,6 +753,51 @@ static sx_status_t amounts_range_dash(const sx_norm_classifier_t* classifier, co
   return status;
 }
 
+/* Whether the token is a scale word after an amount, as written or as
+ * already read (億 of ¥2億, オク once the amount before it is read). */
+static bool scale_word(const sx_text_token_t* token) {
+  static const char* const kScales[] = {"万", "億", "兆", "マン", "オク", "チョウ"};
+  return token != NULL && sx_norm_table_find(kScales, 6, token->text) >= 0;
+}
+
+/* Whether `text` is an amount with its sign before it and nothing after
+ * its digits (¥3, ¥1.5). */
+static bool signed_amount(const char* text) {
+  bool sign = false;
+  const char* rest = sx_norm::amount_digits(text, &sign);
+  return rest != NULL && rest[0] == '\0' && sign;
+}
+
+/* Whether the hyphen glued before a signed amount joins two amounts with
+ * their signs and scale words (¥2億-¥3億; the first already read as its
+ * number, scale and sign): the range's dash, where the two make no
+ * calculation (¥2億-¥1億=¥1億, ¥2億-¥1億は1億円 keep the minus) and no third amount is
+ * joined so before or after them. */
+static sx_status_t scaled_amounts_range_dash(const sx_norm_classifier_t* classifier, const sx_text_token_t* token,
+                                             bool* range) {
+  const sx_norm_language_t* settings = classifier->settings;
+  *range = false;
+  if (token->text[0] != '-' || !signed_amount(token->text + 1)) return SX_STATUS_SUCCESS;
+  const sx_text_token_t* sign = before(settings, token);
+  const sx_text_token_t* scale = sign != NULL ? before(settings, sign) : NULL;
+  const sx_text_token_t* number = scale != NULL ? before(settings, scale) : NULL;
+  const sx_text_token_t* last = after(settings, token);
+  if (sign == NULL || sign->type != SX_NORM_JA_TYPE_CURRENCY || !scale_word(scale) || number == NULL ||
+      !digits(number->text) || !scale_word(last)) {
+    return SX_STATUS_SUCCESS;
+  }
+  const sx_text_token_t* ahead = before(settings, number);
+  const sx_text_token_t* next = after(settings, last);
+  if ((ahead != NULL && ahead->type == SX_TEXT_TOKEN_TYPE_RANGE_DASH) ||
+      (next != NULL && next->text[0] == '-' && signed_amount(next->text + 1))) {
+    return SX_STATUS_SUCCESS;
+  }
+  bool calculation = false;
+  const sx_status_t status = sx_norm_amounts_calculation(settings, number, last, &calculation);
+  *range = status == SX_STATUS_SUCCESS && !calculation;
+  return status;
+}
+
 /* Whether the token is three numbers of up to three digits joined by "-",
  * none with a leading zero (6-10-1; not 03-1234-5678): the block, lot and
  * building of an address. */
@@ -850,6 +895,9 @@ sx_status_t sx_norm_ja_classify_range(const sx_norm_classifier_t* classifier, sx
   }
   bool amounts = false;
   sx_status_t status = amounts_range_dash(classifier, token, &amounts);
+  if (status == SX_STATUS_SUCCESS && !amounts && sx_norm_class_below(classifier, token, 1.0f)) {
+    status = scaled_amounts_range_dash(classifier, token, &amounts);
+  }
   if (status == SX_STATUS_SUCCESS && amounts) {
     status = split_at(token, list, 1);
     if (status == SX_STATUS_SUCCESS) {
